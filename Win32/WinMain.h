@@ -1,0 +1,4 @@
+// Process entry of the runner.
+#pragma once
+
+int Runner_Main(int argc, char** argv);
