@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,6 +21,23 @@ const std::string kHash = std::string(92, '#') + "\n";
 const std::string kDash = std::string(92, '-') + "\n";
 
 std::string g_console;
+
+// Keeps what the error path prints.
+class CapturingConsole final : public tagIConsole {
+public:
+    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
+        va_list args, measure;
+        va_start(args, format);
+        va_copy(measure, args);
+        const int length = std::vsnprintf(nullptr, 0, format, measure);
+        va_end(measure);
+        std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
+        std::vsnprintf(text.data(), text.size() + 1, format, args);
+        va_end(args);
+        g_console += text;
+    }
+};
+CapturingConsole g_capturingConsole;
 int g_pendingRoom = 0;
 int g_quitPosts = 0;
 int g_gameEnds = 0;
@@ -55,7 +76,7 @@ protected:
         g_frameCurrent = false;
         ErrorHooks& hooks = Error_Hooks();
         hooks = ErrorHooks{};
-        hooks.console = [](const char* text) { g_console += text; };
+        hooks.console = &g_capturingConsole;
         hooks.setPendingRoom = [](int32_t room) { g_pendingRoom = room; };
         hooks.postQuit = [] { ++g_quitPosts; };
         hooks.gameEnd = [] { ++g_gameEnds; };
