@@ -7,6 +7,7 @@
 #include "Files/Base/Common.h"
 
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -51,6 +52,8 @@ uint32_t Random_SetSeed(uint32_t seed) {
 }
 
 uint32_t Random_GetSeed() { return g_random.seed; }
+
+uint32_t Random_StateWord(int i) { return g_random.words[static_cast<size_t>(i) & 15]; }
 
 void Random_SetVariant(int old) { g_random.mask = old ? kMaskOld : kMaskCurrent; }
 
