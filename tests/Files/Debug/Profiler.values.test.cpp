@@ -198,8 +198,8 @@ TEST_F(ProfilerTest, DumpMergesAndNamesEntries) {
         }
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"<?>", "[DoAStep]", "vsl_Object_oPlayer_Step_0",
-                                               "instance_create_depth"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"<?>", "[DoAStep]", "instance_create_depth",
+                                               "vsl_Object_oPlayer_Step_0"}));
 }
 
 TEST_F(ProfilerTest, DumpFileWithoutFolderGoesToTheSaveFolder) {
