@@ -89,7 +89,8 @@ TEST(Thread, StopRequestEndsTheLoop) {
     std::atomic<int> turns{0};
     Thread thread;
     ASSERT_TRUE(thread.Start(SpinUntilStopped, &turns, nullptr, 1));
-    while (turns.load() == 0) Thread_Sleep(1);
+    while (turns.load() == 0)
+        Thread_Sleep(1);
     EXPECT_TRUE(thread.IsRunning());
     EXPECT_FALSE(thread.Start(SpinUntilStopped, &turns, nullptr, 1)) << "one thread per record";
     thread.RequestStop();
@@ -117,8 +118,10 @@ int32_t CountUnderLock(Thread* thread) {
 TEST(Mutex, IsReentrantAndExcludesOtherThreads) {
     Shared shared;
     Thread threads[4];
-    for (Thread& t : threads) ASSERT_TRUE(t.Start(CountUnderLock, &shared, "worker", 1));
-    for (Thread& t : threads) t.Join();
+    for (Thread& t : threads)
+        ASSERT_TRUE(t.Start(CountUnderLock, &shared, "worker", 1));
+    for (Thread& t : threads)
+        t.Join();
     EXPECT_EQ(shared.counter, 4 * 20000);
 }
 

@@ -15,10 +15,16 @@
 
 namespace {
 
-uint32_t Key(int kind, int id) { return (uint32_t(kind) << 28) | uint32_t(id); }
+uint32_t Key(int kind, int id) {
+    return (uint32_t(kind) << 28) | uint32_t(id);
+}
 
-const char* CodeName(int index) { return index == 5 ? "vsl_Object_oPlayer_Step_0" : nullptr; }
-const char* BuiltinName(int index) { return index == 3 ? "instance_create_depth" : nullptr; }
+const char* CodeName(int index) {
+    return index == 5 ? "vsl_Object_oPlayer_Step_0" : nullptr;
+}
+const char* BuiltinName(int index) {
+    return index == 3 ? "instance_create_depth" : nullptr;
+}
 
 class ProfilerTest : public testing::Test {
 protected:
@@ -39,7 +45,8 @@ protected:
     static std::vector<std::string> Lines(const std::string& path) {
         std::ifstream in(path);
         std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
         return lines;
     }
     // Profiling attached to the debugger in the version-1 runtime: records kept.
@@ -181,7 +188,8 @@ TEST_F(ProfilerTest, DumpMergesAndNamesEntries) {
     EXPECT_EQ(lines[5].rfind("Average step time(ms):", 0), 0u);
     EXPECT_EQ(lines[6], "");
     char header[128];
-    std::snprintf(header, sizeof header, "%-50s %-12s %-12s %s", "CALL", "MS/FRAME", "MS/CALL", "CALLS/FRAME");
+    std::snprintf(header, sizeof header, "%-50s %-12s %-12s %s", "CALL", "MS/FRAME", "MS/CALL",
+                  "CALLS/FRAME");
     EXPECT_EQ(lines[7], header);
 
     std::vector<std::string> names;
