@@ -132,8 +132,8 @@ void WriteWord(uint8_t* at, uint32_t word) {
 }
 
 // Reads in front of a pointer that may not be ours. The page-offset rule in
-// the file comment keeps the read inside mapped memory; the sanitizer would
-// still see it as touching a foreign block's red zone, which is the point.
+// the file comment keeps the read inside mapped memory; reading a foreign
+// block's bookkeeping is intended here, so the address sanitizer skips it.
 __attribute__((no_sanitize("address"))) uint32_t ProbeWord(const uint8_t* at) {
     uint32_t word;
     std::memcpy(&word, at, sizeof word);
