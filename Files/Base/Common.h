@@ -10,8 +10,12 @@
 // Stores the seed and rebuilds the state from it; returns the seed.
 uint32_t Random_SetSeed(uint32_t seed);
 uint32_t Random_GetSeed();
+// Word i (0..15) of the generator state, for save files and checks.
+uint32_t Random_StateWord(int i);
 // Non-zero selects the older tempering mask.
 void Random_SetVariant(int old);
+// The same switch under the name the script runtime's built-ins use.
+inline void Random_UseOldVersion(bool old) { Random_SetVariant(old ? 1 : 0); }
 uint32_t Random_Next();
 // Random_Next modulo |n|; 0 for n = 0.
 uint32_t Random_Below(int32_t n);
