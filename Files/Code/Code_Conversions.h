@@ -9,6 +9,8 @@
 //  - text parsing never depends on the process locale (a private "C" locale).
 #pragma once
 
+#include <locale.h>
+
 #include <cstdint>
 
 #include "Files/Code/ScriptValue.h"
@@ -25,6 +27,13 @@ void* ScriptValue_ToPtr(const ScriptValue* value);
 const char* ScriptValue_KindName(const ScriptValue* value);
 // Name of a kind code (objects are reported as "object").
 const char* ValueKind_Name(uint32_t kind);
+
+// The "C" locale made once for locale-independent parsing and printing.
+locale_t Conversions_CLocale();
+
+// Truncation toward zero through 64 bits; NaN and values beyond the 64-bit
+// range give INT64_MIN (what the x86 conversion gives).
+int64_t Real_TruncToInt64(double x);
 
 // --- text parsing -------------------------------------------------------------
 // Each succeeds when at least one character was consumed; the number is what
