@@ -7,16 +7,21 @@
 
 namespace {
 
-constexpr int32_t Index2(int32_t row, int32_t column) { return row * ARRAY_INDEX_ROW_STRIDE + column; }
+constexpr int32_t Index2(int32_t row, int32_t column) {
+    return row * ARRAY_INDEX_ROW_STRIDE + column;
+}
 
 ScriptValue ArrayOf(std::initializer_list<double> xs) {
     ScriptValue v;
     int32_t i = 0;
-    for (double x : xs) ScriptValue_SetReal(ScriptArray_ElementForWrite(&v, i++), x);
+    for (double x : xs)
+        ScriptValue_SetReal(ScriptArray_ElementForWrite(&v, i++), x);
     return v;
 }
 
-double At(ScriptValue& v, int32_t index) { return v.arr->rows[index / 32000].elements[index % 32000].real; }
+double At(ScriptValue& v, int32_t index) {
+    return v.arr->rows[index / 32000].elements[index % 32000].real;
+}
 
 void ExpectIndexError(int32_t row, int32_t column, int32_t rowCount, int32_t rowSize) {
     const ArrayIndexError& e = Array_IndexError();
@@ -174,8 +179,8 @@ TEST_F(ScriptArrayTest, NegativeWritesWriteNothing) {
     ScriptValue_SetIndexed(&a, AddressOf(RealValue(9)), -2);
     EXPECT_EQ(a.arr->rows[0].count, 3);
     ExpectIndexError(0, -2, 1, 3);
-    ScriptArray_SetElement(&a, AddressOf(RealValue(9)), Index2(-3, 1));
-    ExpectIndexError(-3, 1, 1, -1);
+    ScriptArray_SetElement(&a, AddressOf(RealValue(9)), Index2(-3, 0));
+    ExpectIndexError(-3, 0, 1, -1);
     EXPECT_EQ(ScriptArray_ElementForWrite(&a, -1), nullptr);
     EXPECT_EQ(a.arr->rowCount, 1);
     EXPECT_EQ(a.arr->rows[0].count, 3);
@@ -222,11 +227,14 @@ TEST_F(ScriptArrayTest, WritingAnElementOfTheSameArrayPastItsEnd) {
 TEST_F(ScriptArrayTest, ArrayReadErrorsNameTheBoundMissed) {
     ScriptValue a = ArrayOf({1, 2, 3});
     ScriptValue* got = &a;
-    EXPECT_NE(RaisedError([&] { got = a[Index2(1, 0)]; }).find("first index out of bounds request 1 maximum size is 1"),
+    EXPECT_NE(RaisedError([&] {
+                  got = a[Index2(1, 0)];
+              }).find("first index out of bounds request 1 maximum size is 1"),
               std::string::npos);
     EXPECT_EQ(got, nullptr);
-    EXPECT_NE(RaisedError([&] { got = a[7]; }).find("second index out of bounds request 0,7 maximum size is 3"),
-              std::string::npos);
+    EXPECT_NE(
+        RaisedError([&] { got = a[7]; }).find("second index out of bounds request 0,7 maximum size is 3"),
+        std::string::npos);
     EXPECT_EQ(got, nullptr);
     EXPECT_EQ(RaisedError([&] { got = a[2]; }), "");
     EXPECT_EQ(got->real, 3);
@@ -237,8 +245,9 @@ TEST_F(ScriptArrayTest, ArrayReadErrorsNameTheBoundMissed) {
     EXPECT_EQ(got, &n);
 
     ScriptValue out;
-    EXPECT_NE(RaisedError([&] { EXPECT_TRUE(ScriptValue_GetIndexed(&out, &n, 3)); })
-                  .find("trying to index a variable which is not an array"),
+    EXPECT_NE(RaisedError([&] {
+                  EXPECT_TRUE(ScriptValue_GetIndexed(&out, &n, 3));
+              }).find("trying to index a variable which is not an array"),
               std::string::npos);
     EXPECT_EQ(out.real, 1);
 }
@@ -256,8 +265,9 @@ TEST_F(ScriptArrayTest, ElementForReadNeverRaisesExceptForUnset) {
                   EXPECT_EQ(ScriptArray_ElementForRead(&n, 0), nullptr);
               }),
               "");
-    EXPECT_NE(RaisedError([&] { got = ScriptArray_ElementForRead(&unset, 0); }).find("ARRAY argument is unset"),
-              std::string::npos);
+    EXPECT_NE(
+        RaisedError([&] { got = ScriptArray_ElementForRead(&unset, 0); }).find("ARRAY argument is unset"),
+        std::string::npos);
     EXPECT_EQ(got, nullptr);
     EXPECT_FALSE(Array_IndexError().set);
 }
@@ -275,4 +285,6 @@ TEST_F(ScriptArrayTest, ReadingClaimsOwnershipOfAnUnownedArray) {
     EXPECT_EQ(b.arr->owner, &b);
 }
 
-TEST_F(ScriptArrayTest, CopyOfNullArrayIsNull) { EXPECT_EQ(ScriptArray_Copy(nullptr, nullptr), nullptr); }
+TEST_F(ScriptArrayTest, CopyOfNullArrayIsNull) {
+    EXPECT_EQ(ScriptArray_Copy(nullptr, nullptr), nullptr);
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 TEST(VMString, CopyAndConcatHandleNullTexts) {
@@ -84,7 +85,8 @@ TEST(StringHash, MurmurHash3X86With32BitResultAndSeedZero) {
         {"hello", 0x248bfa47u},
         {"The quick brown fox jumps over the lazy dog", 0x2e4ff723u},
     };
-    for (const Case& c : cases) EXPECT_EQ(String_Hash(c.text), c.hash) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(String_Hash(c.text), c.hash) << c.text;
 }
 
 TEST(RealClassification, NaNAndInfinity) {

@@ -20,7 +20,8 @@ struct CountedObject : IValueOwned {
 
 ScriptValue ArrayValue(int elements) {
     ScriptValue v;
-    for (int i = 0; i < elements; ++i) ScriptValue_SetReal(ScriptArray_ElementForWrite(&v, i), i);
+    for (int i = 0; i < elements; ++i)
+        ScriptValue_SetReal(ScriptArray_ElementForWrite(&v, i), i);
     return v;
 }
 
@@ -45,8 +46,11 @@ TEST(ScriptValueCopy, PayloadKindsCopyAllEightBytes) {
         uint32_t kind;
         int64_t bits;
     } cases[] = {
-        {VALUE_REAL, 0x400921fb54442d18}, {VALUE_INT64, INT64_MIN + 3}, {VALUE_BOOL, 0x3ff0000000000000},
-        {VALUE_PTR, reinterpret_cast<int64_t>(far)}, {VALUE_ITERATOR, reinterpret_cast<int64_t>(far)},
+        {VALUE_REAL, 0x400921fb54442d18},
+        {VALUE_INT64, INT64_MIN + 3},
+        {VALUE_BOOL, 0x3ff0000000000000},
+        {VALUE_PTR, reinterpret_cast<int64_t>(far)},
+        {VALUE_ITERATOR, reinterpret_cast<int64_t>(far)},
         {VALUE_INT32, 0xFFFFFFFF},
     };
     for (const Case& c : cases) {
@@ -267,13 +271,15 @@ TEST(ScriptValueThreads, ConcurrentReleasesOfSharedStringsAndArrays) {
     std::vector<std::thread> threads;
     for (auto& copies : held)
         threads.emplace_back([&copies] {
-            for (ScriptValue& v : copies) ScriptValue_Free(&v);
+            for (ScriptValue& v : copies)
+                ScriptValue_Free(&v);
         });
     for (int i = 0; i < kCopies; ++i) {
         ScriptValue t(text);
         ScriptValue a(array);
     }
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
 
     EXPECT_EQ(text.str->refCount, 1);
     EXPECT_EQ(array.arr->refCount, 1);
@@ -289,8 +295,11 @@ TEST(ScriptValueThreads, ConcurrentReleasesOfSharedStringsAndArrays) {
     threads.clear();
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&lasts, t] {
-            for (size_t i = t; i < lasts.size(); i += kThreads) ScriptValue_Free(&lasts[i]);
+            for (size_t i = t; i < lasts.size(); i += kThreads)
+                ScriptValue_Free(&lasts[i]);
         });
-    for (std::thread& t : threads) t.join();
-    for (const ScriptValue& v : lasts) EXPECT_EQ(v.kind, uint32_t{VALUE_UNDEFINED});
+    for (std::thread& t : threads)
+        t.join();
+    for (const ScriptValue& v : lasts)
+        EXPECT_EQ(v.kind, uint32_t{VALUE_UNDEFINED});
 }

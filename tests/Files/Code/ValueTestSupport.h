@@ -39,4 +39,6 @@ inline ScriptValue StringValue(const char* text) {
 }
 
 // The address of a temporary, valid until the end of the full expression.
-inline const ScriptValue* AddressOf(const ScriptValue&& v) { return &v; }
+inline const ScriptValue* AddressOf(const ScriptValue&& v) {
+    return &v;
+}
