@@ -153,7 +153,12 @@ int32_t Print_Depth() { return g_printDepth; }
 void ScriptValue_AppendText(char** cursor, char** start, size_t* capacity, const ScriptValue* value) {
     ++g_printCounter;
     if (g_printDepth == 0) g_printSession = CurrentStamp();
-    ++g_printDepth;
+    // The depth must come down however this call is left (a test's captured
+    // exit unwinds through it).
+    struct DepthGuard {
+        DepthGuard() { ++g_printDepth; }
+        ~DepthGuard() { --g_printDepth; }
+    } depth;
     AppendBuffer buf{cursor, start, capacity};
     // Even an empty printed form leaves a terminated text behind.
     AppendBytes(buf, "", 0);
@@ -191,7 +196,6 @@ void ScriptValue_AppendText(char** cursor, char** start, size_t* capacity, const
     default:
         break;
     }
-    --g_printDepth;
 }
 
 char* ScriptValue_ToNewTextSized(const ScriptValue* value, size_t initialCapacity) {
