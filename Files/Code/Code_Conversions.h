@@ -75,8 +75,8 @@ struct ObjectConversionHooks {
     int (*toNumber)(ScriptValue* out, const ScriptValue* value);
     // True for method objects.
     bool (*isMethod)(const KKObjectBase* obj);
-    // The object's 32-bit print stamp.
-    int32_t* (*printStamp)(KKObjectBase* obj);
+    // The object's 32-bit print stamp (0 when made).
+    uint32_t* (*printStamp)(KKObjectBase* obj);
     // Looks up "toString" through the prototype chain; when callable calls it
     // as a method with no arguments, stores the result and returns true.
     bool (*callToString)(KKObjectBase* obj, ScriptValue* result);

@@ -130,9 +130,9 @@ void AppendObject(const AppendBuffer& buf, KKObjectBase* obj) {
     }
     const ObjectConversionHooks& hooks = Conversions_ObjectHooks();
     if (hooks.printStamp == nullptr || hooks.callToString == nullptr) return;
-    int32_t* stamp = hooks.printStamp(obj);
-    if (StampIsLive(*stamp)) return;
-    *stamp = CurrentStamp();
+    uint32_t* stamp = hooks.printStamp(obj);
+    if (StampIsLive(static_cast<int32_t>(*stamp))) return;
+    *stamp = static_cast<uint32_t>(CurrentStamp());
     ScriptValue result;
     if (hooks.callToString(obj, &result) && result.Kind() == VALUE_STRING && result.str != nullptr &&
         result.str->text != nullptr) {

@@ -184,7 +184,7 @@ TEST(PrintedForm, StaleStampFromAnEarlierPrintIsIgnored) {
 namespace {
 
 struct FakeObject {
-    int32_t stamp = 0;
+    uint32_t stamp = 0;
     const char* text = nullptr; // toString result; null: not callable
     bool printSelf = false;     // toString prints the object itself
     int calls = 0;
@@ -233,7 +233,7 @@ TEST_F(PrintedObjects, ObjectPrintingItselfPrintsNothingInside) {
     self.printSelf = true;
     EXPECT_EQ(Printed(Object(&self)), "<>");
     EXPECT_EQ(self.calls, 1);
-    EXPECT_EQ(self.stamp, 0);
+    EXPECT_EQ(self.stamp, 0u);
 }
 
 TEST_F(PrintedObjects, SameObjectTwiceInAnArrayPrintsTwice) {
