@@ -20,7 +20,9 @@ namespace {
 
 const void* g_currentBuiltin = nullptr;
 
-uint32_t Low32(int64_t n) { return static_cast<uint32_t>(static_cast<uint64_t>(n)); }
+uint32_t Low32(int64_t n) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(n));
+}
 
 void BadKind(const ScriptValue* arg, int32_t index, const char* expecting) {
     VM_Error("%s argument %d incorrect type (%s) expecting a %s", Builtin_CurrentName(), index + 1,
@@ -79,9 +81,13 @@ double NumericToReal(const Numeric& n) {
 
 } // namespace
 
-void Builtin_SetCurrent(const void* entry) { g_currentBuiltin = entry; }
+void Builtin_SetCurrent(const void* entry) {
+    g_currentBuiltin = entry;
+}
 
-const void* Builtin_GetCurrent() { return g_currentBuiltin; }
+const void* Builtin_GetCurrent() {
+    return g_currentBuiltin;
+}
 
 const char* Builtin_CurrentName() {
     if (g_currentBuiltin == nullptr) return "";
@@ -221,7 +227,7 @@ const char* Arg_GetString(const ScriptValue* args, int32_t index) {
     case VALUE_OBJECT:
     case VALUE_INT32:
     case VALUE_INT64: {
-        char* printed = ScriptValue_ToNewTextSized(arg, 16);
+        char* printed = ScriptValue_PrintToBlock(arg, 16);
         size_t n = std::strlen(printed) + 1;
         char* text = TempStrings_Alloc(n);
         std::memcpy(text, printed, n);

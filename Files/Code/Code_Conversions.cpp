@@ -27,9 +27,13 @@ const char* ValueText(const ScriptValue* value) {
     return (str != nullptr) ? str->text : nullptr;
 }
 
-int32_t Low32(int64_t n) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(n))); }
+int32_t Low32(int64_t n) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(n)));
+}
 
-void* IntToPtr(int64_t n) { return reinterpret_cast<void*>(static_cast<intptr_t>(n)); }
+void* IntToPtr(int64_t n) {
+    return reinterpret_cast<void*>(static_cast<intptr_t>(n));
+}
 
 bool EqualsNoCase(const char* a, const char* b) {
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
@@ -57,9 +61,9 @@ int64_t Real_TruncToInt64(double x) {
 // --- kind names ----------------------------------------------------------------
 
 const char* ValueKind_Name(uint32_t kind) {
-    static const char* const kNames[] = {"number", "string",   "array",  "ptr",  "vec3",
-                                         "undefined", "object", "int32", "vec4", "vec44",
-                                         "int64",  "accessor", "null",   "bool", "iterator"};
+    static const char* const kNames[] = {"number",    "string",   "array", "ptr",  "vec3",
+                                         "undefined", "object",   "int32", "vec4", "vec44",
+                                         "int64",     "accessor", "null",  "bool", "iterator"};
     kind &= KIND_MASK;
     if (kind < sizeof(kNames) / sizeof(kNames[0])) return kNames[kind];
     return "unknown";
@@ -396,9 +400,13 @@ void* ScriptValue_ToPtr(const ScriptValue* value) {
 
 // --- object runtime hooks ------------------------------------------------------
 
-void Conversions_SetObjectHooks(const ObjectConversionHooks& hooks) { g_objectHooks = hooks; }
+void Conversions_SetObjectHooks(const ObjectConversionHooks& hooks) {
+    g_objectHooks = hooks;
+}
 
-const ObjectConversionHooks& Conversions_ObjectHooks() { return g_objectHooks; }
+const ObjectConversionHooks& Conversions_ObjectHooks() {
+    return g_objectHooks;
+}
 
 namespace {
 
@@ -427,7 +435,8 @@ bool IsNumberWhiteSpace(const unsigned char* p, int* size) {
 
 const char* SkipNumberWhiteSpace(const char* p) {
     int size = 1;
-    while (*p != '\0' && IsNumberWhiteSpace(reinterpret_cast<const unsigned char*>(p), &size)) p += size;
+    while (*p != '\0' && IsNumberWhiteSpace(reinterpret_cast<const unsigned char*>(p), &size))
+        p += size;
     return p;
 }
 
@@ -479,7 +488,8 @@ double Conversions_StringToNumber(const char* text) {
         p += 2;
         if (HexDigit(*p) < 0) return nan;
         uint32_t acc = 0; // wraps like the 32-bit accumulator it stands for
-        for (; HexDigit(*p) >= 0; ++p) acc = acc * 16u + static_cast<uint32_t>(HexDigit(*p));
+        for (; HexDigit(*p) >= 0; ++p)
+            acc = acc * 16u + static_cast<uint32_t>(HexDigit(*p));
         result = static_cast<double>(static_cast<int32_t>(acc));
     } else if (std::strncmp(p, "+Infinity", 9) == 0) {
         result = std::numeric_limits<double>::infinity();

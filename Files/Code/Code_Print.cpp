@@ -50,7 +50,9 @@ void AppendBytes(const AppendBuffer& buf, const char* s, size_t n) {
     **buf.cursor = '\0';
 }
 
-void AppendString(const AppendBuffer& buf, const char* s) { AppendBytes(buf, s, std::strlen(s)); }
+void AppendString(const AppendBuffer& buf, const char* s) {
+    AppendBytes(buf, s, std::strlen(s));
+}
 
 // Formats in the "C" locale into a text sized from its content.
 void AppendFormatted(const AppendBuffer& buf, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -95,7 +97,9 @@ bool StampIsLive(int32_t stamp) {
 }
 
 // A stamp is never 0, so that 0 always means "not being printed".
-int32_t CurrentStamp() { return g_printCounter != 0 ? g_printCounter : 1; }
+int32_t CurrentStamp() {
+    return g_printCounter != 0 ? g_printCounter : 1;
+}
 
 void AppendArray(const AppendBuffer& buf, ScriptArray* array) {
     if (array == nullptr) {
@@ -146,9 +150,13 @@ void AppendObject(const AppendBuffer& buf, KKObjectBase* obj) {
 
 } // namespace
 
-int32_t Print_Counter() { return g_printCounter; }
+int32_t Print_Counter() {
+    return g_printCounter;
+}
 
-int32_t Print_Depth() { return g_printDepth; }
+int32_t Print_Depth() {
+    return g_printDepth;
+}
 
 void ScriptValue_AppendText(char** cursor, char** start, size_t* capacity, const ScriptValue* value) {
     ++g_printCounter;
@@ -198,7 +206,7 @@ void ScriptValue_AppendText(char** cursor, char** start, size_t* capacity, const
     }
 }
 
-char* ScriptValue_ToNewTextSized(const ScriptValue* value, size_t initialCapacity) {
+char* ScriptValue_PrintToBlock(const ScriptValue* value, size_t initialCapacity) {
     if (initialCapacity == 0) initialCapacity = 1;
     char* start = CString_Alloc(initialCapacity);
     start[0] = '\0';
@@ -255,7 +263,7 @@ void TextBuilder::AppendValue(const ScriptValue* value) {
         VM_Error("unable to add undefined to a string");
         return;
     }
-    char* text = ScriptValue_ToNewTextSized(value, 256);
+    char* text = ScriptValue_PrintToBlock(value, 256);
     AppendText(text);
     CString_Free(text);
 }

@@ -55,7 +55,9 @@ ScriptValue Ptr(void* p) {
     return v;
 }
 
-ScriptValue Undefined() { return ScriptValue(); }
+ScriptValue Undefined() {
+    return ScriptValue();
+}
 
 ScriptValue Unset() {
     ScriptValue v;
@@ -101,6 +103,8 @@ CurrentBuiltinScope::CurrentBuiltinScope(const char* name) : m_entry{name}, m_pr
     Builtin_SetCurrent(&m_entry);
 }
 
-CurrentBuiltinScope::~CurrentBuiltinScope() { Builtin_SetCurrent(m_previous); }
+CurrentBuiltinScope::~CurrentBuiltinScope() {
+    Builtin_SetCurrent(m_previous);
+}
 
 } // namespace valuetest

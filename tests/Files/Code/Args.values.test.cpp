@@ -24,8 +24,7 @@ struct FetchCase {
 };
 
 // Fetches argument 1 of a two-argument call made by "my_builtin".
-template <typename Fetch>
-void CheckFetch(const FetchCase& c, Fetch fetch) {
+template <typename Fetch> void CheckFetch(const FetchCase& c, Fetch fetch) {
     SCOPED_TRACE(c.label);
     CurrentBuiltinScope builtin("my_builtin");
     ScriptValue args[2];
@@ -57,7 +56,8 @@ TEST(ArgFetchers, GetBool) {
     const FetchCase cases[] = {
         {"real 0.5", Real(0.5), 0, ""},
         {"real 0.6", Real(0.6), 1, ""},
-        {"bool with small double", [] {
+        {"bool with small double",
+         [] {
              ScriptValue b = Bool(false);
              b.real = 0.25;
              return b;
@@ -74,7 +74,8 @@ TEST(ArgFetchers, GetBool) {
         {"array", OfKind(VALUE_ARRAY), 0, badArray.c_str()},
         {"null", OfKind(VALUE_NULL), 0, badNull.c_str()},
     };
-    for (const auto& c : cases) CheckFetch(c, [](const ScriptValue* a) { return Arg_GetBool(a, 1) ? 1.0 : 0.0; });
+    for (const auto& c : cases)
+        CheckFetch(c, [](const ScriptValue* a) { return Arg_GetBool(a, 1) ? 1.0 : 0.0; });
 }
 
 TEST(ArgFetchers, GetRealAndFloat) {
@@ -96,7 +97,8 @@ TEST(ArgFetchers, GetRealAndFloat) {
         {"undefined", Undefined(), 0, badUndef.c_str()},
         {"unset", Unset(), 0, badUnset.c_str()},
     };
-    for (const auto& c : cases) CheckFetch(c, [](const ScriptValue* a) { return Arg_GetReal(a, 1); });
+    for (const auto& c : cases)
+        CheckFetch(c, [](const ScriptValue* a) { return Arg_GetReal(a, 1); });
 
     const std::string floatBad = Bad("string", "Number (KKGF)");
     const FetchCase floats[] = {
@@ -104,13 +106,13 @@ TEST(ArgFetchers, GetRealAndFloat) {
         {"digits", Str("3.5"), 3.5, ""},
         {"letters", Str("x"), 0, floatBad.c_str()},
     };
-    for (const auto& c : floats) CheckFetch(c, [](const ScriptValue* a) {
-        return static_cast<double>(Arg_GetFloat(a, 1));
-    });
+    for (const auto& c : floats)
+        CheckFetch(c, [](const ScriptValue* a) { return static_cast<double>(Arg_GetFloat(a, 1)); });
 }
 
 TEST(ArgFetchers, GetInt32) {
-    const std::string badMinus = Bad("string", "Number (KKGI32)"), badUndef = Bad("undefined", "Number (KKGI32)");
+    const std::string badMinus = Bad("string", "Number (KKGI32)"),
+                      badUndef = Bad("undefined", "Number (KKGI32)");
     const FetchCase cases[] = {
         {"real truncated", Real(-2.9), -2, ""},
         {"real through 64 bits", Real(4294967298.0), 2, ""},
@@ -118,28 +120,24 @@ TEST(ArgFetchers, GetInt32) {
         {"int32", Int32(-8), -8, ""},
         {"int64 low bits", Int64(0x100000005ll), 5, ""},
         {"digits", Str("17.9"), 17, ""},
-        {"digits then letters",
-         Str("12ab"),
-         0,
+        {"digits then letters", Str("12ab"), 0,
          "my_builtin argument 2 unable to convert to integer from provided string (12ab), result is nan"},
         {"minus sign", Str("-1"), 0, badMinus.c_str()},
         {"undefined", Undefined(), 0, badUndef.c_str()},
     };
-    for (const auto& c : cases) CheckFetch(c, [](const ScriptValue* a) { return Arg_GetInt32(a, 1); });
+    for (const auto& c : cases)
+        CheckFetch(c, [](const ScriptValue* a) { return Arg_GetInt32(a, 1); });
 }
 
 TEST(ArgFetchers, GetUInt32AndInt64) {
     const std::string badU = Bad("ptr", "Number (KKGU32)"), bad64 = Bad("array", "Number");
     const FetchCase unsignedCases[] = {
-        {"negative real", Real(-1.5), 4294967295.0, ""},
-        {"large real", Real(4000000000.7), 4000000000.0, ""},
-        {"int32", Int32(-2), 4294967294.0, ""},
-        {"digits", Str("7"), 7, ""},
+        {"negative real", Real(-1.5), 4294967295.0, ""}, {"large real", Real(4000000000.7), 4000000000.0, ""},
+        {"int32", Int32(-2), 4294967294.0, ""},          {"digits", Str("7"), 7, ""},
         {"pointer", Ptr(nullptr), 0, badU.c_str()},
     };
-    for (const auto& c : unsignedCases) CheckFetch(c, [](const ScriptValue* a) {
-        return static_cast<double>(Arg_GetUInt32(a, 1));
-    });
+    for (const auto& c : unsignedCases)
+        CheckFetch(c, [](const ScriptValue* a) { return static_cast<double>(Arg_GetUInt32(a, 1)); });
     const FetchCase wideCases[] = {
         {"real", Real(-5e12 - 0.5), -5e12, ""},
         {"int32 sign-extended", Int32(-2), -2, ""},
@@ -147,9 +145,8 @@ TEST(ArgFetchers, GetUInt32AndInt64) {
         {"digits", Str("123"), 123, ""},
         {"array", OfKind(VALUE_ARRAY), 0, bad64.c_str()},
     };
-    for (const auto& c : wideCases) CheckFetch(c, [](const ScriptValue* a) {
-        return static_cast<double>(Arg_GetInt64(a, 1));
-    });
+    for (const auto& c : wideCases)
+        CheckFetch(c, [](const ScriptValue* a) { return static_cast<double>(Arg_GetInt64(a, 1)); });
 }
 
 TEST(ArgFetchers, GetPtr) {
@@ -166,9 +163,10 @@ TEST(ArgFetchers, GetPtr) {
         {"string", Str("12"), -1, badStr.c_str()},
         {"undefined", Undefined(), -1, badUndef.c_str()},
     };
-    for (const auto& c : cases) CheckFetch(c, [](const ScriptValue* a) {
-        return static_cast<double>(reinterpret_cast<intptr_t>(Arg_GetPtr(a, 1)));
-    });
+    for (const auto& c : cases)
+        CheckFetch(c, [](const ScriptValue* a) {
+            return static_cast<double>(reinterpret_cast<intptr_t>(Arg_GetPtr(a, 1)));
+        });
 }
 
 TEST(ArgFetchers, GetString) {
@@ -215,7 +213,7 @@ TEST(ArgFetchers, ObjectsGoThroughTheNumberConversion) {
     ObjectConversionHooks hooks = {};
     hooks.toNumber = [](ScriptValue* out, const ScriptValue* value) {
         if (value->Kind() != VALUE_OBJECT) return 0;
-        if (value->ptr == nullptr) return 1; // cannot convert
+        if (value->ptr == nullptr) return 1;              // cannot convert
         if (*static_cast<int*>(value->ptr) < 0) return 2; // an exception is pending
         ScriptValue_SetReal(out, *static_cast<int*>(value->ptr) + 0.5);
         return 0;
@@ -224,10 +222,12 @@ TEST(ArgFetchers, ObjectsGoThroughTheNumberConversion) {
     int five = 5, throwing = -1;
     const FetchCase cases[] = {
         {"converted", Object(&five), 5, ""},
-        {"cannot convert", Object(nullptr), 0, "my_builtin argument 2 unable to convert to integer, result is nan"},
+        {"cannot convert", Object(nullptr), 0,
+         "my_builtin argument 2 unable to convert to integer, result is nan"},
         {"exception pending", Object(&throwing), 0, ""},
     };
-    for (const auto& c : cases) CheckFetch(c, [](const ScriptValue* a) { return Arg_GetInt32(a, 1); });
+    for (const auto& c : cases)
+        CheckFetch(c, [](const ScriptValue* a) { return Arg_GetInt32(a, 1); });
     ScriptValue obj = Object(&five);
     EXPECT_EQ(Arg_GetReal(&obj, 0), 5.5);
     Conversions_SetObjectHooks(ObjectConversionHooks{});

@@ -17,12 +17,11 @@ namespace {
 struct ConversionCase {
     const char* label;
     ScriptValue value;
-    double expected; // the result as a double (bools as 0/1, pointers as integers)
+    double expected;     // the result as a double (bools as 0/1, pointers as integers)
     const char* message; // "" when no error
 };
 
-template <typename Convert>
-void CheckConversion(const ConversionCase& c, Convert convert) {
+template <typename Convert> void CheckConversion(const ConversionCase& c, Convert convert) {
     SCOPED_TRACE(c.label);
     double result = -12345.0;
     EXPECT_EQ(ErrorMessageOf([&] { result = convert(&c.value); }), c.message);
@@ -51,7 +50,8 @@ TEST(ValueConversion, ToRealByKind) {
         {"vec3", OfKind(VALUE_VEC3), 0.0, "REAL argument incorrect type 4"},
         {"null", OfKind(VALUE_NULL), 0.0, "REAL argument incorrect type 12"},
     };
-    for (const auto& c : cases) CheckConversion(c, [](const ScriptValue* v) { return ScriptValue_ToReal(v); });
+    for (const auto& c : cases)
+        CheckConversion(c, [](const ScriptValue* v) { return ScriptValue_ToReal(v); });
 }
 
 TEST(ValueConversion, ToInt32ByKind) {
@@ -73,7 +73,8 @@ TEST(ValueConversion, ToInt32ByKind) {
         {"unset", Unset(), 0.0, "I32 argument is unset"},
         {"iterator", OfKind(VALUE_ITERATOR), 0.0, "I32 argument incorrect type 14"},
     };
-    for (const auto& c : cases) CheckConversion(c, [](const ScriptValue* v) { return ScriptValue_ToInt32(v); });
+    for (const auto& c : cases)
+        CheckConversion(c, [](const ScriptValue* v) { return ScriptValue_ToInt32(v); });
 }
 
 TEST(ValueConversion, ToInt64ByKind) {
@@ -90,9 +91,8 @@ TEST(ValueConversion, ToInt64ByKind) {
         {"unset", Unset(), 0.0, "I64 argument is unset"},
         {"vec4", OfKind(VALUE_VEC4), 0.0, "I64 argument incorrect type 8"},
     };
-    for (const auto& c : cases) CheckConversion(c, [](const ScriptValue* v) {
-        return static_cast<double>(ScriptValue_ToInt64(v));
-    });
+    for (const auto& c : cases)
+        CheckConversion(c, [](const ScriptValue* v) { return static_cast<double>(ScriptValue_ToInt64(v)); });
 }
 
 TEST(ValueConversion, ToBoolByKind) {
@@ -116,9 +116,8 @@ TEST(ValueConversion, ToBoolByKind) {
         {"unset", Unset(), 0.0, "bool argument is unset"},
         {"accessor", OfKind(VALUE_ACCESSOR), 0.0, "bool argument incorrect type 11"},
     };
-    for (const auto& c : cases) CheckConversion(c, [](const ScriptValue* v) {
-        return ScriptValue_ToBool(v) ? 1.0 : 0.0;
-    });
+    for (const auto& c : cases)
+        CheckConversion(c, [](const ScriptValue* v) { return ScriptValue_ToBool(v) ? 1.0 : 0.0; });
 }
 
 TEST(ValueConversion, ToPtrByKind) {
@@ -137,9 +136,10 @@ TEST(ValueConversion, ToPtrByKind) {
         {"unset", Unset(), 0.0, "PTR argument is unset"},
         {"vec44", OfKind(VALUE_VEC44), 0.0, "PTR argument incorrect type 9"},
     };
-    for (const auto& c : cases) CheckConversion(c, [](const ScriptValue* v) {
-        return static_cast<double>(reinterpret_cast<intptr_t>(ScriptValue_ToPtr(v)));
-    });
+    for (const auto& c : cases)
+        CheckConversion(c, [](const ScriptValue* v) {
+            return static_cast<double>(reinterpret_cast<intptr_t>(ScriptValue_ToPtr(v)));
+        });
 }
 
 TEST(ValueConversion, CapturedErrorsOnlySetTheFlag) {
@@ -168,12 +168,12 @@ TEST(ValueConversion, KindNames) {
     const struct {
         uint32_t kind;
         const char* name;
-    } cases[] = {{VALUE_REAL, "number"},       {VALUE_STRING, "string"}, {VALUE_ARRAY, "array"},
-                 {VALUE_PTR, "ptr"},           {VALUE_VEC3, "vec3"},     {VALUE_UNDEFINED, "undefined"},
-                 {VALUE_OBJECT, "object"},     {VALUE_INT32, "int32"},   {VALUE_VEC4, "vec4"},
-                 {VALUE_VEC44, "vec44"},       {VALUE_INT64, "int64"},   {VALUE_ACCESSOR, "accessor"},
-                 {VALUE_NULL, "null"},         {VALUE_BOOL, "bool"},     {VALUE_ITERATOR, "iterator"},
-                 {15, "unknown"},              {VALUE_UNSET, "unknown"}, {0x01000000u | VALUE_INT32, "int32"}};
+    } cases[] = {{VALUE_REAL, "number"},   {VALUE_STRING, "string"}, {VALUE_ARRAY, "array"},
+                 {VALUE_PTR, "ptr"},       {VALUE_VEC3, "vec3"},     {VALUE_UNDEFINED, "undefined"},
+                 {VALUE_OBJECT, "object"}, {VALUE_INT32, "int32"},   {VALUE_VEC4, "vec4"},
+                 {VALUE_VEC44, "vec44"},   {VALUE_INT64, "int64"},   {VALUE_ACCESSOR, "accessor"},
+                 {VALUE_NULL, "null"},     {VALUE_BOOL, "bool"},     {VALUE_ITERATOR, "iterator"},
+                 {15, "unknown"},          {VALUE_UNSET, "unknown"}, {0x01000000u | VALUE_INT32, "int32"}};
     for (const auto& c : cases) {
         ScriptValue v = OfKind(c.kind);
         EXPECT_STREQ(ScriptValue_KindName(&v), c.name) << c.kind;
@@ -231,9 +231,9 @@ TEST(TextParsing, ParseBool) {
         const char* text;
         bool ok;
         bool value;
-    } cases[] = {{"1", true, true},         {"0.5", true, false},   {"0.51", true, true}, {"true", true, true},
-                 {"TrUe", true, true},      {"FALSE", true, false}, {"yes", false, false}, {"true ", false, false},
-                 {"", false, false}};
+    } cases[] = {{"1", true, true},     {"0.5", true, false},    {"0.51", true, true},
+                 {"true", true, true},  {"TrUe", true, true},    {"FALSE", true, false},
+                 {"yes", false, false}, {"true ", false, false}, {"", false, false}};
     for (const auto& c : cases) {
         bool b = !c.value;
         EXPECT_EQ(String_ParseBool(c.text, &b), c.ok) << c.text;
@@ -358,10 +358,24 @@ TEST(StandInToNumber, FollowsTheObjectRuntimeRule) {
         const char* text;
         double expected;
     } cases[] = {
-        {" 12 ", 12.0},        {"12abc", nan},       {"", 0.0},          {" \t\n", 0.0},
-        {"0x1F", 31.0},        {"0xFFFFFFFF", -1.0}, {"0xG", nan},       {"-Infinity", -inf},
-        {"+Infinity", inf},    {"Infinity", inf},    {"Infinityx", nan}, {"-2.5e1", -25.0},
-        {".5", 0.5},           {"inf", nan},         {"+nan", nan},      {"\xC2\xA0" "7\xE2\x80\xA8", 7.0},
+        {" 12 ", 12.0},
+        {"12abc", nan},
+        {"", 0.0},
+        {" \t\n", 0.0},
+        {"0x1F", 31.0},
+        {"0xFFFFFFFF", -1.0},
+        {"0xG", nan},
+        {"-Infinity", -inf},
+        {"+Infinity", inf},
+        {"Infinity", inf},
+        {"Infinityx", nan},
+        {"-2.5e1", -25.0},
+        {".5", 0.5},
+        {"inf", nan},
+        {"+nan", nan},
+        {"\xC2\xA0"
+         "7\xE2\x80\xA8",
+         7.0},
         {"1,5", nan},
     };
     for (const auto& c : cases) {

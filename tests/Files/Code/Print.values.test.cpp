@@ -18,7 +18,7 @@ using namespace valuetest;
 namespace {
 
 std::string Printed(const ScriptValue& v) {
-    char* text = ScriptValue_ToNewTextSized(&v, 4);
+    char* text = ScriptValue_PrintToBlock(&v, 4);
     std::string s = text;
     CString_Free(text);
     return s;
@@ -30,7 +30,8 @@ std::string Printed(const ScriptValue& v) {
 class HandArray {
 public:
     explicit HandArray(std::vector<std::vector<ScriptValue>> rows) : m_elements(std::move(rows)) {
-        for (auto& r : m_elements) m_rows.push_back({static_cast<int32_t>(r.size()), r.data()});
+        for (auto& r : m_elements)
+            m_rows.push_back({static_cast<int32_t>(r.size()), r.data()});
         m_record.refCount = 1;
         m_record.rows = m_rows.data();
         m_record.owner = nullptr;
@@ -72,7 +73,8 @@ private:
 
 std::vector<ScriptValue> Reals(std::initializer_list<double> xs) {
     std::vector<ScriptValue> v;
-    for (double x : xs) v.push_back(Real(x));
+    for (double x : xs)
+        v.push_back(Real(x));
     return v;
 }
 
@@ -111,7 +113,8 @@ TEST(PrintedForm, Scalars) {
         {OfKind(VALUE_NULL), ""},
         {OfKind(VALUE_ITERATOR), ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(Printed(c.value), c.text) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(Printed(c.value), c.text) << c.text;
 }
 
 TEST(PrintedForm, BoolPrintsByItsDouble) {
@@ -190,7 +193,9 @@ struct FakeObject {
     int calls = 0;
 };
 
-FakeObject* AsFake(KKObjectBase* obj) { return reinterpret_cast<FakeObject*>(obj); }
+FakeObject* AsFake(KKObjectBase* obj) {
+    return reinterpret_cast<FakeObject*>(obj);
+}
 
 bool FakeToString(KKObjectBase* obj, ScriptValue* result) {
     FakeObject* fake = AsFake(obj);
