@@ -127,7 +127,7 @@ ScriptArray* ScriptArray_Create(ScriptValue* owner) {
 
 bool ScriptArray_DropReference(ScriptArray* array, const ScriptValue* holder) {
     RefCount_Lock();
-    if (ScriptArray_IsOwner(array, holder)) ScriptArray_SetOwner(array, nullptr);
+    ScriptArray_DropOwner(array, holder);
     bool freed = RefCount_Decrement(array->refCount) <= 0;
     if (freed) FreeArray(array);
     RefCount_Unlock();

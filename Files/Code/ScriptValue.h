@@ -138,6 +138,9 @@ ArrayIndexError& Array_IndexError();
 
 // --- values ---------------------------------------------------------------
 void ScriptValue_InitUnset(ScriptValue* value);
+// Drops what the payload holds and leaves kind and flags: the caller makes
+// the value undefined or overwrites it next (an array that survives keeps
+// its pointer here, so releasing twice would drop two references).
 void ScriptValue_Release(ScriptValue* value);
 // Release when needed, then make the value undefined.
 void ScriptValue_Free(ScriptValue* value);
@@ -172,6 +175,9 @@ void VM_MemFree(void* block);
 size_t CString_BoundedLength(const char* block, size_t n);
 const char* CString_Empty();
 
+// Scratch texts that live until the next TempStrings_Reset (start of frame).
+// A later TempStrings_Alloc may move the area: use a text before asking for
+// the next.
 char* TempStrings_Alloc(size_t n);
 void TempStrings_Reset();
 

@@ -33,9 +33,11 @@ inline void ScriptArray_ClaimOwner(ScriptArray* array, const ScriptValue* holder
 inline bool ScriptArray_IsOwner(ScriptArray* array, const ScriptValue* holder) {
     return std::atomic_ref<ScriptValue*>(array->owner).load(std::memory_order_relaxed) == holder;
 }
-inline void ScriptArray_SetOwner(ScriptArray* array, const ScriptValue* holder) {
+// Releasing the owner clears the owner; releasing anyone else leaves it.
+inline void ScriptArray_DropOwner(ScriptArray* array, const ScriptValue* holder) {
+    ScriptValue* expected = const_cast<ScriptValue*>(holder);
     std::atomic_ref<ScriptValue*>(array->owner)
-        .store(const_cast<ScriptValue*>(holder), std::memory_order_relaxed);
+        .compare_exchange_strong(expected, nullptr, std::memory_order_relaxed);
 }
 
 // Drops the reference that holder has on the array (clearing the owner when
