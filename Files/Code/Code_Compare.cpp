@@ -21,7 +21,8 @@ namespace {
 
 double s_mathEpsilon = 0.00001;
 
-using CompareRule = int32_t (*)(const ScriptValue* left, const ScriptValue* right, double epsilon, bool raise);
+using CompareRule = int32_t (*)(const ScriptValue* left, const ScriptValue* right, double epsilon,
+                                bool raise);
 
 constexpr int KIND_ROWS = 16;
 constexpr uint32_t LAST_TABLE_KIND = 13;
@@ -37,7 +38,9 @@ int64_t TruncToInt64(double x) {
     return INT64_MIN;
 }
 
-template <typename T> int32_t ByValue(T left, T right) { return left < right ? -1 : (left > right ? 1 : 0); }
+template <typename T> int32_t ByValue(T left, T right) {
+    return left < right ? -1 : (left > right ? 1 : 0);
+}
 
 int64_t AsInt64(const ScriptValue* value) {
     return (value->kind & KIND_MASK) == VALUE_INT32 ? static_cast<int64_t>(value->i32) : value->i64;
@@ -182,22 +185,28 @@ int32_t CompareArrays(const ScriptValue* left, const ScriptValue* right, double,
     return (left->arr != nullptr && left->arr == right->arr) ? 0 : 1;
 }
 
-int32_t CompareUndefined(const ScriptValue*, const ScriptValue*, double, bool) { return 0; }
+int32_t CompareUndefined(const ScriptValue*, const ScriptValue*, double, bool) {
+    return 0;
+}
 
 // --- the pair table -------------------------------------------------------------------
 
 struct CompareTable {
     CompareRule rules[KIND_ROWS * KIND_ROWS];
 
-    constexpr void Set(uint32_t left, uint32_t right, CompareRule rule) { rules[left * KIND_ROWS + right] = rule; }
+    constexpr void Set(uint32_t left, uint32_t right, CompareRule rule) {
+        rules[left * KIND_ROWS + right] = rule;
+    }
 };
 
 constexpr CompareTable BuildCompareTable() {
     CompareTable table{};
-    for (CompareRule& rule : table.rules) rule = CompareDefault;
+    for (CompareRule& rule : table.rules)
+        rule = CompareDefault;
     const uint32_t realOrBool[] = {VALUE_REAL, VALUE_BOOL};
     for (uint32_t left : realOrBool) {
-        for (uint32_t right : realOrBool) table.Set(left, right, CompareReals);
+        for (uint32_t right : realOrBool)
+            table.Set(left, right, CompareReals);
         table.Set(left, VALUE_INT64, CompareRealInt64);
         table.Set(VALUE_INT64, left, CompareInt64Real);
     }
@@ -239,5 +248,9 @@ int32_t ScriptValue_Compare(const ScriptValue* left, const ScriptValue* right, d
     return rule(left, right, epsilon, raiseOnBadText);
 }
 
-double Math_GetEpsilon() { return s_mathEpsilon; }
-void Math_SetEpsilon(double epsilon) { s_mathEpsilon = epsilon; }
+double Math_GetEpsilon() {
+    return s_mathEpsilon;
+}
+void Math_SetEpsilon(double epsilon) {
+    s_mathEpsilon = epsilon;
+}

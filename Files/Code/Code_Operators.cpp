@@ -25,7 +25,9 @@
 
 namespace {
 
-uint32_t KindOf(const ScriptValue* value) { return value->kind & KIND_MASK; }
+uint32_t KindOf(const ScriptValue* value) {
+    return value->kind & KIND_MASK;
+}
 
 // The right operand as a double: a real as it stands, anything else through
 // the conversion (which raises its own errors).
@@ -52,12 +54,24 @@ void BecomeInt64(ScriptValue* value, int64_t n) {
 
 // Wrap-around arithmetic without undefined behaviour: the sums, differences
 // and products are taken modulo 2^32 or 2^64 in unsigned types.
-int32_t Add32(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-int32_t Sub32(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-int32_t Mul32(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
-int64_t Add64(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)); }
-int64_t Sub64(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b)); }
-int64_t Mul64(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b)); }
+int32_t Add32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t Sub32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+int32_t Mul32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+int64_t Add64(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+}
+int64_t Sub64(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+}
+int64_t Mul64(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
+}
 
 // Truncating quotient and remainder for a divisor that is not 0. The most
 // negative number divided by -1 wraps around to itself (its remainder is 0)
@@ -79,8 +93,12 @@ int32_t TruncToInt32(double x) {
     return INT32_MIN;
 }
 
-void RaiseAddToString() { VM_Error("unable to add a number to string"); }
-void RaiseModByZero() { VM_Error("unable to mod by 0"); }
+void RaiseAddToString() {
+    VM_Error("unable to add a number to string");
+}
+void RaiseModByZero() {
+    VM_Error("unable to mod by 0");
+}
 
 // Integer remainder by zero has no value of its own: it is refused with the
 // same error as a real remainder by zero and gives 0 when errors are captured.
@@ -446,13 +464,17 @@ ScriptValue operator-(const ScriptValue& left, const ScriptValue& right) {
     result -= right;
     return result;
 }
-ScriptValue operator-(const ScriptValue& left, int right) { return left - static_cast<double>(right); }
+ScriptValue operator-(const ScriptValue& left, int right) {
+    return left - static_cast<double>(right);
+}
 ScriptValue operator-(const ScriptValue& left, double right) {
     ScriptValue result(left);
     result -= RealValue(right);
     return result;
 }
-ScriptValue operator-(int left, const ScriptValue& right) { return static_cast<double>(left) - right; }
+ScriptValue operator-(int left, const ScriptValue& right) {
+    return static_cast<double>(left) - right;
+}
 ScriptValue operator-(double left, const ScriptValue& right) {
     ScriptValue result = RealValue(left);
     result -= right;
@@ -464,13 +486,17 @@ ScriptValue operator*(const ScriptValue& left, const ScriptValue& right) {
     result *= right;
     return result;
 }
-ScriptValue operator*(const ScriptValue& left, int right) { return left * static_cast<double>(right); }
+ScriptValue operator*(const ScriptValue& left, int right) {
+    return left * static_cast<double>(right);
+}
 ScriptValue operator*(const ScriptValue& left, double right) {
     ScriptValue result(left);
     result *= RealValue(right);
     return result;
 }
-ScriptValue operator*(int left, const ScriptValue& right) { return static_cast<double>(left) * right; }
+ScriptValue operator*(int left, const ScriptValue& right) {
+    return static_cast<double>(left) * right;
+}
 ScriptValue operator*(double left, const ScriptValue& right) {
     ScriptValue result = RealValue(left);
     result *= right;
