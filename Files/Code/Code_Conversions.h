@@ -9,6 +9,8 @@
 //  - text parsing never depends on the process locale (a private "C" locale).
 #pragma once
 
+#include <locale.h>
+
 #include <cstdint>
 
 #include "Files/Code/ScriptValue.h"
@@ -25,6 +27,13 @@ void* ScriptValue_ToPtr(const ScriptValue* value);
 const char* ScriptValue_KindName(const ScriptValue* value);
 // Name of a kind code (objects are reported as "object").
 const char* ValueKind_Name(uint32_t kind);
+
+// The "C" locale made once for locale-independent parsing and printing.
+locale_t Conversions_CLocale();
+
+// Truncation toward zero through 64 bits; NaN and values beyond the 64-bit
+// range give INT64_MIN (what the x86 conversion gives).
+int64_t Real_TruncToInt64(double x);
 
 // --- text parsing -------------------------------------------------------------
 // Each succeeds when at least one character was consumed; the number is what
@@ -66,8 +75,8 @@ struct ObjectConversionHooks {
     int (*toNumber)(ScriptValue* out, const ScriptValue* value);
     // True for method objects.
     bool (*isMethod)(const KKObjectBase* obj);
-    // The object's 32-bit print stamp.
-    int32_t* (*printStamp)(KKObjectBase* obj);
+    // The object's 32-bit print stamp (0 when made).
+    uint32_t* (*printStamp)(KKObjectBase* obj);
     // Looks up "toString" through the prototype chain; when callable calls it
     // as a method with no arguments, stores the result and returns true.
     bool (*callToString)(KKObjectBase* obj, ScriptValue* result);

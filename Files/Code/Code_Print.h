@@ -19,7 +19,7 @@ void ScriptValue_AppendText(char** cursor, char** start, size_t* capacity, const
 
 // Printed form of value in a new CString_Alloc block, starting from
 // initialCapacity bytes. The caller frees it with CString_Free.
-char* ScriptValue_ToNewTextSized(const ScriptValue* value, size_t initialCapacity);
+char* ScriptValue_PrintToBlock(const ScriptValue* value, size_t initialCapacity);
 
 // Print counter and depth (process-wide, main thread only).
 int32_t Print_Counter();
