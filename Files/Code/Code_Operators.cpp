@@ -86,11 +86,10 @@ template <typename T> T RemainderInt(T a, T b) {
     return a % b;
 }
 
-// A real truncated toward zero to 32 bits; NaN and values outside the range
-// give INT32_MIN, the value the x86 conversion produces for them.
+// A real truncated toward zero to 32 bits by the conversions' rule: through
+// 64 bits, keeping the low 32.
 int32_t TruncToInt32(double x) {
-    if (x > -2147483649.0 && x < 2147483648.0) return static_cast<int32_t>(x);
-    return INT32_MIN;
+    return static_cast<int32_t>(static_cast<uint64_t>(Real_TruncToInt64(x)));
 }
 
 void RaiseAddToString() {
