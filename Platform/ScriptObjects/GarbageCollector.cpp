@@ -191,19 +191,9 @@ void SweepDead(KKObjectBase* o, int32_t slot, int32_t gen) {
     }
     for (int32_t h = 0; h <= gen; ++h) GC_RemoveRoot(g.generations[h], o);
     ++g.generations[gen].freed;
-    if (o->objectKind == OBJECT_KIND_METHOD || !g.threadedThis) {
-        KKObjectBase::Free(o, false);
-        return;
-    }
-    ScriptValue dispose = KKObject_GetDisposeMethod(o);
-    if ((dispose.kind & KIND_MASK) != VALUE_UNSET && g.runtime != nullptr) {
-        g.runtime->CallMethod(o, dispose);
-        o->flags |= OBJECT_FLAG_DISPOSED;
-        return;
-    }
-    if (o->objectKind != OBJECT_KIND_PLAIN) {
-        // Instances and accessor pairs are not plain records: they end here,
-        // through their own destructor, and are never recycled as structs.
+    // Instances and accessor pairs are not plain records: they end here,
+    // through their own destructor, and are never recycled as structs.
+    if (o->objectKind != OBJECT_KIND_PLAIN || !g.threadedThis) {
         KKObjectBase::Free(o, false);
         return;
     }
@@ -212,7 +202,10 @@ void SweepDead(KKObjectBase* o, int32_t slot, int32_t gen) {
     GCThread_HandOver(o);
 }
 
-void Sweep(int32_t gen, int32_t liveAtStart) {
+// Calls fn(object, slot) for every object of the sweep range that this
+// collection found dead, walking the bitmap a word at a time and stopping
+// once every live object has been seen.
+template <typename Fn> void ForEachDead(int32_t gen, int32_t liveAtStart, Fn fn) {
     int32_t lo = 0x7FFFFFFF;
     int32_t hi = -1;
     for (int32_t h = 0; h <= gen; ++h) {
@@ -223,8 +216,7 @@ void Sweep(int32_t gen, int32_t liveAtStart) {
     if (hi < lo) return;
     int32_t visited = 0;
     for (int32_t w = lo >> 5; w <= hi >> 5; ++w) {
-        const uint32_t word = g.bitmap[w];
-        if (word == 0xFFFFFFFFu) {
+        if (g.bitmap[w] == 0xFFFFFFFFu) {
             visited += 32;
         } else {
             for (int32_t b = 0; b < 32; ++b) {
@@ -233,15 +225,43 @@ void Sweep(int32_t gen, int32_t liveAtStart) {
                 KKObjectBase* o = g.table.items[slot];
                 if (o == nullptr) continue;
                 ++visited;
-                if ((word & (1u << b)) != 0 || o->generation > gen) continue;
+                if ((g.bitmap[w] & (1u << b)) != 0 || o->generation > gen) continue;
                 // Made during this collection (by a "dispose" call): not
                 // looked at by this mark, so not known to be dead.
                 if (o->birthStamp == g.collectionNumber) continue;
-                SweepDead(o, slot, gen);
+                fn(o, slot);
             }
         }
         if (visited >= liveAtStart) break;
     }
+}
+
+// A dead struct with a callable "dispose" is kept for this collection and
+// its dispose called once. What it reaches is kept with it: the call may
+// read those objects, so none of them may be freed (or handed to the
+// thread) under it. It dies at a later collection unless the call made it
+// reachable again.
+void KeepForDispose(int32_t gen, int32_t liveAtStart) {
+    std::vector<KKObjectBase*> pending;
+    ForEachDead(gen, liveAtStart, [&](KKObjectBase* o, int32_t) {
+        if ((KKObject_GetDisposeMethod(o).kind & KIND_MASK) != VALUE_UNSET) pending.push_back(o);
+    });
+    if (pending.empty()) return;
+    g.collecting = gen;
+    for (KKObjectBase* o : pending) Mark(o, true);
+    g.collecting = kAllGenerations;
+    for (KKObjectBase* o : pending) {
+        ScriptValue dispose = KKObject_GetDisposeMethod(o);
+        ++g.generations[gen].freed;
+        if ((dispose.kind & KIND_MASK) == VALUE_UNSET) continue;
+        g.runtime->CallMethod(o, dispose);
+        o->flags |= OBJECT_FLAG_DISPOSED;
+    }
+}
+
+void Sweep(int32_t gen, int32_t liveAtStart) {
+    KeepForDispose(gen, liveAtStart);
+    ForEachDead(gen, liveAtStart, [gen](KKObjectBase* o, int32_t slot) { SweepDead(o, slot, gen); });
 }
 
 void ShiftRememberedSets(int32_t gen) {
@@ -476,11 +496,11 @@ void KKObjectBase::Free(KKObjectBase* object, bool keepSmallMap) {
     if (object->tableIndex >= 0) {
         DetachFromTable(object);
         object->generation = 0;
-        if (object->objectKind == OBJECT_KIND_PLAIN && object->slotArray == nullptr && g.disposeSwitch &&
-            g.runtime != nullptr) {
-            ScriptValue method;
-            method.kind = VALUE_UNSET;
-            if (g.runtime->FindCallableDispose(object, &method)) g.runtime->CallMethod(object, method);
+        // The "dispose ran" bit keeps a struct that was already disposed by
+        // a collection from having it called a second time.
+        if (g.disposeSwitch) {
+            ScriptValue method = KKObject_GetDisposeMethod(object);
+            if ((method.kind & KIND_MASK) != VALUE_UNSET) g.runtime->CallMethod(object, method);
         }
     }
     if (object->objectKind != OBJECT_KIND_PLAIN) {

@@ -68,6 +68,11 @@ void ObjectsTest_ResetRuntime() {
 }
 
 void ObjectsTest::SetUp() {
+    runtime.disposed.clear();
+    runtime.disposeId = -1;
+    roots.roomInstances.clear();
+    roots.dataStructureObjects.clear();
+    roots.hasRoom = true;
     ObjectsTest_ResetRuntime();
     KKObject_SetVariableNames(&names);
     Instance_SetWorld(&world);

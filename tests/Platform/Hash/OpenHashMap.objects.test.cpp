@@ -143,10 +143,9 @@ TEST(OpenHashMap, CollidingPointerKeysAndBackwardShift) {
     EXPECT_EQ(set->FindIndex(a[0]), home);
     EXPECT_EQ(set->FindIndex(a[2]), (home + 1) & set->mask);
     EXPECT_EQ(set->FindIndex(a[3]), (home + 2) & set->mask);
-    // The run's last displaced entry moved back; the entry after it that is
-    // not at its home moved too, until an entry at home stops the shift.
-    int32_t otherHome = PtrSet::HashOf(other) & set->mask;
-    EXPECT_EQ(set->FindIndex(other), std::max(otherHome, (home + 3) & set->mask));
+    // The entry behind the run, displaced from its own home, moved back too.
+    ASSERT_EQ(PtrSet::HashOf(other) & set->mask, (home + 1) & set->mask);
+    EXPECT_EQ(set->FindIndex(other), (home + 3) & set->mask);
     ExpectRobinHoodOrder(*set);
     PtrSet::Destroy(set);
 }
