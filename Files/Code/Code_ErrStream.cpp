@@ -1,0 +1,58 @@
+// The in-memory error console. Each piece of output is formatted at its own
+// length, so no report is cut or overflows a scratch text however long its
+// lines are.
+#include "Files/Code/Code_ErrStream.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+TErrStreamConsole::TErrStreamConsole() : m_capacity(kInitialCapacity), m_length(0) {
+    m_text = static_cast<char*>(std::malloc(static_cast<size_t>(m_capacity)));
+    if (!m_text) throw std::bad_alloc();
+    m_text[0] = '\0';
+}
+
+TErrStreamConsole::~TErrStreamConsole() {
+    std::free(m_text);
+}
+
+// Grows when the current length, the new text and two bytes reach the
+// capacity; the growth is the new text's length plus 1,024.
+void TErrStreamConsole::Reserve(int64_t adding) {
+    if (int64_t{m_length} + adding + 2 < m_capacity) return;
+    const int64_t capacity = int64_t{m_capacity} + adding + 1024;
+    if (capacity > INT32_MAX) throw std::bad_alloc();
+    char* grown = static_cast<char*>(std::realloc(m_text, static_cast<size_t>(capacity)));
+    if (!grown) throw std::bad_alloc();
+    m_text = grown;
+    m_capacity = static_cast<int32_t>(capacity);
+}
+
+void TErrStreamConsole::Append(const char* text) {
+    if (!text) return;
+    const size_t length = std::strlen(text);
+    Reserve(static_cast<int64_t>(length));
+    std::memcpy(m_text + m_length, text, length + 1);
+    m_length += static_cast<int32_t>(length);
+}
+
+void TErrStreamConsole::OutputV(const char* format, va_list args) {
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length <= 0) return;
+    std::string text(static_cast<size_t>(length), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    Append(text.c_str());
+}
+
+void TErrStreamConsole::Output(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    OutputV(format, args);
+    va_end(args);
+}
