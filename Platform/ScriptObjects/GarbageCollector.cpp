@@ -601,6 +601,7 @@ void GC_Load(bool collectorOn, int32_t globalVarCount, int32_t instanceVarCount)
     MakeRecords();
     MakeTable();
     g.on = collectorOn;
+    GC_SetWriteBarrierOnCopy(GC_WriteBarrierFromContext);
     g.global = KKObjectBase::Allocate(std::max(globalVarCount, instanceVarCount), VALUE_UNSET, false);
     g.global->generation = 3;
     g.generations[3].NoteIndex(g.global->tableIndex);

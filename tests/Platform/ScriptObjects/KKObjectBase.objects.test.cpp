@@ -131,7 +131,7 @@ TEST_F(ScriptObjects, FreedCellsAreReusedBeforeThePool) {
     KKObjectBase* o = NewStruct();
     std::vector<ScriptValue*> cells;
     for (int32_t i = 0; i < 20; ++i) cells.push_back(o->GetOrCreateVariable(100 + i));
-    const int32_t handedOut = VariableCellPool().HandedOut();
+    const int64_t handedOut = VariableCellPool().InUse();
     EXPECT_EQ(VariableCellFreeList_Count(), 0);
     KKObjectBase::Free(o, false);
     EXPECT_EQ(VariableCellFreeList_Count(), 20);
@@ -146,9 +146,9 @@ TEST_F(ScriptObjects, FreedCellsAreReusedBeforeThePool) {
         EXPECT_NE(std::find(cells.begin(), cells.end(), c), cells.end());
     }
     EXPECT_EQ(VariableCellFreeList_Count(), 0);
-    EXPECT_EQ(VariableCellPool().HandedOut(), handedOut);
+    EXPECT_EQ(VariableCellPool().InUse(), handedOut);
     again->GetOrCreateVariable(99);
-    EXPECT_EQ(VariableCellPool().HandedOut(), handedOut + 1);
+    EXPECT_EQ(VariableCellPool().InUse(), handedOut + 1);
 }
 
 TEST_F(ScriptObjects, RecycledRecordsStartClean) {
@@ -171,17 +171,16 @@ TEST_F(ScriptObjects, RecycledRecordsStartClean) {
 }
 
 TEST_F(ScriptObjects, CellPoolPages) {
-    CBucket pool;
-    void* first = pool.Take();
-    EXPECT_EQ(pool.PageCount(), 1);
-    EXPECT_EQ(pool.HandedOut(), 1);
-    EXPECT_EQ(pool.FreeCount(), CBucket::CELLS_PER_PAGE - 1);
+    VariableCellBucket pool;
+    void* first = pool.Alloc();
+    EXPECT_EQ(pool.InUse(), 1);
+    EXPECT_EQ(pool.FreeCount(), 65535 - 1);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(first) % 16, 0u);
-    for (int32_t i = 1; i < CBucket::CELLS_PER_PAGE; ++i) pool.Take();
-    EXPECT_EQ(pool.PageCount(), 1);
-    pool.Take();
-    EXPECT_EQ(pool.PageCount(), 2);
-    pool.CheckFreeList();
+    for (int32_t i = 1; i < 65535; ++i) pool.Alloc();
+    EXPECT_EQ(pool.FreeCount(), 0);
+    pool.Alloc();
+    EXPECT_EQ(pool.FreeCount(), 65535 - 1) << "a second page";
+    pool.Check();
 }
 
 TEST_F(ScriptObjects, InstancesTakeTheirDefinitionAndLeaveEverythingWhenDeleted) {
