@@ -27,6 +27,7 @@ struct ThreadState {
     std::condition_variable done; // thread -> main: a batch is processed
     Thread thread;
     bool running = false;
+    bool mainWaiting = false; // the main thread blocks on the next batch
     std::atomic<int32_t> published{0};
     std::atomic<int32_t> processed{0};
     KKObjectBase** list = nullptr;
@@ -108,7 +109,10 @@ int32_t ThreadMain(Thread* /*self*/) {
         if (deadline >= 0) {
             const double pause = NextPause(deadline - now);
             std::unique_lock<std::mutex> guard(t.lock);
-            t.wake.wait_for(guard, std::chrono::microseconds(static_cast<int64_t>(pause)), StopRequested);
+            // The pause spreads the thread's work between frames; it never
+            // keeps the main thread waiting for a batch.
+            t.wake.wait_for(guard, std::chrono::microseconds(static_cast<int64_t>(pause)),
+                            [] { return StopRequested() || t.mainWaiting; });
             if (StopRequested()) return 0;
         }
     }
@@ -160,7 +164,11 @@ void GCThread_Publish() {
 void GCThread_WaitIdle() {
     if (t.running) {
         std::unique_lock<std::mutex> guard(t.lock);
+        if (!BatchPending()) return;
+        t.mainWaiting = true;
+        t.wake.notify_one();
         t.done.wait(guard, [] { return !BatchPending(); });
+        t.mainWaiting = false;
         return;
     }
     if (BatchPending()) {
