@@ -103,7 +103,7 @@ void FrameCollection(benchmark::State& state, bool scheduled) {
             GC_Collect(0, frame++, true);
         }
     }
-    state.counters["live"] = static_cast<double>(GC_ObjectTable().liveCount);
+    state.counters["live"] = static_cast<double>(GC_Table().liveCount);
     TearDown();
 }
 

@@ -77,8 +77,21 @@ CInstance::~CInstance() {
     // A deleted instance must not stay behind as a root in a remembered set.
     GC_ForgetObject(this);
     if (tableIndex >= 0) {
-        GC_ObjectTable_Remove(tableIndex);
+        GC_Table().Remove(tableIndex);
         tableIndex = -1;
     }
     if (g_world != nullptr) g_world->RemoveFromCollision(this);
+}
+
+void InstanceIdTable_DeleteAll(HashTable<CInstance>& table) {
+    for (int32_t b = 0; b <= table.mask; ++b) {
+        while (table.buckets[b].head != nullptr) {
+            // The node's own key is the instance's id; going by the node
+            // keeps the walk moving even over an inconsistent entry.
+            CInstance* instance = table.buckets[b].head->value;
+            table.Delete(table.buckets[b].head->key);
+            delete instance;
+        }
+    }
+    table.Clear(HashTable<CInstance>::CLEAR_DELETE);
 }

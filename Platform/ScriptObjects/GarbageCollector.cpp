@@ -39,7 +39,7 @@ struct CollectorState {
     bool threadedThis = false;
     bool previousThreaded = false;
     uint32_t collectionNumber = 0;
-    GC_ObjectTableRecord table;
+    GC_ObjectTable table;
     GC_GenerationRecord generations[kGenerations];
     bool recordsMade = false;
     uint32_t* bitmap = nullptr;
@@ -86,7 +86,7 @@ void MakeTable() {
 // Takes an object out of its table slot (when it is still there).
 void DetachFromTable(KKObjectBase* object) {
     int32_t index = object->tableIndex;
-    if (index >= 0 && index < g.table.capacity && g.table.items[index] == object) GC_ObjectTable_Remove(index);
+    if (index >= 0 && index < g.table.capacity && g.table.items[index] == object) GC_Table().Remove(index);
     object->tableIndex = -1;
 }
 
@@ -197,7 +197,7 @@ void SweepDead(KKObjectBase* o, int32_t slot, int32_t gen) {
         KKObjectBase::Free(o, false);
         return;
     }
-    GC_ObjectTable_Remove(slot);
+    GC_Table().Remove(slot);
     o->tableIndex = -1;
     GCThread_HandOver(o);
 }
@@ -244,14 +244,14 @@ template <typename Fn> void ForEachDead(int32_t gen, int32_t liveAtStart, Fn fn)
 void KeepForDispose(int32_t gen, int32_t liveAtStart) {
     std::vector<KKObjectBase*> pending;
     ForEachDead(gen, liveAtStart, [&](KKObjectBase* o, int32_t) {
-        if ((KKObject_GetDisposeMethod(o).kind & KIND_MASK) != VALUE_UNSET) pending.push_back(o);
+        if ((o->GetDisposeMethod().kind & KIND_MASK) != VALUE_UNSET) pending.push_back(o);
     });
     if (pending.empty()) return;
     g.collecting = gen;
     for (KKObjectBase* o : pending) Mark(o, true);
     g.collecting = kAllGenerations;
     for (KKObjectBase* o : pending) {
-        ScriptValue dispose = KKObject_GetDisposeMethod(o);
+        ScriptValue dispose = o->GetDisposeMethod();
         ++g.generations[gen].freed;
         if ((dispose.kind & KIND_MASK) == VALUE_UNSET) continue;
         g.runtime->CallMethod(o, dispose);
@@ -356,7 +356,7 @@ GC_GenerationRecord& GC_Generation(int32_t gen) {
     MakeRecords();
     return g.generations[gen];
 }
-GC_ObjectTableRecord& GC_ObjectTable() {
+GC_ObjectTable& GC_Table() {
     MakeTable();
     return g.table;
 }
@@ -389,9 +389,9 @@ void GCObjectList::Release() {
 
 // --- object table -----------------------------------------------------------------------
 
-int32_t GC_ObjectTable_Register(KKObjectBase* object) {
+int32_t GC_ObjectTable::Register(KKObjectBase* object) {
     MakeTable();
-    GC_ObjectTableRecord& t = g.table;
+    GC_ObjectTable& t = *this;
     if (t.capacity == 0) {
         ++t.liveCount;
         return -1;
@@ -410,8 +410,8 @@ int32_t GC_ObjectTable_Register(KKObjectBase* object) {
     return i;
 }
 
-void GC_ObjectTable_Remove(int32_t index) {
-    GC_ObjectTableRecord& t = g.table;
+void GC_ObjectTable::Remove(int32_t index) {
+    GC_ObjectTable& t = *this;
     if (index < 0 || index >= t.capacity || t.items[index] == nullptr) return;
     t.items[index] = nullptr;
     --t.liveCount;
@@ -420,7 +420,7 @@ void GC_ObjectTable_Remove(int32_t index) {
 
 void GC_RegisterNewObject(KKObjectBase* object) {
     MakeRecords();
-    object->tableIndex = GC_ObjectTable_Register(object);
+    object->tableIndex = GC_Table().Register(object);
     object->generation = 0;
     object->birthStamp = g.collectionNumber;
     if (g.on && object->tableIndex >= 0) g.generations[0].NoteIndex(object->tableIndex);
@@ -473,14 +473,14 @@ void GC_ForgetObject(KKObjectBase* object) {
 
 // --- dispose and ending an object ------------------------------------------------------------
 
-ScriptValue KKObject_GetDisposeMethod(KKObjectBase* object) {
+ScriptValue KKObjectBase::GetDisposeMethod() {
     ScriptValue method;
     method.kind = VALUE_UNSET;
-    if (object->objectKind != OBJECT_KIND_PLAIN || object->slotArray != nullptr ||
-        (object->flags & OBJECT_FLAG_DISPOSED) != 0 || g.runtime == nullptr) {
+    if (objectKind != OBJECT_KIND_PLAIN || slotArray != nullptr || (flags & OBJECT_FLAG_DISPOSED) != 0 ||
+        g.runtime == nullptr) {
         return method;
     }
-    if (!g.runtime->FindCallableDispose(object, &method)) method.kind = VALUE_UNSET;
+    if (!g.runtime->FindCallableDispose(this, &method)) method.kind = VALUE_UNSET;
     return method;
 }
 
@@ -499,7 +499,7 @@ void KKObjectBase::Free(KKObjectBase* object, bool keepSmallMap) {
         // The "dispose ran" bit keeps a struct that was already disposed by
         // a collection from having it called a second time.
         if (g.disposeSwitch) {
-            ScriptValue method = KKObject_GetDisposeMethod(object);
+            ScriptValue method = object->GetDisposeMethod();
             if ((method.kind & KIND_MASK) != VALUE_UNSET) g.runtime->CallMethod(object, method);
         }
     }

@@ -55,7 +55,7 @@ void ObjectsTest_ResetRuntime() {
     GC_SetRootSource(nullptr);
     GC_Shutdown();
     GC_WaitForThread();
-    GC_ObjectTableRecord& table = GC_ObjectTable();
+    GC_ObjectTable& table = GC_Table();
     for (int32_t i = 0; i < table.capacity; ++i) {
         if (table.items[i] != nullptr) KKObjectBase::Free(table.items[i], false);
     }
@@ -115,7 +115,7 @@ void ObjectsTest::MakeDisposeNotCallable(KKObjectBase* object) {
 }
 
 bool ObjectsTest::InTable(KKObjectBase* object) {
-    GC_ObjectTableRecord& table = GC_ObjectTable();
+    GC_ObjectTable& table = GC_Table();
     for (int32_t i = 0; i < table.capacity; ++i) {
         if (table.items[i] == object) return true;
     }

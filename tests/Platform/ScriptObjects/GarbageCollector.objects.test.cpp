@@ -193,7 +193,7 @@ TEST_F(Collector, GenerationTwoPromotesAndCompacts) {
         }
     }
     GC_Collect(2, 0, true);
-    GC_ObjectTableRecord& table = GC_ObjectTable();
+    GC_ObjectTable& table = GC_Table();
     int32_t last = -1;
     for (int32_t i = 0; i < table.capacity; ++i) {
         if (table.items[i] != nullptr) {
@@ -278,7 +278,7 @@ TEST_F(Collector, FullCollectAndShutdown) {
     EXPECT_TRUE(InTable(held));
 
     GC_Shutdown();
-    EXPECT_EQ(GC_ObjectTable().liveCount, 0);
+    EXPECT_EQ(GC_Table().liveCount, 0);
     EXPECT_EQ(GC_GlobalObject(), nullptr);
 }
 

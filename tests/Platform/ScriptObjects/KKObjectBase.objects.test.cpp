@@ -209,6 +209,16 @@ TEST_F(ScriptObjects, InstancesTakeTheirDefinitionAndLeaveEverythingWhenDeleted)
     EXPECT_EQ(world.collisionRemovals, 2);
 }
 
+TEST_F(ScriptObjects, InstanceIdTableDeleteAll) {
+    Load(false);
+    HashTable<CInstance> ids(511);
+    for (int32_t id : {100001, 100002, 100001 + 512}) ids.Insert(id, new CInstance(0, 0, id, 1, true));
+    InstanceIdTable_DeleteAll(ids);
+    EXPECT_EQ(ids.count, 0);
+    EXPECT_EQ(world.cleanedUp.size(), 3u);
+    EXPECT_TRUE(world.objects[1].instances.empty());
+}
+
 TEST(BuiltinGlobalNames, ExactlyTheListedNames) {
     EXPECT_EQ(BuiltinVar_GlobalNameCount(), 127);
     for (const char* n : {"argument", "argument0", "argument15", "view_yview", "application_surface", "room"}) {
