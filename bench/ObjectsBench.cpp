@@ -40,7 +40,8 @@ void TearDown() {
 void BM_VariableReadExisting(benchmark::State& state) {
     GC_Load(true, 8, 4);
     KKObjectBase* s = MakeStruct();
-    for (int32_t i = 20; i < 30; ++i) s->GetSlot(i)->kind = VALUE_REAL;
+    for (int32_t i = 20; i < 30; ++i)
+        s->GetSlot(i)->kind = VALUE_REAL;
     for (auto _ : state) {
         ScriptValue* cell = s->GetSlot(kSlotSpeed);
         benchmark::DoNotOptimize(cell->real);
@@ -89,13 +90,16 @@ void FrameCollection(benchmark::State& state, bool scheduled) {
         StoreObject(GC_GlobalObject(), 100 + h, holder);
         holders.push_back(holder);
     }
-    for (int32_t i = 0; i < live; ++i) StoreObject(holders[i % 100], 1000 + i / 100, MakeStruct());
+    for (int32_t i = 0; i < live; ++i)
+        StoreObject(holders[i % 100], 1000 + i / 100, MakeStruct());
     // Let the live heap settle into the older generations first.
-    for (int32_t f = 0; f < 8; ++f) GC_Collect(f % 4, f, true);
+    for (int32_t f = 0; f < 8; ++f)
+        GC_Collect(f % 4, f, true);
     int32_t frame = 8;
     for (auto _ : state) {
         state.PauseTiming();
-        for (int32_t i = 0; i < 1000; ++i) MakeStruct();
+        for (int32_t i = 0; i < 1000; ++i)
+            MakeStruct();
         state.ResumeTiming();
         if (scheduled) {
             GC_FrameStep();
@@ -107,10 +111,14 @@ void FrameCollection(benchmark::State& state, bool scheduled) {
     TearDown();
 }
 
-void BM_FrameStep(benchmark::State& state) { FrameCollection(state, true); }
+void BM_FrameStep(benchmark::State& state) {
+    FrameCollection(state, true);
+}
 BENCHMARK(BM_FrameStep)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
-void BM_Generation0Collect(benchmark::State& state) { FrameCollection(state, false); }
+void BM_Generation0Collect(benchmark::State& state) {
+    FrameCollection(state, false);
+}
 BENCHMARK(BM_Generation0Collect)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

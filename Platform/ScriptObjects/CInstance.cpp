@@ -10,7 +10,9 @@ namespace {
 
 IInstanceWorld* g_world = nullptr;
 
-int32_t InstanceVariableCount() { return g_world != nullptr ? g_world->InstanceVariableCount() : 0; }
+int32_t InstanceVariableCount() {
+    return g_world != nullptr ? g_world->InstanceVariableCount() : 0;
+}
 
 void LinkToSelf(InstanceListHead& head) {
     head.first = &head;
@@ -20,12 +22,17 @@ void LinkToSelf(InstanceListHead& head) {
 
 } // namespace
 
-void Instance_SetWorld(IInstanceWorld* world) { g_world = world; }
-IInstanceWorld* Instance_World() { return g_world; }
+void Instance_SetWorld(IInstanceWorld* world) {
+    g_world = world;
+}
+IInstanceWorld* Instance_World() {
+    return g_world;
+}
 
 CInstance::CInstance(float px, float py, int32_t instanceId, int32_t index, bool addToLists)
     : KKObjectBase(InstanceVariableCount(), VALUE_UNSET) {
-    for (int32_t& a : alarms) a = -1;
+    for (int32_t& a : alarms)
+        a = -1;
     LinkToSelf(listHeads[0]);
     LinkToSelf(listHeads[1]);
     withLink.next = &withLink;

@@ -94,8 +94,8 @@ void SizeBitmap() {
     int32_t words = (g.table.capacity + 31) / 32;
     if (words != g.bitmapWords) {
         if (g.bitmap != nullptr) MemoryManager::Release(g.bitmap);
-        g.bitmap = static_cast<uint32_t*>(MemoryManager::Allocate(sizeof(uint32_t) * static_cast<size_t>(words),
-                                                                  "Platform/MemoryManager", __LINE__, true));
+        g.bitmap = static_cast<uint32_t*>(MemoryManager::Allocate(
+            sizeof(uint32_t) * static_cast<size_t>(words), "Platform/MemoryManager", __LINE__, true));
         g.bitmapWords = words;
     } else {
         std::memset(g.bitmap, 0, sizeof(uint32_t) * static_cast<size_t>(words));
@@ -137,10 +137,12 @@ void Mark(KKObjectBase* root, bool force) {
         if (o->prototype != nullptr) g.markStack.push_back({o->prototype, false});
         if (o->variableMap != nullptr) {
             IntCellMap::LiveCursor cursor;
-            while (IntCellMap::Entry* e = o->variableMap->NextLive(cursor, nullptr)) PushChildValue(e->value);
+            while (IntCellMap::Entry* e = o->variableMap->NextLive(cursor, nullptr))
+                PushChildValue(e->value);
         }
         if (o->slotArray != nullptr) {
-            for (int32_t i = 0; i < o->slotCount; ++i) PushChildValue(&o->slotArray[i]);
+            for (int32_t i = 0; i < o->slotCount; ++i)
+                PushChildValue(&o->slotArray[i]);
         }
     }
 }
@@ -179,7 +181,8 @@ int32_t MarkRoots(int32_t gen) {
         }
         Mark(key, true);
     }
-    for (int32_t i = 0; i < record.workList.count; ++i) Mark(record.workList.items[i], true);
+    for (int32_t i = 0; i < record.workList.count; ++i)
+        Mark(record.workList.items[i], true);
     g.collecting = kAllGenerations;
     return oldestAge;
 }
@@ -189,7 +192,8 @@ void SweepDead(KKObjectBase* o, int32_t slot, int32_t gen) {
         std::printf("Entry in wrong slot - entry = %d, actual = %d\n", o->tableIndex, slot);
         o->tableIndex = slot;
     }
-    for (int32_t h = 0; h <= gen; ++h) GC_RemoveRoot(g.generations[h], o);
+    for (int32_t h = 0; h <= gen; ++h)
+        GC_RemoveRoot(g.generations[h], o);
     ++g.generations[gen].freed;
     // Instances and accessor pairs are not plain records: they end here,
     // through their own destructor, and are never recycled as structs.
@@ -248,7 +252,8 @@ void KeepForDispose(int32_t gen, int32_t liveAtStart) {
     });
     if (pending.empty()) return;
     g.collecting = gen;
-    for (KKObjectBase* o : pending) Mark(o, true);
+    for (KKObjectBase* o : pending)
+        Mark(o, true);
     g.collecting = kAllGenerations;
     for (KKObjectBase* o : pending) {
         ScriptValue dispose = o->GetDisposeMethod();
@@ -269,7 +274,8 @@ void ShiftRememberedSets(int32_t gen) {
         RememberedSet* from = g.generations[s].remembered;
         int32_t cursor = 0;
         KKObjectBase* key = nullptr;
-        while (from->NextEntry(cursor, &key) != nullptr) GC_AddRoot(g.generations[s + 1], key);
+        while (from->NextEntry(cursor, &key) != nullptr)
+            GC_AddRoot(g.generations[s + 1], key);
         from->Init();
     }
 }
@@ -305,7 +311,8 @@ void RecordStatistics(int32_t gen, int32_t frame, int32_t oldestAge, int64_t sta
         for (int32_t h = gen + 1; h < kGenerations; ++h) {
             if (g.generations[h].lastCollectionFrame > r.lastCollectionFrame) {
                 r.baselineSurvivors = g.marked;
-                r.freeRatio = g.marked == 0 ? 4096.0f : static_cast<float>(r.freed) / static_cast<float>(g.marked);
+                r.freeRatio =
+                    g.marked == 0 ? 4096.0f : static_cast<float>(r.freed) / static_cast<float>(g.marked);
                 r.previousOldestAge = r.oldestAge;
                 r.escalationTarget = h;
             }
@@ -331,7 +338,8 @@ int32_t ScheduleStep(int32_t s) {
         w.freeRatio = r.freeRatio * 1.1f;
     }
     if (k == 0 && s == 1 && g.generations[0].duration > 0) {
-        if (static_cast<float>(g.generations[1].duration) / static_cast<float>(g.generations[0].duration) > 2.0f) {
+        if (static_cast<float>(g.generations[1].duration) / static_cast<float>(g.generations[0].duration) >
+            2.0f) {
             k = 1;
         }
     }
@@ -350,8 +358,12 @@ int32_t ScheduleStep(int32_t s) {
 
 // --- state -------------------------------------------------------------------------
 
-bool GC_IsOn() { return g.on; }
-uint32_t GC_CollectionNumber() { return g.collectionNumber; }
+bool GC_IsOn() {
+    return g.on;
+}
+uint32_t GC_CollectionNumber() {
+    return g.collectionNumber;
+}
 GC_GenerationRecord& GC_Generation(int32_t gen) {
     MakeRecords();
     return g.generations[gen];
@@ -360,13 +372,27 @@ GC_ObjectTable& GC_Table() {
     MakeTable();
     return g.table;
 }
-KKObjectBase* GC_GlobalObject() { return g.global; }
-int32_t GC_NextScheduledGeneration() { return g.nextGeneration; }
-int32_t GC_FrameNumber() { return g.frame; }
-void GC_SetThreadedFreeing(bool on) { g.threadedSetting = on; }
-void GC_SetRootSource(IGCRootSource* source) { g.roots = source; }
-void GC_SetObjectRuntime(IGCObjectRuntime* runtime) { g.runtime = runtime; }
-bool GC_DisposeSwitch() { return g.disposeSwitch; }
+KKObjectBase* GC_GlobalObject() {
+    return g.global;
+}
+int32_t GC_NextScheduledGeneration() {
+    return g.nextGeneration;
+}
+int32_t GC_FrameNumber() {
+    return g.frame;
+}
+void GC_SetThreadedFreeing(bool on) {
+    g.threadedSetting = on;
+}
+void GC_SetRootSource(IGCRootSource* source) {
+    g.roots = source;
+}
+void GC_SetObjectRuntime(IGCObjectRuntime* runtime) {
+    g.runtime = runtime;
+}
+bool GC_DisposeSwitch() {
+    return g.disposeSwitch;
+}
 
 // --- work lists ------------------------------------------------------------------------
 
@@ -403,7 +429,8 @@ int32_t GC_ObjectTable::Register(KKObjectBase* object) {
         t.capacity = grown;
     }
     int32_t i = t.cursor;
-    while (t.items[i] != nullptr) i = i + 1 < t.capacity ? i + 1 : 0;
+    while (t.items[i] != nullptr)
+        i = i + 1 < t.capacity ? i + 1 : 0;
     t.items[i] = object;
     ++t.liveCount;
     t.cursor = i;
@@ -437,7 +464,9 @@ void GC_WriteBarrier(KKObjectBase* container, KKObjectBase* stored) {
     }
 }
 
-void GC_WriteBarrierFromContext(KKObjectBase* stored) { GC_WriteBarrier(GC_TopContext(), stored); }
+void GC_WriteBarrierFromContext(KKObjectBase* stored) {
+    GC_WriteBarrier(GC_TopContext(), stored);
+}
 
 void GC_PushContext(KKObjectBase* object) {
     if (!g.on) return;
@@ -453,8 +482,12 @@ void GC_PopContext() {
     if (g.contextCount > 0) --g.contextCount;
 }
 
-KKObjectBase* GC_TopContext() { return g.contextCount > 0 ? g.context[g.contextCount - 1] : nullptr; }
-int32_t GC_ContextDepth() { return g.contextCount; }
+KKObjectBase* GC_TopContext() {
+    return g.contextCount > 0 ? g.context[g.contextCount - 1] : nullptr;
+}
+int32_t GC_ContextDepth() {
+    return g.contextCount;
+}
 
 void GC_AddRoot(GC_GenerationRecord& record, KKObjectBase* object) {
     if (object != nullptr) record.remembered->Insert(object, object);
@@ -468,7 +501,8 @@ void GC_RemoveRoot(GC_GenerationRecord& record, KKObjectBase* object) {
 void GC_ForgetObject(KKObjectBase* object) {
     if (!g.recordsMade || object == nullptr) return;
     int32_t top = std::min(std::max(object->generation, 0), kGenerations - 1);
-    for (int32_t h = 0; h <= top; ++h) GC_RemoveRoot(g.generations[h], object);
+    for (int32_t h = 0; h <= top; ++h)
+        GC_RemoveRoot(g.generations[h], object);
 }
 
 // --- dispose and ending an object ------------------------------------------------------------
@@ -520,7 +554,8 @@ void ScriptValue_MarkObject(const ScriptValue* value, uint32_t* /*bitmap*/, int3
 
 void ScriptValue_CollectObject(const ScriptValue* value, GCObjectList* list) {
     uint32_t kind = value->kind & KIND_MASK;
-    if ((kind == VALUE_OBJECT || kind == VALUE_ACCESSOR) && value->obj != nullptr) list->Push(value->obj, true);
+    if ((kind == VALUE_OBJECT || kind == VALUE_ACCESSOR) && value->obj != nullptr)
+        list->Push(value->obj, true);
 }
 
 // --- collection -------------------------------------------------------------------------------
@@ -611,14 +646,18 @@ void GC_Load(bool collectorOn, int32_t globalVarCount, int32_t instanceVarCount)
     }
 }
 
-void GC_StartThread() { GCThread_Start(); }
+void GC_StartThread() {
+    GCThread_Start();
+}
 
 void GC_WaitForThread() {
     GCThread_WaitIdle();
     GC_SpliceFreedChains();
 }
 
-void GC_SpliceFreedChains() { GCThread_SpliceChains(); }
+void GC_SpliceFreedChains() {
+    GCThread_SpliceChains();
+}
 
 void GC_Shutdown() {
     if (!g.on) return;
@@ -660,7 +699,8 @@ void GC_Reset() {
     if (g.threadedSetting || g.previousThreaded) GC_WaitForThread();
     g.nextGeneration = 0;
     g.frame = 0;
-    for (GC_GenerationRecord& r : g.generations) GC_ResetGeneration(r);
+    for (GC_GenerationRecord& r : g.generations)
+        GC_ResetGeneration(r);
 }
 
 void GC_ReleaseFreeObjects() {
@@ -670,6 +710,12 @@ void GC_ReleaseFreeObjects() {
     }
 }
 
-int32_t GC_HandOverCount() { return GCThread_HandOverCount(); }
-int32_t GC_PublishedCount() { return GCThread_Published(); }
-int32_t GC_ProcessedCount() { return GCThread_Processed(); }
+int32_t GC_HandOverCount() {
+    return GCThread_HandOverCount();
+}
+int32_t GC_PublishedCount() {
+    return GCThread_Published();
+}
+int32_t GC_ProcessedCount() {
+    return GCThread_Processed();
+}

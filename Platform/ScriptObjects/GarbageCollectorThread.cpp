@@ -89,7 +89,9 @@ double NextPause(int64_t remaining) {
     return t.pause;
 }
 
-bool StopRequested() { return t.thread.StopRequested(); }
+bool StopRequested() {
+    return t.thread.StopRequested();
+}
 
 int32_t ThreadMain(Thread* /*self*/) {
     for (;;) {
@@ -143,7 +145,9 @@ void GCThread_Stop() {
     }
 }
 
-bool GCThread_Running() { return t.running; }
+bool GCThread_Running() {
+    return t.running;
+}
 
 void GCThread_HandOver(KKObjectBase* object) {
     if (t.count == t.capacity) {
@@ -185,6 +189,12 @@ void GCThread_SpliceChains() {
     t.count = 0;
 }
 
-int32_t GCThread_HandOverCount() { return t.count; }
-int32_t GCThread_Published() { return t.published.load(std::memory_order_acquire); }
-int32_t GCThread_Processed() { return t.processed.load(std::memory_order_acquire); }
+int32_t GCThread_HandOverCount() {
+    return t.count;
+}
+int32_t GCThread_Published() {
+    return t.published.load(std::memory_order_acquire);
+}
+int32_t GCThread_Processed() {
+    return t.processed.load(std::memory_order_acquire);
+}
