@@ -246,21 +246,24 @@ template <typename Fn> void ForEachDead(int32_t gen, int32_t liveAtStart, Fn fn)
 // thread) under it. It dies at a later collection unless the call made it
 // reachable again.
 void KeepForDispose(int32_t gen, int32_t liveAtStart) {
-    std::vector<KKObjectBase*> pending;
+    struct Pending {
+        KKObjectBase* object;
+        ScriptValue method;
+    };
+    std::vector<Pending> pending;
     ForEachDead(gen, liveAtStart, [&](KKObjectBase* o, int32_t) {
-        if ((o->GetDisposeMethod().kind & KIND_MASK) != VALUE_UNSET) pending.push_back(o);
+        ScriptValue method = o->GetDisposeMethod();
+        if ((method.kind & KIND_MASK) != VALUE_UNSET) pending.push_back({o, method});
     });
     if (pending.empty()) return;
     g.collecting = gen;
-    for (KKObjectBase* o : pending)
-        Mark(o, true);
+    for (const Pending& p : pending)
+        Mark(p.object, true);
     g.collecting = kAllGenerations;
-    for (KKObjectBase* o : pending) {
-        ScriptValue dispose = o->GetDisposeMethod();
+    for (const Pending& p : pending) {
         ++g.generations[gen].freed;
-        if ((dispose.kind & KIND_MASK) == VALUE_UNSET) continue;
-        g.runtime->CallMethod(o, dispose);
-        o->flags |= OBJECT_FLAG_DISPOSED;
+        g.runtime->CallMethod(p.object, p.method);
+        p.object->flags |= OBJECT_FLAG_DISPOSED;
     }
 }
 
