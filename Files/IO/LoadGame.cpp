@@ -1,0 +1,132 @@
+// The game data file: finding it, reading it whole, "options.ini", and the
+// chunk passes. The chunk readers are not here yet: the first pass checks
+// the container and registers the built-in families at the header chunk;
+// the second pass only announces itself.
+#include "Files/IO/LoadGame.h"
+
+#include "Files/Runner/RunnerConsole.h"
+#include "Files/Runner/StartUp.h"
+#include "Files/Support/IniFile.h"
+#include "Files/Support/Support_Runner.h"
+#include "Files/IO/IO_Window.h"
+#include "Win32/CommandLine.h"
+#include "Win32/WinMain.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+GameDataState g_GameData;
+
+namespace {
+
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::vector<uint8_t> data;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.insert(data.end(), chunk, chunk + n);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return false;
+    out.swap(data);
+    return true;
+}
+
+uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+void ReadOptionsIni(const std::string& gamePath) {
+    size_t sep = gamePath.find_last_of('/');
+    if (sep == std::string::npos) sep = gamePath.find_last_of('\\');
+    if (sep == std::string::npos) return;
+    std::string iniPath = gamePath.substr(0, sep) + "/options.ini";
+    Startup_Print("Checking if INIFile exists at %s\n", iniPath.c_str());
+    if (!File_Exists(iniPath.c_str())) return;
+    Startup_Print("INIFile %s Exists, loading....\n", iniPath.c_str());
+    IniFile ini(iniPath.c_str(), true);
+    IO_ReadVirtualButtons(ini);
+    Options_ReadIni(ini);
+    g_GameData.optionsIniRead = true;
+}
+
+} // namespace
+
+bool RunnerLoadGame() {
+    GameDataState fresh;
+    g_GameData = fresh;
+    std::string path = g_Runner.gameFilePath;
+    Debug_Print("RunnerLoadGame: %s\n", path.c_str());
+    if (path.empty()) {
+        // No open-file dialog here: with no data file the runner says so.
+        std::fprintf(stderr,
+                     "No game data file: there is no \"data.win\" beside the program and no -game "
+                     "argument naming one.\n");
+        std::fflush(stderr);
+        return false;
+    }
+    Debug_Print("RunnerLoadGame() - %s\n", path.c_str());
+    Debug_Print("KKG Game launching. Game file: %s\n", path.c_str());
+    ReadOptionsIni(path);
+    Debug_Print("Reading File %s\n", path.c_str());
+    if (!ReadWhole(path, g_GameData.image) || g_GameData.image.empty()) {
+        g_GameData.image.clear();
+        Debug_Print("FAILED to load File %s\n", path.c_str());
+        std::string text = "Unable to find game!!: " + path;
+        Support_MessageBox(text.c_str());
+        return false;
+    }
+    Debug_Print("Loaded File %s(%d)\n", path.c_str(), static_cast<int>(g_GameData.image.size()));
+    const uint8_t* img = g_GameData.image.data();
+    if (g_GameData.image.size() >= 4 && (std::memcmp(img, "FORM", 4) == 0 || std::memcmp(img, "MROF", 4) == 0)) {
+        Debug_Print("IFF wad found\n");
+    }
+    return true;
+}
+
+bool GameData_ReadHeaderChunks() {
+    const std::vector<uint8_t>& data = g_GameData.image;
+    const size_t size = data.size();
+    if (size < 8 || (std::memcmp(data.data(), "FORM", 4) != 0 && std::memcmp(data.data(), "MROF", 4) != 0) ||
+        static_cast<uint64_t>(ReadU32(data.data() + 4)) + 8u != size) {
+        std::fprintf(stderr, "The game data file \"%s\" is not a game data container.\n",
+                     g_Runner.gameFilePath.c_str());
+        std::fflush(stderr);
+        return false;
+    }
+    g_GameData.containerValid = true;
+    // Chunk offsets are checked against the file in 64 bits: a length field
+    // can never walk the reader past the image.
+    uint64_t pos = 8;
+    while (pos + 8 <= size) {
+        const uint8_t* chunk = data.data() + pos;
+        uint64_t length = ReadU32(chunk + 4);
+        if (pos + 8 + length > size) {
+            std::fprintf(stderr, "The game data file \"%s\" is broken: a chunk runs past its end.\n",
+                         g_Runner.gameFilePath.c_str());
+            std::fflush(stderr);
+            return false;
+        }
+        if (length != 0 && (std::memcmp(chunk, "GEN8", 4) == 0 || std::memcmp(chunk, "GEN7", 4) == 0 ||
+                            std::memcmp(chunk, "GENL", 4) == 0)) {
+            Startup_Print("Get Header Information\n");
+            g_GameData.headerSeen = true;
+            Startup_Print("InitVSLFunctions\n");
+            Runner_RegisterBuiltinFamilies();
+        }
+        pos += 8 + length;
+    }
+    return true;
+}
+
+bool LoadGameData() {
+    Debug_Print("LoadGameData()\n");
+    if (!g_GameData.containerValid) return false;
+    Debug_Print("initialise everything!\n");
+    return true;
+}
+
+void GameData_Free() {}

@@ -1,0 +1,174 @@
+// The frame loop: one call of Runner_Frame per pass of the main loop.
+//
+// Order of a frame: scratch reset; clock; target rate; pacing wait; frame
+// rate count; audio; then, unless the debugger holds the game, the display
+// change, the rendered frame around the game step, present, and the action
+// on the pending room code.
+#include "Files/Runner/Frame.h"
+
+#include "Files/Code/Runtime_Runner.h"
+#include "Files/Extension/Extension_Runner.h"
+#include "Files/Graphics/Graphics_Runner.h"
+#include "Files/Graphics_API/Graphics_Frame.h"
+#include "Files/IO/IO_Window.h"
+#include "Files/IO/LoadGame.h"
+#include "Files/Networking/Network_Runner.h"
+#include "Files/Room/Room_Runner.h"
+#include "Files/Runner/Caption.h"
+#include "Files/Runner/RunnerConsole.h"
+#include "Files/Runner/StartUp.h"
+#include "Files/Runner/Timing.h"
+#include "Files/Sound/Audio_Runner.h"
+#include "Win32/CommandLine.h"
+#include "Win32/WinMain.h"
+
+#include <ctime>
+
+FrameTiming g_Frame;
+int32_t g_PendingRoom = ROOM_NONE;
+
+namespace {
+
+struct TargetRate {
+    int rate;
+    bool known;
+    bool noSleep;
+};
+
+TargetRate ComputeTargetRate() {
+    if (g_GameData.version2Runtime) {
+        g_GameClock.Tick();
+        if (g_GameClock.TargetSpeed() > 0.0) return {static_cast<int>(g_GameClock.GetSpeed()), true, false};
+        return {60, false, true};
+    }
+    if (Room_Current() >= 0) return {Room_CurrentSpeed(), true, false};
+    return {60, true, false};
+}
+
+int FrameResultRate() {
+    if (g_GameData.version2Runtime) return static_cast<int>(g_GameClock.GetSpeed());
+    if (Room_Current() >= 0) return Room_CurrentSpeed();
+    return 60;
+}
+
+void CountRealFrameRate() {
+    FrameTiming& f = g_Frame;
+    if (f.lastFrameStart < f.secondStart) f.secondStart = f.lastFrameStart;
+    if (f.lastFrameStart / 1000000 > f.secondStart / 1000000) {
+        f.realFrameRate = static_cast<int32_t>(f.framesThisSecond);
+        f.framesThisSecond = 0;
+        f.secondStart = f.lastFrameStart;
+    }
+    f.framesThisSecond += 1;
+}
+
+} // namespace
+
+void Runner_MainLoopBegin() {
+    int64_t now = Timing_Microseconds();
+    g_Frame.lastFrameStart = now;
+    g_Frame.secondStart = now;
+    g_Frame.realFrameRate = 0;
+    g_Frame.framesThisSecond = 0;
+    Runner_PumpMessages();
+    Release_Print("**********************************.\n");
+    Release_Print("Entering main loop.\n");
+    Release_Print("**********************************.\n");
+    g_Frame.stepTime = Timing_Microseconds();
+}
+
+int Runner_Frame() {
+    FrameTiming& f = g_Frame;
+    TempStrings_Reset();
+
+    f.frameStartNow = Timing_Microseconds();
+    if (f.frameStartNow < f.lastFrameStart) f.lastFrameStart = f.frameStartNow;
+
+    TargetRate target = ComputeTargetRate();
+    f.currentFrameRate = target.rate;
+    f.currentTime = static_cast<int64_t>(std::time(nullptr));
+    f.elapsed = f.frameStartNow - f.lastFrameStart;
+
+    PacingInput in;
+    in.rate = target.rate;
+    in.rateKnown = target.known;
+    in.noSleep = target.noSleep;
+    in.elapsed = f.elapsed;
+    in.refreshRate = g_DisplayRefreshRate;
+    in.vsync = g_Vsync;
+    in.timingMethod = g_TimingMethod;
+    in.alternateSyncPending = g_AlternateSyncPending;
+    in.presentInterval = g_PresentInterval;
+    PacingResult pace = Pacing_Compute(in);
+    f.wait = pace.wait;
+    if (f.pacing) {
+        g_PresentInterval = pace.presentInterval;
+        DebugOverlay_BeginTiming(BAR_TIMING_WAIT, "TimingWait");
+        Timing_Sleep(f.wait);
+        DebugOverlay_EndTiming();
+    }
+
+    if (!g_Runner.running) return 60;
+
+    f.lastFrameStart = Timing_Microseconds();
+    CountRealFrameRate();
+
+    if (!g_CommandLine.noAudio) Audio_FrameTick();
+
+    if (!g_Runner.debuggerPaused) {
+        if (f.displayChangeCountdown > 1) {
+            Display_PrepareChange();
+            --f.displayChangeCountdown;
+        } else if (f.displayChangeCountdown == 1) {
+            GR_ApplyDisplayChange();
+            f.displayChangeCountdown = 0;
+        }
+        GR_StartFrame();
+        Runner_GameStep();
+        VirtualKeys_Draw();
+        DebugOverlay_Draw();
+        GR_EndFrame(g_PendingRoom < 0 && g_GameState.drawEnabled);
+
+        if (!g_Runner.nextGamePath.empty()) g_PendingRoom = ROOM_QUIT_GAME;
+        switch (g_PendingRoom) {
+        case ROOM_END_GAME:
+        case ROOM_QUIT_GAME:
+            g_Runner.running = false;
+            return 60;
+        case ROOM_RESTART_GAME:
+            Runner_EndSession();
+            Gamepad_PostDiscovered();
+            StartGame();
+            break;
+        case ROOM_LOAD_GAME:
+            // Nothing queues a game load from a file; the code is ignored.
+            g_PendingRoom = ROOM_NONE;
+            break;
+        case ROOM_NONE:
+            break;
+        default:
+            Room_Switch(g_PendingRoom);
+            break;
+        }
+    }
+    Debug_Tick();
+    return FrameResultRate();
+}
+
+void Room_Switch(int32_t index) {
+    Room_End(false);
+    Room_Start(index, false);
+    // A room that is not there must not leave the frame switching forever.
+    if (g_PendingRoom == index) g_PendingRoom = ROOM_NONE;
+}
+
+void Runner_EndSession() {
+    Room_End(true);
+    RunningRooms_Clear();
+    if (!Extension_FinaliseAll()) return;
+    Window_SetCursor(0);
+    Audio_StopAll(true);
+    DrawState_ResetColour();
+    Collision_ResetTree();
+    GC_CollectAll();
+}
