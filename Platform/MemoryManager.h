@@ -5,12 +5,26 @@
 // words), so any pointer can be told apart as pool, headed, aligned or
 // foreign. One process-wide re-entrant lock ("MemoryManagerMutex") guards
 // everything. Blocks only ever grow: Resize never shrinks.
+//
+// Headed block header (32 bytes, the caller's block follows it):
+//   +0  u32 0            +4  u32 size (low 32 bits)
+//   +8  u32 0xDEADC0DE   +12 u32 0xBAADB00B
+//   +16 u64 size         +24 reserved
+// Aligned block (when the aligned address is not the block start):
+//   -8 u32 0x1234ABCD    -4 u32 distance back to the headed block | 0x80000000
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+class CBucketBase;
+
 namespace MemoryManager {
+
+constexpr uint32_t kHeadedMarker1 = 0xDEADC0DE;
+constexpr uint32_t kHeadedMarker2 = 0xBAADB00B;
+constexpr uint32_t kAlignedMarker = 0x1234ABCD;
+constexpr size_t kHeaderBytes = 32;
 
 void* Allocate(size_t size, const char* file, int line, bool zero);
 void* AllocateAligned(size_t size, size_t alignment, const char* file, int line, bool zero);
@@ -26,7 +40,37 @@ void Enable();
 void SetOutOfMemoryCallback(void (*callback)(const char* message, bool fatal));
 // Bytes currently held in headed blocks (the reported statistic).
 int64_t TotalHeadedBytes();
+// Number of headed blocks currently held.
+int64_t HeadedBlockCount();
+
+// What Resize would treat as the block's current size: the pool's block size,
+// the headed block's size, or the bytes from an aligned address to the end of
+// its headed block. 0 for null and for blocks the manager did not hand out.
+size_t BlockCapacity(const void* block);
+// True when the address lies in a page of one of the pools.
+bool IsPoolBlock(const void* block);
+
+// Walks every pool's free list; a block outside its pages stops the process.
+void CheckBuckets();
+// Set once by a bucket check that found a corrupt free list.
+void NoteBucketFault();
+bool BucketFaultNoted();
+
+// The allocation-failure stop: prints the size and ends the process with -1.
+[[noreturn]] void OutOfMemoryStop(size_t size);
+
+// Page registry shared by every CBucket (also the script runtime's own).
+void RegisterPage(const void* start, const void* end, CBucketBase* bucket);
+
+// Hooks that only a memory-tracking build would fill in.
+void LogEvent(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void OnBucketPageAlloc(size_t blockSize, size_t pageBytes);
+void DumpStats(const char* label);
 
 } // namespace MemoryManager
+
+// Named timing scopes around data-file chunks and string copies (unused).
+void Profile_BeginScope(const char* name);
+void Profile_EndScope(const char* name);
 
 #define MM_ALLOC(size, tag) MemoryManager::Allocate((size), (tag), __LINE__, true)
