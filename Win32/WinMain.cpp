@@ -10,7 +10,7 @@
 #include "Files/IO/IO_Window.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Runner/Frame.h"
-#include "Files/Runner/RunnerConsole.h"
+#include "Files/Base/Console.h"
 #include "Files/Runner/StartUp.h"
 #include "Host/Window.h"
 #include "Platform/ProcessExit.h"
@@ -66,8 +66,8 @@ void RunPass() {
         Process_SetExitCode(1);
         return;
     }
-    RunnerConsole_Configure(g_CommandLine.outputFile ? g_CommandLine.outputPath.c_str() : "",
-                            g_CommandLine.debugOutputFile ? g_CommandLine.debugOutputPath.c_str() : "");
+    Console_SetOutputFile(g_CommandLine.outputFile ? g_CommandLine.outputPath.c_str() : nullptr);
+    Console_SetDebugOutputFile(g_CommandLine.debugOutputFile ? g_CommandLine.debugOutputPath.c_str() : nullptr);
     if (!g_CommandLine.exitGamePath.empty()) g_Runner.exitGamePath = g_CommandLine.exitGamePath;
     if (g_CommandLine.headless) CrashHandler_Install();
     if (!g_Runner.gameFilePath.empty()) g_Runner.gameFilePath = FullPath(g_Runner.gameFilePath);
@@ -197,7 +197,7 @@ const std::string& GetSavePrePend() {
         g_Runner.savePrefixOverride.empty() ? g_Runner.projectName : g_Runner.savePrefixOverride;
     if (name.empty()) return g_SavePrefix;
     if (!Runner_IsSafeFolderName(name)) {
-        Debug_Print("Save folder name \"%s\" is refused: it must be a plain folder name.\n", name.c_str());
+        g_DebugConsole->Output("Save folder name \"%s\" is refused: it must be a plain folder name.\n", name.c_str());
         return g_SavePrefix;
     }
     std::string base;
@@ -210,7 +210,7 @@ const std::string& GetSavePrePend() {
     }
     if (base.back() == '/') base.pop_back();
     g_SavePrefix = base + "/" + name + "/";
-    Startup_Print("SavePrePend = %s\n", g_SavePrefix.c_str());
+    g_StartupConsole->Output("SavePrePend = %s\n", g_SavePrefix.c_str());
     return g_SavePrefix;
 }
 
@@ -235,7 +235,7 @@ int Runner_MoveAtFiles(const char* folder) {
         // Only plain files move: no folders, links or hidden names.
         if (lstat((base + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || name[0] == '.') continue;
         if (!SplitAtName(name, parts)) {
-            Debug_Print("\"%s\" is not moved: its parts must be plain names.\n", name.c_str());
+            g_DebugConsole->Output("\"%s\" is not moved: its parts must be plain names.\n", name.c_str());
             continue;
         }
         std::string target = base;
@@ -261,7 +261,7 @@ void Runner_RequestChainedGame(const char* nextGamePath, const char* saveFolderN
     g_Runner.exitGamePath = g_Runner.gameFilePath;
     g_Runner.saveFolderName = saveFolderName ? saveFolderName : "";
     g_Runner.savePrefixOverride = g_Runner.saveFolderName;
-    Debug_Print("Launching game from kkg_player_run..\n");
+    g_DebugConsole->Output("Launching game from kkg_player_run..\n");
 }
 
 void Runner_PrepareRestart() {

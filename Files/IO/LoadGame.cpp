@@ -4,7 +4,7 @@
 // the second pass only announces itself.
 #include "Files/IO/LoadGame.h"
 
-#include "Files/Runner/RunnerConsole.h"
+#include "Files/Base/Console.h"
 #include "Files/Runner/StartUp.h"
 #include "Files/Support/IniFile.h"
 #include "Files/Support/Support_Runner.h"
@@ -44,9 +44,9 @@ void ReadOptionsIni(const std::string& gamePath) {
     if (sep == std::string::npos) sep = gamePath.find_last_of('\\');
     if (sep == std::string::npos) return;
     std::string iniPath = gamePath.substr(0, sep) + "/options.ini";
-    Startup_Print("Checking if INIFile exists at %s\n", iniPath.c_str());
+    g_StartupConsole->Output("Checking if INIFile exists at %s\n", iniPath.c_str());
     if (!File_Exists(iniPath.c_str())) return;
-    Startup_Print("INIFile %s Exists, loading....\n", iniPath.c_str());
+    g_StartupConsole->Output("INIFile %s Exists, loading....\n", iniPath.c_str());
     IniFile ini(iniPath.c_str(), true);
     IO_ReadVirtualButtons(ini);
     Options_ReadIni(ini);
@@ -59,7 +59,7 @@ bool RunnerLoadGame() {
     GameDataState fresh;
     g_GameData = fresh;
     std::string path = g_Runner.gameFilePath;
-    Debug_Print("RunnerLoadGame: %s\n", path.c_str());
+    g_DebugConsole->Output("RunnerLoadGame: %s\n", path.c_str());
     if (path.empty()) {
         // No open-file dialog here: with no data file the runner says so.
         std::fprintf(stderr,
@@ -68,21 +68,21 @@ bool RunnerLoadGame() {
         std::fflush(stderr);
         return false;
     }
-    Debug_Print("RunnerLoadGame() - %s\n", path.c_str());
-    Debug_Print("KKG Game launching. Game file: %s\n", path.c_str());
+    g_DebugConsole->Output("RunnerLoadGame() - %s\n", path.c_str());
+    g_DebugConsole->Output("KKG Game launching. Game file: %s\n", path.c_str());
     ReadOptionsIni(path);
-    Debug_Print("Reading File %s\n", path.c_str());
+    g_DebugConsole->Output("Reading File %s\n", path.c_str());
     if (!ReadWhole(path, g_GameData.image) || g_GameData.image.empty()) {
         g_GameData.image.clear();
-        Debug_Print("FAILED to load File %s\n", path.c_str());
+        g_DebugConsole->Output("FAILED to load File %s\n", path.c_str());
         std::string text = "Unable to find game!!: " + path;
         Support_MessageBox(text.c_str());
         return false;
     }
-    Debug_Print("Loaded File %s(%d)\n", path.c_str(), static_cast<int>(g_GameData.image.size()));
+    g_DebugConsole->Output("Loaded File %s(%d)\n", path.c_str(), static_cast<int>(g_GameData.image.size()));
     const uint8_t* img = g_GameData.image.data();
     if (g_GameData.image.size() >= 4 && (std::memcmp(img, "FORM", 4) == 0 || std::memcmp(img, "MROF", 4) == 0)) {
-        Debug_Print("IFF wad found\n");
+        g_DebugConsole->Output("IFF wad found\n");
     }
     return true;
 }
@@ -112,9 +112,10 @@ bool GameData_ReadHeaderChunks() {
         }
         if (length != 0 && (std::memcmp(chunk, "GEN8", 4) == 0 || std::memcmp(chunk, "GEN7", 4) == 0 ||
                             std::memcmp(chunk, "GENL", 4) == 0)) {
-            Startup_Print("Get Header Information\n");
+            g_StartupConsole->Output("Get Header Information\n");
             g_GameData.headerSeen = true;
-            Startup_Print("InitVSLFunctions\n");
+            Console_SetVersion2Runtime(g_GameData.version2Runtime);
+            g_StartupConsole->Output("InitVSLFunctions\n");
             Runner_RegisterBuiltinFamilies();
         }
         pos += 8 + length;
@@ -123,9 +124,9 @@ bool GameData_ReadHeaderChunks() {
 }
 
 bool LoadGameData() {
-    Debug_Print("LoadGameData()\n");
+    g_DebugConsole->Output("LoadGameData()\n");
     if (!g_GameData.containerValid) return false;
-    Debug_Print("initialise everything!\n");
+    g_DebugConsole->Output("initialise everything!\n");
     return true;
 }
 

@@ -15,7 +15,7 @@
 #include "Files/Networking/Network_Runner.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Caption.h"
-#include "Files/Runner/RunnerConsole.h"
+#include "Files/Base/Console.h"
 #include "Files/Runner/StartUp.h"
 #include "Files/Runner/Timing.h"
 #include "Files/Sound/Audio_Runner.h"
@@ -71,9 +71,9 @@ void Runner_MainLoopBegin() {
     g_Frame.realFrameRate = 0;
     g_Frame.framesThisSecond = 0;
     Runner_PumpMessages();
-    Release_Print("**********************************.\n");
-    Release_Print("Entering main loop.\n");
-    Release_Print("**********************************.\n");
+    g_ReleaseConsole->Output("**********************************.\n");
+    g_ReleaseConsole->Output("Entering main loop.\n");
+    g_ReleaseConsole->Output("**********************************.\n");
     g_Frame.stepTime = Timing_Microseconds();
 }
 

@@ -16,11 +16,14 @@
 #include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
-#include "Files/Runner/RunnerConsole.h"
+#include "Files/Base/Common.h"
+#include "Files/Base/Console.h"
+#include "Files/Base/Crc32.h"
 #include "Files/Runner/Timing.h"
 #include "Files/Sound/Audio_Runner.h"
 #include "Files/Support/Support_Runner.h"
 #include "Host/Window.h"
+#include "Platform/MemoryManager.h"
 #include "Platform/ProcessExit.h"
 #include "Win32/CommandLine.h"
 #include "Win32/ErrorForm.h"
@@ -53,7 +56,11 @@ void SetPendingRoom(int32_t room) {
     g_PendingRoom = room;
 }
 void PrintReleaseLine(const char* text) {
-    Release_Print("%s", text);
+    g_ReleaseConsole->Output("%s", text);
+}
+
+void ReportOutOfMemory(const char* message, bool /*fatal*/) {
+    VM_Error("%s", message);
 }
 
 // The error path reports through the runner's consoles and quits through
@@ -76,8 +83,10 @@ void ConnectErrorPath() {
 } // namespace
 
 bool Runner_PreInit() {
+    MemoryManager::SetOutOfMemoryCallback(ReportOutOfMemory);
     EmbeddedImages_Index();
     Timing_Init();
+    Crc32_InitTable();
     TempFolder_Init();
     DrawState_Init();
     Constants_Init();
@@ -92,9 +101,9 @@ bool Runner_PreInit() {
 
 bool Runner_StartUp() {
     ConnectErrorPath();
-    Startup_Print("Create Error Form\n");
+    g_StartupConsole->Output("Create Error Form\n");
     ErrorForm_Get().SetText(nullptr);
-    Startup_Print("\n***************************************\n*     Tavi Games Runner v%d.%d(%d)[r%d]    "
+    g_StartupConsole->Output("\n***************************************\n*     Tavi Games Runner v%d.%d(%d)[r%d]    "
                   "*\n***************************************\t \n",
                   1, 0, 999, 32908);
     if (!RunnerLoadGame()) {
@@ -102,39 +111,39 @@ bool Runner_StartUp() {
         return false;
     }
     g_StartTime = static_cast<int64_t>(std::time(nullptr));
-    Startup_Print("Get Resolution\n");
+    g_StartupConsole->Output("Get Resolution\n");
     if (!GameData_ReadHeaderChunks()) {
         Process_SetExitCode(1);
         return false;
     }
-    Startup_Print("Create Window\n");
+    g_StartupConsole->Output("Create Window\n");
     Window_Create(g_GameData.windowWidth, g_GameData.windowHeight, "", g_CommandLine.headless);
     g_Runner.mainWindow = Window_Handle();
     g_Runner.windowDestroyed = false;
-    Startup_Print("Init Graphics\n");
+    g_StartupConsole->Output("Init Graphics\n");
     if (!GR_D3D_Init(Window_Handle(), g_GameData.windowWidth, g_GameData.windowHeight,
                      g_GameData.infoFlags)) {
         Process_SetExitCode(1);
         return false;
     }
     GR_FinishInit();
-    Startup_Print("IO Init\n");
+    g_StartupConsole->Output("IO Init\n");
     IO_Init();
-    Startup_Print("Process Messages\n");
+    g_StartupConsole->Output("Process Messages\n");
     Runner_PumpMessages();
-    Startup_Print("Splash!\n");
-    Startup_Print("Start Frame\n");
+    g_StartupConsole->Output("Splash!\n");
+    g_StartupConsole->Output("Start Frame\n");
     GR_StartFrame();
-    Startup_Print("Part Create Textures\n");
+    g_StartupConsole->Output("Part Create Textures\n");
     Particles_CreateTextures();
-    Startup_Print("Debug Init Remote Interface\n");
+    g_StartupConsole->Output("Debug Init Remote Interface\n");
     Debug_InitRemote();
-    Startup_Print("VM Init\n");
+    g_StartupConsole->Output("VM Init\n");
     VM_Init();
-    Startup_Print("Create Score Form\n");
+    g_StartupConsole->Output("Create Score Form\n");
     HighScore_CreateForm();
-    Startup_Print("Create Load Form\n");
-    Startup_Print("Do The Work\n");
+    g_StartupConsole->Output("Create Load Form\n");
+    g_StartupConsole->Output("Do The Work\n");
     if (!Runner_DoTheWork()) {
         // The game never started: that is a failed run, not a finished one.
         Process_SetExitCode(1);
@@ -144,21 +153,22 @@ bool Runner_StartUp() {
 
 void Runner_RegisterBuiltinFamilies() {
     for (const BuiltinFamily& family : kFamilies) {
-        Startup_Print("%s", family.label);
+        g_StartupConsole->Output("%s", family.label);
         if (family.registerFamily) family.registerFamily();
     }
-    Startup_Print("Fini\n");
+    g_StartupConsole->Output("Fini\n");
 }
 
 bool Runner_DoTheWork() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    Crc32_InitTable();
     if (!LoadGameData()) {
-        Debug_Print("Failed to load the game\n");
+        g_DebugConsole->Output("Failed to load the game\n");
         return false;
     }
     GlobalFlags_Clear();
-    Debug_Print("PrepareGame()\n");
-    Debug_Print("Run_Start\n");
+    g_DebugConsole->Output("PrepareGame()\n");
+    g_DebugConsole->Output("Run_Start\n");
     Run_Start();
     Audio_QueueSystemStatus();
     return true;
@@ -176,6 +186,7 @@ void Run_Start() {
 
 void StartGame() {
     if (g_GameData.version2Runtime) g_GameClock.SetSpeed(g_GameData.gameSpeed);
+    Random_SetSeed(0);
     ObjectLists_Build();
     g_GameState.score = 0;
     g_GameState.lives = -1;
@@ -191,7 +202,9 @@ void StartGame() {
         Room_Start(g_PendingRoom, true);
         if (g_PendingRoom >= 0) Room_Switch(g_PendingRoom);
     }
-    Release_Print("Total memory used = %ld(0x%08lx) bytes\n", 0L, 0UL);
+    const int64_t total = MemoryManager::TotalHeadedBytes();
+    g_ReleaseConsole->Output("Total memory used = %ld(0x%08lx) bytes\n", static_cast<long>(total),
+                             static_cast<unsigned long>(total));
 }
 
 void Runner_EndInputAndSound() {

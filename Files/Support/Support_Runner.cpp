@@ -3,7 +3,7 @@
 // here and takes its not-initialised path).
 #include "Files/Support/Support_Runner.h"
 
-#include "Files/Runner/RunnerConsole.h"
+#include "Files/Base/Console.h"
 #include "Host/Window.h"
 
 #include <cstdio>
@@ -33,10 +33,10 @@ void FileBuiltins_End() {}
 void PlatformServices_End() {}
 
 void Steam_Shutdown() {
-    Debug_Print("Steam_Shutdown1\n");
-    Debug_Print("Steam_Shutdown2\n");
-    Debug_Print("Steam_Shutdown3\n");
-    Debug_Print("Steam_Shutdown4\n");
+    g_DebugConsole->Output("Steam_Shutdown1\n");
+    g_DebugConsole->Output("Steam_Shutdown2\n");
+    g_DebugConsole->Output("Steam_Shutdown3\n");
+    g_DebugConsole->Output("Steam_Shutdown4\n");
 }
 
 void Support_SetHeadless(bool headless) { g_Headless = headless; }
