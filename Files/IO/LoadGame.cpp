@@ -39,6 +39,39 @@ uint32_t ReadU32(const uint8_t* p) {
            static_cast<uint32_t>(p[3]) << 24;
 }
 
+// "True" is 1, "False" 0, anything else its decimal value made 0 or 1;
+// false when the key is absent.
+bool ReadFlag(const IniFile& ini, const char* key, bool& flag) {
+    const IniKey* k = ini.FindKey("DEFAULT", key);
+    if (!k) return false;
+    if (k->value == "True") {
+        flag = true;
+    } else if (k->value == "False") {
+        flag = false;
+    } else {
+        int value = 0;
+        ini.GetInt("DEFAULT", key, value);
+        flag = value != 0;
+    }
+    return true;
+}
+
+void Options_ReadIniDefaults(const IniFile& ini) {
+    Options_ReadIni(ini);
+    OrientationOptions& o = g_GameData.orientation;
+    ReadFlag(ini, "OrientLandscape", o.landscape);
+    ReadFlag(ini, "OrientLandscapeFlipped", o.landscapeFlipped);
+    ReadFlag(ini, "OrientPortrait", o.portrait);
+    ReadFlag(ini, "OrientPortraitFlipped", o.portraitFlipped);
+    bool on = false;
+    if (ReadFlag(ini, "Debug", on) && on) {
+        g_CommandLine.debug = true;
+        g_CommandLine.debugOverlayFlags = 2;
+    }
+    on = false;
+    if (ReadFlag(ini, "Trace", on) && on) g_CommandLine.trace = true;
+}
+
 void ReadOptionsIni(const std::string& gamePath) {
     size_t sep = gamePath.find_last_of('/');
     if (sep == std::string::npos) sep = gamePath.find_last_of('\\');
@@ -49,7 +82,7 @@ void ReadOptionsIni(const std::string& gamePath) {
     g_StartupConsole->Output("INIFile %s Exists, loading....\n", iniPath.c_str());
     IniFile ini(iniPath.c_str(), true);
     IO_ReadVirtualButtons(ini);
-    Options_ReadIni(ini);
+    Options_ReadIniDefaults(ini);
     g_GameData.optionsIniRead = true;
 }
 

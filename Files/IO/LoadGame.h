@@ -10,6 +10,15 @@
 #include <cstdint>
 #include <vector>
 
+// Display orientations allowed by "options.ini" (kept for the display
+// built-ins; locking them does nothing on this platform).
+struct OrientationOptions {
+    bool landscape = true;
+    bool landscapeFlipped = true;
+    bool portrait = true;
+    bool portraitFlipped = true;
+};
+
 struct GameDataState {
     std::vector<uint8_t> image; // empty: no data file read
     bool containerValid = false;
@@ -23,6 +32,7 @@ struct GameDataState {
     bool interpolate = false;
     double gameSpeed = 60.0;
     bool optionsIniRead = false;
+    OrientationOptions orientation;
 };
 
 extern GameDataState g_GameData;

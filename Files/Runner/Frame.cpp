@@ -7,6 +7,7 @@
 #include "Files/Runner/Frame.h"
 
 #include "Files/Code/Runtime_Runner.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics_API/Graphics_Frame.h"
@@ -80,6 +81,7 @@ void Runner_MainLoopBegin() {
 int Runner_Frame() {
     FrameTiming& f = g_Frame;
     TempStrings_Reset();
+    Profiler::BeginFrame();
 
     f.frameStartNow = Timing_Microseconds();
     if (f.frameStartNow < f.lastFrameStart) f.lastFrameStart = f.frameStartNow;
@@ -88,6 +90,7 @@ int Runner_Frame() {
     f.currentFrameRate = target.rate;
     f.currentTime = static_cast<int64_t>(std::time(nullptr));
     f.elapsed = f.frameStartNow - f.lastFrameStart;
+    if (Profiler::IsActive()) f.elapsed -= Profiler::LastFrameOverhead();
 
     PacingInput in;
     in.rate = target.rate;
@@ -104,16 +107,23 @@ int Runner_Frame() {
     if (f.pacing) {
         g_PresentInterval = pace.presentInterval;
         DebugOverlay_BeginTiming(BAR_TIMING_WAIT, "TimingWait");
+        if (Profiler::IsActive()) Profiler::Push(Profiler::kRunner, Profiler::RoomSpeedSync);
         Timing_Sleep(f.wait);
+        if (Profiler::IsActive()) Profiler::Pop();
         DebugOverlay_EndTiming();
     }
 
-    if (!g_Runner.running) return 60;
+    if (!g_Runner.running) {
+        Profiler::EndFrame();
+        return 60;
+    }
 
     f.lastFrameStart = Timing_Microseconds();
     CountRealFrameRate();
 
+    if (Profiler::IsActive()) Profiler::Push(Profiler::kRunner, Profiler::SoundTick);
     if (!g_CommandLine.noAudio) Audio_FrameTick();
+    if (Profiler::IsActive()) Profiler::Pop();
 
     if (!g_Runner.debuggerPaused) {
         if (f.displayChangeCountdown > 1) {
@@ -124,7 +134,9 @@ int Runner_Frame() {
             f.displayChangeCountdown = 0;
         }
         GR_StartFrame();
+        Profiler::BeginStep();
         Runner_GameStep();
+        Profiler::EndStep();
         VirtualKeys_Draw();
         DebugOverlay_Draw();
         GR_EndFrame(g_PendingRoom < 0 && g_GameState.drawEnabled);
@@ -151,6 +163,7 @@ int Runner_Frame() {
             break;
         }
     }
+    Profiler::EndFrame();
     Debug_Tick();
     return FrameResultRate();
 }

@@ -6,6 +6,7 @@
 #include "Files/Code/Code_CallStack.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Runtime_Runner.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics_API/Graphics_Frame.h"
@@ -182,6 +183,12 @@ void Run_Start() {
     g_Runner.running = true;
     g_Runner.debuggerPaused = false;
     Runner_MainLoopBegin();
+    if (!g_GameData.debuggerOff) {
+        const std::string& dump = g_CommandLine.profileDumpFile;
+        Profiler::SetGameFilePath(g_Runner.gameFilePath.c_str());
+        Profiler::SetSaveFolder(GetSavePrePend().c_str());
+        Profiler::Start(dump.empty() ? nullptr : dump.c_str(), dump.empty() ? 0 : g_CommandLine.profileDumpSeconds);
+    }
 }
 
 void StartGame() {
@@ -210,6 +217,7 @@ void StartGame() {
 void Runner_EndInputAndSound() {
     IO_End();
     LegacySound_End();
+    Profiler::DumpIfDue();
 }
 
 void Runner_Shutdown() {
@@ -228,6 +236,7 @@ void Runner_Shutdown() {
     Runtime_End();
     GameData_Free();
     SoundHardware_End();
+    Profiler::Shutdown();
     GR_D3D_End();
     Window_Destroy();
     g_Runner.mainWindow = nullptr;
