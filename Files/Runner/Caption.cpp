@@ -14,6 +14,9 @@ DebugOverlayBar g_Bars[DEBUG_OVERLAY_MAX_BARS];
 int g_BarCount = 0;
 int g_Open[DEBUG_OVERLAY_MAX_BARS];
 int g_OpenCount = 0;
+// Begins refused at the bar limit; their ends must not close someone else's
+// bar (above all "Total", which fps_real is measured from).
+int g_Dropped = 0;
 bool g_FrameStarted = false;
 float g_FpsReal = 0.0f;
 
@@ -43,19 +46,27 @@ void Caption_Reset() {
 void DebugOverlay_BeginFrame() {
     g_BarCount = 0;
     g_OpenCount = 0;
+    g_Dropped = 0;
     g_FrameStarted = true;
     DebugOverlay_BeginTiming(BAR_TOTAL, "Total");
 }
 
 void DebugOverlay_BeginTiming(uint32_t colour, const char* label) {
     if (!g_FrameStarted) DebugOverlay_BeginFrame();
-    if (g_BarCount >= DEBUG_OVERLAY_MAX_BARS) return;
+    if (g_BarCount >= DEBUG_OVERLAY_MAX_BARS) {
+        ++g_Dropped;
+        return;
+    }
     int64_t now = Timing_Microseconds();
     g_Bars[g_BarCount] = {now, now, colour, label};
     g_Open[g_OpenCount++] = g_BarCount++;
 }
 
 void DebugOverlay_EndTiming() {
+    if (g_Dropped > 0) {
+        --g_Dropped;
+        return;
+    }
     if (g_OpenCount == 0) return;
     g_Bars[g_Open[--g_OpenCount]].end = Timing_Microseconds();
 }
