@@ -8,6 +8,9 @@
 // 64 bits in the payload.
 //
 // Invariants:
+//  - a copy of a value never owns what its pointer points to: flag bit 3
+//    (VALUE_FLAG_OWNED) is cleared in every copy, so one value at most
+//    deletes an owned object;
 //  - a string record's text is never changed once the record is shared;
 //  - an array has at most one owner value, the one that may write in place
 //    while others share it; everyone else copies at the first write;
@@ -22,6 +25,14 @@
 class KKObjectBase;
 struct ScriptString;
 struct ScriptArray;
+
+// What a pointer value (kind 3) with flag bit 3 may own: releasing that value
+// deletes the object through this virtual destructor. The payload holds the
+// address of this base.
+class IValueOwned {
+public:
+    virtual ~IValueOwned() = default;
+};
 
 enum ValueKind : uint32_t {
     VALUE_REAL = 0,
@@ -127,6 +138,9 @@ ArrayIndexError& Array_IndexError();
 
 // --- values ---------------------------------------------------------------
 void ScriptValue_InitUnset(ScriptValue* value);
+// Drops what the payload holds and leaves kind and flags: the caller makes
+// the value undefined or overwrites it next (an array that survives keeps
+// its pointer here, so releasing twice would drop two references).
 void ScriptValue_Release(ScriptValue* value);
 // Release when needed, then make the value undefined.
 void ScriptValue_Free(ScriptValue* value);
@@ -143,6 +157,8 @@ void ScriptValue_SetInt64(ScriptValue* value, int64_t n);
 void ScriptValue_SetUndefined(ScriptValue* value);
 void ScriptValue_SetPtr(ScriptValue* value, void* p);
 void ScriptValue_SetObject(ScriptValue* value, KKObjectBase* obj);
+// The value becomes the one owner of obj (kind 3, flag bit 3).
+void ScriptValue_SetOwnedPtr(ScriptValue* value, IValueOwned* obj);
 
 // --- reference-count lock ---------------------------------------------------
 void RefCount_Lock();
@@ -159,6 +175,9 @@ void VM_MemFree(void* block);
 size_t CString_BoundedLength(const char* block, size_t n);
 const char* CString_Empty();
 
+// Scratch texts that live until the next TempStrings_Reset (start of frame).
+// A later TempStrings_Alloc may move the area: use a text before asking for
+// the next.
 char* TempStrings_Alloc(size_t n);
 void TempStrings_Reset();
 
@@ -177,4 +196,7 @@ void ScriptArray_SetElement(ScriptValue* cell, const ScriptValue* value, int32_t
 
 // Hook for object values: called with the copied object whenever a value
 // holding an object is copied, so the collector's write barrier sees it.
+// The collector installs its barrier with GC_SetWriteBarrierOnCopy; until
+// then (or after installing null) copies call nothing.
 void GC_WriteBarrierOnCopy(KKObjectBase* obj);
+void GC_SetWriteBarrierOnCopy(void (*barrier)(KKObjectBase* obj));

@@ -1,0 +1,44 @@
+// Helpers for the value tests: running code that raises a runtime error and
+// reading back the message, and small constructors for values.
+#pragma once
+
+#include "Files/Code/Code_Error.h"
+#include "Files/Code/ScriptValue.h"
+
+#include <functional>
+#include <string>
+
+// Runs fn with runtime errors routed to a game end instead of the process
+// exit, and answers the report text ("" when no error was raised).
+inline std::string RaisedError(const std::function<void()>& fn) {
+    ErrorSwitches saved = Error_Switches();
+    ErrorHooks savedHooks = Error_Hooks();
+    Error_Reset();
+    Error_Switches().headless = true;
+    Error_Switches().gameEndOnError = true;
+    Error_Hooks().gameEnd = [] {};
+    Error_Hooks().console = [](const char*) {};
+    fn();
+    std::string report = Error_Shown() ? Error_Last() : "";
+    Error_Reset();
+    Error_Switches() = saved;
+    Error_Hooks() = savedHooks;
+    return report;
+}
+
+inline ScriptValue RealValue(double x) {
+    ScriptValue v;
+    ScriptValue_SetReal(&v, x);
+    return v;
+}
+
+inline ScriptValue StringValue(const char* text) {
+    ScriptValue v;
+    ScriptValue_SetString(&v, text);
+    return v;
+}
+
+// The address of a temporary, valid until the end of the full expression.
+inline const ScriptValue* AddressOf(const ScriptValue&& v) {
+    return &v;
+}
