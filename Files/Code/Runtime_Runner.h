@@ -8,7 +8,6 @@ void Constants_End();
 void BuiltinVar_InitTable();
 void BuiltinVar_Clear();
 void GlobalFlags_Clear();
-void TempStrings_Reset();
 void GC_FrameStep();
 void GC_CollectAll();
 // Shutdown of the runtime's collector contexts, thread state, objects and

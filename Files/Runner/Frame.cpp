@@ -7,6 +7,7 @@
 #include "Files/Runner/Frame.h"
 
 #include "Files/Code/Runtime_Runner.h"
+#include "Files/Code/ScriptValue.h"
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
 #include "Files/Graphics/Graphics_Runner.h"

@@ -26,6 +26,7 @@
 #include "Host/Window.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/ProcessExit.h"
+#include "Platform/Thread.h"
 #include "Win32/CommandLine.h"
 #include "Win32/ErrorForm.h"
 #include "Win32/WinMain.h"
@@ -107,6 +108,9 @@ bool Runner_StartUp() {
     g_StartupConsole->Output("\n***************************************\n*     Tavi Games Runner v%d.%d(%d)[r%d]    "
                   "*\n***************************************\t \n",
                   1, 0, 999, 32908);
+    // The reference-count lock is a process-wide static; the main thread
+    // is marked for the code that must know which thread it runs on.
+    Thread_MarkMainThread();
     if (!RunnerLoadGame()) {
         Process_SetExitCode(1);
         return false;
