@@ -67,7 +67,8 @@ void RunPass() {
         return;
     }
     Console_SetOutputFile(g_CommandLine.outputFile ? g_CommandLine.outputPath.c_str() : nullptr);
-    Console_SetDebugOutputFile(g_CommandLine.debugOutputFile ? g_CommandLine.debugOutputPath.c_str() : nullptr);
+    Console_SetDebugOutputFile(g_CommandLine.debugOutputFile ? g_CommandLine.debugOutputPath.c_str()
+                                                             : nullptr);
     if (!g_CommandLine.exitGamePath.empty()) g_Runner.exitGamePath = g_CommandLine.exitGamePath;
     if (g_CommandLine.headless) CrashHandler_Install();
     if (!g_Runner.gameFilePath.empty()) g_Runner.gameFilePath = FullPath(g_Runner.gameFilePath);
@@ -197,7 +198,8 @@ const std::string& GetSavePrePend() {
         g_Runner.savePrefixOverride.empty() ? g_Runner.projectName : g_Runner.savePrefixOverride;
     if (name.empty()) return g_SavePrefix;
     if (!Runner_IsSafeFolderName(name)) {
-        g_DebugConsole->Output("Save folder name \"%s\" is refused: it must be a plain folder name.\n", name.c_str());
+        g_DebugConsole->Output("Save folder name \"%s\" is refused: it must be a plain folder name.\n",
+                               name.c_str());
         return g_SavePrefix;
     }
     std::string base;

@@ -43,7 +43,9 @@ void GR_D3D_End() {
     g_InScene = false;
 }
 
-void GR_StartFrame() { g_InScene = g_Started; }
+void GR_StartFrame() {
+    g_InScene = g_Started;
+}
 
 void GR_EndFrame(bool present) {
     if (!g_InScene) return;
@@ -61,4 +63,6 @@ void Display_PrepareChange() {}
 void GR_ApplyDisplayChange() {}
 void GPU_SetTexFilter(bool /*linear*/) {}
 
-uint64_t GR_PresentCount() { return g_Presents; }
+uint64_t GR_PresentCount() {
+    return g_Presents;
+}

@@ -12,11 +12,11 @@
 
 struct HostWindow;
 
-extern float g_DisplayRefreshRate;     // 60 at start
-extern bool g_Vsync;                   // 1 at start
-extern bool g_AlternateSyncPending;    // cleared by the next present
-extern bool g_TimingMethod;            // display_set_timing_method
-extern int g_PresentInterval;          // written by frame pacing
+extern float g_DisplayRefreshRate;  // 60 at start
+extern bool g_Vsync;                // 1 at start
+extern bool g_AlternateSyncPending; // cleared by the next present
+extern bool g_TimingMethod;         // display_set_timing_method
+extern int g_PresentInterval;       // written by frame pacing
 
 bool GR_D3D_Init(HostWindow* window, int width, int height, uint32_t infoFlags);
 void GR_FinishInit();

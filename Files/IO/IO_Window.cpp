@@ -27,7 +27,9 @@ void Window_Destroy() {
     g_Window = nullptr;
 }
 
-HostWindow* Window_Handle() { return g_Window; }
+HostWindow* Window_Handle() {
+    return g_Window;
+}
 void Window_SetCursor(int /*cursor*/) {}
 
 void IO_Init() {}

@@ -26,7 +26,8 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
     std::vector<uint8_t> data;
     uint8_t chunk[65536];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) data.insert(data.end(), chunk, chunk + n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        data.insert(data.end(), chunk, chunk + n);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) return false;
@@ -35,8 +36,8 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
 }
 
 uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 // "True" is 1, "False" 0, anything else its decimal value made 0 or 1;
@@ -95,9 +96,8 @@ bool RunnerLoadGame() {
     g_DebugConsole->Output("RunnerLoadGame: %s\n", path.c_str());
     if (path.empty()) {
         // No open-file dialog here: with no data file the runner says so.
-        std::fprintf(stderr,
-                     "No game data file: there is no \"data.win\" beside the program and no -game "
-                     "argument naming one.\n");
+        std::fprintf(stderr, "No game data file: there is no \"data.win\" beside the program and no -game "
+                             "argument naming one.\n");
         std::fflush(stderr);
         return false;
     }
@@ -114,7 +114,8 @@ bool RunnerLoadGame() {
     }
     g_DebugConsole->Output("Loaded File %s(%d)\n", path.c_str(), static_cast<int>(g_GameData.image.size()));
     const uint8_t* img = g_GameData.image.data();
-    if (g_GameData.image.size() >= 4 && (std::memcmp(img, "FORM", 4) == 0 || std::memcmp(img, "MROF", 4) == 0)) {
+    if (g_GameData.image.size() >= 4 &&
+        (std::memcmp(img, "FORM", 4) == 0 || std::memcmp(img, "MROF", 4) == 0)) {
         g_DebugConsole->Output("IFF wad found\n");
     }
     return true;

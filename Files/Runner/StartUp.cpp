@@ -105,9 +105,10 @@ bool Runner_StartUp() {
     ConnectErrorPath();
     g_StartupConsole->Output("Create Error Form\n");
     ErrorForm_Get().SetText(nullptr);
-    g_StartupConsole->Output("\n***************************************\n*     Tavi Games Runner v%d.%d(%d)[r%d]    "
-                  "*\n***************************************\t \n",
-                  1, 0, 999, 32908);
+    g_StartupConsole->Output(
+        "\n***************************************\n*     Tavi Games Runner v%d.%d(%d)[r%d]    "
+        "*\n***************************************\t \n",
+        1, 0, 999, 32908);
     // The reference-count lock is a process-wide static; the main thread
     // is marked for the code that must know which thread it runs on.
     Thread_MarkMainThread();
@@ -191,7 +192,8 @@ void Run_Start() {
         const std::string& dump = g_CommandLine.profileDumpFile;
         Profiler::SetGameFilePath(g_Runner.gameFilePath.c_str());
         Profiler::SetSaveFolder(GetSavePrePend().c_str());
-        Profiler::Start(dump.empty() ? nullptr : dump.c_str(), dump.empty() ? 0 : g_CommandLine.profileDumpSeconds);
+        Profiler::Start(dump.empty() ? nullptr : dump.c_str(),
+                        dump.empty() ? 0 : g_CommandLine.profileDumpSeconds);
     }
 }
 

@@ -24,7 +24,9 @@ void TempFolder_Init() {
     if (g_TempFolder.back() != '/') g_TempFolder.push_back('/');
 }
 
-const std::string& TempFolder_Get() { return g_TempFolder; }
+const std::string& TempFolder_Get() {
+    return g_TempFolder;
+}
 
 void HighScore_Init() {}
 void HighScore_CreateForm() {}
@@ -39,8 +41,12 @@ void Steam_Shutdown() {
     g_DebugConsole->Output("Steam_Shutdown4\n");
 }
 
-void Support_SetHeadless(bool headless) { g_Headless = headless; }
-void Support_SetCaption(const char* caption) { g_Caption = caption ? caption : ""; }
+void Support_SetHeadless(bool headless) {
+    g_Headless = headless;
+}
+void Support_SetCaption(const char* caption) {
+    g_Caption = caption ? caption : "";
+}
 
 void Support_MessageBox(const char* text) {
     HostWindow_MessageBox(g_Caption.c_str(), text, g_Headless);

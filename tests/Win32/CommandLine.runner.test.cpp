@@ -14,7 +14,8 @@ namespace {
 
 std::vector<std::string> Params() {
     std::vector<std::string> out;
-    for (int i = 0; i < CommandLine_ParameterCount(); ++i) out.emplace_back(CommandLine_Parameter(i));
+    for (int i = 0; i < CommandLine_ParameterCount(); ++i)
+        out.emplace_back(CommandLine_Parameter(i));
     return out;
 }
 
@@ -50,7 +51,8 @@ TEST(CommandLine, QuotedGamePathWithSpacesIsOneToken) {
 
 TEST(CommandLine, KeepsAtMostOneHundredParameters) {
     std::string line;
-    for (int i = 0; i < 101; ++i) line += "t" + std::to_string(i) + " ";
+    for (int i = 0; i < 101; ++i)
+        line += "t" + std::to_string(i) + " ";
     std::string game;
     ASSERT_TRUE(CommandLine_Parse(line.c_str(), game));
     EXPECT_EQ(CommandLine_ParameterCount(), 100);

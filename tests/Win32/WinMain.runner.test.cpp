@@ -105,8 +105,10 @@ TEST_F(RestartTest, SavePrefixUnderDataHome) {
     g_Runner.projectName = "../escape";
     EXPECT_EQ(GetSavePrePend(), "");
     Runner_ResetSavePrePend();
-    if (old) setenv("XDG_DATA_HOME", keep.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (old)
+        setenv("XDG_DATA_HOME", keep.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 class AtMoveTest : public ::testing::Test {
@@ -134,9 +136,11 @@ TEST_F(AtMoveTest, MovesIntoNestedFoldersAndLeavesOthers) {
 
 TEST_F(AtMoveTest, NamesThatWouldLeaveTheFolderStay) {
     const char* names[] = {"@lead.txt", "..@..@escape.txt", "a@@b.txt", "a@.@b.txt", "trail@"};
-    for (const char* n : names) Touch(n);
+    for (const char* n : names)
+        Touch(n);
     EXPECT_EQ(Runner_MoveAtFiles(dir.c_str()), 0);
-    for (const char* n : names) EXPECT_TRUE(fs::is_regular_file(dir / n)) << n;
+    for (const char* n : names)
+        EXPECT_TRUE(fs::is_regular_file(dir / n)) << n;
     EXPECT_FALSE(fs::exists(dir.parent_path() / "escape.txt"));
 }
 

@@ -42,7 +42,8 @@ protected:
 TEST_F(FrameTest, SixtyOnSixtyPresentsEveryBlankWithoutSleeping) {
     uint64_t presents = GR_PresentCount();
     int64_t start = Timing_Microseconds();
-    for (int i = 0; i < 60; ++i) EXPECT_EQ(Runner_Frame(), 60);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(Runner_Frame(), 60);
     EXPECT_EQ(g_PresentInterval, 1);
     EXPECT_EQ(g_Frame.wait, 0);
     EXPECT_EQ(GR_PresentCount() - presents, 60u);

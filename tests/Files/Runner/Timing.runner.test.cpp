@@ -77,7 +77,8 @@ TEST(GameClock, TicksIdeallyAtTheTargetSpeed) {
     Timing_SetVirtualClock(true, 1000);
     GameClock clock;
     clock.SetSpeed(60.0);
-    for (int i = 0; i < 3; ++i) clock.Tick();
+    for (int i = 0; i < 3; ++i)
+        clock.Tick();
     EXPECT_EQ(clock.Accumulated(), 3 * 16666);
     EXPECT_DOUBLE_EQ(clock.GetSpeed(), 60.0);
     clock.SetPaused(true);
