@@ -487,6 +487,7 @@ void Display_ReleaseSwapChain() {
     g_display.backView.reset();
     g_display.backTexture.reset();
     g_display.swapChain.reset();
+    g_display.presenter.reset();
 }
 void Display_ReleaseDevice() {
     UnbindTargets();
