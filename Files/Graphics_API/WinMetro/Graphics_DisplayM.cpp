@@ -495,4 +495,8 @@ void Display_ReleaseDevice() {
     g_display.context.reset();
     g_display.device.reset();
 }
-void Display_ClearDeviceReady() { g_display.deviceReady = false; }
+void Display_ClearDeviceReady() {
+    // The run is over: a later start-up (tests start several) begins from
+    // nothing, not from the sizes and flags of this one.
+    g_display = DisplayState();
+}

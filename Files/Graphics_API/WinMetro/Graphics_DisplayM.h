@@ -93,7 +93,8 @@ void Display_ClearSyncFallback();
 float Display_GetRefreshRate();
 void Display_ResetSyncState();
 
-// Shutdown steps, called in order by GR_Shutdown.
+// Shutdown steps, called in order by GR_Shutdown; the last also forgets
+// the run's sizes and flags.
 void Display_ReleaseSwapChain();
 void Display_ReleaseDevice();
 void Display_ClearDeviceReady();

@@ -314,7 +314,9 @@ void GR_Shutdown() {
     Shader_ReleaseDeviceObjects();
     Texture_ReleaseDeviceObjects();
     Display_ClearDeviceReady();
-    g_frame.frameOpen = 0;
+    bool version2 = g_frame.version2;
+    g_frame = FrameState();
+    g_frame.version2 = version2;
 }
 
 bool GR_FrameOpen() { return g_frame.frameOpen != 0; }
