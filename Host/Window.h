@@ -46,6 +46,9 @@ void HostWindow_Shutdown();
 HostWindow* HostWindow_Create(const char* caption, int width, int height, bool headless, HostWindowProc proc);
 void HostWindow_Destroy(HostWindow* window);
 bool HostWindow_IsNull(const HostWindow* window);
+// The host's own handle of the window for the graphics presenter: an
+// SDL_Window*, or null for the null window.
+void* HostWindow_NativeHandle(const HostWindow* window);
 void HostWindow_SetCaption(HostWindow* window, const char* caption);
 void HostWindow_SetFocus(HostWindow* window);
 void HostWindow_GetClientSize(const HostWindow* window, int& width, int& height);

@@ -6,7 +6,6 @@
 // every part between "@" signs must be a plain name.
 #include "Win32/WinMain.h"
 
-#include "Files/Graphics_API/Graphics_Frame.h"
 #include "Files/IO/IO_Window.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Runner/Frame.h"

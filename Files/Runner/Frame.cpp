@@ -11,7 +11,9 @@
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
 #include "Files/Graphics/Graphics_Runner.h"
-#include "Files/Graphics_API/Graphics_Frame.h"
+#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/IO/IO_Window.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Networking/Network_Runner.h"
@@ -98,15 +100,15 @@ int Runner_Frame() {
     in.rateKnown = target.known;
     in.noSleep = target.noSleep;
     in.elapsed = f.elapsed;
-    in.refreshRate = g_DisplayRefreshRate;
-    in.vsync = g_Vsync;
-    in.timingMethod = g_TimingMethod;
-    in.alternateSyncPending = g_AlternateSyncPending;
-    in.presentInterval = g_PresentInterval;
+    in.refreshRate = Display_GetRefreshRate();
+    in.vsync = Display_GetVsync();
+    in.timingMethod = Display_GetTimingMethod();
+    in.alternateSyncPending = Display_SyncFallback();
+    in.presentInterval = Graphics_GetVBlanksPerFrame();
     PacingResult pace = Pacing_Compute(in);
     f.wait = pace.wait;
     if (f.pacing) {
-        g_PresentInterval = pace.presentInterval;
+        Graphics_SetFramePacing(target.rate, pace.presentInterval);
         DebugOverlay_BeginTiming(BAR_TIMING_WAIT, "TimingWait");
         if (Profiler::IsActive()) Profiler::Push(Profiler::kRunner, Profiler::RoomSpeedSync);
         Timing_Sleep(f.wait);
@@ -127,12 +129,14 @@ int Runner_Frame() {
     if (Profiler::IsActive()) Profiler::Pop();
 
     if (!g_Runner.debuggerPaused) {
-        if (f.displayChangeCountdown > 1) {
-            Display_PrepareChange();
-            --f.displayChangeCountdown;
-        } else if (f.displayChangeCountdown == 1) {
+        // The renderer has no preparation step to run while a display
+        // change counts down; it only waits for the count to reach 1.
+        int countdown = Display_GetChangeCountdown();
+        if (countdown > 1) {
+            Display_SetChangeCountdown(countdown - 1);
+        } else if (countdown == 1) {
             GR_ApplyDisplayChange();
-            f.displayChangeCountdown = 0;
+            Display_SetChangeCountdown(0);
         }
         GR_StartFrame();
         Profiler::BeginStep();

@@ -27,7 +27,6 @@ struct FrameTiming {
     int64_t stepTime = 0;
     int64_t stepDelta = 0; // delta_time
     bool pacing = true;
-    int32_t displayChangeCountdown = 0;
 };
 
 extern FrameTiming g_Frame;

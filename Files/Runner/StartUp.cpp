@@ -9,7 +9,9 @@
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
 #include "Files/Graphics/Graphics_Runner.h"
-#include "Files/Graphics_API/Graphics_Frame.h"
+#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/IO/IO_Window.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Networking/Network_Runner.h"
@@ -67,6 +69,8 @@ void ReportOutOfMemory(const char* message, bool /*fatal*/) {
 
 // The error path reports through the runner's consoles and quits through
 // its message queue.
+void PrintGraphicsLine(const char* text) { g_DebugConsole->Output("%s", text); }
+
 void ConnectErrorPath() {
     ErrorSwitches& s = Error_Switches();
     s.headless = g_CommandLine.headless;
@@ -80,6 +84,7 @@ void ConnectErrorPath() {
     h.console = PrintReleaseLine;
     h.clearInput = IO_Clear;
     ErrorForm_SetMessagePump(Runner_PumpMessages);
+    Graphics_SetOutput(PrintGraphicsLine, Support_MessageBox);
 }
 
 } // namespace
@@ -208,7 +213,6 @@ void StartGame() {
     g_GameState.transitionKind = 0;
     if (!Extension_InitAll()) return;
     Window_SetCursor(g_GameData.showCursor ? 0 : -1);
-    GPU_SetTexFilter(g_GameData.interpolate);
     RunningRooms_Reset();
     g_PendingRoom = Room_First();
     if (g_PendingRoom >= 0) {
@@ -243,7 +247,7 @@ void Runner_Shutdown() {
     GameData_Free();
     SoundHardware_End();
     Profiler::Shutdown();
-    GR_D3D_End();
+    GR_Shutdown();
     Window_Destroy();
     g_Runner.mainWindow = nullptr;
     g_Runner.windowDestroyed = true;
