@@ -105,7 +105,9 @@ bool HostWindow_IsNull(const HostWindow* window) {
     return !window || !window->sdl;
 }
 
-void* HostWindow_NativeHandle(const HostWindow* window) { return window ? window->sdl : nullptr; }
+void* HostWindow_NativeHandle(const HostWindow* window) {
+    return window ? window->sdl : nullptr;
+}
 
 void HostWindow_SetCaption(HostWindow* window, const char* caption) {
     if (window && window->sdl) SDL_SetWindowTitle(window->sdl, caption ? caption : "");

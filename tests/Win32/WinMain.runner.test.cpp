@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -157,6 +158,20 @@ TEST(CrashHandler, ReportListsTheScriptCallStack) {
     EXPECT_LT(a, b);
     EXPECT_NE(report.find("Failing function is\nvsl_Object_player_Step_0\n"), std::string::npos);
     EXPECT_NE(report.find("Exception happened code=0000000b"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CrashHandlerDeathTest, FatalSignalInAHeadlessRunExitsWithOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CrashHandler_Install();
+            std::raise(SIGSEGV);
+        },
+        ::testing::ExitedWithCode(1), "");
 }
 
 } // namespace
