@@ -1,6 +1,7 @@
 // The error form's text handling and its modal loop.
 #include "Win32/ErrorForm.h"
 
+#include "Host/NativeDebugger.h"
 #include "Platform/ProcessExit.h"
 
 #include <chrono>
@@ -10,6 +11,7 @@
 namespace {
 
 void (*g_pumpMessages)() = nullptr;
+bool g_breakOnError = false;
 
 bool IsTrimmed(unsigned char c) {
     return c >= 1 && c <= 32;
@@ -40,6 +42,7 @@ void ErrorForm::SetText(const char* text) {
 }
 
 int ErrorForm::ShowModal() {
+    if (g_breakOnError) Host_BreakIntoDebugger();
     SettleWindow();
     for (;;) {
         const int answer = Process_ShowErrorDialog(m_hasText ? m_text.c_str() : " ", m_ignorable);
@@ -61,6 +64,9 @@ ErrorForm& ErrorForm_Get() {
     return form;
 }
 
+void ErrorForm_SetBreakOnError(bool on) {
+    g_breakOnError = on;
+}
 void ErrorForm_SetMessagePump(void (*pump)()) {
     g_pumpMessages = pump;
 }

@@ -32,6 +32,10 @@ private:
 // The form made at start-up ("Create Error Form").
 ErrorForm& ErrorForm_Get();
 
+// debug_event "BreakOnError": the dialog first stops in an attached native
+// debugger.
+void ErrorForm_SetBreakOnError(bool on);
+
 // Pumps the window's messages before the dialog opens, so the window is
 // settled under it; installed by the window layer, nothing until then.
 void ErrorForm_SetMessagePump(void (*pump)());

@@ -3,20 +3,25 @@
 // lines are.
 #include "Files/Code/Code_ErrStream.h"
 
+#include "Platform/MemoryManager.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 
+namespace {
+constexpr const char* kTag = "Files/Code/VM_Exec";
+}
+
+// The memory manager ends the process itself when it cannot allocate.
 TErrStreamConsole::TErrStreamConsole() : m_capacity(kInitialCapacity), m_length(0) {
-    m_text = static_cast<char*>(std::malloc(static_cast<size_t>(m_capacity)));
-    if (!m_text) throw std::bad_alloc();
+    m_text =
+        static_cast<char*>(MemoryManager::Allocate(static_cast<size_t>(m_capacity), kTag, __LINE__, false));
     m_text[0] = '\0';
 }
 
 TErrStreamConsole::~TErrStreamConsole() {
-    std::free(m_text);
+    MemoryManager::Release(m_text);
 }
 
 // Grows when the current length, the new text and two bytes reach the
@@ -24,10 +29,8 @@ TErrStreamConsole::~TErrStreamConsole() {
 void TErrStreamConsole::Reserve(int64_t adding) {
     if (int64_t{m_length} + adding + 2 < m_capacity) return;
     const int64_t capacity = int64_t{m_capacity} + adding + 1024;
-    if (capacity > INT32_MAX) throw std::bad_alloc();
-    char* grown = static_cast<char*>(std::realloc(m_text, static_cast<size_t>(capacity)));
-    if (!grown) throw std::bad_alloc();
-    m_text = grown;
+    if (capacity > INT32_MAX) MemoryManager::OutOfMemoryStop(static_cast<size_t>(capacity));
+    MemoryManager::ResizeHeld(m_text, static_cast<size_t>(capacity), kTag, __LINE__);
     m_capacity = static_cast<int32_t>(capacity);
 }
 

@@ -6,21 +6,23 @@
 // earlier text; the buffer only grows.
 #pragma once
 
+#include "Files/Base/Console.h"
+
 #include <cstdarg>
 #include <cstdint>
 
-class TErrStreamConsole {
+class TErrStreamConsole final : public tagIConsole {
 public:
     static constexpr int32_t kInitialCapacity = 102400;
 
     TErrStreamConsole();
-    ~TErrStreamConsole();
+    ~TErrStreamConsole() override;
     TErrStreamConsole(const TErrStreamConsole&) = delete;
     TErrStreamConsole& operator=(const TErrStreamConsole&) = delete;
 
     // The console's query: an error stream answers true.
     bool IsErrorStream() const { return true; }
-    void Output(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     void OutputV(const char* format, va_list args);
     // Appends the text as it stands (no formatting).
     void Append(const char* text);

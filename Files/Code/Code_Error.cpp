@@ -140,13 +140,8 @@ void WriteFramedHeader(TErrStreamConsole& console, const std::string& header) {
 }
 
 void PrintOnConsole(const char* report) {
-    const std::string line = Format("ERROR!!! :: %s\n", report);
-    if (g_hooks.console) {
-        g_hooks.console(line.c_str());
-    } else {
-        std::fputs(line.c_str(), stdout);
-        std::fflush(stdout);
-    }
+    tagIConsole* console = g_hooks.console ? g_hooks.console : g_ReleaseConsole;
+    console->Output("ERROR!!! :: %s\n", report);
 }
 
 bool IsLineBreak(char c) {

@@ -9,6 +9,8 @@
 // as format strings.
 #pragma once
 
+#include "Files/Base/Console.h"
+
 #include <cstdarg>
 #include <cstdint>
 #include <string>
@@ -88,7 +90,7 @@ struct ErrorFrameInfo {
 };
 
 // Services of other subsystems that the error path calls. Each is optional:
-// unset, the step is skipped (the console falls back to standard output).
+// unset, the step is skipped.
 struct ErrorHooks {
     bool (*interpreterFrame)(ErrorFrameInfo* out) = nullptr; // true when a frame is current
     bool (*debuggerConnected)() = nullptr;
@@ -98,7 +100,7 @@ struct ErrorHooks {
     void (*gameEnd)() = nullptr;
     void (*setPendingRoom)(int32_t room) = nullptr;
     void (*postQuit)() = nullptr;
-    void (*console)(const char* text) = nullptr; // the release console
+    tagIConsole* console = nullptr; // the console the report line goes to; the release console when unset
 };
 ErrorHooks& Error_Hooks();
 

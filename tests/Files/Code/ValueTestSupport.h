@@ -2,6 +2,7 @@
 // reading back the message, and small constructors for values.
 #pragma once
 
+#include "Files/Base/Console.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/ScriptValue.h"
 
@@ -17,7 +18,8 @@ inline std::string RaisedError(const std::function<void()>& fn) {
     Error_Switches().headless = true;
     Error_Switches().gameEndOnError = true;
     Error_Hooks().gameEnd = [] {};
-    Error_Hooks().console = [](const char*) {};
+    static DummyConsole s_silent;
+    Error_Hooks().console = &s_silent;
     fn();
     std::string report = Error_Shown() ? Error_Last() : "";
     Error_Reset();
