@@ -145,6 +145,18 @@ TEST_F(AtMoveTest, NamesThatWouldLeaveTheFolderStay) {
     EXPECT_FALSE(fs::exists(dir.parent_path() / "escape.txt"));
 }
 
+TEST_F(AtMoveTest, ExistingFilesAreNeverReplaced) {
+    fs::create_directories(dir / "a");
+    std::ofstream(dir / "a" / "b.txt") << "kept";
+    Touch("a@b.txt");
+    EXPECT_EQ(Runner_MoveAtFiles(dir.c_str()), 0);
+    std::ifstream in(dir / "a" / "b.txt");
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "kept");
+    EXPECT_TRUE(fs::is_regular_file(dir / "a@b.txt"));
+}
+
 TEST(CrashHandler, ReportListsTheScriptCallStack) {
     CCallStackEntry outer("vsl_Script_outer");
     CCallStackEntry inner("vsl_Object_player_Step_0");
