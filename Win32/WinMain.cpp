@@ -274,6 +274,14 @@ int Runner_MoveAtFiles(const char* folder) {
     return moved;
 }
 
+bool Runner_IsRestartedGame() {
+    return !g_Runner.restarted;
+}
+
+void Runner_AfterRoomCreationCode() {
+    if (g_CommandLine.headless) Process_Exit(Process_ExitCode());
+}
+
 void Runner_RequestChainedGame(const char* nextGamePath, const char* saveFolderName) {
     g_Runner.nextGamePath = nextGamePath ? nextGamePath : "";
     g_Runner.exitGamePath = g_Runner.gameFilePath;

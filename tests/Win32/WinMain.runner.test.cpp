@@ -3,6 +3,8 @@
 // game folder and the save-folder name check.
 #include "Win32/WinMain.h"
 
+#include "Platform/ProcessExit.h"
+#include "Win32/CommandLine.h"
 #include "Win32/CrashHandler.h"
 #include "Files/Code/Code_CallStack.h"
 
@@ -62,6 +64,29 @@ TEST_F(RestartTest, NothingToRestart) {
     Runner_PrepareRestart();
     EXPECT_FALSE(g_Runner.restart);
     EXPECT_EQ(g_Runner.commandLine, "prog");
+}
+
+TEST_F(RestartTest, RestartedMarker) {
+    EXPECT_FALSE(Runner_IsRestartedGame());
+    g_Runner.restarted = false; // the end of the first pass
+    EXPECT_TRUE(Runner_IsRestartedGame());
+}
+
+TEST(HeadlessRun, EndsAfterTheFirstRoomCreationCode) {
+    bool saved = g_CommandLine.headless;
+    Process_BeginCapture();
+    Process_SetExitCode(0);
+    g_CommandLine.headless = false;
+    EXPECT_NO_THROW(Runner_AfterRoomCreationCode());
+    g_CommandLine.headless = true;
+    try {
+        Runner_AfterRoomCreationCode();
+        ADD_FAILURE() << "a head-less run must end";
+    } catch (const ProcessExitRequest& request) {
+        EXPECT_EQ(request.code, 0);
+    }
+    Process_EndCapture();
+    g_CommandLine.headless = saved;
 }
 
 TEST_F(RestartTest, UnsafeSaveFolderNameIsNotUsed) {
