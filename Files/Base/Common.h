@@ -14,6 +14,8 @@ uint32_t Random_GetSeed();
 uint32_t Random_StateWord(int i);
 // Non-zero selects the older tempering mask.
 void Random_SetVariant(int old);
+// The same switch under the name the script runtime's built-ins use.
+inline void Random_UseOldVersion(bool old) { Random_SetVariant(old ? 1 : 0); }
 uint32_t Random_Next();
 // Random_Next modulo |n|; 0 for n = 0.
 uint32_t Random_Below(int32_t n);

@@ -36,9 +36,9 @@ TEST(MemoryManager, SizesPickTheirPool) {
         size_t capacity;
     };
     const Case cases[] = {
-        {1, true, 8},       {8, true, 8},        {9, true, 16},          {16, true, 16},
-        {17, true, 32},     {33, true, 64},      {65, true, 128},        {129, true, 256},
-        {257, true, 512},   {512, true, 512},    {513, false, 513},      {16383, false, 16383},
+        {1, true, 8},         {8, true, 8},          {9, true, 16},           {16, true, 16},
+        {17, true, 32},       {33, true, 64},        {65, true, 128},         {129, true, 256},
+        {257, true, 512},     {512, true, 512},      {513, false, 513},       {16383, false, 16383},
         {16384, true, 16384}, {16385, false, 16385}, {100000, false, 100000},
     };
     for (const Case& c : cases) {
@@ -89,7 +89,8 @@ TEST(MemoryManager, ZeroFillClearsReusedBlocks) {
 
 TEST(MemoryManager, ResizeOnlyGrows) {
     auto* p = static_cast<uint8_t*>(ALLOC(16));
-    for (int i = 0; i < 16; ++i) p[i] = static_cast<uint8_t>(i + 1);
+    for (int i = 0; i < 16; ++i)
+        p[i] = static_cast<uint8_t>(i + 1);
     EXPECT_EQ(MemoryManager::Resize(p, 12, __FILE__, __LINE__), p);
     EXPECT_EQ(MemoryManager::Resize(p, 0, __FILE__, __LINE__), p);
 
@@ -97,7 +98,8 @@ TEST(MemoryManager, ResizeOnlyGrows) {
     ASSERT_NE(grown, p);
     EXPECT_TRUE(MemoryManager::IsPoolBlock(grown));
     EXPECT_EQ(MemoryManager::BlockCapacity(grown), 32u);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(grown[i], i + 1);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(grown[i], i + 1);
     EXPECT_TRUE(AllZero(grown + 16, 16));
 
     // From a pool into a headed block and on to a bigger headed block.
@@ -176,18 +178,22 @@ TEST(MemoryManager, PagesAreFoundAcrossManyPages) {
     // 16,384-byte blocks come 15 to a page: this makes more pages than the
     // registry's first capacity.
     std::vector<void*> blocks;
-    for (int i = 0; i < 15 * 20; ++i) blocks.push_back(ALLOC(16384));
+    for (int i = 0; i < 15 * 20; ++i)
+        blocks.push_back(ALLOC(16384));
     for (void* p : blocks) {
         EXPECT_TRUE(MemoryManager::IsPoolBlock(p));
         EXPECT_EQ(MemoryManager::BlockCapacity(p), 16384u);
     }
-    for (void* p : blocks) MemoryManager::Release(p);
+    for (void* p : blocks)
+        MemoryManager::Release(p);
     MemoryManager::CheckBuckets();
     EXPECT_FALSE(MemoryManager::BucketFaultNoted());
 }
 
 std::string g_lastFailure;
-void NoteFailure(const char* message, bool fatal) { g_lastFailure = std::string(fatal ? "F:" : "N:") + message; }
+void NoteFailure(const char* message, bool fatal) {
+    g_lastFailure = std::string(fatal ? "F:" : "N:") + message;
+}
 
 TEST(MemoryManager, FailedAllocationsAreReported) {
     MemoryManager::SetOutOfMemoryCallback(NoteFailure);
@@ -262,7 +268,8 @@ TEST(MemoryManager, ManyThreadsShareThePools) {
                             break;
                         }
                     if (x & 2) {
-                        auto* r = static_cast<uint8_t*>(MemoryManager::Resize(q, n + 100, __FILE__, __LINE__));
+                        auto* r =
+                            static_cast<uint8_t*>(MemoryManager::Resize(q, n + 100, __FILE__, __LINE__));
                         std::memset(r, t + 1, n + 100);
                         held[x % held.size()] = {r, n + 100};
                     } else {
@@ -272,10 +279,12 @@ TEST(MemoryManager, ManyThreadsShareThePools) {
                     }
                 }
             }
-            for (auto [q, n] : held) MemoryManager::Release(q);
+            for (auto [q, n] : held)
+                MemoryManager::Release(q);
         });
     }
-    for (auto& th : threads) th.join();
+    for (auto& th : threads)
+        th.join();
     EXPECT_EQ(mismatches.load(), 0);
     EXPECT_EQ(MemoryManager::TotalHeadedBytes(), bytesBefore);
     MemoryManager::CheckBuckets();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 #include <sys/resource.h>
@@ -76,7 +77,7 @@ TEST(Thread, PrioritiesNeverFail) {
 }
 
 int32_t SpinUntilStopped(Thread* thread) {
-    auto* turns = static_cast<int*>(thread->UserData());
+    auto* turns = static_cast<std::atomic<int>*>(thread->UserData());
     while (!thread->StopRequested()) {
         ++*turns;
         Thread_Sleep(1);
@@ -85,16 +86,16 @@ int32_t SpinUntilStopped(Thread* thread) {
 }
 
 TEST(Thread, StopRequestEndsTheLoop) {
-    int turns = 0;
+    std::atomic<int> turns{0};
     Thread thread;
     ASSERT_TRUE(thread.Start(SpinUntilStopped, &turns, nullptr, 1));
-    Thread_Sleep(5);
+    while (turns.load() == 0)
+        Thread_Sleep(1);
     EXPECT_TRUE(thread.IsRunning());
     EXPECT_FALSE(thread.Start(SpinUntilStopped, &turns, nullptr, 1)) << "one thread per record";
     thread.RequestStop();
     thread.Join();
     EXPECT_FALSE(thread.IsRunning());
-    EXPECT_GT(turns, 0);
 }
 
 struct Shared {
@@ -117,8 +118,10 @@ int32_t CountUnderLock(Thread* thread) {
 TEST(Mutex, IsReentrantAndExcludesOtherThreads) {
     Shared shared;
     Thread threads[4];
-    for (Thread& t : threads) ASSERT_TRUE(t.Start(CountUnderLock, &shared, "worker", 1));
-    for (Thread& t : threads) t.Join();
+    for (Thread& t : threads)
+        ASSERT_TRUE(t.Start(CountUnderLock, &shared, "worker", 1));
+    for (Thread& t : threads)
+        t.Join();
     EXPECT_EQ(shared.counter, 4 * 20000);
 }
 

@@ -19,16 +19,26 @@ std::string Encode(const std::string& data) {
 
 TEST(Base64, EncodesTheRfcVectors) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},         {"a", "YQ=="},        {"ab", "YWI="},         {"abc", "YWJj"},
-        {"f", "Zg=="},    {"fo", "Zm8="},       {"foo", "Zm9v"},        {"foob", "Zm9vYg=="},
-        {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe\xfd", "//79"},
+        {"", ""},
+        {"a", "YQ=="},
+        {"ab", "YWI="},
+        {"abc", "YWJj"},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\xff\xfe\xfd", "//79"},
     };
-    for (auto [plain, coded] : cases) EXPECT_EQ(Encode(plain), coded) << plain;
+    for (auto [plain, coded] : cases)
+        EXPECT_EQ(Encode(plain), coded) << plain;
 }
 
 TEST(Base64, DecodesWhatItEncodes) {
     std::string all;
-    for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
+    for (int i = 0; i < 256; ++i)
+        all += static_cast<char>(i);
     std::string text = Encode(all);
     std::vector<unsigned char> out(all.size());
     EXPECT_EQ(Base64_Decode(text.c_str(), out.data(), out.size(), false), all.size());
@@ -62,7 +72,8 @@ TEST(Base64, DecodeRespectsTheBound) {
         EXPECT_EQ(Base64_Decode(c.text, out, c.size, c.terminate), c.written) << c.text << " " << c.size;
         size_t check = c.size < 8 ? c.size : 8;
         EXPECT_EQ(std::memcmp(out, c.expected, check), 0) << c.text << " " << c.size;
-        for (size_t i = check; i < sizeof out; ++i) EXPECT_EQ(out[i], '#') << "wrote past the bound: " << c.text;
+        for (size_t i = check; i < sizeof out; ++i)
+            EXPECT_EQ(out[i], '#') << "wrote past the bound: " << c.text;
     }
 }
 
@@ -70,7 +81,8 @@ TEST(Base64, DecodedLengthFollowsTheLastGroup) {
     const std::pair<const char*, size_t> cases[] = {
         {"", 0}, {"YWJj", 3}, {"YWI=", 2}, {"YWJjYQ==", 4}, {"YQ", 1}, {"YWJjY", 3}, {"Zm9vYmFy", 6},
     };
-    for (auto [text, length] : cases) EXPECT_EQ(Base64_DecodedLength(text), length) << text;
+    for (auto [text, length] : cases)
+        EXPECT_EQ(Base64_DecodedLength(text), length) << text;
 }
 
 } // namespace

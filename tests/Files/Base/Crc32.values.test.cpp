@@ -28,7 +28,8 @@ TEST(Crc32, HighBytesIndexTheWholeTable) {
     uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char b : bytes) {
         crc ^= b;
-        for (int i = 0; i < 8; ++i) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        for (int i = 0; i < 8; ++i)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
     }
     EXPECT_EQ(Crc32_Buffer(bytes, 4), crc);
 }

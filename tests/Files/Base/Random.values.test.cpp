@@ -32,26 +32,31 @@ TEST(Random, SeedZeroStartsFromThirtyEight) {
 TEST(Random, SequencesMatchTheOracle) {
     for (const SeedCase& c : kCases) {
         EXPECT_EQ(Random_SetSeed(c.seed), c.seed);
-        for (int i = 0; i < 8; ++i) EXPECT_EQ(Random_Next(), c.outputs[i]) << "seed " << c.seed << " draw " << i;
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(Random_Next(), c.outputs[i]) << "seed " << c.seed << " draw " << i;
     }
     Random_SetSeed(0xFFFFFFFFu);
     const uint32_t allOnes[4] = {0x9720e69d, 0x97b8085d, 0xeda9cde8, 0xcb5884db};
-    for (uint32_t expected : allOnes) EXPECT_EQ(Random_Next(), expected);
+    for (uint32_t expected : allOnes)
+        EXPECT_EQ(Random_Next(), expected);
     EXPECT_EQ(Random_GetSeed(), 0xFFFFFFFFu);
 }
 
 TEST(Random, ReseedingRepeatsTheSequenceAcrossTheStateWrap) {
     Random_SetSeed(77);
     uint32_t first[40];
-    for (uint32_t& v : first) v = Random_Next();
+    for (uint32_t& v : first)
+        v = Random_Next();
     Random_SetSeed(77);
-    for (uint32_t v : first) EXPECT_EQ(Random_Next(), v);
+    for (uint32_t v : first)
+        EXPECT_EQ(Random_Next(), v);
 }
 
 TEST(Random, BelowUsesTheMagnitudeAndZeroGivesZero) {
     Random_SetSeed(5);
     uint32_t positive[16];
-    for (uint32_t& v : positive) v = Random_Below(6);
+    for (uint32_t& v : positive)
+        v = Random_Below(6);
     Random_SetSeed(5);
     for (uint32_t v : positive) {
         EXPECT_EQ(Random_Below(-6), v);
