@@ -95,6 +95,7 @@ void GfxSdl_CloseWindow(SDL_Window* window) {
     if (!window) return;
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void GfxSdl_PumpEvents() { SDL_PumpEvents(); }
