@@ -8,9 +8,13 @@ namespace {
 GfxNullDisplay g_null;
 }
 
-void GfxDisplay_SetNullDisplay(const GfxNullDisplay& display) { g_null = display; }
+void GfxDisplay_SetNullDisplay(const GfxNullDisplay& display) {
+    g_null = display;
+}
 
-bool GfxDisplay_HasVideo() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+bool GfxDisplay_HasVideo() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
 
 int GfxDisplay_Count() {
     if (!GfxDisplay_HasVideo()) return 0;
@@ -27,7 +31,8 @@ bool GfxDisplay_GetOutput(int index, GfxOutputDesc* out) {
     out->desktop = GfxRect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
     out->displayIndex = index;
     SDL_DisplayMode mode;
-    out->refreshRate = SDL_GetDesktopDisplayMode(index, &mode) == 0 ? static_cast<float>(mode.refresh_rate) : 0.0f;
+    out->refreshRate =
+        SDL_GetDesktopDisplayMode(index, &mode) == 0 ? static_cast<float>(mode.refresh_rate) : 0.0f;
     return true;
 }
 
