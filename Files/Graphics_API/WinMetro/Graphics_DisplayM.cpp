@@ -124,11 +124,11 @@ bool CreateSwapChain() {
     g_display.context->Flush();
     std::shared_ptr<CGfxAdapter> adapter;
     GfxResult result = g_display.device->GetAdapter(&adapter);
-    GR_REPORT(result, "dxgiDevice->GetAdapter", 389);
+    GR_REPORT(result, "GR_D3D_Device->GetAdapter", 389);
     if (Gfx_Failed(result)) return false;
     std::shared_ptr<CGfxFactory> factory;
     result = adapter->GetFactory(&factory);
-    GR_REPORT(result, "dxgiAdapter->GetParent", 393);
+    GR_REPORT(result, "adapter->GetFactory", 393);
     if (Gfx_Failed(result)) return false;
     std::shared_ptr<CGfxOutput> output;
     if (Gfx_Succeeded(adapter->EnumOutputs(0, &output))) {
@@ -143,7 +143,7 @@ bool CreateSwapChain() {
     desc.window = g_display.presenter;
     desc.windowed = !g_display.fullscreenWanted;
     result = factory->CreateSwapChain(g_display.device, desc, &g_display.swapChain);
-    GR_REPORT(result, "dxgiFactory->CreateSwapChain", 499);
+    GR_REPORT(result, "factory->CreateSwapChain", 499);
     if (Gfx_Failed(result)) return false;
     if (g_display.fullscreenWanted) {
         g_display.fullscreenActive = result != GFX_STATUS_OCCLUDED;

@@ -121,6 +121,79 @@ TEST_F(Display, MissingOutputFallsBackToSleepTimingOnce) {
     EXPECT_EQ(GR_D3D_SwapChain()->LastSyncInterval(), 0u);
 }
 
+TEST_F(Display, FramesOnAnOutputWaitForTheVerticalBlank) {
+    GfxNullDisplay display;
+    display.isOutput = true;
+    display.compositorRate = 60.0f;
+    GfxDisplay_SetNullDisplay(display);
+    ASSERT_TRUE(GR_D3D_Init(nullptr, 32, 32, DISPLAY_VSYNC));
+    Presenter().SetDisplayIndex(0);
+    for (int i = 0; i < 4; ++i)
+        Frame(0xFF000000u);
+    EXPECT_EQ(g_printed.find("Vsync"), std::string::npos);
+    EXPECT_FALSE(Display_SyncFallback());
+    EXPECT_EQ(GR_D3D_SwapChain()->LastSyncInterval(), 1u);
+    // A frame already past its deadline neither sleeps nor waits.
+    Timing_Sleep(40000);
+    int64_t start = Timing_Microseconds();
+    EXPECT_TRUE(Display_AlternateSyncWait());
+    EXPECT_LT(Timing_Microseconds() - start, 10000);
+}
+
+TEST_F(Display, SlowVerticalBlanksSwitchToSleepTiming) {
+    // The output's blank comes at 10 Hz while pacing expects 60 Hz, so most
+    // waits run past 1.1 blanks.
+    GfxNullDisplay display;
+    display.isOutput = true;
+    display.refreshRate = 10;
+    GfxDisplay_SetNullDisplay(display);
+    ASSERT_TRUE(GR_D3D_Init(nullptr, 32, 32, DISPLAY_VSYNC));
+    Presenter().SetDisplayIndex(0);
+    const std::string message = "Vsync wait times out of bounds - reverting to sleep based timing\n";
+    for (int i = 0; i < 300 && !Display_SyncFallback(); ++i)
+        Display_AlternateSyncWait();
+    EXPECT_TRUE(Display_SyncFallback());
+    EXPECT_EQ(Count(g_printed, message), 1);
+    EXPECT_FLOAT_EQ(Display_GetRefreshRate(), 60.0f);
+}
+
+TEST_F(Display, RefreshRateTakesTheSmallerOfCompositorAndMonitor) {
+    struct Case {
+        float compositor;
+        int monitor;
+        float expect;
+    } cases[] = {{59.94f, 60, 59.94f}, {60.0f, 144, 60.0f}, {144.0f, 60, 60.0f}};
+    for (const Case& c : cases) {
+        GfxNullDisplay display;
+        display.isOutput = true;
+        display.compositorRate = c.compositor;
+        display.refreshRate = c.monitor;
+        GfxDisplay_SetNullDisplay(display);
+        Display_ResetSyncState();
+        ASSERT_TRUE(GR_D3D_Init(nullptr, 32, 32, 0));
+        Presenter().SetDisplayIndex(0);
+        Display_UpdateRefreshRate();
+        EXPECT_FLOAT_EQ(Display_GetRefreshRate(), c.expect) << c.compositor << " " << c.monitor;
+        GR_Shutdown();
+    }
+}
+
+TEST_F(Display, FallbackEndsWithADisplayChangeOrAMoveToAMonitor) {
+    GfxNullDisplay display;
+    display.isOutput = true;
+    GfxDisplay_SetNullDisplay(display);
+    ASSERT_TRUE(GR_D3D_Init(nullptr, 32, 32, DISPLAY_VSYNC));
+    Frame(0xFF000000u); // on no display: falls back
+    ASSERT_TRUE(Display_SyncFallback());
+    ASSERT_TRUE(GR_ApplyDisplayChange());
+    EXPECT_FALSE(Display_SyncFallback());
+    Frame(0xFF000000u);
+    ASSERT_TRUE(Display_SyncFallback());
+    Presenter().SetDisplayIndex(0);
+    Display_UpdateRefreshRate();
+    EXPECT_FALSE(Display_SyncFallback());
+}
+
 TEST_F(Display, LateFrameWithoutVBlankCountingPresentsImmediately) {
     ASSERT_TRUE(GR_D3D_Init(nullptr, 32, 32, 0));
     Graphics_SetFramePacing(60, 0);
