@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "Files/Code/Code_Args.h"
 #include "Platform/MemoryManager.h"
 
 bool g_CompiledCodeMode = true;
@@ -25,7 +26,46 @@ int32_t g_capacity = 0;
 Builtin_NameFinder g_scriptFinder = nullptr;
 Builtin_NameFinder g_extensionFinder = nullptr;
 
+// Arguments of up to this many values are copied into a block on the stack.
+constexpr int kInlineArguments = 16;
+
 } // namespace
+
+// Calls whose index is not a table index: scripts that took a built-in's
+// name, and names that were never resolved (Code_Call.cpp).
+ScriptValue& Builtin_CallOutsideTable(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                                      int32_t index, const char* name, ScriptValue** args);
+
+ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& result, int argc, int32_t index,
+                               const char* name, ScriptValue** args) {
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(g_count) || argc < 0)
+        return Builtin_CallOutsideTable(self, other, result, argc, index, name, args);
+    BuiltinFunction& entry = g_table[index];
+    // The built-in reads the caller's values in place: plain 16-byte copies,
+    // no reference taken or dropped.
+    alignas(ScriptValue) unsigned char inlineBlock[kInlineArguments * sizeof(ScriptValue)];
+    unsigned char* block = inlineBlock;
+    if (argc > kInlineArguments)
+        block = static_cast<unsigned char*>(MemoryManager::Allocate(sizeof(ScriptValue) * static_cast<size_t>(argc),
+                                                                    kTag, __LINE__, false));
+    for (int i = 0; i < argc; ++i)
+        memcpy(block + sizeof(ScriptValue) * static_cast<size_t>(i), args[i], sizeof(ScriptValue));
+    ScriptValue_Release(&result);
+    result.i64 = 0;
+    result.flags = 0;
+    result.kind = VALUE_UNDEFINED;
+    const void* previous = Builtin_GetCurrent();
+    Builtin_SetCurrent(&entry);
+    entry.callback(result, self, other, argc, reinterpret_cast<ScriptValue*>(block));
+    Builtin_SetCurrent(previous);
+    if (block != inlineBlock) MemoryManager::Release(block);
+    return result;
+}
+
+ScriptValue& Builtin_CallByIndex(CInstance* self, CInstance* other, ScriptValue& result, int argc, int32_t index,
+                                 ScriptValue** args) {
+    return Builtin_CallNamed(self, other, result, argc, index, nullptr, args);
+}
 
 bool Builtin_Register(const char* name, BuiltinCallback callback, int32_t argumentCount) {
     if (name == nullptr) return false;
