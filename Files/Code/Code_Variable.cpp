@@ -272,6 +272,25 @@ bool VarName_LoadCodeLocals(const uint8_t* block, size_t blockSize, const uint8_
 
 void VarName_Shutdown() {}
 
+void VarName_Free() {
+    for (char* name : g_varNameList)
+        MemoryManager::Release(name);
+    g_varNameList.clear();
+    for (cARRAY_CLASS<char>* list : {&g_globalNames, &g_instanceNames}) {
+        for (int32_t i = 0; i < list->Length(); ++i)
+            MemoryManager::Release(list->Get(i));
+        list->SetLength(0);
+    }
+    if (g_nameHash != nullptr) {
+        for (int32_t i = 0; i < g_nameHash->capacity; ++i)
+            if (g_nameHash->entries[i].hash != 0) MemoryManager::Release(const_cast<char*>(g_nameHash->entries[i].key));
+        NameHash::Destroy(g_nameHash);
+        g_nameHash = nullptr;
+    }
+    FreeLocals();
+    g_currentCodeUnit = nullptr;
+}
+
 void VarName_SetFormatVersion(int32_t version) {
     g_formatVersion = version;
 }

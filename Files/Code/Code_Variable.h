@@ -31,6 +31,8 @@ int32_t VarName_IdOfName(const char* name, int32_t kind);
 // changes.
 bool VarName_LoadCodeLocals(const uint8_t* block, size_t blockSize, const uint8_t* image, size_t imageSize);
 void VarName_Shutdown();
+// Frees every table and its names (process exit, and a fresh start in tests).
+void VarName_Free();
 
 // Game data format version (names of older data come from VarNameList).
 void VarName_SetFormatVersion(int32_t version);
