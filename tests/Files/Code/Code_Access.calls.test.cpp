@@ -55,7 +55,8 @@ TEST_F(Access, BuiltinVariablesGoThroughTheTable) {
     // A read-only one: nothing written, no message, false.
     const int32_t id = BuiltinVar_Find("id");
     ScriptValue five = Real(5);
-    EXPECT_EQ(CallsTest_ErrorOf([&] { EXPECT_FALSE(Instance_SetVariable(a, id, ARRAY_INDEX_NONE, &five)); }), "");
+    EXPECT_EQ(CallsTest_ErrorOf([&] { EXPECT_FALSE(Instance_SetVariable(a, id, ARRAY_INDEX_NONE, &five)); }),
+              "");
     EXPECT_TRUE(Instance_GetVariable(a, id, ARRAY_INDEX_NONE, &out));
     EXPECT_EQ(out.real, a->id);
 
@@ -106,7 +107,8 @@ TEST_F(Access, FanOutWritesAndTheirErrors) {
         {123456, "Unable to find any instance for object index '123456'"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CallsTest_ErrorOf([&] { Target_SetVariable(c.target, kHp, ARRAY_INDEX_NONE, &v); }), c.message);
+        EXPECT_EQ(CallsTest_ErrorOf([&] { Target_SetVariable(c.target, kHp, ARRAY_INDEX_NONE, &v); }),
+                  c.message);
 
     // All instances of a room where nothing counts.
     for (CInstance* i : world.room)
@@ -114,7 +116,8 @@ TEST_F(Access, FanOutWritesAndTheirErrors) {
     EXPECT_EQ(CallsTest_ErrorOf([&] { Target_SetVariable(kTargetAll, kHp, ARRAY_INDEX_NONE, &v); }),
               "Unable to find any instance for object index '-3'");
     // Slot writes stay silent.
-    EXPECT_EQ(CallsTest_ErrorOf([&] { EXPECT_TRUE(Target_SetVariableSlot(2, 3, ARRAY_INDEX_NONE, &v)); }), "");
+    EXPECT_EQ(CallsTest_ErrorOf([&] { EXPECT_TRUE(Target_SetVariableSlot(2, 3, ARRAY_INDEX_NONE, &v)); }),
+              "");
 }
 
 TEST_F(Access, CheckedReadMessages) {
