@@ -75,6 +75,12 @@ void WriteSlot(KKObjectBase* object, int32_t slot, int32_t arrayIndex, const Scr
     GC_PopContext();
 }
 
+// An instance named by its id counts unless it is destroyed: a deactivated
+// one is still reached.
+bool Living(const CInstance* instance) {
+    return instance != nullptr && (instance->instanceFlags & INSTANCE_DESTROYED) == 0;
+}
+
 // The first instance that counts for the target, reading as the target
 // look-ups do; null when none.
 CInstance* FirstCounting(int32_t target) {
@@ -86,8 +92,7 @@ CInstance* FirstCounting(int32_t target) {
     }
     if (target >= kInstanceIdBase) {
         CInstance* instance = ById(target);
-        return (instance != nullptr && (instance->instanceFlags & INSTANCE_DESTROYED) == 0) ? instance
-                                                                                            : nullptr;
+        return Living(instance) ? instance : nullptr;
     }
     if (target < 0) return nullptr;
     InstanceSpan list = ObjectList(target);
@@ -184,7 +189,7 @@ bool Target_SetVariable(int32_t target, int32_t id, int32_t arrayIndex, const Sc
             if (Instance_Counts(room.items[i])) write(room.items[i]);
     } else if (target >= kInstanceIdBase) {
         CInstance* instance = ById(target);
-        if (Instance_Counts(instance)) write(instance);
+        if (Living(instance)) write(instance);
     } else if (target >= 0) {
         InstanceSpan list = ObjectList(target);
         for (int32_t i = 0; i < list.count; ++i)
@@ -217,7 +222,7 @@ bool Target_SetVariableSlot(int32_t target, int32_t slot, int32_t arrayIndex, co
             if (Instance_Counts(room.items[i])) WriteSlot(room.items[i], slot, arrayIndex, value);
     } else if (target >= kInstanceIdBase) {
         CInstance* instance = ById(target);
-        if (Instance_Counts(instance)) WriteSlot(instance, slot, arrayIndex, value);
+        if (Living(instance)) WriteSlot(instance, slot, arrayIndex, value);
     } else if (target >= 0) {
         InstanceSpan list = ObjectList(target);
         for (int32_t i = 0; i < list.count; ++i)
@@ -242,8 +247,7 @@ const char* Target_ObjectName(int32_t target) {
             name = g_world->ObjectName(first->objectIndex);
     } else if (target >= kInstanceIdBase) {
         CInstance* instance = ById(target);
-        if (instance != nullptr && (instance->instanceFlags & INSTANCE_DESTROYED) == 0 && g_world != nullptr)
-            name = g_world->ObjectName(instance->objectIndex);
+        if (Living(instance) && g_world != nullptr) name = g_world->ObjectName(instance->objectIndex);
     } else if (target >= 0 && g_world != nullptr) {
         name = g_world->ObjectName(target);
     }

@@ -171,3 +171,31 @@ TEST_F(Access, AnUnsetGlobalNamedLikeABuiltinIsAMethod) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Access, AnInstanceIdReachesADeactivatedInstance) {
+    CInstance* a = world.Spawn(2);
+    a->instanceFlags |= INSTANCE_DEACTIVATED;
+    ScriptValue v = Real(4);
+    EXPECT_EQ(CallsTest_ErrorOf([&] { Target_SetVariable(a->id, kHp, ARRAY_INDEX_NONE, &v); }), "");
+    EXPECT_EQ(RealOf(a->id, kHp), 4.0);
+    // By its object it does not count.
+    ScriptValue out;
+    EXPECT_FALSE(Target_GetVariable(2, kHp, ARRAY_INDEX_NONE, &out));
+    EXPECT_TRUE(Target_NotFound());
+}
+
+TEST_F(Access, GlobalFlagsLiveFromPreparationToShutdown) {
+    EXPECT_EQ(GlobalFlags_Get(kHp), 0);
+    GlobalFlags_Create();
+    ASSERT_NE(GlobalFlags_Table(), nullptr);
+    GlobalFlags_Table()[3] = 1;
+    EXPECT_EQ(GlobalFlags_Get(kHp), 1);
+    EXPECT_EQ(GlobalFlags_Get(kUserVarBase + kGlobalFlagCount), 0);
+    EXPECT_EQ(GlobalFlags_Get(5), 0);
+    BuiltinVar_Clear();
+    EXPECT_EQ(GlobalFlags_Table(), nullptr);
+}
+
+} // namespace
