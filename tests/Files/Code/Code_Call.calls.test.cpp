@@ -151,6 +151,20 @@ TEST_F(Calls, DebugGetCallstackListsTheInnermostFirst) {
     EXPECT_EQ(CallStack_Head(), &outer.Record());
 }
 
+TEST_F(Calls, ADeepCallStackStaysOneRow) {
+    std::vector<CallStackRecord> records(32001);
+    for (CallStackRecord& r : records)
+        CallStack_Push(&r, "vsl_Script_deep", 0);
+    ScriptValue result;
+    Builtin_CallByIndex(nullptr, nullptr, result, 0, 3, nullptr);
+    CallStack_Restore(&records.front());
+    ASSERT_EQ(result.Kind(), VALUE_ARRAY);
+    EXPECT_EQ(result.arr->rowCount, 1);
+    EXPECT_EQ(result.arr->rows[0].count, 32002);
+    EXPECT_STREQ(result.arr->rows[0].elements[32000].str->text, "vsl_Script_deep:1");
+    EXPECT_EQ(CallStack_Head(), nullptr);
+}
+
 TEST_F(Calls, TheStackGuardEndsTheProcess) {
     EXPECT_GT(Stack_Remaining(), 0u);
     Stack_SetGuardMargin(Stack_Remaining() * 2);
