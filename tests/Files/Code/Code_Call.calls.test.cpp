@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace vsl;
+
 std::vector<std::string> g_seen;
 int32_t g_refsSeen = 0;
 
