@@ -143,8 +143,7 @@ void AppendObject(const AppendBuffer& buf, KKObjectBase* obj) {
         AppendString(buf, result.str->text);
     }
     ScriptValue_Free(&result);
-    // The object may have been printed again inside its toString; only the
-    // stamp's place is re-read, the object stays alive for the collector.
+    // Closed: a later sibling occurrence prints in full.
     *hooks.printStamp(obj) = 0;
 }
 

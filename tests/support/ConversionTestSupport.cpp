@@ -1,6 +1,7 @@
 // Test helpers for value code (see ConversionTestSupport.h).
 #include "support/ConversionTestSupport.h"
 
+#include "Files/Base/Console.h"
 #include "Files/Code/Code_Args.h"
 #include "Files/Code/Code_Error.h"
 
@@ -86,7 +87,8 @@ std::string ErrorMessageOf(const std::function<void()>& f) {
     Error_Switches().headless = true;
     Error_Switches().gameEndOnError = true;
     Error_Hooks().gameEnd = [] {};
-    Error_Hooks().console = [](const char*) {};
+    static DummyConsole s_silent;
+    Error_Hooks().console = &s_silent;
     f();
     std::string report = Error_Shown() ? Error_Last() : "";
     Error_Reset();
