@@ -68,7 +68,8 @@ Mutex& Lock() {
 void ResetBuckets() {
     CBucketBase* all[] = {&g_bucket8,   &g_bucket16,  &g_bucket32,  &g_bucket64,
                           &g_bucket128, &g_bucket256, &g_bucket512, &g_bucket16384};
-    for (CBucketBase* bucket : all) bucket->Reset();
+    for (CBucketBase* bucket : all)
+        bucket->Reset();
 }
 
 void InitialisePools() {
@@ -90,15 +91,24 @@ template <class Bucket> void* TakeFrom(Bucket& bucket, bool zero) {
 
 // Returns true when the size belongs to a pool (block may still be null).
 bool AllocatePooled(size_t size, bool zero, void*& block) {
-    if (size <= 8) block = TakeFrom(g_bucket8, zero);
-    else if (size <= 16) block = TakeFrom(g_bucket16, zero);
-    else if (size <= 32) block = TakeFrom(g_bucket32, zero);
-    else if (size <= 64) block = TakeFrom(g_bucket64, zero);
-    else if (size <= 128) block = TakeFrom(g_bucket128, zero);
-    else if (size <= 256) block = TakeFrom(g_bucket256, zero);
-    else if (size <= 512) block = TakeFrom(g_bucket512, zero);
-    else if (size == 16384) block = TakeFrom(g_bucket16384, zero);
-    else return false;
+    if (size <= 8)
+        block = TakeFrom(g_bucket8, zero);
+    else if (size <= 16)
+        block = TakeFrom(g_bucket16, zero);
+    else if (size <= 32)
+        block = TakeFrom(g_bucket32, zero);
+    else if (size <= 64)
+        block = TakeFrom(g_bucket64, zero);
+    else if (size <= 128)
+        block = TakeFrom(g_bucket128, zero);
+    else if (size <= 256)
+        block = TakeFrom(g_bucket256, zero);
+    else if (size <= 512)
+        block = TakeFrom(g_bucket512, zero);
+    else if (size == 16384)
+        block = TakeFrom(g_bucket16384, zero);
+    else
+        return false;
     return true;
 }
 
@@ -107,15 +117,19 @@ CBucketBase* FindBucket(const void* address) {
     size_t lo = 0, hi = g_pageCount;
     while (lo < hi) { // first page whose start is above the address
         size_t mid = lo + (hi - lo) / 2;
-        if (g_pages[mid].start <= a) lo = mid + 1;
-        else hi = mid;
+        if (g_pages[mid].start <= a)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     if (lo == 0) return nullptr;
     const PageEntry& page = g_pages[lo - 1];
     return a <= page.end ? page.bucket : nullptr;
 }
 
-void WriteWord(uint8_t* at, uint32_t word) { std::memcpy(at, &word, sizeof word); }
+void WriteWord(uint8_t* at, uint32_t word) {
+    std::memcpy(at, &word, sizeof word);
+}
 
 // Reads in front of a pointer that may not be ours. The page-offset rule in
 // the file comment keeps the read inside mapped memory; the sanitizer would
@@ -205,7 +219,9 @@ void ReportFailure(size_t size) {
     g_outOfMemory(message, true);
 }
 
-void NewHandler() { MemoryManager::OutOfMemoryStop(0); }
+void NewHandler() {
+    MemoryManager::OutOfMemoryStop(0);
+}
 
 struct StaticStart {
     StaticStart() {
@@ -336,7 +352,8 @@ void CheckBuckets() {
     if (!g_poolsInitialised) return;
     CBucketBase* all[] = {&g_bucket8,   &g_bucket16,  &g_bucket32,  &g_bucket64,
                           &g_bucket128, &g_bucket256, &g_bucket512, &g_bucket16384};
-    for (CBucketBase* bucket : all) bucket->Check();
+    for (CBucketBase* bucket : all)
+        bucket->Check();
 }
 
 void NoteBucketFault() {
@@ -345,7 +362,9 @@ void NoteBucketFault() {
     Console_PrintStdout("Memory pool free list holds a block outside its pages\n");
 }
 
-bool BucketFaultNoted() { return g_bucketFault; }
+bool BucketFaultNoted() {
+    return g_bucketFault;
+}
 
 void OutOfMemoryStop(size_t size) {
     // No message box here: a fatal dialog belongs to the error-dialog layer,
@@ -367,7 +386,8 @@ void RegisterPage(const void* start, const void* end, CBucketBase* bucket) {
     }
     PageEntry entry{reinterpret_cast<uintptr_t>(start), reinterpret_cast<uintptr_t>(end), bucket};
     size_t at = 0;
-    while (at < g_pageCount && g_pages[at].start <= entry.start) ++at;
+    while (at < g_pageCount && g_pages[at].start <= entry.start)
+        ++at;
     std::memmove(g_pages + at + 1, g_pages + at, (g_pageCount - at) * sizeof(PageEntry));
     g_pages[at] = entry;
     ++g_pageCount;

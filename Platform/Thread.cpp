@@ -19,8 +19,10 @@ thread_local int t_mainThreadSlot = 0;
 
 void ApplyPriority(int priority) {
     int delta = 0;
-    if (priority == 0) delta = 1;       // below normal
-    else if (priority == 2) delta = -5; // time critical: only granted with privileges
+    if (priority == 0)
+        delta = 1; // below normal
+    else if (priority == 2)
+        delta = -5; // time critical: only granted with privileges
     if (delta == 0) return;
     auto tid = static_cast<id_t>(syscall(SYS_gettid));
     errno = 0;
@@ -41,7 +43,9 @@ void* Thread_Entry(void* record) {
     return nullptr;
 }
 
-Thread::~Thread() { Join(); }
+Thread::~Thread() {
+    Join();
+}
 
 bool Thread::Start(Function function, void* userData, const char* name, int priority) {
     if (m_joinable || !function) return false;
@@ -69,11 +73,16 @@ void Thread::Join() {
     m_joinable = false;
 }
 
-void Thread_MarkMainThread() { t_mainThreadSlot = 1; }
-bool Thread_IsMainThread() { return t_mainThreadSlot == 1; }
+void Thread_MarkMainThread() {
+    t_mainThreadSlot = 1;
+}
+bool Thread_IsMainThread() {
+    return t_mainThreadSlot == 1;
+}
 
 void Thread_Sleep(uint32_t milliseconds) {
-    timespec wait{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    timespec wait{static_cast<time_t>(milliseconds / 1000),
+                  static_cast<long>(milliseconds % 1000) * 1000000L};
     while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
     }
 }

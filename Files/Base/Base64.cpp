@@ -36,7 +36,9 @@ private:
 
 } // namespace
 
-size_t Base64_EncodedSize(size_t length) { return (length + 2) / 3 * 4 + 1; }
+size_t Base64_EncodedSize(size_t length) {
+    return (length + 2) / 3 * 4 + 1;
+}
 
 void Base64_Encode(const void* data, size_t length, char* output) {
     const auto* in = static_cast<const uint8_t*>(data);
@@ -94,6 +96,7 @@ size_t Base64_DecodedLength(const char* text) {
     if (length == 0) return 0;
     size_t last = (length + 3) / 4 * 4 - 4;
     size_t result = last / 4 * 3;
-    for (size_t i = last + 1; i < last + 4 && i < length && SextetOf(text[i]) >= 0; ++i) ++result;
+    for (size_t i = last + 1; i < last + 4 && i < length && SextetOf(text[i]) >= 0; ++i)
+        ++result;
     return result;
 }

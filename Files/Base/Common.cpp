@@ -7,6 +7,7 @@
 #include "Files/Base/Common.h"
 
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -50,9 +51,17 @@ uint32_t Random_SetSeed(uint32_t seed) {
     return seed;
 }
 
-uint32_t Random_GetSeed() { return g_random.seed; }
+uint32_t Random_GetSeed() {
+    return g_random.seed;
+}
 
-void Random_SetVariant(int old) { g_random.mask = old ? kMaskOld : kMaskCurrent; }
+uint32_t Random_StateWord(int i) {
+    return g_random.words[static_cast<size_t>(i) & 15];
+}
+
+void Random_SetVariant(int old) {
+    g_random.mask = old ? kMaskOld : kMaskCurrent;
+}
 
 uint32_t Random_Next() {
     auto& s = g_random.words;

@@ -10,6 +10,8 @@
 // Stores the seed and rebuilds the state from it; returns the seed.
 uint32_t Random_SetSeed(uint32_t seed);
 uint32_t Random_GetSeed();
+// Word i (0..15) of the generator state, for save files and checks.
+uint32_t Random_StateWord(int i);
 // Non-zero selects the older tempering mask.
 void Random_SetVariant(int old);
 uint32_t Random_Next();

@@ -87,7 +87,9 @@ void Console_PrintStdout(const char* format, ...) {
     std::fflush(stdout);
 }
 
-void Console_SetOutputFile(const char* name) { ReplaceName(g_outputFile, name); }
+void Console_SetOutputFile(const char* name) {
+    ReplaceName(g_outputFile, name);
+}
 
 void Console_SetDebugOutputFile(const char* name) {
     ReplaceName(g_debugOutputFile, name);
@@ -95,6 +97,12 @@ void Console_SetDebugOutputFile(const char* name) {
                                          : static_cast<tagIConsole*>(&g_startupDummy);
 }
 
-void Console_SetOutputDebug(bool on) { g_outputDebug = on; }
-void Console_SetVersion2Runtime(bool on) { g_version2 = on; }
-bool Console_Version2Runtime() { return g_version2; }
+void Console_SetOutputDebug(bool on) {
+    g_outputDebug = on;
+}
+void Console_SetVersion2Runtime(bool on) {
+    g_version2 = on;
+}
+bool Console_Version2Runtime() {
+    return g_version2;
+}

@@ -14,7 +14,8 @@ constexpr std::array<uint32_t, 256> BuildTable() {
     std::array<uint32_t, 256> table{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t crc = i;
-        for (int round = 0; round < 8; ++round) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        for (int round = 0; round < 8; ++round)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
         table[i] = crc;
     }
     return table;
@@ -24,13 +25,16 @@ constexpr std::array<uint32_t, 256> kTable = BuildTable();
 constinit bool g_tableBuilt = false;
 
 uint32_t Update(uint32_t crc, const unsigned char* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) crc = (crc >> 8) ^ kTable[(crc ^ p[i]) & 0xFF];
+    for (size_t i = 0; i < n; ++i)
+        crc = (crc >> 8) ^ kTable[(crc ^ p[i]) & 0xFF];
     return crc;
 }
 
 } // namespace
 
-void Crc32_InitTable() { g_tableBuilt = true; }
+void Crc32_InitTable() {
+    g_tableBuilt = true;
+}
 
 uint32_t Crc32_Buffer(const void* data, int length) {
     if (!data || length <= 0) return 0xFFFFFFFFu;
@@ -40,6 +44,7 @@ uint32_t Crc32_Buffer(const void* data, int length) {
 uint32_t Crc32_String(const char* text) {
     if (!text) return 0xFFFFFFFFu;
     uint32_t crc = 0xFFFFFFFFu;
-    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) crc = Update(crc, p, 1);
+    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+        crc = Update(crc, p, 1);
     return crc;
 }

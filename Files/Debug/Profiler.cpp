@@ -64,19 +64,39 @@ NameSources g_names;
 std::string g_gameFile;
 std::string g_saveFolder;
 
-constexpr const char* kRunnerMarkerNames[RunnerMarkerCount] = {
-    "HandleCollision",   "Collision_Instance", "Compute_BoundingBox",      "PreciseCollision",
-    "HandleStep",        "HandleInstanceMovement", "PhysicsWorldUpdate",   "UpdateActiveLists",
-    "HandleAlarm",       "HandleMouse",        "HandleOther",              "ParticleSystem_UpdateAll",
-    "DrawRoom",          "DrawTheRoom",        "GraphicsFlush",            "SpriteDraw",
-    "SpriteDrawSimple",  "SoundTick",          "ProcessMessages",          "Mainloop_Process",
-    "RoomSpeedSync",     "DoAStep",            "RoundTrip",                "ProfileCode",
-    "TickDebugger",      "Start_Frame",        "End_Frame"};
+constexpr const char* kRunnerMarkerNames[RunnerMarkerCount] = {"HandleCollision",
+                                                               "Collision_Instance",
+                                                               "Compute_BoundingBox",
+                                                               "PreciseCollision",
+                                                               "HandleStep",
+                                                               "HandleInstanceMovement",
+                                                               "PhysicsWorldUpdate",
+                                                               "UpdateActiveLists",
+                                                               "HandleAlarm",
+                                                               "HandleMouse",
+                                                               "HandleOther",
+                                                               "ParticleSystem_UpdateAll",
+                                                               "DrawRoom",
+                                                               "DrawTheRoom",
+                                                               "GraphicsFlush",
+                                                               "SpriteDraw",
+                                                               "SpriteDrawSimple",
+                                                               "SoundTick",
+                                                               "ProcessMessages",
+                                                               "Mainloop_Process",
+                                                               "RoomSpeedSync",
+                                                               "DoAStep",
+                                                               "RoundTrip",
+                                                               "ProfileCode",
+                                                               "TickDebugger",
+                                                               "Start_Frame",
+                                                               "End_Frame"};
 
 // Indexed by os_type; this runner reports itself as the first entry.
-constexpr const char* kPlatformNames[] = {
-    "Win32", "MacOSX", "PSP",  "iOS",  "Android", "Symbian", "Linux", "WindowsPhone", "Tizen", "Windows8Native",
-    "WiiU",  "3DS",    "PSVita", "BB10", "PS4",   "XboxOne", "PS3",   "Xbox360",      "Windows UWP"};
+constexpr const char* kPlatformNames[] = {"Win32",   "MacOSX", "PSP",          "iOS",        "Android",
+                                          "Symbian", "Linux",  "WindowsPhone", "Tizen",      "Windows8Native",
+                                          "WiiU",    "3DS",    "PSVita",       "BB10",       "PS4",
+                                          "XboxOne", "PS3",    "Xbox360",      "Windows UWP"};
 constexpr int kOsType = 0;
 
 int64_t Now() {
@@ -105,12 +125,16 @@ int FindOrAddChild(int parent, uint32_t key) {
     }
     int index = static_cast<int>(g_state.nodes.size());
     g_state.nodes.push_back(Node{key, 0, 0, -1, -1, 0});
-    if (last < 0) g_state.nodes[parent].firstChild = index;
-    else g_state.nodes[last].nextSibling = index;
+    if (last < 0)
+        g_state.nodes[parent].firstChild = index;
+    else
+        g_state.nodes[last].nextSibling = index;
     return index;
 }
 
-bool HasFolderPart(const std::string& name) { return name.find_first_of("/\\") != std::string::npos; }
+bool HasFolderPart(const std::string& name) {
+    return name.find_first_of("/\\") != std::string::npos;
+}
 
 void AppendRecords(int64_t frameDuration) {
     auto& r = g_state.records;
@@ -164,11 +188,15 @@ std::vector<Merged> MergeByKey() {
     std::vector<Merged> merged;
     for (size_t i = 1; i < g_state.nodes.size(); ++i) {
         const Node& node = g_state.nodes[i];
-        auto it = std::find_if(merged.begin(), merged.end(), [&](const Merged& m) { return m.key == node.key; });
-        if (it == merged.end()) merged.push_back(Merged{node.key, node.calls, node.totalTime});
-        else it->calls += node.calls, it->total += node.totalTime;
+        auto it =
+            std::find_if(merged.begin(), merged.end(), [&](const Merged& m) { return m.key == node.key; });
+        if (it == merged.end())
+            merged.push_back(Merged{node.key, node.calls, node.totalTime});
+        else
+            it->calls += node.calls, it->total += node.totalTime;
     }
-    std::stable_sort(merged.begin(), merged.end(), [](const Merged& a, const Merged& b) { return a.total > b.total; });
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const Merged& a, const Merged& b) { return a.total > b.total; });
     return merged;
 }
 
@@ -189,8 +217,9 @@ std::string BuildDump() {
     AddLine(out, "%-50s %-12s %-12s %s", "CALL", "MS/FRAME", "MS/CALL", "CALLS/FRAME");
     for (const Merged& m : MergeByKey()) {
         double total = static_cast<double>(m.total), calls = static_cast<double>(m.calls);
-        AddLine(out, "%-50s %-12.3f %-12.3f %.3f", EntryName(m.key).c_str(), frames > 0 ? total / frames * 0.001 : 0.0,
-                calls > 0 ? total / calls * 0.001 : 0.0, frames > 0 ? calls / frames : 0.0);
+        AddLine(out, "%-50s %-12.3f %-12.3f %.3f", EntryName(m.key).c_str(),
+                frames > 0 ? total / frames * 0.001 : 0.0, calls > 0 ? total / calls * 0.001 : 0.0,
+                frames > 0 ? calls / frames : 0.0);
     }
     return out;
 }
@@ -216,11 +245,19 @@ void WriteDump() {
 
 } // namespace
 
-const char* RunnerMarkerName(int id) { return id >= 0 && id < RunnerMarkerCount ? kRunnerMarkerNames[id] : nullptr; }
+const char* RunnerMarkerName(int id) {
+    return id >= 0 && id < RunnerMarkerCount ? kRunnerMarkerNames[id] : nullptr;
+}
 
-void SetNameSources(const NameSources& sources) { g_names = sources; }
-void SetGameFilePath(const char* path) { g_gameFile = path ? path : ""; }
-void SetSaveFolder(const char* folder) { g_saveFolder = folder ? folder : ""; }
+void SetNameSources(const NameSources& sources) {
+    g_names = sources;
+}
+void SetGameFilePath(const char* path) {
+    g_gameFile = path ? path : "";
+}
+void SetSaveFolder(const char* folder) {
+    g_saveFolder = folder ? folder : "";
+}
 
 void Start(const char* dumpFile, int intervalSeconds) {
     State& s = g_state;
@@ -342,19 +379,31 @@ void DumpIfDue() {
     if (g_state.initialised && g_state.dumpMode && g_state.interval > 0) WriteDump();
 }
 
-int64_t LastFrameOverhead() { return g_state.lastOverhead; }
-bool IsInitialised() { return g_state.initialised; }
-int64_t FrameCount() { return g_state.frames; }
-int NodeCount() { return static_cast<int>(g_state.nodes.size()); }
+int64_t LastFrameOverhead() {
+    return g_state.lastOverhead;
+}
+bool IsInitialised() {
+    return g_state.initialised;
+}
+int64_t FrameCount() {
+    return g_state.frames;
+}
+int NodeCount() {
+    return static_cast<int>(g_state.nodes.size());
+}
 Node GetNode(int index) {
     if (index < 0 || index >= NodeCount()) return Node{0, 0, 0, -1, -1, 0};
     return g_state.nodes[static_cast<size_t>(index)];
 }
-int MarkerDepth() { return static_cast<int>(g_state.markers.size()); }
+int MarkerDepth() {
+    return static_cast<int>(g_state.markers.size());
+}
 const uint32_t* FrameRecords(int* count) {
     if (count) *count = static_cast<int>(g_state.records.size());
     return g_state.records.data();
 }
-const char* DumpFileName() { return g_state.dumpFile.c_str(); }
+const char* DumpFileName() {
+    return g_state.dumpFile.c_str();
+}
 
 } // namespace Profiler

@@ -58,7 +58,9 @@ struct Node {
 
 // Read by every marker site.
 extern bool g_Active;
-inline bool IsActive() { return g_Active; }
+inline bool IsActive() {
+    return g_Active;
+}
 
 // Where the dump takes its names from. Unset lookups print "<?>".
 struct NameSources {
