@@ -38,7 +38,7 @@ char* ScriptValue_ToNewText(const ScriptValue* value);
 
 // --- the family's table --------------------------------------------------------
 struct MathFamilyEntry {
-    const char* name; // first field: the current-built-in record reads it
+    const char* name;
     BuiltinCallback callback;
     int32_t argumentCount; // -1: any number
 };

@@ -5,6 +5,7 @@
 // with it the built-in indices of the family; randomise and the "normalized"
 // spellings share the routine of the name before them.
 #include "Files/Function/Function_Math.h"
+#include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_MathInternal.h"
 
 namespace {
@@ -136,4 +137,11 @@ const MathFamilyEntry kMathFamily[] = {
 const MathFamilyEntry* MathFamily_Entries(int32_t* count) {
     *count = static_cast<int32_t>(sizeof kMathFamily / sizeof kMathFamily[0]);
     return kMathFamily;
+}
+
+void MathFamily_Register() {
+    int32_t count = 0;
+    const MathFamilyEntry* entries = MathFamily_Entries(&count);
+    for (int32_t i = 0; i < count; ++i)
+        Builtin_Register(entries[i].name, entries[i].callback, entries[i].argumentCount);
 }

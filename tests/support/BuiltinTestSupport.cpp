@@ -3,39 +3,37 @@
 
 #include <gtest/gtest.h>
 
-#include "Files/Code/Code_Args.h"
+#include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Math.h"
 
 namespace builtintest {
 
 namespace {
 
-const MathFamilyEntry* Find(const char* name) {
-    int32_t count = 0;
-    const MathFamilyEntry* entries = MathFamily_Entries(&count);
-    for (int32_t i = 0; i < count; ++i) {
-        if (std::strcmp(entries[i].name, name) == 0) return &entries[i];
-    }
-    return nullptr;
+// The family enters the process-wide table once, as start-up would.
+int32_t IndexOf(const char* name) {
+    if (Builtin_FindByName("angle_difference") < 0) MathFamily_Register();
+    return Builtin_FindByName(name);
 }
 
 } // namespace
 
 Outcome CallCatching(const char* name, const std::vector<ScriptValue>& args) {
     Outcome outcome;
-    const MathFamilyEntry* entry = Find(name);
-    if (entry == nullptr) {
+    int32_t index = IndexOf(name);
+    if (index < 0) {
         ADD_FAILURE() << "no built-in named " << name;
         return outcome;
     }
-    // The callee sees the caller's values without references of its own.
-    std::vector<ScriptValue> passed(args);
-    const void* previous = Builtin_GetCurrent();
-    Builtin_SetCurrent(entry);
+    // The caller keeps its values; the call lends them to the built-in.
+    std::vector<ScriptValue> held(args);
+    std::vector<ScriptValue*> pointers;
+    for (ScriptValue& v : held)
+        pointers.push_back(&v);
     outcome.error = valuetest::ErrorMessageOf([&] {
-        entry->callback(outcome.result, nullptr, nullptr, static_cast<int>(passed.size()), passed.data());
+        Builtin_CallByIndex(nullptr, nullptr, outcome.result, static_cast<int>(held.size()), index,
+                            pointers.data());
     });
-    Builtin_SetCurrent(previous);
     return outcome;
 }
 

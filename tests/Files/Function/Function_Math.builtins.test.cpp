@@ -30,14 +30,16 @@ struct RealCase {
 
 std::vector<ScriptValue> Reals(const std::vector<double>& xs) {
     std::vector<ScriptValue> out;
-    for (double x : xs) out.push_back(Real(x));
+    for (double x : xs)
+        out.push_back(Real(x));
     return out;
 }
 
 void CheckCases(const std::vector<RealCase>& cases) {
     for (const RealCase& c : cases) {
         std::string label = c.name;
-        for (double x : c.args) label += " " + std::to_string(x);
+        for (double x : c.args)
+            label += " " + std::to_string(x);
         SCOPED_TRACE(label);
         double got = CallReal(c.name, Reals(c.args));
         if (std::isnan(c.expected)) {
@@ -78,8 +80,10 @@ TEST(MathBuiltins, InverseTrigDomainErrorsReportAndGiveZero) {
         double x;
         const char* message;
     } cases[] = {
-        {"arccos", 2, "Error in function arccos()."},    {"darccos", -1.5, "Error in function arccos()."},
-        {"arcsin", kNaN, "Error in function arcsin()."}, {"darcsin", 1.0001, "Error in function arcsin()."},
+        {"arccos", 2, "Error in function arccos()."},
+        {"darccos", -1.5, "Error in function arccos()."},
+        {"arcsin", kNaN, "Error in function arcsin()."},
+        {"darcsin", 1.0001, "Error in function arcsin()."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,8 +172,10 @@ TEST(MathBuiltins, Geometry) {
         {"angle_difference", {180, 0}, -180.0},
         {"angle_difference", {720, 0}, 0.0},
         {"point_distance", {0, 0, 3, 4}, 5.0},
-        {"point_distance", {1, 1, 1.1, 1},
-         static_cast<double>(static_cast<float>(std::sqrt(static_cast<double>((1.1f - 1.0f) * (1.1f - 1.0f)))))},
+        {"point_distance",
+         {1, 1, 1.1, 1},
+         static_cast<double>(
+             static_cast<float>(std::sqrt(static_cast<double>((1.1f - 1.0f) * (1.1f - 1.0f)))))},
         {"point_distance_3d", {0, 0, 0, 2, 3, 6}, 7.0},
         {"dot_product_normalised", {1, 0, 0, 1}, 0.0},
         {"dot_product_normalized", {2, 0, 5, 0}, 1.0},
@@ -229,13 +235,15 @@ TEST(MathBuiltins, MaxAndMinCopyTheChosenArgument) {
 
 TEST(MathBuiltins, MedianOfManyArgumentsUsesTheHeap) {
     std::vector<double> xs;
-    for (int i = 0; i < 1001; ++i) xs.push_back(1000 - i);
+    for (int i = 0; i < 1001; ++i)
+        xs.push_back(1000 - i);
     EXPECT_EQ(CallReal("median", Reals(xs)), 500.0);
 }
 
 TEST(MathBuiltins, ChooseAndEpsilon) {
     EXPECT_EQ(CallReal("choose", {}), 0.0);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(CallText("choose", {Str("only")}), "only");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(CallText("choose", {Str("only")}), "only");
 
     double saved = Math_GetEpsilon();
     EXPECT_EQ(CallReal("math_get_epsilon", {}), 0.00001);
@@ -334,11 +342,13 @@ TEST(MathBuiltins, OldVersionKeepsTheState) {
     // they were and never touches the state.
     Call("random_set_seed", {Real(5)});
     std::vector<double> current;
-    for (int i = 0; i < 8; ++i) current.push_back(CallReal("random", Reals({1})));
+    for (int i = 0; i < 8; ++i)
+        current.push_back(CallReal("random", Reals({1})));
     Call("random_set_seed", {Real(5)});
     EXPECT_EQ(CallReal("random_use_old_version", Reals({1})), 0.0);
     std::vector<double> old;
-    for (int i = 0; i < 8; ++i) old.push_back(CallReal("random", Reals({1})));
+    for (int i = 0; i < 8; ++i)
+        old.push_back(CallReal("random", Reals({1})));
     EXPECT_EQ(old, current);
     EXPECT_EQ(CallReal("random_use_old_version", Reals({0})), 0.0);
 }
