@@ -12,6 +12,7 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/ScriptObjects/GarbageCollector.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ bool EqualNoCase(const char* a, const char* b) {
 // Copies a value in between an empty collector context, as every store of a
 // value outside an object's own variables does.
 void CopyValue(ScriptValue* dest, const ScriptValue* source) {
-    if (g_hooks.pushEmptyContext != nullptr) g_hooks.pushEmptyContext();
+    GC_PushContext(nullptr);
     *dest = *source;
-    if (g_hooks.popContext != nullptr) g_hooks.popContext();
+    GC_PopContext();
 }
 
 bool IsAsciiLetter(char c) {

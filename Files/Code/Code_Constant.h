@@ -44,8 +44,5 @@ struct ConstantTableHooks {
     void (*messageBox)(const char* text) = nullptr;
     // Adds the platform-service constants (operating system, device, ...).
     void (*registerPlatformConstants)() = nullptr;
-    // Push and pop of an empty collector context around value copies.
-    void (*pushEmptyContext)() = nullptr;
-    void (*popContext)() = nullptr;
 };
 ConstantTableHooks& ConstantTable_Hooks();
