@@ -58,6 +58,7 @@ ScriptValue& Builtin_CallOutsideTable(CInstance* self, CInstance* other, ScriptV
         g_scriptCaller(index - kCallableScriptBase, self, other, result, argc, args))
         return result;
     ScriptValue_Release(&result);
+    ScriptValue_SetUndefined(&result);
     if (name != nullptr)
         VM_Error("Unable to call function %s: it is not a built-in function (index %d of %d)", name, index,
                  Builtin_Count());

@@ -97,6 +97,22 @@ const char* TextAt(const uint8_t* image, size_t imageSize, uint32_t offset) {
     return end != nullptr ? reinterpret_cast<const char*>(image + offset) : nullptr;
 }
 
+// The slot lists with their names and the name hash with its keys; the
+// tables are only reset while loading, before anyone holds a name.
+void FreeSlotNames() {
+    for (cARRAY_CLASS<char>* list : {&g_globalNames, &g_instanceNames}) {
+        for (int32_t i = 0; i < list->Length(); ++i)
+            MemoryManager::Release(list->Get(i));
+        list->SetLength(0);
+    }
+    if (g_nameHash != nullptr) {
+        for (int32_t i = 0; i < g_nameHash->capacity; ++i)
+            if (g_nameHash->entries[i].hash != 0) MemoryManager::Release(const_cast<char*>(g_nameHash->entries[i].key));
+        NameHash::Destroy(g_nameHash);
+        g_nameHash = nullptr;
+    }
+}
+
 class CVariableNames final : public IVariableNames {
 public:
     int32_t SlotId(const char* name) override { return VarName_FindInstance(name); }
@@ -107,21 +123,24 @@ CVariableNames g_objectNames;
 } // namespace
 
 void VarName_Reset(int32_t globalCount, int32_t instanceCount, int32_t /*localCount*/) {
-    g_globalNames.SetLength(0);
-    g_instanceNames.SetLength(0);
+    FreeSlotNames();
     g_globalNames.SetLength(globalCount);
     g_instanceNames.SetLength(instanceCount);
-    // The previous hash is abandoned: names handed out from it stay valid.
     g_nameHash = NameHash::Create(128);
 }
 
 int32_t VarName_Register(const char* name, int32_t scope, int32_t index) {
     switch (scope) {
     case -5:
+        if (index < 0) break;
+        MemoryManager::Release(g_globalNames.Get(index));
         g_globalNames.Set(index, VM_StringCopy(name));
         break;
     case -1:
-        if (index >= 0 && index < g_instanceNames.Length()) g_instanceNames.Set(index, VM_StringCopy(name));
+        if (index >= 0 && index < g_instanceNames.Length()) {
+            MemoryManager::Release(g_instanceNames.Get(index));
+            g_instanceNames.Set(index, VM_StringCopy(name));
+        }
         HashPut(name, index);
         break;
     case -6: {
@@ -276,17 +295,7 @@ void VarName_Free() {
     for (char* name : g_varNameList)
         MemoryManager::Release(name);
     g_varNameList.clear();
-    for (cARRAY_CLASS<char>* list : {&g_globalNames, &g_instanceNames}) {
-        for (int32_t i = 0; i < list->Length(); ++i)
-            MemoryManager::Release(list->Get(i));
-        list->SetLength(0);
-    }
-    if (g_nameHash != nullptr) {
-        for (int32_t i = 0; i < g_nameHash->capacity; ++i)
-            if (g_nameHash->entries[i].hash != 0) MemoryManager::Release(const_cast<char*>(g_nameHash->entries[i].key));
-        NameHash::Destroy(g_nameHash);
-        g_nameHash = nullptr;
-    }
+    FreeSlotNames();
     FreeLocals();
     g_currentCodeUnit = nullptr;
 }

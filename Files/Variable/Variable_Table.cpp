@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "Host/ErrorDialog.h"
+#include "Platform/ProcessExit.h"
 #include "Platform/Hash/OpenHashMap.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/ScriptObjects/CInstance.h"
@@ -326,7 +326,7 @@ void BuiltinVar_Init() {
 
 void BuiltinVar_Register(const char* name, BuiltinVarGetter getter, BuiltinVarSetter setter) {
     if (g_BuiltinVarCount >= kBuiltinVarCapacity) {
-        ErrorDialog_Show("INTERNAL ERROR: Adding too many variables", false);
+        Process_ShowErrorDialog("INTERNAL ERROR: Adding too many variables", false);
         return;
     }
     if (g_names == nullptr) g_names = NameMap::Create(128);

@@ -9,17 +9,15 @@
 // lock and read with acquire ordering.
 #include "Platform/ScriptObjects/GarbageCollectorThread.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 
 #include "Platform/ScriptObjects/KKObjectBase.h"
+#include "Platform/Thread.h"
 
 namespace {
 
@@ -27,9 +25,9 @@ struct ThreadState {
     std::mutex lock;
     std::condition_variable wake; // main -> thread: a batch or a stop request
     std::condition_variable done; // thread -> main: a batch is processed
-    std::thread thread;
+    Thread thread;
     bool running = false;
-    bool stop = false;
+    bool mainWaiting = false; // the main thread blocks on the next batch
     std::atomic<int32_t> published{0};
     std::atomic<int32_t> processed{0};
     KKObjectBase** list = nullptr;
@@ -91,13 +89,16 @@ double NextPause(int64_t remaining) {
     return t.pause;
 }
 
-void ThreadMain() {
-    pthread_setname_np(pthread_self(), "GC Thread");
+bool StopRequested() {
+    return t.thread.StopRequested();
+}
+
+int32_t ThreadMain(Thread* /*self*/) {
     for (;;) {
         {
             std::unique_lock<std::mutex> guard(t.lock);
-            t.wake.wait(guard, [] { return t.stop || BatchPending(); });
-            if (t.stop) return;
+            t.wake.wait(guard, [] { return StopRequested() || BatchPending(); });
+            if (StopRequested()) return 0;
         }
         const int64_t now = NowMicros();
         int64_t deadline = -1;
@@ -110,8 +111,11 @@ void ThreadMain() {
         if (deadline >= 0) {
             const double pause = NextPause(deadline - now);
             std::unique_lock<std::mutex> guard(t.lock);
-            t.wake.wait_for(guard, std::chrono::microseconds(static_cast<int64_t>(pause)), [] { return t.stop; });
-            if (t.stop) return;
+            // The pause spreads the thread's work between frames; it never
+            // keeps the main thread waiting for a batch.
+            t.wake.wait_for(guard, std::chrono::microseconds(static_cast<int64_t>(pause)),
+                            [] { return StopRequested() || t.mainWaiting; });
+            if (StopRequested()) return 0;
         }
     }
 }
@@ -120,23 +124,20 @@ void ThreadMain() {
 
 void GCThread_Start() {
     if (t.running) return;
-    t.stop = false;
     t.previousStart = -1;
     t.pauseSet = false;
-    t.running = true;
-    t.thread = std::thread(ThreadMain);
+    t.running = t.thread.Start(ThreadMain, nullptr, "GC Thread", 1);
 }
 
 void GCThread_Stop() {
     if (t.running) {
         {
             std::lock_guard<std::mutex> guard(t.lock);
-            t.stop = true;
+            t.thread.RequestStop();
         }
         t.wake.notify_all();
-        t.thread.join();
+        t.thread.Join();
         t.running = false;
-        t.stop = false;
     }
     if (BatchPending()) {
         ProcessBatch();
@@ -144,7 +145,9 @@ void GCThread_Stop() {
     }
 }
 
-bool GCThread_Running() { return t.running; }
+bool GCThread_Running() {
+    return t.running;
+}
 
 void GCThread_HandOver(KKObjectBase* object) {
     if (t.count == t.capacity) {
@@ -165,7 +168,11 @@ void GCThread_Publish() {
 void GCThread_WaitIdle() {
     if (t.running) {
         std::unique_lock<std::mutex> guard(t.lock);
+        if (!BatchPending()) return;
+        t.mainWaiting = true;
+        t.wake.notify_one();
         t.done.wait(guard, [] { return !BatchPending(); });
+        t.mainWaiting = false;
         return;
     }
     if (BatchPending()) {
@@ -182,6 +189,12 @@ void GCThread_SpliceChains() {
     t.count = 0;
 }
 
-int32_t GCThread_HandOverCount() { return t.count; }
-int32_t GCThread_Published() { return t.published.load(std::memory_order_acquire); }
-int32_t GCThread_Processed() { return t.processed.load(std::memory_order_acquire); }
+int32_t GCThread_HandOverCount() {
+    return t.count;
+}
+int32_t GCThread_Published() {
+    return t.published.load(std::memory_order_acquire);
+}
+int32_t GCThread_Processed() {
+    return t.processed.load(std::memory_order_acquire);
+}

@@ -42,99 +42,36 @@ void PushOnChain(ScriptValue* cell, ScriptValue** head, ScriptValue** tail) {
 
 } // namespace
 
-void KKObject_SetVariableNames(IVariableNames* names) { g_variableNames = names; }
+void KKObject_SetVariableNames(IVariableNames* names) {
+    g_variableNames = names;
+}
 
 // --- cell pool -----------------------------------------------------------------
 
-CBucket::~CBucket() { Reset(); }
-
-void CBucket::Reset() {
-    while (m_pages != nullptr) {
-        void* next = *static_cast<void**>(m_pages);
-        std::free(m_pages);
-        m_pages = next;
-    }
-    m_freeList = nullptr;
-    m_handedOut = 0;
-    m_free = 0;
-}
-
-void CBucket::AddPage() {
-    char* page = static_cast<char*>(std::malloc(PAGE_BYTES));
-    if (page == nullptr) {
-        std::fprintf(stderr, "Out of memory allocating a variable cell page\n");
-        std::abort();
-    }
-    *reinterpret_cast<void**>(page) = m_pages;
-    m_pages = page;
-    std::memset(page + sizeof(void*), 0x78, PAGE_BYTES - sizeof(void*));
-    uintptr_t first = (reinterpret_cast<uintptr_t>(page) + 24) & ~static_cast<uintptr_t>(15);
-    char* cell = reinterpret_cast<char*>(first);
-    for (int32_t i = 0; i < CELLS_PER_PAGE; ++i, cell += 16) {
-        *reinterpret_cast<void**>(cell) = m_freeList;
-        m_freeList = cell;
-    }
-    m_free += CELLS_PER_PAGE;
-}
-
-void* CBucket::Take() {
-    if (m_freeList == nullptr) AddPage();
-    void* cell = m_freeList;
-    m_freeList = *static_cast<void**>(cell);
-    --m_free;
-    ++m_handedOut;
-    return cell;
-}
-
-void CBucket::Return(void* cell) {
-    *static_cast<void**>(cell) = m_freeList;
-    m_freeList = cell;
-    ++m_free;
-    --m_handedOut;
-}
-
-bool CBucket::InSomePage(const void* cell) const {
-    const char* c = static_cast<const char*>(cell);
-    for (void* p = m_pages; p != nullptr; p = *static_cast<void**>(p)) {
-        const char* page = static_cast<const char*>(p);
-        if (c >= page + sizeof(void*) && c + 16 <= page + PAGE_BYTES) return true;
-    }
-    return false;
-}
-
-void CBucket::CheckFreeList() {
-    for (void* c = m_freeList; c != nullptr; c = *static_cast<void**>(c)) {
-        if (!InSomePage(c)) {
-            std::fprintf(stderr, "Variable cell %p lies in no page of its pool\n", c);
-            std::abort();
-        }
-    }
-}
-
-int32_t CBucket::PageCount() const {
-    int32_t n = 0;
-    for (void* p = m_pages; p != nullptr; p = *static_cast<void**>(p)) ++n;
-    return n;
-}
-
-CBucket& VariableCellPool() {
-    static CBucket pool;
+VariableCellBucket& VariableCellPool() {
+    static VariableCellBucket pool;
     return pool;
 }
 
-ScriptValue*& VariableCellFreeList() { return g_cellFreeList; }
+ScriptValue*& VariableCellFreeList() {
+    return g_cellFreeList;
+}
 
 int32_t VariableCellFreeList_Count() {
     int32_t n = 0;
-    for (ScriptValue* c = g_cellFreeList; c != nullptr; c = static_cast<ScriptValue*>(c->ptr)) ++n;
+    for (ScriptValue* c = g_cellFreeList; c != nullptr; c = static_cast<ScriptValue*>(c->ptr))
+        ++n;
     return n;
 }
 
-KKObjectBase*& PlainObjectFreeList() { return g_plainFreeList; }
+KKObjectBase*& PlainObjectFreeList() {
+    return g_plainFreeList;
+}
 
 int32_t PlainObjectFreeList_Count() {
     int32_t n = 0;
-    for (KKObjectBase* o = g_plainFreeList; o != nullptr; o = o->nextFree) ++n;
+    for (KKObjectBase* o = g_plainFreeList; o != nullptr; o = o->nextFree)
+        ++n;
     return n;
 }
 
@@ -144,7 +81,12 @@ ScriptValue* VariableCell_Take() {
         g_cellFreeList = static_cast<ScriptValue*>(cell->ptr);
         return cell;
     }
-    return static_cast<ScriptValue*>(VariableCellPool().Take());
+    void* cell = VariableCellPool().Alloc();
+    if (cell == nullptr) {
+        std::fprintf(stderr, "Out of memory allocating a variable cell page\n");
+        std::abort();
+    }
+    return static_cast<ScriptValue*>(cell);
 }
 
 void VariableCellFreeList_Splice(ScriptValue* head, ScriptValue* tail) {
@@ -202,7 +144,8 @@ KKObjectBase* KKObjectBase::Allocate(int32_t n, uint32_t k, bool makeSlots) {
         object->slotArray = static_cast<ScriptValue*>(
             MemoryManager::Allocate(cells * sizeof(ScriptValue), "Platform/ScriptObjects", __LINE__, true));
         if (k != VALUE_UNDEFINED) {
-            for (int32_t i = 0; i < n; ++i) object->slotArray[i].kind = k;
+            for (int32_t i = 0; i < n; ++i)
+                object->slotArray[i].kind = k;
         }
     }
     GC_RegisterNewObject(object);
@@ -226,7 +169,9 @@ IntCellMap* KKObjectBase::EnsureMap() {
     return variableMap;
 }
 
-ScriptValue* KKObjectBase::GetOrCreateVariable(int32_t slotId) { return GetOrCreateVariableDirect(slotId); }
+ScriptValue* KKObjectBase::GetOrCreateVariable(int32_t slotId) {
+    return GetOrCreateVariableDirect(slotId);
+}
 
 ScriptValue* KKObjectBase::GetOrCreateVariableDirect(int32_t slotId) {
     IntCellMap* map = EnsureMap();
@@ -386,7 +331,8 @@ void KKObjectBase::ReleaseMapCells(bool keepSmallMap, ScriptValue** chainHead, S
 
 void KKObjectBase::FreeVariables(bool keepSmallMap, ScriptValue** chainHead, ScriptValue** chainTail) {
     if (slotArray != nullptr) {
-        for (int32_t i = 0; i < slotCount; ++i) ReleaseCell(&slotArray[i]);
+        for (int32_t i = 0; i < slotCount; ++i)
+            ReleaseCell(&slotArray[i]);
         MemoryManager::Release(slotArray);
         slotArray = nullptr;
     }
@@ -403,7 +349,8 @@ void KKObjectBase::FreeVariables(bool keepSmallMap, ScriptValue** chainHead, Scr
 KKObjectBase::~KKObjectBase() {
     if (variableMap != nullptr) ReleaseMapCells(false, nullptr, nullptr);
     if (slotArray != nullptr) {
-        for (int32_t i = 0; i < slotCount; ++i) ReleaseCell(&slotArray[i]);
+        for (int32_t i = 0; i < slotCount; ++i)
+            ReleaseCell(&slotArray[i]);
         MemoryManager::Release(slotArray);
         slotArray = nullptr;
     }

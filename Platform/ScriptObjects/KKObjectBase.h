@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "Files/Code/ScriptValue.h"
+#include "Platform/Bucket.h"
 #include "Platform/Hash/OpenHashMap.h"
 
 enum ObjectKind : int32_t {
@@ -105,6 +106,10 @@ public:
 
     void CopyVariables(KKObjectBase* source);
 
+    // The callable "dispose" of a plain object without slot array whose
+    // dispose has not run yet; unset otherwise.
+    ScriptValue GetDisposeMethod();
+
     // The collector's way of ending an object (see GarbageCollector.h).
     static void Free(KKObjectBase* object, bool keepSmallMap);
     void FreeVariables(bool keepSmallMap, ScriptValue** chainHead, ScriptValue** chainTail);
@@ -164,35 +169,11 @@ public:
 const char* ScriptValue_GetText(const ScriptValue* value);
 
 // --- variable cells ----------------------------------------------------------
-// The pool hands out 16-byte cells from 1,048,600-byte pages, 65,535 a page.
-class CBucket {
-public:
-    static constexpr size_t PAGE_BYTES = 1048600;
-    static constexpr int32_t CELLS_PER_PAGE = 65535;
+// The pool hands out 16-byte cells from pages of 2^20 bytes of cells (plus
+// the page header and alignment slack), 65,535 a page.
+using VariableCellBucket = CBucket<16, 1048576, 0>;
 
-    virtual ~CBucket();
-    virtual void Reset();
-    // Halts the process when a free-list cell lies in no page.
-    virtual void CheckFreeList();
-    virtual size_t CellSize() const { return 16; }
-    virtual void Return(void* cell);
-
-    void* Take();
-    int32_t HandedOut() const { return m_handedOut; }
-    int32_t FreeCount() const { return m_free; }
-    int32_t PageCount() const;
-
-private:
-    void AddPage();
-    bool InSomePage(const void* cell) const;
-
-    void* m_pages = nullptr;    // singly linked through each page's first word
-    void* m_freeList = nullptr; // linked through each cell's first word
-    int32_t m_handedOut = 0;
-    int32_t m_free = 0;
-};
-
-CBucket& VariableCellPool();
+VariableCellBucket& VariableCellPool();
 // The head of the recycled-cell list (link in the payload's first word).
 ScriptValue*& VariableCellFreeList();
 int32_t VariableCellFreeList_Count();
