@@ -143,7 +143,7 @@ TEST(ValueOperators, MultiplyInPlace) {
                  {Real(-1), Str("ab"), Str("")},
                  {Real(3), StrNoRecord(), Str("")},
                  // A text longer than a string record can hold is refused, not overflowed.
-                 {Real(1e9), Str("abc"), Real(1e9), "unable to repeat string: result too long"},
+                 {Real(1e9), Str("abc"), Real(1e9), "unable to make a string of 3000000000 bytes"},
                  // Marker bits above the kind: not repeated, the text is read as a number.
                  {KindWord(0x01000000, 2), Str("ab"), KindWord(0x01000000, 0),
                   "unable to convert string \"ab\" to number"},
