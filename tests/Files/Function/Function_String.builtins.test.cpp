@@ -3,6 +3,7 @@
 // filters, number formatting, "#" conversion and character codes.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 #include "support/BuiltinTestSupport.h"
@@ -145,6 +146,13 @@ TEST(StringBuiltins, CaseMappingUsesTheUnicodeTables) {
         {"string_lower", {Str("\xE2\x84\xAA")}, "k"}, // Kelvin sign: three bytes become one
         {"string_upper", {Str("1-x_")}, "1-X_"},
     });
+}
+
+TEST(StringBuiltins, CaseMappingLeavesTheProcessLocaleAlone) {
+    std::string before = std::setlocale(LC_ALL, nullptr);
+    CallText("string_upper", {Str("\xC3\xA9")});
+    CallText("string_lower", {Str("\xC3\x89")});
+    EXPECT_EQ(before, std::setlocale(LC_ALL, nullptr));
 }
 
 TEST(StringBuiltins, Filters) {
