@@ -10,6 +10,7 @@
 //   Foreign pointers with a smaller offset are not probed at all.
 // - Pages are never freed; the registry is sorted by page start.
 #include "Platform/MemoryManager.h"
+#include "Platform/ProcessExit.h"
 
 #include "Files/Base/Console.h"
 #include "Platform/Bucket.h"
@@ -356,6 +357,8 @@ void CheckBuckets() {
         bucket->Check();
 }
 
+void (*g_outOfMemoryDialog)() = nullptr;
+
 void NoteBucketFault() {
     if (g_bucketFault) return;
     g_bucketFault = true;
@@ -366,11 +369,15 @@ bool BucketFaultNoted() {
     return g_bucketFault;
 }
 
+void SetOutOfMemoryDialog(void (*dialog)()) {
+    g_outOfMemoryDialog = dialog;
+}
+
 void OutOfMemoryStop(size_t size) {
-    // No message box here: a fatal dialog belongs to the error-dialog layer,
-    // and this stop must work with nothing else running.
+    if (g_outOfMemoryDialog) g_outOfMemoryDialog();
     Console_PrintStdout("Out of Memory allocating %zu bytes\n", size);
-    std::_Exit(-1);
+    Process_Exit(-1);
+    std::_Exit(-1); // a test that captures the exit gets an exception instead
 }
 
 void RegisterPage(const void* start, const void* end, CBucketBase* bucket) {

@@ -58,6 +58,9 @@ bool BucketFaultNoted();
 
 // The allocation-failure stop: prints the size and ends the process with -1.
 [[noreturn]] void OutOfMemoryStop(size_t size);
+// The "Out of Memory!" box shown by the stop unless the run is head-less;
+// start-up installs it once the window layer is up.
+void SetOutOfMemoryDialog(void (*dialog)());
 
 // Page registry shared by every CBucket (also the script runtime's own).
 void RegisterPage(const void* start, const void* end, CBucketBase* bucket);

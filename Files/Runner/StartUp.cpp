@@ -65,6 +65,10 @@ void ReportOutOfMemory(const char* message, bool /*fatal*/) {
     VM_Error("%s", message);
 }
 
+void ShowOutOfMemoryBox() {
+    HostWindow_MessageBox("Fatal Memory Error", "Out of Memory!", Error_Switches().headless);
+}
+
 // The error path reports through the runner's consoles and quits through
 // its message queue.
 void PrintGraphicsLine(const char* text) {
@@ -92,6 +96,7 @@ void ConnectErrorPath() {
 
 bool Runner_PreInit() {
     MemoryManager::SetOutOfMemoryCallback(ReportOutOfMemory);
+    MemoryManager::SetOutOfMemoryDialog(ShowOutOfMemoryBox);
     EmbeddedImages_Index();
     Timing_Init();
     Crc32_InitTable();
