@@ -117,7 +117,7 @@ struct GfxViewport {
 // Fixed-function state descriptions, kept as given for the draw stage.
 enum class GfxBlend : uint8_t {
     Zero = 1, One, SrcColour, InvSrcColour, SrcAlpha, InvSrcAlpha, DestAlpha, InvDestAlpha,
-    DestColour, InvDestColour, SrcAlphaSat
+    DestColour, InvDestColour, SrcAlphaSat, BlendFactor = 14, InvBlendFactor = 15
 };
 enum class GfxBlendOp : uint8_t { Add = 1, Subtract, RevSubtract, Min, Max };
 enum class GfxComparison : uint8_t { Never = 1, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
