@@ -7,6 +7,7 @@
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_MatrixM.h"
+#include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Host/Graphics/GfxDisplay.h"
 
 #include <algorithm>
@@ -275,7 +276,15 @@ void GR_GetCullBounds(int* left, int* top, int* right, int* bottom) {
 }
 
 void GR_SetPerspective(bool on) { g_frame.perspective = on; }
-void GR_Set3DMode(bool on) { g_frame.mode3D = on; }
+bool GR_Set3DMode(bool on) {
+    if (on == g_frame.mode3D) return true;
+    VertexBuilder_Flush();
+    g_frame.mode3D = on;
+    GR_SetPerspective(on);
+    GPU_SetHidden(on);
+    return true;
+}
+bool GR_Get3DMode() { return g_frame.mode3D; }
 
 uint32_t GR_GetPixel(int x, int y) {
     std::vector<uint32_t> pixel = Texture_ReadScreenPixels(g_frame.screenW, g_frame.screenH, x, y, 1, 1);
@@ -323,3 +332,4 @@ bool GR_FrameOpen() { return g_frame.frameOpen != 0; }
 int64_t GR_GetPresentTime() { return g_frame.presentTime; }
 int GR_GetWhiteTexture() { return g_frame.whiteTexture; }
 void Graphics_SetVersion2Runtime(bool on) { g_frame.version2 = on; }
+bool Graphics_Version2Runtime() { return g_frame.version2; }
