@@ -19,7 +19,9 @@ uint32_t g_nextSerial = 1;
 // limit); refusing above it keeps a bad size from asking for terabytes.
 constexpr uint32_t kMaxDimension = 16384;
 
-bool IsColourFormat(GfxFormat f) { return f == GfxFormat::R8G8B8A8_UNorm || f == GfxFormat::B8G8R8A8_UNorm; }
+bool IsColourFormat(GfxFormat f) {
+    return f == GfxFormat::R8G8B8A8_UNorm || f == GfxFormat::B8G8R8A8_UNorm;
+}
 
 uint8_t UnitToByte(float v) {
     if (!(v > 0.0f)) return 0; // NaN and negatives
@@ -27,16 +29,20 @@ uint8_t UnitToByte(float v) {
     return static_cast<uint8_t>(v * 255.0f + 0.5f);
 }
 
-uint32_t LevelSize(uint32_t size, uint32_t level) { return std::max<uint32_t>(1u, size >> level); }
+uint32_t LevelSize(uint32_t size, uint32_t level) {
+    return std::max<uint32_t>(1u, size >> level);
+}
 
 uint32_t FullChain(uint32_t w, uint32_t h) {
     uint32_t n = 1;
-    while ((w | h) >> n) ++n;
+    while ((w | h) >> n)
+        ++n;
     return n;
 }
 
 void FillLevel(GfxMipLevel& level, uint32_t bpp, uint32_t value) {
-    for (size_t i = 0; i + bpp <= level.texels.size(); i += bpp) std::memcpy(&level.texels[i], &value, bpp);
+    for (size_t i = 0; i + bpp <= level.texels.size(); i += bpp)
+        std::memcpy(&level.texels[i], &value, bpp);
 }
 
 void FillRect(GfxMipLevel& level, uint32_t bpp, uint32_t value, const GfxRect& rect) {
@@ -45,8 +51,8 @@ void FillRect(GfxMipLevel& level, uint32_t bpp, uint32_t value, const GfxRect& r
     int32_t b = std::min<int32_t>(rect.bottom, static_cast<int32_t>(level.height));
     for (int32_t y = t; y < b; ++y)
         for (int32_t x = l; x < r; ++x)
-            std::memcpy(&level.texels[static_cast<size_t>(y) * level.rowPitch + static_cast<size_t>(x) * bpp], &value,
-                        bpp);
+            std::memcpy(&level.texels[static_cast<size_t>(y) * level.rowPitch + static_cast<size_t>(x) * bpp],
+                        &value, bpp);
 }
 
 uint32_t PackDepthStencil(uint32_t old, uint32_t flags, float depth, uint8_t stencil) {
@@ -113,8 +119,12 @@ uint32_t Gfx_PackColour(GfxFormat format, const float colour[4]) {
     return r | (g << 8) | (b << 16) | (a << 24);
 }
 
-void Gfx_SetDeviceProfile(const GfxDeviceProfile& profile) { g_profile = profile; }
-GfxDeviceProfile Gfx_GetDeviceProfile() { return g_profile; }
+void Gfx_SetDeviceProfile(const GfxDeviceProfile& profile) {
+    g_profile = profile;
+}
+GfxDeviceProfile Gfx_GetDeviceProfile() {
+    return g_profile;
+}
 
 CGfxBuffer::CGfxBuffer(const CGfxDevice* device, const GfxBufferDesc& desc)
     : CGfxResource(Kind::Buffer, device), m_desc(desc), m_bytes(desc.byteWidth, 0) {}
@@ -176,7 +186,8 @@ GfxResult CGfxDevice::CreateBuffer(const GfxBufferDesc& desc, const GfxSubresour
     if (m_removedReason != GFX_OK) return m_removedReason;
     if (!out || desc.byteWidth == 0) return GFX_E_INVALIDARG;
     bool constant = (desc.bindFlags & GFX_BIND_CONSTANT_BUFFER) != 0;
-    if (constant && (desc.byteWidth % 16 != 0 || desc.byteWidth > 65536 || desc.bindFlags != GFX_BIND_CONSTANT_BUFFER))
+    if (constant &&
+        (desc.byteWidth % 16 != 0 || desc.byteWidth > 65536 || desc.bindFlags != GFX_BIND_CONSTANT_BUFFER))
         return GFX_E_INVALIDARG;
     switch (desc.usage) {
     case GfxUsage::Dynamic:
@@ -201,13 +212,15 @@ GfxResult CGfxDevice::CreateBuffer(const GfxBufferDesc& desc, const GfxSubresour
 GfxResult CGfxDevice::CreateTexture2D(const GfxTexture2DDesc& desc, const GfxSubresourceData* initial,
                                       std::shared_ptr<CGfxTexture2D>* out) {
     if (m_removedReason != GFX_OK) return m_removedReason;
-    if (!out || desc.width == 0 || desc.height == 0 || desc.width > kMaxDimension || desc.height > kMaxDimension)
+    if (!out || desc.width == 0 || desc.height == 0 || desc.width > kMaxDimension ||
+        desc.height > kMaxDimension)
         return GFX_E_INVALIDARG;
     if (Gfx_BytesPerTexel(desc.format) == 0 || desc.arraySize != 1) return GFX_E_INVALIDARG;
     if (desc.sampleCount != 1 || desc.sampleQuality != 0) return GFX_E_INVALIDARG; // see CheckMultisample...
     bool depth = desc.format == GfxFormat::D24_UNorm_S8_UInt;
     if ((desc.bindFlags & GFX_BIND_DEPTH_STENCIL) && !depth) return GFX_E_INVALIDARG;
-    if (depth && (desc.bindFlags & (GFX_BIND_RENDER_TARGET | GFX_BIND_SHADER_RESOURCE))) return GFX_E_INVALIDARG;
+    if (depth && (desc.bindFlags & (GFX_BIND_RENDER_TARGET | GFX_BIND_SHADER_RESOURCE)))
+        return GFX_E_INVALIDARG;
     if (desc.bindFlags & ~(GFX_BIND_SHADER_RESOURCE | GFX_BIND_RENDER_TARGET | GFX_BIND_DEPTH_STENCIL))
         return GFX_E_INVALIDARG;
     switch (desc.usage) {
@@ -235,7 +248,8 @@ GfxResult CGfxDevice::CreateTexture2D(const GfxTexture2DDesc& desc, const GfxSub
             if (!src.data || src.rowPitch < l.rowPitch) return GFX_E_INVALIDARG;
             for (uint32_t y = 0; y < l.height; ++y)
                 std::memcpy(&l.texels[static_cast<size_t>(y) * l.rowPitch],
-                            static_cast<const uint8_t*>(src.data) + static_cast<size_t>(y) * src.rowPitch, l.rowPitch);
+                            static_cast<const uint8_t*>(src.data) + static_cast<size_t>(y) * src.rowPitch,
+                            l.rowPitch);
         }
     }
     *out = std::move(texture);
@@ -246,7 +260,8 @@ GfxResult CGfxDevice::CreateRenderTargetView(const std::shared_ptr<CGfxTexture2D
                                              std::shared_ptr<CGfxRenderTargetView>* out) {
     if (m_removedReason != GFX_OK) return m_removedReason;
     if (!out || !texture || texture->GetDevice() != this) return GFX_E_INVALIDARG;
-    if (!(texture->GetDesc().bindFlags & GFX_BIND_RENDER_TARGET) || !IsColourFormat(texture->GetDesc().format))
+    if (!(texture->GetDesc().bindFlags & GFX_BIND_RENDER_TARGET) ||
+        !IsColourFormat(texture->GetDesc().format))
         return GFX_E_INVALIDARG;
     *out = std::make_shared<CGfxRenderTargetView>(texture, 0);
     return GFX_OK;
@@ -296,7 +311,8 @@ GfxResult CGfxDevice::CreateSamplerState(const GfxSamplerDesc& desc, std::shared
     return MakeState(m_removedReason, desc, out);
 }
 
-GfxResult CGfxDevice::CheckMultisampleQualityLevels(GfxFormat format, uint32_t samples, uint32_t* levels) const {
+GfxResult CGfxDevice::CheckMultisampleQualityLevels(GfxFormat format, uint32_t samples,
+                                                    uint32_t* levels) const {
     if (!levels) return GFX_E_INVALIDARG;
     *levels = 0;
     if (m_removedReason != GFX_OK) return m_removedReason;
@@ -332,7 +348,8 @@ void CGfxContext::OMSetDepthStencilState(const std::shared_ptr<CGfxDepthStencilS
     m_bind.stencilRef = ref;
 }
 
-void CGfxContext::IASetVertexBuffer(const std::shared_ptr<CGfxBuffer>& buffer, uint32_t stride, uint32_t offset) {
+void CGfxContext::IASetVertexBuffer(const std::shared_ptr<CGfxBuffer>& buffer, uint32_t stride,
+                                    uint32_t offset) {
     m_bind.vertexBuffer = buffer;
     m_bind.vertexStride = stride;
     m_bind.vertexOffset = offset;
@@ -376,7 +393,8 @@ void CGfxContext::ClearDepthStencilRect(const CGfxDepthStencilView* view, uint32
     ClearDepthLevel(view->GetTexture()->Level(0), flags, depth, stencil, rect);
 }
 
-GfxResult CGfxContext::Map(CGfxResource* resource, uint32_t subresource, GfxMap type, GfxMappedSubresource* out) {
+GfxResult CGfxContext::Map(CGfxResource* resource, uint32_t subresource, GfxMap type,
+                           GfxMappedSubresource* out) {
     if (!resource || !out) return GFX_E_INVALIDARG;
     *out = GfxMappedSubresource();
     if (m_device->GetDeviceRemovedReason() != GFX_OK) return m_device->GetDeviceRemovedReason();
@@ -397,7 +415,8 @@ GfxResult CGfxContext::Map(CGfxResource* resource, uint32_t subresource, GfxMap 
     };
     if (resource->GetKind() == CGfxResource::Kind::Buffer) {
         auto* b = static_cast<CGfxBuffer*>(resource);
-        if (subresource != 0 || b->m_mapped || !allowed(b->m_desc.usage, b->m_desc.cpuAccess, b->m_desc.bindFlags))
+        if (subresource != 0 || b->m_mapped ||
+            !allowed(b->m_desc.usage, b->m_desc.cpuAccess, b->m_desc.bindFlags))
             return GFX_E_INVALIDARG;
         b->m_mapped = true;
         out->data = b->Bytes();
@@ -464,10 +483,11 @@ void CGfxContext::CopyResource(CGfxResource* dest, const CGfxResource* source) {
     auto* d = static_cast<CGfxTexture2D*>(dest);
     auto* s = static_cast<const CGfxTexture2D*>(source);
     const GfxTexture2DDesc &dd = d->m_desc, &sd = s->m_desc;
-    if (dd.width != sd.width || dd.height != sd.height || dd.mipLevels != sd.mipLevels || dd.format != sd.format ||
-        dd.usage == GfxUsage::Immutable)
+    if (dd.width != sd.width || dd.height != sd.height || dd.mipLevels != sd.mipLevels ||
+        dd.format != sd.format || dd.usage == GfxUsage::Immutable)
         return;
-    for (uint32_t i = 0; i < d->LevelCount(); ++i) d->Level(i).texels = s->Level(i).texels;
+    for (uint32_t i = 0; i < d->LevelCount(); ++i)
+        d->Level(i).texels = s->Level(i).texels;
 }
 
 void CGfxContext::CopySubresourceRegion(CGfxResource* dest, uint32_t destSub, uint32_t x, uint32_t y,
@@ -485,7 +505,8 @@ void CGfxContext::CopySubresourceRegion(CGfxResource* dest, uint32_t destSub, ui
     }
     auto* d = static_cast<CGfxTexture2D*>(dest);
     auto* s = static_cast<const CGfxTexture2D*>(source);
-    if (d->m_desc.format != s->m_desc.format || destSub >= d->LevelCount() || sourceSub >= s->LevelCount()) return;
+    if (d->m_desc.format != s->m_desc.format || destSub >= d->LevelCount() || sourceSub >= s->LevelCount())
+        return;
     GfxMipLevel& dl = d->Level(destSub);
     const GfxMipLevel& sl = s->Level(sourceSub);
     GfxBox whole{0, 0, 0, sl.width, sl.height, 1};
@@ -495,9 +516,10 @@ void CGfxContext::CopySubresourceRegion(CGfxResource* dest, uint32_t destSub, ui
     if (static_cast<uint64_t>(x) + w > dl.width || static_cast<uint64_t>(y) + h > dl.height) return;
     uint32_t bpp = Gfx_BytesPerTexel(d->m_desc.format);
     for (uint32_t row = 0; row < h; ++row)
-        std::memmove(&dl.texels[static_cast<size_t>(y + row) * dl.rowPitch + static_cast<size_t>(x) * bpp],
-                     &sl.texels[static_cast<size_t>(b.top + row) * sl.rowPitch + static_cast<size_t>(b.left) * bpp],
-                     static_cast<size_t>(w) * bpp);
+        std::memmove(
+            &dl.texels[static_cast<size_t>(y + row) * dl.rowPitch + static_cast<size_t>(x) * bpp],
+            &sl.texels[static_cast<size_t>(b.top + row) * sl.rowPitch + static_cast<size_t>(b.left) * bpp],
+            static_cast<size_t>(w) * bpp);
 }
 
 void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source) {
@@ -512,7 +534,8 @@ void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source) 
         for (uint32_t x = 0; x < dl.width; ++x) {
             uint32_t sx = static_cast<uint32_t>(static_cast<uint64_t>(x) * sl.width / dl.width);
             uint32_t v;
-            std::memcpy(&v, &sl.texels[static_cast<size_t>(sy) * sl.rowPitch + static_cast<size_t>(sx) * 4], 4);
+            std::memcpy(&v, &sl.texels[static_cast<size_t>(sy) * sl.rowPitch + static_cast<size_t>(sx) * 4],
+                        4);
             if (swap) v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
             std::memcpy(&dl.texels[static_cast<size_t>(y) * dl.rowPitch + static_cast<size_t>(x) * 4], &v, 4);
         }

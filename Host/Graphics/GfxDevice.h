@@ -69,7 +69,8 @@ private:
 
 class CGfxRenderTargetView {
 public:
-    CGfxRenderTargetView(std::shared_ptr<CGfxTexture2D> texture, uint32_t mip) : m_texture(std::move(texture)), m_mip(mip) {}
+    CGfxRenderTargetView(std::shared_ptr<CGfxTexture2D> texture, uint32_t mip)
+        : m_texture(std::move(texture)), m_mip(mip) {}
     const std::shared_ptr<CGfxTexture2D>& GetTexture() const { return m_texture; }
     uint32_t GetMip() const { return m_mip; }
 
@@ -230,7 +231,8 @@ public:
 
     // Clears. Colours are red, green, blue, alpha in 0..1.
     void ClearRenderTargetView(const CGfxRenderTargetView* view, const float colour[4]);
-    void ClearDepthStencilView(const CGfxDepthStencilView* view, uint32_t flags, float depth, uint8_t stencil);
+    void ClearDepthStencilView(const CGfxDepthStencilView* view, uint32_t flags, float depth,
+                               uint8_t stencil);
     // Clears only the given rectangle of the target (clipped to it).
     void ClearView(const CGfxRenderTargetView* view, const float colour[4], const GfxRect& rect);
     void ClearDepthStencilRect(const CGfxDepthStencilView* view, uint32_t flags, float depth, uint8_t stencil,

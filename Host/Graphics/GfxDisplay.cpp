@@ -8,18 +8,29 @@ namespace {
 GfxNullDisplay g_null;
 }
 
-void GfxDisplay_SetNullDisplay(const GfxNullDisplay& display) { g_null = display; }
+void GfxDisplay_SetNullDisplay(const GfxNullDisplay& display) {
+    g_null = display;
+}
 
-bool GfxDisplay_HasVideo() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+bool GfxDisplay_HasVideo() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
 
 int GfxDisplay_Count() {
-    if (!GfxDisplay_HasVideo()) return 0;
+    if (!GfxDisplay_HasVideo()) return g_null.isOutput ? 1 : 0;
     int n = SDL_GetNumVideoDisplays();
     return n > 0 ? n : 0;
 }
 
 bool GfxDisplay_GetOutput(int index, GfxOutputDesc* out) {
     if (index < 0 || index >= GfxDisplay_Count()) return false;
+    if (!GfxDisplay_HasVideo()) {
+        out->name = "null";
+        out->desktop = GfxRect{0, 0, static_cast<int32_t>(g_null.width), static_cast<int32_t>(g_null.height)};
+        out->displayIndex = 0;
+        out->refreshRate = static_cast<float>(g_null.refreshRate);
+        return true;
+    }
     SDL_Rect bounds;
     if (SDL_GetDisplayBounds(index, &bounds) != 0) return false;
     const char* name = SDL_GetDisplayName(index);
@@ -27,7 +38,8 @@ bool GfxDisplay_GetOutput(int index, GfxOutputDesc* out) {
     out->desktop = GfxRect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
     out->displayIndex = index;
     SDL_DisplayMode mode;
-    out->refreshRate = SDL_GetDesktopDisplayMode(index, &mode) == 0 ? static_cast<float>(mode.refresh_rate) : 0.0f;
+    out->refreshRate =
+        SDL_GetDesktopDisplayMode(index, &mode) == 0 ? static_cast<float>(mode.refresh_rate) : 0.0f;
     return true;
 }
 
@@ -60,7 +72,8 @@ void GfxDisplay_GetScreenSize(uint32_t* width, uint32_t* height) {
 
 float GfxDisplay_GetCompositorRate() {
     // The compositor draws at the primary display's rate.
-    int f = GfxDisplay_HasVideo() ? GfxDisplay_GetFrequency(0) : 0;
+    if (!GfxDisplay_HasVideo()) return g_null.compositorRate;
+    int f = GfxDisplay_GetFrequency(0);
     return f > 0 ? static_cast<float>(f) : 0.0f;
 }
 

@@ -12,6 +12,11 @@ struct GfxNullDisplay {
     uint32_t width = 1920, height = 1080;
     int bitsPerPixel = 32;
     int refreshRate = 60; // 0 = unknown
+    // Whether the null display counts as an output (display 0) that a
+    // memory presenter can be placed on, and the rate its compositor tells
+    // (0 = none). Headless runs have neither.
+    bool isOutput = false;
+    float compositorRate = 0.0f;
 };
 void GfxDisplay_SetNullDisplay(const GfxNullDisplay& display);
 

@@ -84,7 +84,8 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     if (b.depthStencil && b.depthStencil->GetTexture()) {
         GfxMipLevel& level = b.depthStencil->GetTexture()->Level(0);
         // A depth buffer smaller than the colour target cannot back it.
-        if (level.width >= out.target.level->width && level.height >= out.target.level->height) out.depth = &level;
+        if (level.width >= out.target.level->width && level.height >= out.target.level->height)
+            out.depth = &level;
     }
     out.depthEnable = depth.depthEnable;
     out.depthWrite = depth.depthWrite;

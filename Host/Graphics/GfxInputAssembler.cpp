@@ -58,10 +58,12 @@ void ReadElement(const GfxInputElement& e, const uint8_t* src, float out[4]) {
         std::memcpy(out, src, 4);
         return;
     case GfxElementFormat::R8G8B8A8_UNorm:
-        for (int i = 0; i < 4; ++i) out[i] = static_cast<float>(src[i]) / 255.0f;
+        for (int i = 0; i < 4; ++i)
+            out[i] = static_cast<float>(src[i]) / 255.0f;
         return;
     case GfxElementFormat::R8G8B8A8_UInt:
-        for (int i = 0; i < 4; ++i) out[i] = static_cast<float>(src[i]);
+        for (int i = 0; i < 4; ++i)
+            out[i] = static_cast<float>(src[i]);
         return;
     }
 }

@@ -10,9 +10,13 @@
 
 namespace {
 
-float Clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; } // NaN becomes 0
+float Clamp01(float v) {
+    return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+} // NaN becomes 0
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
+}
 
 // One factor for the colour channels (c = 0..2) or alpha (c = 3).
 float Factor(GfxBlend f, int c, const float src[4], const float dst[4], const float constant[4]) {
@@ -111,11 +115,13 @@ void Gfx_MergeColour(const GfxOutputState& state, int x, int y, const float colo
     bool bgra = state.target.format == GfxFormat::B8G8R8A8_UNorm;
     const int order[4] = {bgra ? 2 : 0, 1, bgra ? 0 : 2, 3}; // byte of red, green, blue, alpha
     float src[4];
-    for (int c = 0; c < 4; ++c) src[c] = Clamp01(colour[c]);
+    for (int c = 0; c < 4; ++c)
+        src[c] = Clamp01(colour[c]);
     float out[4];
     if (b.enable) {
         float dst[4];
-        for (int c = 0; c < 4; ++c) dst[c] = static_cast<float>(p[order[c]]) / 255.0f;
+        for (int c = 0; c < 4; ++c)
+            dst[c] = static_cast<float>(p[order[c]]) / 255.0f;
         for (int c = 0; c < 3; ++c)
             out[c] = Combine(b.op, src[c], Factor(b.src, c, src, dst, state.blendFactor), dst[c],
                              Factor(b.dest, c, src, dst, state.blendFactor));

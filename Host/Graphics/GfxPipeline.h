@@ -17,7 +17,16 @@ struct GfxMipLevel;
 
 // ---- input assembler ----
 
-enum class GfxSemantic : uint8_t { Position, Normal, Colour, TexCoord, BlendWeight, BlendIndices, Tangent, Other };
+enum class GfxSemantic : uint8_t {
+    Position,
+    Normal,
+    Colour,
+    TexCoord,
+    BlendWeight,
+    BlendIndices,
+    Tangent,
+    Other
+};
 
 // Vertex element formats, numbered as the texel formats are.
 enum class GfxElementFormat : uint32_t {
@@ -89,7 +98,8 @@ struct GfxTextureUnit {
 // Point sampling of level 0; no texture reads as transparent black.
 void Gfx_SamplePoint(const GfxTextureUnit& unit, float u, float v, float out[4]);
 
-using GfxVertexProgram = void (*)(const GfxVertexIn& in, const GfxStageConstants& constants, GfxVertexOut& out);
+using GfxVertexProgram = void (*)(const GfxVertexIn& in, const GfxStageConstants& constants,
+                                  GfxVertexOut& out);
 // False discards the fragment.
 using GfxPixelProgram = bool (*)(const float* varyings, const GfxStageConstants& constants,
                                  const GfxTextureUnit& unit, float out[4]);
@@ -164,5 +174,5 @@ struct GfxRasterState {
 };
 
 // Draws assembled, shaded vertices as the topology says.
-void Gfx_Rasterise(GfxTopology topology, const std::vector<GfxVertexOut>& vertices, const GfxRasterState& raster,
-                   const GfxFragmentPath& path);
+void Gfx_Rasterise(GfxTopology topology, const std::vector<GfxVertexOut>& vertices,
+                   const GfxRasterState& raster, const GfxFragmentPath& path);

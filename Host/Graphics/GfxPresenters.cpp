@@ -43,9 +43,9 @@ uint32_t CMemoryPresenter::PixelArgb(uint32_t x, uint32_t y) const {
 bool CSdlPresenter::Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch) {
     SDL_Surface* target = SDL_GetWindowSurface(m_window);
     if (!target) return false;
-    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), static_cast<int>(width),
-                                                            static_cast<int>(height), 32, static_cast<int>(rowPitch),
-                                                            SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(pixels), static_cast<int>(width), static_cast<int>(height), 32,
+        static_cast<int>(rowPitch), SDL_PIXELFORMAT_ARGB8888);
     if (!frame) return false;
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
     bool ok = (static_cast<int>(width) == target->w && static_cast<int>(height) == target->h)
@@ -62,7 +62,9 @@ void CSdlPresenter::GetClientSize(uint32_t* width, uint32_t* height) const {
     *height = static_cast<uint32_t>(h > 0 ? h : 0);
 }
 
-int CSdlPresenter::GetDisplayIndex() const { return SDL_GetWindowDisplayIndex(m_window); }
+int CSdlPresenter::GetDisplayIndex() const {
+    return SDL_GetWindowDisplayIndex(m_window);
+}
 
 bool CSdlPresenter::SetFullscreen(bool on) {
     // Desktop full screen: the window covers its display at the desktop's
@@ -86,7 +88,8 @@ std::shared_ptr<IGfxPresenter> GfxPresenter_ForWindow(void* windowHandle) {
 
 SDL_Window* GfxSdl_OpenWindow(int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-    SDL_Window* w = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+    SDL_Window* w =
+        SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
     if (!w) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return w;
 }
@@ -95,9 +98,12 @@ void GfxSdl_CloseWindow(SDL_Window* window) {
     if (!window) return;
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
-void GfxSdl_PumpEvents() { SDL_PumpEvents(); }
+void GfxSdl_PumpEvents() {
+    SDL_PumpEvents();
+}
 
 bool GfxSdl_ReadScreenPixel(SDL_Window* window, int x, int y, uint32_t* rgb) {
     SDL_SysWMinfo info;

@@ -15,12 +15,15 @@ class CMemoryPresenter final : public IGfxPresenter {
 public:
     bool Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch) override;
     void GetClientSize(uint32_t* width, uint32_t* height) const override;
-    int GetDisplayIndex() const override { return -1; }
+    int GetDisplayIndex() const override { return m_display; }
     bool SetFullscreen(bool on) override { return !on; }
     void PlaceClient(int x, int y, uint32_t width, uint32_t height) override;
     bool IsActive() const override { return m_active; }
 
     void SetActive(bool active) { m_active = active; }
+    // Headless frames are on no display; tests place them on the null
+    // display's output to drive the paths that have one.
+    void SetDisplayIndex(int index) { m_display = index; }
     uint32_t Width() const { return m_width; }
     uint32_t Height() const { return m_height; }
     uint64_t Presents() const { return m_presents; }
@@ -37,6 +40,7 @@ private:
     int m_x = 0, m_y = 0;
     uint64_t m_presents = 0;
     bool m_active = true;
+    int m_display = -1;
 };
 
 class CSdlPresenter final : public IGfxPresenter {

@@ -31,7 +31,9 @@ struct ScreenVertex {
     float v[kGfxVaryings];
 };
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 // Signed distance to each clip plane; inside when >= 0.
 constexpr int kPlanes = 7;
@@ -61,8 +63,10 @@ bool Inside(const ClipVertex& c, bool depthClip) {
 }
 
 void Lerp(const ClipVertex& a, const ClipVertex& b, float t, ClipVertex& out) {
-    for (int i = 0; i < 4; ++i) out.pos[i] = a.pos[i] + (b.pos[i] - a.pos[i]) * t;
-    for (int i = 0; i < kGfxVaryings; ++i) out.v[i] = a.v[i] + (b.v[i] - a.v[i]) * t;
+    for (int i = 0; i < 4; ++i)
+        out.pos[i] = a.pos[i] + (b.pos[i] - a.pos[i]) * t;
+    for (int i = 0; i < kGfxVaryings; ++i)
+        out.v[i] = a.v[i] + (b.v[i] - a.v[i]) * t;
 }
 
 // Sutherland-Hodgman against every plane; returns the vertex count.
@@ -177,10 +181,12 @@ void InterpolateLine(const ScreenVertex& a, const ScreenVertex& b, double t, flo
     z = a.z + (b.z - a.z) * ft;
     float qa = (1.0f - ft) * a.invW, qb = ft * b.invW;
     float inv = 1.0f / (qa + qb);
-    for (int k = 0; k < kGfxVaryings; ++k) v[k] = (qa * a.v[k] + qb * b.v[k]) * inv;
+    for (int k = 0; k < kGfxVaryings; ++k)
+        v[k] = (qa * a.v[k] + qb * b.v[k]) * inv;
 }
 
-void RasterLine(const ScreenVertex& a, const ScreenVertex& b, const GfxRasterState& r, const GfxFragmentPath& path) {
+void RasterLine(const ScreenVertex& a, const ScreenVertex& b, const GfxRasterState& r,
+                const GfxFragmentPath& path) {
     double x0 = static_cast<double>(a.x) / kSub, y0 = static_cast<double>(a.y) / kSub;
     double dx = static_cast<double>(b.x - a.x) / kSub, dy = static_cast<double>(b.y - a.y) / kSub;
     if (dx == 0.0 && dy == 0.0) return;
@@ -191,7 +197,8 @@ void RasterLine(const ScreenVertex& a, const ScreenVertex& b, const GfxRasterSta
     double lo = xMajor ? std::min(x0, x0 + dx) : std::min(y0, y0 + dy);
     double hi = xMajor ? std::max(x0, x0 + dx) : std::max(y0, y0 + dy);
     int first = static_cast<int>(std::max<double>(std::floor(lo) - 1, xMajor ? r.clip.left : r.clip.top));
-    int last = static_cast<int>(std::min<double>(std::floor(hi) + 1, (xMajor ? r.clip.right : r.clip.bottom) - 1));
+    int last =
+        static_cast<int>(std::min<double>(std::floor(hi) + 1, (xMajor ? r.clip.right : r.clip.bottom) - 1));
     for (int major = first; major <= last; ++major) {
         double c = major + 0.5;
         double across = xMajor ? y0 + (c - x0) * dy / dx : x0 + (c - y0) * dx / dy;
@@ -266,21 +273,26 @@ void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, const Gfx
                 float q[3] = {l[0], l[1], l[2]};
                 if (!affine) {
                     float s = 0.0f;
-                    for (int k = 0; k < 3; ++k) s += (q[k] = l[k] * vs[k]->invW);
-                    for (float& qk : q) qk /= s;
+                    for (int k = 0; k < 3; ++k)
+                        s += (q[k] = l[k] * vs[k]->invW);
+                    for (float& qk : q)
+                        qk /= s;
                 }
                 float v[kGfxVaryings];
-                for (int k = 0; k < kGfxVaryings; ++k) v[k] = q[0] * v0.v[k] + q[1] * v1.v[k] + q[2] * v2.v[k];
+                for (int k = 0; k < kGfxVaryings; ++k)
+                    v[k] = q[0] * v0.v[k] + q[1] * v1.v[k] + q[2] * v2.v[k];
                 ShadeFragment(path, static_cast<int>(x), static_cast<int>(y), DepthOut(z, r), v);
             }
-            for (int k = 0; k < 3; ++k) w[k] += e[k].stepX;
+            for (int k = 0; k < 3; ++k)
+                w[k] += e[k].stepX;
         }
-        for (int k = 0; k < 3; ++k) row[k] += e[k].stepY;
+        for (int k = 0; k < 3; ++k)
+            row[k] += e[k].stepY;
     }
 }
 
-void DrawTriangle(const GfxVertexOut& a, const GfxVertexOut& b, const GfxVertexOut& c, const GfxRasterState& r,
-                  const GfxFragmentPath& path) {
+void DrawTriangle(const GfxVertexOut& a, const GfxVertexOut& b, const GfxVertexOut& c,
+                  const GfxRasterState& r, const GfxFragmentPath& path) {
     ClipVertex poly[16] = {FromShaded(a), FromShaded(b), FromShaded(c)};
     int count = 3;
     if (!Inside(poly[0], r.depthClip) || !Inside(poly[1], r.depthClip) || !Inside(poly[2], r.depthClip))
@@ -295,7 +307,8 @@ void DrawTriangle(const GfxVertexOut& a, const GfxVertexOut& b, const GfxVertexO
     }
 }
 
-void DrawLine(const GfxVertexOut& a, const GfxVertexOut& b, const GfxRasterState& r, const GfxFragmentPath& path) {
+void DrawLine(const GfxVertexOut& a, const GfxVertexOut& b, const GfxRasterState& r,
+              const GfxFragmentPath& path) {
     ClipVertex ca = FromShaded(a), cb = FromShaded(b);
     float t0 = 0.0f, t1 = 1.0f;
     for (int p = 0; p < kPlanes; ++p) {
@@ -329,16 +342,20 @@ void Gfx_Rasterise(GfxTopology topology, const std::vector<GfxVertexOut>& vs, co
     size_t n = vs.size();
     switch (topology) {
     case GfxTopology::PointList:
-        for (size_t i = 0; i < n; ++i) DrawPoint(vs[i], raster, path);
+        for (size_t i = 0; i < n; ++i)
+            DrawPoint(vs[i], raster, path);
         break;
     case GfxTopology::LineList:
-        for (size_t i = 0; i + 1 < n; i += 2) DrawLine(vs[i], vs[i + 1], raster, path);
+        for (size_t i = 0; i + 1 < n; i += 2)
+            DrawLine(vs[i], vs[i + 1], raster, path);
         break;
     case GfxTopology::LineStrip:
-        for (size_t i = 0; i + 1 < n; ++i) DrawLine(vs[i], vs[i + 1], raster, path);
+        for (size_t i = 0; i + 1 < n; ++i)
+            DrawLine(vs[i], vs[i + 1], raster, path);
         break;
     case GfxTopology::TriangleList:
-        for (size_t i = 0; i + 2 < n; i += 3) DrawTriangle(vs[i], vs[i + 1], vs[i + 2], raster, path);
+        for (size_t i = 0; i + 2 < n; i += 3)
+            DrawTriangle(vs[i], vs[i + 1], vs[i + 2], raster, path);
         break;
     case GfxTopology::TriangleStrip:
         // Every second triangle is turned round so all keep one winding.

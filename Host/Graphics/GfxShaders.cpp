@@ -50,10 +50,13 @@ template <typename T> T Read(const uint8_t* bytes) {
 }
 
 void Transform(const float p[4], const float m[16], float out[4]) {
-    for (int c = 0; c < 4; ++c) out[c] = p[0] * m[c] + p[1] * m[4 + c] + p[2] * m[8 + c] + p[3] * m[12 + c];
+    for (int c = 0; c < 4; ++c)
+        out[c] = p[0] * m[c] + p[1] * m[4 + c] + p[2] * m[8 + c] + p[3] * m[12 + c];
 }
 
-float Saturate(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
+float Saturate(float v) {
+    return std::min(std::max(v, 0.0f), 1.0f);
+}
 
 // Position, fog factor from the view-space depth, colour and texture
 // coordinate: the part every built-in vertex program shares.
@@ -64,10 +67,12 @@ void Common(const GfxVertexIn& in, const GfxStageConstants& k, GfxVertexOut& out
     Transform(p, m.worldViewProj, out.pos);
     float fog = 0.0f;
     if (mat.fogEnable) {
-        float viewZ = p[0] * m.worldView[2] + p[1] * m.worldView[6] + p[2] * m.worldView[10] + m.worldView[14];
+        float viewZ =
+            p[0] * m.worldView[2] + p[1] * m.worldView[6] + p[2] * m.worldView[10] + m.worldView[14];
         fog = Saturate((viewZ - mat.fogStart) * mat.rcpFogRange);
     }
-    for (int i = 0; i < 4; ++i) out.v[i] = in.colour[i];
+    for (int i = 0; i < 4; ++i)
+        out.v[i] = in.colour[i];
     out.v[4] = in.texcoord[0];
     out.v[5] = in.texcoord[1];
     out.v[6] = fog;
@@ -78,7 +83,9 @@ void VertexColourOnly(const GfxVertexIn& in, const GfxStageConstants& k, GfxVert
     out.v[4] = out.v[5] = 0.0f;
 }
 
-void VertexTextured(const GfxVertexIn& in, const GfxStageConstants& k, GfxVertexOut& out) { Common(in, k, out); }
+void VertexTextured(const GfxVertexIn& in, const GfxStageConstants& k, GfxVertexOut& out) {
+    Common(in, k, out);
+}
 
 float Length3(const float v[3]) {
     return static_cast<float>(std::sqrt(static_cast<double>(v[0] * v[0] + v[1] * v[1] + v[2] * v[2])));
@@ -96,13 +103,15 @@ void VertexLit(const GfxVertexIn& in, const GfxStageConstants& k, GfxVertexOut& 
     Transform(n4, m.world, n);
     float len = Length3(n);
     if (len > 0.0f)
-        for (int i = 0; i < 3; ++i) n[i] /= len;
+        for (int i = 0; i < 3; ++i)
+            n[i] /= len;
     float p4[4] = {in.position[0], in.position[1], in.position[2], 1.0f}, wp[4];
     Transform(p4, m.world, wp);
     float total[3] = {lights.ambient[0], lights.ambient[1], lights.ambient[2]};
     for (const Light& l : lights.directional) {
         float d = Saturate(-(n[0] * l.posDir[0] + n[1] * l.posDir[1] + n[2] * l.posDir[2]));
-        for (int i = 0; i < 3; ++i) total[i] += l.colour[i] * d;
+        for (int i = 0; i < 3; ++i)
+            total[i] += l.colour[i] * d;
     }
     for (const Light& l : lights.point) {
         float to[3] = {l.posDir[0] - wp[0], l.posDir[1] - wp[1], l.posDir[2] - wp[2]};
@@ -110,9 +119,11 @@ void VertexLit(const GfxVertexIn& in, const GfxStageConstants& k, GfxVertexOut& 
         if (!(l.posDir[3] > 0.0f) || dist >= l.posDir[3]) continue;
         float atten = 1.0f - dist / l.posDir[3];
         float d = dist > 0.0f ? Saturate((n[0] * to[0] + n[1] * to[1] + n[2] * to[2]) / dist) : 1.0f;
-        for (int i = 0; i < 3; ++i) total[i] += l.colour[i] * d * atten;
+        for (int i = 0; i < 3; ++i)
+            total[i] += l.colour[i] * d * atten;
     }
-    for (int i = 0; i < 3; ++i) out.v[i] = in.colour[i] * Saturate(total[i]);
+    for (int i = 0; i < 3; ++i)
+        out.v[i] = in.colour[i] * Saturate(total[i]);
 }
 
 bool Finish(const GfxStageConstants& k, float colour[4]) {
@@ -125,11 +136,13 @@ void ApplyFog(const float* v, const GfxStageConstants& k, float colour[4]) {
     const PixelMaterial mat = Read<PixelMaterial>(k.ps0);
     if (!mat.fogEnable) return;
     float f = v[6];
-    for (int i = 0; i < 3; ++i) colour[i] = colour[i] + (mat.fogColour[i] - colour[i]) * f;
+    for (int i = 0; i < 3; ++i)
+        colour[i] = colour[i] + (mat.fogColour[i] - colour[i]) * f;
 }
 
 bool PixelColourOnly(const float* v, const GfxStageConstants& k, const GfxTextureUnit&, float out[4]) {
-    for (int i = 0; i < 4; ++i) out[i] = v[i];
+    for (int i = 0; i < 4; ++i)
+        out[i] = v[i];
     ApplyFog(v, k, out);
     return Finish(k, out);
 }
@@ -137,7 +150,8 @@ bool PixelColourOnly(const float* v, const GfxStageConstants& k, const GfxTextur
 bool PixelTextured(const float* v, const GfxStageConstants& k, const GfxTextureUnit& unit, float out[4]) {
     float texel[4];
     Gfx_SamplePoint(unit, v[4], v[5], texel);
-    for (int i = 0; i < 4; ++i) out[i] = texel[i] * v[i];
+    for (int i = 0; i < 4; ++i)
+        out[i] = texel[i] * v[i];
     ApplyFog(v, k, out);
     return Finish(k, out);
 }
@@ -206,7 +220,9 @@ std::vector<GfxSignatureEntry> Gfx_BuiltinSignature(GfxBuiltinShader which) {
     switch (which) {
     case GfxBuiltinShader::UnlitA:
     case GfxBuiltinShader::LitB:
-        return {{GfxSemantic::Position, 0}, {GfxSemantic::Normal, 0}, {GfxSemantic::Colour, 0},
+        return {{GfxSemantic::Position, 0},
+                {GfxSemantic::Normal, 0},
+                {GfxSemantic::Colour, 0},
                 {GfxSemantic::TexCoord, 0}};
     case GfxBuiltinShader::ColourC:
         return {{GfxSemantic::Position, 0}, {GfxSemantic::Colour, 0}};

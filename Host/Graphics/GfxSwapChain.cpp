@@ -20,7 +20,8 @@ GfxResult CGfxOutput::WaitForVBlank() const {
 GfxResult CGfxAdapter::EnumOutputs(uint32_t index, std::shared_ptr<CGfxOutput>* out) const {
     if (!out) return GFX_E_INVALIDARG;
     GfxOutputDesc desc;
-    if (index > 0x7FFFFFFFu || !GfxDisplay_GetOutput(static_cast<int>(index), &desc)) return GFX_ERROR_NOT_FOUND;
+    if (index > 0x7FFFFFFFu || !GfxDisplay_GetOutput(static_cast<int>(index), &desc))
+        return GFX_ERROR_NOT_FOUND;
     *out = std::make_shared<CGfxOutput>(desc);
     return GFX_OK;
 }
@@ -31,9 +32,10 @@ GfxResult CGfxAdapter::GetFactory(std::shared_ptr<CGfxFactory>* out) const {
     return GFX_OK;
 }
 
-GfxResult CGfxFactory::CreateSwapChain(const std::shared_ptr<CGfxDevice>& device, const GfxSwapChainDesc& desc,
-                                       std::shared_ptr<CGfxSwapChain>* out) {
-    if (!out || !device || !desc.window || desc.bufferCount < 1 || desc.bufferCount > 16) return GFX_E_INVALIDARG;
+GfxResult CGfxFactory::CreateSwapChain(const std::shared_ptr<CGfxDevice>& device,
+                                       const GfxSwapChainDesc& desc, std::shared_ptr<CGfxSwapChain>* out) {
+    if (!out || !device || !desc.window || desc.bufferCount < 1 || desc.bufferCount > 16)
+        return GFX_E_INVALIDARG;
     if (desc.format != GfxFormat::B8G8R8A8_UNorm && desc.format != GfxFormat::R8G8B8A8_UNorm)
         return GFX_E_INVALIDARG;
     if (device->GetDeviceRemovedReason() != GFX_OK) return device->GetDeviceRemovedReason();
@@ -110,13 +112,15 @@ GfxResult CGfxSwapChain::Present(uint32_t syncInterval, uint32_t) {
     if (!m_buffer) return GFX_ERROR_INVALID_CALL;
     std::shared_ptr<CGfxOutput> output;
     if (syncInterval > 0 && Gfx_Succeeded(GetContainingOutput(&output)))
-        for (uint32_t i = 0; i < syncInterval; ++i) output->WaitForVBlank();
+        for (uint32_t i = 0; i < syncInterval; ++i)
+            output->WaitForVBlank();
     const GfxMipLevel& l = m_buffer->Level(0);
     if (m_desc.format == GfxFormat::B8G8R8A8_UNorm) {
         m_desc.window->Present(l.texels.data(), l.width, l.height, l.rowPitch);
     } else {
         std::vector<uint8_t> bgra(l.texels);
-        for (size_t i = 0; i + 4 <= bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
+        for (size_t i = 0; i + 4 <= bgra.size(); i += 4)
+            std::swap(bgra[i], bgra[i + 2]);
         m_desc.window->Present(bgra.data(), l.width, l.height, l.rowPitch);
     }
     m_lastInterval = syncInterval;

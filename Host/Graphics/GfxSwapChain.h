@@ -81,7 +81,8 @@ public:
     CGfxSwapChain(std::shared_ptr<CGfxDevice> device, const GfxSwapChainDesc& desc);
 
     GfxResult GetBuffer(uint32_t index, std::shared_ptr<CGfxTexture2D>* out);
-    GfxResult ResizeBuffers(uint32_t count, uint32_t width, uint32_t height, GfxFormat format, uint32_t flags);
+    GfxResult ResizeBuffers(uint32_t count, uint32_t width, uint32_t height, GfxFormat format,
+                            uint32_t flags);
     GfxResult SetFullscreenState(bool fullscreen);
     bool GetFullscreenState() const { return m_fullscreen; }
     GfxResult Present(uint32_t syncInterval, uint32_t flags);

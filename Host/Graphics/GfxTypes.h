@@ -21,8 +21,12 @@ constexpr GfxResult GFX_ERROR_DEVICE_RESET = static_cast<GfxResult>(0x887A0007u)
 constexpr GfxResult GFX_ERROR_NOT_CURRENTLY_AVAILABLE = static_cast<GfxResult>(0x887A0022u);
 constexpr GfxResult GFX_STATUS_OCCLUDED = static_cast<GfxResult>(0x087A0001u);
 
-inline bool Gfx_Failed(GfxResult r) { return r < 0; }
-inline bool Gfx_Succeeded(GfxResult r) { return r >= 0; }
+inline bool Gfx_Failed(GfxResult r) {
+    return r < 0;
+}
+inline bool Gfx_Succeeded(GfxResult r) {
+    return r >= 0;
+}
 
 enum class GfxDriverType { Hardware, Warp };
 
@@ -67,7 +71,14 @@ enum class GfxMap { Read = 1, Write = 2, ReadWrite = 3, WriteDiscard = 4, WriteN
 
 enum GfxClearFlags : uint32_t { GFX_CLEAR_DEPTH = 1, GFX_CLEAR_STENCIL = 2 };
 
-enum class GfxTopology { Undefined = 0, PointList = 1, LineList = 2, LineStrip = 3, TriangleList = 4, TriangleStrip = 5 };
+enum class GfxTopology {
+    Undefined = 0,
+    PointList = 1,
+    LineList = 2,
+    LineStrip = 3,
+    TriangleList = 4,
+    TriangleStrip = 5
+};
 
 struct GfxBufferDesc {
     uint32_t byteWidth = 0;
@@ -116,11 +127,31 @@ struct GfxViewport {
 
 // Fixed-function state descriptions, kept as given for the draw stage.
 enum class GfxBlend : uint8_t {
-    Zero = 1, One, SrcColour, InvSrcColour, SrcAlpha, InvSrcAlpha, DestAlpha, InvDestAlpha,
-    DestColour, InvDestColour, SrcAlphaSat, BlendFactor = 14, InvBlendFactor = 15
+    Zero = 1,
+    One,
+    SrcColour,
+    InvSrcColour,
+    SrcAlpha,
+    InvSrcAlpha,
+    DestAlpha,
+    InvDestAlpha,
+    DestColour,
+    InvDestColour,
+    SrcAlphaSat,
+    BlendFactor = 14,
+    InvBlendFactor = 15
 };
 enum class GfxBlendOp : uint8_t { Add = 1, Subtract, RevSubtract, Min, Max };
-enum class GfxComparison : uint8_t { Never = 1, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
+enum class GfxComparison : uint8_t {
+    Never = 1,
+    Less,
+    Equal,
+    LessEqual,
+    Greater,
+    NotEqual,
+    GreaterEqual,
+    Always
+};
 enum class GfxCull : uint8_t { None = 1, Front, Back };
 enum class GfxFilter : uint8_t { Point, Linear, Anisotropic };
 enum class GfxAddress : uint8_t { Wrap = 1, Mirror, Clamp, Border };

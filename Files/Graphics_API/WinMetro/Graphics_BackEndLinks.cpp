@@ -22,7 +22,9 @@ void PrintToStdout(const char* text) {
     std::fputs(text, stdout);
     std::fflush(stdout);
 }
-void MessageToStderr(const char* text) { std::fprintf(stderr, "%s\n", text); }
+void MessageToStderr(const char* text) {
+    std::fprintf(stderr, "%s\n", text);
+}
 
 GraphicsTextSink g_print = PrintToStdout;
 GraphicsTextSink g_messageBox = MessageToStderr;
@@ -55,7 +57,9 @@ void Graphics_Print(const char* format, ...) {
     g_print(text.c_str());
 }
 
-void Graphics_MessageBox(const char* text) { g_messageBox(text); }
+void Graphics_MessageBox(const char* text) {
+    g_messageBox(text);
+}
 
 void Graphics_SetOutput(GraphicsTextSink print, GraphicsTextSink messageBox) {
     g_print = print ? print : PrintToStdout;
@@ -63,7 +67,8 @@ void Graphics_SetOutput(GraphicsTextSink print, GraphicsTextSink messageBox) {
 }
 
 int64_t Timing_Microseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - g_start).count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - g_start)
+        .count();
 }
 
 void Timing_Sleep(int64_t microseconds) {
@@ -74,10 +79,18 @@ void Graphics_SetFramePacing(int framesPerSecond, int vblanksPerFrame) {
     g_frameRate = framesPerSecond;
     g_vblanks = vblanksPerFrame;
 }
-int Graphics_GetFrameRate() { return g_frameRate; }
-int Graphics_GetVBlanksPerFrame() { return g_vblanks; }
-void Graphics_SetWindowActive(bool active) { g_windowActive = active; }
-bool Graphics_WindowActive() { return g_windowActive; }
+int Graphics_GetFrameRate() {
+    return g_frameRate;
+}
+int Graphics_GetVBlanksPerFrame() {
+    return g_vblanks;
+}
+void Graphics_SetWindowActive(bool active) {
+    g_windowActive = active;
+}
+bool Graphics_WindowActive() {
+    return g_windowActive;
+}
 
 void Shader_RecreatePrograms() {}
 void Shader_ReleaseDeviceObjects() {}
@@ -109,7 +122,9 @@ void Texture_SetMaxSizeForFeatureLevel(GfxFeatureLevel level) {
         g_maxTextureSize = 2048;
     }
 }
-int Texture_GetMaxSize() { return g_maxTextureSize; }
+int Texture_GetMaxSize() {
+    return g_maxTextureSize;
+}
 
 void Texture_BindBase(GRTexture* texture) {
     const auto& context = GR_D3D_Context();
@@ -120,10 +135,13 @@ void Texture_BindBase(GRTexture* texture) {
 void Texture_ResetStageBindings() {
     const auto& context = GR_D3D_Context();
     if (!context) return;
-    for (uint32_t stage = 0; stage < 8; ++stage) context->PSSetShaderResource(stage, nullptr);
+    for (uint32_t stage = 0; stage < 8; ++stage)
+        context->PSSetShaderResource(stage, nullptr);
 }
 
-bool VertexFormat_Describe(uint32_t, GRVertexFormatDesc*) { return false; }
+bool VertexFormat_Describe(uint32_t, GRVertexFormatDesc*) {
+    return false;
+}
 
 void Texture_RecreateBackBuffer() {
     g_back.texture.reset();
@@ -140,14 +158,20 @@ void Texture_RecreateBackBuffer() {
     if (g_back.bound && g_back.view) GR_D3D_Context()->OMSetRenderTargets(1, &g_back.view, nullptr);
 }
 
-void Texture_CreateBuiltins() { Texture_RecreateBackBuffer(); }
+void Texture_CreateBuiltins() {
+    Texture_RecreateBackBuffer();
+}
 
 void Texture_FreeBuiltins() {
     g_back = BackBuffer();
 }
 
-const std::shared_ptr<CGfxTexture2D>& Texture_BackBuffer() { return g_back.texture; }
-const std::shared_ptr<CGfxRenderTargetView>& Texture_BackBufferView() { return g_back.view; }
+const std::shared_ptr<CGfxTexture2D>& Texture_BackBuffer() {
+    return g_back.texture;
+}
+const std::shared_ptr<CGfxRenderTargetView>& Texture_BackBufferView() {
+    return g_back.view;
+}
 
 void Texture_PrepareFrame() {
     if (!g_back.view) Texture_RecreateBackBuffer();
@@ -170,7 +194,8 @@ std::vector<uint32_t> Texture_ReadScreenPixels(int, int, int x, int y, int width
     const auto& context = GR_D3D_Context();
     if (!device || !context || !g_back.texture || width < 1 || height < 1 || x < 0 || y < 0) return {};
     const GfxTexture2DDesc& src = g_back.texture->GetDesc();
-    if (static_cast<int64_t>(x) + width > src.width || static_cast<int64_t>(y) + height > src.height) return {};
+    if (static_cast<int64_t>(x) + width > src.width || static_cast<int64_t>(y) + height > src.height)
+        return {};
     GfxTexture2DDesc desc;
     desc.width = static_cast<uint32_t>(width);
     desc.height = static_cast<uint32_t>(height);
@@ -179,8 +204,8 @@ std::vector<uint32_t> Texture_ReadScreenPixels(int, int, int x, int y, int width
     desc.cpuAccess = GFX_CPU_ACCESS_READ;
     std::shared_ptr<CGfxTexture2D> staging;
     if (Gfx_Failed(device->CreateTexture2D(desc, nullptr, &staging))) return {};
-    GfxBox box{static_cast<uint32_t>(x), static_cast<uint32_t>(y), 0, static_cast<uint32_t>(x + width),
-               static_cast<uint32_t>(y + height), 1};
+    GfxBox box{static_cast<uint32_t>(x),         static_cast<uint32_t>(y),          0,
+               static_cast<uint32_t>(x + width), static_cast<uint32_t>(y + height), 1};
     context->CopySubresourceRegion(staging.get(), 0, 0, 0, g_back.texture.get(), 0, &box);
     GfxMappedSubresource mapped;
     if (Gfx_Failed(context->Map(staging.get(), 0, GfxMap::Read, &mapped))) return {};

@@ -124,11 +124,11 @@ bool CreateSwapChain() {
     g_display.context->Flush();
     std::shared_ptr<CGfxAdapter> adapter;
     GfxResult result = g_display.device->GetAdapter(&adapter);
-    GR_REPORT(result, "dxgiDevice->GetAdapter", 389);
+    GR_REPORT(result, "GR_D3D_Device->GetAdapter", 389);
     if (Gfx_Failed(result)) return false;
     std::shared_ptr<CGfxFactory> factory;
     result = adapter->GetFactory(&factory);
-    GR_REPORT(result, "dxgiAdapter->GetParent", 393);
+    GR_REPORT(result, "adapter->GetFactory", 393);
     if (Gfx_Failed(result)) return false;
     std::shared_ptr<CGfxOutput> output;
     if (Gfx_Succeeded(adapter->EnumOutputs(0, &output))) {
@@ -143,7 +143,7 @@ bool CreateSwapChain() {
     desc.window = g_display.presenter;
     desc.windowed = !g_display.fullscreenWanted;
     result = factory->CreateSwapChain(g_display.device, desc, &g_display.swapChain);
-    GR_REPORT(result, "dxgiFactory->CreateSwapChain", 499);
+    GR_REPORT(result, "factory->CreateSwapChain", 499);
     if (Gfx_Failed(result)) return false;
     if (g_display.fullscreenWanted) {
         g_display.fullscreenActive = result != GFX_STATUS_OCCLUDED;
@@ -167,7 +167,8 @@ void CheckAntialiasSupport() {
     g_display.antialiasMask = 0;
     for (int i = 0; i < 4; ++i) {
         uint32_t samples = 2u << i, levels = 0;
-        GfxResult r = g_display.device->CheckMultisampleQualityLevels(GfxFormat::R8G8B8A8_UNorm, samples, &levels);
+        GfxResult r =
+            g_display.device->CheckMultisampleQualityLevels(GfxFormat::R8G8B8A8_UNorm, samples, &levels);
         GR_REPORT(r, "GR_D3D_Device->CheckMultisampleQualityLevels", kLines[i][0]);
         if (levels > 0) g_display.antialiasMask |= static_cast<int>(samples);
         r = g_display.device->CheckMultisampleQualityLevels(GfxFormat::D24_UNorm_S8_UInt, samples, &levels);
@@ -201,7 +202,8 @@ bool GR_D3D_CreateDevice() {
     for (GfxDriverType type : types) {
         result = Gfx_CreateDevice(type, kLevels, 7, &g_display.device, &g_display.level, &g_display.context);
         if (result == GFX_E_INVALIDARG)
-            result = Gfx_CreateDevice(type, kLevels + 1, 6, &g_display.device, &g_display.level, &g_display.context);
+            result = Gfx_CreateDevice(type, kLevels + 1, 6, &g_display.device, &g_display.level,
+                                      &g_display.context);
         used = type;
         if (Gfx_Succeeded(result)) break;
     }
@@ -218,7 +220,8 @@ bool GR_D3D_CreateDevice() {
 
 void GR_D3D_SetupSwapChain(void* window, int width, int height, uint32_t flags) {
     if (!g_display.device) return;
-    if (!g_display.presenter || window != g_display.window) g_display.presenter = GfxPresenter_ForWindow(window);
+    if (!g_display.presenter || window != g_display.window)
+        g_display.presenter = GfxPresenter_ForWindow(window);
     g_display.window = window;
     g_display.flags = flags;
     g_display.backW = g_display.windowW = width;
@@ -237,8 +240,8 @@ void GR_D3D_SetupSwapChain(void* window, int width, int height, uint32_t flags) 
     GR_REPORT(result, "GR_D3D_Device->CreateRenderTargetView", 531);
     if (Gfx_Failed(result)) return;
     const GfxTexture2DDesc& desc = g_display.backTexture->GetDesc();
-    g_display.context->RSSetViewport(GfxViewport{0.0f, 0.0f, static_cast<float>(desc.width),
-                                                 static_cast<float>(desc.height), 0.0f, 1.0f});
+    g_display.context->RSSetViewport(
+        GfxViewport{0.0f, 0.0f, static_cast<float>(desc.width), static_cast<float>(desc.height), 0.0f, 1.0f});
     BindBackBufferAlone();
     ClearBackBufferBlack();
     g_display.pendingW = g_display.pendingH = -1;
@@ -422,20 +425,43 @@ void GR_D3D_ReportHResult(GfxResult result, const char* call, const char* file, 
 }
 
 void Display_SetAntialias(int level) {
-    g_display.antialias = (level != 0 && (g_display.antialiasMask & level) && (level & (level - 1)) == 0) ? level : 0;
+    g_display.antialias =
+        (level != 0 && (g_display.antialiasMask & level) && (level & (level - 1)) == 0) ? level : 0;
 }
-int Display_GetAntialias() { return g_display.antialias; }
-int Display_GetAntialiasMask() { return g_display.antialiasMask; }
-void Display_SetVsync(bool on) { g_display.vsync = on; }
-bool Display_GetVsync() { return g_display.vsync; }
+int Display_GetAntialias() {
+    return g_display.antialias;
+}
+int Display_GetAntialiasMask() {
+    return g_display.antialiasMask;
+}
+void Display_SetVsync(bool on) {
+    g_display.vsync = on;
+}
+bool Display_GetVsync() {
+    return g_display.vsync;
+}
 
-int Display_GetColourDepth() { return GfxDisplay_GetBitsPerPixel(); }
-int Display_GetFrequency() { return GfxDisplay_GetFrequency(0); }
-bool Display_ChangeSettings(int, int, int, int) { return false; }
-bool Display_SetColourDepth(int) { return false; }
-bool Display_SetFrequency(int) { return false; }
-bool Display_SetSize(int, int) { return false; }
-bool Display_TestSettings(int, int, int, int) { return false; }
+int Display_GetColourDepth() {
+    return GfxDisplay_GetBitsPerPixel();
+}
+int Display_GetFrequency() {
+    return GfxDisplay_GetFrequency(0);
+}
+bool Display_ChangeSettings(int, int, int, int) {
+    return false;
+}
+bool Display_SetColourDepth(int) {
+    return false;
+}
+bool Display_SetFrequency(int) {
+    return false;
+}
+bool Display_SetSize(int, int) {
+    return false;
+}
+bool Display_TestSettings(int, int, int, int) {
+    return false;
+}
 
 int Display_GetMouseX() {
     int x, y;
@@ -451,36 +477,80 @@ void Display_SetMousePos(int x, int y) {
     if (Graphics_WindowActive()) GfxDisplay_SetMouse(x, y);
 }
 
-int Display_GetWidth() { return g_display.displayW; }
-int Display_GetHeight() { return g_display.displayH; }
-int Display_GetOutputWidth() { return g_display.outputW; }
-int Display_GetOutputHeight() { return g_display.outputH; }
-bool Display_ShadersSupported() { return true; }
+int Display_GetWidth() {
+    return g_display.displayW;
+}
+int Display_GetHeight() {
+    return g_display.displayH;
+}
+int Display_GetOutputWidth() {
+    return g_display.outputW;
+}
+int Display_GetOutputHeight() {
+    return g_display.outputH;
+}
+bool Display_ShadersSupported() {
+    return true;
+}
 void GR_FinishInit() {}
 void Display_BeforeModalDialog() {}
 
-bool Display_DeviceReady() { return g_display.deviceReady; }
-int Display_GetWindowWidth() { return g_display.windowW; }
-int Display_GetWindowHeight() { return g_display.windowH; }
-bool Display_FullscreenWanted() { return g_display.fullscreenWanted; }
-bool Display_FullscreenActive() { return g_display.fullscreenActive; }
-void Display_SetFullscreenWanted(bool on) { g_display.fullscreenWanted = on; }
+bool Display_DeviceReady() {
+    return g_display.deviceReady;
+}
+int Display_GetWindowWidth() {
+    return g_display.windowW;
+}
+int Display_GetWindowHeight() {
+    return g_display.windowH;
+}
+bool Display_FullscreenWanted() {
+    return g_display.fullscreenWanted;
+}
+bool Display_FullscreenActive() {
+    return g_display.fullscreenActive;
+}
+void Display_SetFullscreenWanted(bool on) {
+    g_display.fullscreenWanted = on;
+}
 void Display_SetPendingWindowSize(int width, int height) {
     g_display.pendingW = width;
     g_display.pendingH = height;
 }
-void Display_SetChangeCountdown(int frames) { g_display.countdown = frames; }
-int Display_GetChangeCountdown() { return g_display.countdown; }
-uint64_t Display_GetPresentWaitTime() { return g_display.presentWait; }
-bool Display_DefaultLinearFilter() { return g_display.linearFilter; }
-bool Display_KeepAspect() { return g_display.keepAspect; }
+void Display_SetChangeCountdown(int frames) {
+    g_display.countdown = frames;
+}
+int Display_GetChangeCountdown() {
+    return g_display.countdown;
+}
+uint64_t Display_GetPresentWaitTime() {
+    return g_display.presentWait;
+}
+bool Display_DefaultLinearFilter() {
+    return g_display.linearFilter;
+}
+bool Display_KeepAspect() {
+    return g_display.keepAspect;
+}
 
-const std::shared_ptr<CGfxDevice>& GR_D3D_Device() { return g_display.device; }
-const std::shared_ptr<CGfxContext>& GR_D3D_Context() { return g_display.context; }
-const std::shared_ptr<CGfxSwapChain>& GR_D3D_SwapChain() { return g_display.swapChain; }
-const std::shared_ptr<CGfxRenderTargetView>& GR_D3D_BackBufferView() { return g_display.backView; }
-const std::shared_ptr<CGfxDepthStencilView>& GR_D3D_BackBufferDepthView() { return g_display.backDepth; }
-GfxFeatureLevel GR_D3D_FeatureLevel() { return g_display.level; }
+const std::shared_ptr<CGfxDevice>& GR_D3D_Device() {
+    return g_display.device;
+}
+const std::shared_ptr<CGfxContext>& GR_D3D_Context() {
+    return g_display.context;
+}
+const std::shared_ptr<CGfxSwapChain>& GR_D3D_SwapChain() {
+    return g_display.swapChain;
+}
+const std::shared_ptr<CGfxRenderTargetView>& GR_D3D_BackBufferView() {
+    return g_display.backView;
+}
+const std::shared_ptr<CGfxDepthStencilView>& GR_D3D_BackBufferDepthView() {
+    return g_display.backDepth;
+}
+GfxFeatureLevel GR_D3D_FeatureLevel() {
+    return g_display.level;
+}
 
 // Shutdown half that belongs to this file; the order is the frame code's.
 void Display_ReleaseSwapChain() {

@@ -33,20 +33,25 @@ struct FrameState {
 };
 FrameState g_frame;
 
-float Sin(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
-float Cos(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
+float Sin(float a) {
+    return static_cast<float>(std::sin(static_cast<double>(a)));
+}
+float Cos(float a) {
+    return static_cast<float>(std::cos(static_cast<double>(a)));
+}
 
 void SetDeviceViewport(int x, int y, int width, int height) {
     g_frame.vpX = x, g_frame.vpY = y, g_frame.vpW = width, g_frame.vpH = height;
     const auto& context = GR_D3D_Context();
-    context->RSSetViewport(GfxViewport{static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
-                                       static_cast<float>(height), 0.0f, 1.0f});
+    context->RSSetViewport(GfxViewport{static_cast<float>(x), static_cast<float>(y),
+                                       static_cast<float>(width), static_cast<float>(height), 0.0f, 1.0f});
     context->RSSetScissorRect(GfxRect{x, y, x + width, y + height});
 }
 
 // Colours of a packed clear colour: red in byte 0 up to alpha in byte 3.
 void Unpack(uint32_t colour, float out[4]) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<float>((colour >> (8 * i)) & 0xFFu) / 255.0f;
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<float>((colour >> (8 * i)) & 0xFFu) / 255.0f;
 }
 
 } // namespace
@@ -65,8 +70,9 @@ bool GR_D3D_Init(void* window, int width, int height, uint32_t flags) {
     g_frame.screenH = std::min(height, dh);
     int depth = Display_GetColourDepth();
     if (depth != 16 && depth != 32) {
-        Graphics_MessageBox("This program requires 16-bit (High Color) or 32-bit (Full Color) mode. Please change "
-                            "this in your display properties and run again.");
+        Graphics_MessageBox(
+            "This program requires 16-bit (High Color) or 32-bit (Full Color) mode. Please change "
+            "this in your display properties and run again.");
         return false;
     }
     bool result = Display_InitDevice(window, g_frame.screenW, g_frame.screenH, flags);
@@ -157,7 +163,8 @@ void GR_D3D_Clear(uint32_t colour, float depth, uint32_t flags) {
     Unpack(colour, rgba);
     bool whole = g_frame.vpX == 0 && g_frame.vpY == 0 && g_frame.vpW == width && g_frame.vpH == height;
     if (whole) {
-        for (int i = 0; (flags & 1u) && i < count; ++i) context->ClearRenderTargetView(targets[i].get(), rgba);
+        for (int i = 0; (flags & 1u) && i < count; ++i)
+            context->ClearRenderTargetView(targets[i].get(), rgba);
         if ((flags & 2u) && depthView)
             context->ClearDepthStencilView(depthView.get(), GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL, 1.0f, 0);
         return;
@@ -166,8 +173,10 @@ void GR_D3D_Clear(uint32_t colour, float depth, uint32_t flags) {
     // depth takes the depth argument (what a quad over the viewport at that
     // depth writes).
     GfxRect rect{g_frame.vpX, g_frame.vpY, g_frame.vpX + g_frame.vpW, g_frame.vpY + g_frame.vpH};
-    for (int i = 0; (flags & 1u) && i < count; ++i) context->ClearView(targets[i].get(), rgba, rect);
-    if ((flags & 2u) && depthView) context->ClearDepthStencilRect(depthView.get(), GFX_CLEAR_DEPTH, depth, 0, rect);
+    for (int i = 0; (flags & 1u) && i < count; ++i)
+        context->ClearView(targets[i].get(), rgba, rect);
+    if ((flags & 2u) && depthView)
+        context->ClearDepthStencilRect(depthView.get(), GFX_CLEAR_DEPTH, depth, 0, rect);
 }
 
 void GR_D3D_SetViewportStored(int x, int y, int width, int height) {
@@ -200,7 +209,8 @@ void GR_GetScreenSize(int* width, int* height) {
 }
 
 void GR_SetViewArea(float x, float y, float width, float height, float angle) {
-    g_frame.viewX = x, g_frame.viewY = y, g_frame.viewW = width, g_frame.viewH = height, g_frame.viewAngle = angle;
+    g_frame.viewX = x, g_frame.viewY = y, g_frame.viewW = width, g_frame.viewH = height,
+    g_frame.viewAngle = angle;
     GR_SetViewBounds(x, y, width, height, angle);
     float theta = -angle * kPi / 180.0f;
     float cx = x + width / 2.0f, cy = y + height / 2.0f;
@@ -246,7 +256,9 @@ void GR_GetViewBounds(int* left, int* top, int* right, int* bottom) {
     *left = g_frame.boundsL, *top = g_frame.boundsT, *right = g_frame.boundsR, *bottom = g_frame.boundsB;
 }
 
-void GR_MarkCullBoundsDirty() { g_frame.cullDirty = true; }
+void GR_MarkCullBoundsDirty() {
+    g_frame.cullDirty = true;
+}
 
 void GR_UpdateCullBounds() {
     if (!g_frame.cullDirty) return;
@@ -275,7 +287,9 @@ void GR_GetCullBounds(int* left, int* top, int* right, int* bottom) {
     *left = g_frame.cullL, *top = g_frame.cullT, *right = g_frame.cullR, *bottom = g_frame.cullB;
 }
 
-void GR_SetPerspective(bool on) { g_frame.perspective = on; }
+void GR_SetPerspective(bool on) {
+    g_frame.perspective = on;
+}
 bool GR_Set3DMode(bool on) {
     if (on == g_frame.mode3D) return true;
     VertexBuilder_Flush();
@@ -284,7 +298,9 @@ bool GR_Set3DMode(bool on) {
     GPU_SetHidden(on);
     return true;
 }
-bool GR_Get3DMode() { return g_frame.mode3D; }
+bool GR_Get3DMode() {
+    return g_frame.mode3D;
+}
 
 uint32_t GR_GetPixel(int x, int y) {
     std::vector<uint32_t> pixel = Texture_ReadScreenPixels(g_frame.screenW, g_frame.screenH, x, y, 1, 1);
@@ -298,7 +314,8 @@ std::unique_ptr<GRScreenGrab> GR_GrabScreenBitmap(int x, int y, int width, int h
     width = std::min(width, w - x);
     height = std::min(height, h - y);
     if (width < 1 || height < 1) return nullptr;
-    std::vector<uint32_t> pixels = Texture_ReadScreenPixels(g_frame.screenW, g_frame.screenH, x, y, width, height);
+    std::vector<uint32_t> pixels =
+        Texture_ReadScreenPixels(g_frame.screenW, g_frame.screenH, x, y, width, height);
     if (pixels.empty()) return nullptr;
     auto grab = std::make_unique<GRScreenGrab>();
     grab->width = width;
@@ -328,8 +345,18 @@ void GR_Shutdown() {
     g_frame.version2 = version2;
 }
 
-bool GR_FrameOpen() { return g_frame.frameOpen != 0; }
-int64_t GR_GetPresentTime() { return g_frame.presentTime; }
-int GR_GetWhiteTexture() { return g_frame.whiteTexture; }
-void Graphics_SetVersion2Runtime(bool on) { g_frame.version2 = on; }
-bool Graphics_Version2Runtime() { return g_frame.version2; }
+bool GR_FrameOpen() {
+    return g_frame.frameOpen != 0;
+}
+int64_t GR_GetPresentTime() {
+    return g_frame.presentTime;
+}
+int GR_GetWhiteTexture() {
+    return g_frame.whiteTexture;
+}
+void Graphics_SetVersion2Runtime(bool on) {
+    g_frame.version2 = on;
+}
+bool Graphics_Version2Runtime() {
+    return g_frame.version2;
+}

@@ -7,10 +7,18 @@
 
 namespace {
 
-float Sin(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
-float Cos(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
-float Tan(float a) { return static_cast<float>(std::tan(static_cast<double>(a))); }
-float Sqrt(float a) { return static_cast<float>(std::sqrt(static_cast<double>(a))); }
+float Sin(float a) {
+    return static_cast<float>(std::sin(static_cast<double>(a)));
+}
+float Cos(float a) {
+    return static_cast<float>(std::cos(static_cast<double>(a)));
+}
+float Tan(float a) {
+    return static_cast<float>(std::tan(static_cast<double>(a)));
+}
+float Sqrt(float a) {
+    return static_cast<float>(std::sqrt(static_cast<double>(a)));
+}
 
 void Normalise(float v[3]) {
     float l = 1.0f / Sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -25,12 +33,18 @@ void Cross(const float a[3], const float b[3], float out[3]) {
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-float Dot(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+float Dot(const float a[3], const float b[3]) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
-void Zero(Matrix& out) { std::memset(out.m, 0, sizeof(out.m)); }
+void Zero(Matrix& out) {
+    std::memset(out.m, 0, sizeof(out.m));
+}
 
 // Projections give the identity for a zero size or an empty depth range.
-bool Degenerate(float a, float b, float zn, float zf) { return a == 0.0f || b == 0.0f || zn == zf; }
+bool Degenerate(float a, float b, float zn, float zf) {
+    return a == 0.0f || b == 0.0f || zn == zf;
+}
 
 } // namespace
 
@@ -82,9 +96,11 @@ void Matrix_BuildTransform(Matrix& out, float tx, float ty, float tz, float rx, 
                            float sy, float sz) {
     float sX = Sin(rx), cX = Cos(rx), sY = Sin(ry), cY = Cos(ry), sZ = Sin(rz), cZ = Cos(rz);
     float* m = out.m;
-    m[0] = (cZ * cY - sZ * sX * sY) * sx, m[1] = (sZ * cY + cZ * sX * sY) * sy, m[2] = -sY * cX * sz, m[3] = 0.0f;
+    m[0] = (cZ * cY - sZ * sX * sY) * sx, m[1] = (sZ * cY + cZ * sX * sY) * sy, m[2] = -sY * cX * sz,
+    m[3] = 0.0f;
     m[4] = -sZ * cX * sx, m[5] = cZ * cX * sy, m[6] = sX * sz, m[7] = 0.0f;
-    m[8] = (sZ * sX * cY + cZ * sY) * sx, m[9] = (sZ * sY - cZ * sX * cY) * sy, m[10] = cY * cX * sz, m[11] = 0.0f;
+    m[8] = (sZ * sX * cY + cZ * sY) * sx, m[9] = (sZ * sY - cZ * sX * cY) * sy, m[10] = cY * cX * sz,
+    m[11] = 0.0f;
     m[12] = tx, m[13] = ty, m[14] = tz, m[15] = 1.0f;
 }
 
@@ -139,7 +155,8 @@ Matrix& Matrix_Multiply(Matrix& out, const Matrix& a, const Matrix& b) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += a.m[4 * i + k] * b.m[4 * k + j];
+            for (int k = 0; k < 4; ++k)
+                sum += a.m[4 * i + k] * b.m[4 * k + j];
             out.m[4 * i + j] = sum;
         }
     return out;
@@ -190,6 +207,7 @@ bool Matrix_Invert(Matrix& out, const Matrix& in) {
     float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     if (det == 0.0f || !std::isfinite(det)) return false;
     float r = 1.0f / det;
-    for (int i = 0; i < 16; ++i) out.m[i] = inv[i] * r;
+    for (int i = 0; i < 16; ++i)
+        out.m[i] = inv[i] * r;
     return true;
 }

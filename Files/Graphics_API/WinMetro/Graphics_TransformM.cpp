@@ -40,8 +40,12 @@ void Derive(bool worldView) {
     StateManagerM::MarkDirty(StateManagerM::DIRTY_MATRICES);
 }
 
-float Sin(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
-float Cos(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
+float Sin(float a) {
+    return static_cast<float>(std::sin(static_cast<double>(a)));
+}
+float Cos(float a) {
+    return static_cast<float>(std::cos(static_cast<double>(a)));
+}
 
 void SetWorld(const Matrix& t) {
     Matrix_Set(MATRIX_WORLD, t);
@@ -86,7 +90,8 @@ Matrix RotationAxis(float x, float y, float z, float a) {
     return m;
 }
 
-void LookAt(Matrix& view, float ex, float ey, float ez, float tx, float ty, float tz, float ux, float uy, float uz) {
+void LookAt(Matrix& view, float ex, float ey, float ez, float tx, float ty, float tz, float ux, float uy,
+            float uz) {
     const float eye[3] = {ex, ey, ez}, target[3] = {tx, ty, tz}, up[3] = {ux, uy, uz};
     Matrix_BuildLookAt(view, eye, target, up);
 }
@@ -113,10 +118,18 @@ void Matrix_SetViewProjWorld(const Matrix* world, const Matrix* view, const Matr
     Derive(world || view);
 }
 
-void GR_SetWorldIdentity() { Matrix_Set(MATRIX_WORLD, Identity()); }
-const float* GR_GetWorldMatrix() { return g_t.m[MATRIX_WORLD].m; }
-const float* GR_GetViewMatrix() { return g_t.m[MATRIX_VIEW].m; }
-const float* GR_GetProjectionMatrix() { return g_t.m[MATRIX_PROJECTION].m; }
+void GR_SetWorldIdentity() {
+    Matrix_Set(MATRIX_WORLD, Identity());
+}
+const float* GR_GetWorldMatrix() {
+    return g_t.m[MATRIX_WORLD].m;
+}
+const float* GR_GetViewMatrix() {
+    return g_t.m[MATRIX_VIEW].m;
+}
+const float* GR_GetProjectionMatrix() {
+    return g_t.m[MATRIX_PROJECTION].m;
+}
 void GR_SetViewProjection(const float view[16], const float projection[16]) {
     Matrix v, p;
     std::memcpy(v.m, view, sizeof v.m);
@@ -124,15 +137,16 @@ void GR_SetViewProjection(const float view[16], const float projection[16]) {
     Matrix_SetViewProjWorld(nullptr, &v, &p);
 }
 
-void GR_SetProjection(float xf, float yf, float zf, float xt, float yt, float zt, float xu, float yu, float zu) {
+void GR_SetProjection(float xf, float yf, float zf, float xt, float yt, float zt, float xu, float yu,
+                      float zu) {
     Matrix view;
     LookAt(view, xf, yf, zf, xt, yt, zt, xu, yu, zu);
     Matrix_Set(MATRIX_VIEW, view);
     GR_MarkCullBoundsDirty();
 }
 
-void GR_SetProjectionExt(float xf, float yf, float zf, float xt, float yt, float zt, float xu, float yu, float zu,
-                         float angle, float aspect, float znear, float zfar) {
+void GR_SetProjectionExt(float xf, float yf, float zf, float xt, float yt, float zt, float xu, float yu,
+                         float zu, float angle, float aspect, float znear, float zfar) {
     GR_SetProjection(xf, yf, zf, xt, yt, zt, xu, yu, zu);
     g_t.orthographic = false, g_t.znear = znear, g_t.zfar = zfar;
     Matrix projection;
@@ -173,7 +187,9 @@ void GR_SetProjectionPerspective(float x, float y, float w, float h, float angle
 void GR_GetProjectionRecord(bool* orthographic, float* znear, float* zfar) {
     *orthographic = g_t.orthographic, *znear = g_t.znear, *zfar = g_t.zfar;
 }
-bool GR_GetSpriteNoCull() { return g_t.spriteNoCull; }
+bool GR_GetSpriteNoCull() {
+    return g_t.spriteNoCull;
+}
 
 void GR_SetDrawDepth(float depth) {
     if (Graphics_Version2Runtime() || GR_Get3DMode())
@@ -181,21 +197,49 @@ void GR_SetDrawDepth(float depth) {
     else
         g_t.depth = 0.0f;
 }
-float GR_GetDrawDepth() { return g_t.depth; }
+float GR_GetDrawDepth() {
+    return g_t.depth;
+}
 
-void Transform_SetIdentity() { SetWorld(Identity()); }
-void Transform_SetTranslation(float x, float y, float z) { SetWorld(Translation(x, y, z)); }
-void Transform_AddTranslation(float x, float y, float z) { AddWorld(Translation(x, y, z)); }
-void Transform_SetScaling(float x, float y, float z) { SetWorld(Scaling(x, y, z)); }
-void Transform_AddScaling(float x, float y, float z) { AddWorld(Scaling(x, y, z)); }
-void Transform_SetRotationX(float a) { SetWorld(RotationX(a)); }
-void Transform_AddRotationX(float a) { AddWorld(RotationX(a)); }
-void Transform_SetRotationY(float a) { SetWorld(RotationY(a)); }
-void Transform_AddRotationY(float a) { AddWorld(RotationY(a)); }
-void Transform_SetRotationZ(float a) { SetWorld(RotationZ(a)); }
-void Transform_AddRotationZ(float a) { AddWorld(RotationZ(a)); }
-void Transform_SetRotationAxis(float x, float y, float z, float a) { SetWorld(RotationAxis(x, y, z, a)); }
-void Transform_AddRotationAxis(float x, float y, float z, float a) { AddWorld(RotationAxis(x, y, z, a)); }
+void Transform_SetIdentity() {
+    SetWorld(Identity());
+}
+void Transform_SetTranslation(float x, float y, float z) {
+    SetWorld(Translation(x, y, z));
+}
+void Transform_AddTranslation(float x, float y, float z) {
+    AddWorld(Translation(x, y, z));
+}
+void Transform_SetScaling(float x, float y, float z) {
+    SetWorld(Scaling(x, y, z));
+}
+void Transform_AddScaling(float x, float y, float z) {
+    AddWorld(Scaling(x, y, z));
+}
+void Transform_SetRotationX(float a) {
+    SetWorld(RotationX(a));
+}
+void Transform_AddRotationX(float a) {
+    AddWorld(RotationX(a));
+}
+void Transform_SetRotationY(float a) {
+    SetWorld(RotationY(a));
+}
+void Transform_AddRotationY(float a) {
+    AddWorld(RotationY(a));
+}
+void Transform_SetRotationZ(float a) {
+    SetWorld(RotationZ(a));
+}
+void Transform_AddRotationZ(float a) {
+    AddWorld(RotationZ(a));
+}
+void Transform_SetRotationAxis(float x, float y, float z, float a) {
+    SetWorld(RotationAxis(x, y, z, a));
+}
+void Transform_AddRotationAxis(float x, float y, float z, float a) {
+    AddWorld(RotationAxis(x, y, z, a));
+}
 
 void Transform_TransformVertex(float* x, float* y, float* z) {
     float out[3];
@@ -203,7 +247,9 @@ void Transform_TransformVertex(float* x, float* y, float* z) {
     *x = out[0], *y = out[1], *z = out[2];
 }
 
-void TransformStack_Clear() { g_t.worldTop = -1; }
+void TransformStack_Clear() {
+    g_t.worldTop = -1;
+}
 bool TransformStack_Push() {
     if (g_t.worldTop >= 50) return false;
     g_t.worldStack[++g_t.worldTop] = g_t.m[MATRIX_WORLD];
@@ -224,13 +270,17 @@ bool TransformStack_Discard() {
     --g_t.worldTop;
     return true;
 }
-bool TransformStack_IsEmpty() { return g_t.worldTop < 0; }
+bool TransformStack_IsEmpty() {
+    return g_t.worldTop < 0;
+}
 
 void MatrixStack_Clear() {
     g_t.level = 0;
     g_t.matrixStack[0] = Identity();
 }
-bool MatrixStack_IsFull() { return g_t.level >= 50; }
+bool MatrixStack_IsFull() {
+    return g_t.level >= 50;
+}
 bool MatrixStack_Push(const Matrix* m) {
     if (MatrixStack_IsFull()) return false;
     ++g_t.level;
@@ -249,9 +299,15 @@ bool MatrixStack_PushKeep() {
 void MatrixStack_Pop() {
     if (--g_t.level < 0) MatrixStack_Clear();
 }
-void MatrixStack_Set(const Matrix& m) { g_t.matrixStack[g_t.level] = m; }
-const Matrix& MatrixStack_Top() { return g_t.matrixStack[g_t.level]; }
-bool MatrixStack_IsEmpty() { return g_t.level == 0; }
+void MatrixStack_Set(const Matrix& m) {
+    g_t.matrixStack[g_t.level] = m;
+}
+const Matrix& MatrixStack_Top() {
+    return g_t.matrixStack[g_t.level];
+}
+bool MatrixStack_IsEmpty() {
+    return g_t.level == 0;
+}
 
 void Frustum_ExtractPlanes(const Matrix& m) {
     auto col = [&](int j, int r) { return m.m[r * 4 + j]; };
@@ -265,8 +321,10 @@ void Frustum_ExtractPlanes(const Matrix& m) {
         g_t.frustum[5][r] = c3 - c2;
     }
     for (auto& p : g_t.frustum) {
-        float len = static_cast<float>(std::sqrt(static_cast<double>(p[0] * p[0] + p[1] * p[1] + p[2] * p[2])));
-        for (float& v : p) v /= len;
+        float len =
+            static_cast<float>(std::sqrt(static_cast<double>(p[0] * p[0] + p[1] * p[1] + p[2] * p[2])));
+        for (float& v : p)
+            v /= len;
     }
 }
 

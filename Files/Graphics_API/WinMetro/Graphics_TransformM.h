@@ -9,14 +9,20 @@
 
 #include "Files/Graphics_API/WinMetro/Graphics_MatrixM.h"
 
-enum MatrixKind { MATRIX_VIEW = 0, MATRIX_PROJECTION = 1, MATRIX_WORLD = 2, MATRIX_WORLD_VIEW = 3, MATRIX_WVP = 4 };
+enum MatrixKind {
+    MATRIX_VIEW = 0,
+    MATRIX_PROJECTION = 1,
+    MATRIX_WORLD = 2,
+    MATRIX_WORLD_VIEW = 3,
+    MATRIX_WVP = 4
+};
 
 void Matrix_Get(int kind, Matrix& out);
 void Matrix_Set(int kind, const Matrix& m);
 void Matrix_SetViewProjWorld(const Matrix* world, const Matrix* view, const Matrix* projection);
 
-void GR_SetProjection(float xfrom, float yfrom, float zfrom, float xto, float yto, float zto, float xup, float yup,
-                      float zup);
+void GR_SetProjection(float xfrom, float yfrom, float zfrom, float xto, float yto, float zto, float xup,
+                      float yup, float zup);
 void GR_SetProjectionExt(float xfrom, float yfrom, float zfrom, float xto, float yto, float zto, float xup,
                          float yup, float zup, float angle, float aspect, float znear, float zfar);
 void GR_SetProjectionOrtho(float x, float y, float w, float h, float angle);

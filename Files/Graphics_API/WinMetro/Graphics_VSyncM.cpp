@@ -54,7 +54,8 @@ void RecordWait(int64_t wait, float limit) {
     g_sync.ring[g_sync.writeIndex] = wait;
     if (static_cast<float>(wait) > limit) ++g_sync.outOfBounds;
     g_sync.writeIndex = next;
-    if (g_sync.outOfBounds >= 10) FallBack("Vsync wait times out of bounds - reverting to sleep based timing\n");
+    if (g_sync.outOfBounds >= 10)
+        FallBack("Vsync wait times out of bounds - reverting to sleep based timing\n");
 }
 
 bool WaitForBlank(int64_t now, float period, int64_t frameTime) {
@@ -69,7 +70,8 @@ bool WaitForBlank(int64_t now, float period, int64_t frameTime) {
     std::shared_ptr<CGfxOutput> output;
     const auto& chain = GR_D3D_SwapChain();
     if (!chain || Gfx_Failed(chain->GetContainingOutput(&output))) {
-        FallBack("Vsync timing not supported in this output configuration - reverting to sleep-based timing\n");
+        FallBack(
+            "Vsync timing not supported in this output configuration - reverting to sleep-based timing\n");
         ++g_sync.calls;
         return false;
     }
@@ -127,9 +129,21 @@ void Display_UpdateRefreshRate() {
     g_sync.displayRate = std::min(g_sync.displayRate, g_sync.compositorRate);
 }
 
-void Display_SetTimingMethod(bool sleepBased) { g_sync.sleepBased = sleepBased; }
-bool Display_GetTimingMethod() { return g_sync.sleepBased; }
-bool Display_SyncFallback() { return g_sync.fallback; }
-void Display_ClearSyncFallback() { g_sync.fallback = false; }
-float Display_GetRefreshRate() { return g_sync.displayRate; }
-void Display_ResetSyncState() { g_sync = SyncState(); }
+void Display_SetTimingMethod(bool sleepBased) {
+    g_sync.sleepBased = sleepBased;
+}
+bool Display_GetTimingMethod() {
+    return g_sync.sleepBased;
+}
+bool Display_SyncFallback() {
+    return g_sync.fallback;
+}
+void Display_ClearSyncFallback() {
+    g_sync.fallback = false;
+}
+float Display_GetRefreshRate() {
+    return g_sync.displayRate;
+}
+void Display_ResetSyncState() {
+    g_sync = SyncState();
+}

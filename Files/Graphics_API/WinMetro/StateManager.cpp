@@ -42,11 +42,11 @@ uint32_t FloatBits(float f) {
 }
 
 const uint32_t kRenderDefaults[kRenderStates] = {
-    0, 0, 3, 2, 1, 0, 5, 6, 0, 4, 0, 5, 1, 0, 0, 0, 1, FloatBits(0.0f), FloatBits(1.0f), 0, 0, 0, 0, 3,
-    15, 0, 1, 1, 1, 8, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 5, 6,
+    0, 0, 3, 2, 1, 0,  5, 6, 0, 4, 0, 5, 1,           0,           0, 0, 1, FloatBits(0.0f), FloatBits(1.0f),
+    0, 0, 0, 0, 3, 15, 0, 1, 1, 1, 8, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, 0, 5, 6,
 };
-const uint32_t kSamplerDefaults[kSamplerTypes] = {1, 1, 0, 0, 1, FloatBits(0.0f), FloatBits(16.0f), FloatBits(0.0f),
-                                                  16, 2};
+const uint32_t kSamplerDefaults[kSamplerTypes] = {
+    1, 1, 0, 0, 1, FloatBits(0.0f), FloatBits(16.0f), FloatBits(0.0f), 16, 2};
 
 void SetPendingRender(int index, uint32_t value) {
     g_front.pending.render[index] = value;
@@ -97,7 +97,9 @@ uint32_t StateManager::GetAppliedSamplerState(int stage, int type) {
     return g_front.applied.sampler[stage * kSamplerTypes + type];
 }
 
-uint64_t StateManager::PendingMask() { return g_front.renderDirty | (g_front.samplerDirty.any() ? 1ull : 0ull); }
+uint64_t StateManager::PendingMask() {
+    return g_front.renderDirty | (g_front.samplerDirty.any() ? 1ull : 0ull);
+}
 
 void StateManager::CommitPending() {
     for (int i = 0; i < kRenderStates; ++i) {
@@ -116,7 +118,8 @@ void StateManager::CommitPending() {
 
 void StateManager::ApplyAll() {
     g_front.renderDirty = (1ull << kRenderStates) - 1;
-    for (int t = 0; t < kSamplerTypes; ++t) g_front.samplerDirty[static_cast<size_t>(t)] = true;
+    for (int t = 0; t < kSamplerTypes; ++t)
+        g_front.samplerDirty[static_cast<size_t>(t)] = true;
     CommitPending();
 }
 
@@ -147,12 +150,15 @@ void StateManager::PopState() {
     Restore(g_front.stack[--g_front.levels]);
 }
 
-int StateManager::StackDepth() { return g_front.levels; }
+int StateManager::StackDepth() {
+    return g_front.levels;
+}
 
 void StateManager::WriteRenderStates(std::vector<uint8_t>& out) {
     for (int i = 1; i < kRenderStates; ++i) {
         uint32_t v = g_front.pending.render[i];
-        for (int b = 0; b < 4; ++b) out.push_back(static_cast<uint8_t>(v >> (8 * b)));
+        for (int b = 0; b < 4; ++b)
+            out.push_back(static_cast<uint8_t>(v >> (8 * b)));
     }
 }
 
@@ -187,13 +193,18 @@ void GPU_SetBlendModeExt(int source, int destination) {
 void GPU_SetAlphaTest(bool on) {
     if (GR_D3D_Device()) SetRenderState(RS_ALPHA_TEST, on ? 1 : 0);
 }
-void GPU_SetAlphaTestRef(int value) { SetRenderState(RS_ALPHA_REF, static_cast<uint32_t>(value)); }
-
-void GPU_SetColourWriteEnable(bool red, bool green, bool blue, bool alpha) {
-    SetRenderState(RS_COLOUR_WRITE, (red ? 1u : 0u) | (green ? 2u : 0u) | (blue ? 4u : 0u) | (alpha ? 8u : 0u));
+void GPU_SetAlphaTestRef(int value) {
+    SetRenderState(RS_ALPHA_REF, static_cast<uint32_t>(value));
 }
 
-void GPU_SetCulling(bool on) { SetRenderState(RS_CULL, on ? 2 : 0); }
+void GPU_SetColourWriteEnable(bool red, bool green, bool blue, bool alpha) {
+    SetRenderState(RS_COLOUR_WRITE,
+                   (red ? 1u : 0u) | (green ? 2u : 0u) | (blue ? 4u : 0u) | (alpha ? 8u : 0u));
+}
+
+void GPU_SetCulling(bool on) {
+    SetRenderState(RS_CULL, on ? 2 : 0);
+}
 
 void GPU_SetFog(bool enable, uint32_t colour, double start, double end) {
     g_front.fogEnabled = enable;
@@ -211,15 +222,23 @@ void GPU_SetFog(bool enable, uint32_t colour, double start, double end) {
     SetRenderState(RS_FOG_END, FloatBits(g_front.fogEnd));
 }
 
-void GPU_SetLighting(bool on) { SetRenderState(RS_LIGHTING, on ? 1 : 0); }
-void GPU_SetShading(bool smooth) { SetRenderState(RS_SHADING, smooth ? 2 : 1); }
-void GPU_SetZWrite(bool on) { SetRenderState(RS_DEPTH_WRITE, on ? 1 : 0); }
+void GPU_SetLighting(bool on) {
+    SetRenderState(RS_LIGHTING, on ? 1 : 0);
+}
+void GPU_SetShading(bool smooth) {
+    SetRenderState(RS_SHADING, smooth ? 2 : 1);
+}
+void GPU_SetZWrite(bool on) {
+    SetRenderState(RS_DEPTH_WRITE, on ? 1 : 0);
+}
 
 void GPU_SetHidden(bool on) {
     g_front.hidden = on;
     SetRenderState(RS_DEPTH_TEST, GR_Get3DMode() && on ? 1 : 0);
 }
-bool GPU_GetHidden() { return g_front.hidden; }
+bool GPU_GetHidden() {
+    return g_front.hidden;
+}
 
 void GPU_SetTexFilterStage(int stage, bool on) {
     if (stage < 0 || stage >= kSamplerStages) return;
@@ -228,7 +247,8 @@ void GPU_SetTexFilterStage(int stage, bool on) {
     SetSamplerState(stage, SS_MIN_FILTER, on ? 1 : 0);
 }
 void GPU_SetTexFilter(bool on) {
-    for (int s = 0; s < kSamplerStages; ++s) GPU_SetTexFilterStage(s, on);
+    for (int s = 0; s < kSamplerStages; ++s)
+        GPU_SetTexFilterStage(s, on);
 }
 
 void GPU_SetTexRepeatStage(int stage, bool on) {
@@ -238,15 +258,26 @@ void GPU_SetTexRepeatStage(int stage, bool on) {
     SetSamplerState(stage, SS_CLAMP_V, on ? 0 : 1);
 }
 void GPU_SetTexRepeat(bool on) {
-    for (int s = 0; s < kSamplerStages; ++s) GPU_SetTexRepeatStage(s, on);
+    for (int s = 0; s < kSamplerStages; ++s)
+        GPU_SetTexRepeatStage(s, on);
 }
 
-void GPU_TextureSetBlending(bool) { VertexBuilder_Flush(); }
+void GPU_TextureSetBlending(bool) {
+    VertexBuilder_Flush();
+}
 
-bool GPU_GetAlphaTest() { return GetRenderState(RS_ALPHA_TEST) != 0; }
-int GPU_GetAlphaTestRef() { return static_cast<int>(GetRenderState(RS_ALPHA_REF)); }
-bool GPU_GetTexFilter() { return g_front.interpolate[0]; }
-bool GPU_GetTexRepeat() { return g_front.repeat[0]; }
+bool GPU_GetAlphaTest() {
+    return GetRenderState(RS_ALPHA_TEST) != 0;
+}
+int GPU_GetAlphaTestRef() {
+    return static_cast<int>(GetRenderState(RS_ALPHA_REF));
+}
+bool GPU_GetTexFilter() {
+    return g_front.interpolate[0];
+}
+bool GPU_GetTexRepeat() {
+    return g_front.repeat[0];
+}
 
 void GR_ApplyDefaultStates() {
     if (!GR_D3D_Device()) return;

@@ -93,7 +93,9 @@ GfxBlend AlphaFactor(uint32_t v) {
 GfxComparison Comparison(uint32_t v) {
     return v >= 1 && v <= 7 ? static_cast<GfxComparison>(v) : GfxComparison::Always;
 }
-uint32_t StencilOp(uint32_t v) { return v >= 2 && v <= 8 ? v : 1; }
+uint32_t StencilOp(uint32_t v) {
+    return v >= 2 && v <= 8 ? v : 1;
+}
 
 float AsFloat(uint32_t bits) {
     float f;
@@ -292,7 +294,8 @@ void GR_D3D_SetRenderStateValue(int index, uint32_t value) {
         f |= DIRTY_PIXEL_MATERIAL | DIRTY_VERTEX_MATERIAL;
         break;
     case 15:
-        for (int i = 0; i < 3; ++i) d.fogColour[i] = static_cast<float>((value >> (8 * i)) & 0xFFu) / 255.0f;
+        for (int i = 0; i < 3; ++i)
+            d.fogColour[i] = static_cast<float>((value >> (8 * i)) & 0xFFu) / 255.0f;
         f |= DIRTY_PIXEL_MATERIAL;
         break;
     case 17:
@@ -402,7 +405,9 @@ void StateManagerM::ResetDeviceDefaults() {
     g_cache.dirty |= kStateFlags;
 }
 
-void StateManagerM::SaveDeviceState() { g_cache.backup = g_cache.desc; }
+void StateManagerM::SaveDeviceState() {
+    g_cache.backup = g_cache.desc;
+}
 void StateManagerM::RestoreDeviceState() {
     g_cache.desc = g_cache.backup;
     g_cache.dirty |= kStateFlags;
@@ -412,18 +417,27 @@ void StateManagerM::ReleaseAll() {
     g_cache.blend.reset();
     g_cache.depth.reset();
     g_cache.rasterizer.reset();
-    for (auto& s : g_cache.samplers) s.reset();
+    for (auto& s : g_cache.samplers)
+        s.reset();
     g_cache.matrices.reset();
     g_cache.vertexMaterial.reset();
     g_cache.pixelMaterial.reset();
     g_cache.lights.reset();
 }
 
-void StateManagerM::MarkDirty(uint32_t flags) { g_cache.dirty |= flags; }
-uint32_t StateManagerM::DirtyFlags() { return g_cache.dirty; }
-bool StateManagerM::LightingEnabled() { return g_cache.desc.lighting; }
+void StateManagerM::MarkDirty(uint32_t flags) {
+    g_cache.dirty |= flags;
+}
+uint32_t StateManagerM::DirtyFlags() {
+    return g_cache.dirty;
+}
+bool StateManagerM::LightingEnabled() {
+    return g_cache.desc.lighting;
+}
 
-void DeviceState_MarkAllForSending() { g_cache.dirty = 0xFFFFFFFFu; }
+void DeviceState_MarkAllForSending() {
+    g_cache.dirty = 0xFFFFFFFFu;
+}
 void DeviceState_ReleaseAll() {
     StateManagerM::ReleaseAll();
     g_cache.dirty = 0xFFFFFFFFu;
@@ -433,7 +447,8 @@ void DeviceState_ReleaseAll() {
 
 namespace {
 void UnpackLightColour(uint32_t colour, float out[4]) {
-    for (int i = 0; i < 3; ++i) out[i] = static_cast<float>((colour >> (8 * i)) & 0xFFu) / 255.0f;
+    for (int i = 0; i < 3; ++i)
+        out[i] = static_cast<float>((colour >> (8 * i)) & 0xFFu) / 255.0f;
     out[3] = 1.0f;
 }
 } // namespace

@@ -65,7 +65,8 @@ const GfxInputElement kLayout24[] = {
 
 size_t NextPowerOfTwo(size_t n) {
     size_t p = 1;
-    while (p < n) p <<= 1;
+    while (p < n)
+        p <<= 1;
     return p;
 }
 
@@ -86,7 +87,9 @@ void EmptyBatch() {
     g_vb.batch.breakFlag = true;
 }
 
-GPUVertexBuffer* FollowingRecord(GPUVertexBuffer* r) { return r && r->next ? r->next : g_vb.head; }
+GPUVertexBuffer* FollowingRecord(GPUVertexBuffer* r) {
+    return r && r->next ? r->next : g_vb.head;
+}
 
 // The ring buffer the next B bytes go into, with its write offset set.
 GPUVertexBuffer* ChooseRingBuffer(uint32_t bytes, uint32_t stride, uint32_t key) {
@@ -110,7 +113,8 @@ GPUVertexBuffer* ChooseRingBuffer(uint32_t bytes, uint32_t stride, uint32_t key)
         g_vb.stats.longestSearch = std::max(g_vb.stats.longestSearch, visited);
     }
     auto* record = new GPUVertexBuffer();
-    if (!record->Create(key, std::max(VertexBuilder_GpuBufferMinBytes(), bytes) / stride, GPUVertexBuffer::DYNAMIC)) {
+    if (!record->Create(key, std::max(VertexBuilder_GpuBufferMinBytes(), bytes) / stride,
+                        GPUVertexBuffer::DYNAMIC)) {
         delete record;
         return nullptr;
     }
@@ -118,7 +122,8 @@ GPUVertexBuffer* ChooseRingBuffer(uint32_t bytes, uint32_t stride, uint32_t key)
         g_vb.head = record;
     } else {
         GPUVertexBuffer* last = g_vb.head;
-        while (last->next) last = last->next;
+        while (last->next)
+            last = last->next;
         last->next = record;
     }
     g_vb.current = record;
@@ -222,7 +227,9 @@ void GPUVertexBuffer::Reset() {
     frameStamp = 0;
 }
 
-void GPUVertexBuffer::Release() { buffer.reset(); }
+void GPUVertexBuffer::Release() {
+    buffer.reset();
+}
 
 bool GPUVertexBuffer::Create(uint32_t key, uint32_t vertexCount, uint32_t createFlags) {
     layoutKey = key;
@@ -262,8 +269,8 @@ void* VertexBuilder_AllocVerts(int kind, GRTexture* texture, uint32_t layoutKey,
     if (kind < pr_pointlist || kind > pr_trianglefan) kind = pr_pointlist;
     uint32_t count = static_cast<uint32_t>(std::max(n, 0));
     uint64_t c = b.count, total = c + count;
-    bool continues = texture == b.texture && kind == b.kind && layoutKey == b.key && StateManager::PendingMask() == 0 &&
-                     !b.breakFlag && total <= b.capacityVerts;
+    bool continues = texture == b.texture && kind == b.kind && layoutKey == b.key &&
+                     StateManager::PendingMask() == 0 && !b.breakFlag && total <= b.capacityVerts;
     uint64_t needed;
     if (!continues) {
         uint64_t hint = (total > b.capacityVerts && total <= 16384) ? c : 0;
@@ -393,14 +400,26 @@ void VertexBuilder_EndFrame() {
     g_vb.stats.frameVertices = 0;
 }
 
-const VertexBuilderStats& VertexBuilder_Stats() { return g_vb.stats; }
+const VertexBuilderStats& VertexBuilder_Stats() {
+    return g_vb.stats;
+}
 void VertexBuilder_ResetStats() {
     uint64_t records = g_vb.stats.ringRecords;
     g_vb.stats = VertexBuilderStats();
     g_vb.stats.ringRecords = records;
 }
-int VertexBuilder_BatchKind() { return g_vb.batch.kind; }
-uint32_t VertexBuilder_BatchCount() { return g_vb.batch.count; }
-uint64_t VertexBuilder_FrameNumber() { return g_vb.frame; }
-const GPUVertexBuffer* VertexBuilder_RingHead() { return g_vb.head; }
-const GPUVertexBuffer* VertexBuilder_RingCurrent() { return g_vb.current; }
+int VertexBuilder_BatchKind() {
+    return g_vb.batch.kind;
+}
+uint32_t VertexBuilder_BatchCount() {
+    return g_vb.batch.count;
+}
+uint64_t VertexBuilder_FrameNumber() {
+    return g_vb.frame;
+}
+const GPUVertexBuffer* VertexBuilder_RingHead() {
+    return g_vb.head;
+}
+const GPUVertexBuffer* VertexBuilder_RingCurrent() {
+    return g_vb.current;
+}

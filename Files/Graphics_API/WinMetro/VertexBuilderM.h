@@ -51,11 +51,21 @@ void VertexBuilder_Draw(int kind, int vertexCount, uint32_t byteOffset, uint32_t
                         const std::shared_ptr<CGfxBuffer>& buffer);
 void VertexBuilder_DrawBuffer(int kind, int vertexCount, uint32_t byteOffset, uint32_t layoutKey,
                               GRTexture* texture, GPUVertexBuffer* record);
-inline int VertexBuilder_MaxBatchVerts() { return 0x4000; }
-inline uint32_t VertexBuilder_GpuBufferMinBytes() { return 0x90000; }
-inline bool VertexBuilder_CanDrawDirect(int kind) { return kind != pr_trianglefan; }
-inline bool VertexBuilder_CanKeepFrozen() { return true; }
-inline bool VertexBuilder_FormatHasPositionColour(uint32_t mask) { return (mask & 6u) == 6u; }
+inline int VertexBuilder_MaxBatchVerts() {
+    return 0x4000;
+}
+inline uint32_t VertexBuilder_GpuBufferMinBytes() {
+    return 0x90000;
+}
+inline bool VertexBuilder_CanDrawDirect(int kind) {
+    return kind != pr_trianglefan;
+}
+inline bool VertexBuilder_CanKeepFrozen() {
+    return true;
+}
+inline bool VertexBuilder_FormatHasPositionColour(uint32_t mask) {
+    return (mask & 6u) == 6u;
+}
 // Stride of a layout key; an unknown vertex format prints its message and
 // counts as stride 1.
 uint32_t VertexBuilder_ResolveStride(uint32_t layoutKey);

@@ -16,8 +16,8 @@ struct Device : ::testing::Test {
         const GfxFeatureLevel level = GfxFeatureLevel::Level_11_0;
         ASSERT_EQ(Gfx_CreateDevice(GfxDriverType::Warp, &level, 1, &device, nullptr, &context), GFX_OK);
     }
-    std::shared_ptr<CGfxTexture2D> Texture(uint32_t w, uint32_t h, GfxUsage usage, uint32_t bind, uint32_t cpu,
-                                           GfxFormat format = GfxFormat::R8G8B8A8_UNorm) {
+    std::shared_ptr<CGfxTexture2D> Texture(uint32_t w, uint32_t h, GfxUsage usage, uint32_t bind,
+                                           uint32_t cpu, GfxFormat format = GfxFormat::R8G8B8A8_UNorm) {
         GfxTexture2DDesc d;
         d.width = w, d.height = h, d.format = format, d.usage = usage, d.bindFlags = bind, d.cpuAccess = cpu;
         std::shared_ptr<CGfxTexture2D> t;
@@ -33,7 +33,8 @@ TEST(GfxDeviceCreation, HardwareIsAbsentAndUnknownTopLevelIsAnInvalidArgument) {
     const GfxFeatureLevel levels[] = {GfxFeatureLevel::Level_11_1, GfxFeatureLevel::Level_11_0};
     std::shared_ptr<CGfxDevice> device;
     GfxFeatureLevel got{};
-    EXPECT_EQ(Gfx_CreateDevice(GfxDriverType::Hardware, levels, 2, &device, &got, nullptr), GFX_ERROR_UNSUPPORTED);
+    EXPECT_EQ(Gfx_CreateDevice(GfxDriverType::Hardware, levels, 2, &device, &got, nullptr),
+              GFX_ERROR_UNSUPPORTED);
     EXPECT_EQ(Gfx_CreateDevice(GfxDriverType::Warp, levels, 2, &device, &got, nullptr), GFX_OK);
     EXPECT_EQ(got, GfxFeatureLevel::Level_11_1);
 
@@ -58,7 +59,8 @@ TEST_F(Device, BufferUsageRules) {
         {GfxUsage::Dynamic, GFX_BIND_VERTEX_BUFFER, 0, 64, false, GFX_E_INVALIDARG},
         {GfxUsage::Default, GFX_BIND_CONSTANT_BUFFER, 0, 48, false, GFX_OK},
         {GfxUsage::Default, GFX_BIND_CONSTANT_BUFFER, 0, 40, false, GFX_E_INVALIDARG},
-        {GfxUsage::Default, GFX_BIND_CONSTANT_BUFFER | GFX_BIND_VERTEX_BUFFER, 0, 48, false, GFX_E_INVALIDARG},
+        {GfxUsage::Default, GFX_BIND_CONSTANT_BUFFER | GFX_BIND_VERTEX_BUFFER, 0, 48, false,
+         GFX_E_INVALIDARG},
         {GfxUsage::Immutable, GFX_BIND_VERTEX_BUFFER, 0, 64, false, GFX_E_INVALIDARG},
         {GfxUsage::Immutable, GFX_BIND_VERTEX_BUFFER, 0, 64, true, GFX_OK},
         {GfxUsage::Staging, 0, GFX_CPU_ACCESS_READ, 64, false, GFX_OK},
@@ -77,11 +79,14 @@ TEST_F(Device, BufferUsageRules) {
 
 TEST_F(Device, DynamicBufferMapsWithDiscardAndNoOverwrite) {
     std::shared_ptr<CGfxBuffer> vb, cb, def;
-    ASSERT_EQ(device->CreateBuffer({64, GfxUsage::Dynamic, GFX_BIND_VERTEX_BUFFER, GFX_CPU_ACCESS_WRITE, 0}, nullptr, &vb),
+    ASSERT_EQ(device->CreateBuffer({64, GfxUsage::Dynamic, GFX_BIND_VERTEX_BUFFER, GFX_CPU_ACCESS_WRITE, 0},
+                                   nullptr, &vb),
               GFX_OK);
-    ASSERT_EQ(device->CreateBuffer({16, GfxUsage::Dynamic, GFX_BIND_CONSTANT_BUFFER, GFX_CPU_ACCESS_WRITE, 0}, nullptr, &cb),
+    ASSERT_EQ(device->CreateBuffer({16, GfxUsage::Dynamic, GFX_BIND_CONSTANT_BUFFER, GFX_CPU_ACCESS_WRITE, 0},
+                                   nullptr, &cb),
               GFX_OK);
-    ASSERT_EQ(device->CreateBuffer({16, GfxUsage::Default, GFX_BIND_VERTEX_BUFFER, 0, 0}, nullptr, &def), GFX_OK);
+    ASSERT_EQ(device->CreateBuffer({16, GfxUsage::Default, GFX_BIND_VERTEX_BUFFER, 0, 0}, nullptr, &def),
+              GFX_OK);
     GfxMappedSubresource m;
     ASSERT_EQ(context->Map(vb.get(), 0, GfxMap::WriteDiscard, &m), GFX_OK);
     std::memset(m.data, 0xAB, 32);
@@ -108,7 +113,7 @@ TEST_F(Device, StagingReadBackOfAClearedAndUpdatedTexture) {
     context->ClearRenderTargetView(rtv.get(), red);
     const float green[4] = {0.0f, 1.0f, 0.0f, 0.5f};
     context->ClearView(rtv.get(), green, GfxRect{6, 2, 100, 100}); // clipped to the texture
-    const uint32_t blue = 0xFFFF0000u;                              // R8G8B8A8 bytes 00 00 FF FF
+    const uint32_t blue = 0xFFFF0000u;                             // R8G8B8A8 bytes 00 00 FF FF
     GfxBox texel{1, 0, 0, 2, 1, 1};
     context->UpdateSubresource(target.get(), 0, &texel, &blue, 4);
 
@@ -161,7 +166,8 @@ TEST_F(Device, CopiesCheckShapesAndStayInside) {
 
 TEST_F(Device, RemovedDeviceRefusesWork) {
     std::shared_ptr<CGfxBuffer> vb;
-    ASSERT_EQ(device->CreateBuffer({16, GfxUsage::Dynamic, GFX_BIND_VERTEX_BUFFER, GFX_CPU_ACCESS_WRITE, 0}, nullptr, &vb),
+    ASSERT_EQ(device->CreateBuffer({16, GfxUsage::Dynamic, GFX_BIND_VERTEX_BUFFER, GFX_CPU_ACCESS_WRITE, 0},
+                                   nullptr, &vb),
               GFX_OK);
     device->Remove(GFX_ERROR_DEVICE_REMOVED);
     EXPECT_EQ(device->GetDeviceRemovedReason(), GFX_ERROR_DEVICE_REMOVED);

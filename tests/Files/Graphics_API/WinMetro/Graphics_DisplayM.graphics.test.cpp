@@ -18,7 +18,8 @@ std::string g_boxes;
 
 int Count(const std::string& text, const std::string& what) {
     int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
     return n;
 }
 
@@ -52,7 +53,8 @@ struct Display : ::testing::Test {
         CMemoryPresenter& p = Presenter();
         ASSERT_GT(p.Width(), 0u);
         for (uint32_t y = 0; y < p.Height(); y += 7)
-            for (uint32_t x = 0; x < p.Width(); x += 7) ASSERT_EQ(p.PixelArgb(x, y), argb) << x << "," << y;
+            for (uint32_t x = 0; x < p.Width(); x += 7)
+                ASSERT_EQ(p.PixelArgb(x, y), argb) << x << "," << y;
     }
 };
 
@@ -85,8 +87,9 @@ TEST_F(Display, StartUpChecksTheDesktopColourDepth) {
         EXPECT_EQ(ok, bits == 16) << bits;
         EXPECT_EQ(g_boxes.empty(), bits == 16) << bits;
         if (!ok) {
-            EXPECT_EQ(g_boxes, "This program requires 16-bit (High Color) or 32-bit (Full Color) mode. Please "
-                               "change this in your display properties and run again.");
+            EXPECT_EQ(g_boxes,
+                      "This program requires 16-bit (High Color) or 32-bit (Full Color) mode. Please "
+                      "change this in your display properties and run again.");
         }
         GR_Shutdown();
     }
@@ -104,15 +107,91 @@ TEST_F(Display, TheClearedFrameIsWhatIsPresented) {
 
 TEST_F(Display, MissingOutputFallsBackToSleepTimingOnce) {
     ASSERT_TRUE(GR_D3D_Init(nullptr, 32, 32, DISPLAY_VSYNC));
-    for (int i = 0; i < 4; ++i) Frame(0xFF000000u);
-    EXPECT_EQ(Count(g_printed,
-                    "Vsync timing not supported in this output configuration - reverting to sleep-based timing\n"),
-              1);
+    for (int i = 0; i < 4; ++i)
+        Frame(0xFF000000u);
+    EXPECT_EQ(
+        Count(g_printed,
+              "Vsync timing not supported in this output configuration - reverting to sleep-based timing\n"),
+        1);
     EXPECT_TRUE(Display_SyncFallback());
-    EXPECT_EQ(GR_D3D_SwapChain()->LastSyncInterval(), 1u) << "sleep-based timing presents with the vsync flag";
+    EXPECT_EQ(GR_D3D_SwapChain()->LastSyncInterval(), 1u)
+        << "sleep-based timing presents with the vsync flag";
     Display_SetVsync(false);
     Frame(0xFF000000u);
     EXPECT_EQ(GR_D3D_SwapChain()->LastSyncInterval(), 0u);
+}
+
+TEST_F(Display, FramesOnAnOutputWaitForTheVerticalBlank) {
+    GfxNullDisplay display;
+    display.isOutput = true;
+    display.compositorRate = 60.0f;
+    GfxDisplay_SetNullDisplay(display);
+    ASSERT_TRUE(GR_D3D_Init(nullptr, 32, 32, DISPLAY_VSYNC));
+    Presenter().SetDisplayIndex(0);
+    for (int i = 0; i < 4; ++i)
+        Frame(0xFF000000u);
+    EXPECT_EQ(g_printed.find("Vsync"), std::string::npos);
+    EXPECT_FALSE(Display_SyncFallback());
+    EXPECT_EQ(GR_D3D_SwapChain()->LastSyncInterval(), 1u);
+    // A frame already past its deadline neither sleeps nor waits.
+    Timing_Sleep(40000);
+    int64_t start = Timing_Microseconds();
+    EXPECT_TRUE(Display_AlternateSyncWait());
+    EXPECT_LT(Timing_Microseconds() - start, 10000);
+}
+
+TEST_F(Display, SlowVerticalBlanksSwitchToSleepTiming) {
+    // The output's blank comes at 10 Hz while pacing expects 60 Hz, so most
+    // waits run past 1.1 blanks.
+    GfxNullDisplay display;
+    display.isOutput = true;
+    display.refreshRate = 10;
+    GfxDisplay_SetNullDisplay(display);
+    ASSERT_TRUE(GR_D3D_Init(nullptr, 32, 32, DISPLAY_VSYNC));
+    Presenter().SetDisplayIndex(0);
+    const std::string message = "Vsync wait times out of bounds - reverting to sleep based timing\n";
+    for (int i = 0; i < 300 && !Display_SyncFallback(); ++i)
+        Display_AlternateSyncWait();
+    EXPECT_TRUE(Display_SyncFallback());
+    EXPECT_EQ(Count(g_printed, message), 1);
+    EXPECT_FLOAT_EQ(Display_GetRefreshRate(), 60.0f);
+}
+
+TEST_F(Display, RefreshRateTakesTheSmallerOfCompositorAndMonitor) {
+    struct Case {
+        float compositor;
+        int monitor;
+        float expect;
+    } cases[] = {{59.94f, 60, 59.94f}, {60.0f, 144, 60.0f}, {144.0f, 60, 60.0f}};
+    for (const Case& c : cases) {
+        GfxNullDisplay display;
+        display.isOutput = true;
+        display.compositorRate = c.compositor;
+        display.refreshRate = c.monitor;
+        GfxDisplay_SetNullDisplay(display);
+        Display_ResetSyncState();
+        ASSERT_TRUE(GR_D3D_Init(nullptr, 32, 32, 0));
+        Presenter().SetDisplayIndex(0);
+        Display_UpdateRefreshRate();
+        EXPECT_FLOAT_EQ(Display_GetRefreshRate(), c.expect) << c.compositor << " " << c.monitor;
+        GR_Shutdown();
+    }
+}
+
+TEST_F(Display, FallbackEndsWithADisplayChangeOrAMoveToAMonitor) {
+    GfxNullDisplay display;
+    display.isOutput = true;
+    GfxDisplay_SetNullDisplay(display);
+    ASSERT_TRUE(GR_D3D_Init(nullptr, 32, 32, DISPLAY_VSYNC));
+    Frame(0xFF000000u); // on no display: falls back
+    ASSERT_TRUE(Display_SyncFallback());
+    ASSERT_TRUE(GR_ApplyDisplayChange());
+    EXPECT_FALSE(Display_SyncFallback());
+    Frame(0xFF000000u);
+    ASSERT_TRUE(Display_SyncFallback());
+    Presenter().SetDisplayIndex(0);
+    Display_UpdateRefreshRate();
+    EXPECT_FALSE(Display_SyncFallback());
 }
 
 TEST_F(Display, LateFrameWithoutVBlankCountingPresentsImmediately) {
@@ -196,14 +275,17 @@ TEST_F(Display, FailedCallReport) {
     GR_D3D_ReportHResult(GFX_OK, "Ok->Call", "x.cpp", 1);
     EXPECT_EQ(g_boxes, "");
     GR_D3D_ReportHResult(GFX_E_INVALIDARG, "Foo->Bar", "C:\\src/Graphics\\TexturesM.cpp", 77);
-    EXPECT_EQ(g_boxes, "Win32 function failed: HRESULT: 0x80070057\n\nCall: Foo->Bar at line 77 in file TexturesM.cpp");
+    EXPECT_EQ(
+        g_boxes,
+        "Win32 function failed: HRESULT: 0x80070057\n\nCall: Foo->Bar at line 77 in file TexturesM.cpp");
     g_boxes.clear();
     // A device loss is reported once, on the console, and silences the rest.
     GR_D3D_Device()->Remove(GFX_ERROR_DEVICE_REMOVED);
     GR_D3D_ReportHResult(GFX_ERROR_DEVICE_REMOVED, "Ctx->Map", "a.cpp", 5);
-    EXPECT_NE(g_printed.find("HRESULT: 0x887a0005\n\nCall: Ctx->Map at line 5 in file a.cpp\nDevice lost - reason: "
-                             "0x887a0005\n"),
-              std::string::npos);
+    EXPECT_NE(
+        g_printed.find("HRESULT: 0x887a0005\n\nCall: Ctx->Map at line 5 in file a.cpp\nDevice lost - reason: "
+                       "0x887a0005\n"),
+        std::string::npos);
     GR_D3D_ReportHResult(GFX_E_INVALIDARG, "Later", "b.cpp", 6);
     EXPECT_EQ(g_boxes, "");
 }

@@ -29,10 +29,10 @@ TEST_F(Frame, ViewBounds) {
         float x, y, w, h, angle;
         int l, t, r, b;
     } cases[] = {
-        {0, 0, 640, 480, 0, 0, 0, 640, 480},          // the margins truncate away
-        {-10.5f, 0, 640, 480, 0, -11, 0, 630, 480},   // left -11.499 truncates towards zero
-        {0, 0, 640, 480, 0.0005f, 0, 0, 640, 480},    // below 0.001 counts as unrotated
-        {0, 0, 100, 50, 90, 24, -25, 75, 75},         // the rotated box, not enlarged
+        {0, 0, 640, 480, 0, 0, 0, 640, 480},        // the margins truncate away
+        {-10.5f, 0, 640, 480, 0, -11, 0, 630, 480}, // left -11.499 truncates towards zero
+        {0, 0, 640, 480, 0.0005f, 0, 0, 640, 480},  // below 0.001 counts as unrotated
+        {0, 0, 100, 50, 90, 24, -25, 75, 75},       // the rotated box, not enlarged
     };
     for (const Case& c : cases) {
         GR_SetViewBounds(c.x, c.y, c.w, c.h, c.angle);

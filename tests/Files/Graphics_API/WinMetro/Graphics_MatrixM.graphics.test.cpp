@@ -71,10 +71,12 @@ TEST(Matrix, ProjectionsMapNearAndFarOntoZeroAndOne) {
 
 TEST(Matrix, MultiplyAppliesTheLeftMatrixFirst) {
     Matrix a, id, out;
-    for (int i = 0; i < 16; ++i) a.m[i] = 0.1f * static_cast<float>(i + 1);
+    for (int i = 0; i < 16; ++i)
+        a.m[i] = 0.1f * static_cast<float>(i + 1);
     Matrix_SetIdentity(id);
     Matrix_Multiply(out, a, id);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(out.m[i], a.m[i]);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(out.m[i], a.m[i]);
     Matrix move, turn;
     Matrix_SetIdentity(move);
     move.m[12] = 10.0f;
@@ -94,7 +96,8 @@ TEST(Matrix, AxisRotationNormalisesAndTurnsTheOtherWay) {
     EXPECT_EQ(axis[1], 0.0f);
     EXPECT_EQ(axis[2], 1.0f);
     Matrix_BuildRotationZ(z, 30.0f);
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(around.m[i], z.m[i], 1e-6f) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(around.m[i], z.m[i], 1e-6f) << i;
 }
 
 TEST(Matrix, LookAtIsLeftHanded) {
@@ -113,7 +116,8 @@ TEST(Matrix, InverseUndoesATransform) {
     Matrix_BuildTransform(m, 5, -3, 2, 0.3f, 0.2f, 0.1f, 2, 3, 4);
     ASSERT_TRUE(Matrix_Invert(inv, m));
     Matrix_Multiply(both, m, inv);
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(both.m[i], (i % 5 == 0) ? 1.0f : 0.0f, 1e-5f) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(both.m[i], (i % 5 == 0) ? 1.0f : 0.0f, 1e-5f) << i;
     Matrix zero{};
     EXPECT_FALSE(Matrix_Invert(inv, zero));
 }
