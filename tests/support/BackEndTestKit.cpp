@@ -26,6 +26,11 @@ void BackEndFrame::SetUp() {
     ASSERT_TRUE(GR_D3D_Init(nullptr, kWidth, kHeight, 0));
     ASSERT_TRUE(GR_StartFrame());
     GR_SetProjectionOrtho(0, 0, kWidth, kHeight, 0);
+    // The staging memory learns batch sizes by overflowing (a request that
+    // does not fit flushes early); teach it a size first so that every test
+    // sees the steady state whatever ran before.
+    VertexBuilder_AllocVerts(pr_trianglelist, nullptr, 24, 1024);
+    VertexBuilder_UnallocVerts(1024);
     VertexBuilder_Flush();
     VertexBuilder_ResetStats();
     g_printed.clear();

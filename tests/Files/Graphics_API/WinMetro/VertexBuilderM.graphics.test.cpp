@@ -19,11 +19,6 @@ void Request(int kind, GRTexture* texture, uint32_t key, int n) {
 }
 
 TEST_F(VertexBatch, RequestsThatAgreeMakeOneDraw) {
-    // The staging memory learns batch sizes as it overflows; once it has,
-    // agreeing requests share a draw.
-    Request(pr_trianglelist, nullptr, 24, 1000);
-    VertexBuilder_Flush();
-    VertexBuilder_ResetStats();
     GRTexture page;
     Request(pr_trianglelist, &page, 24, 6);
     Request(pr_trianglelist, &page, 24, 6);
