@@ -45,8 +45,12 @@ void BackEndFrame::TearDown() {
     GfxDisplay_SetNullDisplay(GfxNullDisplay());
 }
 
-const std::string& BackEndFrame::Printed() { return g_printed; }
-void BackEndFrame::ClearPrinted() { g_printed.clear(); }
+const std::string& BackEndFrame::Printed() {
+    return g_printed;
+}
+void BackEndFrame::ClearPrinted() {
+    g_printed.clear();
+}
 
 void BackEndFrame::Rect16(float x0, float y0, float x1, float y1, uint32_t colour) {
     auto* v = static_cast<uint8_t*>(VertexBuilder_AllocVerts(pr_trianglelist, nullptr, 16, 6));

@@ -47,7 +47,8 @@ struct Raster : ::testing::Test {
         // Pixel coordinates straight onto clip space, y down; z kept.
         float matrices[48] = {};
         for (int m = 0; m < 3; ++m)
-            for (int i = 0; i < 4; ++i) matrices[m * 16 + i * 5] = 1.0f;
+            for (int i = 0; i < 4; ++i)
+                matrices[m * 16 + i * 5] = 1.0f;
         float* wvp = &matrices[32];
         wvp[0] = 2.0f / kSize, wvp[5] = -2.0f / kSize, wvp[12] = -1.0f, wvp[13] = 1.0f;
         Constants(matrices, sizeof matrices, true, 0);
@@ -94,7 +95,8 @@ struct Raster : ::testing::Test {
     }
     void Clear(uint32_t rgba) {
         float c[4];
-        for (int i = 0; i < 4; ++i) c[i] = static_cast<float>((rgba >> (8 * i)) & 0xFF) / 255.0f;
+        for (int i = 0; i < 4; ++i)
+            c[i] = static_cast<float>((rgba >> (8 * i)) & 0xFF) / 255.0f;
         context->ClearRenderTargetView(view.get(), c);
     }
     // Red in bits 0-7, as the colours of the vertices.
@@ -125,8 +127,12 @@ struct Raster : ::testing::Test {
 TEST_F(Raster, TriangleListGoldenFollowsTheTopLeftRule) {
     // Two triangles of one square, split on the diagonal: the diagonal's
     // pixel centres belong to the second (its left edge), none to both.
-    Draw(GfxTopology::TriangleList, {{1, 1, 0, kRed}, {9, 1, 0, kRed}, {1, 9, 0, kRed},
-                                     {9, 1, 0, kGreen}, {9, 9, 0, kGreen}, {1, 9, 0, kGreen}});
+    Draw(GfxTopology::TriangleList, {{1, 1, 0, kRed},
+                                     {9, 1, 0, kRed},
+                                     {1, 9, 0, kRed},
+                                     {9, 1, 0, kGreen},
+                                     {9, 9, 0, kGreen},
+                                     {1, 9, 0, kGreen}});
     EXPECT_EQ(Picture(), "..........\n"
                          ".RRRRRRRG.\n"
                          ".RRRRRRGG.\n"
@@ -148,8 +154,8 @@ TEST_F(Raster, SharedEdgesAreCoveredExactlyOnce) {
     SetBlend(add);
     const uint32_t c = 0x40404040u;
     const float cx = 4.37f, cy = 5.11f;
-    const float ring[][2] = {{0.2f, 0.3f}, {5.5f, 0.0f}, {9.8f, 0.7f}, {9.9f, 6.25f}, {8.0f, 9.9f},
-                             {3.0f, 9.5f}, {0.1f, 7.0f}};
+    const float ring[][2] = {{0.2f, 0.3f}, {5.5f, 0.0f}, {9.8f, 0.7f}, {9.9f, 6.25f},
+                             {8.0f, 9.9f}, {3.0f, 9.5f}, {0.1f, 7.0f}};
     std::vector<Vtx> tris;
     for (size_t i = 0; i < 7; ++i) {
         const float* a = ring[i];
@@ -173,8 +179,8 @@ TEST_F(Raster, SharedEdgesAreCoveredExactlyOnce) {
 TEST_F(Raster, LineStripGoldenFollowsTheDiamondExitRule) {
     // Centre to centre: each segment lights its start and not its end; a
     // line through a diamond's bottom corner lights the pixel above.
-    Draw(GfxTopology::LineStrip, {{1.5f, 1.5f, 0, kRed}, {7.5f, 1.5f, 0, kRed}, {7.5f, 6.5f, 0, kRed},
-                                  {1.5f, 3.5f, 0, kRed}});
+    Draw(GfxTopology::LineStrip,
+         {{1.5f, 1.5f, 0, kRed}, {7.5f, 1.5f, 0, kRed}, {7.5f, 6.5f, 0, kRed}, {1.5f, 3.5f, 0, kRed}});
     EXPECT_EQ(Picture(), "..........\n"
                          ".RRRRRRR..\n"
                          ".......R..\n"
@@ -190,9 +196,12 @@ TEST_F(Raster, LineStripGoldenFollowsTheDiamondExitRule) {
 TEST_F(Raster, LinesOnPixelEdgesAndLineLists) {
     // A horizontal line along a pixel edge belongs to the row above it; a
     // line list draws unconnected segments; a zero-length line nothing.
-    Draw(GfxTopology::LineList,
-         {{1, 3, 0, kRed}, {5, 3, 0, kRed}, {6.5f, 0.5f, 0, kGreen}, {6.5f, 4.5f, 0, kGreen},
-          {8.5f, 8.5f, 0, kBlue}, {8.5f, 8.5f, 0, kBlue}});
+    Draw(GfxTopology::LineList, {{1, 3, 0, kRed},
+                                 {5, 3, 0, kRed},
+                                 {6.5f, 0.5f, 0, kGreen},
+                                 {6.5f, 4.5f, 0, kGreen},
+                                 {8.5f, 8.5f, 0, kBlue},
+                                 {8.5f, 8.5f, 0, kBlue}});
     EXPECT_EQ(Picture(), "......G...\n"
                          "......G...\n"
                          ".RRRR.G...\n"
@@ -208,8 +217,11 @@ TEST_F(Raster, LinesOnPixelEdgesAndLineLists) {
 TEST_F(Raster, PointListGolden) {
     // A point lights the pixel whose centre lies in the unit square around
     // it, top and left sides included; points off the target vanish.
-    Draw(GfxTopology::PointList, {{2.5f, 2.5f, 0, kRed}, {5, 5, 0, kGreen}, {7.25f, 1.75f, 0, kBlue},
-                                  {0, 0, 0, kRed}, {10.5f, 3, 0, kRed}});
+    Draw(GfxTopology::PointList, {{2.5f, 2.5f, 0, kRed},
+                                  {5, 5, 0, kGreen},
+                                  {7.25f, 1.75f, 0, kBlue},
+                                  {0, 0, 0, kRed},
+                                  {10.5f, 3, 0, kRed}});
     EXPECT_EQ(Picture(), "..........\n"
                          ".......B..\n"
                          "..R.......\n"
@@ -243,14 +255,17 @@ TEST_F(Raster, TriangleStripKeepsOneWindingAndCullingUsesIt) {
 TEST_F(Raster, NearAndFarPlanesClipAndTheScissorCuts) {
     // z runs from -1 to 1 across the first quad (near plane at x = 5) and
     // from 0 to 2 across the second (far plane at x = 5).
-    Draw(GfxTopology::TriangleStrip, {{0, 0, -1, kRed}, {10, 0, 1, kRed}, {0, 4, -1, kRed}, {10, 4, 1, kRed}});
-    Draw(GfxTopology::TriangleStrip, {{0, 4, 0, kGreen}, {10, 4, 2, kGreen}, {0, 7, 0, kGreen}, {10, 7, 2, kGreen}});
+    Draw(GfxTopology::TriangleStrip,
+         {{0, 0, -1, kRed}, {10, 0, 1, kRed}, {0, 4, -1, kRed}, {10, 4, 1, kRed}});
+    Draw(GfxTopology::TriangleStrip,
+         {{0, 4, 0, kGreen}, {10, 4, 2, kGreen}, {0, 7, 0, kGreen}, {10, 7, 2, kGreen}});
     GfxRasterizerDesc rs;
     rs.cull = GfxCull::None;
     rs.scissor = true;
     SetRasterizer(rs);
     context->RSSetScissorRect(GfxRect{2, 7, 4, 20});
-    Draw(GfxTopology::TriangleStrip, {{0, 7, 0, kBlue}, {10, 7, 0, kBlue}, {0, 10, 0, kBlue}, {10, 10, 0, kBlue}});
+    Draw(GfxTopology::TriangleStrip,
+         {{0, 7, 0, kBlue}, {10, 7, 0, kBlue}, {0, 10, 0, kBlue}, {10, 10, 0, kBlue}});
     EXPECT_EQ(Picture(), ".....RRRRR\n"
                          ".....RRRRR\n"
                          ".....RRRRR\n"
@@ -384,7 +399,8 @@ TEST_F(Raster, MalformedDrawsDrawNothing) {
     device->Remove(GFX_ERROR_DEVICE_REMOVED);
     context->Draw(3, 0);
     std::string blank;
-    for (uint32_t i = 0; i < kSize; ++i) blank += "..........\n";
+    for (uint32_t i = 0; i < kSize; ++i)
+        blank += "..........\n";
     EXPECT_EQ(Picture(), blank);
 }
 
