@@ -14,41 +14,99 @@ float Clamp01(float v) {
     return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
 } // NaN becomes 0
 
+// byte / 255 for every byte, computed once.
+struct UnitTable {
+    float v[256];
+    UnitTable() {
+        for (int i = 0; i < 256; ++i) v[i] = static_cast<float>(i) / 255.0f;
+    }
+};
+const UnitTable kUnitTable;
+const float* const kUnit = kUnitTable.v;
+
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f);
 }
 
-// One factor for the colour channels (c = 0..2) or alpha (c = 3).
-float Factor(GfxBlend f, int c, const float src[4], const float dst[4], const float constant[4]) {
-    switch (f) {
+// The factors of one side: the colour factor for channels 0-2 and the
+// alpha factor for channel 3.
+void Factors(GfxBlend colour, GfxBlend alpha, const float src[4], const float dst[4], const float k[4],
+             float out[4]) {
+    switch (colour) {
     case GfxBlend::Zero:
-        return 0.0f;
+        out[0] = out[1] = out[2] = 0.0f;
+        break;
     case GfxBlend::One:
-        return 1.0f;
+        out[0] = out[1] = out[2] = 1.0f;
+        break;
     case GfxBlend::SrcColour:
-        return src[c];
+        out[0] = src[0], out[1] = src[1], out[2] = src[2];
+        break;
     case GfxBlend::InvSrcColour:
-        return 1.0f - src[c];
+        out[0] = 1.0f - src[0], out[1] = 1.0f - src[1], out[2] = 1.0f - src[2];
+        break;
     case GfxBlend::SrcAlpha:
-        return src[3];
+        out[0] = out[1] = out[2] = src[3];
+        break;
     case GfxBlend::InvSrcAlpha:
-        return 1.0f - src[3];
+        out[0] = out[1] = out[2] = 1.0f - src[3];
+        break;
     case GfxBlend::DestAlpha:
-        return dst[3];
+        out[0] = out[1] = out[2] = dst[3];
+        break;
     case GfxBlend::InvDestAlpha:
-        return 1.0f - dst[3];
+        out[0] = out[1] = out[2] = 1.0f - dst[3];
+        break;
     case GfxBlend::DestColour:
-        return dst[c];
+        out[0] = dst[0], out[1] = dst[1], out[2] = dst[2];
+        break;
     case GfxBlend::InvDestColour:
-        return 1.0f - dst[c];
+        out[0] = 1.0f - dst[0], out[1] = 1.0f - dst[1], out[2] = 1.0f - dst[2];
+        break;
     case GfxBlend::SrcAlphaSat:
-        return c == 3 ? 1.0f : std::min(src[3], 1.0f - dst[3]);
+        out[0] = out[1] = out[2] = std::min(src[3], 1.0f - dst[3]);
+        break;
     case GfxBlend::BlendFactor:
-        return constant[c];
+        out[0] = k[0], out[1] = k[1], out[2] = k[2];
+        break;
     case GfxBlend::InvBlendFactor:
-        return 1.0f - constant[c];
+        out[0] = 1.0f - k[0], out[1] = 1.0f - k[1], out[2] = 1.0f - k[2];
+        break;
+    default:
+        out[0] = out[1] = out[2] = 0.0f;
+        break;
     }
-    return 0.0f;
+    switch (alpha) {
+    case GfxBlend::One:
+    case GfxBlend::SrcAlphaSat: // saturates to 1 in alpha
+        out[3] = 1.0f;
+        break;
+    case GfxBlend::SrcColour:
+    case GfxBlend::SrcAlpha:
+        out[3] = src[3];
+        break;
+    case GfxBlend::InvSrcColour:
+    case GfxBlend::InvSrcAlpha:
+        out[3] = 1.0f - src[3];
+        break;
+    case GfxBlend::DestColour:
+    case GfxBlend::DestAlpha:
+        out[3] = dst[3];
+        break;
+    case GfxBlend::InvDestColour:
+    case GfxBlend::InvDestAlpha:
+        out[3] = 1.0f - dst[3];
+        break;
+    case GfxBlend::BlendFactor:
+        out[3] = k[3];
+        break;
+    case GfxBlend::InvBlendFactor:
+        out[3] = 1.0f - k[3];
+        break;
+    default:
+        out[3] = 0.0f;
+        break;
+    }
 }
 
 float Combine(GfxBlendOp op, float s, float fs, float d, float fd) {
@@ -119,14 +177,12 @@ void Gfx_MergeColour(const GfxOutputState& state, int x, int y, const float colo
         src[c] = Clamp01(colour[c]);
     float out[4];
     if (b.enable) {
-        float dst[4];
-        for (int c = 0; c < 4; ++c)
-            dst[c] = static_cast<float>(p[order[c]]) / 255.0f;
-        for (int c = 0; c < 3; ++c)
-            out[c] = Combine(b.op, src[c], Factor(b.src, c, src, dst, state.blendFactor), dst[c],
-                             Factor(b.dest, c, src, dst, state.blendFactor));
-        out[3] = Combine(b.opAlpha, src[3], Factor(b.srcAlpha, 3, src, dst, state.blendFactor), dst[3],
-                         Factor(b.destAlpha, 3, src, dst, state.blendFactor));
+        float dst[4], fs[4], fd[4];
+        for (int c = 0; c < 4; ++c) dst[c] = kUnit[p[order[c]]];
+        Factors(b.src, b.srcAlpha, src, dst, state.blendFactor, fs);
+        Factors(b.dest, b.destAlpha, src, dst, state.blendFactor, fd);
+        for (int c = 0; c < 3; ++c) out[c] = Combine(b.op, src[c], fs[c], dst[c], fd[c]);
+        out[3] = Combine(b.opAlpha, src[3], fs[3], dst[3], fd[3]);
     } else {
         std::copy(src, src + 4, out);
     }

@@ -120,9 +120,10 @@ float DepthOut(float z, const GfxRasterState& r) {
 
 void ShadeFragment(const GfxFragmentPath& path, int x, int y, float z, const float* v) {
     float colour[4];
-    if (!Gfx_DepthTest(path.output, x, y, z, false)) return;
+    bool depth = path.output.depth && path.output.depthEnable;
+    if (depth && !Gfx_DepthTest(path.output, x, y, z, false)) return;
     if (!path.pixel(v, *path.constants, path.unit, colour)) return;
-    Gfx_DepthTest(path.output, x, y, z, true);
+    if (depth) Gfx_DepthTest(path.output, x, y, z, true);
     Gfx_MergeColour(path.output, x, y, colour);
 }
 

@@ -156,24 +156,57 @@ bool PixelTextured(const float* v, const GfxStageConstants& k, const GfxTextureU
     return Finish(k, out);
 }
 
+// The texel index along one axis, -1 for the border. Indices within the
+// range of int take the integer path; the rest (huge or non-finite
+// coordinates) the general one, with the same results.
 int Address(float coord, uint32_t size, GfxAddress mode) {
-    float scaled = std::floor(coord * static_cast<float>(size));
+    float product = coord * static_cast<float>(size);
+    int n = static_cast<int>(size);
+    if (product > -1073741824.0f && product < 1073741824.0f) {
+        int s = static_cast<int>(product); // floor, without a library call
+        if (static_cast<float>(s) > product) --s;
+        switch (mode) {
+        case GfxAddress::Wrap:
+            if ((n & (n - 1)) == 0) return s & (n - 1);
+            return ((s % n) + n) % n;
+        case GfxAddress::Mirror: {
+            int m = ((s % (2 * n)) + 2 * n) % (2 * n);
+            return m < n ? m : 2 * n - 1 - m;
+        }
+        case GfxAddress::Border:
+            if (s < 0 || s >= n) return -1;
+            return s;
+        case GfxAddress::Clamp:
+            break;
+        }
+        return s < 0 ? 0 : (s >= n ? n - 1 : s);
+    }
+    float scaled = std::floor(product);
     if (!std::isfinite(scaled)) return 0;
-    double s = static_cast<double>(scaled), n = static_cast<double>(size);
+    double d = static_cast<double>(scaled), dn = static_cast<double>(n);
     switch (mode) {
     case GfxAddress::Wrap:
-        return static_cast<int>(s - std::floor(s / n) * n);
+        return static_cast<int>(d - std::floor(d / dn) * dn);
     case GfxAddress::Mirror: {
-        double m = s - std::floor(s / (2.0 * n)) * 2.0 * n;
-        return static_cast<int>(m < n ? m : 2.0 * n - 1.0 - m);
+        double m = d - std::floor(d / (2.0 * dn)) * 2.0 * dn;
+        return static_cast<int>(m < dn ? m : 2.0 * dn - 1.0 - m);
     }
-    case GfxAddress::Clamp:
     case GfxAddress::Border:
+        return -1;
+    case GfxAddress::Clamp:
         break;
     }
-    if (mode == GfxAddress::Border && (s < 0.0 || s >= n)) return -1;
-    return static_cast<int>(std::clamp(s, 0.0, n - 1.0));
+    return d < 0.0 ? 0 : n - 1;
 }
+
+// byte / 255 for every byte, computed once.
+struct UnitTable {
+    float v[256];
+    UnitTable() {
+        for (int i = 0; i < 256; ++i) v[i] = static_cast<float>(i) / 255.0f;
+    }
+};
+const UnitTable kUnit;
 
 } // namespace
 
@@ -193,10 +226,10 @@ void Gfx_SamplePoint(const GfxTextureUnit& unit, float u, float v, float out[4])
     }
     const uint8_t* p = &level.texels[static_cast<size_t>(y) * level.rowPitch + static_cast<size_t>(x) * 4];
     bool bgra = format == GfxFormat::B8G8R8A8_UNorm;
-    out[0] = static_cast<float>(p[bgra ? 2 : 0]) / 255.0f;
-    out[1] = static_cast<float>(p[1]) / 255.0f;
-    out[2] = static_cast<float>(p[bgra ? 0 : 2]) / 255.0f;
-    out[3] = static_cast<float>(p[3]) / 255.0f;
+    out[0] = kUnit.v[p[bgra ? 2 : 0]];
+    out[1] = kUnit.v[p[1]];
+    out[2] = kUnit.v[p[bgra ? 0 : 2]];
+    out[3] = kUnit.v[p[3]];
 }
 
 GfxVertexProgram Gfx_BuiltinVertexProgram(GfxBuiltinShader which) {
