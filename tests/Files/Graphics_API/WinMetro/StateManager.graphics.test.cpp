@@ -8,6 +8,7 @@
 #include "support/BackEndTestKit.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -158,6 +159,31 @@ TEST_F(RenderStates, DeviceCacheMapsUnknownFactorsToZeroAndFogRangeToOne) {
     uint32_t p = Pixel(2, 2);
     EXPECT_EQ(p & 0x00FFFFFFu, 0u);
     EXPECT_EQ(p >> 24, 0x40u) << "alpha 128/255 squared";
+}
+
+TEST_F(RenderStates, LitVerticesTakeAmbientAndDirectionalLight) {
+    GPU_SetBlendModeExt(BM_ONE, BM_ZERO);
+    GRTexture white = MakeTexture({0xFFFFFFFFu});
+    Light_SetAmbient(0x400000u);                  // blue 64
+    Light_DefineDirection(0, 0, 0, 1, 0x0000FFu); // red, shining into the screen
+    Light_Enable(0, true);
+    Light_DefineDirection(1, 0, 0, 1, 0x00FF00u); // green, but switched off
+    GPU_SetLighting(true);
+    auto* v = static_cast<uint8_t*>(VertexBuilder_AllocVerts(pr_trianglelist, &white, 36, 6));
+    const float corners[6][2] = {{1, 1}, {5, 1}, {5, 5}, {5, 5}, {1, 5}, {1, 1}};
+    for (const auto& c : corners) {
+        const float head[6] = {c[0], c[1], 0, 0, 0, -1}; // facing the viewer
+        const uint32_t colour = 0xFFFFFFFFu;
+        const float uv[2] = {0, 0};
+        std::memcpy(v, head, 24);
+        std::memcpy(v + 24, &colour, 4);
+        std::memcpy(v + 28, uv, 8);
+        v += 36;
+    }
+    EXPECT_EQ(Pixel(3, 3), 0xFF4000FFu);
+    GPU_SetLighting(false);
+    Light_Enable(0, false);
+    Light_SetAmbient(0);
 }
 
 } // namespace
