@@ -61,7 +61,8 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     CopyConstants(b.vsConstants[2], constants.vs2, sizeof constants.vs2);
     CopyConstants(b.psConstants[0], constants.ps0, sizeof constants.ps0);
 
-    m_shaded.resize(vertexCount);
+    // Grown only: shrinking and growing again would clear it on every draw.
+    if (m_shaded.size() < vertexCount) m_shaded.resize(vertexCount);
     GfxVertexProgram program = b.vertexShader->Program();
     const uint8_t* bytes = b.vertexBuffer->Bytes() + begin;
     for (uint32_t i = 0; i < vertexCount; ++i) {
@@ -100,5 +101,5 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     raster.depthClip = rs.depthClip;
     raster.wireframe = rs.wireframe;
     if (raster.clip.left >= raster.clip.right || raster.clip.top >= raster.clip.bottom) return;
-    Gfx_Rasterise(b.topology, m_shaded, raster, path);
+    Gfx_Rasterise(b.topology, m_shaded.data(), vertexCount, raster, path);
 }

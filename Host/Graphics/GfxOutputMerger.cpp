@@ -18,7 +18,8 @@ float Clamp01(float v) {
 struct UnitTable {
     float v[256];
     UnitTable() {
-        for (int i = 0; i < 256; ++i) v[i] = static_cast<float>(i) / 255.0f;
+        for (int i = 0; i < 256; ++i)
+            v[i] = static_cast<float>(i) / 255.0f;
     }
 };
 const UnitTable kUnitTable;
@@ -178,10 +179,12 @@ void Gfx_MergeColour(const GfxOutputState& state, int x, int y, const float colo
     float out[4];
     if (b.enable) {
         float dst[4], fs[4], fd[4];
-        for (int c = 0; c < 4; ++c) dst[c] = kUnit[p[order[c]]];
+        for (int c = 0; c < 4; ++c)
+            dst[c] = kUnit[p[order[c]]];
         Factors(b.src, b.srcAlpha, src, dst, state.blendFactor, fs);
         Factors(b.dest, b.destAlpha, src, dst, state.blendFactor, fd);
-        for (int c = 0; c < 3; ++c) out[c] = Combine(b.op, src[c], fs[c], dst[c], fd[c]);
+        for (int c = 0; c < 3; ++c)
+            out[c] = Combine(b.op, src[c], fs[c], dst[c], fd[c]);
         out[3] = Combine(b.opAlpha, src[3], fs[3], dst[3], fd[3]);
     } else {
         std::copy(src, src + 4, out);

@@ -9,6 +9,7 @@
 
 #include "Host/Graphics/GfxTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -174,5 +175,5 @@ struct GfxRasterState {
 };
 
 // Draws assembled, shaded vertices as the topology says.
-void Gfx_Rasterise(GfxTopology topology, const std::vector<GfxVertexOut>& vertices,
+void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vertices, size_t count,
                    const GfxRasterState& raster, const GfxFragmentPath& path);

@@ -338,9 +338,8 @@ void DrawPoint(const GfxVertexOut& o, const GfxRasterState& r, const GfxFragment
 
 } // namespace
 
-void Gfx_Rasterise(GfxTopology topology, const std::vector<GfxVertexOut>& vs, const GfxRasterState& raster,
+void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const GfxRasterState& raster,
                    const GfxFragmentPath& path) {
-    size_t n = vs.size();
     switch (topology) {
     case GfxTopology::PointList:
         for (size_t i = 0; i < n; ++i)

@@ -203,7 +203,8 @@ int Address(float coord, uint32_t size, GfxAddress mode) {
 struct UnitTable {
     float v[256];
     UnitTable() {
-        for (int i = 0; i < 256; ++i) v[i] = static_cast<float>(i) / 255.0f;
+        for (int i = 0; i < 256; ++i)
+            v[i] = static_cast<float>(i) / 255.0f;
     }
 };
 const UnitTable kUnit;
