@@ -183,11 +183,23 @@ void Gfx_MergeColour(const GfxOutputState& state, int x, int y, const float colo
             dst[c] = kUnit[p[order[c]]];
         Factors(b.src, b.srcAlpha, src, dst, state.blendFactor, fs);
         Factors(b.dest, b.destAlpha, src, dst, state.blendFactor, fd);
-        for (int c = 0; c < 3; ++c)
-            out[c] = Combine(b.op, src[c], fs[c], dst[c], fd[c]);
+        if (b.op == GfxBlendOp::Add) { // the usual case, without the per-channel dispatch
+            for (int c = 0; c < 3; ++c)
+                out[c] = src[c] * fs[c] + dst[c] * fd[c];
+        } else {
+            for (int c = 0; c < 3; ++c)
+                out[c] = Combine(b.op, src[c], fs[c], dst[c], fd[c]);
+        }
         out[3] = Combine(b.opAlpha, src[3], fs[3], dst[3], fd[3]);
     } else {
         std::copy(src, src + 4, out);
+    }
+    if ((b.writeMask & 0xF) == 0xF) {
+        uint8_t bytes[4];
+        for (int c = 0; c < 4; ++c)
+            bytes[order[c]] = ToByte(out[c]);
+        std::memcpy(p, bytes, 4);
+        return;
     }
     for (int c = 0; c < 4; ++c)
         if (b.writeMask & (1u << c)) p[order[c]] = ToByte(out[c]);
