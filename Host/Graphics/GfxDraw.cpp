@@ -20,7 +20,10 @@ void CopyConstants(const std::shared_ptr<CGfxBuffer>& buffer, uint8_t* out, uint
 GfxRect ClipRect(const GfxPipelineBindings& b, const GfxMipLevel& target, bool scissor) {
     const GfxViewport& vp = b.viewport;
     // The viewport's covered pixels: those whose centres lie inside it.
-    auto lo = [](float v) { return static_cast<int32_t>(std::max(std::ceil(v - 0.5f), -1e9f)); };
+    auto lo = [](float v) {
+        float c = std::ceil(v - 0.5f);
+        return std::isnan(c) ? 0 : static_cast<int32_t>(std::clamp(c, -1e9f, 1e9f));
+    };
     GfxRect r{lo(vp.x), lo(vp.y), lo(vp.x + vp.width), lo(vp.y + vp.height)};
     r.left = std::max(r.left, 0);
     r.top = std::max(r.top, 0);

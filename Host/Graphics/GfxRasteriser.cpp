@@ -105,6 +105,13 @@ ScreenVertex Project(const ClipVertex& c, const GfxRasterState& r) {
     return s;
 }
 
+// Non-finite positions (a degenerate projection) have no place on the
+// screen; such primitives are dropped before clipping.
+bool Finite(const GfxVertexOut& o) {
+    return std::isfinite(o.pos[0]) && std::isfinite(o.pos[1]) && std::isfinite(o.pos[2]) &&
+           std::isfinite(o.pos[3]);
+}
+
 ClipVertex FromShaded(const GfxVertexOut& o) {
     ClipVertex c;
     std::copy(o.pos, o.pos + 4, c.pos);
@@ -328,6 +335,7 @@ void DrawLine(const GfxVertexOut& a, const GfxVertexOut& b, const GfxRasterState
 // A point covers the one pixel whose centre lies in the unit square around
 // it, its top and left sides included.
 void DrawPoint(const GfxVertexOut& o, const GfxRasterState& r, const GfxFragmentPath& path) {
+    if (!Finite(o)) return;
     ClipVertex c = FromShaded(o);
     if (!Inside(c, r.depthClip)) return;
     ScreenVertex s = Project(c, r);

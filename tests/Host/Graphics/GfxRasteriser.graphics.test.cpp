@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -396,6 +397,11 @@ TEST_F(Raster, MalformedDrawsDrawNothing) {
     context->PSSetShader(nullptr);
     context->Draw(3, 0);
     context->PSSetShader(ps);
+    // Non-finite positions, as a degenerate projection makes them.
+    const float nan = std::nanf(""), inf = INFINITY;
+    Draw(GfxTopology::TriangleList, {{nan, 0, 0, kRed}, {10, 0, 0, kRed}, {0, 10, 0, kRed}});
+    Draw(GfxTopology::LineList, {{0, 0, 0, kRed}, {inf, 5, 0, kRed}});
+    Draw(GfxTopology::PointList, {{2, nan, 0, kRed}});
     device->Remove(GFX_ERROR_DEVICE_REMOVED);
     context->Draw(3, 0);
     std::string blank;
