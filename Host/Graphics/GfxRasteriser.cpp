@@ -107,9 +107,11 @@ ScreenVertex Project(const ClipVertex& c, const GfxRasterState& r) {
 
 // Non-finite positions (a degenerate projection) have no place on the
 // screen; such primitives are dropped before clipping.
+bool Finite(const float p[4]) {
+    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]) && std::isfinite(p[3]);
+}
 bool Finite(const GfxVertexOut& o) {
-    return std::isfinite(o.pos[0]) && std::isfinite(o.pos[1]) && std::isfinite(o.pos[2]) &&
-           std::isfinite(o.pos[3]);
+    return Finite(o.pos);
 }
 
 ClipVertex FromShaded(const GfxVertexOut& o) {
@@ -301,11 +303,15 @@ void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, const Gfx
 
 void DrawTriangle(const GfxVertexOut& a, const GfxVertexOut& b, const GfxVertexOut& c,
                   const GfxRasterState& r, const GfxFragmentPath& path) {
+    if (!Finite(a) || !Finite(b) || !Finite(c)) return;
     ClipVertex poly[16] = {FromShaded(a), FromShaded(b), FromShaded(c)};
     int count = 3;
     if (!Inside(poly[0], r.depthClip) || !Inside(poly[1], r.depthClip) || !Inside(poly[2], r.depthClip))
         count = ClipPolygon(poly, 3, r.depthClip);
     if (count < 3) return;
+    // Clipping between enormous coordinates can overflow to infinity.
+    for (int i = 0; i < count; ++i)
+        if (!Finite(poly[i].pos)) return;
     ScreenVertex first = Project(poly[0], r);
     ScreenVertex prev = Project(poly[1], r);
     for (int i = 2; i < count; ++i) {
@@ -317,6 +323,7 @@ void DrawTriangle(const GfxVertexOut& a, const GfxVertexOut& b, const GfxVertexO
 
 void DrawLine(const GfxVertexOut& a, const GfxVertexOut& b, const GfxRasterState& r,
               const GfxFragmentPath& path) {
+    if (!Finite(a) || !Finite(b)) return;
     ClipVertex ca = FromShaded(a), cb = FromShaded(b);
     float t0 = 0.0f, t1 = 1.0f;
     for (int p = 0; p < kPlanes; ++p) {
@@ -329,6 +336,7 @@ void DrawLine(const GfxVertexOut& a, const GfxVertexOut& b, const GfxRasterState
     ClipVertex s = ca, e = cb;
     if (t0 > 0.0f) Lerp(ca, cb, t0, s);
     if (t1 < 1.0f) Lerp(ca, cb, t1, e);
+    if (!Finite(s.pos) || !Finite(e.pos)) return;
     RasterLine(Project(s, r), Project(e, r), r, path);
 }
 

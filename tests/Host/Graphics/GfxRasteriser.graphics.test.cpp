@@ -402,6 +402,8 @@ TEST_F(Raster, MalformedDrawsDrawNothing) {
     Draw(GfxTopology::TriangleList, {{nan, 0, 0, kRed}, {10, 0, 0, kRed}, {0, 10, 0, kRed}});
     Draw(GfxTopology::LineList, {{0, 0, 0, kRed}, {inf, 5, 0, kRed}});
     Draw(GfxTopology::PointList, {{2, nan, 0, kRed}});
+    Draw(GfxTopology::TriangleList, {{-3e38f, 0, 0, kRed}, {3e38f, 0, 0, kRed}, {0, 3e38f, 0, kRed}});
+    Draw(GfxTopology::LineList, {{-3e38f, 1, 0, kRed}, {3e38f, 1, 0, kRed}});
     device->Remove(GFX_ERROR_DEVICE_REMOVED);
     context->Draw(3, 0);
     std::string blank;
