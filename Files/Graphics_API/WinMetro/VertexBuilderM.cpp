@@ -210,7 +210,8 @@ std::shared_ptr<CGfxInputLayout> CachedLayout(int pair, uint32_t key, const GRVe
 } // namespace
 
 uint32_t VertexBuilder_ResolveStride(uint32_t key) {
-    if (!(key & kVertexFormatKeyBit)) return key;
+    // A stride of 0 would divide by zero in every size computation below.
+    if (!(key & kVertexFormatKeyBit)) return key ? key : 1;
     GRVertexFormatDesc format;
     if (VertexFormat_Describe(key & ~kVertexFormatKeyBit, &format) && format.stride) return format.stride;
     Graphics_Print("Invalid vertex format: 0x%x\n", key);

@@ -157,6 +157,10 @@ TEST_F(VertexBatch, EmptyFlushOnlyCommitsAndUnallocGivesBack) {
 TEST_F(VertexBatch, UnknownVertexFormatCountsAsStrideOne) {
     EXPECT_EQ(VertexBuilder_ResolveStride(kVertexFormatKeyBit | 5), 1u);
     EXPECT_EQ(Printed(), "Invalid vertex format: 0x1000005\n");
+    // A zero stride is taken as one, not divided by.
+    EXPECT_EQ(VertexBuilder_ResolveStride(0), 1u);
+    Request(pr_pointlist, nullptr, 0, 3);
+    VertexBuilder_Flush();
 }
 
 } // namespace
