@@ -8,6 +8,7 @@
 // window (presenting is the swap chain's job).
 #pragma once
 
+#include "Host/Graphics/GfxPipeline.h"
 #include "Host/Graphics/GfxTypes.h"
 
 #include <memory>
@@ -149,6 +150,12 @@ public:
     GfxResult CreateDepthStencilState(const GfxDepthStencilDesc& desc,
                                       std::shared_ptr<CGfxDepthStencilState>* out);
     GfxResult CreateSamplerState(const GfxSamplerDesc& desc, std::shared_ptr<CGfxSamplerState>* out);
+    // A layout must name every input the vertex program's signature reads.
+    GfxResult CreateInputLayout(const GfxInputElement* elements, uint32_t count,
+                                const std::vector<GfxSignatureEntry>& signature,
+                                std::shared_ptr<CGfxInputLayout>* out);
+    GfxResult CreateVertexShader(GfxBuiltinShader which, std::shared_ptr<CGfxVertexShader>* out);
+    GfxResult CreatePixelShader(GfxBuiltinShader which, std::shared_ptr<CGfxPixelShader>* out);
     // Sample counts this device can render: the software device renders one
     // sample per pixel, so every count above 1 has no quality level.
     GfxResult CheckMultisampleQualityLevels(GfxFormat format, uint32_t samples, uint32_t* levels) const;
@@ -185,7 +192,11 @@ struct GfxPipelineBindings {
     std::shared_ptr<CGfxBuffer> psConstants[kSlots];
     std::shared_ptr<CGfxShaderResourceView> psResources[kSlots];
     std::shared_ptr<CGfxSamplerState> psSamplers[kSlots];
+    std::shared_ptr<CGfxInputLayout> inputLayout;
+    std::shared_ptr<CGfxVertexShader> vertexShader;
+    std::shared_ptr<CGfxPixelShader> pixelShader;
     std::shared_ptr<CGfxBlendState> blend;
+    float blendFactor[4] = {0, 0, 0, 0};
     std::shared_ptr<CGfxDepthStencilState> depthState;
     uint32_t stencilRef = 0;
     std::shared_ptr<CGfxRasterizerState> rasterizer;
@@ -201,6 +212,7 @@ public:
     void OMGetRenderTargets(uint32_t count, std::shared_ptr<CGfxRenderTargetView>* views,
                             std::shared_ptr<CGfxDepthStencilView>* depth) const;
     void OMSetBlendState(const std::shared_ptr<CGfxBlendState>& state) { m_bind.blend = state; }
+    void OMSetBlendState(const std::shared_ptr<CGfxBlendState>& state, const float factor[4]);
     void OMSetDepthStencilState(const std::shared_ptr<CGfxDepthStencilState>& state, uint32_t ref);
     void RSSetState(const std::shared_ptr<CGfxRasterizerState>& state) { m_bind.rasterizer = state; }
     void RSSetViewport(const GfxViewport& viewport) { m_bind.viewport = viewport; }
@@ -208,6 +220,9 @@ public:
     // Input assembler and shader stages.
     void IASetPrimitiveTopology(GfxTopology topology) { m_bind.topology = topology; }
     void IASetVertexBuffer(const std::shared_ptr<CGfxBuffer>& buffer, uint32_t stride, uint32_t offset);
+    void IASetInputLayout(const std::shared_ptr<CGfxInputLayout>& layout) { m_bind.inputLayout = layout; }
+    void VSSetShader(const std::shared_ptr<CGfxVertexShader>& shader) { m_bind.vertexShader = shader; }
+    void PSSetShader(const std::shared_ptr<CGfxPixelShader>& shader) { m_bind.pixelShader = shader; }
     void VSSetConstantBuffer(uint32_t slot, const std::shared_ptr<CGfxBuffer>& buffer);
     void PSSetConstantBuffer(uint32_t slot, const std::shared_ptr<CGfxBuffer>& buffer);
     void PSSetShaderResource(uint32_t slot, const std::shared_ptr<CGfxShaderResourceView>& view);
@@ -235,6 +250,11 @@ public:
     // converting between the two 8-bit colour orders (a full-target draw).
     void BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source);
 
+    // Draws vertexCount vertices from startVertex of the bound vertex buffer
+    // into colour target 0. Nothing is drawn when a stage is missing or the
+    // vertices lie outside the buffer.
+    void Draw(uint32_t vertexCount, uint32_t startVertex);
+
     void Flush() {}
     void ClearState() { m_bind = GfxPipelineBindings(); }
     const std::shared_ptr<CGfxDevice>& GetDevice() const { return m_device; }
@@ -242,6 +262,7 @@ public:
 private:
     std::shared_ptr<CGfxDevice> m_device;
     GfxPipelineBindings m_bind;
+    std::vector<GfxVertexOut> m_shaded; // scratch of Draw, kept to spare allocations
 };
 
 // Packs a 0..1 colour into one texel of an 8-bit colour format.

@@ -137,7 +137,9 @@ enum class GfxBlend : uint8_t {
     InvDestAlpha,
     DestColour,
     InvDestColour,
-    SrcAlphaSat
+    SrcAlphaSat,
+    BlendFactor = 14,
+    InvBlendFactor = 15
 };
 enum class GfxBlendOp : uint8_t { Add = 1, Subtract, RevSubtract, Min, Max };
 enum class GfxComparison : uint8_t {

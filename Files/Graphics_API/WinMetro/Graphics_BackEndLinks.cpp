@@ -2,11 +2,11 @@
 // hold, until that area takes its entry points over: the console and message
 // box go to standard output and standard error; the back-buffer texture is a
 // real render target (the frame is drawn into it); the white texture gets a
-// table index; batch, states, shaders and surfaces have nothing to make yet.
+// table index; shaders and surfaces have nothing to make yet; the batch
+// texture is bound on stage 0 as it is, and no vertex format is known.
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_MatrixM.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -31,7 +31,6 @@ int g_vblanks = 1;
 bool g_windowActive = true;
 int g_maxTextureSize = 2048;
 int g_nextTexture = 0;
-Matrix g_world, g_view, g_projection;
 
 struct BackBuffer {
     std::shared_ptr<CGfxTexture2D> texture;
@@ -81,15 +80,6 @@ bool Graphics_WindowActive() {
     return g_windowActive;
 }
 
-void VertexBuilder_Init() {}
-void VertexBuilder_Shutdown() {}
-void VertexBuilder_Flush() {}
-void VertexBuilder_EndFrame() {}
-void StateManager::SetDefaults() {}
-void StateManager::ApplyAll() {}
-void GR_ApplyDefaultStates() {}
-void DeviceState_MarkAllForSending() {}
-void DeviceState_ReleaseAll() {}
 void Shader_RecreatePrograms() {}
 void Shader_ReleaseDeviceObjects() {}
 void Surface_DropAll() {}
@@ -124,21 +114,21 @@ int Texture_GetMaxSize() {
     return g_maxTextureSize;
 }
 
-void GR_SetWorldIdentity() {
-    Matrix_SetIdentity(g_world);
+void Texture_BindBase(GRTexture* texture) {
+    const auto& context = GR_D3D_Context();
+    if (!context) return;
+    context->PSSetShaderResource(0, texture ? texture->view : nullptr);
+    if (texture) DeviceState_MarkSamplerStage(0);
 }
-const float* GR_GetWorldMatrix() {
-    return g_world.m;
+void Texture_ResetStageBindings() {
+    const auto& context = GR_D3D_Context();
+    if (!context) return;
+    for (uint32_t stage = 0; stage < 8; ++stage)
+        context->PSSetShaderResource(stage, nullptr);
 }
-void GR_SetViewProjection(const float view[16], const float projection[16]) {
-    std::copy(view, view + 16, g_view.m);
-    std::copy(projection, projection + 16, g_projection.m);
-}
-const float* GR_GetViewMatrix() {
-    return g_view.m;
-}
-const float* GR_GetProjectionMatrix() {
-    return g_projection.m;
+
+bool VertexFormat_Describe(uint32_t, GRVertexFormatDesc*) {
+    return false;
 }
 
 void Texture_RecreateBackBuffer() {

@@ -34,12 +34,12 @@ int Graphics_GetVBlanksPerFrame();
 void Graphics_SetWindowActive(bool active);
 bool Graphics_WindowActive();
 
-// Vertex batch.
+// Vertex batch (VertexBuilderM).
 void VertexBuilder_Init();
 void VertexBuilder_Shutdown();
 void VertexBuilder_Flush();
 void VertexBuilder_EndFrame();
-// Render states.
+// Render states (StateManager) and the device-state cache (StateManagerM).
 namespace StateManager {
 void SetDefaults();
 void ApplyAll();
@@ -47,6 +47,27 @@ void ApplyAll();
 void GR_ApplyDefaultStates();
 void DeviceState_MarkAllForSending();
 void DeviceState_ReleaseAll();
+// Marks the sampler of a stage for sending: a texture was bound there.
+void DeviceState_MarkSamplerStage(int stage);
+// The GPU texture record the batch draws with; the texture area adds its
+// bookkeeping (device generation, size, owner).
+struct GRTexture {
+    std::shared_ptr<CGfxTexture2D> texture;
+    std::shared_ptr<CGfxShaderResourceView> view;
+};
+// Binds the batch texture on stage 0 (null unbinds it), and the reset of
+// every stage's binding.
+void Texture_BindBase(GRTexture* texture);
+void Texture_ResetStageBindings();
+// A vertex format by id (the layout key without its 0x1000000 bit): its
+// stride, its element mask (position 2, colour 4, normal 8, texture
+// coordinate 16) and its input elements. False for an unknown id.
+struct GRVertexFormatDesc {
+    uint32_t stride = 0;
+    uint32_t elementMask = 0;
+    std::vector<GfxInputElement> elements;
+};
+bool VertexFormat_Describe(uint32_t id, GRVertexFormatDesc* out);
 // Shaders.
 void Shader_RecreatePrograms();
 void Shader_ReleaseDeviceObjects();
@@ -60,7 +81,7 @@ void Texture_Free(int index);
 // Maximum texture dimension from the device's feature level.
 void Texture_SetMaxSizeForFeatureLevel(GfxFeatureLevel level);
 int Texture_GetMaxSize();
-// World matrix.
+// World, view and projection matrices (Graphics_TransformM).
 void GR_SetWorldIdentity();
 const float* GR_GetWorldMatrix();
 // Vertex buffers' device objects (shutdown).

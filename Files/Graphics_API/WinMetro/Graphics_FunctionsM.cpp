@@ -7,6 +7,7 @@
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_MatrixM.h"
+#include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Host/Graphics/GfxDisplay.h"
 
 #include <algorithm>
@@ -289,8 +290,16 @@ void GR_GetCullBounds(int* left, int* top, int* right, int* bottom) {
 void GR_SetPerspective(bool on) {
     g_frame.perspective = on;
 }
-void GR_Set3DMode(bool on) {
+bool GR_Set3DMode(bool on) {
+    if (on == g_frame.mode3D) return true;
+    VertexBuilder_Flush();
     g_frame.mode3D = on;
+    GR_SetPerspective(on);
+    GPU_SetHidden(on);
+    return true;
+}
+bool GR_Get3DMode() {
+    return g_frame.mode3D;
 }
 
 uint32_t GR_GetPixel(int x, int y) {
@@ -347,4 +356,7 @@ int GR_GetWhiteTexture() {
 }
 void Graphics_SetVersion2Runtime(bool on) {
     g_frame.version2 = on;
+}
+bool Graphics_Version2Runtime() {
+    return g_frame.version2;
 }

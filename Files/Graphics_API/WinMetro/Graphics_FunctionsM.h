@@ -28,7 +28,11 @@ void GR_MarkCullBoundsDirty();
 void GR_UpdateCullBounds();
 void GR_GetCullBounds(int* left, int* top, int* right, int* bottom);
 void GR_SetPerspective(bool on);
-void GR_Set3DMode(bool on);
+// Entering 3-D mode flushes the batch, turns the perspective view on and
+// the depth test on with it (through the hidden-surface flag); leaving it
+// turns both off. Always true.
+bool GR_Set3DMode(bool on);
+bool GR_Get3DMode();
 uint32_t GR_GetPixel(int x, int y);
 
 // A screen grab: 32-bit pixels (red in bits 0-7, alpha in 24-31), rows from
@@ -46,3 +50,4 @@ int64_t GR_GetPresentTime();
 int GR_GetWhiteTexture();
 // The version-2 runtime flag, known before graphics start.
 void Graphics_SetVersion2Runtime(bool on);
+bool Graphics_Version2Runtime();

@@ -1,0 +1,108 @@
+// One draw call: the bound vertices through the input assembler and the
+// vertex program, then the rasteriser, the pixel program and the output
+// merger into colour target 0 (and the depth buffer when one is bound).
+// What must stay true: a draw with a missing stage, a lost device or
+// vertices outside the bound buffer draws nothing and touches nothing; the
+// states a draw reads are the ones bound when it is issued.
+#include "Host/Graphics/GfxDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+void CopyConstants(const std::shared_ptr<CGfxBuffer>& buffer, uint8_t* out, uint32_t size) {
+    std::memset(out, 0, size);
+    if (buffer) std::memcpy(out, buffer->Bytes(), std::min(size, buffer->GetDesc().byteWidth));
+}
+
+GfxRect ClipRect(const GfxPipelineBindings& b, const GfxMipLevel& target, bool scissor) {
+    const GfxViewport& vp = b.viewport;
+    // The viewport's covered pixels: those whose centres lie inside it.
+    auto lo = [](float v) {
+        float c = std::ceil(v - 0.5f);
+        return std::isnan(c) ? 0 : static_cast<int32_t>(std::clamp(c, -1e9f, 1e9f));
+    };
+    GfxRect r{lo(vp.x), lo(vp.y), lo(vp.x + vp.width), lo(vp.y + vp.height)};
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, static_cast<int32_t>(target.width));
+    r.bottom = std::min(r.bottom, static_cast<int32_t>(target.height));
+    if (scissor) {
+        r.left = std::max(r.left, b.scissor.left);
+        r.top = std::max(r.top, b.scissor.top);
+        r.right = std::min(r.right, b.scissor.right);
+        r.bottom = std::min(r.bottom, b.scissor.bottom);
+    }
+    return r;
+}
+
+} // namespace
+
+void CGfxContext::OMSetBlendState(const std::shared_ptr<CGfxBlendState>& state, const float factor[4]) {
+    m_bind.blend = state;
+    if (factor) std::copy(factor, factor + 4, m_bind.blendFactor);
+}
+
+void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
+    const GfxPipelineBindings& b = m_bind;
+    if (m_device->GetDeviceRemovedReason() != GFX_OK || vertexCount == 0) return;
+    if (!b.inputLayout || !b.vertexShader || !b.pixelShader || !b.vertexBuffer || b.vertexStride == 0) return;
+    const std::shared_ptr<CGfxRenderTargetView>& rtv = b.renderTargets[0];
+    if (!rtv || !rtv->GetTexture()) return;
+    uint64_t begin = b.vertexOffset + static_cast<uint64_t>(startVertex) * b.vertexStride;
+    uint64_t reach = 0; // bytes of one vertex the layout reads
+    for (const GfxInputElement& e : b.inputLayout->Elements())
+        reach = std::max<uint64_t>(reach, static_cast<uint64_t>(e.offset) + Gfx_ElementSize(e.format));
+    uint64_t lastStart = begin + static_cast<uint64_t>(vertexCount - 1) * b.vertexStride;
+    if (lastStart + std::max<uint64_t>(reach, b.vertexStride) > b.vertexBuffer->GetDesc().byteWidth) return;
+
+    GfxStageConstants constants;
+    CopyConstants(b.vsConstants[0], constants.vs0, sizeof constants.vs0);
+    CopyConstants(b.vsConstants[1], constants.vs1, sizeof constants.vs1);
+    CopyConstants(b.vsConstants[2], constants.vs2, sizeof constants.vs2);
+    CopyConstants(b.psConstants[0], constants.ps0, sizeof constants.ps0);
+
+    // Grown only: shrinking and growing again would clear it on every draw.
+    if (m_shaded.size() < vertexCount) m_shaded.resize(vertexCount);
+    GfxVertexProgram program = b.vertexShader->Program();
+    const uint8_t* bytes = b.vertexBuffer->Bytes() + begin;
+    for (uint32_t i = 0; i < vertexCount; ++i) {
+        GfxVertexIn in;
+        Gfx_AssembleVertex(*b.inputLayout, bytes + static_cast<size_t>(i) * b.vertexStride, in);
+        program(in, constants, m_shaded[i]);
+    }
+
+    CGfxTexture2D& target = *rtv->GetTexture();
+    GfxFragmentPath path;
+    path.constants = &constants;
+    path.pixel = b.pixelShader->Program();
+    if (b.psResources[0]) path.unit.texture = b.psResources[0]->GetTexture().get();
+    if (b.psSamplers[0]) path.unit.sampler = b.psSamplers[0]->GetDesc();
+    GfxOutputState& out = path.output;
+    out.target = GfxColourTarget{&target.Level(rtv->GetMip()), target.GetDesc().format};
+    if (b.blend) out.blend = b.blend->GetDesc().target[0];
+    std::copy(b.blendFactor, b.blendFactor + 4, out.blendFactor);
+    GfxDepthStencilDesc depth = b.depthState ? b.depthState->GetDesc() : GfxDepthStencilDesc();
+    if (b.depthStencil && b.depthStencil->GetTexture()) {
+        GfxMipLevel& level = b.depthStencil->GetTexture()->Level(0);
+        // A depth buffer smaller than the colour target cannot back it.
+        if (level.width >= out.target.level->width && level.height >= out.target.level->height)
+            out.depth = &level;
+    }
+    out.depthEnable = depth.depthEnable;
+    out.depthWrite = depth.depthWrite;
+    out.depthFunc = depth.depthFunc;
+
+    GfxRasterizerDesc rs = b.rasterizer ? b.rasterizer->GetDesc() : GfxRasterizerDesc();
+    GfxRasterState raster;
+    raster.viewport = b.viewport;
+    raster.clip = ClipRect(b, *out.target.level, rs.scissor);
+    raster.cull = rs.cull;
+    raster.frontCounterClockwise = rs.frontCounterClockwise;
+    raster.depthClip = rs.depthClip;
+    raster.wireframe = rs.wireframe;
+    if (raster.clip.left >= raster.clip.right || raster.clip.top >= raster.clip.bottom) return;
+    Gfx_Rasterise(b.topology, m_shaded.data(), vertexCount, raster, path);
+}

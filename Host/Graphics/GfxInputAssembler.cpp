@@ -1,0 +1,95 @@
+// Input assembler: input layouts checked against the vertex program's
+// signature, and the reading of one vertex into the attributes a program
+// sees.
+// What must stay true: colours stored as four normalised bytes arrive as
+// byte ÷ 255 in the byte order of the vertex (red first), unconverted;
+// integer bytes arrive as their values.
+#include "Host/Graphics/GfxDevice.h"
+
+#include <cstring>
+
+uint32_t Gfx_ElementSize(GfxElementFormat format) {
+    switch (format) {
+    case GfxElementFormat::R32G32B32A32_Float:
+        return 16;
+    case GfxElementFormat::R32G32B32_Float:
+        return 12;
+    case GfxElementFormat::R32G32_Float:
+        return 8;
+    case GfxElementFormat::R8G8B8A8_UNorm:
+    case GfxElementFormat::R8G8B8A8_UInt:
+    case GfxElementFormat::R32_Float:
+        return 4;
+    }
+    return 0;
+}
+
+GfxResult CGfxDevice::CreateInputLayout(const GfxInputElement* elements, uint32_t count,
+                                        const std::vector<GfxSignatureEntry>& signature,
+                                        std::shared_ptr<CGfxInputLayout>* out) {
+    if (m_removedReason != GFX_OK) return m_removedReason;
+    if (!out || (count && !elements)) return GFX_E_INVALIDARG;
+    for (uint32_t i = 0; i < count; ++i)
+        if (Gfx_ElementSize(elements[i].format) == 0) return GFX_E_INVALIDARG;
+    for (const GfxSignatureEntry& need : signature) {
+        bool found = false;
+        for (uint32_t i = 0; i < count && !found; ++i)
+            found = elements[i].semantic == need.semantic && elements[i].semanticIndex == need.semanticIndex;
+        if (!found) return GFX_E_INVALIDARG;
+    }
+    *out = std::make_shared<CGfxInputLayout>(std::vector<GfxInputElement>(elements, elements + count));
+    return GFX_OK;
+}
+
+namespace {
+
+void ReadElement(const GfxInputElement& e, const uint8_t* src, float out[4]) {
+    switch (e.format) {
+    case GfxElementFormat::R32G32B32A32_Float:
+        std::memcpy(out, src, 16);
+        return;
+    case GfxElementFormat::R32G32B32_Float:
+        std::memcpy(out, src, 12);
+        return;
+    case GfxElementFormat::R32G32_Float:
+        std::memcpy(out, src, 8);
+        return;
+    case GfxElementFormat::R32_Float:
+        std::memcpy(out, src, 4);
+        return;
+    case GfxElementFormat::R8G8B8A8_UNorm:
+        for (int i = 0; i < 4; ++i)
+            out[i] = static_cast<float>(src[i]) / 255.0f;
+        return;
+    case GfxElementFormat::R8G8B8A8_UInt:
+        for (int i = 0; i < 4; ++i)
+            out[i] = static_cast<float>(src[i]);
+        return;
+    }
+}
+
+float* Slot(GfxVertexIn& v, GfxSemantic semantic) {
+    switch (semantic) {
+    case GfxSemantic::Position:
+        return v.position;
+    case GfxSemantic::Normal:
+        return v.normal;
+    case GfxSemantic::Colour:
+        return v.colour;
+    case GfxSemantic::TexCoord:
+        return v.texcoord;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void Gfx_AssembleVertex(const CGfxInputLayout& layout, const uint8_t* vertex, GfxVertexIn& out) {
+    static const GfxVertexIn kDefaults = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+    out = kDefaults;
+    for (const GfxInputElement& e : layout.Elements()) {
+        if (e.semanticIndex != 0) continue;
+        if (float* dest = Slot(out, e.semantic)) ReadElement(e, vertex + e.offset, dest);
+    }
+}

@@ -1,0 +1,388 @@
+// Rasteriser: clipping in clip space, the viewport transform, and coverage
+// of triangles, aliased lines and points by the device's rules: pixel
+// centres at +0.5, the top-left fill rule for triangles and points, the
+// diamond-exit rule for lines, then the clip rectangle (viewport, target
+// and scissor).
+// What must stay true: positions are snapped to 1/256 of a pixel before any
+// coverage decision, and triangle coverage is decided with exact integer
+// edge functions, so shared edges are never drawn twice nor left open.
+// Attributes are interpolated perspective-correctly; depth linearly.
+#include "Host/Graphics/GfxDevice.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kSub = 256; // sub-pixel steps
+// Far beyond any viewport: keeps snapped coordinates small enough for
+// 64-bit edge functions whatever the vertex program produced.
+constexpr float kGuard = 64.0f;
+constexpr float kMinW = 1e-6f;
+
+struct ClipVertex {
+    float pos[4];
+    float v[kGfxVaryings];
+};
+
+struct ScreenVertex {
+    int64_t x, y; // fixed point
+    float z, invW;
+    float v[kGfxVaryings];
+};
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Signed distance to each clip plane; inside when >= 0.
+constexpr int kPlanes = 7;
+float PlaneDistance(int plane, const float p[4], bool depthClip) {
+    switch (plane) {
+    case 0:
+        return depthClip ? p[2] : 1.0f; // near: z >= 0
+    case 1:
+        return depthClip ? p[3] - p[2] : 1.0f; // far: z <= w
+    case 2:
+        return p[3] - kMinW;
+    case 3:
+        return kGuard * p[3] - p[0];
+    case 4:
+        return kGuard * p[3] + p[0];
+    case 5:
+        return kGuard * p[3] - p[1];
+    default:
+        return kGuard * p[3] + p[1];
+    }
+}
+
+bool Inside(const ClipVertex& c, bool depthClip) {
+    for (int p = 0; p < kPlanes; ++p)
+        if (!(PlaneDistance(p, c.pos, depthClip) >= 0.0f)) return false;
+    return true;
+}
+
+void Lerp(const ClipVertex& a, const ClipVertex& b, float t, ClipVertex& out) {
+    for (int i = 0; i < 4; ++i)
+        out.pos[i] = a.pos[i] + (b.pos[i] - a.pos[i]) * t;
+    for (int i = 0; i < kGfxVaryings; ++i)
+        out.v[i] = a.v[i] + (b.v[i] - a.v[i]) * t;
+}
+
+// Sutherland-Hodgman against every plane; returns the vertex count.
+int ClipPolygon(ClipVertex* poly, int count, bool depthClip) {
+    ClipVertex scratch[16];
+    ClipVertex* in = poly;
+    ClipVertex* out = scratch;
+    for (int plane = 0; plane < kPlanes && count > 0; ++plane) {
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            const ClipVertex& a = in[i];
+            const ClipVertex& b = in[(i + 1) % count];
+            float da = PlaneDistance(plane, a.pos, depthClip), db = PlaneDistance(plane, b.pos, depthClip);
+            if (da >= 0.0f) out[n++] = a;
+            if ((da >= 0.0f) != (db >= 0.0f)) Lerp(a, b, da / (da - db), out[n++]);
+        }
+        count = n;
+        std::swap(in, out);
+    }
+    if (in != poly) std::copy(in, in + count, poly);
+    return count;
+}
+
+ScreenVertex Project(const ClipVertex& c, const GfxRasterState& r) {
+    ScreenVertex s;
+    float invW = 1.0f / c.pos[3];
+    float nx = c.pos[0] * invW, ny = c.pos[1] * invW, nz = c.pos[2] * invW;
+    const GfxViewport& vp = r.viewport;
+    float sx = vp.x + (nx + 1.0f) * 0.5f * vp.width;
+    float sy = vp.y + (1.0f - ny) * 0.5f * vp.height;
+    s.x = static_cast<int64_t>(std::floor(static_cast<double>(sx) * kSub + 0.5));
+    s.y = static_cast<int64_t>(std::floor(static_cast<double>(sy) * kSub + 0.5));
+    s.z = vp.minDepth + nz * (vp.maxDepth - vp.minDepth);
+    s.invW = invW;
+    std::copy(c.v, c.v + kGfxVaryings, s.v);
+    return s;
+}
+
+// Non-finite positions (a degenerate projection) have no place on the
+// screen; such primitives are dropped before clipping.
+bool Finite(const float p[4]) {
+    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]) && std::isfinite(p[3]);
+}
+bool Finite(const GfxVertexOut& o) {
+    return Finite(o.pos);
+}
+
+ClipVertex FromShaded(const GfxVertexOut& o) {
+    ClipVertex c;
+    std::copy(o.pos, o.pos + 4, c.pos);
+    std::copy(o.v, o.v + kGfxVaryings, c.v);
+    return c;
+}
+
+float DepthOut(float z, const GfxRasterState& r) {
+    if (r.depthClip) return z;
+    return std::clamp(z, std::min(r.viewport.minDepth, r.viewport.maxDepth),
+                      std::max(r.viewport.minDepth, r.viewport.maxDepth));
+}
+
+void ShadeFragment(const GfxFragmentPath& path, int x, int y, float z, const float* v) {
+    float colour[4];
+    bool depth = path.output.depth && path.output.depthEnable;
+    if (depth && !Gfx_DepthTest(path.output, x, y, z, false)) return;
+    if (!path.pixel(v, *path.constants, path.unit, colour)) return;
+    if (depth) Gfx_DepthTest(path.output, x, y, z, true);
+    Gfx_MergeColour(path.output, x, y, colour);
+}
+
+// ---- lines: the diamond-exit rule ----
+
+// Parameter interval of the line inside one pixel's diamond. The diamond
+// keeps its lower two edges and bottom corner and drops the rest of its
+// outline, so lines between two pixel rows belong to the row above.
+struct Interval {
+    double lo = -1e300, hi = 1e300;
+    bool loOpen = false, hiOpen = false;
+    bool empty = false;
+    void Lower(double t, bool open) {
+        if (t > lo || (t == lo && open)) lo = t, loOpen = open;
+    }
+    void Upper(double t, bool open) {
+        if (t < hi || (t == hi && open)) hi = t, hiOpen = open;
+    }
+    // value(t) = v0 + t * dv must satisfy a < value (or a <= value) and
+    // value < b (or value <= b).
+    void Slab(double v0, double dv, double a, bool aOpen, double b, bool bOpen) {
+        if (dv == 0.0) {
+            bool ok = (aOpen ? v0 > a : v0 >= a) && (bOpen ? v0 < b : v0 <= b);
+            if (!ok) empty = true;
+            return;
+        }
+        double ta = (a - v0) / dv, tb = (b - v0) / dv;
+        if (dv > 0)
+            Lower(ta, aOpen), Upper(tb, bOpen);
+        else
+            Lower(tb, bOpen), Upper(ta, aOpen);
+    }
+    bool Contains(double t) const {
+        return !empty && (loOpen ? t > lo : t >= lo) && (hiOpen ? t < hi : t <= hi);
+    }
+    bool NonEmpty() const { return !empty && (lo < hi || (lo == hi && !loOpen && !hiOpen)); }
+};
+
+bool LineLitsPixel(double x0, double y0, double dx, double dy, int i, int j) {
+    double cx = i + 0.5, cy = j + 0.5;
+    Interval s;
+    // u = (x - cx) + (y - cy) in (-0.5, 0.5]; v = (x - cx) - (y - cy) in [-0.5, 0.5).
+    s.Slab((x0 - cx) + (y0 - cy), dx + dy, -0.5, true, 0.5, false);
+    s.Slab((x0 - cx) - (y0 - cy), dx - dy, -0.5, false, 0.5, true);
+    if (!s.NonEmpty()) return false;
+    // Some point of the segment before its end lies in the diamond, and the
+    // end does not: the line leaves the diamond.
+    Interval part = s;
+    part.Lower(0.0, false);
+    part.Upper(1.0, true);
+    return part.NonEmpty() && !s.Contains(1.0);
+}
+
+void InterpolateLine(const ScreenVertex& a, const ScreenVertex& b, double t, float& z, float* v) {
+    float ft = static_cast<float>(t);
+    z = a.z + (b.z - a.z) * ft;
+    float qa = (1.0f - ft) * a.invW, qb = ft * b.invW;
+    float inv = 1.0f / (qa + qb);
+    for (int k = 0; k < kGfxVaryings; ++k)
+        v[k] = (qa * a.v[k] + qb * b.v[k]) * inv;
+}
+
+void RasterLine(const ScreenVertex& a, const ScreenVertex& b, const GfxRasterState& r,
+                const GfxFragmentPath& path) {
+    double x0 = static_cast<double>(a.x) / kSub, y0 = static_cast<double>(a.y) / kSub;
+    double dx = static_cast<double>(b.x - a.x) / kSub, dy = static_cast<double>(b.y - a.y) / kSub;
+    if (dx == 0.0 && dy == 0.0) return;
+    double len2 = dx * dx + dy * dy;
+    bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    // Walk the major axis; a line touches at most one diamond per column
+    // (row), found from where it crosses that column's centre.
+    double lo = xMajor ? std::min(x0, x0 + dx) : std::min(y0, y0 + dy);
+    double hi = xMajor ? std::max(x0, x0 + dx) : std::max(y0, y0 + dy);
+    int first = static_cast<int>(std::max<double>(std::floor(lo) - 1, xMajor ? r.clip.left : r.clip.top));
+    int last =
+        static_cast<int>(std::min<double>(std::floor(hi) + 1, (xMajor ? r.clip.right : r.clip.bottom) - 1));
+    for (int major = first; major <= last; ++major) {
+        double c = major + 0.5;
+        double across = xMajor ? y0 + (c - x0) * dy / dx : x0 + (c - y0) * dx / dy;
+        int base = static_cast<int>(std::ceil(across)) - 1;
+        for (int minor = base - 1; minor <= base + 1; ++minor) {
+            int i = xMajor ? major : minor, j = xMajor ? minor : major;
+            if (i < r.clip.left || i >= r.clip.right || j < r.clip.top || j >= r.clip.bottom) continue;
+            if (!LineLitsPixel(x0, y0, dx, dy, i, j)) continue;
+            double t = std::clamp(((i + 0.5 - x0) * dx + (j + 0.5 - y0) * dy) / len2, 0.0, 1.0);
+            float z, v[kGfxVaryings];
+            InterpolateLine(a, b, t, z, v);
+            ShadeFragment(path, i, j, DepthOut(z, r), v);
+        }
+    }
+}
+
+// ---- triangles: exact edge functions with the top-left rule ----
+
+struct Edge {
+    int64_t stepX, stepY; // change per pixel right / down
+    int64_t bias;         // 0 on a top or left edge, -1 elsewhere
+};
+
+Edge MakeEdge(const ScreenVertex& a, const ScreenVertex& b) {
+    int64_t dx = b.x - a.x, dy = b.y - a.y;
+    bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+    return Edge{-dy * kSub, dx * kSub, topLeft ? 0 : -1};
+}
+
+int64_t EdgeAt(const ScreenVertex& a, const ScreenVertex& b, int64_t px, int64_t py) {
+    return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+}
+
+void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, const GfxRasterState& r,
+                    const GfxFragmentPath& path) {
+    int64_t area = (v1.x - v0.x) * (v2.y - v0.y) - (v2.x - v0.x) * (v1.y - v0.y);
+    if (area == 0) return;
+    bool clockwise = area > 0; // on a screen whose y points down
+    bool front = r.frontCounterClockwise ? !clockwise : clockwise;
+    if ((r.cull == GfxCull::Back && !front) || (r.cull == GfxCull::Front && front)) return;
+    if (r.wireframe) {
+        RasterLine(v0, v1, r, path);
+        RasterLine(v1, v2, r, path);
+        RasterLine(v2, v0, r, path);
+        return;
+    }
+    if (!clockwise) {
+        std::swap(v1, v2);
+        area = -area;
+    }
+    int64_t minX = std::min({v0.x, v1.x, v2.x}), maxX = std::max({v0.x, v1.x, v2.x});
+    int64_t minY = std::min({v0.y, v1.y, v2.y}), maxY = std::max({v0.y, v1.y, v2.y});
+    int64_t left = std::max<int64_t>(FloorDiv(minX - kSub / 2 + kSub - 1, kSub), r.clip.left);
+    int64_t right = std::min<int64_t>(FloorDiv(maxX - kSub / 2, kSub), r.clip.right - 1);
+    int64_t top = std::max<int64_t>(FloorDiv(minY - kSub / 2 + kSub - 1, kSub), r.clip.top);
+    int64_t bottom = std::min<int64_t>(FloorDiv(maxY - kSub / 2, kSub), r.clip.bottom - 1);
+    if (left > right || top > bottom) return;
+    // Edge k lies opposite vertex k, so its value weighs that vertex.
+    const Edge e[3] = {MakeEdge(v1, v2), MakeEdge(v2, v0), MakeEdge(v0, v1)};
+    int64_t px = left * kSub + kSub / 2, py = top * kSub + kSub / 2;
+    int64_t row[3] = {EdgeAt(v1, v2, px, py), EdgeAt(v2, v0, px, py), EdgeAt(v0, v1, px, py)};
+    const float invArea = 1.0f / static_cast<float>(area);
+    const bool affine = v0.invW == v1.invW && v1.invW == v2.invW;
+    const ScreenVertex* vs[3] = {&v0, &v1, &v2};
+    for (int64_t y = top; y <= bottom; ++y) {
+        int64_t w[3] = {row[0], row[1], row[2]};
+        for (int64_t x = left; x <= right; ++x) {
+            if (w[0] + e[0].bias >= 0 && w[1] + e[1].bias >= 0 && w[2] + e[2].bias >= 0) {
+                float l[3] = {static_cast<float>(w[0]) * invArea, static_cast<float>(w[1]) * invArea,
+                              static_cast<float>(w[2]) * invArea};
+                float z = l[0] * v0.z + l[1] * v1.z + l[2] * v2.z;
+                float q[3] = {l[0], l[1], l[2]};
+                if (!affine) {
+                    float s = 0.0f;
+                    for (int k = 0; k < 3; ++k)
+                        s += (q[k] = l[k] * vs[k]->invW);
+                    for (float& qk : q)
+                        qk /= s;
+                }
+                float v[kGfxVaryings];
+                for (int k = 0; k < kGfxVaryings; ++k)
+                    v[k] = q[0] * v0.v[k] + q[1] * v1.v[k] + q[2] * v2.v[k];
+                ShadeFragment(path, static_cast<int>(x), static_cast<int>(y), DepthOut(z, r), v);
+            }
+            for (int k = 0; k < 3; ++k)
+                w[k] += e[k].stepX;
+        }
+        for (int k = 0; k < 3; ++k)
+            row[k] += e[k].stepY;
+    }
+}
+
+void DrawTriangle(const GfxVertexOut& a, const GfxVertexOut& b, const GfxVertexOut& c,
+                  const GfxRasterState& r, const GfxFragmentPath& path) {
+    if (!Finite(a) || !Finite(b) || !Finite(c)) return;
+    ClipVertex poly[16] = {FromShaded(a), FromShaded(b), FromShaded(c)};
+    int count = 3;
+    if (!Inside(poly[0], r.depthClip) || !Inside(poly[1], r.depthClip) || !Inside(poly[2], r.depthClip))
+        count = ClipPolygon(poly, 3, r.depthClip);
+    if (count < 3) return;
+    // Clipping between enormous coordinates can overflow to infinity.
+    for (int i = 0; i < count; ++i)
+        if (!Finite(poly[i].pos)) return;
+    ScreenVertex first = Project(poly[0], r);
+    ScreenVertex prev = Project(poly[1], r);
+    for (int i = 2; i < count; ++i) {
+        ScreenVertex next = Project(poly[i], r);
+        RasterTriangle(first, prev, next, r, path);
+        prev = next;
+    }
+}
+
+void DrawLine(const GfxVertexOut& a, const GfxVertexOut& b, const GfxRasterState& r,
+              const GfxFragmentPath& path) {
+    if (!Finite(a) || !Finite(b)) return;
+    ClipVertex ca = FromShaded(a), cb = FromShaded(b);
+    float t0 = 0.0f, t1 = 1.0f;
+    for (int p = 0; p < kPlanes; ++p) {
+        float da = PlaneDistance(p, ca.pos, r.depthClip), db = PlaneDistance(p, cb.pos, r.depthClip);
+        if (da < 0.0f && db < 0.0f) return;
+        if (da < 0.0f) t0 = std::max(t0, da / (da - db));
+        if (db < 0.0f) t1 = std::min(t1, da / (da - db));
+    }
+    if (t0 > t1) return;
+    ClipVertex s = ca, e = cb;
+    if (t0 > 0.0f) Lerp(ca, cb, t0, s);
+    if (t1 < 1.0f) Lerp(ca, cb, t1, e);
+    if (!Finite(s.pos) || !Finite(e.pos)) return;
+    RasterLine(Project(s, r), Project(e, r), r, path);
+}
+
+// A point covers the one pixel whose centre lies in the unit square around
+// it, its top and left sides included.
+void DrawPoint(const GfxVertexOut& o, const GfxRasterState& r, const GfxFragmentPath& path) {
+    if (!Finite(o)) return;
+    ClipVertex c = FromShaded(o);
+    if (!Inside(c, r.depthClip)) return;
+    ScreenVertex s = Project(c, r);
+    int64_t x = FloorDiv(s.x + kSub - 1, kSub) - 1, y = FloorDiv(s.y + kSub - 1, kSub) - 1;
+    if (x < r.clip.left || x >= r.clip.right || y < r.clip.top || y >= r.clip.bottom) return;
+    ShadeFragment(path, static_cast<int>(x), static_cast<int>(y), DepthOut(s.z, r), s.v);
+}
+
+} // namespace
+
+void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const GfxRasterState& raster,
+                   const GfxFragmentPath& path) {
+    switch (topology) {
+    case GfxTopology::PointList:
+        for (size_t i = 0; i < n; ++i)
+            DrawPoint(vs[i], raster, path);
+        break;
+    case GfxTopology::LineList:
+        for (size_t i = 0; i + 1 < n; i += 2)
+            DrawLine(vs[i], vs[i + 1], raster, path);
+        break;
+    case GfxTopology::LineStrip:
+        for (size_t i = 0; i + 1 < n; ++i)
+            DrawLine(vs[i], vs[i + 1], raster, path);
+        break;
+    case GfxTopology::TriangleList:
+        for (size_t i = 0; i + 2 < n; i += 3)
+            DrawTriangle(vs[i], vs[i + 1], vs[i + 2], raster, path);
+        break;
+    case GfxTopology::TriangleStrip:
+        // Every second triangle is turned round so all keep one winding.
+        for (size_t i = 0; i + 2 < n; ++i) {
+            if (i & 1)
+                DrawTriangle(vs[i + 1], vs[i], vs[i + 2], raster, path);
+            else
+                DrawTriangle(vs[i], vs[i + 1], vs[i + 2], raster, path);
+        }
+        break;
+    case GfxTopology::Undefined:
+        break;
+    }
+}

@@ -1,0 +1,166 @@
+// The vertex batch: what joins requests into one draw and what starts a new
+// one, how fans and strips are submitted, and how the ring of GPU buffers
+// grows, aligns batches and is reused in later frames.
+#include "Files/Graphics_API/WinMetro/StateManager.h"
+#include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "support/BackEndTestKit.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using VertexBatch = BackEndFrame;
+
+// n zeroed vertices of the given kind and layout.
+void Request(int kind, GRTexture* texture, uint32_t key, int n) {
+    void* v = VertexBuilder_AllocVerts(kind, texture, key, n);
+    std::memset(v, 0, static_cast<size_t>(n) * VertexBuilder_ResolveStride(key));
+}
+
+TEST_F(VertexBatch, RequestsThatAgreeMakeOneDraw) {
+    GRTexture page;
+    Request(pr_trianglelist, &page, 24, 6);
+    Request(pr_trianglelist, &page, 24, 6);
+    EXPECT_EQ(VertexBuilder_BatchCount(), 12u);
+    VertexBuilder_Flush();
+    EXPECT_EQ(VertexBuilder_Stats().drawCalls, 1u);
+    EXPECT_EQ(VertexBuilder_Stats().frameVertices, 12u);
+    EXPECT_EQ(VertexBuilder_Stats().allocations, 2u);
+
+    // Any difference of texture, kind or layout starts a new batch.
+    GRTexture other;
+    Request(pr_trianglelist, &page, 24, 6);
+    Request(pr_trianglelist, &other, 24, 6);
+    Request(pr_linelist, &other, 24, 2);
+    Request(pr_linelist, &other, 16, 2);
+    VertexBuilder_Flush();
+    EXPECT_EQ(VertexBuilder_Stats().drawCalls, 5u);
+}
+
+TEST_F(VertexBatch, ABlendChangeEndsTheBatchAndTheFirstKeepsTheOldMode) {
+    Clear(0xFFFF8040u);
+    const uint32_t colour = 0x808000FFu; // red, half alpha, some blue
+    Rect16(0, 0, 4, 4, colour);
+    GPU_SetBlendMode(BM_ADD);
+    Rect16(8, 0, 12, 4, colour);
+    VertexBuilder_Flush();
+    EXPECT_EQ(VertexBuilder_Stats().drawCalls, 2u);
+    EXPECT_EQ(Pixel(2, 2), 0xBFBF40A0u) << "normal blending";
+    EXPECT_EQ(Pixel(10, 2), 0xFFFF80C0u) << "additive blending";
+
+    // Toggling a state back before the next request leaves nothing pending.
+    Rect16(0, 8, 4, 12, colour);
+    GPU_SetBlendMode(BM_NORMAL);
+    GPU_SetBlendMode(BM_ADD);
+    EXPECT_EQ(StateManager::PendingMask(), 0u);
+    Rect16(8, 8, 12, 12, colour);
+    VertexBuilder_Flush();
+    EXPECT_EQ(VertexBuilder_Stats().drawCalls, 3u);
+}
+
+TEST_F(VertexBatch, AFanIsSubmittedAsATriangleList) {
+    auto* v = static_cast<float*>(VertexBuilder_AllocVerts(pr_trianglefan, nullptr, 16, 5));
+    for (int i = 0; i < 5; ++i) {
+        v[i * 4] = static_cast<float>(i); // x marks the vertex
+        v[i * 4 + 1] = v[i * 4 + 2] = v[i * 4 + 3] = 0.0f;
+    }
+    VertexBuilder_Flush();
+    EXPECT_EQ(VertexBuilder_Stats().frameVertices, 9u);
+    const GPUVertexBuffer* ring = VertexBuilder_RingCurrent();
+    ASSERT_NE(ring, nullptr);
+    const uint8_t* bytes = ring->buffer->Bytes() + ring->writeOffset - 9 * 16;
+    std::vector<int> order;
+    for (int i = 0; i < 9; ++i) {
+        float x;
+        std::memcpy(&x, bytes + i * 16, 4);
+        order.push_back(static_cast<int>(x));
+    }
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 0, 2, 3, 0, 3, 4}));
+
+    // A fan of fewer than three vertices draws nothing.
+    Request(pr_trianglefan, nullptr, 16, 2);
+    VertexBuilder_Flush();
+    EXPECT_EQ(VertexBuilder_Stats().drawCalls, 1u);
+}
+
+TEST_F(VertexBatch, StripsAreNeverJoined) {
+    GRTexture page;
+    Request(pr_trianglestrip, &page, 24, 4);
+    Request(pr_trianglestrip, &page, 24, 4);
+    Request(pr_linestrip, &page, 24, 3);
+    Request(pr_linestrip, &page, 24, 3);
+    VertexBuilder_Flush();
+    EXPECT_EQ(VertexBuilder_Stats().drawCalls, 4u);
+    EXPECT_EQ(VertexBuilder_Stats().frameVertices, 14u);
+}
+
+TEST_F(VertexBatch, AnOversizedBatchGetsARingBufferOfExactlyItsSize) {
+    ASSERT_EQ(VertexBuilder_RingHead(), nullptr);
+    Request(pr_trianglelist, nullptr, 24, 30000); // 720,000 bytes, beyond 16,384 vertices too
+    VertexBuilder_Flush();
+    const GPUVertexBuffer* head = VertexBuilder_RingHead();
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->size, 720000u);
+    EXPECT_EQ(head->next, nullptr);
+    EXPECT_EQ(VertexBuilder_Stats().largestBatch, 30000u);
+}
+
+TEST_F(VertexBatch, TheRingGrowsInOneFrameAndIsReusedInTheNext) {
+    const int n = 16384; // 393,216 bytes of 24-byte vertices: one per buffer
+    Request(pr_trianglelist, nullptr, 24, n);
+    VertexBuilder_Flush();
+    const GPUVertexBuffer* first = VertexBuilder_RingHead();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->size, 589824u);
+    Request(pr_pointlist, nullptr, 24, n);
+    VertexBuilder_Flush();
+    const GPUVertexBuffer* second = VertexBuilder_RingCurrent();
+    EXPECT_NE(second, first) << "the first was written in this frame";
+    EXPECT_EQ(first->next, second);
+    EXPECT_EQ(VertexBuilder_Stats().ringRecords, 2u);
+
+    VertexBuilder_EndFrame();
+    Request(pr_trianglelist, nullptr, 24, n);
+    VertexBuilder_Flush();
+    EXPECT_EQ(VertexBuilder_RingCurrent(), first) << "no room left in the second";
+    EXPECT_EQ(first->writeOffset, 393216u) << "rewritten from its start";
+    EXPECT_EQ(first->frameStamp, VertexBuilder_FrameNumber());
+    EXPECT_EQ(VertexBuilder_Stats().ringRecords, 2u);
+}
+
+TEST_F(VertexBatch, BatchesOfAnotherStrideStartOnTheirOwnMultiple) {
+    Request(pr_pointlist, nullptr, 16, 1);
+    VertexBuilder_Flush();
+    EXPECT_EQ(VertexBuilder_RingCurrent()->writeOffset, 16u);
+    Request(pr_pointlist, nullptr, 24, 1);
+    VertexBuilder_Flush();
+    EXPECT_EQ(VertexBuilder_RingCurrent()->writeOffset, 48u);
+}
+
+TEST_F(VertexBatch, EmptyFlushOnlyCommitsAndUnallocGivesBack) {
+    GPU_SetBlendMode(BM_ADD);
+    EXPECT_NE(StateManager::PendingMask(), 0u);
+    VertexBuilder_Flush();
+    EXPECT_EQ(VertexBuilder_Stats().drawCalls, 0u);
+    EXPECT_EQ(StateManager::PendingMask(), 0u);
+    EXPECT_EQ(StateManager::GetAppliedRenderState(RS_DEST_BLEND), static_cast<uint32_t>(BM_ONE));
+
+    Request(pr_trianglelist, nullptr, 16, 6);
+    Request(pr_trianglelist, nullptr, 16, 3);
+    VertexBuilder_UnallocVerts(3);
+    EXPECT_EQ(VertexBuilder_BatchCount(), 6u);
+    VertexBuilder_Flush();
+    EXPECT_EQ(VertexBuilder_Stats().frameVertices, 6u);
+}
+
+TEST_F(VertexBatch, UnknownVertexFormatCountsAsStrideOne) {
+    EXPECT_EQ(VertexBuilder_ResolveStride(kVertexFormatKeyBit | 5), 1u);
+    EXPECT_EQ(Printed(), "Invalid vertex format: 0x1000005\n");
+    // A zero stride is taken as one, not divided by.
+    EXPECT_EQ(VertexBuilder_ResolveStride(0), 1u);
+    Request(pr_pointlist, nullptr, 0, 3);
+    VertexBuilder_Flush();
+}
+
+} // namespace

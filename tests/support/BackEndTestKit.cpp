@@ -1,0 +1,77 @@
+// The started back end for drawing tests: headless device, default states,
+// an orthographic view over the room's first kWidth x kHeight pixels.
+#include "support/BackEndTestKit.h"
+
+#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
+#include "Files/Graphics_API/WinMetro/StateManager.h"
+#include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "Host/Graphics/GfxDisplay.h"
+
+#include <cstring>
+
+namespace {
+std::string g_printed;
+}
+
+void BackEndFrame::SetUp() {
+    g_printed.clear();
+    Graphics_SetOutput([](const char* t) { g_printed += t; }, [](const char* t) { g_printed += t; });
+    Gfx_SetDeviceProfile(GfxDeviceProfile());
+    GfxDisplay_SetNullDisplay(GfxNullDisplay());
+    Display_ResetSyncState();
+    Display_SetChangeCountdown(0);
+    ASSERT_TRUE(GR_D3D_Init(nullptr, kWidth, kHeight, 0));
+    ASSERT_TRUE(GR_StartFrame());
+    GR_SetProjectionOrtho(0, 0, kWidth, kHeight, 0);
+    // The staging memory learns batch sizes by overflowing (a request that
+    // does not fit flushes early); teach it a size first so that every test
+    // sees the steady state whatever ran before.
+    VertexBuilder_AllocVerts(pr_trianglelist, nullptr, 24, 1024);
+    VertexBuilder_UnallocVerts(1024);
+    VertexBuilder_Flush();
+    VertexBuilder_ResetStats();
+    g_printed.clear();
+}
+
+void BackEndFrame::TearDown() {
+    GPU_SetFog(false, 0, 0, 1);
+    GPU_SetTexRepeat(false);
+    GR_EndFrame(false);
+    GR_Shutdown();
+    Graphics_SetOutput(nullptr, nullptr);
+    GfxDisplay_SetNullDisplay(GfxNullDisplay());
+}
+
+const std::string& BackEndFrame::Printed() {
+    return g_printed;
+}
+void BackEndFrame::ClearPrinted() {
+    g_printed.clear();
+}
+
+void BackEndFrame::Rect16(float x0, float y0, float x1, float y1, uint32_t colour) {
+    auto* v = static_cast<uint8_t*>(VertexBuilder_AllocVerts(pr_trianglelist, nullptr, 16, 6));
+    const float corners[6][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x1, y1}, {x0, y1}, {x0, y0}};
+    for (const auto& c : corners) {
+        const float pos[3] = {c[0], c[1], 0.0f};
+        std::memcpy(v, pos, 12);
+        std::memcpy(v + 12, &colour, 4);
+        v += 16;
+    }
+}
+
+void BackEndFrame::Clear(uint32_t colour) {
+    VertexBuilder_Flush();
+    GR_D3D_Clear(colour, 1.0f, 1);
+}
+
+uint32_t BackEndFrame::Pixel(int x, int y) {
+    VertexBuilder_Flush();
+    int w, h;
+    GR_GetScreenSize(&w, &h);
+    std::vector<uint32_t> p = Texture_ReadScreenPixels(w, h, x, y, 1, 1);
+    return p.empty() ? 0xDEADBEEFu : p[0];
+}

@@ -1,0 +1,25 @@
+// A started graphics back end on the headless device, with an open frame
+// whose view maps room pixels one to one onto the frame (y down), for tests
+// that draw through the vertex batch and read the frame back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+class BackEndFrame : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 64, kHeight = 48;
+    void SetUp() override;
+    void TearDown() override;
+    // Everything the back end printed since the test began.
+    static const std::string& Printed();
+    static void ClearPrinted();
+    // A rectangle of two triangles in 16-byte coloured vertices (colour
+    // packed red first).
+    static void Rect16(float x0, float y0, float x1, float y1, uint32_t colour);
+    static void Clear(uint32_t colour);
+    // The frame's pixel, red in bits 0-7 (flushes the batch first).
+    static uint32_t Pixel(int x, int y);
+};
