@@ -15,6 +15,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_SaveValue.h"
+#include "Platform/List/PointerList.h"
 #include "Platform/ScriptObjects/CInstance.h"
 
 namespace {
@@ -103,14 +104,14 @@ void CInstance::SetObjectIndex(int32_t index, bool joinLists) {
 
 void CInstance::ChangeObject(int32_t index) {
     IInstanceServices* services = Instance_Services();
-    services->AddToObjectChangeList(this);
+    ObjectChangeList().AddUnique(this);
     if (previousObjectDef == nullptr) previousObjectDef = objectDef;
     objectIndex = index;
     objectDef = FindDefinition(index);
     if (objectDef == nullptr) return;
     bool version2 = services->Version2Runtime();
     ApplyDefinition(this, objectDef, !version2);
-    if (version2) services->AddToDepthChangeList(this);
+    if (version2) DepthChangeList().AddUnique(this);
     DropPhysics(this);
     if (objectDef->Physics() != nullptr) CreatePhysicsFixture();
     MarkBoxDirty();
