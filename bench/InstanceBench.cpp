@@ -60,7 +60,8 @@ void BM_CollisionBoxBox(benchmark::State& state) {
     b->SetSpriteIndex(0);
     a->ComputeBoundingBox(false);
     b->ComputeBoundingBox(false);
-    for (auto _ : state) benchmark::DoNotOptimize(a->CollisionInstance(b, false));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(a->CollisionInstance(b, false));
     delete a;
     delete b;
 }

@@ -84,8 +84,8 @@ bool ReadArray(ScriptValue* value, IBuffer* buffer, int32_t depth) {
     int32_t rows = 0;
     if (!ReadCount(buffer, 4, &rows)) return false;
     if (rows > 0) {
-        array->rows = static_cast<ScriptArrayRow*>(
-            MemoryManager::Allocate(sizeof(ScriptArrayRow) * static_cast<size_t>(rows), kSaveTag, __LINE__, true));
+        array->rows = static_cast<ScriptArrayRow*>(MemoryManager::Allocate(
+            sizeof(ScriptArrayRow) * static_cast<size_t>(rows), kSaveTag, __LINE__, true));
         array->rowCount = rows;
     }
     for (int32_t r = 0; r < rows; ++r) {
@@ -206,11 +206,17 @@ int32_t SaveBuffer_BytesLeft(const IBuffer* buffer) {
     return left > 0 ? left : 0;
 }
 
-void ScriptValue_WriteInt(IBuffer* buffer, int32_t n) { SaveBuffer_WriteS32(buffer, n); }
+void ScriptValue_WriteInt(IBuffer* buffer, int32_t n) {
+    SaveBuffer_WriteS32(buffer, n);
+}
 
-bool ScriptValue_WriteToBuffer(const ScriptValue* value, IBuffer* buffer) { return WriteValue(value, buffer); }
+bool ScriptValue_WriteToBuffer(const ScriptValue* value, IBuffer* buffer) {
+    return WriteValue(value, buffer);
+}
 
-bool ScriptValue_ReadFromBuffer(ScriptValue* value, IBuffer* buffer) { return ReadValue(value, buffer, 0); }
+bool ScriptValue_ReadFromBuffer(ScriptValue* value, IBuffer* buffer) {
+    return ReadValue(value, buffer, 0);
+}
 
 // --- the globals section ------------------------------------------------------------
 
@@ -225,7 +231,8 @@ void Globals_WriteToBuffer(IBuffer* buffer) {
     int32_t flags = GlobalFlags_Count();
     const uint8_t* table = GlobalFlags_Table();
     SaveBuffer_WriteS32(buffer, flags);
-    for (int32_t i = 0; i < flags; ++i) SaveBuffer_WriteS32(buffer, table[i]);
+    for (int32_t i = 0; i < flags; ++i)
+        SaveBuffer_WriteS32(buffer, table[i]);
 }
 
 bool Globals_ReadFromBuffer(IBuffer* buffer) {
@@ -249,7 +256,8 @@ bool Globals_ReadFromBuffer(IBuffer* buffer) {
 
     if (KKObjectBase* global = GC_GlobalObject()) {
         GC_PushContext(global);
-        for (int32_t i = 0; i < count; ++i) *global->GetSlot(i) = values[static_cast<size_t>(i)];
+        for (int32_t i = 0; i < count; ++i)
+            *global->GetSlot(i) = values[static_cast<size_t>(i)];
         GC_PopContext();
     }
     GlobalFlags_Resize(n);

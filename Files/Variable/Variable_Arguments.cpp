@@ -36,10 +36,12 @@ bool SetArgument(int32_t n, int32_t index, const ScriptValue* value) {
 
 } // namespace
 
-#define KK_ARGUMENT(n)                                                                                          \
-    bool GV_Argument##n(CInstance*, int32_t index, ScriptValue* out) { return GetArgument(n, index, out); }      \
-    bool SV_Argument##n(CInstance*, int32_t index, const ScriptValue* value) {                                  \
-        return SetArgument(n, index, value);                                                                    \
+#define KK_ARGUMENT(n)                                                                                       \
+    bool GV_Argument##n(CInstance*, int32_t index, ScriptValue* out) {                                       \
+        return GetArgument(n, index, out);                                                                   \
+    }                                                                                                        \
+    bool SV_Argument##n(CInstance*, int32_t index, const ScriptValue* value) {                               \
+        return SetArgument(n, index, value);                                                                 \
     }
 KK_ARGUMENT(0)
 KK_ARGUMENT(1)

@@ -97,8 +97,12 @@ void IGameVariables::CurrentTm(std::tm* out) {
     localtime_r(&now, out);
 }
 
-void BuiltinVar_SetGameVariables(IGameVariables* game) { g_game = game != nullptr ? game : &g_defaultGame; }
-IGameVariables* BuiltinVar_Game() { return g_game; }
+void BuiltinVar_SetGameVariables(IGameVariables* game) {
+    g_game = game != nullptr ? game : &g_defaultGame;
+}
+IGameVariables* BuiltinVar_Game() {
+    return g_game;
+}
 
 // --- directories --------------------------------------------------------------------------------
 
@@ -133,7 +137,9 @@ void BuiltinVar_ProgramDirectory(const char* gameFilePath) {
     g_ReleaseConsole->Output("%s\n", kBar);
 }
 
-const char* BuiltinVar_WorkingDirectory() { return g_workingDirectory != nullptr ? g_workingDirectory : ""; }
+const char* BuiltinVar_WorkingDirectory() {
+    return g_workingDirectory != nullptr ? g_workingDirectory : "";
+}
 
 void BuiltinVar_ResetProgramDirectory() {
     if (g_workingDirectory != nullptr) MemoryManager::Release(g_workingDirectory);
@@ -169,17 +175,25 @@ bool GV_DebugMode(CInstance*, int32_t, ScriptValue* out) {
     ScriptValue_Free(out);
     return Real(out, g_game->DebugMode() ? 1.0 : 0.0);
 }
-bool GV_SecureMode(CInstance*, int32_t, ScriptValue* out) { return Real(out, 0.0); }
-bool GV_WebglEnabled(CInstance*, int32_t, ScriptValue* out) { return Real(out, 1.0); }
+bool GV_SecureMode(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, 0.0);
+}
+bool GV_WebglEnabled(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, 1.0);
+}
 
 // --- legacy game state ---------------------------------------------------------------------------------
 
-bool GV_Score(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->Score()); }
+bool GV_Score(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->Score());
+}
 bool SV_Score(CInstance*, int32_t, const ScriptValue* v) {
     g_game->Score() = BuiltinVar_Rounded(v);
     return true;
 }
-bool GV_Lives(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->Lives()); }
+bool GV_Lives(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->Lives());
+}
 bool SV_Lives(CInstance*, int32_t, const ScriptValue* v) {
     int32_t lives = BuiltinVar_Rounded(v);
     int32_t old = g_game->Lives();
@@ -187,7 +201,9 @@ bool SV_Lives(CInstance*, int32_t, const ScriptValue* v) {
     if (old > 0 && lives < 1) g_game->PerformEventAll(EV_OTHER, EV_NO_MORE_LIVES);
     return true;
 }
-bool GV_Health(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->Health()); }
+bool GV_Health(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->Health());
+}
 bool SV_Health(CInstance*, int32_t, const ScriptValue* v) {
     double health = BuiltinVar_Real(v);
     double old = g_game->Health();
@@ -195,35 +211,45 @@ bool SV_Health(CInstance*, int32_t, const ScriptValue* v) {
     if (old > 0.0 && health <= 0.0) g_game->PerformEventAll(EV_OTHER, EV_NO_MORE_HEALTH);
     return true;
 }
-bool GV_ShowScore(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->ShowScore() != 0 ? 1 : 0); }
+bool GV_ShowScore(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->ShowScore() != 0 ? 1 : 0);
+}
 bool SV_ShowScore(CInstance*, int32_t, const ScriptValue* v) {
     g_game->ShowScore() = BuiltinVar_Switch(v) ? 1 : 0;
     g_game->ScoreCaptionChanged() = 1;
     return true;
 }
-bool GV_ShowLives(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->ShowLives() != 0 ? 1 : 0); }
+bool GV_ShowLives(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->ShowLives() != 0 ? 1 : 0);
+}
 bool SV_ShowLives(CInstance*, int32_t, const ScriptValue* v) {
     g_game->ShowLives() = BuiltinVar_Switch(v) ? 1 : 0;
     return true;
 }
-bool GV_ShowHealth(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->ShowHealth() != 0 ? 1 : 0); }
+bool GV_ShowHealth(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->ShowHealth() != 0 ? 1 : 0);
+}
 bool SV_ShowHealth(CInstance*, int32_t, const ScriptValue* v) {
     g_game->ShowHealth() = BuiltinVar_Switch(v) ? 1 : 0;
     return true;
 }
 
-#define KK_CAPTION(Name, which)                                                                                 \
-    bool GV_##Name(CInstance*, int32_t, ScriptValue* out) { return String(out, g_game->Caption(which)); }       \
-    bool SV_##Name(CInstance*, int32_t, const ScriptValue* v) {                                                 \
-        if (const char* text = TextOf(v)) g_game->SetCaption(which, text);                                      \
-        return true;                                                                                            \
+#define KK_CAPTION(Name, which)                                                                              \
+    bool GV_##Name(CInstance*, int32_t, ScriptValue* out) {                                                  \
+        return String(out, g_game->Caption(which));                                                          \
+    }                                                                                                        \
+    bool SV_##Name(CInstance*, int32_t, const ScriptValue* v) {                                              \
+        if (const char* text = TextOf(v)) g_game->SetCaption(which, text);                                   \
+        return true;                                                                                         \
     }
 KK_CAPTION(CaptionScore, CAPTION_SCORE)
 KK_CAPTION(CaptionLives, CAPTION_LIVES)
 KK_CAPTION(CaptionHealth, CAPTION_HEALTH)
 #undef KK_CAPTION
 
-bool GV_CursorSprite(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->CursorSprite()); }
+bool GV_CursorSprite(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->CursorSprite());
+}
 bool SV_CursorSprite(CInstance*, int32_t, const ScriptValue* v) {
     g_game->CursorSprite() = BuiltinVar_Rounded(v);
     return true;
@@ -231,7 +257,9 @@ bool SV_CursorSprite(CInstance*, int32_t, const ScriptValue* v) {
 
 // --- errors ---------------------------------------------------------------------------------------------
 
-bool GV_ErrorOccurred(CInstance*, int32_t, ScriptValue* out) { return Real(out, Error_Occurred() ? 1.0 : 0.0); }
+bool GV_ErrorOccurred(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, Error_Occurred() ? 1.0 : 0.0);
+}
 bool SV_ErrorOccurred(CInstance*, int32_t, const ScriptValue* v) {
     if (BuiltinVar_Real(v) >= 0.5) {
         Error_SetOccurred();
@@ -240,7 +268,9 @@ bool SV_ErrorOccurred(CInstance*, int32_t, const ScriptValue* v) {
     }
     return true;
 }
-bool GV_ErrorLast(CInstance*, int32_t, ScriptValue* out) { return String(out, Error_Last()); }
+bool GV_ErrorLast(CInstance*, int32_t, ScriptValue* out) {
+    return String(out, Error_Last());
+}
 bool SV_ErrorLast(CInstance*, int32_t, const ScriptValue* v) {
     if (const char* text = TextOf(v)) Error_SetLast(text);
     return true;
@@ -248,55 +278,101 @@ bool SV_ErrorLast(CInstance*, int32_t, const ScriptValue* v) {
 
 // --- frame and time ----------------------------------------------------------------------------------------
 
-bool GV_Fps(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->Fps()); }
-bool GV_FpsReal(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->FpsReal()); }
+bool GV_Fps(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->Fps());
+}
+bool GV_FpsReal(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->FpsReal());
+}
 bool GV_DeltaTime(CInstance*, int32_t, ScriptValue* out) {
     return Real(out, static_cast<double>(g_game->DeltaTime()));
 }
 bool GV_CurrentTime(CInstance*, int32_t, ScriptValue* out) {
     return Real(out, static_cast<double>(g_game->Microseconds() / 1000));
 }
-bool GV_CurrentYear(CInstance*, int32_t, ScriptValue* out) { return Real(out, Now().tm_year + 1900); }
-bool GV_CurrentMonth(CInstance*, int32_t, ScriptValue* out) { return Real(out, Now().tm_mon + 1); }
-bool GV_CurrentDay(CInstance*, int32_t, ScriptValue* out) { return Real(out, Now().tm_mday); }
-bool GV_CurrentWeekday(CInstance*, int32_t, ScriptValue* out) { return Real(out, Now().tm_wday); }
-bool GV_CurrentHour(CInstance*, int32_t, ScriptValue* out) { return Real(out, Now().tm_hour); }
-bool GV_CurrentMinute(CInstance*, int32_t, ScriptValue* out) { return Real(out, Now().tm_min); }
-bool GV_CurrentSecond(CInstance*, int32_t, ScriptValue* out) { return Real(out, Now().tm_sec); }
+bool GV_CurrentYear(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, Now().tm_year + 1900);
+}
+bool GV_CurrentMonth(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, Now().tm_mon + 1);
+}
+bool GV_CurrentDay(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, Now().tm_mday);
+}
+bool GV_CurrentWeekday(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, Now().tm_wday);
+}
+bool GV_CurrentHour(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, Now().tm_hour);
+}
+bool GV_CurrentMinute(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, Now().tm_min);
+}
+bool GV_CurrentSecond(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, Now().tm_sec);
+}
 
-// --- events ---------------------------------------------------------------------------------------------------
+// --- events
+// ---------------------------------------------------------------------------------------------------
 
-bool GV_EventType(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->EventType()); }
-bool GV_EventNumber(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->EventNumber()); }
-bool GV_EventObject(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->EventObject()); }
-bool GV_EventAction(CInstance*, int32_t, ScriptValue* out) { return Real(out, 0.0); }
-bool GV_AsyncLoad(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->AsyncLoad()); }
-bool GV_EventData(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->EventData()); }
-bool GV_IapData(CInstance*, int32_t, ScriptValue* out) { return Real(out, -1.0); }
+bool GV_EventType(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->EventType());
+}
+bool GV_EventNumber(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->EventNumber());
+}
+bool GV_EventObject(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->EventObject());
+}
+bool GV_EventAction(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, 0.0);
+}
+bool GV_AsyncLoad(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->AsyncLoad());
+}
+bool GV_EventData(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->EventData());
+}
+bool GV_IapData(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, -1.0);
+}
 
-// --- mouse and keyboard -----------------------------------------------------------------------------------------
+// --- mouse and keyboard
+// -----------------------------------------------------------------------------------------
 
-bool GV_MouseX(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->MouseX()); }
-bool GV_MouseY(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->MouseY()); }
-bool GV_MouseButton(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->MouseButton()); }
+bool GV_MouseX(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->MouseX());
+}
+bool GV_MouseY(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->MouseY());
+}
+bool GV_MouseButton(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->MouseButton());
+}
 bool SV_MouseButton(CInstance*, int32_t, const ScriptValue* v) {
     int32_t button = BuiltinVar_Rounded(v);
     if (button >= 1 && button <= 3) g_game->SetMouseButton(button);
     return true;
 }
-bool GV_MouseLastbutton(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->MouseLastButton()); }
+bool GV_MouseLastbutton(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->MouseLastButton());
+}
 bool SV_MouseLastbutton(CInstance*, int32_t, const ScriptValue* v) {
     int32_t button = BuiltinVar_Rounded(v);
     if (button >= 1 && button <= 3) g_game->SetMouseLastButton(button);
     return true;
 }
-bool GV_KeyboardKey(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->Key()); }
+bool GV_KeyboardKey(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->Key());
+}
 bool SV_KeyboardKey(CInstance*, int32_t, const ScriptValue* v) {
     int32_t key = BuiltinVar_Rounded(v);
     if (key >= 0 && key <= 255) g_game->SetKey(key);
     return true;
 }
-bool GV_KeyboardLastkey(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->LastKey()); }
+bool GV_KeyboardLastkey(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->LastKey());
+}
 bool SV_KeyboardLastkey(CInstance*, int32_t, const ScriptValue* v) {
     g_game->SetLastKey(BuiltinVar_Rounded(v));
     return true;
@@ -310,18 +386,29 @@ bool SV_KeyboardLastchar(CInstance*, int32_t, const ScriptValue* v) {
     if (const char* text = TextOf(v)) g_game->SetLastChar(static_cast<int8_t>(text[0]));
     return true;
 }
-bool GV_KeyboardString(CInstance*, int32_t, ScriptValue* out) { return String(out, g_game->KeyboardString()); }
+bool GV_KeyboardString(CInstance*, int32_t, ScriptValue* out) {
+    return String(out, g_game->KeyboardString());
+}
 bool SV_KeyboardString(CInstance*, int32_t, const ScriptValue* v) {
     g_game->SetKeyboardString(TextOf(v));
     return true;
 }
 
-// --- game and environment -----------------------------------------------------------------------------------------
+// --- game and environment
+// -----------------------------------------------------------------------------------------
 
-bool GV_GameId(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->GameId()); }
-bool GV_GameGuid(CInstance*, int32_t, ScriptValue* out) { return String(out, nullptr); }
-bool GV_GameDisplayName(CInstance*, int32_t, ScriptValue* out) { return String(out, g_game->DisplayName()); }
-bool GV_GameProjectName(CInstance*, int32_t, ScriptValue* out) { return String(out, g_game->ProjectName()); }
+bool GV_GameId(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->GameId());
+}
+bool GV_GameGuid(CInstance*, int32_t, ScriptValue* out) {
+    return String(out, nullptr);
+}
+bool GV_GameDisplayName(CInstance*, int32_t, ScriptValue* out) {
+    return String(out, g_game->DisplayName());
+}
+bool GV_GameProjectName(CInstance*, int32_t, ScriptValue* out) {
+    return String(out, g_game->ProjectName());
+}
 bool GV_GameSaveId(CInstance*, int32_t, ScriptValue* out) {
     BuiltinVar_DirectoryValue(out, g_game->SavePrepend());
     return true;
@@ -348,7 +435,9 @@ bool GV_TempDirectory(CInstance*, int32_t, ScriptValue* out) {
     BuiltinVar_DirectoryValue(out, g_game->TempDirectory());
     return true;
 }
-bool GV_InstanceCount(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->InstanceCount()); }
+bool GV_InstanceCount(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->InstanceCount());
+}
 bool GV_InstanceId(CInstance*, int32_t index, ScriptValue* out) {
     if (index < 0 || index >= g_game->InstanceCount()) return Real(out, -4.0);
     return Real(out, g_game->InstanceIdAt(index));
@@ -356,7 +445,9 @@ bool GV_InstanceId(CInstance*, int32_t index, ScriptValue* out) {
 bool GV_ApplicationSurface(CInstance*, int32_t, ScriptValue* out) {
     return Real(out, g_game->ApplicationSurface());
 }
-bool GV_DisplayAa(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_game->DisplayAA()); }
+bool GV_DisplayAa(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_game->DisplayAA());
+}
 bool GV_FontTexturePageSize(CInstance*, int32_t, ScriptValue* out) {
     return Real(out, g_game->FontTexturePageSize());
 }

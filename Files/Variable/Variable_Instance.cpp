@@ -32,7 +32,9 @@ bool Real(ScriptValue* out, double x) {
     return true;
 }
 
-bool Flag(ScriptValue* out, const CInstance* in, uint32_t bit) { return Real(out, (in->instanceFlags & bit) != 0 ? 1.0 : 0.0); }
+bool Flag(ScriptValue* out, const CInstance* in, uint32_t bit) {
+    return Real(out, (in->instanceFlags & bit) != 0 ? 1.0 : 0.0);
+}
 
 void SetFlag(CInstance* in, uint32_t bit, bool on) {
     if (on) {
@@ -47,40 +49,58 @@ double BoxEdge(CInstance* in, const int32_t* edge) {
     return *edge;
 }
 
-ISprite* SpriteOf(const CInstance* in) { return Instance_Services()->GetSprite(in->spriteIndex); }
+ISprite* SpriteOf(const CInstance* in) {
+    return Instance_Services()->GetSprite(in->spriteIndex);
+}
 
 } // namespace
 
 double BuiltinVar_Real(const ScriptValue* value) {
     return value->Kind() == VALUE_REAL ? value->real : ScriptValue_ToReal(value);
 }
-float BuiltinVar_Single(const ScriptValue* value) { return static_cast<float>(BuiltinVar_Real(value)); }
-int32_t BuiltinVar_Rounded(const ScriptValue* value) { return RoundToInt32(BuiltinVar_Real(value)); }
-int32_t BuiltinVar_RoundedSingle(const ScriptValue* value) { return RoundToInt32(BuiltinVar_Single(value)); }
+float BuiltinVar_Single(const ScriptValue* value) {
+    return static_cast<float>(BuiltinVar_Real(value));
+}
+int32_t BuiltinVar_Rounded(const ScriptValue* value) {
+    return RoundToInt32(BuiltinVar_Real(value));
+}
+int32_t BuiltinVar_RoundedSingle(const ScriptValue* value) {
+    return RoundToInt32(BuiltinVar_Single(value));
+}
 int32_t BuiltinVar_Truncated(const ScriptValue* value) {
     return static_cast<int32_t>(Real_TruncToInt64(BuiltinVar_Real(value)));
 }
-bool BuiltinVar_Switch(const ScriptValue* value) { return BuiltinVar_Rounded(value) >= 1; }
-bool BuiltinVar_NonZeroSwitch(const ScriptValue* value) { return BuiltinVar_RoundedSingle(value) != 0; }
+bool BuiltinVar_Switch(const ScriptValue* value) {
+    return BuiltinVar_Rounded(value) >= 1;
+}
+bool BuiltinVar_NonZeroSwitch(const ScriptValue* value) {
+    return BuiltinVar_RoundedSingle(value) != 0;
+}
 
 // --- position and motion --------------------------------------------------------------------
 
-bool GV_X(CInstance* in, int32_t, ScriptValue* out) { return Real(out, in->x); }
+bool GV_X(CInstance* in, int32_t, ScriptValue* out) {
+    return Real(out, in->x);
+}
 bool SV_X(CInstance* in, int32_t, const ScriptValue* v) {
     in->SetPosition(BuiltinVar_Single(v), in->y);
     return true;
 }
-bool GV_Y(CInstance* in, int32_t, ScriptValue* out) { return Real(out, in->y); }
+bool GV_Y(CInstance* in, int32_t, ScriptValue* out) {
+    return Real(out, in->y);
+}
 bool SV_Y(CInstance* in, int32_t, const ScriptValue* v) {
     in->SetPosition(in->x, BuiltinVar_Single(v));
     return true;
 }
 
-#define KK_SINGLE_FIELD(Name, field)                                                                            \
-    bool GV_##Name(CInstance* in, int32_t, ScriptValue* out) { return Real(out, in->field); }                   \
-    bool SV_##Name(CInstance* in, int32_t, const ScriptValue* v) {                                              \
-        in->field = BuiltinVar_Single(v);                                                                       \
-        return true;                                                                                            \
+#define KK_SINGLE_FIELD(Name, field)                                                                         \
+    bool GV_##Name(CInstance* in, int32_t, ScriptValue* out) {                                               \
+        return Real(out, in->field);                                                                         \
+    }                                                                                                        \
+    bool SV_##Name(CInstance* in, int32_t, const ScriptValue* v) {                                           \
+        in->field = BuiltinVar_Single(v);                                                                    \
+        return true;                                                                                         \
     }
 KK_SINGLE_FIELD(Xprevious, xPrevious)
 KK_SINGLE_FIELD(Yprevious, yPrevious)
@@ -92,11 +112,13 @@ KK_SINGLE_FIELD(GravityDirection, gravityDirection)
 KK_SINGLE_FIELD(ImageSpeed, imageSpeed)
 #undef KK_SINGLE_FIELD
 
-#define KK_MOTION_FIELD(Name, field, setter)                                                                    \
-    bool GV_##Name(CInstance* in, int32_t, ScriptValue* out) { return Real(out, in->field); }                   \
-    bool SV_##Name(CInstance* in, int32_t, const ScriptValue* v) {                                              \
-        in->setter(BuiltinVar_Single(v));                                                                       \
-        return true;                                                                                            \
+#define KK_MOTION_FIELD(Name, field, setter)                                                                 \
+    bool GV_##Name(CInstance* in, int32_t, ScriptValue* out) {                                               \
+        return Real(out, in->field);                                                                         \
+    }                                                                                                        \
+    bool SV_##Name(CInstance* in, int32_t, const ScriptValue* v) {                                           \
+        in->setter(BuiltinVar_Single(v));                                                                    \
+        return true;                                                                                         \
     }
 KK_MOTION_FIELD(Hspeed, hSpeed, SetHSpeed)
 KK_MOTION_FIELD(Vspeed, vSpeed, SetVSpeed)
@@ -109,22 +131,32 @@ KK_MOTION_FIELD(ImageAngle, angle, SetImageAngle)
 
 // --- identity and flags ------------------------------------------------------------------------
 
-bool GV_Id(CInstance* in, int32_t, ScriptValue* out) { return Real(out, in->id); }
-bool GV_ObjectIndex(CInstance* in, int32_t, ScriptValue* out) { return Real(out, in->objectIndex); }
+bool GV_Id(CInstance* in, int32_t, ScriptValue* out) {
+    return Real(out, in->id);
+}
+bool GV_ObjectIndex(CInstance* in, int32_t, ScriptValue* out) {
+    return Real(out, in->objectIndex);
+}
 bool GV_InCollisionTree(CInstance* in, int32_t, ScriptValue* out) {
     return Flag(out, in, INSTANCE_IN_COLLISION_TREE);
 }
-bool GV_Visible(CInstance* in, int32_t, ScriptValue* out) { return Flag(out, in, INSTANCE_VISIBLE); }
+bool GV_Visible(CInstance* in, int32_t, ScriptValue* out) {
+    return Flag(out, in, INSTANCE_VISIBLE);
+}
 bool SV_Visible(CInstance* in, int32_t, const ScriptValue* v) {
     SetFlag(in, INSTANCE_VISIBLE, BuiltinVar_NonZeroSwitch(v));
     return true;
 }
-bool GV_Persistent(CInstance* in, int32_t, ScriptValue* out) { return Flag(out, in, INSTANCE_PERSISTENT); }
+bool GV_Persistent(CInstance* in, int32_t, ScriptValue* out) {
+    return Flag(out, in, INSTANCE_PERSISTENT);
+}
 bool SV_Persistent(CInstance* in, int32_t, const ScriptValue* v) {
     SetFlag(in, INSTANCE_PERSISTENT, BuiltinVar_NonZeroSwitch(v));
     return true;
 }
-bool GV_Solid(CInstance* in, int32_t, ScriptValue* out) { return Flag(out, in, INSTANCE_SOLID); }
+bool GV_Solid(CInstance* in, int32_t, ScriptValue* out) {
+    return Flag(out, in, INSTANCE_SOLID);
+}
 bool SV_Solid(CInstance* in, int32_t, const ScriptValue* v) {
     IInstanceServices* services = Instance_Services();
     if (BuiltinVar_NonZeroSwitch(v)) {
@@ -133,7 +165,8 @@ bool SV_Solid(CInstance* in, int32_t, const ScriptValue* v) {
         return true;
     }
     in->instanceFlags &= ~INSTANCE_SOLID;
-    bool takesPart = in->objectDef != nullptr && (in->objectDef->DefinitionFlags() & OBJECT_DEF_COLLISION_MASK) != 0;
+    bool takesPart =
+        in->objectDef != nullptr && (in->objectDef->DefinitionFlags() & OBJECT_DEF_COLLISION_MASK) != 0;
     if (!services->CollisionHoldsAll() && !takesPart) services->CollisionRemoveInstance(in);
     return true;
 }
@@ -141,10 +174,14 @@ bool SV_Solid(CInstance* in, int32_t, const ScriptValue* v) {
 // --- alarms --------------------------------------------------------------------------------------
 
 namespace {
-int32_t AlarmIndex(int32_t index) { return index >= 0 && index <= 11 ? index : 0; }
+int32_t AlarmIndex(int32_t index) {
+    return index >= 0 && index <= 11 ? index : 0;
+}
 } // namespace
 
-bool GV_Alarm(CInstance* in, int32_t index, ScriptValue* out) { return Real(out, in->GetAlarm(AlarmIndex(index))); }
+bool GV_Alarm(CInstance* in, int32_t index, ScriptValue* out) {
+    return Real(out, in->GetAlarm(AlarmIndex(index)));
+}
 bool SV_Alarm(CInstance* in, int32_t index, const ScriptValue* v) {
     float steps = static_cast<float>(std::floor(BuiltinVar_Single(v)));
     int32_t n = steps >= -2147483648.0f && steps < 2147483648.0f ? static_cast<int32_t>(steps) : INT32_MIN;
@@ -154,29 +191,45 @@ bool SV_Alarm(CInstance* in, int32_t index, const ScriptValue* v) {
 
 // --- bounding box ----------------------------------------------------------------------------------
 
-bool GV_BboxLeft(CInstance* in, int32_t, ScriptValue* out) { return Real(out, BoxEdge(in, &in->bboxLeft)); }
-bool GV_BboxRight(CInstance* in, int32_t, ScriptValue* out) { return Real(out, BoxEdge(in, &in->bboxRight)); }
-bool GV_BboxTop(CInstance* in, int32_t, ScriptValue* out) { return Real(out, BoxEdge(in, &in->bboxTop)); }
-bool GV_BboxBottom(CInstance* in, int32_t, ScriptValue* out) { return Real(out, BoxEdge(in, &in->bboxBottom)); }
+bool GV_BboxLeft(CInstance* in, int32_t, ScriptValue* out) {
+    return Real(out, BoxEdge(in, &in->bboxLeft));
+}
+bool GV_BboxRight(CInstance* in, int32_t, ScriptValue* out) {
+    return Real(out, BoxEdge(in, &in->bboxRight));
+}
+bool GV_BboxTop(CInstance* in, int32_t, ScriptValue* out) {
+    return Real(out, BoxEdge(in, &in->bboxTop));
+}
+bool GV_BboxBottom(CInstance* in, int32_t, ScriptValue* out) {
+    return Real(out, BoxEdge(in, &in->bboxBottom));
+}
 
 // --- sprite and image --------------------------------------------------------------------------------
 
-bool GV_SpriteIndex(CInstance* in, int32_t, ScriptValue* out) { return Real(out, in->spriteIndex); }
+bool GV_SpriteIndex(CInstance* in, int32_t, ScriptValue* out) {
+    return Real(out, in->spriteIndex);
+}
 bool SV_SpriteIndex(CInstance* in, int32_t, const ScriptValue* v) {
     in->SetSpriteIndex(ScriptValue_ToInt32(v));
     return true;
 }
-bool GV_MaskIndex(CInstance* in, int32_t, ScriptValue* out) { return Real(out, in->maskIndex); }
+bool GV_MaskIndex(CInstance* in, int32_t, ScriptValue* out) {
+    return Real(out, in->maskIndex);
+}
 bool SV_MaskIndex(CInstance* in, int32_t, const ScriptValue* v) {
     in->SetMaskIndex(BuiltinVar_RoundedSingle(v));
     return true;
 }
-bool GV_ImageIndex(CInstance* in, int32_t, ScriptValue* out) { return Real(out, in->GetImageIndex()); }
+bool GV_ImageIndex(CInstance* in, int32_t, ScriptValue* out) {
+    return Real(out, in->GetImageIndex());
+}
 bool SV_ImageIndex(CInstance* in, int32_t, const ScriptValue* v) {
     in->imageIndex = BuiltinVar_Single(v);
     return true;
 }
-bool GV_ImageNumber(CInstance* in, int32_t, ScriptValue* out) { return Real(out, in->GetImageNumber()); }
+bool GV_ImageNumber(CInstance* in, int32_t, ScriptValue* out) {
+    return Real(out, in->GetImageNumber());
+}
 bool GV_ImageSingle(CInstance* in, int32_t, ScriptValue* out) {
     // A NaN speed counts as not 0.
     return Real(out, in->imageSpeed != 0.0f ? -1.0 : in->GetImageIndex());
@@ -191,13 +244,17 @@ bool SV_ImageSingle(CInstance* in, int32_t, const ScriptValue* v) {
     }
     return true;
 }
-bool GV_ImageAlpha(CInstance* in, int32_t, ScriptValue* out) { return Real(out, in->alpha); }
+bool GV_ImageAlpha(CInstance* in, int32_t, ScriptValue* out) {
+    return Real(out, in->alpha);
+}
 bool SV_ImageAlpha(CInstance* in, int32_t, const ScriptValue* v) {
     in->alpha = BuiltinVar_Single(v);
     in->UpdateSimpleDraw();
     return true;
 }
-bool GV_ImageBlend(CInstance* in, int32_t, ScriptValue* out) { return Real(out, in->blend); }
+bool GV_ImageBlend(CInstance* in, int32_t, ScriptValue* out) {
+    return Real(out, in->blend);
+}
 bool SV_ImageBlend(CInstance* in, int32_t, const ScriptValue* v) {
     in->blend = Arg_GetUInt32(v, 0);
     in->UpdateSimpleDraw();
@@ -228,7 +285,9 @@ bool GV_SpriteYoffset(CInstance* in, int32_t, ScriptValue* out) {
 
 // --- depth and layer ------------------------------------------------------------------------------------
 
-bool GV_Depth(CInstance* in, int32_t, ScriptValue* out) { return Real(out, in->depth); }
+bool GV_Depth(CInstance* in, int32_t, ScriptValue* out) {
+    return Real(out, in->depth);
+}
 bool SV_Depth(CInstance* in, int32_t, const ScriptValue* v) {
     float depth = BuiltinVar_Single(v);
     if (depth == in->depth) return true;
@@ -258,9 +317,10 @@ bool GV_PathIndex(CInstance* in, int32_t, ScriptValue* out) {
     return Real(out, in->pathTimeline != nullptr ? in->pathTimeline->pathIndex : -1);
 }
 
-#define KK_RECORD_FIELD(Name, field, missing)                                                                   \
-    bool GV_##Name(CInstance* in, int32_t, ScriptValue* out) {                                                  \
-        return Real(out, in->pathTimeline != nullptr ? static_cast<double>(in->pathTimeline->field) : (missing)); \
+#define KK_RECORD_FIELD(Name, field, missing)                                                                \
+    bool GV_##Name(CInstance* in, int32_t, ScriptValue* out) {                                               \
+        return Real(out,                                                                                     \
+                    in->pathTimeline != nullptr ? static_cast<double>(in->pathTimeline->field) : (missing)); \
     }
 KK_RECORD_FIELD(PathPosition, pathPosition, 0.0)
 KK_RECORD_FIELD(PathPositionprevious, pathPositionPrevious, 0.0)
@@ -316,7 +376,9 @@ bool SV_TimelineRunning(CInstance* in, int32_t, const ScriptValue* v) {
     SetFlag(in, INSTANCE_TIMELINE_RUNNING, BuiltinVar_Switch(v));
     return true;
 }
-bool GV_TimelineLoop(CInstance* in, int32_t, ScriptValue* out) { return Flag(out, in, INSTANCE_TIMELINE_LOOPS); }
+bool GV_TimelineLoop(CInstance* in, int32_t, ScriptValue* out) {
+    return Flag(out, in, INSTANCE_TIMELINE_LOOPS);
+}
 bool SV_TimelineLoop(CInstance* in, int32_t, const ScriptValue* v) {
     SetFlag(in, INSTANCE_TIMELINE_LOOPS, BuiltinVar_Switch(v));
     return true;

@@ -30,7 +30,9 @@ bool Undefined(ScriptValue* out) {
     return true;
 }
 
-IPhysicsWorld* World() { return Instance_Services()->RoomPhysicsWorld(); }
+IPhysicsWorld* World() {
+    return Instance_Services()->RoomPhysicsWorld();
+}
 
 float StepsPerSecond() {
     IRoomVariables* rooms = BuiltinVar_Rooms();
@@ -48,9 +50,10 @@ bool CanSet(CInstance* in, bool needsWorld) {
     }
     if (in->physics == nullptr) {
         const char* name = in->objectDef != nullptr ? in->objectDef->Name() : "";
-        VM_Error("Can not set the physics property for object \"%s\", as physics have not been enabled for this "
-                 "object.",
-                 name);
+        VM_Error(
+            "Can not set the physics property for object \"%s\", as physics have not been enabled for this "
+            "object.",
+            name);
         return false;
     }
     return true;
@@ -89,7 +92,8 @@ bool SV_PhyRotation(CInstance* in, int32_t, const ScriptValue* v) {
     return true;
 }
 bool GV_PhyAngularVelocity(CInstance* in, int32_t, ScriptValue* out) {
-    return Read(in, out, false, [](const IInstancePhysics* b, float) { return b->AngularVelocity() * 180.0f / kPi; });
+    return Read(in, out, false,
+                [](const IInstancePhysics* b, float) { return b->AngularVelocity() * 180.0f / kPi; });
 }
 bool SV_PhyAngularVelocity(CInstance* in, int32_t, const ScriptValue* v) {
     if (!CanSet(in, false)) return false;
@@ -123,23 +127,26 @@ bool GV_PhyInertia(CInstance* in, int32_t, ScriptValue* out) {
     });
 }
 bool GV_PhyDynamic(CInstance* in, int32_t, ScriptValue* out) {
-    return Read(in, out, false, [](const IInstancePhysics* b, float) { return b->BodyType() == 2 ? 1.0f : 0.0f; });
+    return Read(in, out, false,
+                [](const IInstancePhysics* b, float) { return b->BodyType() == 2 ? 1.0f : 0.0f; });
 }
 bool GV_PhyKinematic(CInstance* in, int32_t, ScriptValue* out) {
-    return Read(in, out, false, [](const IInstancePhysics* b, float) { return b->BodyType() == 1 ? 1.0f : 0.0f; });
+    return Read(in, out, false,
+                [](const IInstancePhysics* b, float) { return b->BodyType() == 1 ? 1.0f : 0.0f; });
 }
 bool GV_PhySleeping(CInstance* in, int32_t, ScriptValue* out) {
     return Read(in, out, false, [](const IInstancePhysics* b, float) { return b->Awake() ? 0.0f : 1.0f; });
 }
 
-#define KK_BODY_FLAG(Name, getter, setter)                                                                      \
-    bool GV_##Name(CInstance* in, int32_t, ScriptValue* out) {                                                  \
-        return Read(in, out, false, [](const IInstancePhysics* b, float) { return b->getter() ? 1.0f : 0.0f; }); \
-    }                                                                                                           \
-    bool SV_##Name(CInstance* in, int32_t, const ScriptValue* v) {                                              \
-        if (!CanSet(in, false)) return false;                                                                   \
-        in->physics->setter(BuiltinVar_Real(v) > 0.5);                                                          \
-        return true;                                                                                            \
+#define KK_BODY_FLAG(Name, getter, setter)                                                                   \
+    bool GV_##Name(CInstance* in, int32_t, ScriptValue* out) {                                               \
+        return Read(in, out, false,                                                                          \
+                    [](const IInstancePhysics* b, float) { return b->getter() ? 1.0f : 0.0f; });             \
+    }                                                                                                        \
+    bool SV_##Name(CInstance* in, int32_t, const ScriptValue* v) {                                           \
+        if (!CanSet(in, false)) return false;                                                                \
+        in->physics->setter(BuiltinVar_Real(v) > 0.5);                                                       \
+        return true;                                                                                         \
     }
 KK_BODY_FLAG(PhyBullet, Bullet, SetBullet)
 KK_BODY_FLAG(PhyFixedRotation, FixedRotation, SetFixedRotation)
@@ -149,42 +156,52 @@ KK_BODY_FLAG(PhyActive, Active, SetActive)
 // --- positions and velocities (need the room's world) --------------------------------------------------
 
 bool GV_PhyPositionX(CInstance* in, int32_t, ScriptValue* out) {
-    return Read(in, out, true, [](const IInstancePhysics* b, float s) { return X(&IInstancePhysics::Position, b) / s; });
+    return Read(in, out, true,
+                [](const IInstancePhysics* b, float s) { return X(&IInstancePhysics::Position, b) / s; });
 }
 bool GV_PhyPositionY(CInstance* in, int32_t, ScriptValue* out) {
-    return Read(in, out, true, [](const IInstancePhysics* b, float s) { return Y(&IInstancePhysics::Position, b) / s; });
+    return Read(in, out, true,
+                [](const IInstancePhysics* b, float s) { return Y(&IInstancePhysics::Position, b) / s; });
 }
 bool SV_PhyPositionX(CInstance* in, int32_t, const ScriptValue* v) {
     if (!CanSet(in, true)) return false;
-    in->physics->SetPosition(BuiltinVar_Single(v) * World()->Scale(), Y(&IInstancePhysics::Position, in->physics));
+    in->physics->SetPosition(BuiltinVar_Single(v) * World()->Scale(),
+                             Y(&IInstancePhysics::Position, in->physics));
     return true;
 }
 bool SV_PhyPositionY(CInstance* in, int32_t, const ScriptValue* v) {
     if (!CanSet(in, true)) return false;
-    in->physics->SetPosition(X(&IInstancePhysics::Position, in->physics), BuiltinVar_Single(v) * World()->Scale());
+    in->physics->SetPosition(X(&IInstancePhysics::Position, in->physics),
+                             BuiltinVar_Single(v) * World()->Scale());
     return true;
 }
 bool GV_PhyPositionXprevious(CInstance* in, int32_t, ScriptValue* out) {
-    return Read(in, out, true,
-                [](const IInstancePhysics* b, float s) { return X(&IInstancePhysics::PreviousPosition, b) / s; });
+    return Read(in, out, true, [](const IInstancePhysics* b, float s) {
+        return X(&IInstancePhysics::PreviousPosition, b) / s;
+    });
 }
 bool GV_PhyPositionYprevious(CInstance* in, int32_t, ScriptValue* out) {
-    return Read(in, out, true,
-                [](const IInstancePhysics* b, float s) { return Y(&IInstancePhysics::PreviousPosition, b) / s; });
+    return Read(in, out, true, [](const IInstancePhysics* b, float s) {
+        return Y(&IInstancePhysics::PreviousPosition, b) / s;
+    });
 }
 bool GV_PhyComX(CInstance* in, int32_t, ScriptValue* out) {
-    return Read(in, out, true, [](const IInstancePhysics* b, float s) { return X(&IInstancePhysics::WorldCenter, b) / s; });
+    return Read(in, out, true,
+                [](const IInstancePhysics* b, float s) { return X(&IInstancePhysics::WorldCenter, b) / s; });
 }
 bool GV_PhyComY(CInstance* in, int32_t, ScriptValue* out) {
-    return Read(in, out, true, [](const IInstancePhysics* b, float s) { return Y(&IInstancePhysics::WorldCenter, b) / s; });
+    return Read(in, out, true,
+                [](const IInstancePhysics* b, float s) { return Y(&IInstancePhysics::WorldCenter, b) / s; });
 }
 bool GV_PhyLinearVelocityX(CInstance* in, int32_t, ScriptValue* out) {
-    return Read(in, out, true,
-                [](const IInstancePhysics* b, float s) { return X(&IInstancePhysics::LinearVelocity, b) / s; });
+    return Read(in, out, true, [](const IInstancePhysics* b, float s) {
+        return X(&IInstancePhysics::LinearVelocity, b) / s;
+    });
 }
 bool GV_PhyLinearVelocityY(CInstance* in, int32_t, ScriptValue* out) {
-    return Read(in, out, true,
-                [](const IInstancePhysics* b, float s) { return Y(&IInstancePhysics::LinearVelocity, b) / s; });
+    return Read(in, out, true, [](const IInstancePhysics* b, float s) {
+        return Y(&IInstancePhysics::LinearVelocity, b) / s;
+    });
 }
 bool SV_PhyLinearVelocityX(CInstance* in, int32_t, const ScriptValue* v) {
     if (!CanSet(in, true)) return false;
@@ -200,12 +217,20 @@ bool SV_PhyLinearVelocityY(CInstance* in, int32_t, const ScriptValue* v) {
 }
 
 namespace {
-float SpeedX(const IInstancePhysics* b, float s) { return X(&IInstancePhysics::LinearVelocity, b) / s / StepsPerSecond(); }
-float SpeedY(const IInstancePhysics* b, float s) { return Y(&IInstancePhysics::LinearVelocity, b) / s / StepsPerSecond(); }
+float SpeedX(const IInstancePhysics* b, float s) {
+    return X(&IInstancePhysics::LinearVelocity, b) / s / StepsPerSecond();
+}
+float SpeedY(const IInstancePhysics* b, float s) {
+    return Y(&IInstancePhysics::LinearVelocity, b) / s / StepsPerSecond();
+}
 } // namespace
 
-bool GV_PhySpeedX(CInstance* in, int32_t, ScriptValue* out) { return Read(in, out, true, SpeedX); }
-bool GV_PhySpeedY(CInstance* in, int32_t, ScriptValue* out) { return Read(in, out, true, SpeedY); }
+bool GV_PhySpeedX(CInstance* in, int32_t, ScriptValue* out) {
+    return Read(in, out, true, SpeedX);
+}
+bool GV_PhySpeedY(CInstance* in, int32_t, ScriptValue* out) {
+    return Read(in, out, true, SpeedY);
+}
 bool GV_PhySpeed(CInstance* in, int32_t, ScriptValue* out) {
     return Read(in, out, true, [](const IInstancePhysics* b, float s) {
         float x = SpeedX(b, s);
@@ -226,7 +251,8 @@ bool SV_PhySpeedY(CInstance* in, int32_t, const ScriptValue* v) {
     return true;
 }
 
-// --- the contact being reported ------------------------------------------------------------------------------
+// --- the contact being reported
+// ------------------------------------------------------------------------------
 
 bool GV_PhyCollisionPoints(CInstance* in, int32_t, ScriptValue* out) {
     IPhysicsWorld* world = World();
@@ -241,13 +267,22 @@ bool Contact(CInstance* in, int32_t index, ScriptValue* out, bool normal, bool w
     if (world == nullptr) return Undefined(out);
     if (index < 0) return true;
     float x = 0.0f, y = 0.0f;
-    bool found = normal ? world->GetContactNormal(in, index, &x, &y) : world->GetContactPoint(in, index, &x, &y);
+    bool found =
+        normal ? world->GetContactNormal(in, index, &x, &y) : world->GetContactPoint(in, index, &x, &y);
     if (found) Real(out, wantY ? y : x);
     return true;
 }
 } // namespace
 
-bool GV_PhyCollisionX(CInstance* in, int32_t index, ScriptValue* out) { return Contact(in, index, out, false, false); }
-bool GV_PhyCollisionY(CInstance* in, int32_t index, ScriptValue* out) { return Contact(in, index, out, false, true); }
-bool GV_PhyColNormalX(CInstance* in, int32_t index, ScriptValue* out) { return Contact(in, index, out, true, false); }
-bool GV_PhyColNormalY(CInstance* in, int32_t index, ScriptValue* out) { return Contact(in, index, out, true, true); }
+bool GV_PhyCollisionX(CInstance* in, int32_t index, ScriptValue* out) {
+    return Contact(in, index, out, false, false);
+}
+bool GV_PhyCollisionY(CInstance* in, int32_t index, ScriptValue* out) {
+    return Contact(in, index, out, false, true);
+}
+bool GV_PhyColNormalX(CInstance* in, int32_t index, ScriptValue* out) {
+    return Contact(in, index, out, true, false);
+}
+bool GV_PhyColNormalY(CInstance* in, int32_t index, ScriptValue* out) {
+    return Contact(in, index, out, true, true);
+}

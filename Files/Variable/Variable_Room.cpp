@@ -19,9 +19,13 @@ bool Real(ScriptValue* out, double x) {
     return true;
 }
 
-RoomVariableFields* Room() { return g_rooms->CurrentRoom(); }
+RoomVariableFields* Room() {
+    return g_rooms->CurrentRoom();
+}
 
-int32_t SlotIndex(int32_t index) { return index >= 0 && index <= 7 ? index : 0; }
+int32_t SlotIndex(int32_t index) {
+    return index >= 0 && index <= 7 ? index : 0;
+}
 
 RoomBackgroundSlot* Background(int32_t index) {
     RoomVariableFields* room = Room();
@@ -35,8 +39,12 @@ RoomView* View(int32_t index) {
 
 } // namespace
 
-void BuiltinVar_SetRoomVariables(IRoomVariables* rooms) { g_rooms = rooms != nullptr ? rooms : &g_noRooms; }
-IRoomVariables* BuiltinVar_Rooms() { return g_rooms; }
+void BuiltinVar_SetRoomVariables(IRoomVariables* rooms) {
+    g_rooms = rooms != nullptr ? rooms : &g_noRooms;
+}
+IRoomVariables* BuiltinVar_Rooms() {
+    return g_rooms;
+}
 
 int32_t& Room_TransitionKind() {
     static int32_t kind = 0;
@@ -45,29 +53,37 @@ int32_t& Room_TransitionKind() {
 
 // --- the room ------------------------------------------------------------------------------
 
-bool GV_Room(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_rooms->CurrentRoomIndex()); }
+bool GV_Room(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_rooms->CurrentRoomIndex());
+}
 bool SV_Room(CInstance*, int32_t, const ScriptValue* v) {
     g_rooms->GotoRoom(BuiltinVar_Rounded(v));
     return true;
 }
-bool GV_RoomFirst(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_rooms->FirstRoom()); }
-bool GV_RoomLast(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_rooms->LastRoom()); }
+bool GV_RoomFirst(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_rooms->FirstRoom());
+}
+bool GV_RoomLast(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_rooms->LastRoom());
+}
 
-#define KK_ROOM_INT(Name, field)                                                                                \
-    bool GV_##Name(CInstance*, int32_t, ScriptValue* out) { return Real(out, Room() ? Room()->field : 0); }     \
-    bool SV_##Name(CInstance*, int32_t, const ScriptValue* v) {                                                 \
-        int32_t n = BuiltinVar_Rounded(v);                                                                      \
-        if (Room() != nullptr) Room()->field = n;                                                               \
-        return true;                                                                                            \
+#define KK_ROOM_INT(Name, field)                                                                             \
+    bool GV_##Name(CInstance*, int32_t, ScriptValue* out) {                                                  \
+        return Real(out, Room() ? Room()->field : 0);                                                        \
+    }                                                                                                        \
+    bool SV_##Name(CInstance*, int32_t, const ScriptValue* v) {                                              \
+        int32_t n = BuiltinVar_Rounded(v);                                                                   \
+        if (Room() != nullptr) Room()->field = n;                                                            \
+        return true;                                                                                         \
     }
-#define KK_ROOM_SWITCH(Name, field)                                                                             \
-    bool GV_##Name(CInstance*, int32_t, ScriptValue* out) {                                                     \
-        return Real(out, Room() && Room()->field != 0 ? 1.0 : 0.0);                                             \
-    }                                                                                                           \
-    bool SV_##Name(CInstance*, int32_t, const ScriptValue* v) {                                                 \
-        bool on = BuiltinVar_Switch(v);                                                                         \
-        if (Room() != nullptr) Room()->field = on ? 1 : 0;                                                      \
-        return true;                                                                                            \
+#define KK_ROOM_SWITCH(Name, field)                                                                          \
+    bool GV_##Name(CInstance*, int32_t, ScriptValue* out) {                                                  \
+        return Real(out, Room() && Room()->field != 0 ? 1.0 : 0.0);                                          \
+    }                                                                                                        \
+    bool SV_##Name(CInstance*, int32_t, const ScriptValue* v) {                                              \
+        bool on = BuiltinVar_Switch(v);                                                                      \
+        if (Room() != nullptr) Room()->field = on ? 1 : 0;                                                   \
+        return true;                                                                                         \
     }
 KK_ROOM_INT(RoomWidth, width)
 KK_ROOM_INT(RoomHeight, height)
@@ -119,40 +135,48 @@ bool SV_RoomSpeed(CInstance*, int32_t, const ScriptValue* v) {
     return true;
 }
 
-bool GV_ViewCurrent(CInstance*, int32_t, ScriptValue* out) { return Real(out, g_rooms->ViewCurrent()); }
+bool GV_ViewCurrent(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, g_rooms->ViewCurrent());
+}
 
-bool GV_TransitionKind(CInstance*, int32_t, ScriptValue* out) { return Real(out, Room_TransitionKind()); }
+bool GV_TransitionKind(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, Room_TransitionKind());
+}
 bool SV_TransitionKind(CInstance*, int32_t, const ScriptValue* v) {
     Room_TransitionKind() = BuiltinVar_Rounded(v);
-    g_rooms->DebugOutput(
-        "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn SV_TransitionKind() .\n");
+    g_rooms->DebugOutput("BUG: Room transitions don't function well - setting to 0 - look at "
+                         "Variable_BuiltIn SV_TransitionKind() .\n");
     Room_TransitionKind() = 0;
     return true;
 }
-bool GV_TransitionSteps(CInstance*, int32_t, ScriptValue* out) { return Real(out, 0.0); }
-bool SV_TransitionSteps(CInstance*, int32_t, const ScriptValue*) { return true; }
+bool GV_TransitionSteps(CInstance*, int32_t, ScriptValue* out) {
+    return Real(out, 0.0);
+}
+bool SV_TransitionSteps(CInstance*, int32_t, const ScriptValue*) {
+    return true;
+}
 
 // --- background slots ----------------------------------------------------------------------------
 
-#define KK_SLOT_SWITCH(Name, field)                                                                             \
-    bool GV_##Name(CInstance*, int32_t index, ScriptValue* out) {                                               \
-        RoomBackgroundSlot* slot = Background(index);                                                           \
-        return Real(out, slot != nullptr && slot->field != 0 ? 1.0 : 0.0);                                      \
-    }                                                                                                           \
-    bool SV_##Name(CInstance*, int32_t index, const ScriptValue* v) {                                           \
-        bool on = BuiltinVar_Switch(v);                                                                         \
-        if (RoomBackgroundSlot* slot = Background(index)) slot->field = on ? 1 : 0;                             \
-        return true;                                                                                            \
+#define KK_SLOT_SWITCH(Name, field)                                                                          \
+    bool GV_##Name(CInstance*, int32_t index, ScriptValue* out) {                                            \
+        RoomBackgroundSlot* slot = Background(index);                                                        \
+        return Real(out, slot != nullptr && slot->field != 0 ? 1.0 : 0.0);                                   \
+    }                                                                                                        \
+    bool SV_##Name(CInstance*, int32_t index, const ScriptValue* v) {                                        \
+        bool on = BuiltinVar_Switch(v);                                                                      \
+        if (RoomBackgroundSlot* slot = Background(index)) slot->field = on ? 1 : 0;                          \
+        return true;                                                                                         \
     }
-#define KK_SLOT_VALUE(Name, field, convert)                                                                     \
-    bool GV_##Name(CInstance*, int32_t index, ScriptValue* out) {                                               \
-        RoomBackgroundSlot* slot = Background(index);                                                           \
-        return Real(out, slot != nullptr ? static_cast<double>(slot->field) : 0.0);                             \
-    }                                                                                                           \
-    bool SV_##Name(CInstance*, int32_t index, const ScriptValue* v) {                                           \
-        auto x = convert(v);                                                                                    \
-        if (RoomBackgroundSlot* slot = Background(index)) slot->field = x;                                      \
-        return true;                                                                                            \
+#define KK_SLOT_VALUE(Name, field, convert)                                                                  \
+    bool GV_##Name(CInstance*, int32_t index, ScriptValue* out) {                                            \
+        RoomBackgroundSlot* slot = Background(index);                                                        \
+        return Real(out, slot != nullptr ? static_cast<double>(slot->field) : 0.0);                          \
+    }                                                                                                        \
+    bool SV_##Name(CInstance*, int32_t index, const ScriptValue* v) {                                        \
+        auto x = convert(v);                                                                                 \
+        if (RoomBackgroundSlot* slot = Background(index)) slot->field = x;                                   \
+        return true;                                                                                         \
     }
 KK_SLOT_SWITCH(BackgroundVisible, visible)
 KK_SLOT_SWITCH(BackgroundForeground, foreground)
@@ -196,18 +220,18 @@ bool SV_ViewVisible(CInstance*, int32_t index, const ScriptValue* v) {
 }
 
 // Fields that move what the view shows mark the cull bounds for recomputation.
-#define KK_VIEW_VALUE(Name, field, convert, cull)                                                               \
-    bool GV_##Name(CInstance*, int32_t index, ScriptValue* out) {                                               \
-        RoomView* view = View(index);                                                                           \
-        return Real(out, view != nullptr ? static_cast<double>(view->field) : 0.0);                             \
-    }                                                                                                           \
-    bool SV_##Name(CInstance*, int32_t index, const ScriptValue* v) {                                           \
-        auto x = convert(v);                                                                                    \
-        RoomView* view = View(index);                                                                           \
-        if (view == nullptr) return true;                                                                       \
-        view->field = x;                                                                                        \
-        if (cull) g_rooms->MarkCullBoundsDirty();                                                               \
-        return true;                                                                                            \
+#define KK_VIEW_VALUE(Name, field, convert, cull)                                                            \
+    bool GV_##Name(CInstance*, int32_t index, ScriptValue* out) {                                            \
+        RoomView* view = View(index);                                                                        \
+        return Real(out, view != nullptr ? static_cast<double>(view->field) : 0.0);                          \
+    }                                                                                                        \
+    bool SV_##Name(CInstance*, int32_t index, const ScriptValue* v) {                                        \
+        auto x = convert(v);                                                                                 \
+        RoomView* view = View(index);                                                                        \
+        if (view == nullptr) return true;                                                                    \
+        view->field = x;                                                                                     \
+        if (cull) g_rooms->MarkCullBoundsDirty();                                                            \
+        return true;                                                                                         \
     }
 KK_VIEW_VALUE(ViewXview, xview, BuiltinVar_Single, true)
 KK_VIEW_VALUE(ViewYview, yview, BuiltinVar_Single, true)

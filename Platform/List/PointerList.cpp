@@ -10,15 +10,18 @@ int32_t PointerList::AddUnique(void* pointer) {
     if (count == capacity) {
         int32_t grown = capacity > 0 ? capacity * 2 : 32;
         size_t bytes = sizeof(void*) * static_cast<size_t>(grown);
-        items = static_cast<void**>(items == nullptr ? MemoryManager::Allocate(bytes, "Platform/List", __LINE__, true)
-                                                     : MemoryManager::Resize(items, bytes, "Platform/List", __LINE__));
+        items = static_cast<void**>(items == nullptr
+                                        ? MemoryManager::Allocate(bytes, "Platform/List", __LINE__, true)
+                                        : MemoryManager::Resize(items, bytes, "Platform/List", __LINE__));
         capacity = grown;
     }
     items[count] = pointer;
     return count++;
 }
 
-void PointerList::Clear() { count = 0; }
+void PointerList::Clear() {
+    count = 0;
+}
 
 void PointerList::Free() {
     if (items != nullptr) MemoryManager::Release(items);

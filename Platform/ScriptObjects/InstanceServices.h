@@ -102,7 +102,8 @@ public:
     // Metres per pixel.
     virtual float Scale() const = 0;
     // Makes the instance's body and its physics record (instance->physics).
-    virtual void CreateBody(const PhysicsFixtureDef& def, CInstance* instance, float offsetX, float offsetY) = 0;
+    virtual void CreateBody(const PhysicsFixtureDef& def, CInstance* instance, float offsetX,
+                            float offsetY) = 0;
     // Destroys the body, deletes the record and clears instance->physics.
     virtual void DestroyBody(CInstance* instance) = 0;
     // The contact being reported in the current collision event.

@@ -104,7 +104,8 @@ public:
     void SetAngularVelocity(float degrees) override { angularVelocity = degrees * 3.1415927f / 180.0f; }
     void SetPosition(float x, float y) override { px = x, py = y; }
     void SetLinearVelocity(float x, float y) override { vx = x, vy = y; }
-    float angle = 0, angularVelocity = 0, angularDamping = 0, linearDamping = 0, px = 0, py = 0, vx = 0, vy = 0;
+    float angle = 0, angularVelocity = 0, angularDamping = 0, linearDamping = 0, px = 0, py = 0, vx = 0,
+          vy = 0;
     bool bullet = false, fixedRotation = false, active = true;
 };
 

@@ -36,4 +36,6 @@ void InstanceTest::TearDown() {
     Instance_SetServices(nullptr);
 }
 
-CInstance* InstanceTest::Make(float x, float y, int32_t object) { return new CInstance(x, y, 100000, object, true); }
+CInstance* InstanceTest::Make(float x, float y, int32_t object) {
+    return new CInstance(x, y, 100000, object, true);
+}

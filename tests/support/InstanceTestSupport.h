@@ -33,7 +33,8 @@ public:
     }
     bool PreciseRectangle(const ImagePlacement& at, int32_t l, int32_t t, int32_t r, int32_t b) override {
         lastPlacement = at;
-        lastShape = {static_cast<double>(l), static_cast<double>(t), static_cast<double>(r), static_cast<double>(b)};
+        lastShape = {static_cast<double>(l), static_cast<double>(t), static_cast<double>(r),
+                     static_cast<double>(b)};
         ++preciseCalls;
         return preciseAnswer;
     }

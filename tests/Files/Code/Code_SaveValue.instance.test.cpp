@@ -97,13 +97,13 @@ TEST_F(SaveValue, DamagedRecordsFailWithoutAllocatingFromTheirCounts) {
         const char* what;
         std::vector<int32_t> words;
     };
-    for (const Case& c : {Case{"huge row count", {VALUE_ARRAY, 0x7FFFFFFF}},
-                          Case{"negative row count", {VALUE_ARRAY, -1}},
-                          Case{"huge element count", {VALUE_ARRAY, 1, 0x40000000}},
-                          Case{"cut-off element", {VALUE_ARRAY, 1, 2, VALUE_INT32, 5}},
-                          Case{"cut-off real", {VALUE_REAL}}}) {
+    for (const Case& c :
+         {Case{"huge row count", {VALUE_ARRAY, 0x7FFFFFFF}}, Case{"negative row count", {VALUE_ARRAY, -1}},
+          Case{"huge element count", {VALUE_ARRAY, 1, 0x40000000}},
+          Case{"cut-off element", {VALUE_ARRAY, 1, 2, VALUE_INT32, 5}}, Case{"cut-off real", {VALUE_REAL}}}) {
         std::vector<uint8_t> bytes;
-        for (int32_t w : c.words) Bytes_S32(bytes, w);
+        for (int32_t w : c.words)
+            Bytes_S32(bytes, w);
         CMemoryBuffer buffer(bytes);
         ScriptValue v;
         ScriptValue_SetReal(&v, 1.0);
@@ -276,7 +276,8 @@ TEST_F(SaveGlobals, SectionRoundTripAndGoldenHead) {
     // An empty flag table frees the table.
     std::vector<uint8_t> noFlags;
     Bytes_S32(noFlags, 3);
-    for (int i = 0; i < 3; ++i) Bytes_S32(noFlags, VALUE_UNDEFINED);
+    for (int i = 0; i < 3; ++i)
+        Bytes_S32(noFlags, VALUE_UNDEFINED);
     Bytes_S32(noFlags, 0);
     CMemoryBuffer noFlagsBuffer(noFlags);
     EXPECT_TRUE(Globals_ReadFromBuffer(&noFlagsBuffer));

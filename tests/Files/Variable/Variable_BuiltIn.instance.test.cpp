@@ -41,52 +41,146 @@ TEST_F(BuiltinVars, EveryVariableByIdWritesAndReadsBack) {
     };
     const Row numeric[] = {
         // single-precision fields and the motion and image setters
-        {"x", 2.5}, {"y", 2.5}, {"xprevious", 2.5}, {"yprevious", 2.5}, {"xstart", 2.5}, {"ystart", 2.5},
-        {"hspeed", 2.5}, {"vspeed", 2.5}, {"direction", 2.5}, {"speed", 2.5}, {"friction", 2.5},
-        {"gravity", 2.5}, {"gravity_direction", 2.5}, {"depth", 2.5}, {"image_index", 2.5},
-        {"image_single", 2.5}, {"image_xscale", 2.5}, {"image_yscale", 2.5}, {"image_angle", 2.5},
-        {"image_alpha", 2.5}, {"image_speed", 2.5}, {"path_speed", 2.5}, {"path_scale", 2.5},
-        {"path_orientation", 2.5}, {"timeline_position", 2.5}, {"timeline_speed", 2.5},
+        {"x", 2.5},
+        {"y", 2.5},
+        {"xprevious", 2.5},
+        {"yprevious", 2.5},
+        {"xstart", 2.5},
+        {"ystart", 2.5},
+        {"hspeed", 2.5},
+        {"vspeed", 2.5},
+        {"direction", 2.5},
+        {"speed", 2.5},
+        {"friction", 2.5},
+        {"gravity", 2.5},
+        {"gravity_direction", 2.5},
+        {"depth", 2.5},
+        {"image_index", 2.5},
+        {"image_single", 2.5},
+        {"image_xscale", 2.5},
+        {"image_yscale", 2.5},
+        {"image_angle", 2.5},
+        {"image_alpha", 2.5},
+        {"image_speed", 2.5},
+        {"path_speed", 2.5},
+        {"path_scale", 2.5},
+        {"path_orientation", 2.5},
+        {"timeline_position", 2.5},
+        {"timeline_speed", 2.5},
         // alarm: floor; sprite_index and image_blend truncate; rounded ties go to even
-        {"alarm", 2.0}, {"sprite_index", 2.0}, {"image_blend", 2.0}, {"mask_index", 2.0},
-        {"path_endaction", 2.0}, {"timeline_index", 2.0}, {"layer", 2.0},
+        {"alarm", 2.0},
+        {"sprite_index", 2.0},
+        {"image_blend", 2.0},
+        {"mask_index", 2.0},
+        {"path_endaction", 2.0},
+        {"timeline_index", 2.0},
+        {"layer", 2.0},
         // positions along a path are clamped
-        {"path_position", 1.0}, {"path_positionprevious", 1.0},
+        {"path_position", 1.0},
+        {"path_positionprevious", 1.0},
         // switches
-        {"solid", 1.0}, {"visible", 1.0}, {"persistent", 1.0}, {"timeline_running", 1.0}, {"timeline_loop", 1.0},
+        {"solid", 1.0},
+        {"visible", 1.0},
+        {"persistent", 1.0},
+        {"timeline_running", 1.0},
+        {"timeline_loop", 1.0},
         // physics, through the body's metres and radians and back
-        {"phy_rotation", 2.5}, {"phy_position_x", 2.5}, {"phy_position_y", 2.5}, {"phy_angular_velocity", 2.5},
-        {"phy_linear_velocity_x", 2.5}, {"phy_linear_velocity_y", 2.5}, {"phy_speed_x", 2.5},
-        {"phy_speed_y", 2.5}, {"phy_angular_damping", 2.5}, {"phy_linear_damping", 2.5}, {"phy_bullet", 1.0},
-        {"phy_fixed_rotation", 1.0}, {"phy_active", 1.0},
+        {"phy_rotation", 2.5},
+        {"phy_position_x", 2.5},
+        {"phy_position_y", 2.5},
+        {"phy_angular_velocity", 2.5},
+        {"phy_linear_velocity_x", 2.5},
+        {"phy_linear_velocity_y", 2.5},
+        {"phy_speed_x", 2.5},
+        {"phy_speed_y", 2.5},
+        {"phy_angular_damping", 2.5},
+        {"phy_linear_damping", 2.5},
+        {"phy_bullet", 1.0},
+        {"phy_fixed_rotation", 1.0},
+        {"phy_active", 1.0},
         // arguments
-        {"argument", 2.5}, {"argument0", 2.5}, {"argument1", 2.5}, {"argument2", 2.5}, {"argument3", 2.5},
-        {"argument4", 2.5}, {"argument5", 2.5}, {"argument6", 2.5}, {"argument7", 2.5}, {"argument8", 2.5},
-        {"argument9", 2.5}, {"argument10", 2.5}, {"argument11", 2.5}, {"argument12", 2.5},
-        {"argument13", 2.5}, {"argument14", 2.5}, {"argument15", 2.5},
+        {"argument", 2.5},
+        {"argument0", 2.5},
+        {"argument1", 2.5},
+        {"argument2", 2.5},
+        {"argument3", 2.5},
+        {"argument4", 2.5},
+        {"argument5", 2.5},
+        {"argument6", 2.5},
+        {"argument7", 2.5},
+        {"argument8", 2.5},
+        {"argument9", 2.5},
+        {"argument10", 2.5},
+        {"argument11", 2.5},
+        {"argument12", 2.5},
+        {"argument13", 2.5},
+        {"argument14", 2.5},
+        {"argument15", 2.5},
         // the room, its backgrounds and views
-        {"room", 2.0}, {"transition_kind", 0.0}, {"transition_steps", 0.0}, {"room_width", 2.0},
-        {"room_height", 2.0}, {"room_speed", 2.0}, {"room_persistent", 1.0}, {"background_color", 2.0},
-        {"background_showcolor", 1.0}, {"background_colour", 2.0}, {"background_showcolour", 1.0},
-        {"background_visible", 1.0}, {"background_foreground", 1.0}, {"background_index", 2.0},
-        {"background_x", 2.5}, {"background_y", 2.5}, {"background_htiled", 1.0}, {"background_vtiled", 1.0},
-        {"background_xscale", 2.5}, {"background_yscale", 2.5}, {"background_hspeed", 2.5},
-        {"background_vspeed", 2.5}, {"background_blend", 2.0}, {"background_alpha", 2.5}, {"view_enabled", 1.0},
-        {"view_visible", 1.0}, {"view_xview", 2.5}, {"view_yview", 2.5}, {"view_wview", 2.5}, {"view_hview", 2.5},
-        {"view_xport", 2.0}, {"view_yport", 2.0}, {"view_wport", 2.0}, {"view_hport", 2.0}, {"view_angle", 2.5},
-        {"view_hborder", 2.0}, {"view_vborder", 2.0}, {"view_hspeed", 2.0}, {"view_vspeed", 2.0},
-        {"view_object", 2.0}, {"view_surface_id", 2.0}, {"view_camera", 2.0},
+        {"room", 2.0},
+        {"transition_kind", 0.0},
+        {"transition_steps", 0.0},
+        {"room_width", 2.0},
+        {"room_height", 2.0},
+        {"room_speed", 2.0},
+        {"room_persistent", 1.0},
+        {"background_color", 2.0},
+        {"background_showcolor", 1.0},
+        {"background_colour", 2.0},
+        {"background_showcolour", 1.0},
+        {"background_visible", 1.0},
+        {"background_foreground", 1.0},
+        {"background_index", 2.0},
+        {"background_x", 2.5},
+        {"background_y", 2.5},
+        {"background_htiled", 1.0},
+        {"background_vtiled", 1.0},
+        {"background_xscale", 2.5},
+        {"background_yscale", 2.5},
+        {"background_hspeed", 2.5},
+        {"background_vspeed", 2.5},
+        {"background_blend", 2.0},
+        {"background_alpha", 2.5},
+        {"view_enabled", 1.0},
+        {"view_visible", 1.0},
+        {"view_xview", 2.5},
+        {"view_yview", 2.5},
+        {"view_wview", 2.5},
+        {"view_hview", 2.5},
+        {"view_xport", 2.0},
+        {"view_yport", 2.0},
+        {"view_wport", 2.0},
+        {"view_hport", 2.0},
+        {"view_angle", 2.5},
+        {"view_hborder", 2.0},
+        {"view_vborder", 2.0},
+        {"view_hspeed", 2.0},
+        {"view_vspeed", 2.0},
+        {"view_object", 2.0},
+        {"view_surface_id", 2.0},
+        {"view_camera", 2.0},
         // game state and input
-        {"score", 2.0}, {"lives", 2.0}, {"health", 2.5}, {"mouse_button", 2.0}, {"mouse_lastbutton", 2.0},
-        {"keyboard_key", 2.0}, {"keyboard_lastkey", 2.0}, {"cursor_sprite", 2.0}, {"show_score", 1.0},
-        {"show_lives", 1.0}, {"show_health", 1.0}, {"error_occurred", 1.0}, {"font_texture_page_size", 2.0},
+        {"score", 2.0},
+        {"lives", 2.0},
+        {"health", 2.5},
+        {"mouse_button", 2.0},
+        {"mouse_lastbutton", 2.0},
+        {"keyboard_key", 2.0},
+        {"keyboard_lastkey", 2.0},
+        {"cursor_sprite", 2.0},
+        {"show_score", 1.0},
+        {"show_lives", 1.0},
+        {"show_health", 1.0},
+        {"error_occurred", 1.0},
+        {"font_texture_page_size", 2.0},
     };
     struct TextRow {
         const char* name;
         const char* text;
     };
-    const TextRow texts[] = {{"room_caption", "Stage 1"},  {"keyboard_lastchar", "A"}, {"keyboard_string", "typed"},
-                             {"caption_score", "Points"}, {"caption_lives", "Hearts"}, {"caption_health", "HP"},
+    const TextRow texts[] = {{"room_caption", "Stage 1"},  {"keyboard_lastchar", "A"},
+                             {"keyboard_string", "typed"}, {"caption_score", "Points"},
+                             {"caption_lives", "Hearts"},  {"caption_health", "HP"},
                              {"error_last", "it broke"}};
 
     std::set<std::string> covered;
@@ -273,8 +367,9 @@ TEST_F(BuiltinVars, ArgumentsStayInsideTheFrame) {
     EXPECT_STREQ(Get("argument1").str->text, "two");
     EXPECT_EQ(Get("argument2").Kind(), VALUE_UNDEFINED);
     EXPECT_EQ(Get("argument15").Kind(), VALUE_UNDEFINED);
-    EXPECT_NE(RaisedError([&] { Get("argument", 2); })
-                  .find("illegal access of argument, argument is not provided to script"),
+    EXPECT_NE(RaisedError([&] {
+                  Get("argument", 2);
+              }).find("illegal access of argument, argument is not provided to script"),
               std::string::npos);
     EXPECT_NE(RaisedError([&] { Get("argument"); }), "");
     Set("argument", 7.0);
@@ -292,19 +387,22 @@ TEST_F(BuiltinVars, PhysicsNeedsAWorldAndARecord) {
     EXPECT_EQ(Get("phy_position_x").Kind(), VALUE_UNDEFINED) << "no world";
     EXPECT_EQ(Real("phy_mass"), 2.0) << "the mass needs no world";
     EXPECT_EQ(Real("phy_inertia"), 5.0);
-    EXPECT_NE(RaisedError([&] { EXPECT_FALSE(Set("phy_position_x", 1.0)); })
-                  .find("Can not set any physics properties as physics has not been in this room."),
+    EXPECT_NE(RaisedError([&] {
+                  EXPECT_FALSE(Set("phy_position_x", 1.0));
+              }).find("Can not set any physics properties as physics has not been in this room."),
               std::string::npos);
 
     services.hasPhysicsWorld = true;
     Set("phy_speed_x", 2.0);
-    EXPECT_NEAR(static_cast<FakeBody*>(self->physics)->vx, 6.0f, 1e-5f) << "2 px/step x 0.1 m/px x 30 steps/s";
+    EXPECT_NEAR(static_cast<FakeBody*>(self->physics)->vx, 6.0f, 1e-5f)
+        << "2 px/step x 0.1 m/px x 30 steps/s";
     Set("phy_angular_velocity", 180.0);
     EXPECT_FLOAT_EQ(static_cast<FakeBody*>(self->physics)->angularVelocity, 3.1415927f);
     Set("phy_bullet", 0.5);
     EXPECT_EQ(Real("phy_bullet"), 0.0);
     EXPECT_EQ(Real("phy_collision_points"), 0.0);
-    EXPECT_EQ(Get("phy_collision_x", 0).kind, static_cast<uint32_t>(VALUE_UNSET)) << "no contact: stays unset";
+    EXPECT_EQ(Get("phy_collision_x", 0).kind, static_cast<uint32_t>(VALUE_UNSET))
+        << "no contact: stays unset";
 
     delete self->physics;
     self->physics = nullptr;

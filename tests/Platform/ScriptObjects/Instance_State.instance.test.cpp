@@ -13,7 +13,8 @@ using InstanceState = InstanceTest;
 
 std::vector<float> Order(const InstanceDepthList& list) {
     std::vector<float> depths;
-    for (CInstance* i = list.first; i != nullptr; i = i->depthNext) depths.push_back(i->depth);
+    for (CInstance* i = list.first; i != nullptr; i = i->depthNext)
+        depths.push_back(i->depth);
     return depths;
 }
 
@@ -126,8 +127,10 @@ TEST_F(InstanceState, PhysicsFixtureFromTheObjectsShape) {
     in->xScale = 2.0f;
     in->yScale = 1.0f;
     std::string report = RaisedError([&] { in->CreatePhysicsFixture(); });
-    EXPECT_NE(report.find("Image scale for physics object using circle collision should not vary across axes: obj_ball"),
-              std::string::npos);
+    EXPECT_NE(
+        report.find(
+            "Image scale for physics object using circle collision should not vary across axes: obj_ball"),
+        std::string::npos);
     ASSERT_EQ(services.physicsWorld.created.size(), 1u);
     EXPECT_FLOAT_EQ(services.physicsWorld.created[0].radius, 1.0f) << "10 px x 0.1 m/px at scale 1";
     EXPECT_EQ(services.physicsWorld.created[0].density, 0.5f);
