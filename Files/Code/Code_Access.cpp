@@ -23,6 +23,9 @@ ScriptValue* ScriptValue_MakeMethodObject(ScriptValue* value);
 namespace {
 
 IInstanceTargets* g_world = nullptr;
+KKObjectBase* g_scopeHead = nullptr;
+ScopeChain_AccessorGet g_accessorGet = nullptr;
+ScopeChain_AccessorSet g_accessorSet = nullptr;
 bool g_notFound = false;
 uint8_t* g_globalFlags = nullptr;
 int32_t g_globalFlagCount = 0;
@@ -54,7 +57,8 @@ bool IsBuiltinId(int32_t id) {
 
 // The cell of a user slot for a read: null when the object has none.
 ScriptValue* FindCell(KKObjectBase* object, int32_t slot) {
-    if (object->slotArray != nullptr && static_cast<uint32_t>(slot) < static_cast<uint32_t>(object->slotCount))
+    if (object->slotArray != nullptr &&
+        static_cast<uint32_t>(slot) < static_cast<uint32_t>(object->slotCount))
         return &object->slotArray[slot];
     return object->FindVariable(slot);
 }
@@ -75,6 +79,12 @@ void WriteSlot(KKObjectBase* object, int32_t slot, int32_t arrayIndex, const Scr
     GC_PopContext();
 }
 
+// An instance named by its id counts unless it is destroyed: a deactivated
+// one is still reached.
+bool Living(const CInstance* instance) {
+    return instance != nullptr && (instance->instanceFlags & INSTANCE_DESTROYED) == 0;
+}
+
 // The first instance that counts for the target, reading as the target
 // look-ups do; null when none.
 CInstance* FirstCounting(int32_t target) {
@@ -86,7 +96,7 @@ CInstance* FirstCounting(int32_t target) {
     }
     if (target >= kInstanceIdBase) {
         CInstance* instance = ById(target);
-        return (instance != nullptr && (instance->instanceFlags & INSTANCE_DESTROYED) == 0) ? instance : nullptr;
+        return Living(instance) ? instance : nullptr;
     }
     if (target < 0) return nullptr;
     InstanceSpan list = ObjectList(target);
@@ -95,7 +105,42 @@ CInstance* FirstCounting(int32_t target) {
     for (int32_t q = 0; q < 2; ++q) {
         InstanceSpan queue = Queue(q);
         for (int32_t i = 0; i < queue.count; ++i)
-            if (Instance_Counts(queue.items[i]) && IsOrDescends(queue.items[i], target)) return queue.items[i];
+            if (Instance_Counts(queue.items[i]) && IsOrDescends(queue.items[i], target))
+                return queue.items[i];
+    }
+    return nullptr;
+}
+
+// An unset variable named like a built-in function reads as a method value
+// that calls it.
+bool MethodForBuiltinName(const char* name, ScriptValue* out) {
+    int32_t callable = -1;
+    BuiltinFunction* entry = nullptr;
+    if (!Builtin_ResolveName(name, &callable) || !Builtin_GetEntry(callable, &entry, nullptr, nullptr))
+        return false;
+    if (ScriptValue_MakeMethodObject(out) == nullptr) return false;
+    // The two routine shapes differ only in how the result and the instances
+    // are typed; they are passed the same way.
+    static_cast<CScriptRef*>(out->obj)->nativeCall =
+        reinterpret_cast<NativeCallRoutine>(reinterpret_cast<void (*)()>(entry->callback));
+    return true;
+}
+
+bool IsAccessorPair(const ScriptValue* value) {
+    return value->Kind() == VALUE_OBJECT && value->obj != nullptr &&
+           value->obj->objectKind == OBJECT_KIND_ACCESSOR_PAIR;
+}
+
+// The first object of the chain whose cell of the slot is set, with that
+// cell; null when none.
+KKObjectBase* FirstHolding(int32_t slot, ScriptValue** cellOut) {
+    for (KKObjectBase* object = g_scopeHead; object != nullptr; object = object->prototype) {
+        if (object->slotCount == 0) continue;
+        ScriptValue* cell = FindCell(object, slot);
+        if (cell != nullptr && cell->Kind() != VALUE_UNSET) {
+            *cellOut = cell;
+            return object;
+        }
     }
     return nullptr;
 }
@@ -111,7 +156,8 @@ IInstanceTargets* Target_World() {
 }
 
 bool Instance_Counts(const CInstance* instance) {
-    return instance != nullptr && (instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0;
+    return instance != nullptr &&
+           (instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0;
 }
 
 bool Instance_GetVariable(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* out) {
@@ -181,7 +227,7 @@ bool Target_SetVariable(int32_t target, int32_t id, int32_t arrayIndex, const Sc
             if (Instance_Counts(room.items[i])) write(room.items[i]);
     } else if (target >= kInstanceIdBase) {
         CInstance* instance = ById(target);
-        if (Instance_Counts(instance)) write(instance);
+        if (Living(instance)) write(instance);
     } else if (target >= 0) {
         InstanceSpan list = ObjectList(target);
         for (int32_t i = 0; i < list.count; ++i)
@@ -189,7 +235,8 @@ bool Target_SetVariable(int32_t target, int32_t id, int32_t arrayIndex, const Sc
         for (int32_t q = 0; q < 2; ++q) {
             InstanceSpan queue = Queue(q);
             for (int32_t i = 0; i < queue.count; ++i)
-                if (Instance_Counts(queue.items[i]) && IsOrDescends(queue.items[i], target)) write(queue.items[i]);
+                if (Instance_Counts(queue.items[i]) && IsOrDescends(queue.items[i], target))
+                    write(queue.items[i]);
         }
     } else {
         return false;
@@ -213,7 +260,7 @@ bool Target_SetVariableSlot(int32_t target, int32_t slot, int32_t arrayIndex, co
             if (Instance_Counts(room.items[i])) WriteSlot(room.items[i], slot, arrayIndex, value);
     } else if (target >= kInstanceIdBase) {
         CInstance* instance = ById(target);
-        if (Instance_Counts(instance)) WriteSlot(instance, slot, arrayIndex, value);
+        if (Living(instance)) WriteSlot(instance, slot, arrayIndex, value);
     } else if (target >= 0) {
         InstanceSpan list = ObjectList(target);
         for (int32_t i = 0; i < list.count; ++i)
@@ -232,12 +279,13 @@ const char* Target_ObjectName(int32_t target) {
     const char* name = nullptr;
     if (target == kTargetAll) {
         CInstance* first = FirstCounting(kTargetAll);
-        if (first == nullptr) g_notFound = true;
-        else if (g_world != nullptr) name = g_world->ObjectName(first->objectIndex);
+        if (first == nullptr)
+            g_notFound = true;
+        else if (g_world != nullptr)
+            name = g_world->ObjectName(first->objectIndex);
     } else if (target >= kInstanceIdBase) {
         CInstance* instance = ById(target);
-        if (instance != nullptr && (instance->instanceFlags & INSTANCE_DESTROYED) == 0 && g_world != nullptr)
-            name = g_world->ObjectName(instance->objectIndex);
+        if (Living(instance) && g_world != nullptr) name = g_world->ObjectName(instance->objectIndex);
     } else if (target >= 0 && g_world != nullptr) {
         name = g_world->ObjectName(target);
     }
@@ -248,14 +296,16 @@ bool Target_NotFound() {
     return g_notFound;
 }
 
-void VM_GetVariableChecked(int32_t target, int32_t id, int32_t arrayIndex, ScriptValue* out, CInstance* current) {
+void VM_GetVariableChecked(int32_t target, int32_t id, int32_t arrayIndex, ScriptValue* out,
+                           CInstance* current) {
     if (Target_GetVariable(target, id, arrayIndex, out)) return;
     const ArrayIndexError& index = Array_IndexError();
     if (index.set) {
         VM_Error("Variable Index [%d,%d] out of range [%d,%d] - %d.%d(%d,%d)", index.row, index.column,
                  index.rowCount, index.rowSize, target, id, id, arrayIndex);
     } else if (g_notFound) {
-        VM_Error("Unable to find any instance for object index '%d' name '%s'", target, Target_ObjectName(target));
+        VM_Error("Unable to find any instance for object index '%d' name '%s'", target,
+                 Target_ObjectName(target));
     } else {
         const int32_t named = (target == kTargetSelf && current != nullptr) ? current->id : target;
         VM_Error("Variable Get %d (%d, %d)", named, id, arrayIndex);
@@ -271,20 +321,7 @@ bool Global_GetVariable(int32_t id, int32_t arrayIndex, ScriptValue* out) {
     KKObjectBase* global = GC_GlobalObject();
     if (global == nullptr || global->slotCount == 0) return false;
     ScriptValue_GetIndexed(out, global->GetSlot(id - kUserVarBase), arrayIndex);
-    if (out->Kind() == VALUE_UNSET) {
-        // An unset global named like a built-in function reads as a method
-        // value that calls it.
-        int32_t callable = -1;
-        BuiltinFunction* entry = nullptr;
-        if (Builtin_ResolveName(VarName_NameOf(nullptr, -5, id), &callable) &&
-            Builtin_GetEntry(callable, &entry, nullptr, nullptr)) {
-            // The two routine shapes differ only in how the result and the
-            // instances are typed; they are passed the same way.
-            if (ScriptValue_MakeMethodObject(out) != nullptr)
-                static_cast<CScriptRef*>(out->obj)->nativeCall =
-                    reinterpret_cast<NativeCallRoutine>(reinterpret_cast<void (*)()>(entry->callback));
-        }
-    }
+    if (out->Kind() == VALUE_UNSET) MethodForBuiltinName(VarName_NameOf(nullptr, -5, id), out);
     return true;
 }
 
@@ -336,4 +373,75 @@ void GlobalFlags_Free() {
 
 uint8_t* GlobalFlags_Table() {
     return g_globalFlags;
+}
+
+void ScopeChain_SetHead(KKObjectBase* scope) {
+    g_scopeHead = scope;
+}
+
+KKObjectBase* ScopeChain_Head() {
+    return g_scopeHead;
+}
+
+void ScopeChain_SetAccessorHooks(ScopeChain_AccessorGet get, ScopeChain_AccessorSet set) {
+    g_accessorGet = get;
+    g_accessorSet = set;
+}
+
+bool ScopeChain_GetVariable(int32_t id, int32_t arrayIndex, ScriptValue* out) {
+    PresetUnset(out);
+    if (IsBuiltinId(id)) {
+        if (id < 0 || id >= g_BuiltinVarCount) return false;
+        return g_BuiltinVars[id].getter(nullptr, arrayIndex, out);
+    }
+    const int32_t slot = id - kUserVarBase;
+    for (KKObjectBase* object = g_scopeHead; object != nullptr && out->Kind() == VALUE_UNSET;
+         object = object->prototype) {
+        if (object->slotCount != 0) ScriptValue_GetIndexed(out, object->GetSlot(slot), arrayIndex);
+    }
+    if (IsAccessorPair(out) && g_accessorGet != nullptr) {
+        ScriptValue pair = *out;
+        PresetUnset(out);
+        g_accessorGet(g_scopeHead, pair.obj, out);
+    }
+    if (out->Kind() == VALUE_UNSET) return MethodForBuiltinName(VarName_NameOf(nullptr, -1, id), out);
+    return true;
+}
+
+void ScopeChain_WriteVariable(int32_t id, int32_t arrayIndex, const ScriptValue* value) {
+    if (IsBuiltinId(id)) {
+        if (id >= 0 && id < g_BuiltinVarCount && g_BuiltinVars[id].canSet)
+            g_BuiltinVars[id].setter(nullptr, arrayIndex, value);
+        return;
+    }
+    const int32_t slot = id - kUserVarBase;
+    ScriptValue* cell = nullptr;
+    KKObjectBase* object = FirstHolding(slot, &cell);
+    if (object == nullptr) {
+        object = g_scopeHead;
+        if (object == nullptr) return;
+        cell = object->GetSlot(slot);
+    }
+    if (IsAccessorPair(cell) && g_accessorSet != nullptr) {
+        g_accessorSet(g_scopeHead, cell->obj, value);
+        return;
+    }
+    GC_PushContext(object);
+    const bool wasUnset = cell->Kind() == VALUE_UNSET;
+    const uint32_t attributes = wasUnset ? kNewGlobalFlags : (cell->flags & kNewGlobalFlags);
+    ScriptValue_SetIndexed(cell, value, arrayIndex);
+    cell->flags = (cell->flags & ~kNewGlobalFlags) | attributes;
+    GC_PopContext();
+}
+
+bool ScopeChain_DeleteVariable(int32_t id, int32_t /*arrayIndex*/) {
+    if (IsBuiltinId(id)) return false;
+    ScriptValue* cell = nullptr;
+    if (FirstHolding(id - kUserVarBase, &cell) == nullptr) return true;
+    if ((cell->flags & JS_PROP_CONFIGURABLE) == 0) return false;
+    ScriptValue_Release(cell);
+    cell->i64 = 0;
+    cell->flags = 0;
+    cell->kind = VALUE_UNSET;
+    return true;
 }

@@ -54,7 +54,8 @@ void Builtin_SetScriptCaller(Builtin_ScriptCaller caller) {
 
 ScriptValue& Builtin_CallOutsideTable(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       int32_t index, const char* name, ScriptValue** args) {
-    if (index >= kCallableScriptBase && index < kCallableScriptExecute && argc >= 0 && g_scriptCaller != nullptr &&
+    if (index >= kCallableScriptBase && index < kCallableScriptExecute && argc >= 0 &&
+        g_scriptCaller != nullptr &&
         g_scriptCaller(index - kCallableScriptBase, self, other, result, argc, args))
         return result;
     ScriptValue_Release(&result);
@@ -71,12 +72,21 @@ void F_DebugGetCallstack(ScriptValue& result, CInstance*, CInstance*, int, Scrip
     int32_t n = 0;
     for (const CallStackRecord* r = CallStack_Head(); r != nullptr; r = r->previous)
         ++n;
+    // One row of n + 1 elements, built directly: an index past 32,000 would
+    // name a second row.
     ScriptValue_Release(&result);
-    // Elements are written from the last so the row is sized once.
-    ScriptValue_SetReal(ScriptArray_ElementForWrite(&result, n), 0.0);
-    int32_t i = 0;
-    for (const CallStackRecord* r = CallStack_Head(); r != nullptr; r = r->previous, ++i) {
-        ScriptValue* element = ScriptArray_ElementForWrite(&result, i);
+    ScriptArray* array = ScriptArray_Create(&result);
+    array->rows = static_cast<ScriptArrayRow*>(MM_ALLOC(sizeof(ScriptArrayRow), "Files/Code/Code_Call"));
+    array->rowCount = 1;
+    array->rows[0].count = n + 1;
+    // Zeroed elements are the real 0, which the last one stays.
+    array->rows[0].elements = static_cast<ScriptValue*>(
+        MM_ALLOC(sizeof(ScriptValue) * static_cast<size_t>(n + 1), "Files/Code/Code_Call"));
+    result.arr = array;
+    result.flags = 0;
+    result.kind = VALUE_ARRAY;
+    ScriptValue* element = array->rows[0].elements;
+    for (const CallStackRecord* r = CallStack_Head(); r != nullptr; r = r->previous, ++element) {
         if (r->line < 0) {
             ScriptValue_SetString(element, r->name);
         } else {
@@ -198,7 +208,8 @@ bool Code_Dispatch(CInstance* self, CInstance* other, CCode* code, ScriptValue* 
     case CODE_KIND_CONSTANT:
         if (result != nullptr) *result = code->constant;
         break;
-    default: break;
+    default:
+        break;
     }
     return true;
 }
@@ -207,7 +218,8 @@ bool CodeUnit_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* r
     return Code_Dispatch(self, other, code, result, args);
 }
 
-bool Code_RunOrError(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue** args) {
+bool Code_RunOrError(CInstance* self, CInstance* other, CCode* code, ScriptValue* result,
+                     ScriptValue** args) {
     return Code_Dispatch(self, other, code, result, args);
 }
 

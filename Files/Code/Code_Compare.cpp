@@ -11,7 +11,6 @@
 //  - a text that does not read as a number makes the pair unequal (1).
 #include "Files/Code/Code_Compare.h"
 
-#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -27,15 +26,14 @@ using CompareRule = int32_t (*)(const ScriptValue* left, const ScriptValue* righ
 constexpr int KIND_ROWS = 16;
 constexpr uint32_t LAST_TABLE_KIND = 13;
 
-// Real-to-integer truncation toward zero; NaN and values out of range give
-// the most negative integer, as the x86 conversion does.
-int32_t TruncToInt32(double x) {
-    if (x > -2147483649.0 && x < 2147483648.0) return static_cast<int32_t>(x);
-    return INT32_MIN;
-}
+// Real-to-integer truncation follows the conversions' one rule: toward zero
+// through 64 bits (NaN and values out of range give INT64_MIN), and a 32-bit
+// result keeps the low 32 bits.
 int64_t TruncToInt64(double x) {
-    if (x >= -9223372036854775808.0 && x < 9223372036854775808.0) return static_cast<int64_t>(x);
-    return INT64_MIN;
+    return Real_TruncToInt64(x);
+}
+int32_t TruncToInt32(double x) {
+    return static_cast<int32_t>(static_cast<uint64_t>(Real_TruncToInt64(x)));
 }
 
 template <typename T> int32_t ByValue(T left, T right) {

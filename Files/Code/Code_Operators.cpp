@@ -86,11 +86,10 @@ template <typename T> T RemainderInt(T a, T b) {
     return a % b;
 }
 
-// A real truncated toward zero to 32 bits; NaN and values outside the range
-// give INT32_MIN, the value the x86 conversion produces for them.
+// A real truncated toward zero to 32 bits by the conversions' rule: through
+// 64 bits, keeping the low 32.
 int32_t TruncToInt32(double x) {
-    if (x > -2147483649.0 && x < 2147483648.0) return static_cast<int32_t>(x);
-    return INT32_MIN;
+    return static_cast<int32_t>(static_cast<uint64_t>(Real_TruncToInt64(x)));
 }
 
 void RaiseAddToString() {
@@ -129,38 +128,63 @@ struct TextBuilderScope {
     const char* Text() const { return builder.text != nullptr ? builder.text : ""; }
 };
 
-// Joins two texts into a fresh string record; no text on both sides gives a
-// record without text, as VM_StringConcat does.
-ScriptString* ConcatRecord(const char* a, const char* b) {
-    if (a == nullptr && b == nullptr) return new ScriptString(static_cast<const char*>(nullptr));
-    size_t lengthA = a != nullptr ? std::strlen(a) : 0;
-    size_t lengthB = b != nullptr ? std::strlen(b) : 0;
-    auto* record = new ScriptString(static_cast<int32_t>(lengthA + lengthB));
-    if (lengthA != 0) std::memcpy(record->text, a, lengthA);
-    if (lengthB != 0) std::memcpy(record->text + lengthA, b, lengthB);
-    record->text[lengthA + lengthB] = '\0';
+// A fresh string record with room for a text of the given length, or null
+// when the text would not fit a record (its length is 32-bit): that is
+// refused with an error instead of overflowing the size. A record whose
+// block could not be had keeps no text, which every reader takes as empty.
+ScriptString* NewStringRecord(size_t length) {
+    if (length > static_cast<size_t>(INT32_MAX) - 1) {
+        VM_Error("unable to make a string of %zu bytes", length);
+        return nullptr;
+    }
+    auto* record = new ScriptString(static_cast<int32_t>(length));
+    if (record->text == nullptr) record->length = 0;
     return record;
 }
 
-// The text repeated count times. A string record's length is 32-bit, so a
-// result that would not fit is refused instead of overflowing the size.
+void BecomeString(ScriptValue* value, ScriptString* record) {
+    if (value->NeedsRelease()) ScriptValue_Release(value);
+    value->str = record;
+    value->kind = VALUE_STRING;
+}
+
+// Joins two texts into a fresh string; no text on both sides gives a record
+// without text, as VM_StringConcat does. The left value keeps its old record
+// when the join is refused.
+void JoinStrings(ScriptValue* left, const ScriptValue* right) {
+    const char* a = TextOf(left);
+    const char* b = TextOf(right);
+    if (a == nullptr && b == nullptr) {
+        BecomeString(left, new ScriptString(static_cast<const char*>(nullptr)));
+        return;
+    }
+    size_t lengthA = a != nullptr ? std::strlen(a) : 0;
+    size_t lengthB = b != nullptr ? std::strlen(b) : 0;
+    ScriptString* record = NewStringRecord(lengthA + lengthB);
+    if (record == nullptr) return;
+    if (record->text != nullptr) {
+        if (lengthA != 0) std::memcpy(record->text, a, lengthA);
+        if (lengthB != 0) std::memcpy(record->text + lengthA, b, lengthB);
+        record->text[lengthA + lengthB] = '\0';
+    }
+    BecomeString(left, record);
+}
+
+// The text repeated count times, in one block sized from the start.
 void RepeatString(ScriptValue* left, const ScriptValue* right) {
     int32_t count = ScriptValue_ToInt32(left);
     const char* piece = TextOf(right);
     size_t pieceLength = piece != nullptr ? std::strlen(piece) : 0;
     size_t total = count > 0 ? static_cast<size_t>(count) * pieceLength : 0;
-    if (total > static_cast<size_t>(INT32_MAX) - 1) {
-        VM_Error("unable to repeat string: result too long");
-        return;
+    ScriptString* record = NewStringRecord(total);
+    if (record == nullptr) return;
+    if (record->text != nullptr) {
+        char* out = record->text;
+        for (int32_t i = 0; i < count && pieceLength != 0; ++i, out += pieceLength)
+            std::memcpy(out, piece, pieceLength);
+        record->text[total] = '\0';
     }
-    auto* record = new ScriptString(static_cast<int32_t>(total));
-    char* out = record->text;
-    for (int32_t i = 0; i < count && pieceLength != 0; ++i, out += pieceLength)
-        std::memcpy(out, piece, pieceLength);
-    record->text[total] = '\0';
-    if (left->NeedsRelease()) ScriptValue_Release(left);
-    left->str = record;
-    left->kind = VALUE_STRING;
+    BecomeString(left, record);
 }
 
 } // namespace
@@ -184,15 +208,10 @@ ScriptValue& ScriptValue::operator+=(const ScriptValue& rhs) {
         real += RealOf(&rhs);
         break;
     case VALUE_STRING:
-        if (rightKind != VALUE_STRING) {
+        if (rightKind == VALUE_STRING)
+            JoinStrings(this, &rhs);
+        else
             RaiseAddToString();
-            break;
-        }
-        {
-            ScriptString* joined = ConcatRecord(TextOf(this), TextOf(&rhs));
-            ScriptValue_Release(this);
-            str = joined;
-        }
         break;
     case VALUE_INT32:
         if (rightKind == VALUE_REAL)
