@@ -1,0 +1,84 @@
+// Instance construction, object binding and teardown. The instance state's
+// meaning (motion, image, collision) belongs to the code that reads it; this
+// file sets the defaults and makes sure an ending instance leaves every
+// structure that points at it.
+#include "Platform/ScriptObjects/CInstance.h"
+
+#include "Platform/ScriptObjects/GarbageCollector.h"
+
+namespace {
+
+IInstanceWorld* g_world = nullptr;
+
+int32_t InstanceVariableCount() { return g_world != nullptr ? g_world->InstanceVariableCount() : 0; }
+
+void LinkToSelf(InstanceListHead& head) {
+    head.first = &head;
+    head.last = &head;
+    head.count = 0;
+}
+
+} // namespace
+
+void Instance_SetWorld(IInstanceWorld* world) { g_world = world; }
+IInstanceWorld* Instance_World() { return g_world; }
+
+CInstance::CInstance(float px, float py, int32_t instanceId, int32_t index, bool addToLists)
+    : KKObjectBase(InstanceVariableCount(), VALUE_UNSET) {
+    for (int32_t& a : alarms) a = -1;
+    LinkToSelf(listHeads[0]);
+    LinkToSelf(listHeads[1]);
+    withLink.next = &withLink;
+    withLink.previous = &withLink;
+    withLink.ownerList = nullptr;
+    creationPass = g_world != nullptr ? g_world->PassCounter() : 0;
+    id = instanceId;
+
+    SetObjectIndex(index, addToLists);
+    x = px;
+    y = py;
+    xStart = xPrevious = px;
+    yStart = yPrevious = py;
+
+    GC_RegisterNewObject(this);
+    if (GC_IsOn() && g_world != nullptr) g_world->DefineBuiltinAccessors(this);
+    objectKind = OBJECT_KIND_INSTANCE;
+}
+
+void CInstance::SetObjectIndex(int32_t index, bool addToLists) {
+    if (index == -1) index = 0;
+    if (objectDef != nullptr && addToLists) objectDef->RemoveInstance(this);
+    objectIndex = index;
+    objectDef = g_world != nullptr ? g_world->FindObject(index) : nullptr;
+    if (objectDef == nullptr) return;
+    spriteIndex = objectDef->SpriteIndex();
+    maskIndex = objectDef->MaskIndex();
+    depth = objectDef->Depth();
+    instanceFlags |= objectDef->InstanceFlags();
+    if (addToLists) objectDef->AddInstance(this);
+}
+
+CInstance::~CInstance() {
+    if (g_world != nullptr) g_world->InstanceCleanup(this);
+    if (physics != nullptr) {
+        physics->Destroy();
+        delete physics;
+        physics = nullptr;
+    }
+    delete pathTimeline;
+    pathTimeline = nullptr;
+    if (g_world != nullptr) g_world->RemoveFromCollision(this);
+    if (objectDef != nullptr) objectDef->RemoveInstance(this);
+    if (skeleton != nullptr) {
+        skeleton->Free();
+        delete skeleton;
+        skeleton = nullptr;
+    }
+    // A deleted instance must not stay behind as a root in a remembered set.
+    GC_ForgetObject(this);
+    if (tableIndex >= 0) {
+        GC_ObjectTable_Remove(tableIndex);
+        tableIndex = -1;
+    }
+    if (g_world != nullptr) g_world->RemoveFromCollision(this);
+}

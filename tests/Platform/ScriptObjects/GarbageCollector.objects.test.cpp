@@ -1,0 +1,285 @@
+// The collector's scenarios: roots and remembered sets, threaded freeing and
+// its hand-over, dispose, promotion and compaction, the schedule, full
+// collection, shutdown, and the collector switched off.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/ObjectsTestSupport.h"
+
+namespace {
+
+class Collector : public ObjectsTest {
+protected:
+    void HoldInGlobal(const char* name, KKObjectBase* object) { SetObject(GC_GlobalObject(), name, object); }
+    bool Remembered(int32_t gen, KKObjectBase* object) {
+        return GC_Generation(gen).remembered->FindIndex(object) != -1;
+    }
+    bool OnPlainFreeList(KKObjectBase* object) {
+        for (KKObjectBase* o = PlainObjectFreeList(); o != nullptr; o = o->nextFree) {
+            if (o == object) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(Collector, SwitchedOffEverythingIsANoOp) {
+    Load(false);
+    KKObjectBase* global = GC_GlobalObject();
+    KKObjectBase* s = NewStruct();
+    GC_PushContext(global);
+    EXPECT_EQ(GC_ContextDepth(), 0);
+    EXPECT_EQ(GC_TopContext(), nullptr);
+    HoldInGlobal("held", s);
+    for (int32_t g = 0; g < 4; ++g) EXPECT_EQ(GC_Generation(g).remembered->count, 0);
+    const uint32_t number = GC_CollectionNumber();
+    GC_FrameStep();
+    EXPECT_EQ(GC_CollectionNumber(), number);
+    EXPECT_EQ(GC_FrameNumber(), 0);
+    EXPECT_TRUE(InTable(NewStruct())) << "nothing is collected";
+    EXPECT_FALSE(GC_FullCollect(nullptr));
+}
+
+TEST_F(Collector, WriteBarrierRule) {
+    Load(true);
+    KKObjectBase* global = GC_GlobalObject();
+    ASSERT_EQ(global->generation, 3);
+    ASSERT_EQ(global->objectKind, OBJECT_KIND_PLAIN);
+    EXPECT_TRUE(Remembered(3, global));
+
+    KKObjectBase* young = NewStruct();
+    GC_WriteBarrier(global, young);
+    EXPECT_TRUE(Remembered(0, young));
+    EXPECT_TRUE(Remembered(1, global));
+    EXPECT_TRUE(Remembered(2, global));
+    EXPECT_FALSE(Remembered(3, young));
+
+    // Young into old-or-equal records nothing.
+    KKObjectBase* other = NewStruct();
+    GC_WriteBarrier(young, other);
+    EXPECT_FALSE(Remembered(0, other));
+    GC_WriteBarrier(nullptr, other);
+    GC_WriteBarrier(global, nullptr);
+    EXPECT_FALSE(Remembered(0, other));
+
+    // Copying an object value into an object's variable passes the barrier
+    // with that object as the container.
+    ScriptValue v;
+    v.obj = other;
+    v.kind = VALUE_OBJECT;
+    names.GlobalId("copied");
+    global->AddValue("copied", &v, 0);
+    EXPECT_TRUE(Remembered(0, other));
+    EXPECT_EQ(GC_ContextDepth(), 0);
+    v.kind = VALUE_UNDEFINED;
+}
+
+TEST_F(Collector, GlobalHeldStructSurvivesGenerationZeroAndUnreferencedDies) {
+    for (bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "threaded" : "on the main thread");
+        ObjectsTest_ResetRuntime();
+        SetUp();
+        GC_SetThreadedFreeing(threaded);
+        Load(true);
+        KKObjectBase* held = NewStruct();
+        KKObjectBase* child = NewStruct();
+        KKObjectBase* proto = NewStruct();
+        KKObjectBase* dead = NewStruct();
+        KKObjectBase* roomOnly = new CInstance(0, 0, 100002, 3, false);
+        roots.roomInstances.push_back(roomOnly);
+        KKObjectBase* fromRoom = NewStruct();
+        SetObject(roomOnly, "target", fromRoom);
+        KKObjectBase* inDs = NewStruct();
+        roots.dataStructureObjects.push_back(inDs);
+        HoldInGlobal("held", held);
+        SetObject(held, "child", child);
+        child->prototype = proto;
+
+        GC_Collect(0, 0, true);
+        for (KKObjectBase* o : {held, child, proto, roomOnly, fromRoom, inDs}) EXPECT_TRUE(InTable(o));
+        EXPECT_FALSE(InTable(dead));
+        EXPECT_EQ(GC_Generation(0).freed, 1);
+        EXPECT_EQ(GC_Generation(0).survivors, 6);
+        GC_Collect(0, 1, true);
+        EXPECT_TRUE(OnPlainFreeList(dead));
+        EXPECT_TRUE(InTable(held));
+        roots.roomInstances.clear();
+    }
+}
+
+TEST_F(Collector, ThreadedFreeingHandsCellsOverAtTheNextCollection) {
+    GC_SetThreadedFreeing(true);
+    Load(true);
+    KKObjectBase* dead = NewStruct();
+    for (int32_t i = 0; i < 3; ++i) dead->GetOrCreateVariable(i);
+    ASSERT_EQ(VariableCellFreeList_Count(), 0);
+
+    GC_Collect(0, 0, true);
+    EXPECT_FALSE(InTable(dead));
+    EXPECT_EQ(dead->tableIndex, -1);
+    EXPECT_EQ(GC_PublishedCount() - GC_ProcessedCount() >= 0, true);
+    EXPECT_EQ(VariableCellFreeList_Count(), 0);
+    EXPECT_FALSE(OnPlainFreeList(dead));
+
+    GC_Collect(0, 1, true);
+    EXPECT_EQ(VariableCellFreeList_Count(), 3);
+    EXPECT_TRUE(OnPlainFreeList(dead));
+    EXPECT_EQ(dead->variableMap, nullptr);
+}
+
+// What a disposed struct reaches stays alive while its dispose may still
+// read it; everything dies together at a later collection.
+TEST_F(Collector, DisposeIsCalledOnceThenTheStructDiesLater) {
+    for (bool threaded : {true, false}) {
+        SCOPED_TRACE(threaded ? "threaded" : "on the main thread");
+        ObjectsTest_ResetRuntime();
+        SetUp();
+        GC_SetThreadedFreeing(threaded);
+        Load(true);
+        KKObjectBase* child = NewStruct(); // a lower slot than its holder
+        KKObjectBase* withDispose = NewStruct();
+        MakeDisposeCallable(withDispose);
+        SetObject(withDispose, "child", child);
+        KKObjectBase* notCallable = NewStruct();
+        MakeDisposeNotCallable(notCallable);
+
+        GC_Collect(0, 0, true);
+        ASSERT_EQ(runtime.disposed, std::vector<KKObjectBase*>{withDispose});
+        EXPECT_TRUE(InTable(withDispose));
+        EXPECT_TRUE(InTable(child));
+        EXPECT_NE(withDispose->flags & OBJECT_FLAG_DISPOSED, 0u);
+        EXPECT_FALSE(InTable(notCallable));
+
+        GC_Collect(0, 1, true);
+        EXPECT_FALSE(InTable(withDispose));
+        EXPECT_FALSE(InTable(child));
+        EXPECT_EQ(runtime.disposed.size(), 1u);
+    }
+}
+
+// Only plain objects may be recycled as structs: an unreachable instance ends
+// through its destructor on the main thread, a method object is deleted.
+TEST_F(Collector, UnreachableInstancesAndMethodsEndThroughTheirDestructors) {
+    GC_SetThreadedFreeing(true);
+    Load(true);
+    CInstance* inst = new CInstance(1, 2, 100003, 0, true);
+    CScriptRef* method = new CScriptRef(0, VALUE_UNDEFINED);
+    KKObjectBase* scope = NewStruct();
+    CScriptRef* heldMethod = new CScriptRef(0, VALUE_UNDEFINED);
+    heldMethod->capturedScope.obj = scope;
+    heldMethod->capturedScope.kind = VALUE_OBJECT;
+    HoldInGlobal("callback", heldMethod);
+    (void)method;
+
+    GC_Collect(0, 0, true);
+    EXPECT_EQ(world.cleanedUp, std::vector<int32_t>{100003});
+    EXPECT_TRUE(world.objects[0].instances.empty());
+    EXPECT_FALSE(OnPlainFreeList(inst));
+    EXPECT_EQ(GC_HandOverCount(), 0);
+    EXPECT_TRUE(InTable(heldMethod));
+    EXPECT_TRUE(InTable(scope)) << "a method's captured scope is reached through it";
+    heldMethod->capturedScope.kind = VALUE_UNDEFINED;
+}
+
+TEST_F(Collector, GenerationTwoPromotesAndCompacts) {
+    GC_SetThreadedFreeing(false);
+    Load(true);
+    std::vector<KKObjectBase*> kept;
+    for (int32_t i = 0; i < 40; ++i) {
+        KKObjectBase* s = NewStruct();
+        if (i % 3 == 0) {
+            HoldInGlobal(("k" + std::to_string(i)).c_str(), s);
+            kept.push_back(s);
+        }
+    }
+    GC_Collect(2, 0, true);
+    GC_ObjectTableRecord& table = GC_ObjectTable();
+    int32_t last = -1;
+    for (int32_t i = 0; i < table.capacity; ++i) {
+        if (table.items[i] != nullptr) {
+            EXPECT_EQ(table.items[i]->tableIndex, i);
+            last = i;
+        }
+    }
+    EXPECT_EQ(last + 1, table.liveCount) << "no empty slot below the last object";
+    for (KKObjectBase* s : kept) {
+        EXPECT_TRUE(InTable(s));
+        EXPECT_EQ(s->generation, 1);
+        EXPECT_TRUE(Remembered(1, s)) << "its root entry moved up with it";
+    }
+    EXPECT_EQ(GC_Generation(0).remembered->count, 0);
+    EXPECT_EQ(GC_GlobalObject()->generation, 3);
+    EXPECT_EQ(GC_Generation(1).lowestIndex, 0 + (GC_GlobalObject()->tableIndex == 0 ? 1 : 0));
+
+    // Generation 1 objects are opaque to a generation-0 collection.
+    KKObjectBase* young = NewStruct();
+    SetObject(kept[0], "young", young);
+    GC_Collect(0, 1, true);
+    EXPECT_TRUE(InTable(kept[0]));
+    EXPECT_TRUE(InTable(young)) << "the barrier remembered it for generation 0";
+}
+
+TEST_F(Collector, LongChainsDoNotExhaustTheStack) {
+    GC_SetThreadedFreeing(false);
+    Load(true);
+    KKObjectBase* head = NewStruct();
+    HoldInGlobal("head", head);
+    KKObjectBase* prev = head;
+    const int32_t next = Slot("next");
+    for (int32_t i = 0; i < 100000; ++i) {
+        KKObjectBase* s = NewStruct();
+        ScriptValue* cell = prev->GetSlot(next);
+        cell->obj = s;
+        cell->kind = VALUE_OBJECT;
+        prev = s;
+    }
+    GC_Collect(0, 0, true);
+    EXPECT_EQ(GC_Generation(0).survivors, 100001);
+    EXPECT_EQ(GC_Generation(0).freed, 0);
+}
+
+TEST_F(Collector, SurvivorCountDrivesTheSchedule) {
+    struct Case {
+        int32_t held;
+        int32_t next;
+    };
+    for (Case c : {Case{150, 0}, Case{200, 0}, Case{300, 1}}) {
+        SCOPED_TRACE(c.held);
+        ObjectsTest_ResetRuntime();
+        SetUp();
+        Load(true);
+        for (int32_t i = 0; i < c.held; ++i) HoldInGlobal(("v" + std::to_string(i)).c_str(), NewStruct());
+        GC_FrameStep();
+        EXPECT_EQ(GC_FrameNumber(), 1);
+        EXPECT_EQ(GC_Generation(0).survivors, c.held);
+        EXPECT_EQ(GC_NextScheduledGeneration(), c.next);
+    }
+}
+
+TEST_F(Collector, FullCollectAndShutdown) {
+    Load(true);
+    KKObjectBase* held = NewStruct();
+    KKObjectBase* loose = NewStruct();
+    HoldInGlobal("held", held);
+    EXPECT_FALSE(GC_FullCollect(held));
+    EXPECT_TRUE(GC_FullCollect(loose));
+    EXPECT_TRUE(InTable(loose));
+
+    // A freed object also leaves the remembered sets, so a recycled record
+    // is never kept alive as a root.
+    KKObjectBase* once = NewStruct();
+    HoldInGlobal("once", once);
+    ASSERT_TRUE(Remembered(0, once));
+    GC_GlobalObject()->GetSlot(Slot("once"))->kind = VALUE_UNDEFINED;
+    EXPECT_FALSE(GC_FullCollect(nullptr));
+    EXPECT_FALSE(InTable(loose));
+    EXPECT_FALSE(InTable(once));
+    EXPECT_FALSE(Remembered(0, once));
+    EXPECT_TRUE(InTable(held));
+
+    GC_Shutdown();
+    EXPECT_EQ(GC_ObjectTable().liveCount, 0);
+    EXPECT_EQ(GC_GlobalObject(), nullptr);
+}
+
+} // namespace
