@@ -7,7 +7,6 @@ void Constants_End() {}
 void BuiltinVar_InitTable() {}
 void BuiltinVar_Clear() {}
 void GlobalFlags_Clear() {}
-void GC_FrameStep() {}
 void GC_CollectAll() {}
 void Runtime_End() {}
 void VM_Init() {}

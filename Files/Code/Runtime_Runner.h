@@ -8,7 +8,7 @@ void Constants_End();
 void BuiltinVar_InitTable();
 void BuiltinVar_Clear();
 void GlobalFlags_Clear();
-void GC_FrameStep();
+// GC_FrameStep: Platform/ScriptObjects/GarbageCollector.h
 void GC_CollectAll();
 // Shutdown of the runtime's collector contexts, thread state, objects and
 // bytecode diagnostics.

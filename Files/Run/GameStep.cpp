@@ -3,6 +3,7 @@
 // the collector, input, and the step counter; the event passes join them as
 // instances and rooms arrive.
 #include "Files/Code/Runtime_Runner.h"
+#include "Platform/ScriptObjects/GarbageCollector.h"
 #include "Files/IO/IO_Window.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"

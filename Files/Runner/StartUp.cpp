@@ -59,9 +59,6 @@ const BuiltinFamily kFamilies[] = {
 void SetPendingRoom(int32_t room) {
     g_PendingRoom = room;
 }
-void PrintReleaseLine(const char* text) {
-    g_ReleaseConsole->Output("%s", text);
-}
 
 void ReportOutOfMemory(const char* message, bool /*fatal*/) {
     VM_Error("%s", message);
@@ -81,7 +78,7 @@ void ConnectErrorPath() {
     ErrorHooks& h = Error_Hooks();
     h.setPendingRoom = SetPendingRoom;
     h.postQuit = Runner_PostQuit;
-    h.console = PrintReleaseLine;
+    h.console = g_ReleaseConsole;
     h.clearInput = IO_Clear;
     ErrorForm_SetMessagePump(Runner_PumpMessages);
     Graphics_SetOutput(PrintGraphicsLine, Support_MessageBox);
