@@ -45,13 +45,15 @@ uint32_t Header_RoomOrderOffset(int32_t formatVersion) {
 
 bool Header_ReadPass1(const CChunk& chunk, bool inAWindow, bool chained) {
     GameHeader& h = g_GameHeader;
-    if (!Need(chunk, 48)) return false;
+    if (!Need(chunk, 40)) return false;
     const uint8_t* p = chunk.Payload();
-    h.debuggerOff = p[0] == 0 ? false : true;
+    h.debuggerOff = p[0] != 0;
     h.formatVersion = p[1];
     if (!ReadText(chunk, 8, h.configName, &h.hasConfigName)) return false;
-    if (!ReadText(chunk, 40, h.projectName, nullptr)) return false;
     chunk.I32(20, h.gameId);
+    // Files up to version 7 keep their room order where these two words sit
+    // in later versions; they are still read, when the chunk holds them.
+    if (chunk.Has(40, 4) && !ReadText(chunk, 40, h.projectName, nullptr)) return false;
     chunk.I32(44, h.runtimeMajor);
     const int32_t v = h.formatVersion;
     if (v >= 8) {
