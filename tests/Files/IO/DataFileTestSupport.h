@@ -46,6 +46,7 @@ public:
 // id (each records its calls), the variable list and the built-in calls.
 struct TestCompiledCode {
     std::vector<std::string> names;
+    std::vector<std::string> builtinRecords;
     std::vector<CompiledFunction> functions;
     std::vector<CompiledVariable> variables;
     std::vector<CompiledVariable*> variableList;
@@ -141,7 +142,8 @@ protected:
         for (size_t i = 0; i < c.names.size() && i < 8; ++i)
             c.functions.push_back({c.names[i].c_str(), kEvents[i], kScripts[i]});
         for (const std::string& v : d.compiledVariables) c.variables.push_back({v.c_str(), 0});
-        for (const std::string& v : builtinVariableRecords) c.variables.push_back({v.c_str(), -1});
+        c.builtinRecords = builtinVariableRecords;
+        for (const std::string& v : c.builtinRecords) c.variables.push_back({v.c_str(), -1});
         for (CompiledVariable& v : c.variables) c.variableList.push_back(&v);
         c.variableList.push_back(nullptr);
         for (const std::string& b : d.builtinCalls) c.calls.push_back({b.c_str(), 0});
