@@ -11,6 +11,7 @@
 #include "Files/IO/GameData_Link.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Runner/StartUp.h"
+#include "Files/Support/Support_Runner.h"
 #include "Platform/ProcessExit.h"
 #include "Win32/WinMain.h"
 #include "tools/fixture/FixtureBuilder.h"
@@ -105,6 +106,7 @@ protected:
         Error_Switches() = ErrorSwitches{};
         Error_Switches().headless = true;
         Process_BeginCapture();
+        Support_SetHeadless(true);
         path = ::testing::TempDir() + "datafile_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".win";
         g_Runner.gameFilePath = path;
