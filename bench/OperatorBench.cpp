@@ -1,0 +1,49 @@
+// Cost of the hot value operations of compiled game code: adding two reals
+// in place, the two-operand real addition, and comparing two reals under the
+// math epsilon (through the kind-pair table).
+#include <benchmark/benchmark.h>
+
+#include "Files/Code/Code_Compare.h"
+#include "Files/Code/Code_Operators.h"
+
+namespace {
+
+ScriptValue MakeReal(double x) {
+    ScriptValue value;
+    value.real = x;
+    value.kind = VALUE_REAL;
+    return value;
+}
+
+void BM_RealAddInPlace(benchmark::State& state) {
+    ScriptValue sum = MakeReal(0.0);
+    const ScriptValue step = MakeReal(0.5);
+    for (auto _ : state) {
+        sum += step;
+        benchmark::DoNotOptimize(sum.real);
+    }
+}
+BENCHMARK(BM_RealAddInPlace);
+
+void BM_RealAddTwoOperand(benchmark::State& state) {
+    const ScriptValue a = MakeReal(1.25);
+    const ScriptValue b = MakeReal(0.5);
+    for (auto _ : state) {
+        ScriptValue result = a + b;
+        benchmark::DoNotOptimize(result.real);
+    }
+}
+BENCHMARK(BM_RealAddTwoOperand);
+
+void BM_RealCompare(benchmark::State& state) {
+    ScriptValue a = MakeReal(1.0);
+    ScriptValue b = MakeReal(1.000001);
+    const double epsilon = Math_GetEpsilon();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(&a);
+        benchmark::DoNotOptimize(ScriptValue_Compare(&a, &b, epsilon, true));
+    }
+}
+BENCHMARK(BM_RealCompare);
+
+} // namespace
