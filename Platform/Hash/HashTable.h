@@ -30,9 +30,9 @@ template <typename T> struct HashTable {
     // How Clear disposes of the values.
     enum ClearMode : int {
         CLEAR_KEEP_VALUES = 0,
-        CLEAR_DELETE = 1,        // through the value's virtual destructor
-        CLEAR_FREE = 2,          // the memory manager's block only
-        CLEAR_DESTROY_FREE = 3,  // destroyed in place, then the block freed
+        CLEAR_DELETE = 1,       // through the value's virtual destructor
+        CLEAR_FREE = 2,         // the memory manager's block only
+        CLEAR_DESTROY_FREE = 3, // destroyed in place, then the block freed
     };
 
     Bucket* buckets = nullptr;
@@ -51,7 +51,8 @@ template <typename T> struct HashTable {
     HashTable& operator=(const HashTable&) = delete;
 
     void Insert(int32_t key, T* value) {
-        Node* node = static_cast<Node*>(MemoryManager::Allocate(sizeof(Node), "Platform/Hash", __LINE__, false));
+        Node* node =
+            static_cast<Node*>(MemoryManager::Allocate(sizeof(Node), "Platform/Hash", __LINE__, false));
         node->key = key;
         node->value = value;
         node->next = nullptr;

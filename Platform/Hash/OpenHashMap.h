@@ -105,8 +105,8 @@ template <typename K, typename V, typename Traits> struct OpenHashMap {
     void Init() {
         FreeBlock();
         mask = capacity - 1;
-        entries = static_cast<Entry*>(
-            MemoryManager::Allocate(sizeof(Entry) * static_cast<size_t>(capacity), "Platform/Hash", __LINE__, true));
+        entries = static_cast<Entry*>(MemoryManager::Allocate(sizeof(Entry) * static_cast<size_t>(capacity),
+                                                              "Platform/Hash", __LINE__, true));
         count = 0;
         threshold = ThresholdFor(capacity);
     }

@@ -142,7 +142,9 @@ const char* const kGlobalBuiltinNames[] = {
 
 } // namespace
 
-int32_t BuiltinVar_GlobalNameCount() { return static_cast<int32_t>(sizeof(kGlobalBuiltinNames) / sizeof(kGlobalBuiltinNames[0])); }
+int32_t BuiltinVar_GlobalNameCount() {
+    return static_cast<int32_t>(sizeof(kGlobalBuiltinNames) / sizeof(kGlobalBuiltinNames[0]));
+}
 
 bool BuiltinVar_IsGlobalName(const char* name) {
     int32_t lo = 0;

@@ -10,7 +10,9 @@ namespace {
 
 IInstanceWorld* g_world = nullptr;
 
-int32_t InstanceVariableCount() { return g_world != nullptr ? g_world->InstanceVariableCount() : 0; }
+int32_t InstanceVariableCount() {
+    return g_world != nullptr ? g_world->InstanceVariableCount() : 0;
+}
 
 void LinkToSelf(InstanceListHead& head) {
     head.first = &head;
@@ -20,12 +22,17 @@ void LinkToSelf(InstanceListHead& head) {
 
 } // namespace
 
-void Instance_SetWorld(IInstanceWorld* world) { g_world = world; }
-IInstanceWorld* Instance_World() { return g_world; }
+void Instance_SetWorld(IInstanceWorld* world) {
+    g_world = world;
+}
+IInstanceWorld* Instance_World() {
+    return g_world;
+}
 
 CInstance::CInstance(float px, float py, int32_t instanceId, int32_t index, bool addToLists)
     : KKObjectBase(InstanceVariableCount(), VALUE_UNSET) {
-    for (int32_t& a : alarms) a = -1;
+    for (int32_t& a : alarms)
+        a = -1;
     LinkToSelf(listHeads[0]);
     LinkToSelf(listHeads[1]);
     withLink.next = &withLink;
@@ -77,8 +84,21 @@ CInstance::~CInstance() {
     // A deleted instance must not stay behind as a root in a remembered set.
     GC_ForgetObject(this);
     if (tableIndex >= 0) {
-        GC_ObjectTable_Remove(tableIndex);
+        GC_Table().Remove(tableIndex);
         tableIndex = -1;
     }
     if (g_world != nullptr) g_world->RemoveFromCollision(this);
+}
+
+void InstanceIdTable_DeleteAll(HashTable<CInstance>& table) {
+    for (int32_t b = 0; b <= table.mask; ++b) {
+        while (table.buckets[b].head != nullptr) {
+            // The node's own key is the instance's id; going by the node
+            // keeps the walk moving even over an inconsistent entry.
+            CInstance* instance = table.buckets[b].head->value;
+            table.Delete(table.buckets[b].head->key);
+            delete instance;
+        }
+    }
+    table.Clear(HashTable<CInstance>::CLEAR_DELETE);
 }

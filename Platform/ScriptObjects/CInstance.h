@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "Platform/Hash/HashTable.h"
 #include "Platform/ScriptObjects/KKObjectBase.h"
 
 class CInstance;
@@ -149,3 +150,7 @@ public:
 // True for the built-in variables that are not per instance.
 bool BuiltinVar_IsGlobalName(const char* name);
 int32_t BuiltinVar_GlobalNameCount();
+
+// At shutdown: every instance of the instance-id table (owned by the room
+// code) is taken out by its id and deleted, then the table is cleared.
+void InstanceIdTable_DeleteAll(HashTable<CInstance>& table);

@@ -39,7 +39,7 @@ struct CollectorState {
     bool threadedThis = false;
     bool previousThreaded = false;
     uint32_t collectionNumber = 0;
-    GC_ObjectTableRecord table;
+    GC_ObjectTable table;
     GC_GenerationRecord generations[kGenerations];
     bool recordsMade = false;
     uint32_t* bitmap = nullptr;
@@ -86,7 +86,7 @@ void MakeTable() {
 // Takes an object out of its table slot (when it is still there).
 void DetachFromTable(KKObjectBase* object) {
     int32_t index = object->tableIndex;
-    if (index >= 0 && index < g.table.capacity && g.table.items[index] == object) GC_ObjectTable_Remove(index);
+    if (index >= 0 && index < g.table.capacity && g.table.items[index] == object) GC_Table().Remove(index);
     object->tableIndex = -1;
 }
 
@@ -94,8 +94,8 @@ void SizeBitmap() {
     int32_t words = (g.table.capacity + 31) / 32;
     if (words != g.bitmapWords) {
         if (g.bitmap != nullptr) MemoryManager::Release(g.bitmap);
-        g.bitmap = static_cast<uint32_t*>(MemoryManager::Allocate(sizeof(uint32_t) * static_cast<size_t>(words),
-                                                                  "Platform/MemoryManager", __LINE__, true));
+        g.bitmap = static_cast<uint32_t*>(MemoryManager::Allocate(
+            sizeof(uint32_t) * static_cast<size_t>(words), "Platform/MemoryManager", __LINE__, true));
         g.bitmapWords = words;
     } else {
         std::memset(g.bitmap, 0, sizeof(uint32_t) * static_cast<size_t>(words));
@@ -137,10 +137,12 @@ void Mark(KKObjectBase* root, bool force) {
         if (o->prototype != nullptr) g.markStack.push_back({o->prototype, false});
         if (o->variableMap != nullptr) {
             IntCellMap::LiveCursor cursor;
-            while (IntCellMap::Entry* e = o->variableMap->NextLive(cursor, nullptr)) PushChildValue(e->value);
+            while (IntCellMap::Entry* e = o->variableMap->NextLive(cursor, nullptr))
+                PushChildValue(e->value);
         }
         if (o->slotArray != nullptr) {
-            for (int32_t i = 0; i < o->slotCount; ++i) PushChildValue(&o->slotArray[i]);
+            for (int32_t i = 0; i < o->slotCount; ++i)
+                PushChildValue(&o->slotArray[i]);
         }
     }
 }
@@ -179,7 +181,8 @@ int32_t MarkRoots(int32_t gen) {
         }
         Mark(key, true);
     }
-    for (int32_t i = 0; i < record.workList.count; ++i) Mark(record.workList.items[i], true);
+    for (int32_t i = 0; i < record.workList.count; ++i)
+        Mark(record.workList.items[i], true);
     g.collecting = kAllGenerations;
     return oldestAge;
 }
@@ -189,7 +192,8 @@ void SweepDead(KKObjectBase* o, int32_t slot, int32_t gen) {
         std::printf("Entry in wrong slot - entry = %d, actual = %d\n", o->tableIndex, slot);
         o->tableIndex = slot;
     }
-    for (int32_t h = 0; h <= gen; ++h) GC_RemoveRoot(g.generations[h], o);
+    for (int32_t h = 0; h <= gen; ++h)
+        GC_RemoveRoot(g.generations[h], o);
     ++g.generations[gen].freed;
     // Instances and accessor pairs are not plain records: they end here,
     // through their own destructor, and are never recycled as structs.
@@ -197,7 +201,7 @@ void SweepDead(KKObjectBase* o, int32_t slot, int32_t gen) {
         KKObjectBase::Free(o, false);
         return;
     }
-    GC_ObjectTable_Remove(slot);
+    GC_Table().Remove(slot);
     o->tableIndex = -1;
     GCThread_HandOver(o);
 }
@@ -242,20 +246,24 @@ template <typename Fn> void ForEachDead(int32_t gen, int32_t liveAtStart, Fn fn)
 // thread) under it. It dies at a later collection unless the call made it
 // reachable again.
 void KeepForDispose(int32_t gen, int32_t liveAtStart) {
-    std::vector<KKObjectBase*> pending;
+    struct Pending {
+        KKObjectBase* object;
+        ScriptValue method;
+    };
+    std::vector<Pending> pending;
     ForEachDead(gen, liveAtStart, [&](KKObjectBase* o, int32_t) {
-        if ((KKObject_GetDisposeMethod(o).kind & KIND_MASK) != VALUE_UNSET) pending.push_back(o);
+        ScriptValue method = o->GetDisposeMethod();
+        if ((method.kind & KIND_MASK) != VALUE_UNSET) pending.push_back({o, method});
     });
     if (pending.empty()) return;
     g.collecting = gen;
-    for (KKObjectBase* o : pending) Mark(o, true);
+    for (const Pending& p : pending)
+        Mark(p.object, true);
     g.collecting = kAllGenerations;
-    for (KKObjectBase* o : pending) {
-        ScriptValue dispose = KKObject_GetDisposeMethod(o);
+    for (const Pending& p : pending) {
         ++g.generations[gen].freed;
-        if ((dispose.kind & KIND_MASK) == VALUE_UNSET) continue;
-        g.runtime->CallMethod(o, dispose);
-        o->flags |= OBJECT_FLAG_DISPOSED;
+        g.runtime->CallMethod(p.object, p.method);
+        p.object->flags |= OBJECT_FLAG_DISPOSED;
     }
 }
 
@@ -269,7 +277,8 @@ void ShiftRememberedSets(int32_t gen) {
         RememberedSet* from = g.generations[s].remembered;
         int32_t cursor = 0;
         KKObjectBase* key = nullptr;
-        while (from->NextEntry(cursor, &key) != nullptr) GC_AddRoot(g.generations[s + 1], key);
+        while (from->NextEntry(cursor, &key) != nullptr)
+            GC_AddRoot(g.generations[s + 1], key);
         from->Init();
     }
 }
@@ -305,7 +314,8 @@ void RecordStatistics(int32_t gen, int32_t frame, int32_t oldestAge, int64_t sta
         for (int32_t h = gen + 1; h < kGenerations; ++h) {
             if (g.generations[h].lastCollectionFrame > r.lastCollectionFrame) {
                 r.baselineSurvivors = g.marked;
-                r.freeRatio = g.marked == 0 ? 4096.0f : static_cast<float>(r.freed) / static_cast<float>(g.marked);
+                r.freeRatio =
+                    g.marked == 0 ? 4096.0f : static_cast<float>(r.freed) / static_cast<float>(g.marked);
                 r.previousOldestAge = r.oldestAge;
                 r.escalationTarget = h;
             }
@@ -331,7 +341,8 @@ int32_t ScheduleStep(int32_t s) {
         w.freeRatio = r.freeRatio * 1.1f;
     }
     if (k == 0 && s == 1 && g.generations[0].duration > 0) {
-        if (static_cast<float>(g.generations[1].duration) / static_cast<float>(g.generations[0].duration) > 2.0f) {
+        if (static_cast<float>(g.generations[1].duration) / static_cast<float>(g.generations[0].duration) >
+            2.0f) {
             k = 1;
         }
     }
@@ -350,23 +361,41 @@ int32_t ScheduleStep(int32_t s) {
 
 // --- state -------------------------------------------------------------------------
 
-bool GC_IsOn() { return g.on; }
-uint32_t GC_CollectionNumber() { return g.collectionNumber; }
+bool GC_IsOn() {
+    return g.on;
+}
+uint32_t GC_CollectionNumber() {
+    return g.collectionNumber;
+}
 GC_GenerationRecord& GC_Generation(int32_t gen) {
     MakeRecords();
     return g.generations[gen];
 }
-GC_ObjectTableRecord& GC_ObjectTable() {
+GC_ObjectTable& GC_Table() {
     MakeTable();
     return g.table;
 }
-KKObjectBase* GC_GlobalObject() { return g.global; }
-int32_t GC_NextScheduledGeneration() { return g.nextGeneration; }
-int32_t GC_FrameNumber() { return g.frame; }
-void GC_SetThreadedFreeing(bool on) { g.threadedSetting = on; }
-void GC_SetRootSource(IGCRootSource* source) { g.roots = source; }
-void GC_SetObjectRuntime(IGCObjectRuntime* runtime) { g.runtime = runtime; }
-bool GC_DisposeSwitch() { return g.disposeSwitch; }
+KKObjectBase* GC_GlobalObject() {
+    return g.global;
+}
+int32_t GC_NextScheduledGeneration() {
+    return g.nextGeneration;
+}
+int32_t GC_FrameNumber() {
+    return g.frame;
+}
+void GC_SetThreadedFreeing(bool on) {
+    g.threadedSetting = on;
+}
+void GC_SetRootSource(IGCRootSource* source) {
+    g.roots = source;
+}
+void GC_SetObjectRuntime(IGCObjectRuntime* runtime) {
+    g.runtime = runtime;
+}
+bool GC_DisposeSwitch() {
+    return g.disposeSwitch;
+}
 
 // --- work lists ------------------------------------------------------------------------
 
@@ -389,9 +418,9 @@ void GCObjectList::Release() {
 
 // --- object table -----------------------------------------------------------------------
 
-int32_t GC_ObjectTable_Register(KKObjectBase* object) {
+int32_t GC_ObjectTable::Register(KKObjectBase* object) {
     MakeTable();
-    GC_ObjectTableRecord& t = g.table;
+    GC_ObjectTable& t = *this;
     if (t.capacity == 0) {
         ++t.liveCount;
         return -1;
@@ -403,15 +432,16 @@ int32_t GC_ObjectTable_Register(KKObjectBase* object) {
         t.capacity = grown;
     }
     int32_t i = t.cursor;
-    while (t.items[i] != nullptr) i = i + 1 < t.capacity ? i + 1 : 0;
+    while (t.items[i] != nullptr)
+        i = i + 1 < t.capacity ? i + 1 : 0;
     t.items[i] = object;
     ++t.liveCount;
     t.cursor = i;
     return i;
 }
 
-void GC_ObjectTable_Remove(int32_t index) {
-    GC_ObjectTableRecord& t = g.table;
+void GC_ObjectTable::Remove(int32_t index) {
+    GC_ObjectTable& t = *this;
     if (index < 0 || index >= t.capacity || t.items[index] == nullptr) return;
     t.items[index] = nullptr;
     --t.liveCount;
@@ -420,7 +450,7 @@ void GC_ObjectTable_Remove(int32_t index) {
 
 void GC_RegisterNewObject(KKObjectBase* object) {
     MakeRecords();
-    object->tableIndex = GC_ObjectTable_Register(object);
+    object->tableIndex = GC_Table().Register(object);
     object->generation = 0;
     object->birthStamp = g.collectionNumber;
     if (g.on && object->tableIndex >= 0) g.generations[0].NoteIndex(object->tableIndex);
@@ -437,7 +467,9 @@ void GC_WriteBarrier(KKObjectBase* container, KKObjectBase* stored) {
     }
 }
 
-void GC_WriteBarrierFromContext(KKObjectBase* stored) { GC_WriteBarrier(GC_TopContext(), stored); }
+void GC_WriteBarrierFromContext(KKObjectBase* stored) {
+    GC_WriteBarrier(GC_TopContext(), stored);
+}
 
 void GC_PushContext(KKObjectBase* object) {
     if (!g.on) return;
@@ -453,8 +485,12 @@ void GC_PopContext() {
     if (g.contextCount > 0) --g.contextCount;
 }
 
-KKObjectBase* GC_TopContext() { return g.contextCount > 0 ? g.context[g.contextCount - 1] : nullptr; }
-int32_t GC_ContextDepth() { return g.contextCount; }
+KKObjectBase* GC_TopContext() {
+    return g.contextCount > 0 ? g.context[g.contextCount - 1] : nullptr;
+}
+int32_t GC_ContextDepth() {
+    return g.contextCount;
+}
 
 void GC_AddRoot(GC_GenerationRecord& record, KKObjectBase* object) {
     if (object != nullptr) record.remembered->Insert(object, object);
@@ -468,19 +504,20 @@ void GC_RemoveRoot(GC_GenerationRecord& record, KKObjectBase* object) {
 void GC_ForgetObject(KKObjectBase* object) {
     if (!g.recordsMade || object == nullptr) return;
     int32_t top = std::min(std::max(object->generation, 0), kGenerations - 1);
-    for (int32_t h = 0; h <= top; ++h) GC_RemoveRoot(g.generations[h], object);
+    for (int32_t h = 0; h <= top; ++h)
+        GC_RemoveRoot(g.generations[h], object);
 }
 
 // --- dispose and ending an object ------------------------------------------------------------
 
-ScriptValue KKObject_GetDisposeMethod(KKObjectBase* object) {
+ScriptValue KKObjectBase::GetDisposeMethod() {
     ScriptValue method;
     method.kind = VALUE_UNSET;
-    if (object->objectKind != OBJECT_KIND_PLAIN || object->slotArray != nullptr ||
-        (object->flags & OBJECT_FLAG_DISPOSED) != 0 || g.runtime == nullptr) {
+    if (objectKind != OBJECT_KIND_PLAIN || slotArray != nullptr || (flags & OBJECT_FLAG_DISPOSED) != 0 ||
+        g.runtime == nullptr) {
         return method;
     }
-    if (!g.runtime->FindCallableDispose(object, &method)) method.kind = VALUE_UNSET;
+    if (!g.runtime->FindCallableDispose(this, &method)) method.kind = VALUE_UNSET;
     return method;
 }
 
@@ -499,7 +536,7 @@ void KKObjectBase::Free(KKObjectBase* object, bool keepSmallMap) {
         // The "dispose ran" bit keeps a struct that was already disposed by
         // a collection from having it called a second time.
         if (g.disposeSwitch) {
-            ScriptValue method = KKObject_GetDisposeMethod(object);
+            ScriptValue method = object->GetDisposeMethod();
             if ((method.kind & KIND_MASK) != VALUE_UNSET) g.runtime->CallMethod(object, method);
         }
     }
@@ -520,7 +557,8 @@ void ScriptValue_MarkObject(const ScriptValue* value, uint32_t* /*bitmap*/, int3
 
 void ScriptValue_CollectObject(const ScriptValue* value, GCObjectList* list) {
     uint32_t kind = value->kind & KIND_MASK;
-    if ((kind == VALUE_OBJECT || kind == VALUE_ACCESSOR) && value->obj != nullptr) list->Push(value->obj, true);
+    if ((kind == VALUE_OBJECT || kind == VALUE_ACCESSOR) && value->obj != nullptr)
+        list->Push(value->obj, true);
 }
 
 // --- collection -------------------------------------------------------------------------------
@@ -611,14 +649,18 @@ void GC_Load(bool collectorOn, int32_t globalVarCount, int32_t instanceVarCount)
     }
 }
 
-void GC_StartThread() { GCThread_Start(); }
+void GC_StartThread() {
+    GCThread_Start();
+}
 
 void GC_WaitForThread() {
     GCThread_WaitIdle();
     GC_SpliceFreedChains();
 }
 
-void GC_SpliceFreedChains() { GCThread_SpliceChains(); }
+void GC_SpliceFreedChains() {
+    GCThread_SpliceChains();
+}
 
 void GC_Shutdown() {
     if (!g.on) return;
@@ -660,7 +702,8 @@ void GC_Reset() {
     if (g.threadedSetting || g.previousThreaded) GC_WaitForThread();
     g.nextGeneration = 0;
     g.frame = 0;
-    for (GC_GenerationRecord& r : g.generations) GC_ResetGeneration(r);
+    for (GC_GenerationRecord& r : g.generations)
+        GC_ResetGeneration(r);
 }
 
 void GC_ReleaseFreeObjects() {
@@ -670,6 +713,12 @@ void GC_ReleaseFreeObjects() {
     }
 }
 
-int32_t GC_HandOverCount() { return GCThread_HandOverCount(); }
-int32_t GC_PublishedCount() { return GCThread_Published(); }
-int32_t GC_ProcessedCount() { return GCThread_Processed(); }
+int32_t GC_HandOverCount() {
+    return GCThread_HandOverCount();
+}
+int32_t GC_PublishedCount() {
+    return GCThread_Published();
+}
+int32_t GC_ProcessedCount() {
+    return GCThread_Processed();
+}

@@ -56,11 +56,15 @@ struct GC_GenerationRecord {
     }
 };
 
-struct GC_ObjectTableRecord {
+// Every registered object sits in one slot and knows its index.
+struct GC_ObjectTable {
     KKObjectBase** items = nullptr;
     int32_t capacity = 0;
     int32_t liveCount = 0;
-    int32_t cursor = 0;
+    int32_t cursor = 0; // where the search for a free slot starts
+
+    int32_t Register(KKObjectBase* object);
+    void Remove(int32_t index);
 };
 
 // What later subsystems give the collector: the current room's instances and
@@ -101,7 +105,7 @@ void GC_SetObjectRuntime(IGCObjectRuntime* runtime);
 bool GC_IsOn();
 uint32_t GC_CollectionNumber();
 GC_GenerationRecord& GC_Generation(int32_t g);
-GC_ObjectTableRecord& GC_ObjectTable();
+GC_ObjectTable& GC_Table();
 KKObjectBase* GC_GlobalObject();
 int32_t GC_NextScheduledGeneration();
 int32_t GC_FrameNumber();
@@ -140,13 +144,10 @@ void GC_RemoveRoot(GC_GenerationRecord& record, KKObjectBase* object);
 void GC_ForgetObject(KKObjectBase* object);
 
 // --- object table -------------------------------------------------------------
-int32_t GC_ObjectTable_Register(KKObjectBase* object);
-void GC_ObjectTable_Remove(int32_t index);
 // Registration as every constructor does it: table slot, generation 0, birth
 // stamp and, with the collector on, generation 0's index range.
 void GC_RegisterNewObject(KKObjectBase* object);
 
-ScriptValue KKObject_GetDisposeMethod(KKObjectBase* object);
 void ScriptValue_MarkObject(const ScriptValue* value, uint32_t* bitmap, int32_t bits);
 void ScriptValue_CollectObject(const ScriptValue* value, GCObjectList* list);
 bool GC_DisposeSwitch();

@@ -27,6 +27,7 @@ struct ThreadState {
     std::condition_variable done; // thread -> main: a batch is processed
     Thread thread;
     bool running = false;
+    bool mainWaiting = false; // the main thread blocks on the next batch
     std::atomic<int32_t> published{0};
     std::atomic<int32_t> processed{0};
     KKObjectBase** list = nullptr;
@@ -88,7 +89,9 @@ double NextPause(int64_t remaining) {
     return t.pause;
 }
 
-bool StopRequested() { return t.thread.StopRequested(); }
+bool StopRequested() {
+    return t.thread.StopRequested();
+}
 
 int32_t ThreadMain(Thread* /*self*/) {
     for (;;) {
@@ -108,7 +111,10 @@ int32_t ThreadMain(Thread* /*self*/) {
         if (deadline >= 0) {
             const double pause = NextPause(deadline - now);
             std::unique_lock<std::mutex> guard(t.lock);
-            t.wake.wait_for(guard, std::chrono::microseconds(static_cast<int64_t>(pause)), StopRequested);
+            // The pause spreads the thread's work between frames; it never
+            // keeps the main thread waiting for a batch.
+            t.wake.wait_for(guard, std::chrono::microseconds(static_cast<int64_t>(pause)),
+                            [] { return StopRequested() || t.mainWaiting; });
             if (StopRequested()) return 0;
         }
     }
@@ -139,7 +145,9 @@ void GCThread_Stop() {
     }
 }
 
-bool GCThread_Running() { return t.running; }
+bool GCThread_Running() {
+    return t.running;
+}
 
 void GCThread_HandOver(KKObjectBase* object) {
     if (t.count == t.capacity) {
@@ -160,7 +168,11 @@ void GCThread_Publish() {
 void GCThread_WaitIdle() {
     if (t.running) {
         std::unique_lock<std::mutex> guard(t.lock);
+        if (!BatchPending()) return;
+        t.mainWaiting = true;
+        t.wake.notify_one();
         t.done.wait(guard, [] { return !BatchPending(); });
+        t.mainWaiting = false;
         return;
     }
     if (BatchPending()) {
@@ -177,6 +189,12 @@ void GCThread_SpliceChains() {
     t.count = 0;
 }
 
-int32_t GCThread_HandOverCount() { return t.count; }
-int32_t GCThread_Published() { return t.published.load(std::memory_order_acquire); }
-int32_t GCThread_Processed() { return t.processed.load(std::memory_order_acquire); }
+int32_t GCThread_HandOverCount() {
+    return t.count;
+}
+int32_t GCThread_Published() {
+    return t.published.load(std::memory_order_acquire);
+}
+int32_t GCThread_Processed() {
+    return t.processed.load(std::memory_order_acquire);
+}

@@ -42,7 +42,9 @@ void PushOnChain(ScriptValue* cell, ScriptValue** head, ScriptValue** tail) {
 
 } // namespace
 
-void KKObject_SetVariableNames(IVariableNames* names) { g_variableNames = names; }
+void KKObject_SetVariableNames(IVariableNames* names) {
+    g_variableNames = names;
+}
 
 // --- cell pool -----------------------------------------------------------------
 
@@ -51,19 +53,25 @@ VariableCellBucket& VariableCellPool() {
     return pool;
 }
 
-ScriptValue*& VariableCellFreeList() { return g_cellFreeList; }
+ScriptValue*& VariableCellFreeList() {
+    return g_cellFreeList;
+}
 
 int32_t VariableCellFreeList_Count() {
     int32_t n = 0;
-    for (ScriptValue* c = g_cellFreeList; c != nullptr; c = static_cast<ScriptValue*>(c->ptr)) ++n;
+    for (ScriptValue* c = g_cellFreeList; c != nullptr; c = static_cast<ScriptValue*>(c->ptr))
+        ++n;
     return n;
 }
 
-KKObjectBase*& PlainObjectFreeList() { return g_plainFreeList; }
+KKObjectBase*& PlainObjectFreeList() {
+    return g_plainFreeList;
+}
 
 int32_t PlainObjectFreeList_Count() {
     int32_t n = 0;
-    for (KKObjectBase* o = g_plainFreeList; o != nullptr; o = o->nextFree) ++n;
+    for (KKObjectBase* o = g_plainFreeList; o != nullptr; o = o->nextFree)
+        ++n;
     return n;
 }
 
@@ -136,7 +144,8 @@ KKObjectBase* KKObjectBase::Allocate(int32_t n, uint32_t k, bool makeSlots) {
         object->slotArray = static_cast<ScriptValue*>(
             MemoryManager::Allocate(cells * sizeof(ScriptValue), "Platform/ScriptObjects", __LINE__, true));
         if (k != VALUE_UNDEFINED) {
-            for (int32_t i = 0; i < n; ++i) object->slotArray[i].kind = k;
+            for (int32_t i = 0; i < n; ++i)
+                object->slotArray[i].kind = k;
         }
     }
     GC_RegisterNewObject(object);
@@ -160,7 +169,9 @@ IntCellMap* KKObjectBase::EnsureMap() {
     return variableMap;
 }
 
-ScriptValue* KKObjectBase::GetOrCreateVariable(int32_t slotId) { return GetOrCreateVariableDirect(slotId); }
+ScriptValue* KKObjectBase::GetOrCreateVariable(int32_t slotId) {
+    return GetOrCreateVariableDirect(slotId);
+}
 
 ScriptValue* KKObjectBase::GetOrCreateVariableDirect(int32_t slotId) {
     IntCellMap* map = EnsureMap();
@@ -320,7 +331,8 @@ void KKObjectBase::ReleaseMapCells(bool keepSmallMap, ScriptValue** chainHead, S
 
 void KKObjectBase::FreeVariables(bool keepSmallMap, ScriptValue** chainHead, ScriptValue** chainTail) {
     if (slotArray != nullptr) {
-        for (int32_t i = 0; i < slotCount; ++i) ReleaseCell(&slotArray[i]);
+        for (int32_t i = 0; i < slotCount; ++i)
+            ReleaseCell(&slotArray[i]);
         MemoryManager::Release(slotArray);
         slotArray = nullptr;
     }
@@ -337,7 +349,8 @@ void KKObjectBase::FreeVariables(bool keepSmallMap, ScriptValue** chainHead, Scr
 KKObjectBase::~KKObjectBase() {
     if (variableMap != nullptr) ReleaseMapCells(false, nullptr, nullptr);
     if (slotArray != nullptr) {
-        for (int32_t i = 0; i < slotCount; ++i) ReleaseCell(&slotArray[i]);
+        for (int32_t i = 0; i < slotCount; ++i)
+            ReleaseCell(&slotArray[i]);
         MemoryManager::Release(slotArray);
         slotArray = nullptr;
     }

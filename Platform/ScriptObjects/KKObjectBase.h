@@ -106,6 +106,10 @@ public:
 
     void CopyVariables(KKObjectBase* source);
 
+    // The callable "dispose" of a plain object without slot array whose
+    // dispose has not run yet; unset otherwise.
+    ScriptValue GetDisposeMethod();
+
     // The collector's way of ending an object (see GarbageCollector.h).
     static void Free(KKObjectBase* object, bool keepSmallMap);
     void FreeVariables(bool keepSmallMap, ScriptValue** chainHead, ScriptValue** chainTail);

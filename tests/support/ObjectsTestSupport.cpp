@@ -20,7 +20,8 @@ int32_t FakeVariableNames::GlobalId(const char* name) {
 bool FakeObjectRuntime::FindCallableDispose(KKObjectBase* object, ScriptValue* outMethod) {
     if (disposeId < 0) return false;
     for (KKObjectBase* o = object; o != nullptr; o = o->prototype) {
-        ScriptValue* cell = o->slotArray == nullptr && o->variableMap != nullptr ? o->FindVariable(disposeId) : nullptr;
+        ScriptValue* cell =
+            o->slotArray == nullptr && o->variableMap != nullptr ? o->FindVariable(disposeId) : nullptr;
         if (cell == nullptr || (cell->kind & KIND_MASK) == VALUE_UNSET) continue;
         if (cell->Kind() == VALUE_OBJECT && cell->obj != nullptr && cell->obj->className != nullptr &&
             std::strcmp(cell->obj->className, "Function") == 0) {
@@ -34,32 +35,39 @@ bool FakeObjectRuntime::FindCallableDispose(KKObjectBase* object, ScriptValue* o
     return false;
 }
 
-void FakeObjectRuntime::CallMethod(KKObjectBase* self, const ScriptValue&) { disposed.push_back(self); }
+void FakeObjectRuntime::CallMethod(KKObjectBase* self, const ScriptValue&) {
+    disposed.push_back(self);
+}
 
 void FakeRoots::VisitRoomRoots(IGCRootVisitor& visitor) {
-    for (KKObjectBase* o : roomInstances) visitor.Visit(o);
+    for (KKObjectBase* o : roomInstances)
+        visitor.Visit(o);
 }
 
 void FakeRoots::VisitDataStructureRoots(IGCRootVisitor& visitor) {
-    for (KKObjectBase* o : dataStructureObjects) visitor.Visit(o);
+    for (KKObjectBase* o : dataStructureObjects)
+        visitor.Visit(o);
 }
 
 void FakeObjectDef::RemoveInstance(CInstance* instance) {
     instances.erase(std::remove(instances.begin(), instances.end(), instance), instances.end());
 }
 
-IObjectDefinition* FakeWorld::FindObject(int32_t objectIndex) { return &objects[objectIndex]; }
+IObjectDefinition* FakeWorld::FindObject(int32_t objectIndex) {
+    return &objects[objectIndex];
+}
 
 void ObjectsTest_ResetRuntime() {
     GC_SetObjectRuntime(nullptr);
     GC_SetRootSource(nullptr);
     GC_Shutdown();
     GC_WaitForThread();
-    GC_ObjectTableRecord& table = GC_ObjectTable();
+    GC_ObjectTable& table = GC_Table();
     for (int32_t i = 0; i < table.capacity; ++i) {
         if (table.items[i] != nullptr) KKObjectBase::Free(table.items[i], false);
     }
-    while (GC_ContextDepth() > 0) GC_PopContext();
+    while (GC_ContextDepth() > 0)
+        GC_PopContext();
     GC_Reset();
     GC_ReleaseFreeObjects();
     VariableCellFreeList() = nullptr;
@@ -79,7 +87,9 @@ void ObjectsTest::SetUp() {
     GC_SetThreadedFreeing(true);
 }
 
-void ObjectsTest::TearDown() { ObjectsTest_ResetRuntime(); }
+void ObjectsTest::TearDown() {
+    ObjectsTest_ResetRuntime();
+}
 
 void ObjectsTest::Load(bool collectorOn) {
     GC_Load(collectorOn, 8, 4);
@@ -87,7 +97,9 @@ void ObjectsTest::Load(bool collectorOn) {
     GC_SetRootSource(&roots);
 }
 
-KKObjectBase* ObjectsTest::NewStruct() { return KKObjectBase::Allocate(0, VALUE_UNDEFINED, false); }
+KKObjectBase* ObjectsTest::NewStruct() {
+    return KKObjectBase::Allocate(0, VALUE_UNDEFINED, false);
+}
 
 void ObjectsTest::SetObject(KKObjectBase* container, const char* name, KKObjectBase* value) {
     ScriptValue* cell = container->GetSlot(Slot(name));
@@ -115,7 +127,7 @@ void ObjectsTest::MakeDisposeNotCallable(KKObjectBase* object) {
 }
 
 bool ObjectsTest::InTable(KKObjectBase* object) {
-    GC_ObjectTableRecord& table = GC_ObjectTable();
+    GC_ObjectTable& table = GC_Table();
     for (int32_t i = 0; i < table.capacity; ++i) {
         if (table.items[i] == object) return true;
     }

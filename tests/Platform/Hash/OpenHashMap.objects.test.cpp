@@ -31,7 +31,8 @@ template <typename Map> void ExpectRobinHoodOrder(const Map& map) {
 
 int32_t LiveEntries(IntMap* map) {
     int32_t n = 0;
-    for (int32_t i = 0; i < map->capacity; ++i) n += map->entries[i].hash > 0;
+    for (int32_t i = 0; i < map->capacity; ++i)
+        n += map->entries[i].hash > 0;
     return n;
 }
 
@@ -43,7 +44,8 @@ TEST(OpenHashMap, ThresholdIsSixtyPercentInSinglePrecision) {
 
 TEST(OpenHashMap, EmptyMapAndReplacement) {
     IntMap* map = IntMap::Create(8);
-    for (int32_t k : {0, 1, -1, 12345, INT32_MAX}) EXPECT_EQ(map->FindIndex(k), -1);
+    for (int32_t k : {0, 1, -1, 12345, INT32_MAX})
+        EXPECT_EQ(map->FindIndex(k), -1);
     map->Insert(3, 30);
     map->Insert(3, 31);
     EXPECT_EQ(map->count, 1);
@@ -54,13 +56,15 @@ TEST(OpenHashMap, EmptyMapAndReplacement) {
 
 TEST(OpenHashMap, GrowsOnTheSixthDistinctKeyFromEight) {
     IntMap* map = IntMap::Create(8);
-    for (int32_t k = 0; k < 5; ++k) map->Insert(k * 7, k);
+    for (int32_t k = 0; k < 5; ++k)
+        map->Insert(k * 7, k);
     EXPECT_EQ(map->capacity, 8);
     map->Insert(100, 5);
     EXPECT_EQ(map->capacity, 16);
     EXPECT_EQ(map->threshold, 9);
     EXPECT_EQ(map->count, 6);
-    for (int32_t k = 0; k < 5; ++k) EXPECT_NE(map->FindIndex(k * 7), -1);
+    for (int32_t k = 0; k < 5; ++k)
+        EXPECT_NE(map->FindIndex(k * 7), -1);
     EXPECT_NE(map->FindIndex(100), -1);
     IntMap::Destroy(map);
 }
@@ -110,11 +114,13 @@ TEST(OpenHashMap, RandomOperationsMatchAnOracle) {
         std::set<int32_t> seen;
         IntMap::LiveCursor cursor;
         int32_t k = 0;
-        while (map->NextLive(cursor, &k) != nullptr) seen.insert(k);
+        while (map->NextLive(cursor, &k) != nullptr)
+            seen.insert(k);
         EXPECT_EQ(seen.size(), oracle.size());
         int32_t taken = 0;
         int32_t c = 0;
-        while (map->TakeNext(c, &k) != nullptr) ++taken;
+        while (map->TakeNext(c, &k) != nullptr)
+            ++taken;
         EXPECT_EQ(taken, static_cast<int32_t>(oracle.size()));
         EXPECT_EQ(map->count, 0);
         IntMap::Destroy(map);
@@ -127,10 +133,12 @@ TEST(OpenHashMap, CollidingPointerKeysAndBackwardShift) {
     alignas(256) static char block[1024];
     PtrSet* set = PtrSet::Create(16);
     void* a[4] = {block, block + 8, block + 16, block + 24};
-    for (void* p : a) EXPECT_EQ(PtrSet::HashOf(p), PtrSet::HashOf(a[0]));
+    for (void* p : a)
+        EXPECT_EQ(PtrSet::HashOf(p), PtrSet::HashOf(a[0]));
     // An entry that sits at its own home slot right after the run.
     void* other = block + 256;
-    for (void* p : a) set->Insert(p, p);
+    for (void* p : a)
+        set->Insert(p, p);
     set->Insert(other, other);
     ASSERT_EQ(set->count, 5);
     int32_t home = PtrSet::HashOf(a[0]) & set->mask;
@@ -219,7 +227,8 @@ TEST(HashTable, DuplicateKeysDeleteInInsertionOrder) {
 TEST(HashTable, ClearWithDeleteModeDeletesEachValueOnce) {
     int deletions = 0;
     HashTable<Counted> table(511);
-    for (int32_t id = 0; id < 40; ++id) table.Insert(id * 37, new Counted(&deletions));
+    for (int32_t id = 0; id < 40; ++id)
+        table.Insert(id * 37, new Counted(&deletions));
     table.Insert(3, nullptr);
     table.Clear(HashTable<Counted>::CLEAR_DELETE);
     EXPECT_EQ(deletions, 40);

@@ -31,7 +31,8 @@ TEST_F(Collector, SwitchedOffEverythingIsANoOp) {
     EXPECT_EQ(GC_ContextDepth(), 0);
     EXPECT_EQ(GC_TopContext(), nullptr);
     HoldInGlobal("held", s);
-    for (int32_t g = 0; g < 4; ++g) EXPECT_EQ(GC_Generation(g).remembered->count, 0);
+    for (int32_t g = 0; g < 4; ++g)
+        EXPECT_EQ(GC_Generation(g).remembered->count, 0);
     const uint32_t number = GC_CollectionNumber();
     GC_FrameStep();
     EXPECT_EQ(GC_CollectionNumber(), number);
@@ -96,7 +97,8 @@ TEST_F(Collector, GlobalHeldStructSurvivesGenerationZeroAndUnreferencedDies) {
         child->prototype = proto;
 
         GC_Collect(0, 0, true);
-        for (KKObjectBase* o : {held, child, proto, roomOnly, fromRoom, inDs}) EXPECT_TRUE(InTable(o));
+        for (KKObjectBase* o : {held, child, proto, roomOnly, fromRoom, inDs})
+            EXPECT_TRUE(InTable(o));
         EXPECT_FALSE(InTable(dead));
         EXPECT_EQ(GC_Generation(0).freed, 1);
         EXPECT_EQ(GC_Generation(0).survivors, 6);
@@ -111,7 +113,8 @@ TEST_F(Collector, ThreadedFreeingHandsCellsOverAtTheNextCollection) {
     GC_SetThreadedFreeing(true);
     Load(true);
     KKObjectBase* dead = NewStruct();
-    for (int32_t i = 0; i < 3; ++i) dead->GetOrCreateVariable(i);
+    for (int32_t i = 0; i < 3; ++i)
+        dead->GetOrCreateVariable(i);
     ASSERT_EQ(VariableCellFreeList_Count(), 0);
 
     GC_Collect(0, 0, true);
@@ -193,7 +196,7 @@ TEST_F(Collector, GenerationTwoPromotesAndCompacts) {
         }
     }
     GC_Collect(2, 0, true);
-    GC_ObjectTableRecord& table = GC_ObjectTable();
+    GC_ObjectTable& table = GC_Table();
     int32_t last = -1;
     for (int32_t i = 0; i < table.capacity; ++i) {
         if (table.items[i] != nullptr) {
@@ -248,7 +251,8 @@ TEST_F(Collector, SurvivorCountDrivesTheSchedule) {
         ObjectsTest_ResetRuntime();
         SetUp();
         Load(true);
-        for (int32_t i = 0; i < c.held; ++i) HoldInGlobal(("v" + std::to_string(i)).c_str(), NewStruct());
+        for (int32_t i = 0; i < c.held; ++i)
+            HoldInGlobal(("v" + std::to_string(i)).c_str(), NewStruct());
         GC_FrameStep();
         EXPECT_EQ(GC_FrameNumber(), 1);
         EXPECT_EQ(GC_Generation(0).survivors, c.held);
@@ -278,7 +282,7 @@ TEST_F(Collector, FullCollectAndShutdown) {
     EXPECT_TRUE(InTable(held));
 
     GC_Shutdown();
-    EXPECT_EQ(GC_ObjectTable().liveCount, 0);
+    EXPECT_EQ(GC_Table().liveCount, 0);
     EXPECT_EQ(GC_GlobalObject(), nullptr);
 }
 

@@ -130,7 +130,8 @@ TEST_F(ScriptObjects, FreedCellsAreReusedBeforeThePool) {
     Load(false);
     KKObjectBase* o = NewStruct();
     std::vector<ScriptValue*> cells;
-    for (int32_t i = 0; i < 20; ++i) cells.push_back(o->GetOrCreateVariable(100 + i));
+    for (int32_t i = 0; i < 20; ++i)
+        cells.push_back(o->GetOrCreateVariable(100 + i));
     const int64_t handedOut = VariableCellPool().InUse();
     EXPECT_EQ(VariableCellFreeList_Count(), 0);
     KKObjectBase::Free(o, false);
@@ -176,7 +177,8 @@ TEST_F(ScriptObjects, CellPoolPages) {
     EXPECT_EQ(pool.InUse(), 1);
     EXPECT_EQ(pool.FreeCount(), 65535 - 1);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(first) % 16, 0u);
-    for (int32_t i = 1; i < 65535; ++i) pool.Alloc();
+    for (int32_t i = 1; i < 65535; ++i)
+        pool.Alloc();
     EXPECT_EQ(pool.FreeCount(), 0);
     pool.Alloc();
     EXPECT_EQ(pool.FreeCount(), 65535 - 1) << "a second page";
@@ -209,12 +211,25 @@ TEST_F(ScriptObjects, InstancesTakeTheirDefinitionAndLeaveEverythingWhenDeleted)
     EXPECT_EQ(world.collisionRemovals, 2);
 }
 
+TEST_F(ScriptObjects, InstanceIdTableDeleteAll) {
+    Load(false);
+    HashTable<CInstance> ids(511);
+    for (int32_t id : {100001, 100002, 100001 + 512})
+        ids.Insert(id, new CInstance(0, 0, id, 1, true));
+    InstanceIdTable_DeleteAll(ids);
+    EXPECT_EQ(ids.count, 0);
+    EXPECT_EQ(world.cleanedUp.size(), 3u);
+    EXPECT_TRUE(world.objects[1].instances.empty());
+}
+
 TEST(BuiltinGlobalNames, ExactlyTheListedNames) {
     EXPECT_EQ(BuiltinVar_GlobalNameCount(), 127);
-    for (const char* n : {"argument", "argument0", "argument15", "view_yview", "application_surface", "room"}) {
+    for (const char* n :
+         {"argument", "argument0", "argument15", "view_yview", "application_surface", "room"}) {
         EXPECT_TRUE(BuiltinVar_IsGlobalName(n)) << n;
     }
-    for (const char* n : {"x", "image_index", "argument16", "Room", ""}) EXPECT_FALSE(BuiltinVar_IsGlobalName(n)) << n;
+    for (const char* n : {"x", "image_index", "argument16", "Room", ""})
+        EXPECT_FALSE(BuiltinVar_IsGlobalName(n)) << n;
 }
 
 } // namespace
