@@ -20,6 +20,13 @@ std::vector<std::string> g_Globals;
 std::vector<std::string> g_Instances;
 std::unordered_map<std::string, int32_t> g_InstanceHash;
 std::vector<std::string> g_FlatList;
+// Name -> first position in g_FlatList (a look-up answers the first match).
+std::unordered_map<std::string, int32_t> g_FlatIndex;
+
+void FlatAppend(const char* name) {
+    g_FlatList.emplace_back(name);
+    g_FlatIndex.emplace(g_FlatList.back(), static_cast<int32_t>(g_FlatList.size()) - 1);
+}
 std::vector<std::pair<std::string, std::vector<std::string>>> g_Locals;
 std::vector<std::string> g_BuiltinVariables;
 std::vector<std::string> g_BuiltinFunctions;
@@ -36,6 +43,7 @@ int32_t DefaultBuiltinVarFind(const char* name) {
 
 void DefaultReset(int32_t globals, int32_t instances, int32_t /*locals*/) {
     g_FlatList.clear();
+    g_FlatIndex.clear();
     g_Globals.assign(static_cast<size_t>(globals > 0 ? globals : 0), std::string());
     g_Instances.assign(static_cast<size_t>(instances > 0 ? instances : 0), std::string());
     g_InstanceHash.clear();
@@ -67,16 +75,14 @@ int32_t DefaultFindOrAddGlobal(const char* name) {
     const char* text = name ? name : "";
     int32_t builtin = GameData_Runtime().builtinVarFind(text);
     if (builtin >= 0) return builtin;
-    int32_t at = FindIn(g_FlatList, text);
-    if (at < 0) {
-        g_FlatList.emplace_back(text);
-        at = static_cast<int32_t>(g_FlatList.size()) - 1;
-    }
-    return 100000 + at;
+    auto it = g_FlatIndex.find(text);
+    if (it != g_FlatIndex.end()) return 100000 + it->second;
+    FlatAppend(text);
+    return 100000 + static_cast<int32_t>(g_FlatList.size()) - 1;
 }
 
 void DefaultAddGlobal(const char* name) {
-    g_FlatList.emplace_back(name ? name : "");
+    FlatAppend(name ? name : "");
 }
 
 void DefaultAddCodeLocals(const char* unit, const std::vector<const char*>& locals) {
@@ -152,6 +158,7 @@ void GameData_ResetRuntime() {
     g_Instances.clear();
     g_InstanceHash.clear();
     g_FlatList.clear();
+    g_FlatIndex.clear();
     g_Locals.clear();
 }
 
