@@ -2,7 +2,10 @@
 // name binding over an arbitrary image. Whatever the bytes, the reader must
 // answer (true or false) without reading or writing outside the image.
 #include "Files/Base/Console.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Variable.h"
 #include "Files/IO/GameData_Link.h"
+#include "Files/Variable/Variable_Table.h"
 #include "Files/IO/LoadGame.h"
 #include "Win32/WinMain.h"
 
@@ -17,34 +20,27 @@ char g_GlobalStorage[16];
 KKObjectBase* g_Global = nullptr;
 
 void Noop(CInstance*, CInstance*) {}
+void NoBuiltin(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {}
 
-CompiledFunction g_Functions[4] = {{"vsl_Script_a", Noop, nullptr},
-                                   {"vsl_Object_b_Create_0", Noop, nullptr},
-                                   {"vsl_Object_b_Step_0", Noop, nullptr},
-                                   {"vsl_Script_c", Noop, nullptr}};
-CompiledVariable g_Variables[3] = {{"alpha", 0}, {"beta", 0}, {"x", -1}};
-CompiledVariable* g_VariableList[4] = {&g_Variables[0], &g_Variables[1], &g_Variables[2], nullptr};
-CompiledBuiltinCall g_Calls[2] = {{"abs", 0}, {"a", 0}};
-CompiledBuiltinCall* g_CallList[3] = {&g_Calls[0], &g_Calls[1], nullptr};
-
-bool Provide(CompiledCodeInfo* info) {
-    info->globalVariableCount = 2;
-    info->instanceVariableCount = 2;
-    info->functionCount = 4;
-    info->functions = g_Functions;
-    info->variables = g_VariableList;
-    info->builtinCalls = g_CallList;
-    return true;
-}
+CompiledFunction g_Functions[4] = {{"vsl_Script_a", nullptr},
+                                   {"vsl_Object_b_Create_0", reinterpret_cast<void*>(Noop)},
+                                   {"vsl_Object_b_Step_0", reinterpret_cast<void*>(Noop)},
+                                   {"vsl_Script_c", nullptr}};
+VarCell g_Variables[3] = {{"alpha", 0}, {"beta", 0}, {"x", -1}};
+VarCell* g_VariableList[4] = {&g_Variables[0], &g_Variables[1], &g_Variables[2], nullptr};
+BuiltinCell g_Calls[2] = {{"abs", 0}, {"a", 0}};
+BuiltinCell* g_CallList[3] = {&g_Calls[0], &g_Calls[1], nullptr};
+CompiledCodeTables g_Tables{g_VariableList, g_CallList, g_Functions, 4, 2, nullptr};
 
 void Setup() {
     g_DebugConsole = &g_Quiet;
     g_ReleaseConsole = &g_Quiet;
     g_StartupConsole = &g_Quiet;
     GameData_SetBuiltinRegistration([] {});
-    CompiledCodeInfo_SetProvider(Provide);
-    VarNames_SetBuiltinFunctions({"abs", "sqrt"});
-    VarNames_SetBuiltinVariables({"x", "y"});
+    CompiledCode_Install(&g_Tables);
+    BuiltinVar_Init();
+    Builtin_Register("abs", NoBuiltin, 1);
+    Builtin_Register("sqrt", NoBuiltin, 1);
 }
 
 } // namespace
@@ -62,6 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_GameData.image.assign(data, data + size);
     g_Runner.gameFilePath = "fuzz.win";
     GameData_ClearError();
+    static CompiledCodeInfo info;
+    CompiledCodeInfo_Get(&info);
+    CompiledCode_SetInfo(&info);
+    VarName_Free();
     if (GameData_ReadHeaderChunks()) GameData_ProcessChunks();
     GameData_Free();
     return 0;
