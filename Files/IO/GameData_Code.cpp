@@ -16,6 +16,7 @@ CodeTables g_CodeTables;
 
 namespace {
 
+constexpr int32_t kMaxVariables = 1 << 20;
 
 uint32_t TypeSize(uint32_t type) {
     switch (type) {
@@ -178,6 +179,12 @@ bool VARI_Load(const CChunk& chunk, int32_t formatVersion, bool objectModel) {
     chunk.I32(4, instances);
     chunk.I32(8, locals);
     if (instances == 0) instances = 2;
+    // The counts size tables before any name is read; a count no game could
+    // have is a broken file, not a request for gigabytes.
+    if (globals < 0 || instances < 0 || locals < 0 || globals > kMaxVariables || instances > kMaxVariables ||
+        locals > kMaxVariables)
+        return GameData_Fail(chunk, "variable counts %d, %d, %d lie outside 0..%d", globals, instances, locals,
+                             kMaxVariables);
     VarName_Reset(globals, instances, locals);
     g_DebugConsole->Output("got %d global variables\n", globals);
     g_DebugConsole->Output("got %d instance variables\n", instances);

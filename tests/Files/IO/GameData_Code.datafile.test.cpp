@@ -162,6 +162,9 @@ TEST_F(DataFileTest, VariShorterThanThirtyTwoBytesIsNotRead) {
     ASSERT_TRUE(ReadFile(Container({gen8, Chunk("VARI", {5, 0, 3, 0, 0, 0, 0, 0})})));
     EXPECT_NE(debug.text.find("got 5 global variables\ngot 2 instance variables\ngot 3 local variables\n"),
               std::string::npos);
+    // Counts no game could have are refused before any table is sized.
+    EXPECT_FALSE(ReadFile(Container({gen8, Chunk("VARI", {0x7FFFFFFFu, 0, 3, 0, 0, 0, 0, 0})})));
+    EXPECT_NE(GameData_Error().find("variable counts 2147483647, 2, 3 lie outside"), std::string::npos);
 }
 
 TEST_F(DataFileTest, FuncNamesThatDoNotResolveEndTheLoad) {
