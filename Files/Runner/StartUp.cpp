@@ -20,6 +20,8 @@
 #include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
+#include "Files/Runner/PrepareGame.h"
+#include "Files/Function/Function_Math.h"
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Base/Crc32.h"
@@ -50,11 +52,13 @@ struct BuiltinFamily {
 // The families register themselves here as they arrive; the labels and
 // their order are fixed.
 const BuiltinFamily kFamilies[] = {
-    {"HighScore..", nullptr},  {"Game..", nullptr},     {"Math..", nullptr},     {"Graphic..", nullptr},
-    {"Action..", nullptr},     {"File..", nullptr},     {"Resource..", nullptr}, {"Interaction..", nullptr},
-    {"3D..", nullptr},         {"Particle..", nullptr}, {"Misc..", nullptr},     {"DS..", nullptr},
-    {"Sound..", nullptr},      {"Physics..", nullptr},  {"Gamepad..", nullptr},  {"Buffers..", nullptr},
-    {"Networking..", nullptr}, {"Shaders..", nullptr},  {"Tavi..", nullptr},
+    {"HighScore..", nullptr}, {"Game..", nullptr},        {"Math..", MathFamily_Register},
+    {"Graphic..", nullptr},   {"Action..", nullptr},      {"File..", nullptr},
+    {"Resource..", nullptr},  {"Interaction..", nullptr}, {"3D..", nullptr},
+    {"Particle..", nullptr},  {"Misc..", nullptr},        {"DS..", nullptr},
+    {"Sound..", nullptr},     {"Physics..", nullptr},     {"Gamepad..", nullptr},
+    {"Buffers..", nullptr},   {"Networking..", nullptr},  {"Shaders..", nullptr},
+    {"Tavi..", nullptr},
 };
 
 void SetPendingRoom(int32_t room) {
@@ -187,6 +191,7 @@ bool Runner_DoTheWork() {
     }
     GlobalFlags_Clear();
     g_DebugConsole->Output("PrepareGame()\n");
+    if (!PrepareGame()) return false;
     g_DebugConsole->Output("Run_Start\n");
     Run_Start();
     Audio_QueueSystemStatus();

@@ -1,0 +1,44 @@
+// Default runtime hooks of the loader: the collector makes and keeps the
+// global-variables object.
+#include "Files/IO/GameData_Link.h"
+
+#include "Files/Code/Code_Constant.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Extension/Extension_Main.h"
+#include "Files/Path/Path_Main.h"
+#include "Files/Script/Script_Main.h"
+#include "Files/TimeLine/TimeLine_Main.h"
+#include "Platform/ScriptObjects/GarbageCollector.h"
+
+namespace {
+
+KKObjectBase* DefaultGlobalObject() {
+    return GC_GlobalObject();
+}
+
+void DefaultCreateGlobalObject(bool collectorOn, int32_t globals, int32_t instances) {
+    GC_Load(collectorOn, globals, instances);
+}
+
+GameDataRuntime g_Runtime{DefaultGlobalObject, DefaultCreateGlobalObject};
+
+} // namespace
+
+GameDataRuntime& GameData_Runtime() {
+    return g_Runtime;
+}
+
+void GameData_ResetRuntime() {
+    g_Runtime = GameDataRuntime{DefaultGlobalObject, DefaultCreateGlobalObject};
+}
+
+void GameData_InstallNameFinders() {
+    Builtin_SetScriptFinder(Script_Find);
+    Builtin_SetExtensionFinder(Extension_FindFunction);
+    // The constant table's asset look-ups, in its order (path 5, time line
+    // 7, script 8); the other managers enter theirs.
+    ConstantTableHooks& hooks = ConstantTable_Hooks();
+    hooks.findAsset[5] = Path_FindByName;
+    hooks.findAsset[7] = TimeLine_FindByName;
+    hooks.findAsset[8] = Script_Find;
+}
