@@ -1,0 +1,12 @@
+// Script-runtime calls of the runner shell; nothing to do until the tables
+// they fill exist.
+#include "Files/Code/Runtime_Runner.h"
+
+void Constants_Init() {}
+void Constants_End() {}
+void BuiltinVar_InitTable() {}
+void BuiltinVar_Clear() {}
+void GlobalFlags_Clear() {}
+void GC_CollectAll() {}
+void Runtime_End() {}
+void VM_Init() {}

@@ -1,0 +1,27 @@
+// The least of the window and input subsystem that start-up, the frame and
+// shutdown call: the main window's creation and destruction over the host
+// window, its procedure, the cursor, and the input start, per-frame update
+// and end. The window and input subsystem fills these in; their meaning
+// stays.
+#pragma once
+
+#include <cstdint>
+
+struct HostWindow;
+class IniFile;
+
+// Creates the main window (a null window when head-less or without a
+// display) captioned with the game's display name.
+bool Window_Create(int width, int height, const char* caption, bool headless);
+void Window_Destroy();
+HostWindow* Window_Handle();
+void Window_SetCursor(int cursor);
+
+void IO_Init();
+void IO_Update();
+void IO_Clear();
+void IO_End();
+void IO_ReadVirtualButtons(const IniFile& ini);
+void VirtualKeys_Draw();
+void Gamepad_PostDiscovered();
+void Gestures_End();

@@ -1,0 +1,64 @@
+// The runner state behind the classic built-in variables (score, lives,
+// health, captions, cursor sprite, step counter, drawing switch) with its
+// start values, and the debug overlay's timing bars and fps_real.
+//
+// What must stay true: Caption_Init gives every field its start value, and
+// the overlay records at most DEBUG_OVERLAY_MAX_BARS bars per frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct RunnerGameState {
+    std::string captionScore;
+    std::string captionLives;
+    std::string captionHealth;
+    int32_t score = 0;
+    int32_t lives = -1;
+    double health = 100.0;
+    bool showScore = true;
+    bool showScoreCompanion = false;
+    bool showLives = false;
+    bool showHealth = false;
+    int32_t cursorSprite = -1;
+    int32_t transitionKind = 0;
+    int32_t viewCurrent = 0;
+    int32_t gameId = 0;
+    bool fileSwitch = false;
+    // Completed steps since the game started; counted unsigned so a long
+    // run wraps instead of overflowing.
+    uint32_t stepCounter = 0;
+    bool drawEnabled = true;
+    int32_t appSurfaceId = -1;
+    int32_t appSurfaceWidth = -1;
+    int32_t appSurfaceHeight = -1;
+    bool appSurfaceEnabled = true;
+    int32_t appSurfaceExtra[3] = {-1, -1, -1};
+};
+
+extern RunnerGameState g_GameState;
+
+void Caption_Init();
+// The caption texts freed and the header-derived state reset (last step of
+// an outer-loop pass).
+void Caption_Reset();
+
+constexpr int DEBUG_OVERLAY_MAX_BARS = 1024;
+constexpr uint32_t BAR_TOTAL = 0xFF000080;
+constexpr uint32_t BAR_TIMING_WAIT = 0xFF804040;
+
+struct DebugOverlayBar {
+    int64_t start;
+    int64_t end;
+    uint32_t colour;
+    const char* label;
+};
+
+void DebugOverlay_BeginFrame();
+void DebugOverlay_BeginTiming(uint32_t colour, const char* label);
+void DebugOverlay_EndTiming();
+// End of a rendered frame: closes the "Total" bar and measures fps_real.
+void DebugOverlay_Draw();
+int DebugOverlay_BarCount();
+const DebugOverlayBar& DebugOverlay_Bar(int index);
+float DebugOverlay_FpsReal();

@@ -1,0 +1,262 @@
+// One pass of the runner: pre-initialisation, start-up, the game start and
+// shutdown, each a fixed list of steps in the order the runner has always
+// taken them. Start-up steps print their names on the start-up console.
+#include "Files/Runner/StartUp.h"
+
+#include "Files/Code/Code_CallStack.h"
+#include "Files/Code/Code_Error.h"
+#include "Files/Code/Runtime_Runner.h"
+#include "Files/Debug/Profiler.h"
+#include "Files/Extension/Extension_Runner.h"
+#include "Files/Graphics/Graphics_Runner.h"
+#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "Files/IO/IO_Window.h"
+#include "Files/IO/LoadGame.h"
+#include "Files/Networking/Network_Runner.h"
+#include "Files/Object/ObjectLists.h"
+#include "Files/Room/Room_Runner.h"
+#include "Files/Runner/Caption.h"
+#include "Files/Runner/Frame.h"
+#include "Files/Base/Common.h"
+#include "Files/Base/Console.h"
+#include "Files/Base/Crc32.h"
+#include "Files/Runner/Timing.h"
+#include "Files/Sound/Audio_Runner.h"
+#include "Files/Support/Support_Runner.h"
+#include "Host/Window.h"
+#include "Platform/MemoryManager.h"
+#include "Platform/ProcessExit.h"
+#include "Platform/Thread.h"
+#include "Win32/CommandLine.h"
+#include "Win32/ErrorForm.h"
+#include "Win32/WinMain.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+bool g_ReleaseMode = false;
+int64_t g_StartTime = 0;
+
+struct BuiltinFamily {
+    const char* label;
+    void (*registerFamily)();
+};
+
+// The families register themselves here as they arrive; the labels and
+// their order are fixed.
+const BuiltinFamily kFamilies[] = {
+    {"HighScore..", nullptr},  {"Game..", nullptr},     {"Math..", nullptr},     {"Graphic..", nullptr},
+    {"Action..", nullptr},     {"File..", nullptr},     {"Resource..", nullptr}, {"Interaction..", nullptr},
+    {"3D..", nullptr},         {"Particle..", nullptr}, {"Misc..", nullptr},     {"DS..", nullptr},
+    {"Sound..", nullptr},      {"Physics..", nullptr},  {"Gamepad..", nullptr},  {"Buffers..", nullptr},
+    {"Networking..", nullptr}, {"Shaders..", nullptr},  {"Tavi..", nullptr},
+};
+
+void SetPendingRoom(int32_t room) {
+    g_PendingRoom = room;
+}
+
+void ReportOutOfMemory(const char* message, bool /*fatal*/) {
+    VM_Error("%s", message);
+}
+
+// The error path reports through the runner's consoles and quits through
+// its message queue.
+void PrintGraphicsLine(const char* text) { g_DebugConsole->Output("%s", text); }
+
+void ConnectErrorPath() {
+    ErrorSwitches& s = Error_Switches();
+    s.headless = g_CommandLine.headless;
+    s.dialogsEnabled = !g_CommandLine.noErrors;
+    s.gameEndOnError = g_Runner.chainedGame && !g_Runner.exitGamePath.empty();
+    ErrorDialog_SetHeadless(g_CommandLine.headless);
+    Support_SetHeadless(g_CommandLine.headless);
+    ErrorHooks& h = Error_Hooks();
+    h.setPendingRoom = SetPendingRoom;
+    h.postQuit = Runner_PostQuit;
+    h.console = g_ReleaseConsole;
+    h.clearInput = IO_Clear;
+    ErrorForm_SetMessagePump(Runner_PumpMessages);
+    Graphics_SetOutput(PrintGraphicsLine, Support_MessageBox);
+}
+
+} // namespace
+
+bool Runner_PreInit() {
+    MemoryManager::SetOutOfMemoryCallback(ReportOutOfMemory);
+    EmbeddedImages_Index();
+    Timing_Init();
+    Crc32_InitTable();
+    TempFolder_Init();
+    DrawState_Init();
+    Constants_Init();
+    Particles_Init();
+    Caption_Init();
+    BuiltinVar_InitTable();
+    HighScore_Init();
+    Cameras_Init();
+    Runner_PumpMessages();
+    return true;
+}
+
+bool Runner_StartUp() {
+    ConnectErrorPath();
+    g_StartupConsole->Output("Create Error Form\n");
+    ErrorForm_Get().SetText(nullptr);
+    g_StartupConsole->Output(
+        "\n***************************************\n*     Tavi Games Runner v%d.%d(%d)[r%d]    "
+        "*\n***************************************\t \n",
+        1, 0, 999, 32908);
+    // The reference-count lock is a process-wide static; the main thread
+    // is marked for the code that must know which thread it runs on.
+    Thread_MarkMainThread();
+    if (!RunnerLoadGame()) {
+        Process_SetExitCode(1);
+        return false;
+    }
+    g_StartTime = static_cast<int64_t>(std::time(nullptr));
+    g_StartupConsole->Output("Get Resolution\n");
+    if (!GameData_ReadHeaderChunks()) {
+        Process_SetExitCode(1);
+        return false;
+    }
+    g_StartupConsole->Output("Create Window\n");
+    Window_Create(g_GameData.windowWidth, g_GameData.windowHeight, "", g_CommandLine.headless);
+    g_Runner.mainWindow = Window_Handle();
+    g_Runner.windowDestroyed = false;
+    g_StartupConsole->Output("Init Graphics\n");
+    if (!GR_D3D_Init(Window_Handle(), g_GameData.windowWidth, g_GameData.windowHeight,
+                     g_GameData.infoFlags)) {
+        Process_SetExitCode(1);
+        return false;
+    }
+    GR_FinishInit();
+    g_StartupConsole->Output("IO Init\n");
+    IO_Init();
+    g_StartupConsole->Output("Process Messages\n");
+    Runner_PumpMessages();
+    g_StartupConsole->Output("Splash!\n");
+    g_StartupConsole->Output("Start Frame\n");
+    GR_StartFrame();
+    g_StartupConsole->Output("Part Create Textures\n");
+    Particles_CreateTextures();
+    g_StartupConsole->Output("Debug Init Remote Interface\n");
+    Debug_InitRemote();
+    g_StartupConsole->Output("VM Init\n");
+    VM_Init();
+    g_StartupConsole->Output("Create Score Form\n");
+    HighScore_CreateForm();
+    g_StartupConsole->Output("Create Load Form\n");
+    g_StartupConsole->Output("Do The Work\n");
+    if (!Runner_DoTheWork()) {
+        // The game never started: that is a failed run, not a finished one.
+        Process_SetExitCode(1);
+    }
+    return true;
+}
+
+void Runner_RegisterBuiltinFamilies() {
+    for (const BuiltinFamily& family : kFamilies) {
+        g_StartupConsole->Output("%s", family.label);
+        if (family.registerFamily) family.registerFamily();
+    }
+    g_StartupConsole->Output("Fini\n");
+}
+
+bool Runner_DoTheWork() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    Crc32_InitTable();
+    if (!LoadGameData()) {
+        g_DebugConsole->Output("Failed to load the game\n");
+        return false;
+    }
+    GlobalFlags_Clear();
+    g_DebugConsole->Output("PrepareGame()\n");
+    g_DebugConsole->Output("Run_Start\n");
+    Run_Start();
+    Audio_QueueSystemStatus();
+    return true;
+}
+
+void Run_Start() {
+    if (!g_Runner.running) {
+        g_Runner.running = true;
+        StartGame();
+    }
+    g_Runner.running = true;
+    g_Runner.debuggerPaused = false;
+    Runner_MainLoopBegin();
+    if (!g_GameData.debuggerOff) {
+        const std::string& dump = g_CommandLine.profileDumpFile;
+        Profiler::SetGameFilePath(g_Runner.gameFilePath.c_str());
+        Profiler::SetSaveFolder(GetSavePrePend().c_str());
+        Profiler::Start(dump.empty() ? nullptr : dump.c_str(),
+                        dump.empty() ? 0 : g_CommandLine.profileDumpSeconds);
+    }
+}
+
+void StartGame() {
+    if (g_GameData.version2Runtime) g_GameClock.SetSpeed(g_GameData.gameSpeed);
+    Random_SetSeed(0);
+    ObjectLists_Build();
+    g_GameState.score = 0;
+    g_GameState.lives = -1;
+    g_GameState.cursorSprite = -1;
+    g_GameState.stepCounter = 0;
+    g_GameState.transitionKind = 0;
+    if (!Extension_InitAll()) return;
+    Window_SetCursor(g_GameData.showCursor ? 0 : -1);
+    RunningRooms_Reset();
+    g_PendingRoom = Room_First();
+    if (g_PendingRoom >= 0) {
+        Room_Start(g_PendingRoom, true);
+        if (g_PendingRoom >= 0) Room_Switch(g_PendingRoom);
+    }
+    const int64_t total = MemoryManager::TotalHeadedBytes();
+    g_ReleaseConsole->Output("Total memory used = %ld(0x%08lx) bytes\n", static_cast<long>(total),
+                             static_cast<unsigned long>(total));
+}
+
+void Runner_EndInputAndSound() {
+    IO_End();
+    LegacySound_End();
+    Profiler::DumpIfDue();
+}
+
+void Runner_Shutdown() {
+    Gestures_End();
+    DataStructures_End();
+    PlatformServices_End();
+    Network_End();
+    Steam_Shutdown();
+    HighScore_End();
+    Constants_End();
+    ObjectLists_Free();
+    ObjectTable_Free();
+    Graphics_End();
+    BuiltinVar_Clear();
+    FileBuiltins_End();
+    Runtime_End();
+    GameData_Free();
+    SoundHardware_End();
+    Profiler::Shutdown();
+    GR_Shutdown();
+    Window_Destroy();
+    g_Runner.mainWindow = nullptr;
+    g_Runner.windowDestroyed = true;
+}
+
+void Runner_ResetGlobals() {
+    Caption_Reset();
+    g_Runner.gameFilePath.clear();
+    Runner_ClearGameFolderCache();
+    g_GameData = GameDataState();
+}
+
+void Runner_SetReleaseMode(bool on) {
+    g_ReleaseMode = on;
+}

@@ -1,0 +1,21 @@
+// One pass of the runner: pre-initialisation, start-up in its fixed order
+// of logged steps, the game start, and shutdown in its fixed order.
+//
+// What must stay true: every start-up step prints its line on the start-up
+// console before it runs; shutdown destroys the window after the renderer
+// has ended; a failed load leaves the running switch clear, so the pass goes
+// straight to its ending steps.
+#pragma once
+
+bool Runner_PreInit();
+// False when there is no game to run (the pass then ends with exit code 1)
+// or graphics failed to start.
+bool Runner_StartUp();
+bool Runner_DoTheWork();
+void Runner_RegisterBuiltinFamilies();
+void Run_Start();
+void StartGame();
+void Runner_EndInputAndSound();
+void Runner_Shutdown();
+void Runner_ResetGlobals();
+void Runner_SetReleaseMode(bool on);

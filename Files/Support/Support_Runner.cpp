@@ -1,0 +1,63 @@
+// Platform services of the runner shell: temporary folder, the message box,
+// file existence and the shutdown lines of the Steam layer (which is absent
+// here and takes its not-initialised path).
+#include "Files/Support/Support_Runner.h"
+
+#include "Files/Base/Console.h"
+#include "Host/Window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace {
+std::string g_TempFolder;
+bool g_Headless = false;
+std::string g_Caption;
+} // namespace
+
+void TempFolder_Init() {
+    const char* t = std::getenv("temp");
+    if (!t || !*t) t = std::getenv("tmp");
+    if (!t || !*t) t = std::getenv("TMPDIR");
+    g_TempFolder = (t && *t) ? t : "/tmp";
+    if (g_TempFolder.back() != '/') g_TempFolder.push_back('/');
+}
+
+const std::string& TempFolder_Get() {
+    return g_TempFolder;
+}
+
+void HighScore_Init() {}
+void HighScore_CreateForm() {}
+void HighScore_End() {}
+void FileBuiltins_End() {}
+void PlatformServices_End() {}
+
+void Steam_Shutdown() {
+    g_DebugConsole->Output("Steam_Shutdown1\n");
+    g_DebugConsole->Output("Steam_Shutdown2\n");
+    g_DebugConsole->Output("Steam_Shutdown3\n");
+    g_DebugConsole->Output("Steam_Shutdown4\n");
+}
+
+void Support_SetHeadless(bool headless) {
+    g_Headless = headless;
+}
+void Support_SetCaption(const char* caption) {
+    g_Caption = caption ? caption : "";
+}
+
+void Support_MessageBox(const char* text) {
+    HostWindow_MessageBox(g_Caption.c_str(), text, g_Headless);
+}
+
+bool File_Exists(const char* path) {
+    if (!path || !*path) return false;
+    struct stat st {};
+    if (stat(path, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}

@@ -1,0 +1,24 @@
+// The least of the files, dialogs and platform services subsystem that
+// start-up and shutdown call. That subsystem fills these in; their meaning
+// stays.
+#pragma once
+
+#include <string>
+
+// The temporary folder from the environment ("temp", "tmp"), else "/tmp/".
+void TempFolder_Init();
+const std::string& TempFolder_Get();
+void HighScore_Init();
+void HighScore_CreateForm();
+void HighScore_End();
+void FileBuiltins_End();
+void PlatformServices_End();
+// Prints "Steam_Shutdown1\n" to "Steam_Shutdown4\n" as it goes.
+void Steam_Shutdown();
+// A message box captioned with the window caption; on standard error when
+// head-less or without a display.
+void Support_MessageBox(const char* text);
+void Support_SetHeadless(bool headless);
+void Support_SetCaption(const char* caption);
+// An existing file that opens for reading (not a folder).
+bool File_Exists(const char* path);

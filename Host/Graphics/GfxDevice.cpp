@@ -1,0 +1,520 @@
+// The software graphics device: resource creation with the checks a real
+// device makes (bind flags, usage and CPU access, sizes), clears, maps,
+// updates and copies. All texel storage is packed rows from the top; a
+// removed device answers every creation and map with its removal reason.
+#include "Host/Graphics/GfxDevice.h"
+
+#include "Host/Graphics/GfxSwapChain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+GfxDeviceProfile g_profile;
+uint32_t g_nextSerial = 1;
+
+// Large enough for any texture the back end makes (16384 x 16384 is its
+// limit); refusing above it keeps a bad size from asking for terabytes.
+constexpr uint32_t kMaxDimension = 16384;
+
+bool IsColourFormat(GfxFormat f) { return f == GfxFormat::R8G8B8A8_UNorm || f == GfxFormat::B8G8R8A8_UNorm; }
+
+uint8_t UnitToByte(float v) {
+    if (!(v > 0.0f)) return 0; // NaN and negatives
+    if (v >= 1.0f) return 255;
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
+uint32_t LevelSize(uint32_t size, uint32_t level) { return std::max<uint32_t>(1u, size >> level); }
+
+uint32_t FullChain(uint32_t w, uint32_t h) {
+    uint32_t n = 1;
+    while ((w | h) >> n) ++n;
+    return n;
+}
+
+void FillLevel(GfxMipLevel& level, uint32_t bpp, uint32_t value) {
+    for (size_t i = 0; i + bpp <= level.texels.size(); i += bpp) std::memcpy(&level.texels[i], &value, bpp);
+}
+
+void FillRect(GfxMipLevel& level, uint32_t bpp, uint32_t value, const GfxRect& rect) {
+    int32_t l = std::max(rect.left, 0), t = std::max(rect.top, 0);
+    int32_t r = std::min<int32_t>(rect.right, static_cast<int32_t>(level.width));
+    int32_t b = std::min<int32_t>(rect.bottom, static_cast<int32_t>(level.height));
+    for (int32_t y = t; y < b; ++y)
+        for (int32_t x = l; x < r; ++x)
+            std::memcpy(&level.texels[static_cast<size_t>(y) * level.rowPitch + static_cast<size_t>(x) * bpp], &value,
+                        bpp);
+}
+
+uint32_t PackDepthStencil(uint32_t old, uint32_t flags, float depth, uint8_t stencil) {
+    uint32_t d = old & 0x00FFFFFFu, s = old >> 24;
+    if (flags & GFX_CLEAR_DEPTH) {
+        float c = std::clamp(depth, 0.0f, 1.0f);
+        d = static_cast<uint32_t>(static_cast<double>(c) * 16777215.0 + 0.5);
+    }
+    if (flags & GFX_CLEAR_STENCIL) s = stencil;
+    return d | (s << 24);
+}
+
+void ClearDepthLevel(GfxMipLevel& level, uint32_t flags, float depth, uint8_t stencil, const GfxRect& rect) {
+    int32_t l = std::max(rect.left, 0), t = std::max(rect.top, 0);
+    int32_t r = std::min<int32_t>(rect.right, static_cast<int32_t>(level.width));
+    int32_t b = std::min<int32_t>(rect.bottom, static_cast<int32_t>(level.height));
+    for (int32_t y = t; y < b; ++y)
+        for (int32_t x = l; x < r; ++x) {
+            uint8_t* p = &level.texels[static_cast<size_t>(y) * level.rowPitch + static_cast<size_t>(x) * 4];
+            uint32_t v;
+            std::memcpy(&v, p, 4);
+            v = PackDepthStencil(v, flags, depth, stencil);
+            std::memcpy(p, &v, 4);
+        }
+}
+
+GfxRect WholeLevel(const GfxMipLevel& level) {
+    return GfxRect{0, 0, static_cast<int32_t>(level.width), static_cast<int32_t>(level.height)};
+}
+
+bool KnownLevel(GfxFeatureLevel level) {
+    switch (level) {
+    case GfxFeatureLevel::Level_9_1:
+    case GfxFeatureLevel::Level_9_2:
+    case GfxFeatureLevel::Level_9_3:
+    case GfxFeatureLevel::Level_10_0:
+    case GfxFeatureLevel::Level_10_1:
+    case GfxFeatureLevel::Level_11_0:
+    case GfxFeatureLevel::Level_11_1:
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+uint32_t Gfx_BytesPerTexel(GfxFormat format) {
+    switch (format) {
+    case GfxFormat::R8G8B8A8_UNorm:
+    case GfxFormat::B8G8R8A8_UNorm:
+    case GfxFormat::D24_UNorm_S8_UInt:
+    case GfxFormat::R32_Float:
+        return 4;
+    case GfxFormat::Unknown:
+        break;
+    }
+    return 0;
+}
+
+uint32_t Gfx_PackColour(GfxFormat format, const float colour[4]) {
+    uint32_t r = UnitToByte(colour[0]), g = UnitToByte(colour[1]), b = UnitToByte(colour[2]),
+             a = UnitToByte(colour[3]);
+    if (format == GfxFormat::B8G8R8A8_UNorm) return b | (g << 8) | (r << 16) | (a << 24);
+    return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+void Gfx_SetDeviceProfile(const GfxDeviceProfile& profile) { g_profile = profile; }
+GfxDeviceProfile Gfx_GetDeviceProfile() { return g_profile; }
+
+CGfxBuffer::CGfxBuffer(const CGfxDevice* device, const GfxBufferDesc& desc)
+    : CGfxResource(Kind::Buffer, device), m_desc(desc), m_bytes(desc.byteWidth, 0) {}
+
+CGfxTexture2D::CGfxTexture2D(const CGfxDevice* device, const GfxTexture2DDesc& desc)
+    : CGfxResource(Kind::Texture2D, device), m_desc(desc) {
+    uint32_t bpp = Gfx_BytesPerTexel(desc.format);
+    uint32_t count = desc.mipLevels == 0 ? FullChain(desc.width, desc.height) : desc.mipLevels;
+    m_desc.mipLevels = count;
+    m_levels.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        GfxMipLevel& l = m_levels[i];
+        l.width = LevelSize(desc.width, i);
+        l.height = LevelSize(desc.height, i);
+        l.rowPitch = l.width * bpp;
+        l.texels.assign(static_cast<size_t>(l.rowPitch) * l.height, 0);
+    }
+}
+
+uint32_t CGfxTexture2D::ReadArgb(uint32_t x, uint32_t y) const {
+    const GfxMipLevel& l = m_levels[0];
+    if (x >= l.width || y >= l.height) return 0;
+    uint32_t v;
+    std::memcpy(&v, &l.texels[static_cast<size_t>(y) * l.rowPitch + static_cast<size_t>(x) * 4], 4);
+    if (m_desc.format == GfxFormat::R8G8B8A8_UNorm)
+        return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+    return v;
+}
+
+CGfxDevice::CGfxDevice(GfxFeatureLevel level) : m_level(level), m_serial(g_nextSerial++) {}
+CGfxDevice::~CGfxDevice() = default;
+
+GfxResult Gfx_CreateDevice(GfxDriverType type, const GfxFeatureLevel* levels, uint32_t levelCount,
+                           std::shared_ptr<CGfxDevice>* device, GfxFeatureLevel* obtained,
+                           std::shared_ptr<CGfxContext>* context) {
+    if (type == GfxDriverType::Hardware && !g_profile.hardwareAvailable) return GFX_ERROR_UNSUPPORTED;
+    if (!levels || levelCount == 0) return GFX_E_INVALIDARG;
+    const GfxFeatureLevel* chosen = nullptr;
+    for (uint32_t i = 0; i < levelCount; ++i) {
+        if (levels[i] > g_profile.highestLevel) {
+            // A runtime that does not know a requested level refuses the
+            // whole list rather than skipping it.
+            if (levels[i] == GfxFeatureLevel::Level_11_1 || !KnownLevel(levels[i])) return GFX_E_INVALIDARG;
+            continue;
+        }
+        if (!KnownLevel(levels[i])) return GFX_E_INVALIDARG;
+        if (!chosen) chosen = &levels[i];
+    }
+    if (!chosen) return GFX_ERROR_UNSUPPORTED;
+    auto made = std::make_shared<CGfxDevice>(*chosen);
+    if (obtained) *obtained = *chosen;
+    if (context) *context = std::make_shared<CGfxContext>(made);
+    if (device) *device = std::move(made);
+    return GFX_OK;
+}
+
+GfxResult CGfxDevice::CreateBuffer(const GfxBufferDesc& desc, const GfxSubresourceData* initial,
+                                   std::shared_ptr<CGfxBuffer>* out) {
+    if (m_removedReason != GFX_OK) return m_removedReason;
+    if (!out || desc.byteWidth == 0) return GFX_E_INVALIDARG;
+    bool constant = (desc.bindFlags & GFX_BIND_CONSTANT_BUFFER) != 0;
+    if (constant && (desc.byteWidth % 16 != 0 || desc.byteWidth > 65536 || desc.bindFlags != GFX_BIND_CONSTANT_BUFFER))
+        return GFX_E_INVALIDARG;
+    switch (desc.usage) {
+    case GfxUsage::Dynamic:
+        if (desc.cpuAccess != GFX_CPU_ACCESS_WRITE || desc.bindFlags == 0) return GFX_E_INVALIDARG;
+        break;
+    case GfxUsage::Staging:
+        if (desc.bindFlags != 0 || desc.cpuAccess == 0) return GFX_E_INVALIDARG;
+        break;
+    case GfxUsage::Immutable:
+        if (!initial || !initial->data || desc.cpuAccess != 0) return GFX_E_INVALIDARG;
+        break;
+    case GfxUsage::Default:
+        if (desc.cpuAccess != 0) return GFX_E_INVALIDARG;
+        break;
+    }
+    auto buffer = std::make_shared<CGfxBuffer>(this, desc);
+    if (initial && initial->data) std::memcpy(buffer->Bytes(), initial->data, desc.byteWidth);
+    *out = std::move(buffer);
+    return GFX_OK;
+}
+
+GfxResult CGfxDevice::CreateTexture2D(const GfxTexture2DDesc& desc, const GfxSubresourceData* initial,
+                                      std::shared_ptr<CGfxTexture2D>* out) {
+    if (m_removedReason != GFX_OK) return m_removedReason;
+    if (!out || desc.width == 0 || desc.height == 0 || desc.width > kMaxDimension || desc.height > kMaxDimension)
+        return GFX_E_INVALIDARG;
+    if (Gfx_BytesPerTexel(desc.format) == 0 || desc.arraySize != 1) return GFX_E_INVALIDARG;
+    if (desc.sampleCount != 1 || desc.sampleQuality != 0) return GFX_E_INVALIDARG; // see CheckMultisample...
+    bool depth = desc.format == GfxFormat::D24_UNorm_S8_UInt;
+    if ((desc.bindFlags & GFX_BIND_DEPTH_STENCIL) && !depth) return GFX_E_INVALIDARG;
+    if (depth && (desc.bindFlags & (GFX_BIND_RENDER_TARGET | GFX_BIND_SHADER_RESOURCE))) return GFX_E_INVALIDARG;
+    if (desc.bindFlags & ~(GFX_BIND_SHADER_RESOURCE | GFX_BIND_RENDER_TARGET | GFX_BIND_DEPTH_STENCIL))
+        return GFX_E_INVALIDARG;
+    switch (desc.usage) {
+    case GfxUsage::Staging:
+        if (desc.bindFlags != 0 || desc.cpuAccess == 0) return GFX_E_INVALIDARG;
+        break;
+    case GfxUsage::Dynamic:
+        if (desc.cpuAccess != GFX_CPU_ACCESS_WRITE || desc.mipLevels != 1 ||
+            desc.bindFlags != GFX_BIND_SHADER_RESOURCE)
+            return GFX_E_INVALIDARG;
+        break;
+    case GfxUsage::Immutable:
+        if (!initial || desc.cpuAccess != 0) return GFX_E_INVALIDARG;
+        break;
+    case GfxUsage::Default:
+        if (desc.cpuAccess != 0) return GFX_E_INVALIDARG;
+        break;
+    }
+    if (desc.mipLevels > FullChain(desc.width, desc.height)) return GFX_E_INVALIDARG;
+    auto texture = std::make_shared<CGfxTexture2D>(this, desc);
+    if (initial) {
+        for (uint32_t i = 0; i < texture->LevelCount(); ++i) {
+            GfxMipLevel& l = texture->Level(i);
+            const GfxSubresourceData& src = initial[i];
+            if (!src.data || src.rowPitch < l.rowPitch) return GFX_E_INVALIDARG;
+            for (uint32_t y = 0; y < l.height; ++y)
+                std::memcpy(&l.texels[static_cast<size_t>(y) * l.rowPitch],
+                            static_cast<const uint8_t*>(src.data) + static_cast<size_t>(y) * src.rowPitch, l.rowPitch);
+        }
+    }
+    *out = std::move(texture);
+    return GFX_OK;
+}
+
+GfxResult CGfxDevice::CreateRenderTargetView(const std::shared_ptr<CGfxTexture2D>& texture,
+                                             std::shared_ptr<CGfxRenderTargetView>* out) {
+    if (m_removedReason != GFX_OK) return m_removedReason;
+    if (!out || !texture || texture->GetDevice() != this) return GFX_E_INVALIDARG;
+    if (!(texture->GetDesc().bindFlags & GFX_BIND_RENDER_TARGET) || !IsColourFormat(texture->GetDesc().format))
+        return GFX_E_INVALIDARG;
+    *out = std::make_shared<CGfxRenderTargetView>(texture, 0);
+    return GFX_OK;
+}
+
+GfxResult CGfxDevice::CreateDepthStencilView(const std::shared_ptr<CGfxTexture2D>& texture,
+                                             std::shared_ptr<CGfxDepthStencilView>* out) {
+    if (m_removedReason != GFX_OK) return m_removedReason;
+    if (!out || !texture || texture->GetDevice() != this) return GFX_E_INVALIDARG;
+    if (!(texture->GetDesc().bindFlags & GFX_BIND_DEPTH_STENCIL)) return GFX_E_INVALIDARG;
+    *out = std::make_shared<CGfxDepthStencilView>(texture);
+    return GFX_OK;
+}
+
+GfxResult CGfxDevice::CreateShaderResourceView(const std::shared_ptr<CGfxTexture2D>& texture,
+                                               std::shared_ptr<CGfxShaderResourceView>* out) {
+    if (m_removedReason != GFX_OK) return m_removedReason;
+    if (!out || !texture || texture->GetDevice() != this) return GFX_E_INVALIDARG;
+    if (!(texture->GetDesc().bindFlags & GFX_BIND_SHADER_RESOURCE)) return GFX_E_INVALIDARG;
+    *out = std::make_shared<CGfxShaderResourceView>(texture);
+    return GFX_OK;
+}
+
+namespace {
+template <typename State, typename Desc>
+GfxResult MakeState(GfxResult removed, const Desc& desc, std::shared_ptr<State>* out) {
+    if (removed != GFX_OK) return removed;
+    if (!out) return GFX_E_INVALIDARG;
+    *out = std::make_shared<State>(desc);
+    return GFX_OK;
+}
+} // namespace
+
+GfxResult CGfxDevice::CreateBlendState(const GfxBlendDesc& desc, std::shared_ptr<CGfxBlendState>* out) {
+    return MakeState(m_removedReason, desc, out);
+}
+GfxResult CGfxDevice::CreateRasterizerState(const GfxRasterizerDesc& desc,
+                                            std::shared_ptr<CGfxRasterizerState>* out) {
+    return MakeState(m_removedReason, desc, out);
+}
+GfxResult CGfxDevice::CreateDepthStencilState(const GfxDepthStencilDesc& desc,
+                                              std::shared_ptr<CGfxDepthStencilState>* out) {
+    return MakeState(m_removedReason, desc, out);
+}
+GfxResult CGfxDevice::CreateSamplerState(const GfxSamplerDesc& desc, std::shared_ptr<CGfxSamplerState>* out) {
+    if (desc.maxAnisotropy > 16) return GFX_E_INVALIDARG;
+    return MakeState(m_removedReason, desc, out);
+}
+
+GfxResult CGfxDevice::CheckMultisampleQualityLevels(GfxFormat format, uint32_t samples, uint32_t* levels) const {
+    if (!levels) return GFX_E_INVALIDARG;
+    *levels = 0;
+    if (m_removedReason != GFX_OK) return m_removedReason;
+    if (samples == 0 || samples > 32) return GFX_E_INVALIDARG;
+    if (Gfx_BytesPerTexel(format) != 0 && samples == 1) *levels = 1;
+    return GFX_OK;
+}
+
+GfxResult CGfxDevice::GetAdapter(std::shared_ptr<CGfxAdapter>* out) const {
+    if (!out) return GFX_E_INVALIDARG;
+    *out = std::make_shared<CGfxAdapter>();
+    return GFX_OK;
+}
+
+// ---- context ----
+
+void CGfxContext::OMSetRenderTargets(uint32_t count, const std::shared_ptr<CGfxRenderTargetView>* views,
+                                     const std::shared_ptr<CGfxDepthStencilView>& depth) {
+    for (int i = 0; i < GfxPipelineBindings::kTargets; ++i)
+        m_bind.renderTargets[i] = (views && static_cast<uint32_t>(i) < count) ? views[i] : nullptr;
+    m_bind.depthStencil = depth;
+}
+
+void CGfxContext::OMGetRenderTargets(uint32_t count, std::shared_ptr<CGfxRenderTargetView>* views,
+                                     std::shared_ptr<CGfxDepthStencilView>* depth) const {
+    for (uint32_t i = 0; views && i < count; ++i)
+        views[i] = i < GfxPipelineBindings::kTargets ? m_bind.renderTargets[i] : nullptr;
+    if (depth) *depth = m_bind.depthStencil;
+}
+
+void CGfxContext::OMSetDepthStencilState(const std::shared_ptr<CGfxDepthStencilState>& state, uint32_t ref) {
+    m_bind.depthState = state;
+    m_bind.stencilRef = ref;
+}
+
+void CGfxContext::IASetVertexBuffer(const std::shared_ptr<CGfxBuffer>& buffer, uint32_t stride, uint32_t offset) {
+    m_bind.vertexBuffer = buffer;
+    m_bind.vertexStride = stride;
+    m_bind.vertexOffset = offset;
+}
+
+void CGfxContext::VSSetConstantBuffer(uint32_t slot, const std::shared_ptr<CGfxBuffer>& buffer) {
+    if (slot < GfxPipelineBindings::kSlots) m_bind.vsConstants[slot] = buffer;
+}
+void CGfxContext::PSSetConstantBuffer(uint32_t slot, const std::shared_ptr<CGfxBuffer>& buffer) {
+    if (slot < GfxPipelineBindings::kSlots) m_bind.psConstants[slot] = buffer;
+}
+void CGfxContext::PSSetShaderResource(uint32_t slot, const std::shared_ptr<CGfxShaderResourceView>& view) {
+    if (slot < GfxPipelineBindings::kSlots) m_bind.psResources[slot] = view;
+}
+void CGfxContext::PSSetSampler(uint32_t slot, const std::shared_ptr<CGfxSamplerState>& sampler) {
+    if (slot < GfxPipelineBindings::kSlots) m_bind.psSamplers[slot] = sampler;
+}
+
+void CGfxContext::ClearRenderTargetView(const CGfxRenderTargetView* view, const float colour[4]) {
+    if (!view || !view->GetTexture()) return;
+    CGfxTexture2D& t = *view->GetTexture();
+    FillLevel(t.Level(view->GetMip()), 4, Gfx_PackColour(t.GetDesc().format, colour));
+}
+
+void CGfxContext::ClearView(const CGfxRenderTargetView* view, const float colour[4], const GfxRect& rect) {
+    if (!view || !view->GetTexture()) return;
+    CGfxTexture2D& t = *view->GetTexture();
+    FillRect(t.Level(view->GetMip()), 4, Gfx_PackColour(t.GetDesc().format, colour), rect);
+}
+
+void CGfxContext::ClearDepthStencilView(const CGfxDepthStencilView* view, uint32_t flags, float depth,
+                                        uint8_t stencil) {
+    if (!view || !view->GetTexture()) return;
+    GfxMipLevel& l = view->GetTexture()->Level(0);
+    ClearDepthLevel(l, flags, depth, stencil, WholeLevel(l));
+}
+
+void CGfxContext::ClearDepthStencilRect(const CGfxDepthStencilView* view, uint32_t flags, float depth,
+                                        uint8_t stencil, const GfxRect& rect) {
+    if (!view || !view->GetTexture()) return;
+    ClearDepthLevel(view->GetTexture()->Level(0), flags, depth, stencil, rect);
+}
+
+GfxResult CGfxContext::Map(CGfxResource* resource, uint32_t subresource, GfxMap type, GfxMappedSubresource* out) {
+    if (!resource || !out) return GFX_E_INVALIDARG;
+    *out = GfxMappedSubresource();
+    if (m_device->GetDeviceRemovedReason() != GFX_OK) return m_device->GetDeviceRemovedReason();
+    bool wantsRead = type == GfxMap::Read || type == GfxMap::ReadWrite;
+    bool wantsWrite = type != GfxMap::Read;
+    bool discardKind = type == GfxMap::WriteDiscard || type == GfxMap::WriteNoOverwrite;
+    auto allowed = [&](GfxUsage usage, uint32_t cpu, uint32_t bind) {
+        if (discardKind) {
+            // No-overwrite promises not to touch data in flight; constant
+            // buffers only accept discard.
+            if (type == GfxMap::WriteNoOverwrite && (bind & GFX_BIND_CONSTANT_BUFFER)) return false;
+            return usage == GfxUsage::Dynamic;
+        }
+        if (usage != GfxUsage::Staging) return false;
+        if (wantsRead && !(cpu & GFX_CPU_ACCESS_READ)) return false;
+        if (wantsWrite && !(cpu & GFX_CPU_ACCESS_WRITE)) return false;
+        return true;
+    };
+    if (resource->GetKind() == CGfxResource::Kind::Buffer) {
+        auto* b = static_cast<CGfxBuffer*>(resource);
+        if (subresource != 0 || b->m_mapped || !allowed(b->m_desc.usage, b->m_desc.cpuAccess, b->m_desc.bindFlags))
+            return GFX_E_INVALIDARG;
+        b->m_mapped = true;
+        out->data = b->Bytes();
+        out->rowPitch = out->depthPitch = b->m_desc.byteWidth;
+        return GFX_OK;
+    }
+    auto* t = static_cast<CGfxTexture2D*>(resource);
+    if (subresource >= t->LevelCount() || t->m_mapped ||
+        !allowed(t->m_desc.usage, t->m_desc.cpuAccess, t->m_desc.bindFlags))
+        return GFX_E_INVALIDARG;
+    t->m_mapped = true;
+    GfxMipLevel& l = t->Level(subresource);
+    out->data = l.texels.data();
+    out->rowPitch = l.rowPitch;
+    out->depthPitch = l.rowPitch * l.height;
+    return GFX_OK;
+}
+
+void CGfxContext::Unmap(CGfxResource* resource, uint32_t) {
+    if (!resource) return;
+    if (resource->GetKind() == CGfxResource::Kind::Buffer)
+        static_cast<CGfxBuffer*>(resource)->m_mapped = false;
+    else
+        static_cast<CGfxTexture2D*>(resource)->m_mapped = false;
+}
+
+void CGfxContext::UpdateSubresource(CGfxResource* resource, uint32_t subresource, const GfxBox* box,
+                                    const void* data, uint32_t rowPitch) {
+    if (!resource || !data) return;
+    const auto* src = static_cast<const uint8_t*>(data);
+    if (resource->GetKind() == CGfxResource::Kind::Buffer) {
+        auto* b = static_cast<CGfxBuffer*>(resource);
+        if (b->m_desc.usage != GfxUsage::Default || subresource != 0) return;
+        uint32_t left = box ? box->left : 0, right = box ? box->right : b->m_desc.byteWidth;
+        // Constant buffers are replaced whole; a box there is ignored as a
+        // device would reject it.
+        if ((b->m_desc.bindFlags & GFX_BIND_CONSTANT_BUFFER) && box) return;
+        if (left >= right || right > b->m_desc.byteWidth) return;
+        std::memcpy(b->Bytes() + left, src, right - left);
+        return;
+    }
+    auto* t = static_cast<CGfxTexture2D*>(resource);
+    if (t->m_desc.usage != GfxUsage::Default || subresource >= t->LevelCount()) return;
+    GfxMipLevel& l = t->Level(subresource);
+    GfxBox whole{0, 0, 0, l.width, l.height, 1};
+    const GfxBox& b = box ? *box : whole;
+    if (b.left >= b.right || b.top >= b.bottom || b.right > l.width || b.bottom > l.height) return;
+    uint32_t bpp = Gfx_BytesPerTexel(t->m_desc.format);
+    size_t rowBytes = static_cast<size_t>(b.right - b.left) * bpp;
+    for (uint32_t y = b.top; y < b.bottom; ++y)
+        std::memcpy(&l.texels[static_cast<size_t>(y) * l.rowPitch + static_cast<size_t>(b.left) * bpp],
+                    src + static_cast<size_t>(y - b.top) * rowPitch, rowBytes);
+}
+
+void CGfxContext::CopyResource(CGfxResource* dest, const CGfxResource* source) {
+    if (!dest || !source || dest == source || dest->GetKind() != source->GetKind()) return;
+    if (dest->GetKind() == CGfxResource::Kind::Buffer) {
+        auto* d = static_cast<CGfxBuffer*>(dest);
+        auto* s = static_cast<const CGfxBuffer*>(source);
+        if (d->m_desc.byteWidth != s->m_desc.byteWidth || d->m_desc.usage == GfxUsage::Immutable) return;
+        std::memcpy(d->Bytes(), s->Bytes(), d->m_desc.byteWidth);
+        return;
+    }
+    auto* d = static_cast<CGfxTexture2D*>(dest);
+    auto* s = static_cast<const CGfxTexture2D*>(source);
+    const GfxTexture2DDesc &dd = d->m_desc, &sd = s->m_desc;
+    if (dd.width != sd.width || dd.height != sd.height || dd.mipLevels != sd.mipLevels || dd.format != sd.format ||
+        dd.usage == GfxUsage::Immutable)
+        return;
+    for (uint32_t i = 0; i < d->LevelCount(); ++i) d->Level(i).texels = s->Level(i).texels;
+}
+
+void CGfxContext::CopySubresourceRegion(CGfxResource* dest, uint32_t destSub, uint32_t x, uint32_t y,
+                                        const CGfxResource* source, uint32_t sourceSub, const GfxBox* box) {
+    if (!dest || !source || dest->GetKind() != source->GetKind()) return;
+    if (dest->GetKind() == CGfxResource::Kind::Buffer) {
+        auto* d = static_cast<CGfxBuffer*>(dest);
+        auto* s = static_cast<const CGfxBuffer*>(source);
+        uint32_t left = box ? box->left : 0, right = box ? box->right : s->m_desc.byteWidth;
+        if (destSub || sourceSub || left >= right || right > s->m_desc.byteWidth ||
+            static_cast<uint64_t>(x) + (right - left) > d->m_desc.byteWidth)
+            return;
+        std::memmove(d->Bytes() + x, s->Bytes() + left, right - left);
+        return;
+    }
+    auto* d = static_cast<CGfxTexture2D*>(dest);
+    auto* s = static_cast<const CGfxTexture2D*>(source);
+    if (d->m_desc.format != s->m_desc.format || destSub >= d->LevelCount() || sourceSub >= s->LevelCount()) return;
+    GfxMipLevel& dl = d->Level(destSub);
+    const GfxMipLevel& sl = s->Level(sourceSub);
+    GfxBox whole{0, 0, 0, sl.width, sl.height, 1};
+    const GfxBox& b = box ? *box : whole;
+    if (b.left >= b.right || b.top >= b.bottom || b.right > sl.width || b.bottom > sl.height) return;
+    uint32_t w = b.right - b.left, h = b.bottom - b.top;
+    if (static_cast<uint64_t>(x) + w > dl.width || static_cast<uint64_t>(y) + h > dl.height) return;
+    uint32_t bpp = Gfx_BytesPerTexel(d->m_desc.format);
+    for (uint32_t row = 0; row < h; ++row)
+        std::memmove(&dl.texels[static_cast<size_t>(y + row) * dl.rowPitch + static_cast<size_t>(x) * bpp],
+                     &sl.texels[static_cast<size_t>(b.top + row) * sl.rowPitch + static_cast<size_t>(b.left) * bpp],
+                     static_cast<size_t>(w) * bpp);
+}
+
+void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source) {
+    if (!dest || !source || dest == source) return;
+    GfxFormat df = dest->m_desc.format, sf = source->m_desc.format;
+    if (!IsColourFormat(df) || !IsColourFormat(sf)) return;
+    GfxMipLevel& dl = dest->Level(0);
+    const GfxMipLevel& sl = source->Level(0);
+    bool swap = df != sf;
+    for (uint32_t y = 0; y < dl.height; ++y) {
+        uint32_t sy = static_cast<uint32_t>(static_cast<uint64_t>(y) * sl.height / dl.height);
+        for (uint32_t x = 0; x < dl.width; ++x) {
+            uint32_t sx = static_cast<uint32_t>(static_cast<uint64_t>(x) * sl.width / dl.width);
+            uint32_t v;
+            std::memcpy(&v, &sl.texels[static_cast<size_t>(sy) * sl.rowPitch + static_cast<size_t>(sx) * 4], 4);
+            if (swap) v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+            std::memcpy(&dl.texels[static_cast<size_t>(y) * dl.rowPitch + static_cast<size_t>(x) * 4], &v, 4);
+        }
+    }
+}

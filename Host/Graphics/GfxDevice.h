@@ -1,0 +1,246 @@
+// The software graphics device: resources (buffers, 2-D textures), their
+// views, fixed-function state objects, and the immediate context that
+// clears, maps, updates and copies them and keeps the pipeline bindings
+// that draw calls read.
+// What must stay true: every resource belongs to the device that made it and
+// a removed device refuses all further work with its removal reason, exactly
+// as the back end expects of a lost device; nothing here ever touches a
+// window (presenting is the swap chain's job).
+#pragma once
+
+#include "Host/Graphics/GfxTypes.h"
+
+#include <memory>
+#include <vector>
+
+class CGfxDevice;
+
+class CGfxResource {
+public:
+    enum class Kind { Buffer, Texture2D };
+    virtual ~CGfxResource() = default;
+    Kind GetKind() const { return m_kind; }
+    const CGfxDevice* GetDevice() const { return m_device; }
+
+protected:
+    CGfxResource(Kind kind, const CGfxDevice* device) : m_kind(kind), m_device(device) {}
+
+private:
+    Kind m_kind;
+    const CGfxDevice* m_device;
+};
+
+class CGfxBuffer final : public CGfxResource {
+public:
+    CGfxBuffer(const CGfxDevice* device, const GfxBufferDesc& desc);
+    const GfxBufferDesc& GetDesc() const { return m_desc; }
+    uint8_t* Bytes() { return m_bytes.data(); }
+    const uint8_t* Bytes() const { return m_bytes.data(); }
+
+private:
+    friend class CGfxContext;
+    GfxBufferDesc m_desc;
+    std::vector<uint8_t> m_bytes;
+    bool m_mapped = false;
+};
+
+struct GfxMipLevel {
+    uint32_t width = 0, height = 0, rowPitch = 0;
+    std::vector<uint8_t> texels;
+};
+
+class CGfxTexture2D final : public CGfxResource {
+public:
+    CGfxTexture2D(const CGfxDevice* device, const GfxTexture2DDesc& desc);
+    const GfxTexture2DDesc& GetDesc() const { return m_desc; }
+    uint32_t LevelCount() const { return static_cast<uint32_t>(m_levels.size()); }
+    GfxMipLevel& Level(uint32_t i) { return m_levels[i]; }
+    const GfxMipLevel& Level(uint32_t i) const { return m_levels[i]; }
+    // Texel (x, y) of level 0 as 0xAARRGGBB, whatever the storage order.
+    uint32_t ReadArgb(uint32_t x, uint32_t y) const;
+
+private:
+    friend class CGfxContext;
+    GfxTexture2DDesc m_desc;
+    std::vector<GfxMipLevel> m_levels;
+    bool m_mapped = false;
+};
+
+class CGfxRenderTargetView {
+public:
+    CGfxRenderTargetView(std::shared_ptr<CGfxTexture2D> texture, uint32_t mip) : m_texture(std::move(texture)), m_mip(mip) {}
+    const std::shared_ptr<CGfxTexture2D>& GetTexture() const { return m_texture; }
+    uint32_t GetMip() const { return m_mip; }
+
+private:
+    std::shared_ptr<CGfxTexture2D> m_texture;
+    uint32_t m_mip;
+};
+
+class CGfxDepthStencilView {
+public:
+    explicit CGfxDepthStencilView(std::shared_ptr<CGfxTexture2D> texture) : m_texture(std::move(texture)) {}
+    const std::shared_ptr<CGfxTexture2D>& GetTexture() const { return m_texture; }
+
+private:
+    std::shared_ptr<CGfxTexture2D> m_texture;
+};
+
+class CGfxShaderResourceView {
+public:
+    explicit CGfxShaderResourceView(std::shared_ptr<CGfxTexture2D> texture) : m_texture(std::move(texture)) {}
+    const std::shared_ptr<CGfxTexture2D>& GetTexture() const { return m_texture; }
+
+private:
+    std::shared_ptr<CGfxTexture2D> m_texture;
+};
+
+template <typename Desc> class CGfxState {
+public:
+    explicit CGfxState(const Desc& desc) : m_desc(desc) {}
+    const Desc& GetDesc() const { return m_desc; }
+
+private:
+    Desc m_desc;
+};
+using CGfxBlendState = CGfxState<GfxBlendDesc>;
+using CGfxRasterizerState = CGfxState<GfxRasterizerDesc>;
+using CGfxDepthStencilState = CGfxState<GfxDepthStencilDesc>;
+using CGfxSamplerState = CGfxState<GfxSamplerDesc>;
+
+class CGfxAdapter;
+class CGfxContext;
+
+// What the software device promises about itself. Tests change it to walk
+// the back end's creation paths (no hardware device, no feature level 11.1).
+struct GfxDeviceProfile {
+    bool hardwareAvailable = false;
+    GfxFeatureLevel highestLevel = GfxFeatureLevel::Level_11_1;
+};
+void Gfx_SetDeviceProfile(const GfxDeviceProfile& profile);
+GfxDeviceProfile Gfx_GetDeviceProfile();
+
+class CGfxDevice {
+public:
+    explicit CGfxDevice(GfxFeatureLevel level);
+    ~CGfxDevice();
+
+    GfxFeatureLevel GetFeatureLevel() const { return m_level; }
+    // GFX_OK while the device works; the removal reason once it is lost.
+    GfxResult GetDeviceRemovedReason() const { return m_removedReason; }
+    // Marks the device as lost (the swap chain's test hook, and driver resets).
+    void Remove(GfxResult reason) { m_removedReason = reason; }
+    // Serial number of the device; a new device after a loss gets a new one.
+    uint32_t GetSerial() const { return m_serial; }
+
+    GfxResult CreateBuffer(const GfxBufferDesc& desc, const GfxSubresourceData* initial,
+                           std::shared_ptr<CGfxBuffer>* out);
+    GfxResult CreateTexture2D(const GfxTexture2DDesc& desc, const GfxSubresourceData* initial,
+                              std::shared_ptr<CGfxTexture2D>* out);
+    GfxResult CreateRenderTargetView(const std::shared_ptr<CGfxTexture2D>& texture,
+                                     std::shared_ptr<CGfxRenderTargetView>* out);
+    GfxResult CreateDepthStencilView(const std::shared_ptr<CGfxTexture2D>& texture,
+                                     std::shared_ptr<CGfxDepthStencilView>* out);
+    GfxResult CreateShaderResourceView(const std::shared_ptr<CGfxTexture2D>& texture,
+                                       std::shared_ptr<CGfxShaderResourceView>* out);
+    GfxResult CreateBlendState(const GfxBlendDesc& desc, std::shared_ptr<CGfxBlendState>* out);
+    GfxResult CreateRasterizerState(const GfxRasterizerDesc& desc, std::shared_ptr<CGfxRasterizerState>* out);
+    GfxResult CreateDepthStencilState(const GfxDepthStencilDesc& desc,
+                                      std::shared_ptr<CGfxDepthStencilState>* out);
+    GfxResult CreateSamplerState(const GfxSamplerDesc& desc, std::shared_ptr<CGfxSamplerState>* out);
+    // Sample counts this device can render: the software device renders one
+    // sample per pixel, so every count above 1 has no quality level.
+    GfxResult CheckMultisampleQualityLevels(GfxFormat format, uint32_t samples, uint32_t* levels) const;
+    // The adapter the device runs on (the software adapter; its outputs are
+    // the host's displays).
+    GfxResult GetAdapter(std::shared_ptr<CGfxAdapter>* out) const;
+
+private:
+    GfxFeatureLevel m_level;
+    GfxResult m_removedReason = GFX_OK;
+    uint32_t m_serial;
+};
+
+// Creates a device of the given driver type with the first feature level of
+// the list this device can offer. The hardware type fails where no hardware
+// device exists; the software type always answers. A level the device does
+// not know is an invalid argument (as a runtime without 11.1 answers).
+GfxResult Gfx_CreateDevice(GfxDriverType type, const GfxFeatureLevel* levels, uint32_t levelCount,
+                           std::shared_ptr<CGfxDevice>* device, GfxFeatureLevel* obtained,
+                           std::shared_ptr<CGfxContext>* context);
+
+// Everything a draw reads; set through the context, read by the draw stage.
+struct GfxPipelineBindings {
+    static constexpr int kTargets = 8;
+    static constexpr int kSlots = 16;
+    std::shared_ptr<CGfxRenderTargetView> renderTargets[kTargets];
+    std::shared_ptr<CGfxDepthStencilView> depthStencil;
+    GfxViewport viewport;
+    GfxRect scissor;
+    GfxTopology topology = GfxTopology::Undefined;
+    std::shared_ptr<CGfxBuffer> vertexBuffer;
+    uint32_t vertexStride = 0, vertexOffset = 0;
+    std::shared_ptr<CGfxBuffer> vsConstants[kSlots];
+    std::shared_ptr<CGfxBuffer> psConstants[kSlots];
+    std::shared_ptr<CGfxShaderResourceView> psResources[kSlots];
+    std::shared_ptr<CGfxSamplerState> psSamplers[kSlots];
+    std::shared_ptr<CGfxBlendState> blend;
+    std::shared_ptr<CGfxDepthStencilState> depthState;
+    uint32_t stencilRef = 0;
+    std::shared_ptr<CGfxRasterizerState> rasterizer;
+};
+
+class CGfxContext {
+public:
+    explicit CGfxContext(std::shared_ptr<CGfxDevice> device) : m_device(std::move(device)) {}
+
+    // Output merger and rasteriser.
+    void OMSetRenderTargets(uint32_t count, const std::shared_ptr<CGfxRenderTargetView>* views,
+                            const std::shared_ptr<CGfxDepthStencilView>& depth);
+    void OMGetRenderTargets(uint32_t count, std::shared_ptr<CGfxRenderTargetView>* views,
+                            std::shared_ptr<CGfxDepthStencilView>* depth) const;
+    void OMSetBlendState(const std::shared_ptr<CGfxBlendState>& state) { m_bind.blend = state; }
+    void OMSetDepthStencilState(const std::shared_ptr<CGfxDepthStencilState>& state, uint32_t ref);
+    void RSSetState(const std::shared_ptr<CGfxRasterizerState>& state) { m_bind.rasterizer = state; }
+    void RSSetViewport(const GfxViewport& viewport) { m_bind.viewport = viewport; }
+    void RSSetScissorRect(const GfxRect& rect) { m_bind.scissor = rect; }
+    // Input assembler and shader stages.
+    void IASetPrimitiveTopology(GfxTopology topology) { m_bind.topology = topology; }
+    void IASetVertexBuffer(const std::shared_ptr<CGfxBuffer>& buffer, uint32_t stride, uint32_t offset);
+    void VSSetConstantBuffer(uint32_t slot, const std::shared_ptr<CGfxBuffer>& buffer);
+    void PSSetConstantBuffer(uint32_t slot, const std::shared_ptr<CGfxBuffer>& buffer);
+    void PSSetShaderResource(uint32_t slot, const std::shared_ptr<CGfxShaderResourceView>& view);
+    void PSSetSampler(uint32_t slot, const std::shared_ptr<CGfxSamplerState>& sampler);
+    const GfxPipelineBindings& Bindings() const { return m_bind; }
+
+    // Clears. Colours are red, green, blue, alpha in 0..1.
+    void ClearRenderTargetView(const CGfxRenderTargetView* view, const float colour[4]);
+    void ClearDepthStencilView(const CGfxDepthStencilView* view, uint32_t flags, float depth, uint8_t stencil);
+    // Clears only the given rectangle of the target (clipped to it).
+    void ClearView(const CGfxRenderTargetView* view, const float colour[4], const GfxRect& rect);
+    void ClearDepthStencilRect(const CGfxDepthStencilView* view, uint32_t flags, float depth, uint8_t stencil,
+                               const GfxRect& rect);
+
+    // Resource access. Subresource = mip level (arrays hold one slice).
+    GfxResult Map(CGfxResource* resource, uint32_t subresource, GfxMap type, GfxMappedSubresource* out);
+    void Unmap(CGfxResource* resource, uint32_t subresource);
+    void UpdateSubresource(CGfxResource* resource, uint32_t subresource, const GfxBox* box, const void* data,
+                           uint32_t rowPitch);
+    void CopyResource(CGfxResource* dest, const CGfxResource* source);
+    void CopySubresourceRegion(CGfxResource* dest, uint32_t destSub, uint32_t x, uint32_t y,
+                               const CGfxResource* source, uint32_t sourceSub, const GfxBox* box);
+    // Stretches level 0 of one colour texture over level 0 of another,
+    // converting between the two 8-bit colour orders (a full-target draw).
+    void BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source);
+
+    void Flush() {}
+    void ClearState() { m_bind = GfxPipelineBindings(); }
+    const std::shared_ptr<CGfxDevice>& GetDevice() const { return m_device; }
+
+private:
+    std::shared_ptr<CGfxDevice> m_device;
+    GfxPipelineBindings m_bind;
+};
+
+// Packs a 0..1 colour into one texel of an 8-bit colour format.
+uint32_t Gfx_PackColour(GfxFormat format, const float colour[4]);

@@ -1,0 +1,126 @@
+// Memory and SDL2 window presenters. The window presenter blits through the
+// window surface (SDL's software path: no GL context is needed, and it works
+// on any X server, virtual ones included).
+#include "Host/Graphics/GfxPresenters.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cstring>
+#include <dlfcn.h>
+
+bool CMemoryPresenter::Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch) {
+    m_image.resize(static_cast<size_t>(width) * height * 4);
+    for (uint32_t y = 0; y < height; ++y)
+        std::memcpy(&m_image[static_cast<size_t>(y) * width * 4], pixels + static_cast<size_t>(y) * rowPitch,
+                    static_cast<size_t>(width) * 4);
+    m_width = width;
+    m_height = height;
+    ++m_presents;
+    return true;
+}
+
+void CMemoryPresenter::GetClientSize(uint32_t* width, uint32_t* height) const {
+    *width = m_clientW;
+    *height = m_clientH;
+}
+
+void CMemoryPresenter::PlaceClient(int x, int y, uint32_t width, uint32_t height) {
+    m_x = x;
+    m_y = y;
+    m_clientW = width;
+    m_clientH = height;
+}
+
+uint32_t CMemoryPresenter::PixelArgb(uint32_t x, uint32_t y) const {
+    if (x >= m_width || y >= m_height) return 0;
+    uint32_t v;
+    std::memcpy(&v, &m_image[(static_cast<size_t>(y) * m_width + x) * 4], 4);
+    return v; // B, G, R, A bytes read little-endian are 0xAARRGGBB
+}
+
+bool CSdlPresenter::Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch) {
+    SDL_Surface* target = SDL_GetWindowSurface(m_window);
+    if (!target) return false;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels), static_cast<int>(width),
+                                                            static_cast<int>(height), 32, static_cast<int>(rowPitch),
+                                                            SDL_PIXELFORMAT_ARGB8888);
+    if (!frame) return false;
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    bool ok = (static_cast<int>(width) == target->w && static_cast<int>(height) == target->h)
+                  ? SDL_BlitSurface(frame, nullptr, target, nullptr) == 0
+                  : SDL_BlitScaled(frame, nullptr, target, nullptr) == 0;
+    SDL_FreeSurface(frame);
+    return ok && SDL_UpdateWindowSurface(m_window) == 0;
+}
+
+void CSdlPresenter::GetClientSize(uint32_t* width, uint32_t* height) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    *width = static_cast<uint32_t>(w > 0 ? w : 0);
+    *height = static_cast<uint32_t>(h > 0 ? h : 0);
+}
+
+int CSdlPresenter::GetDisplayIndex() const { return SDL_GetWindowDisplayIndex(m_window); }
+
+bool CSdlPresenter::SetFullscreen(bool on) {
+    // Desktop full screen: the window covers its display at the desktop's
+    // own mode, which is never changed.
+    return SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+void CSdlPresenter::PlaceClient(int x, int y, uint32_t width, uint32_t height) {
+    SDL_SetWindowSize(m_window, static_cast<int>(width), static_cast<int>(height));
+    SDL_SetWindowPosition(m_window, x, y);
+}
+
+bool CSdlPresenter::IsActive() const {
+    return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_INPUT_FOCUS | SDL_WINDOW_SHOWN)) != 0;
+}
+
+std::shared_ptr<IGfxPresenter> GfxPresenter_ForWindow(void* windowHandle) {
+    if (!windowHandle) return std::make_shared<CMemoryPresenter>();
+    return std::make_shared<CSdlPresenter>(static_cast<SDL_Window*>(windowHandle));
+}
+
+SDL_Window* GfxSdl_OpenWindow(int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    SDL_Window* w = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN);
+    if (!w) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return w;
+}
+
+void GfxSdl_CloseWindow(SDL_Window* window) {
+    if (!window) return;
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GfxSdl_PumpEvents() { SDL_PumpEvents(); }
+
+bool GfxSdl_ReadScreenPixel(SDL_Window* window, int x, int y, uint32_t* rgb) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    // SDL loads the X library at run time too; taking the one entry point
+    // from it keeps the runner from linking X directly.
+    using GetImageFn = XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int);
+    using SyncFn = int (*)(Display*, Bool);
+    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (!lib) return false;
+    auto getImage = reinterpret_cast<GetImageFn>(dlsym(lib, "XGetImage"));
+    auto sync = reinterpret_cast<SyncFn>(dlsym(lib, "XSync"));
+    bool ok = false;
+    if (getImage && sync) {
+        sync(info.info.x11.display, False);
+        XImage* image = getImage(info.info.x11.display, info.info.x11.window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (image) {
+            *rgb = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFFu;
+            XDestroyImage(image);
+            ok = true;
+        }
+    }
+    dlclose(lib);
+    return ok;
+}

@@ -1,0 +1,68 @@
+// The two presenters: memory (headless; keeps the last presented frame for
+// capture and has no display, hence no output) and an SDL2 window.
+// What must stay true: the memory presenter's image is exactly the bytes
+// presented, and the window presenter never outlives its window's use by the
+// window layer (it does not own the window).
+#pragma once
+
+#include "Host/Graphics/GfxSwapChain.h"
+
+#include <vector>
+
+struct SDL_Window;
+
+class CMemoryPresenter final : public IGfxPresenter {
+public:
+    bool Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch) override;
+    void GetClientSize(uint32_t* width, uint32_t* height) const override;
+    int GetDisplayIndex() const override { return -1; }
+    bool SetFullscreen(bool on) override { return !on; }
+    void PlaceClient(int x, int y, uint32_t width, uint32_t height) override;
+    bool IsActive() const override { return m_active; }
+
+    void SetActive(bool active) { m_active = active; }
+    uint32_t Width() const { return m_width; }
+    uint32_t Height() const { return m_height; }
+    uint64_t Presents() const { return m_presents; }
+    // Pixel of the last presented frame as 0xAARRGGBB (0 outside it).
+    uint32_t PixelArgb(uint32_t x, uint32_t y) const;
+    const std::vector<uint8_t>& Bgra() const { return m_image; }
+    int PlacedX() const { return m_x; }
+    int PlacedY() const { return m_y; }
+
+private:
+    std::vector<uint8_t> m_image;
+    uint32_t m_width = 0, m_height = 0;
+    uint32_t m_clientW = 0, m_clientH = 0;
+    int m_x = 0, m_y = 0;
+    uint64_t m_presents = 0;
+    bool m_active = true;
+};
+
+class CSdlPresenter final : public IGfxPresenter {
+public:
+    explicit CSdlPresenter(SDL_Window* window) : m_window(window) {}
+    bool Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch) override;
+    void GetClientSize(uint32_t* width, uint32_t* height) const override;
+    int GetDisplayIndex() const override;
+    bool SetFullscreen(bool on) override;
+    void PlaceClient(int x, int y, uint32_t width, uint32_t height) override;
+    bool IsActive() const override;
+
+private:
+    SDL_Window* m_window;
+};
+
+// The presenter for a window handle of the window layer: an SDL_Window*, or
+// null for the headless null window (a memory presenter).
+std::shared_ptr<IGfxPresenter> GfxPresenter_ForWindow(void* windowHandle);
+
+// For checks under a virtual X display: opens a plain SDL window of the size
+// (null when there is no display) and reads back what the display server
+// shows of it.
+SDL_Window* GfxSdl_OpenWindow(int width, int height);
+void GfxSdl_CloseWindow(SDL_Window* window);
+void GfxSdl_PumpEvents();
+// Pixel (x, y) of the window's client area as the X server holds it, as
+// 0x00RRGGBB; false when it cannot be read.
+bool GfxSdl_ReadScreenPixel(SDL_Window* window, int x, int y, uint32_t* rgb);

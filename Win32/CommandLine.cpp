@@ -1,0 +1,254 @@
+// The runner's command line: tokenizer, parameter list, option table and
+// the "Windows" section of "options.ini".
+//
+// Options are compared in table order by exact, case-sensitive text; a
+// token that matches none is only kept in the parameter list. Text values
+// replace any earlier one, so the last occurrence wins.
+#include "Win32/CommandLine.h"
+
+#include "Files/Runner/Timing.h"
+#include "Files/Support/IniFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+CommandLineSwitches g_CommandLine;
+
+namespace {
+
+std::string g_Params[COMMANDLINE_MAX_PARAMS];
+int g_ParamCount = 0;
+
+void AddParameter(const std::string& token) {
+    if (g_ParamCount < COMMANDLINE_MAX_PARAMS) g_Params[g_ParamCount++] = token;
+}
+
+// Decimal integer as the runner reads option values: leading blanks, an
+// optional sign, digits; anything else ends the number. Saturates instead of
+// overflowing.
+int ParseDecimal(const std::string& text) {
+    const char* p = text.c_str();
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+') negative = (*p++ == '-');
+    long long value = 0;
+    while (*p >= '0' && *p <= '9') {
+        value = value * 10 + (*p++ - '0');
+        if (value > 0x7FFFFFFF) {
+            value = 0x7FFFFFFF;
+            break;
+        }
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+struct Parser {
+    const char* text;
+    size_t pos;
+    bool ok;
+
+    bool AtEnd() const {
+        size_t p = pos;
+        while (text[p] != '\0' && static_cast<unsigned char>(text[p]) <= 0x20)
+            ++p;
+        return text[p] == '\0';
+    }
+    // The value of an option; a missing value at the end is empty.
+    std::string Value() {
+        std::string token;
+        if (!AtEnd()) pos = CommandLine_NextToken(text, pos, token, ok);
+        return token;
+    }
+};
+
+void SetVertexBufferMethod(int method) {
+    g_CommandLine.vertexBufferMethod = method;
+    g_CommandLine.singleBuffer = (method == 0);
+    g_CommandLine.noBuffer = (method == 2);
+}
+
+void ApplyOption(const std::string& tok, Parser& in, std::string& gameFilePath) {
+    CommandLineSwitches& s = g_CommandLine;
+    if (tok == "-debug") {
+        if (gameFilePath.empty()) {
+            s.debug = true;
+            s.debugOverlayFlags = 2;
+        }
+    } else if (tok == "-trace") {
+        s.trace = true;
+    } else if (tok == "-vmtrace") {
+        s.vmTrace = true;
+    } else if (tok == "-ext") {
+        s.externalCallsDisabled = true;
+    } else if (tok == "-noerrors") {
+        s.noErrors = true;
+    } else if (tok == "-oldexec") {
+        s.codeDispatch = false;
+    } else if (tok == "-noaudio") {
+        s.noAudio = true;
+    } else if (tok == "-inawindow") {
+        s.inAWindow = true;
+    } else if (tok == "-game") {
+        gameFilePath = in.Value();
+    } else if (tok == "-exit") {
+        s.exitGamePath = in.Value();
+    } else if (tok == "-dir") {
+        s.dir = in.Value();
+    } else if (tok == "-kkdebugpath") {
+        s.debugPath = in.Value();
+    } else if (tok == "-record") {
+        s.record = true;
+        s.recordPath = in.Value();
+    } else if (tok == "-steam") {
+        s.sandbox = true;
+    } else if (tok == "-software" || tok == "-intel" || tok == "-vanillaGFX" || tok == "-compresstextures") {
+        // Accepted for compatibility; they change nothing.
+    } else if (tok == "-audiodebug") {
+        s.debugOverlayFlags |= 0x10;
+    } else if (tok == "-networkdebug") {
+        s.networkDebug = true;
+    } else if (tok == "-playback") {
+        s.playback = true;
+        s.recordPath = in.Value();
+    } else if (tok == "-output") {
+        s.outputFile = true;
+        s.outputPath = in.Value();
+    } else if (tok == "-debugoutput") {
+        s.debugOutputFile = true;
+        s.debugOutputPath = in.Value();
+    } else if (tok == "-headless") {
+        s.headless = true;
+    } else if (tok == "-profiledump") {
+        s.profileDumpFile = in.Value();
+        s.profileDumpSeconds = ParseDecimal(in.Value());
+    } else if (StartsWith(tok, "razodudi:")) {
+        std::string args = tok.substr(StartsWith(tok, "razodudi://") ? 11 : 9);
+        if (!args.empty() && args.back() == '/') args.pop_back();
+        s.launchArgs = args;
+    } else if (tok == "-sleepmargin") {
+        int margin = ParseDecimal(in.Value());
+        // A negative margin would make every frame oversleep its slot.
+        g_SleepMarginMs = margin < 0 ? 0 : margin;
+        s.sleepMarginGiven = true;
+    } else if (tok == "-multivb") {
+        SetVertexBufferMethod(1);
+        s.vertexBufferMethodGiven = true;
+    } else if (tok == "-novb") {
+        SetVertexBufferMethod(2);
+        s.vertexBufferMethodGiven = true;
+    } else if (tok == "-manualvsync") {
+        s.alternateSync = true;
+        s.alternateSyncGiven = true;
+    } else if (tok == "-nodirectinput") {
+        s.noDirectInput = true;
+    }
+}
+
+} // namespace
+
+void CommandLine_ResetSwitches() {
+    CommandLineSwitches& s = g_CommandLine;
+    s.debug = false;
+    s.externalCallsDisabled = false;
+    s.record = false;
+    s.playback = false;
+    s.codeDispatch = true;
+    s.noAudio = false;
+    s.inAWindow = false;
+    s.debugOverlayFlags = 0;
+    // "Given on the command line" describes the line being parsed.
+    s.sleepMarginGiven = false;
+    s.vertexBufferMethodGiven = false;
+    s.alternateSyncGiven = false;
+    for (int i = 0; i < g_ParamCount; ++i)
+        g_Params[i].clear();
+    g_ParamCount = 0;
+}
+
+size_t CommandLine_NextToken(const char* text, size_t pos, std::string& token, bool& ok) {
+    token.clear();
+    while (text[pos] != '\0' && static_cast<unsigned char>(text[pos]) <= 0x20)
+        ++pos;
+    bool quoted = false;
+    for (; text[pos] != '\0'; ++pos) {
+        unsigned char c = static_cast<unsigned char>(text[pos]);
+        if (c == '"') {
+            quoted = !quoted;
+            continue;
+        }
+        if (c <= 0x20 && !quoted) break;
+        if (token.size() + 1 >= COMMANDLINE_TOKEN_BUFFER) {
+            ok = false;
+            // Skip the rest of the token so the caller still makes progress.
+            while (text[pos] != '\0' && (quoted || static_cast<unsigned char>(text[pos]) > 0x20)) {
+                if (text[pos] == '"') quoted = !quoted;
+                ++pos;
+            }
+            token.clear();
+            return pos;
+        }
+        token.push_back(static_cast<char>(c));
+    }
+    AddParameter(token);
+    return pos;
+}
+
+bool CommandLine_Parse(const char* commandLine, std::string& gameFilePath) {
+    CommandLine_ResetSwitches();
+    if (commandLine == nullptr) return true;
+    Parser in{commandLine, 0, true};
+    while (in.ok && !in.AtEnd()) {
+        std::string token;
+        in.pos = CommandLine_NextToken(in.text, in.pos, token, in.ok);
+        if (!in.ok) break;
+        ApplyOption(token, in, gameFilePath);
+    }
+    if (!in.ok) {
+        std::fprintf(stderr, "Command line: a token is %zu characters or longer; the runner stops.\n",
+                     COMMANDLINE_TOKEN_BUFFER);
+    }
+    return in.ok;
+}
+
+int CommandLine_ParameterCount() {
+    return g_ParamCount;
+}
+
+const char* CommandLine_Parameter(int index) {
+    if (index < 0 || index >= g_ParamCount) return "";
+    return g_Params[index].c_str();
+}
+
+std::string CommandLine_FromArgv(int argc, char** argv) {
+    std::string line;
+    for (int i = 0; i < argc; ++i) {
+        const char* arg = argv[i] ? argv[i] : "";
+        bool quote = (*arg == '\0');
+        for (const char* p = arg; *p; ++p)
+            quote |= static_cast<unsigned char>(*p) <= 0x20;
+        if (i > 0) line.push_back(' ');
+        if (quote) line.push_back('"');
+        line += arg;
+        if (quote) line.push_back('"');
+    }
+    return line;
+}
+
+void Options_ReadIni(const IniFile& ini) {
+    int value = 0;
+    if (!g_CommandLine.vertexBufferMethodGiven && ini.GetInt("Windows", "VertexBufferMethod", value)) {
+        if (value >= 0 && value <= 2) SetVertexBufferMethod(value);
+    }
+    if (!g_CommandLine.alternateSyncGiven && ini.GetInt("Windows", "AlternateSyncMethod", value)) {
+        if (value != 0) g_CommandLine.alternateSync = true;
+    }
+    if (!g_CommandLine.sleepMarginGiven && ini.GetInt("Windows", "SleepMargin", value)) {
+        g_SleepMarginMs = value <= 0 ? 0 : value;
+    }
+}

@@ -1,0 +1,202 @@
+// The software device: what it accepts and refuses when resources are made
+// and mapped, that clears, updates and copies land where they should, and
+// that a removed device refuses further work.
+#include "Host/Graphics/GfxDevice.h"
+#include "Host/Graphics/GfxPresenters.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+struct Device : ::testing::Test {
+    void SetUp() override {
+        Gfx_SetDeviceProfile(GfxDeviceProfile());
+        const GfxFeatureLevel level = GfxFeatureLevel::Level_11_0;
+        ASSERT_EQ(Gfx_CreateDevice(GfxDriverType::Warp, &level, 1, &device, nullptr, &context), GFX_OK);
+    }
+    std::shared_ptr<CGfxTexture2D> Texture(uint32_t w, uint32_t h, GfxUsage usage, uint32_t bind, uint32_t cpu,
+                                           GfxFormat format = GfxFormat::R8G8B8A8_UNorm) {
+        GfxTexture2DDesc d;
+        d.width = w, d.height = h, d.format = format, d.usage = usage, d.bindFlags = bind, d.cpuAccess = cpu;
+        std::shared_ptr<CGfxTexture2D> t;
+        EXPECT_EQ(device->CreateTexture2D(d, nullptr, &t), GFX_OK);
+        return t;
+    }
+    std::shared_ptr<CGfxDevice> device;
+    std::shared_ptr<CGfxContext> context;
+};
+
+TEST(GfxDeviceCreation, HardwareIsAbsentAndUnknownTopLevelIsAnInvalidArgument) {
+    Gfx_SetDeviceProfile(GfxDeviceProfile());
+    const GfxFeatureLevel levels[] = {GfxFeatureLevel::Level_11_1, GfxFeatureLevel::Level_11_0};
+    std::shared_ptr<CGfxDevice> device;
+    GfxFeatureLevel got{};
+    EXPECT_EQ(Gfx_CreateDevice(GfxDriverType::Hardware, levels, 2, &device, &got, nullptr), GFX_ERROR_UNSUPPORTED);
+    EXPECT_EQ(Gfx_CreateDevice(GfxDriverType::Warp, levels, 2, &device, &got, nullptr), GFX_OK);
+    EXPECT_EQ(got, GfxFeatureLevel::Level_11_1);
+
+    GfxDeviceProfile old;
+    old.highestLevel = GfxFeatureLevel::Level_11_0;
+    Gfx_SetDeviceProfile(old);
+    EXPECT_EQ(Gfx_CreateDevice(GfxDriverType::Warp, levels, 2, &device, &got, nullptr), GFX_E_INVALIDARG);
+    EXPECT_EQ(Gfx_CreateDevice(GfxDriverType::Warp, levels + 1, 1, &device, &got, nullptr), GFX_OK);
+    EXPECT_EQ(got, GfxFeatureLevel::Level_11_0);
+    Gfx_SetDeviceProfile(GfxDeviceProfile());
+}
+
+TEST_F(Device, BufferUsageRules) {
+    struct Case {
+        GfxUsage usage;
+        uint32_t bind, cpu, size;
+        bool withData;
+        GfxResult expect;
+    } cases[] = {
+        {GfxUsage::Default, GFX_BIND_VERTEX_BUFFER, 0, 64, false, GFX_OK},
+        {GfxUsage::Dynamic, GFX_BIND_VERTEX_BUFFER, GFX_CPU_ACCESS_WRITE, 64, false, GFX_OK},
+        {GfxUsage::Dynamic, GFX_BIND_VERTEX_BUFFER, 0, 64, false, GFX_E_INVALIDARG},
+        {GfxUsage::Default, GFX_BIND_CONSTANT_BUFFER, 0, 48, false, GFX_OK},
+        {GfxUsage::Default, GFX_BIND_CONSTANT_BUFFER, 0, 40, false, GFX_E_INVALIDARG},
+        {GfxUsage::Default, GFX_BIND_CONSTANT_BUFFER | GFX_BIND_VERTEX_BUFFER, 0, 48, false, GFX_E_INVALIDARG},
+        {GfxUsage::Immutable, GFX_BIND_VERTEX_BUFFER, 0, 64, false, GFX_E_INVALIDARG},
+        {GfxUsage::Immutable, GFX_BIND_VERTEX_BUFFER, 0, 64, true, GFX_OK},
+        {GfxUsage::Staging, 0, GFX_CPU_ACCESS_READ, 64, false, GFX_OK},
+        {GfxUsage::Staging, GFX_BIND_VERTEX_BUFFER, GFX_CPU_ACCESS_READ, 64, false, GFX_E_INVALIDARG},
+        {GfxUsage::Default, GFX_BIND_VERTEX_BUFFER, 0, 0, false, GFX_E_INVALIDARG},
+    };
+    uint8_t bytes[64] = {};
+    for (const Case& c : cases) {
+        GfxBufferDesc d{c.size, c.usage, c.bind, c.cpu, 0};
+        GfxSubresourceData data{bytes, 0};
+        std::shared_ptr<CGfxBuffer> b;
+        EXPECT_EQ(device->CreateBuffer(d, c.withData ? &data : nullptr, &b), c.expect)
+            << "usage " << static_cast<int>(c.usage) << " bind " << c.bind << " size " << c.size;
+    }
+}
+
+TEST_F(Device, DynamicBufferMapsWithDiscardAndNoOverwrite) {
+    std::shared_ptr<CGfxBuffer> vb, cb, def;
+    ASSERT_EQ(device->CreateBuffer({64, GfxUsage::Dynamic, GFX_BIND_VERTEX_BUFFER, GFX_CPU_ACCESS_WRITE, 0}, nullptr, &vb),
+              GFX_OK);
+    ASSERT_EQ(device->CreateBuffer({16, GfxUsage::Dynamic, GFX_BIND_CONSTANT_BUFFER, GFX_CPU_ACCESS_WRITE, 0}, nullptr, &cb),
+              GFX_OK);
+    ASSERT_EQ(device->CreateBuffer({16, GfxUsage::Default, GFX_BIND_VERTEX_BUFFER, 0, 0}, nullptr, &def), GFX_OK);
+    GfxMappedSubresource m;
+    ASSERT_EQ(context->Map(vb.get(), 0, GfxMap::WriteDiscard, &m), GFX_OK);
+    std::memset(m.data, 0xAB, 32);
+    EXPECT_EQ(context->Map(vb.get(), 0, GfxMap::WriteNoOverwrite, &m), GFX_E_INVALIDARG) << "mapped twice";
+    context->Unmap(vb.get(), 0);
+    ASSERT_EQ(context->Map(vb.get(), 0, GfxMap::WriteNoOverwrite, &m), GFX_OK);
+    // No-overwrite keeps what earlier writes left in the buffer.
+    EXPECT_EQ(static_cast<uint8_t*>(m.data)[31], 0xAB);
+    static_cast<uint8_t*>(m.data)[32] = 7;
+    context->Unmap(vb.get(), 0);
+    EXPECT_EQ(vb->Bytes()[32], 7);
+    EXPECT_EQ(context->Map(cb.get(), 0, GfxMap::WriteNoOverwrite, &m), GFX_E_INVALIDARG);
+    EXPECT_EQ(context->Map(cb.get(), 0, GfxMap::WriteDiscard, &m), GFX_OK);
+    context->Unmap(cb.get(), 0);
+    EXPECT_EQ(context->Map(def.get(), 0, GfxMap::WriteDiscard, &m), GFX_E_INVALIDARG);
+    EXPECT_EQ(context->Map(vb.get(), 0, GfxMap::Read, &m), GFX_E_INVALIDARG);
+}
+
+TEST_F(Device, StagingReadBackOfAClearedAndUpdatedTexture) {
+    auto target = Texture(8, 4, GfxUsage::Default, GFX_BIND_RENDER_TARGET | GFX_BIND_SHADER_RESOURCE, 0);
+    std::shared_ptr<CGfxRenderTargetView> rtv;
+    ASSERT_EQ(device->CreateRenderTargetView(target, &rtv), GFX_OK);
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    context->ClearRenderTargetView(rtv.get(), red);
+    const float green[4] = {0.0f, 1.0f, 0.0f, 0.5f};
+    context->ClearView(rtv.get(), green, GfxRect{6, 2, 100, 100}); // clipped to the texture
+    const uint32_t blue = 0xFFFF0000u;                              // R8G8B8A8 bytes 00 00 FF FF
+    GfxBox texel{1, 0, 0, 2, 1, 1};
+    context->UpdateSubresource(target.get(), 0, &texel, &blue, 4);
+
+    auto staging = Texture(8, 4, GfxUsage::Staging, 0, GFX_CPU_ACCESS_READ);
+    context->CopyResource(staging.get(), target.get());
+    GfxMappedSubresource m;
+    ASSERT_EQ(context->Map(staging.get(), 0, GfxMap::Read, &m), GFX_OK);
+    auto at = [&](int x, int y) {
+        uint32_t v;
+        std::memcpy(&v, static_cast<uint8_t*>(m.data) + y * m.rowPitch + x * 4, 4);
+        return v;
+    };
+    EXPECT_EQ(at(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(at(1, 0), 0xFFFF0000u);
+    EXPECT_EQ(at(5, 3), 0xFF0000FFu);
+    EXPECT_EQ(at(6, 2), 0x8000FF00u);
+    EXPECT_EQ(at(7, 3), 0x8000FF00u);
+    context->Unmap(staging.get(), 0);
+    EXPECT_EQ(target->ReadArgb(0, 0), 0xFFFF0000u);
+}
+
+TEST_F(Device, ViewsNeedTheirBindFlags) {
+    auto plain = Texture(4, 4, GfxUsage::Default, GFX_BIND_SHADER_RESOURCE, 0);
+    std::shared_ptr<CGfxRenderTargetView> rtv;
+    std::shared_ptr<CGfxShaderResourceView> srv;
+    std::shared_ptr<CGfxDepthStencilView> dsv;
+    EXPECT_EQ(device->CreateRenderTargetView(plain, &rtv), GFX_E_INVALIDARG);
+    EXPECT_EQ(device->CreateShaderResourceView(plain, &srv), GFX_OK);
+    EXPECT_EQ(device->CreateDepthStencilView(plain, &dsv), GFX_E_INVALIDARG);
+    auto depth = Texture(4, 4, GfxUsage::Default, GFX_BIND_DEPTH_STENCIL, 0, GfxFormat::D24_UNorm_S8_UInt);
+    ASSERT_EQ(device->CreateDepthStencilView(depth, &dsv), GFX_OK);
+    context->ClearDepthStencilView(dsv.get(), GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL, 1.0f, 3);
+    uint32_t v;
+    std::memcpy(&v, depth->Level(0).texels.data(), 4);
+    EXPECT_EQ(v, 0x03FFFFFFu);
+}
+
+TEST_F(Device, CopiesCheckShapesAndStayInside) {
+    auto a = Texture(4, 4, GfxUsage::Default, GFX_BIND_SHADER_RESOURCE, 0);
+    auto b = Texture(2, 2, GfxUsage::Default, GFX_BIND_SHADER_RESOURCE, 0);
+    std::memset(a->Level(0).texels.data(), 0x11, a->Level(0).texels.size());
+    context->CopyResource(b.get(), a.get()); // sizes differ: ignored
+    EXPECT_EQ(b->Level(0).texels[0], 0);
+    GfxBox box{2, 2, 0, 4, 4, 1};
+    context->CopySubresourceRegion(b.get(), 0, 1, 1, a.get(), 0, &box); // would run past b
+    EXPECT_EQ(b->Level(0).texels[15], 0);
+    context->CopySubresourceRegion(b.get(), 0, 0, 0, a.get(), 0, &box);
+    EXPECT_EQ(b->Level(0).texels[15], 0x11);
+}
+
+TEST_F(Device, RemovedDeviceRefusesWork) {
+    std::shared_ptr<CGfxBuffer> vb;
+    ASSERT_EQ(device->CreateBuffer({16, GfxUsage::Dynamic, GFX_BIND_VERTEX_BUFFER, GFX_CPU_ACCESS_WRITE, 0}, nullptr, &vb),
+              GFX_OK);
+    device->Remove(GFX_ERROR_DEVICE_REMOVED);
+    EXPECT_EQ(device->GetDeviceRemovedReason(), GFX_ERROR_DEVICE_REMOVED);
+    GfxMappedSubresource m;
+    EXPECT_EQ(context->Map(vb.get(), 0, GfxMap::WriteDiscard, &m), GFX_ERROR_DEVICE_REMOVED);
+    std::shared_ptr<CGfxTexture2D> t;
+    GfxTexture2DDesc d;
+    d.width = d.height = 1, d.format = GfxFormat::R8G8B8A8_UNorm;
+    EXPECT_EQ(device->CreateTexture2D(d, nullptr, &t), GFX_ERROR_DEVICE_REMOVED);
+}
+
+TEST_F(Device, SwapChainResizesOnlyWhenItsBufferIsReleased) {
+    auto presenter = std::make_shared<CMemoryPresenter>();
+    CGfxFactory factory;
+    GfxSwapChainDesc desc;
+    desc.width = 16, desc.height = 8, desc.window = presenter;
+    std::shared_ptr<CGfxSwapChain> chain;
+    ASSERT_EQ(factory.CreateSwapChain(device, desc, &chain), GFX_OK);
+    std::shared_ptr<CGfxTexture2D> buffer;
+    ASSERT_EQ(chain->GetBuffer(0, &buffer), GFX_OK);
+    EXPECT_EQ(chain->ResizeBuffers(2, 32, 16, GfxFormat::B8G8R8A8_UNorm, 0), GFX_ERROR_INVALID_CALL);
+    buffer.reset();
+    ASSERT_EQ(chain->ResizeBuffers(2, 32, 16, GfxFormat::B8G8R8A8_UNorm, 0), GFX_OK);
+    ASSERT_EQ(chain->GetBuffer(0, &buffer), GFX_OK);
+    EXPECT_EQ(buffer->GetDesc().width, 32u);
+    // The memory presenter has no display: no output, no full screen.
+    std::shared_ptr<CGfxOutput> output;
+    EXPECT_EQ(chain->GetContainingOutput(&output), GFX_ERROR_UNSUPPORTED);
+    EXPECT_EQ(chain->SetFullscreenState(true), GFX_ERROR_NOT_CURRENTLY_AVAILABLE);
+    desc.windowed = false;
+    EXPECT_EQ(factory.CreateSwapChain(device, desc, &chain), GFX_STATUS_OCCLUDED);
+    EXPECT_FALSE(chain->GetFullscreenState());
+    EXPECT_EQ(chain->Present(5, 0), GFX_ERROR_INVALID_CALL);
+    EXPECT_EQ(chain->Present(0, 0), GFX_OK);
+    EXPECT_EQ(presenter->Presents(), 1u);
+}
+
+} // namespace
