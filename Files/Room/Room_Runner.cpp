@@ -15,4 +15,3 @@ void Room_Start(int /*index*/, bool /*gameStart*/) {}
 void Room_End(bool /*gameEnding*/) {}
 void RunningRooms_Reset() {}
 void RunningRooms_Clear() {}
-void Collision_ResetTree() {}

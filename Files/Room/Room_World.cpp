@@ -5,6 +5,7 @@
 
 #include "Files/Code/Code_Access.h"
 #include "Files/Code/Code_Link.h"
+#include "Files/Collision/Collision.h"
 #include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Manager.h"
@@ -23,7 +24,7 @@ public:
         return info != nullptr ? info->instanceVariableCount : 0;
     }
     void InstanceCleanup(CInstance* instance) override { Runner_RemoveFromDeferred(instance); }
-    void RemoveFromCollision(CInstance*) override {}
+    void RemoveFromCollision(CInstance* instance) override { Collision_RemoveInstance(instance); }
     void DefineBuiltinAccessors(CInstance*) override {}
 
     InstanceSpan RoomInstances() override {
