@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <deque>
 
@@ -206,7 +208,21 @@ void Translate(const SDL_Event& e) {
     }
 }
 
+std::atomic<bool> g_QuitSignalled{false};
+
+void OnQuitSignal(int) {
+    g_QuitSignalled.store(true);
+}
+
 } // namespace
+
+void HostWindow_CatchQuitSignals() {
+    struct sigaction action = {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 void HostWindow_Startup() {
     if (g_EventsStarted++ > 0) return;
@@ -270,6 +286,7 @@ void HostWindow_GetClientSize(const HostWindow* window, int& width, int& height)
 }
 
 bool HostWindow_PeekMessage(HostMessage& msg) {
+    if (g_QuitSignalled.exchange(false)) g_Queue.push_back({nullptr, WM_QUIT, 0, 0});
     if (g_Queue.empty() && g_EventsStarted > 0) {
         SDL_Event e;
         while (SDL_PollEvent(&e))

@@ -91,3 +91,8 @@ uint32_t HostWindow_VirtualKeyOf(const char* keyName);
 
 // Milliseconds since the host started, as the message timestamps count.
 uint32_t HostWindow_TickCount();
+
+// Interrupt and terminate signals become a quit message at the next peek.
+// Installed first thing at process start, so a signal that arrives while
+// the runner is still starting up is a quit request too, never a kill.
+void HostWindow_CatchQuitSignals();

@@ -127,6 +127,7 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
 } // namespace
 
 int Runner_Main(int argc, char** argv) {
+    HostWindow_CatchQuitSignals();
     Process_SetExitCode(0);
     g_MainThread = std::this_thread::get_id();
     g_MainThreadKnown = true;

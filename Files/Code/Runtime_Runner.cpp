@@ -4,7 +4,6 @@
 
 void Constants_Init() {}
 void Constants_End() {}
-void BuiltinVar_InitTable() {}
 void GlobalFlags_Clear() {}
 void GC_CollectAll() {}
 void Runtime_End() {}

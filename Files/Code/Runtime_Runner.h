@@ -5,8 +5,6 @@
 
 void Constants_Init();
 void Constants_End();
-void BuiltinVar_InitTable();
-void BuiltinVar_Clear();
 void GlobalFlags_Clear();
 // GC_FrameStep: Platform/ScriptObjects/GarbageCollector.h
 void GC_CollectAll();

@@ -6,6 +6,7 @@
 #include "Files/Code/Code_CallStack.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Runtime_Runner.h"
+#include "Files/Variable/Variable_Table.h"
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
 #include "Files/Graphics/Graphics_Runner.h"
@@ -100,7 +101,7 @@ bool Runner_PreInit() {
     Constants_Init();
     Particles_Init();
     Caption_Init();
-    BuiltinVar_InitTable();
+    BuiltinVar_Init();
     HighScore_Init();
     Cameras_Init();
     Runner_PumpMessages();

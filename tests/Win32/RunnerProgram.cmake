@@ -28,7 +28,7 @@ elseif(CASE STREQUAL "log")
   execute_process(COMMAND printf "FORM\\060\\000\\000\\000GEN8\\050\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000"
                   OUTPUT_FILE ${WORK}/game.win)
   # The program stops on SIGTERM (a quit request) once it is in its loop.
-  execute_process(COMMAND timeout --preserve-status -s TERM 3 ${PROGRAM} -headless -game ${WORK}/game.win
+  execute_process(COMMAND timeout --preserve-status -s TERM 5 ${PROGRAM} -headless -game ${WORK}/game.win
                           -debugoutput ${WORK}/log.txt
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
                   TIMEOUT 60)

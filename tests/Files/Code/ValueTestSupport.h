@@ -18,8 +18,8 @@ inline std::string RaisedError(const std::function<void()>& fn) {
     Error_Switches().headless = true;
     Error_Switches().gameEndOnError = true;
     Error_Hooks().gameEnd = [] {};
-    static DummyConsole s_silent;
-    Error_Hooks().console = &s_silent;
+    static DummyConsole silent;
+    Error_Hooks().console = &silent;
     fn();
     std::string report = Error_Shown() ? Error_Last() : "";
     Error_Reset();

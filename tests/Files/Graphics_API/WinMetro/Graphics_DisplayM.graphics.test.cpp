@@ -1,6 +1,7 @@
 // Start-up, present and recovery of the graphics device on the headless
 // (memory) presenter: what the window would show is what the memory
 // presenter kept.
+#include "Files/Runner/Timing.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
@@ -179,6 +180,12 @@ TEST_F(Display, RefreshRateTakesTheSmallerOfCompositorAndMonitor) {
 }
 
 TEST_F(Display, FallbackEndsWithADisplayChangeOrAMoveToAMonitor) {
+    // On the real clock a slow machine makes the second frame late, and a
+    // late frame presents at once without reaching the fallback.
+    Timing_SetVirtualClock(true, 1000000);
+    struct RealClockAgain {
+        ~RealClockAgain() { Timing_SetVirtualClock(false); }
+    } realClockAgain;
     GfxNullDisplay display;
     display.isOutput = true;
     GfxDisplay_SetNullDisplay(display);
