@@ -6,6 +6,8 @@
 #include "Files/IO/GameData_Code.h"
 
 #include "Files/Base/Console.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Variable.h"
 #include "Files/IO/GameData_Link.h"
 
 #include <cstring>
@@ -14,7 +16,6 @@ CodeTables g_CodeTables;
 
 namespace {
 
-constexpr int32_t kArgumentsId = 10000000;
 
 uint32_t TypeSize(uint32_t type) {
     switch (type) {
@@ -152,7 +153,6 @@ bool Strings_Load(const CChunk& chunk) {
 }
 
 bool VARI_LoadOld(const CChunk& chunk) {
-    GameDataRuntime& rt = GameData_Runtime();
     for (uint64_t at = 0; chunk.Has(at, 12); at += 12) {
         uint32_t nameAt = 0, count = 0, first = 0;
         chunk.U32(at, nameAt);
@@ -160,7 +160,7 @@ bool VARI_LoadOld(const CChunk& chunk) {
         chunk.U32(at + 8, first);
         const char* name = nullptr;
         if (!RecordName(chunk, nameAt, name)) return false;
-        const int32_t slot = rt.varNameFindOrAddGlobal(name ? name : "");
+        const int32_t slot = VarName_FindOrAddGlobal(name ? name : "");
         if (slot < 0) return LoadError("variable", name);
         if (!PatchChain(chunk, name ? name : "", first, count, static_cast<uint32_t>(slot), PatchKind::VariableOld))
             return false;
@@ -173,17 +173,16 @@ bool VARI_Load(const CChunk& chunk, int32_t formatVersion, bool objectModel) {
     g_CodeTables.variWords = chunk.length / 4;
     if (formatVersion < 15) return VARI_LoadOld(chunk);
     if (chunk.length < 32) return false;
-    GameDataRuntime& rt = GameData_Runtime();
     int32_t globals = 0, instances = 0, locals = 0;
     chunk.I32(0, globals);
     chunk.I32(4, instances);
     chunk.I32(8, locals);
     if (instances == 0) instances = 2;
-    rt.varNameReset(globals, instances, locals);
+    VarName_Reset(globals, instances, locals);
     g_DebugConsole->Output("got %d global variables\n", globals);
     g_DebugConsole->Output("got %d instance variables\n", instances);
     g_DebugConsole->Output("got %d local variables\n", locals);
-    if (objectModel) rt.varNameRegister("arguments", -1, kArgumentsId);
+    if (objectModel) VarName_Register("arguments", -1, kArgumentsSlot);
     for (uint64_t at = 12; chunk.Has(at, 20); at += 20) {
         uint32_t nameAt = 0, count = 0, first = 0;
         int32_t scope = 0, id = 0;
@@ -198,14 +197,14 @@ bool VARI_Load(const CChunk& chunk, int32_t formatVersion, bool objectModel) {
         if (id == -6) {
             if (objectModel && std::strcmp(name, "arguments") == 0) {
                 scope = -1;
-                id = kArgumentsId;
+                id = kArgumentsSlot;
             } else {
                 scope = -6;
             }
         }
         if (scope == -5 && (id < 0 || id >= (globals > 0 ? globals : 0)))
             return GameData_Fail(chunk, "global variable \"%s\" has slot %d outside its %d slots", name, id, globals);
-        const int32_t slot = rt.varNameRegister(name, scope, id);
+        const int32_t slot = VarName_Register(name, scope, id);
         if (slot < 0) return LoadError("variable", name);
         if (!PatchChain(chunk, name, first, count, static_cast<uint32_t>(slot), PatchKind::Variable)) return false;
     }
@@ -213,7 +212,6 @@ bool VARI_Load(const CChunk& chunk, int32_t formatVersion, bool objectModel) {
 }
 
 bool FUNC_LoadOld(const CChunk& chunk, uint32_t start, uint32_t end) {
-    GameDataRuntime& rt = GameData_Runtime();
     for (uint64_t at = start; at + 12 <= end; at += 12) {
         uint32_t nameAt = 0, count = 0, first = 0;
         chunk.U32(at, nameAt);
@@ -221,8 +219,8 @@ bool FUNC_LoadOld(const CChunk& chunk, uint32_t start, uint32_t end) {
         chunk.U32(at + 8, first);
         const char* name = nullptr;
         if (!RecordName(chunk, nameAt, name)) return false;
-        const int32_t index = rt.builtinResolveName(name);
-        if (index < 0) return LoadError("function", name);
+        int32_t index = -1;
+        if (!Builtin_ResolveName(name, &index) || index < 0) return LoadError("function", name);
         if (!PatchChain(chunk, name ? name : "", first, count, static_cast<uint32_t>(index), PatchKind::Function))
             return false;
     }
@@ -232,28 +230,9 @@ bool FUNC_LoadOld(const CChunk& chunk, uint32_t start, uint32_t end) {
 namespace {
 
 bool LoadCodeLocals(const CChunk& chunk, uint64_t at) {
-    uint32_t units = 0;
-    if (!chunk.U32(at, units)) return true; // no block: nothing to read
-    at += 4;
-    GameDataRuntime& rt = GameData_Runtime();
-    for (uint32_t u = 0; u < units; ++u) {
-        uint32_t localCount = 0, unitAt = 0;
-        if (!chunk.U32(at, localCount) || !chunk.U32(at + 4, unitAt))
-            return GameData_Fail(chunk, "code-locals unit %u runs past the chunk", u);
-        at += 8;
-        if (!chunk.Has(at, static_cast<uint64_t>(localCount) * 8))
-            return GameData_Fail(chunk, "the %u locals of unit %u run past the chunk", localCount, u);
-        const char* unit = nullptr;
-        if (!RecordName(chunk, unitAt, unit)) return false;
-        std::vector<const char*> locals(localCount);
-        for (uint32_t l = 0; l < localCount; ++l) {
-            uint32_t nameAt = 0;
-            chunk.U32(at + 4, nameAt);
-            if (!RecordName(chunk, nameAt, locals[l])) return false;
-            at += 8;
-        }
-        rt.varNameAddCodeLocals(unit, locals);
-    }
+    if (!chunk.Has(at, 4)) return true; // no block: nothing to read
+    if (!VarName_LoadCodeLocals(chunk.Payload() + at, chunk.length - at, chunk.image.data, chunk.image.size))
+        return GameData_Fail(chunk, "the code-locals block does not fit its chunk");
     return true;
 }
 
@@ -286,28 +265,13 @@ const char* Strings_Get(uint32_t index) {
 }
 
 void Binding_VariableStep() {
-    const CompiledCodeInfo* info = CompiledCode_Current();
-    GameDataRuntime& rt = GameData_Runtime();
-    if (info == nullptr || rt.globalObject() != nullptr) return;
-    // The counts of the compiled code replace what the VARI chunk said.
-    const int32_t globals = info->globalVariableCount > 0 ? info->globalVariableCount : 0;
-    const int32_t instances = info->instanceVariableCount > 0 ? info->instanceVariableCount : 0;
-    rt.varNameReset(globals, instances, 0);
-    CompiledVariable** list = info->variables;
-    int32_t listLength = 0;
-    while (list != nullptr && list[listLength] != nullptr) ++listLength;
-    for (int32_t i = 0; i < instances && i < listLength; ++i) rt.varNameRegister(list[i]->name, -1, i);
-    for (int32_t i = 0; i < globals && i < listLength; ++i) rt.varNameAddGlobal(list[i]->name);
-    for (int32_t i = 0; i < listLength; ++i)
-        if (list[i]->id == -1) list[i]->id = rt.builtinVarFind(list[i]->name);
+    CompiledCodeInfo* info = CompiledCode_Info();
+    if (info == nullptr || info->variables == nullptr || GameData_Runtime().globalObject() != nullptr) return;
+    CompiledCode_BindVariables(info);
 }
 
 void Binding_ResolveNames() {
-    const CompiledCodeInfo* info = CompiledCode_Current();
-    if (info == nullptr) return;
-    GameDataRuntime& rt = GameData_Runtime();
-    for (CompiledVariable** v = info->variables; v != nullptr && *v != nullptr; ++v)
-        (*v)->id = rt.varNameFindOrAddGlobal((*v)->name);
-    for (CompiledBuiltinCall** c = info->builtinCalls; c != nullptr && *c != nullptr; ++c)
-        (*c)->index = ((*c)->name == nullptr || *(*c)->name == 0) ? -1 : rt.builtinResolveName((*c)->name);
+    CompiledCodeInfo* info = CompiledCode_Info();
+    if (info == nullptr || info->variables == nullptr || info->builtins == nullptr) return;
+    CompiledCode_ResolveNames(info);
 }

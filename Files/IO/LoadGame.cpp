@@ -3,6 +3,8 @@
 #include "Files/IO/LoadGame.h"
 
 #include "Files/Base/Console.h"
+#include "Files/Code/Code_Call.h"
+#include "Files/Code/Code_Variable.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/IO/GameData_Code.h"
 #include "Files/IO/GameData_Header.h"
@@ -313,9 +315,11 @@ bool RunnerLoadGame() {
     GameData_ClearError();
     std::string path = g_Runner.gameFilePath;
     g_DebugConsole->Output("RunnerLoadGame: %s\n", path.c_str());
+    g_CompiledInfo = CompiledCodeInfo{};
     g_HaveCompiledInfo = CompiledCodeInfo_Get(&g_CompiledInfo);
-    CompiledCode_SetCurrent(g_HaveCompiledInfo ? &g_CompiledInfo : nullptr);
-    g_CodeTables.codeEntryCount = g_HaveCompiledInfo ? g_CompiledInfo.functionCount : 0;
+    CompiledCode_SetInfo(g_HaveCompiledInfo ? &g_CompiledInfo : nullptr);
+    g_CodeTables.codeEntryCount = g_HaveCompiledInfo ? g_CompiledInfo.compiledFunctionCount : 0;
+    Code_SetEntryCount(g_CodeTables.codeEntryCount);
     if (path.empty()) {
         // No open-file dialog here: with no data file the runner says so.
         std::fprintf(stderr, "No game data file: there is no \"data.win\" beside the program and no -game "
@@ -365,7 +369,7 @@ bool GameData_ReadHeaderChunks() {
     SetImage();
     Header_Reset();
     Code_Reset();
-    g_CodeTables.codeEntryCount = g_HaveCompiledInfo ? g_CompiledInfo.functionCount : 0;
+    g_CodeTables.codeEntryCount = g_HaveCompiledInfo ? g_CompiledInfo.compiledFunctionCount : 0;
     if (!CheckContainer()) return false;
     g_GameData.containerValid = true;
     bool ok = true;
@@ -376,6 +380,7 @@ bool GameData_ReadHeaderChunks() {
             ok = Header_ReadPass1(chunk, g_CommandLine.inAWindow, g_Runner.chainedGame);
             if (!ok) return;
             SyncGameData();
+            VarName_SetFormatVersion(g_GameHeader.formatVersion);
             Console_SetVersion2Runtime(g_GameHeader.version2Runtime);
             g_StartupConsole->Output("InitVSLFunctions\n");
             if (g_RegisterFamilies) g_RegisterFamilies();
@@ -402,11 +407,13 @@ bool LoadGameData() {
 bool GameData_ProcessChunks() {
     g_DebugConsole->Output("initialise everything!\n");
     EmptyManagers();
+    GameData_InstallNameFinders();
+    Script_SetDataHasCodeChunk(g_CodeTables.codeChunkSeen);
     if (g_Image.data == nullptr || !g_GameData.containerValid) return false;
     Binding_VariableStep();
     GameDataRuntime& rt = GameData_Runtime();
     if (rt.globalObject() == nullptr) {
-        const CompiledCodeInfo* info = CompiledCode_Current();
+        const CompiledCodeInfo* info = CompiledCode_Info();
         const int32_t globals = info ? info->globalVariableCount : 0;
         const int32_t instances = info ? info->instanceVariableCount : 0;
         rt.createGlobalObject(g_GameHeader.objectModel, globals, instances);
@@ -435,7 +442,7 @@ void GameData_Free() {
     TimeLines_Free();
     Extensions_Free();
     Language_Free();
-    CompiledCode_SetCurrent(nullptr);
+    CompiledCode_SetInfo(nullptr);
     g_HaveCompiledInfo = false;
     g_GameData.debugImage.clear();
     g_GameData.debugInfo = g_GameData.debugScripts = g_GameData.debugInstances = 0;

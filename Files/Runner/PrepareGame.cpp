@@ -2,6 +2,7 @@
 #include "Files/Runner/PrepareGame.h"
 
 #include "Files/Base/Console.h"
+#include "Files/Code/Code_Call.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/IO/GameData_Code.h"
@@ -82,8 +83,10 @@ bool Script_Prepare() {
         if (CScript* s = Script_Get(i)) s->Link();
     CInstance* global = GlobalAsSelf();
     for (int32_t codeId : g_CodeTables.globalInitCode) {
-        const CompiledFunction* entry = CompiledCode_Entry(codeId);
-        if (entry != nullptr && entry->event != nullptr) entry->event(global, global);
+        // Errors are reported inside the run and do not stop preparation.
+        CCode code(codeId, 0);
+        ScriptValue result;
+        CodeUnit_Run(global, global, &code, &result, nullptr);
     }
     // With the object model the scripts of a bytecode file define their
     // functions by running once; compiled scripts define nothing that way,

@@ -15,11 +15,6 @@ int g_CurrentArgCount = 0;
 
 } // namespace
 
-bool CScript::Link() {
-    compiled = CompiledCode_Entry(codeId);
-    return true;
-}
-
 bool Scripts_LoadChunk(const CChunk& chunk) {
     uint32_t count = 0;
     if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the script list runs past the chunk");
@@ -27,15 +22,10 @@ bool Scripts_LoadChunk(const CChunk& chunk) {
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t entry = chunk.ListOffset(i);
         if (entry == 0) continue;
-        uint32_t nameAt = 0;
-        int32_t codeId = -1;
         if (!chunk.image.Record(entry, 8)) return GameData_Fail(chunk, "script %u lies outside the file", i);
-        chunk.image.U32(entry, nameAt);
-        chunk.image.I32(entry + 4, codeId);
-        auto script = std::make_unique<CScript>();
-        if (!chunk.image.Text(nameAt, script->name))
+        auto script = std::make_unique<CScript>("");
+        if (!script->Load(chunk.image.data + entry, chunk.image.data, chunk.image.size))
             return GameData_Fail(chunk, "the name of script %u lies outside the file", i);
-        script->codeId = codeId;
         scripts[i] = std::move(script);
     }
     g_Scripts = std::move(scripts);
@@ -58,14 +48,15 @@ bool Script_Exists(int32_t index) {
 const char* Script_GetName(int32_t index) {
     CScript* s = Script_Get(index);
     if (s == nullptr) return "<undefined>";
-    return s->name ? s->name : "";
+    return s->Name() ? s->Name() : "";
 }
 
 int32_t Script_Find(const char* name) {
     if (name == nullptr) return -1;
     for (size_t i = g_Scripts.size(); i-- > 0;) {
         const CScript* s = g_Scripts[i].get();
-        if (s != nullptr && s->name != nullptr && std::strcmp(s->name, name) == 0) return static_cast<int32_t>(i);
+        if (s != nullptr && s->Name() != nullptr && std::strcmp(s->Name(), name) == 0)
+            return static_cast<int32_t>(i);
     }
     return -1;
 }
@@ -83,14 +74,15 @@ int32_t Scripts_CountExisting() {
 bool Script_Run(int32_t index, CInstance* self, CInstance* other, int argc, ScriptValue& result,
                 ScriptValue* args) {
     CScript* script = Script_Get(index);
-    if (script == nullptr || script->compiled == nullptr || script->compiled->script == nullptr) return false;
+    const CompiledFunction* compiled = script ? script->CompiledEntry() : nullptr;
+    if (compiled == nullptr || compiled->function == nullptr) return false;
     ScriptValue* savedArgs = g_CurrentArgs;
     const int savedCount = g_CurrentArgCount;
     g_CurrentArgs = args;
     g_CurrentArgCount = argc;
     std::vector<ScriptValue*> pointers(static_cast<size_t>(argc > 0 ? argc : 0));
     for (int i = 0; i < argc; ++i) pointers[static_cast<size_t>(i)] = &args[i];
-    script->compiled->script(self, other, result, argc, pointers.data());
+    reinterpret_cast<CompiledScriptFunction>(compiled->function)(self, other, result, argc, pointers.data());
     for (int i = 0; i < argc; ++i) ScriptValue_Free(&args[i]);
     g_CurrentArgs = savedArgs;
     g_CurrentArgCount = savedCount;

@@ -1,4 +1,5 @@
-// The script manager: one `CScript` per entry of the SCPT chunk, each bound
+// The script manager: one `CScript` (Script_Class.h) per entry of the SCPT
+// chunk, each bound
 // at preparation to the compiled function of its code id, and the way
 // scripts are run by index.
 //
@@ -13,17 +14,9 @@
 #include "Files/Code/ScriptValue.h"
 #include "Files/IO/GameData_Image.h"
 
-class CInstance;
-struct CompiledFunction;
+#include "Files/Script/Script_Class.h"
 
-struct CScript {
-    const char* name = nullptr; // into the data image; null for offset 0
-    int32_t codeId = -1;
-    const CompiledFunction* compiled = nullptr; // set by Link
-    // Binds the script to the compiled function of its code id; always
-    // succeeds (an id outside the table binds nothing).
-    bool Link();
-};
+class CInstance;
 
 bool Scripts_LoadChunk(const CChunk& chunk);
 void Scripts_Free();

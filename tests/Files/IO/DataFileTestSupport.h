@@ -7,6 +7,9 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Variable.h"
+#include "Files/Variable/Variable_Table.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/GameData_Link.h"
 #include "Files/IO/LoadGame.h"
@@ -49,11 +52,11 @@ struct TestCompiledCode {
     std::vector<std::string> names;
     std::vector<std::string> builtinRecords;
     std::vector<CompiledFunction> functions;
-    std::vector<CompiledVariable> variables;
-    std::vector<CompiledVariable*> variableList;
-    std::vector<CompiledBuiltinCall> calls;
-    std::vector<CompiledBuiltinCall*> callList;
-    int32_t globalCount = 0;
+    std::vector<VarCell> variables;
+    std::vector<VarCell*> variableList;
+    std::vector<BuiltinCell> calls;
+    std::vector<BuiltinCell*> callList;
+    CompiledCodeTables tables{};
 };
 
 class DataFileTest : public ::testing::Test {
@@ -100,7 +103,9 @@ protected:
         RegistrationCount() = 0;
         GameData_SetBuiltinRegistration([] { ++RegistrationCount(); });
         Compiled() = nullptr;
-        CompiledCodeInfo_SetProvider(nullptr);
+        CompiledCode_Install(nullptr);
+        VarName_Free();
+        BuiltinVar_Init();
         Calls().clear();
         Error_Reset();
         Error_Switches() = ErrorSwitches{};
@@ -115,7 +120,10 @@ protected:
     void TearDown() override {
         GameData_Free();
         GameData_SetBuiltinRegistration(Runner_RegisterBuiltinFamilies);
-        CompiledCodeInfo_SetProvider(nullptr);
+        CompiledCode_Install(nullptr);
+        Builtin_Clear();
+        BuiltinVar_Clear();
+        VarName_Free();
         GameData_ResetRuntime();
         Process_EndCapture();
         Error_Reset();
@@ -133,7 +141,8 @@ protected:
         return result;
     }
 
-    // A compiled table matching the description: entry i is code id i.
+    // A compiled table matching the description: entry i is code id i;
+    // "vsl_Script_" entries have the script shape, the others the event one.
     void LinkCompiled(TestCompiledCode& c, const kkfixture::Description& d,
                       const std::vector<std::string>& builtinVariableRecords = {}) {
         static const CompiledEventFunction kEvents[] = {Event<0>, Event<1>, Event<2>, Event<3>,
@@ -141,28 +150,31 @@ protected:
         static const CompiledScriptFunction kScripts[] = {Script<0>, Script<1>, Script<2>, Script<3>,
                                                           Script<4>, Script<5>, Script<6>, Script<7>};
         c.names = d.code;
-        for (size_t i = 0; i < c.names.size() && i < 8; ++i)
-            c.functions.push_back({c.names[i].c_str(), kEvents[i], kScripts[i]});
+        for (size_t i = 0; i < c.names.size() && i < 8; ++i) {
+            const bool script = c.names[i].rfind("vsl_Script_", 0) == 0;
+            void* function = script ? reinterpret_cast<void*>(kScripts[i]) : reinterpret_cast<void*>(kEvents[i]);
+            c.functions.push_back({c.names[i].c_str(), function});
+        }
         for (const std::string& v : d.compiledVariables) c.variables.push_back({v.c_str(), 0});
         c.builtinRecords = builtinVariableRecords;
         for (const std::string& v : c.builtinRecords) c.variables.push_back({v.c_str(), -1});
-        for (CompiledVariable& v : c.variables) c.variableList.push_back(&v);
+        for (VarCell& v : c.variables) c.variableList.push_back(&v);
         c.variableList.push_back(nullptr);
         for (const std::string& b : d.builtinCalls) c.calls.push_back({b.c_str(), 0});
-        for (CompiledBuiltinCall& b : c.calls) c.callList.push_back(&b);
+        for (BuiltinCell& b : c.calls) c.callList.push_back(&b);
         c.callList.push_back(nullptr);
-        c.globalCount = static_cast<int32_t>(d.compiledVariables.size());
+        c.tables.variables = c.variableList.data();
+        c.tables.builtins = c.callList.data();
+        c.tables.functions = c.functions.data();
+        c.tables.functionCount = static_cast<int32_t>(c.functions.size());
+        c.tables.userVariableCount = static_cast<int32_t>(d.compiledVariables.size());
         Compiled() = &c;
-        CompiledCodeInfo_SetProvider([](CompiledCodeInfo* info) {
-            TestCompiledCode* t = Compiled();
-            info->globalVariableCount = t->globalCount;
-            info->instanceVariableCount = t->globalCount;
-            info->functionCount = static_cast<int32_t>(t->functions.size());
-            info->functions = t->functions.data();
-            info->variables = t->variableList.data();
-            info->builtinCalls = t->callList.data();
-            return true;
-        });
+        CompiledCode_Install(&c.tables);
+    }
+
+    static void NoBuiltin(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {}
+    static void RegisterBuiltins(const std::vector<std::string>& names) {
+        for (const std::string& n : names) Builtin_Register(n.c_str(), NoBuiltin, -1);
     }
 
     bool Write(const std::vector<uint8_t>& bytes) { return kkfixture::WriteFile(path, bytes); }

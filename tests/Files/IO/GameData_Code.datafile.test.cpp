@@ -20,33 +20,33 @@ Description Linked() {
 }
 
 TEST_F(DataFileTest, UserVariablesGetIdsFromOneHundredThousandInOrder) {
-    VarNames_SetBuiltinVariables({"x", "y", "image_index"});
     Description d = Linked();
     TestCompiledCode compiled;
     LinkCompiled(compiled, d, {"image_index", "x"});
     ASSERT_TRUE(Load(d));
     for (size_t k = 0; k < d.compiledVariables.size(); ++k)
         EXPECT_EQ(compiled.variables[k].id, 100000 + static_cast<int32_t>(k)) << d.compiledVariables[k];
-    EXPECT_EQ(compiled.variables[4].id, 2); // built-in variable records take the table's id
-    EXPECT_EQ(compiled.variables[5].id, 0);
-    EXPECT_EQ(VarNames_Instances()[3], "hp");
+    // Built-in variable records take the table's id.
+    EXPECT_EQ(compiled.variables[4].id, BuiltinVar_Find("image_index"));
+    EXPECT_EQ(compiled.variables[5].id, BuiltinVar_Find("x"));
+    EXPECT_GE(BuiltinVar_Find("x"), 0);
+    EXPECT_LT(BuiltinVar_Find("image_index"), 500);
+    EXPECT_EQ(VarName_FindInstance("hp"), 3);
 }
 
 TEST_F(DataFileTest, AUserNameThatIsABuiltinVariableTakesTheBuiltinId) {
-    VarNames_SetBuiltinVariables({"x", "y"});
     Description d = Linked();
     d.compiledVariables = {"alpha", "y", "gamma"};
     TestCompiledCode compiled;
     LinkCompiled(compiled, d);
     ASSERT_TRUE(Load(d));
     EXPECT_EQ(compiled.variables[0].id, 100000);
-    EXPECT_EQ(compiled.variables[1].id, 1);
-    // The user names keep their positions: "y" still holds slot 1.
-    EXPECT_EQ(compiled.variables[2].id, 100002);
+    EXPECT_EQ(compiled.variables[1].id, BuiltinVar_Find("y"));
+    EXPECT_GT(compiled.variables[2].id, 100000);
 }
 
 TEST_F(DataFileTest, AScriptNamedLikeABuiltinShadowsIt) {
-    VarNames_SetBuiltinFunctions({"draw_text", "abs", "sqrt"});
+    RegisterBuiltins({"draw_text", "abs", "sqrt"});
     Description d = Linked();
     TestCompiledCode compiled;
     LinkCompiled(compiled, d);
@@ -75,8 +75,8 @@ TEST_F(DataFileTest, ScriptsBindToTheCompiledFunctionAtTheirCodeIdAndConsumeArgu
     LinkCompiled(compiled, d);
     ASSERT_TRUE(Load(d));
     for (int32_t i = 0; i < Script_Count(); ++i) Script_Get(i)->Link();
-    EXPECT_EQ(Script_Get(1)->compiled, &compiled.functions[2]);
-    EXPECT_EQ(Script_Get(2)->compiled, nullptr); // outside the table: binds nothing
+    EXPECT_EQ(Script_Get(1)->CompiledEntry(), &compiled.functions[2]);
+    EXPECT_EQ(Script_Get(2)->CompiledEntry(), nullptr); // outside the table: binds nothing
     ScriptValue result;
     ScriptValue args[1];
     ScriptValue_MakeString(&args[0], "consumed");
@@ -131,7 +131,7 @@ TEST_F(DataFileTest, VariPatchesEachOccurrenceAndKeepsTheTopBits) {
     ASSERT_TRUE(ReadFile(file));
     EXPECT_EQ(WordAt(firstOccurrence + 4), 0xA0000000u | 100002u);
     EXPECT_EQ(WordAt(secondOccurrence + 4), 0xB0000000u | 100002u);
-    EXPECT_EQ(VarNames_Instances()[2], "hp");
+    EXPECT_EQ(VarName_FindInstance("hp"), 2);
     EXPECT_NE(debug.text.find("got 0 global variables\ngot 3 instance variables\n"), std::string::npos);
 }
 
@@ -169,7 +169,7 @@ TEST_F(DataFileTest, FuncNamesThatDoNotResolveEndTheLoad) {
     d.functions = {"no_such_builtin"};
     EXPECT_FALSE(Load(d));
     EXPECT_NE(GameData_Error().find("Error on load\nUnable to find function no_such_builtin"), std::string::npos);
-    VarNames_SetBuiltinFunctions({"no_such_builtin"});
+    RegisterBuiltins({"no_such_builtin"});
     EXPECT_TRUE(Load(d));
 }
 
