@@ -2,8 +2,15 @@
 // order (and so Room_First) is Room_Main's.
 #include "Files/Room/Room_Runner.h"
 
+namespace {
+int g_currentRoom = -1;
+}
+
 int Room_Current() {
-    return -1;
+    return g_currentRoom;
+}
+void Room_SetCurrent(int index) {
+    g_currentRoom = index;
 }
 int Room_CurrentSpeed() {
     return 0;
