@@ -16,6 +16,9 @@
 
 class CInstance;
 
+// The game family at start-up: the collision tree (on for the version-2
+// runtime), its room hooks, and both sets of built-ins below.
+void Function_Game_Init();
 // Registers the instance and collision built-ins; instance_create only for
 // game data older than the version-2 runtime.
 void Function_Game_CollisionInit(bool version2Runtime);
@@ -36,9 +39,10 @@ void Room_Goto(int32_t index);
 void Room_GotoNext();
 void Room_GotoPrevious();
 void Room_Restart();
-// The code ids run once when the game ends (the data file's game-end list).
-void Game_SetEndScripts(const std::vector<int32_t>& codeIds);
+// Runs the data file's end-of-game code list, once per game.
 void Game_RunEndScripts();
+// A new game may run the list again.
+void Game_ResetEndScripts();
 bool Game_EndScriptsRunning();
 void Game_End(int argc, ScriptValue* args);
 void Game_Restart();

@@ -12,6 +12,8 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Collision/Collision.h"
+#include "Files/IO/GameData_Code.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/GameData_Link.h"
 #include "Files/Room/Room_Class.h"
@@ -27,8 +29,7 @@ int32_t& Room_TransitionKind();
 
 namespace {
 
-std::vector<int32_t> g_endScripts;
-int32_t g_endScriptCount = 0; // -1 once run
+bool g_endScriptsDone = false; // the list's count is -1 once it has run
 bool g_endScriptsRunning = false;
 bool g_pauseRequested = false;
 GameDebugMessageSink g_debugSink = nullptr;
@@ -157,9 +158,8 @@ void Room_GotoPrevious() {
 
 void Room_Restart() { RequestRoom(Room_Current()); }
 
-void Game_SetEndScripts(const std::vector<int32_t>& codeIds) {
-    g_endScripts = codeIds;
-    g_endScriptCount = static_cast<int32_t>(codeIds.size());
+void Game_ResetEndScripts() {
+    g_endScriptsDone = false;
     g_endScriptsRunning = false;
 }
 
@@ -168,19 +168,19 @@ bool Game_EndScriptsRunning() { return g_endScriptsRunning; }
 void Game_RunEndScripts() {
     if (g_endScriptsRunning) return;
     g_endScriptsRunning = true;
-    if (g_endScriptCount > 0) {
+    if (!g_endScriptsDone) {
         // Compiled code takes its self and other as instances; the global
         // object is handed over in that form.
         KKObjectBase* global = GameData_Runtime().globalObject ? GameData_Runtime().globalObject() : nullptr;
         CInstance* self = reinterpret_cast<CInstance*>(global);
-        for (int32_t codeId : g_endScripts) {
+        for (int32_t codeId : g_CodeTables.gameEndCode) {
             CCode code(codeId, 0);
             ScriptValue result;
             CodeUnit_Run(self, self, &code, &result, nullptr);
             ScriptValue_Release(&result);
         }
     }
-    g_endScriptCount = -1;
+    g_endScriptsDone = true;
     g_endScriptsRunning = false;
     g_PendingRoom = ROOM_END_GAME;
 }
@@ -262,6 +262,14 @@ bool Pause_TakeRequest() {
     const bool was = g_pauseRequested;
     g_pauseRequested = false;
     return was;
+}
+
+void Function_Game_Init() {
+    Collision_SetTreeEnabled(g_GameHeader.version2Runtime);
+    Collision_InstallRoomHooks();
+    Game_ResetEndScripts();
+    Function_Game_CollisionInit(g_GameHeader.version2Runtime);
+    Function_Game_RoomInit();
 }
 
 void Function_Game_RoomInit() {

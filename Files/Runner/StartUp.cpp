@@ -9,6 +9,7 @@
 #include "Files/Variable/Variable_Table.h"
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
+#include "Files/Function/Function_Game.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
@@ -51,7 +52,7 @@ struct BuiltinFamily {
 // The families register themselves here as they arrive; the labels and
 // their order are fixed.
 const BuiltinFamily kFamilies[] = {
-    {"HighScore..", nullptr},  {"Game..", nullptr},     {"Math..", nullptr},     {"Graphic..", nullptr},
+    {"HighScore..", nullptr},  {"Game..", Function_Game_Init},     {"Math..", nullptr},     {"Graphic..", nullptr},
     {"Action..", nullptr},     {"File..", nullptr},     {"Resource..", nullptr}, {"Interaction..", nullptr},
     {"3D..", nullptr},         {"Particle..", nullptr}, {"Misc..", nullptr},     {"DS..", nullptr},
     {"Sound..", nullptr},      {"Physics..", nullptr},  {"Gamepad..", nullptr},  {"Buffers..", nullptr},

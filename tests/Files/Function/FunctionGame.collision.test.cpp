@@ -30,7 +30,7 @@ protected:
         Room_SetOrder({3, 5, 7});
         g_PendingRoom = ROOM_NONE;
         Process_SetExitCode(0);
-        Game_SetEndScripts({});
+        Game_ResetEndScripts();
     }
     void TearDown() override {
         Builtin_Clear();
