@@ -71,7 +71,8 @@ BENCHMARK(BM_PointQuery_Tree);
 void BM_PointQuery_BruteForce(benchmark::State& state) {
     Room& room = TheRoom();
     size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(Scan(room.boxes, room.points[i++ & 1023]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Scan(room.boxes, room.points[i++ & 1023]));
 }
 BENCHMARK(BM_PointQuery_BruteForce);
 
@@ -89,7 +90,8 @@ BENCHMARK(BM_RectangleQuery_Tree);
 void BM_RectangleQuery_BruteForce(benchmark::State& state) {
     Room& room = TheRoom();
     size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(Scan(room.boxes, room.areas[i++ & 1023]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Scan(room.boxes, room.areas[i++ & 1023]));
 }
 BENCHMARK(BM_RectangleQuery_BruteForce);
 

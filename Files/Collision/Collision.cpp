@@ -65,18 +65,23 @@ void List_PushFront(CollisionListLink& sentinel, CollisionListLink& link, CInsta
 }
 void List_Clear(CollisionListLink& sentinel) {
     List_Init(sentinel);
-    while (sentinel.next != &sentinel) List_Unlink(*sentinel.next);
+    while (sentinel.next != &sentinel)
+        List_Unlink(*sentinel.next);
 }
 
 // --- helpers -------------------------------------------------------------------------
 
-CObjectDef* ObjectOf(const CInstance* instance) { return dynamic_cast<CObjectDef*>(instance->objectDef); }
+CObjectDef* ObjectOf(const CInstance* instance) {
+    return dynamic_cast<CObjectDef*>(instance->objectDef);
+}
 
-bool Has(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
+bool Has(uint32_t flags, uint32_t bit) {
+    return (flags & bit) != 0;
+}
 
 RTreeRect Normalised(const InstanceBox& box) {
-    return RTreeRect{std::min(box.left, box.right), std::min(box.top, box.bottom), std::max(box.left, box.right),
-                     std::max(box.top, box.bottom)};
+    return RTreeRect{std::min(box.left, box.right), std::min(box.top, box.bottom),
+                     std::max(box.left, box.right), std::max(box.top, box.bottom)};
 }
 InstanceBox BoxOf(const CInstance* instance) {
     return InstanceBox{instance->bboxLeft, instance->bboxTop, instance->bboxRight, instance->bboxBottom};
@@ -99,7 +104,9 @@ void RecomputeBox(CInstance* instance) {
     Collision_UpdateInTree(instance, previous);
 }
 
-bool Solid(const CInstance* instance) { return Has(instance->instanceFlags, INSTANCE_SOLID); }
+bool Solid(const CInstance* instance) {
+    return Has(instance->instanceFlags, INSTANCE_SOLID);
+}
 
 void MoveBack(CInstance* instance) {
     instance->SetPosition(instance->xPrevious, instance->yPrevious);
@@ -182,11 +189,13 @@ void PerformWithTree() {
     g_treeHits = 0;
     g_collisions = 0;
     List_Clear(g_events);
-    for (CInstance* instance : requeue) List_PushFront(g_events, instance->collisionEventLink, instance);
+    for (CInstance* instance : requeue)
+        List_PushFront(g_events, instance->collisionEventLink, instance);
     // Events may queue more pairs' partners but never add pairs to this pass.
     std::vector<InstancePair> pairs;
     pairs.swap(g_pairs);
-    for (const InstancePair& pair : pairs) HandlePair(pair.first, pair.second);
+    for (const InstancePair& pair : pairs)
+        HandlePair(pair.first, pair.second);
     pairs.clear();
     if (g_pairs.empty()) g_pairs.swap(pairs);
 }
@@ -225,17 +234,33 @@ void PerformWithPairList() {
 
 // --- the tree and its upkeep ---------------------------------------------------------
 
-void Collision_SetTreeEnabled(bool on) { g_treeEnabled = on; }
-bool Collision_TreeEnabled() { return g_treeEnabled; }
-InstanceTree* Collision_Tree() { return g_tree.get(); }
-bool& Collision_AllInTree() { return g_allInTree; }
-int32_t Collision_LastPassCollisions() { return g_collisions; }
-int32_t Collision_PassNumber() { return g_pass; }
-bool Collision_IsDirty(const CInstance* instance) { return instance->collisionDirtyLink.next != nullptr; }
+void Collision_SetTreeEnabled(bool on) {
+    g_treeEnabled = on;
+}
+bool Collision_TreeEnabled() {
+    return g_treeEnabled;
+}
+InstanceTree* Collision_Tree() {
+    return g_tree.get();
+}
+bool& Collision_AllInTree() {
+    return g_allInTree;
+}
+int32_t Collision_LastPassCollisions() {
+    return g_collisions;
+}
+int32_t Collision_PassNumber() {
+    return g_pass;
+}
+bool Collision_IsDirty(const CInstance* instance) {
+    return instance->collisionDirtyLink.next != nullptr;
+}
 bool Collision_IsQueuedForEvents(const CInstance* instance) {
     return instance->collisionEventLink.next != nullptr;
 }
-bool Collision_IsExcluded(CInstance*) { return false; }
+bool Collision_IsExcluded(CInstance*) {
+    return false;
+}
 
 bool Collision_IsEligible(const CInstance* instance) {
     CObjectDef* def = ObjectOf(instance);
@@ -271,14 +296,17 @@ void Collision_RebuildTreeFor(CRoomData* room, bool clearObjectMarks) {
         at->instanceFlags = (at->instanceFlags & ~INSTANCE_IN_COLLISION_TREE) | INSTANCE_BBOX_STALE;
         Collision_MarkDirty(at);
         CObjectDef* def = ObjectOf(at);
-        if (!Has(at->instanceFlags, INSTANCE_DESTROYED) && def != nullptr && Has(def->flags, OBJECT_COLLISIONS))
+        if (!Has(at->instanceFlags, INSTANCE_DESTROYED) && def != nullptr &&
+            Has(def->flags, OBJECT_COLLISIONS))
             RecomputeBox(at);
     }
     for (CInstance* at = room->deactivated.first; at != nullptr; at = at->depthNext)
         at->instanceFlags &= ~INSTANCE_IN_COLLISION_TREE;
 }
 
-void Collision_RebuildTree(bool clearObjectMarks) { Collision_RebuildTreeFor(Run_Room(), clearObjectMarks); }
+void Collision_RebuildTree(bool clearObjectMarks) {
+    Collision_RebuildTreeFor(Run_Room(), clearObjectMarks);
+}
 
 void Collision_InsertNew(CInstance* instance) {
     if (!g_treeEnabled || instance == nullptr) return;
@@ -327,8 +355,8 @@ void Collision_QueryCandidates() {
         if (ISkeletonInstance* skeleton = instance->GetSkeleton()) {
             InstanceBox previous = BoxOf(instance);
             InstanceBox box{};
-            if (skeleton->GetBoundingBox(&box, instance->imageIndex, instance->x, instance->y, instance->xScale,
-                                         instance->yScale, instance->angle)) {
+            if (skeleton->GetBoundingBox(&box, instance->imageIndex, instance->x, instance->y,
+                                         instance->xScale, instance->yScale, instance->angle)) {
                 instance->bboxLeft = box.left;
                 instance->bboxTop = box.top;
                 instance->bboxRight = box.right;
@@ -374,10 +402,18 @@ void Collision_InstallRoomHooks() {
     };
 }
 
-bool CCollisionServices::CollisionTreeOption() { return g_treeEnabled; }
-bool CCollisionServices::CollisionHoldsAll() { return g_allInTree; }
-void CCollisionServices::CollisionMarkDirty(CInstance* instance) { Collision_MarkDirty(instance); }
-void CCollisionServices::CollisionRemoveInstance(CInstance* instance) { Collision_RemoveInstance(instance); }
+bool CCollisionServices::CollisionTreeOption() {
+    return g_treeEnabled;
+}
+bool CCollisionServices::CollisionHoldsAll() {
+    return g_allInTree;
+}
+void CCollisionServices::CollisionMarkDirty(CInstance* instance) {
+    Collision_MarkDirty(instance);
+}
+void CCollisionServices::CollisionRemoveInstance(CInstance* instance) {
+    Collision_RemoveInstance(instance);
+}
 void CCollisionServices::CollisionUpdateBox(CInstance* instance, const InstanceBox& previous) {
     Collision_UpdateInTree(instance, previous);
 }

@@ -92,8 +92,8 @@ CInstance* Collision_Rectangle(CInstance* self, float x1, float y1, float x2, fl
                                bool precise, bool notMe, CollisionHits* hits);
 CInstance* Collision_Ellipse(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
                              bool precise, bool notMe, CollisionHits* hits);
-CInstance* Collision_Line(CInstance* self, float x1, float y1, float x2, float y2, int32_t target, bool precise,
-                          bool notMe, CollisionHits* hits);
+CInstance* Collision_Line(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                          bool precise, bool notMe, CollisionHits* hits);
 CInstance* Instance_Place(CInstance* self, float x, float y, int32_t target, CollisionHits* hits);
 CInstance* Instance_Position(float x, float y, int32_t target, CollisionHits* hits);
 bool Place_Meeting(CInstance* self, int32_t target, float x, float y);

@@ -19,13 +19,17 @@
 
 namespace {
 
-bool Has(uint32_t flags, uint32_t bit) { return (flags & bit) != 0; }
+bool Has(uint32_t flags, uint32_t bit) {
+    return (flags & bit) != 0;
+}
 
 bool Gone(const CInstance* instance) {
     return Has(instance->instanceFlags, INSTANCE_DESTROYED | INSTANCE_DEACTIVATED);
 }
 
-CObjectDef* ObjectOf(const CInstance* instance) { return dynamic_cast<CObjectDef*>(instance->objectDef); }
+CObjectDef* ObjectOf(const CInstance* instance) {
+    return dynamic_cast<CObjectDef*>(instance->objectDef);
+}
 
 int32_t Truncate(float v) {
     if (!(v >= -2147483648.0f)) return v != v ? 0 : INT32_MIN;
@@ -49,7 +53,8 @@ bool MatchesTarget(const CInstance* candidate, int32_t target, const char* oddTe
 
 // The tree may briefly hold records that are no longer instances of the
 // room: those and gone instances are skipped.
-bool PassesFilter(const CInstance* candidate, int32_t target, const char* oddText = "not sure if this should happen") {
+bool PassesFilter(const CInstance* candidate, int32_t target,
+                  const char* oddText = "not sure if this should happen") {
     if (Gone(candidate)) return false;
     return MatchesTarget(candidate, target, oddText);
 }
@@ -77,8 +82,8 @@ InstanceBox BoxOf(const CInstance* instance) {
 }
 
 RTreeRect Normalised(const InstanceBox& box) {
-    return RTreeRect{std::min(box.left, box.right), std::min(box.top, box.bottom), std::max(box.left, box.right),
-                     std::max(box.top, box.bottom)};
+    return RTreeRect{std::min(box.left, box.right), std::min(box.top, box.bottom),
+                     std::max(box.left, box.right), std::max(box.top, box.bottom)};
 }
 
 void RefreshIfStale(CInstance* instance) {
@@ -92,7 +97,8 @@ void RefreshIfStale(CInstance* instance) {
 // Puts an instance into the tree for a query (its object was just marked).
 void InsertForQuery(CInstance* instance) {
     RefreshIfStale(instance);
-    if (!Has(instance->instanceFlags, INSTANCE_IN_COLLISION_TREE)) Collision_UpdateInTree(instance, BoxOf(instance));
+    if (!Has(instance->instanceFlags, INSTANCE_IN_COLLISION_TREE))
+        Collision_UpdateInTree(instance, BoxOf(instance));
 }
 
 void MarkWithDescendants(CObjectDef* def) {
@@ -187,7 +193,8 @@ bool PlaceVisitor(CInstance* candidate, void* user) {
 }
 
 // Self at (x, y) against the target, through the tree or the lists.
-CInstance* PlaceQuery(CInstance* self, float x, float y, int32_t target, bool solidOnly, CollisionHits* hits) {
+CInstance* PlaceQuery(CInstance* self, float x, float y, int32_t target, bool solidOnly,
+                      CollisionHits* hits) {
     int32_t mode = 2;
     if (solidOnly) {
         mode = Collision_TreeEnabled() ? 1 : 2;
@@ -201,7 +208,8 @@ CInstance* PlaceQuery(CInstance* self, float x, float y, int32_t target, bool so
         Collision_QueryCandidates();
         RefreshIfStale(self);
         CPlacedAt placed(self, x, y);
-        if (InstanceTree* tree = Collision_Tree()) tree->Search(Normalised(BoxOf(self)), PlaceVisitor, &search);
+        if (InstanceTree* tree = Collision_Tree())
+            tree->Search(Normalised(BoxOf(self)), PlaceVisitor, &search);
         return search.found;
     }
     CPlacedAt placed(self, x, y);
@@ -238,7 +246,8 @@ int32_t Collision_PrepareTarget(int32_t target, CObjectDef** object) {
     if (def == nullptr || def->instances_all.count == 0) return -1;
     InstanceTree* tree = Collision_Tree();
     if (tree != nullptr && def->instances_all.count < tree->RootLevel()) return 2;
-    if (Has(def->flags, OBJECT_HAS_COLLISION_EVENTS | OBJECT_IN_COLLISION_TREE) || Collision_AllInTree()) return 1;
+    if (Has(def->flags, OBJECT_HAS_COLLISION_EVENTS | OBJECT_IN_COLLISION_TREE) || Collision_AllInTree())
+        return 1;
     MarkWithDescendants(def);
     for (ObjectInstanceNode* node = def->instances_all.head; node != nullptr; node = node->next)
         if (!Has(node->instance->instanceFlags, INSTANCE_DESTROYED)) InsertForQuery(node->instance);
@@ -286,8 +295,8 @@ CInstance* Collision_Rectangle(CInstance* self, float x1, float y1, float x2, fl
     return search.found;
 }
 
-CInstance* Collision_Line(CInstance* self, float x1, float y1, float x2, float y2, int32_t target, bool precise,
-                          bool notMe, CollisionHits* hits) {
+CInstance* Collision_Line(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                          bool precise, bool notMe, CollisionHits* hits) {
     CObjectDef* def = nullptr;
     int32_t mode = Collision_PrepareTarget(target, &def);
     if (mode == -1) return nullptr;
@@ -341,7 +350,9 @@ CInstance* Instance_Position(float x, float y, int32_t target, CollisionHits* hi
     return nullptr;
 }
 
-bool Position_Meeting(float x, float y, int32_t target) { return Instance_Position(x, y, target, nullptr) != nullptr; }
+bool Position_Meeting(float x, float y, int32_t target) {
+    return Instance_Position(x, y, target, nullptr) != nullptr;
+}
 
 bool Position_MeetingInTree(int32_t x, int32_t y, int32_t target, bool* usedTree) {
     CObjectDef* def = nullptr;
@@ -366,7 +377,8 @@ bool Position_MeetingInTree(int32_t x, int32_t y, int32_t target, bool* usedTree
 
 void Results_ToList(const CollisionHits& hits, std::vector<double>& out, float x, float y, bool ordered) {
     if (!ordered) {
-        for (CInstance* hit : hits) out.push_back(static_cast<double>(hit->id));
+        for (CInstance* hit : hits)
+            out.push_back(static_cast<double>(hit->id));
         return;
     }
     std::vector<std::pair<float, CInstance*>> byDistance;
@@ -378,7 +390,8 @@ void Results_ToList(const CollisionHits& hits, std::vector<double>& out, float x
     }
     std::sort(byDistance.begin(), byDistance.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& entry : byDistance) out.push_back(static_cast<double>(entry.second->id));
+    for (const auto& entry : byDistance)
+        out.push_back(static_cast<double>(entry.second->id));
 }
 
 void Motion_Wrap(CInstance* self, bool horizontal, bool vertical) {

@@ -66,8 +66,7 @@ inline bool RTreeRect_MeetsSegment(const RTreeRect& r, int32_t x0, int32_t y0, i
     return lo < static_cast<float>(r.maxY) + 1.0f && hi >= static_cast<float>(r.minY);
 }
 
-template <typename DataT, typename AreaT = float, int kMaxNodes = 6, int kMinNodes = 2>
-class RTree {
+template <typename DataT, typename AreaT = float, int kMaxNodes = 6, int kMinNodes = 2> class RTree {
 public:
     // Answer false to stop the whole search.
     using Visitor = bool (*)(DataT data, void* user);
@@ -77,7 +76,8 @@ public:
         m_root->level = 0;
     }
     ~RTree() {
-        for (Node* block : m_blocks) delete[] block;
+        for (Node* block : m_blocks)
+            delete[] block;
     }
     RTree(const RTree&) = delete;
     RTree& operator=(const RTree&) = delete;
@@ -96,7 +96,8 @@ public:
         // Orphans go back in at the level they came from; leaves hold data,
         // internal nodes their subtrees.
         for (Node* orphan : reinsert) {
-            for (int i = 0; i < orphan->count; ++i) InsertAtLevel(orphan->branch[i], orphan->level);
+            for (int i = 0; i < orphan->count; ++i)
+                InsertAtLevel(orphan->branch[i], orphan->level);
             FreeNode(orphan);
         }
         if (m_root->count == 1 && m_root->level > 0) {
@@ -156,7 +157,8 @@ private:
     static RTreeRect NodeCover(const Node* node) {
         if (node->count == 0) return RTreeRect{0, 0, 0, 0};
         RTreeRect r = node->branch[0].rect;
-        for (int i = 1; i < node->count; ++i) r = Combine(r, node->branch[i].rect);
+        for (int i = 1; i < node->count; ++i)
+            r = Combine(r, node->branch[i].rect);
         return r;
     }
 
@@ -243,10 +245,12 @@ private:
     void SplitNode(Node* node, const Branch& extra, Node** split) {
         constexpr int kTotal = kMaxNodes + 1;
         Branch all[kTotal];
-        for (int i = 0; i < kMaxNodes; ++i) all[i] = node->branch[i];
+        for (int i = 0; i < kMaxNodes; ++i)
+            all[i] = node->branch[i];
         all[kMaxNodes] = extra;
         int group[kTotal];
-        for (int& g : group) g = -1;
+        for (int& g : group)
+            g = -1;
         int count[2] = {0, 0};
         RTreeRect cover[2] = {};
         AreaT area[2] = {0, 0};
@@ -275,7 +279,8 @@ private:
         classify(seed0, 0);
         classify(seed1, 1);
 
-        while (count[0] + count[1] < kTotal && count[0] < kTotal - kMinNodes && count[1] < kTotal - kMinNodes) {
+        while (count[0] + count[1] < kTotal && count[0] < kTotal - kMinNodes &&
+               count[1] < kTotal - kMinNodes) {
             AreaT biggest = -1;
             int chosen = -1, chosenGroup = 0;
             for (int i = 0; i < kTotal; ++i) {
@@ -346,7 +351,8 @@ private:
         return true;
     }
 
-    bool SearchRec(const Node* node, const RTreeRect& rect, Visitor visitor, void* user, int32_t& hits) const {
+    bool SearchRec(const Node* node, const RTreeRect& rect, Visitor visitor, void* user,
+                   int32_t& hits) const {
         for (int i = 0; i < node->count; ++i) {
             if (!RTreeRect_Overlaps(rect, node->branch[i].rect)) continue;
             if (node->level > 0) {
@@ -359,8 +365,8 @@ private:
         return true;
     }
 
-    bool SegmentRec(const Node* node, int32_t x0, int32_t y0, int32_t dx, int32_t dy, Visitor visitor, void* user,
-                    int32_t& hits) const {
+    bool SegmentRec(const Node* node, int32_t x0, int32_t y0, int32_t dx, int32_t dy, Visitor visitor,
+                    void* user, int32_t& hits) const {
         for (int i = 0; i < node->count; ++i) {
             const RTreeRect& r = node->branch[i].rect;
             if (node->level > 0) {

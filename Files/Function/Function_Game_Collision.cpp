@@ -19,7 +19,9 @@ namespace {
 
 GameListHooks g_listHooks;
 
-double IdOrNoone(const CInstance* instance) { return instance != nullptr ? instance->id : kTargetNoOne; }
+double IdOrNoone(const CInstance* instance) {
+    return instance != nullptr ? instance->id : kTargetNoOne;
+}
 
 void SetInstanceResult(ScriptValue& result, CInstance* instance, double missing) {
     if (GC_IsOn()) {
@@ -34,7 +36,8 @@ void SetInstanceResult(ScriptValue& result, CInstance* instance, double missing)
 }
 
 bool Live(const CInstance* instance) {
-    return instance != nullptr && (instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0;
+    return instance != nullptr &&
+           (instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0;
 }
 
 // -1 and -2 name self and other by id for the queries that resolve them.
@@ -46,10 +49,12 @@ int32_t ResolveSelfOther(int32_t target, CInstance* self, CInstance* other) {
 
 // The list family: the core fills a temporary hit list, its ids go to the
 // given list in hit order or by distance from the origin.
-void FinishList(ScriptValue& result, const CollisionHits& hits, int32_t list, float ox, float oy, bool ordered) {
+void FinishList(ScriptValue& result, const CollisionHits& hits, int32_t list, float ox, float oy,
+                bool ordered) {
     std::vector<double> ids;
     Results_ToList(hits, ids, ox, oy, ordered);
-    for (double id : ids) g_listHooks.addReal(list, id);
+    for (double id : ids)
+        g_listHooks.addReal(list, id);
     ScriptValue_SetReal(&result, static_cast<double>(hits.size()));
 }
 
@@ -60,29 +65,30 @@ bool ListExists(int32_t list) {
 // --- collision queries ---------------------------------------------------------------
 
 void F_CollisionPoint(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    CInstance* hit = Collision_Point(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2),
-                                     Arg_GetBool(args, 3), Arg_GetBool(args, 4), nullptr);
+    CInstance* hit =
+        Collision_Point(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2),
+                        Arg_GetBool(args, 3), Arg_GetBool(args, 4), nullptr);
     ScriptValue_SetReal(&result, IdOrNoone(hit));
 }
 
 void F_CollisionRectangle(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    CInstance* hit = Collision_Rectangle(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-                                         Arg_GetFloat(args, 3), Arg_GetInt32(args, 4), Arg_GetBool(args, 5),
-                                         Arg_GetBool(args, 6), nullptr);
+    CInstance* hit = Collision_Rectangle(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
+                                         Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetInt32(args, 4),
+                                         Arg_GetBool(args, 5), Arg_GetBool(args, 6), nullptr);
     ScriptValue_SetReal(&result, IdOrNoone(hit));
 }
 
 void F_CollisionCircle(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
     const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1), r = Arg_GetFloat(args, 2);
-    CInstance* hit = Collision_Ellipse(self, x - r, y - r, x + r, y + r, Arg_GetInt32(args, 3), Arg_GetBool(args, 4),
-                                       Arg_GetBool(args, 5), nullptr);
+    CInstance* hit = Collision_Ellipse(self, x - r, y - r, x + r, y + r, Arg_GetInt32(args, 3),
+                                       Arg_GetBool(args, 4), Arg_GetBool(args, 5), nullptr);
     ScriptValue_SetReal(&result, IdOrNoone(hit));
 }
 
 void F_CollisionEllipse(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    CInstance* hit = Collision_Ellipse(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-                                       Arg_GetFloat(args, 3), Arg_GetInt32(args, 4), Arg_GetBool(args, 5),
-                                       Arg_GetBool(args, 6), nullptr);
+    CInstance* hit = Collision_Ellipse(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
+                                       Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetInt32(args, 4),
+                                       Arg_GetBool(args, 5), Arg_GetBool(args, 6), nullptr);
     ScriptValue_SetReal(&result, IdOrNoone(hit));
 }
 
@@ -108,8 +114,8 @@ void F_CollisionRectangleList(ScriptValue& result, CInstance* self, CInstance*, 
     const float x1 = Arg_GetFloat(args, 0), y1 = Arg_GetFloat(args, 1);
     const float x2 = Arg_GetFloat(args, 2), y2 = Arg_GetFloat(args, 3);
     CollisionHits hits;
-    Collision_Rectangle(self, x1, y1, x2, y2, Arg_GetInt32(args, 4), Arg_GetBool(args, 5), Arg_GetBool(args, 6),
-                        &hits);
+    Collision_Rectangle(self, x1, y1, x2, y2, Arg_GetInt32(args, 4), Arg_GetBool(args, 5),
+                        Arg_GetBool(args, 6), &hits);
     FinishList(result, hits, list, (x1 + x2) / 2.0f, (y1 + y2) / 2.0f, Arg_GetBool(args, 8));
 }
 
@@ -166,7 +172,8 @@ void F_InstanceExists(ScriptValue& result, CInstance* self, CInstance* other, in
     CInstanceIterator it;
     it.Begin(Arg_GetInt32(args, 0), self, other, false);
     bool any = false;
-    for (CInstance* at = it.Current(); at != nullptr && !any; it.Advance(), at = it.Current()) any = Live(at);
+    for (CInstance* at = it.Current(); at != nullptr && !any; it.Advance(), at = it.Current())
+        any = Live(at);
     ScriptValue_SetReal(&result, any ? 1.0 : 0.0);
 }
 
@@ -180,7 +187,8 @@ void F_InstanceNumber(ScriptValue& result, CInstance* self, CInstance* other, in
 }
 
 void F_InstancePosition(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
-    CInstance* hit = Instance_Position(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2), nullptr);
+    CInstance* hit =
+        Instance_Position(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2), nullptr);
     ScriptValue_SetReal(&result, IdOrNoone(hit));
 }
 
@@ -204,7 +212,8 @@ void F_InstanceFurthest(ScriptValue& result, CInstance*, CInstance*, int, Script
 }
 
 void F_InstancePlace(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
-    CInstance* hit = Instance_Place(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2), nullptr);
+    CInstance* hit =
+        Instance_Place(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetInt32(args, 2), nullptr);
     ScriptValue_SetReal(&result, IdOrNoone(hit));
 }
 
@@ -290,7 +299,8 @@ void F_PlaceFree(ScriptValue& result, CInstance* self, CInstance*, int, ScriptVa
 
 void F_PlaceEmpty(ScriptValue& result, CInstance* self, CInstance*, int argc, ScriptValue* args) {
     const int32_t target = argc > 2 ? Arg_GetInt32(args, 2) : kTargetAll;
-    ScriptValue_SetReal(&result, Place_Empty(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), target) ? 1 : 0);
+    ScriptValue_SetReal(&result,
+                        Place_Empty(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), target) ? 1 : 0);
 }
 
 void F_PlaceMeeting(ScriptValue& result, CInstance* self, CInstance* other, int, ScriptValue* args) {
@@ -299,8 +309,8 @@ void F_PlaceMeeting(ScriptValue& result, CInstance* self, CInstance* other, int,
         ScriptValue_SetReal(&result, 0.0);
         return;
     }
-    ScriptValue_SetReal(&result,
-                        Place_Meeting(self, target, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1.0 : 0.0);
+    ScriptValue_SetReal(
+        &result, Place_Meeting(self, target, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1.0 : 0.0);
 }
 
 bool Snapped(float v, double snap) {
@@ -360,7 +370,8 @@ void F_InstanceChange(ScriptValue&, CInstance* self, CInstance*, int, ScriptValu
 void F_PositionDestroy(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
     CollisionHits hits;
     Instance_Position(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), kTargetAll, &hits);
-    for (CInstance* hit : hits) Instance_DestroyWithEvents(hit);
+    for (CInstance* hit : hits)
+        Instance_DestroyWithEvents(hit);
 }
 
 void F_PositionChange(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -368,12 +379,15 @@ void F_PositionChange(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* ar
     Instance_Position(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), kTargetAll, &hits);
     const int32_t object = Arg_GetInt32(args, 2);
     const bool events = Arg_GetBool(args, 3);
-    for (CInstance* hit : hits) Instance_Change(hit, object, events);
+    for (CInstance* hit : hits)
+        Instance_Change(hit, object, events);
 }
 
 } // namespace
 
-GameListHooks& Game_ListHooks() { return g_listHooks; }
+GameListHooks& Game_ListHooks() {
+    return g_listHooks;
+}
 
 void Function_Game_CollisionInit(bool version2Runtime) {
     Builtin_Register("collision_point", F_CollisionPoint, 5);

@@ -34,7 +34,9 @@ bool g_endScriptsRunning = false;
 bool g_pauseRequested = false;
 GameDebugMessageSink g_debugSink = nullptr;
 
-bool RoomExists(int32_t index) { return Room_Resource(index) != nullptr; }
+bool RoomExists(int32_t index) {
+    return Room_Resource(index) != nullptr;
+}
 
 void QuitWithFatal(const std::string& text) {
     g_PendingRoom = ROOM_QUIT_GAME;
@@ -50,10 +52,18 @@ void RequestRoom(int32_t index) {
 
 // --- built-ins -----------------------------------------------------------------------
 
-void F_RoomGoto(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) { Room_Goto(Arg_GetInt32(args, 0)); }
-void F_RoomGotoNext(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) { Room_GotoNext(); }
-void F_RoomGotoPrevious(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) { Room_GotoPrevious(); }
-void F_RoomRestart(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) { Room_Restart(); }
+void F_RoomGoto(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    Room_Goto(Arg_GetInt32(args, 0));
+}
+void F_RoomGotoNext(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
+    Room_GotoNext();
+}
+void F_RoomGotoPrevious(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
+    Room_GotoPrevious();
+}
+void F_RoomRestart(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
+    Room_Restart();
+}
 
 void F_RoomNext(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     ScriptValue_SetReal(&result, Room_Next(Arg_GetInt32(args, 0)));
@@ -62,8 +72,12 @@ void F_RoomPrevious(ScriptValue& result, CInstance*, CInstance*, int, ScriptValu
     ScriptValue_SetReal(&result, Room_Previous(Arg_GetInt32(args, 0)));
 }
 
-void F_GameEnd(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) { Game_End(argc, args); }
-void F_GameRestart(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) { Game_Restart(); }
+void F_GameEnd(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+    Game_End(argc, args);
+}
+void F_GameRestart(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
+    Game_Restart();
+}
 
 void F_TransitionDefine(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     ScriptValue_SetReal(&result, -1.0);
@@ -93,26 +107,32 @@ void F_PointInCircle(ScriptValue& result, CInstance*, CInstance*, int, ScriptVal
 
 void F_PointInTriangle(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     float v[8];
-    for (int i = 0; i < 8; ++i) v[i] = Arg_GetFloat(args, i);
-    ScriptValue_SetReal(&result, Geometry_PointInTriangle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]) ? 1 : 0);
+    for (int i = 0; i < 8; ++i)
+        v[i] = Arg_GetFloat(args, i);
+    ScriptValue_SetReal(&result,
+                        Geometry_PointInTriangle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]) ? 1 : 0);
 }
 
 void F_RectangleInRectangle(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     float v[8];
-    for (int i = 0; i < 8; ++i) v[i] = Arg_GetFloat(args, i);
-    ScriptValue_SetReal(&result, Geometry_RectangleInRectangle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]));
+    for (int i = 0; i < 8; ++i)
+        v[i] = Arg_GetFloat(args, i);
+    ScriptValue_SetReal(&result,
+                        Geometry_RectangleInRectangle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]));
 }
 
 void F_RectangleInTriangle(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     float v[10];
-    for (int i = 0; i < 10; ++i) v[i] = Arg_GetFloat(args, i);
-    ScriptValue_SetReal(&result,
-                        Geometry_RectangleInTriangle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]));
+    for (int i = 0; i < 10; ++i)
+        v[i] = Arg_GetFloat(args, i);
+    ScriptValue_SetReal(
+        &result, Geometry_RectangleInTriangle(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]));
 }
 
 void F_RectangleInCircle(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     float v[7];
-    for (int i = 0; i < 7; ++i) v[i] = Arg_GetFloat(args, i);
+    for (int i = 0; i < 7; ++i)
+        v[i] = Arg_GetFloat(args, i);
     ScriptValue_SetReal(&result, Geometry_RectangleInCircle(v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
 }
 
@@ -136,7 +156,9 @@ bool OverlapOnAxis(float ax, float ay, const float* rx, const float* ry, const f
 
 // --- room and game requests -----------------------------------------------------------
 
-void Room_Goto(int32_t index) { RequestRoom(index); }
+void Room_Goto(int32_t index) {
+    RequestRoom(index);
+}
 
 void Room_GotoNext() {
     const int32_t current = Room_Current();
@@ -156,14 +178,18 @@ void Room_GotoPrevious() {
     RequestRoom(Room_Previous(current));
 }
 
-void Room_Restart() { RequestRoom(Room_Current()); }
+void Room_Restart() {
+    RequestRoom(Room_Current());
+}
 
 void Game_ResetEndScripts() {
     g_endScriptsDone = false;
     g_endScriptsRunning = false;
 }
 
-bool Game_EndScriptsRunning() { return g_endScriptsRunning; }
+bool Game_EndScriptsRunning() {
+    return g_endScriptsRunning;
+}
 
 void Game_RunEndScripts() {
     if (g_endScriptsRunning) return;
@@ -190,7 +216,9 @@ void Game_End(int argc, ScriptValue* args) {
     if (!g_endScriptsRunning) Game_RunEndScripts();
 }
 
-void Game_SetDebugMessageSink(GameDebugMessageSink sink) { g_debugSink = sink; }
+void Game_SetDebugMessageSink(GameDebugMessageSink sink) {
+    g_debugSink = sink;
+}
 
 void Game_Restart() {
     g_PendingRoom = ROOM_RESTART_GAME;
@@ -200,7 +228,8 @@ void Game_Restart() {
 
 // --- geometry -------------------------------------------------------------------------
 
-bool Geometry_PointInTriangle(float px, float py, float x1, float y1, float x2, float y2, float x3, float y3) {
+bool Geometry_PointInTriangle(float px, float py, float x1, float y1, float x2, float y2, float x3,
+                              float y3) {
     const float ax = x3 - x1, ay = y3 - y1;
     const float bx = x2 - x1, by = y2 - y1;
     const float wx = px - x1, wy = py - y1;
@@ -215,10 +244,12 @@ bool Geometry_PointInTriangle(float px, float py, float x1, float y1, float x2, 
     return a >= 0.0f && b >= 0.0f && a + b < 1.0f;
 }
 
-int32_t Geometry_RectangleInRectangle(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1, float dx2,
-                                      float dy2) {
-    const float sl = std::min(sx1, sx2), sr = std::max(sx1, sx2), st = std::min(sy1, sy2), sb = std::max(sy1, sy2);
-    const float dl = std::min(dx1, dx2), dr = std::max(dx1, dx2), dt = std::min(dy1, dy2), db = std::max(dy1, dy2);
+int32_t Geometry_RectangleInRectangle(float sx1, float sy1, float sx2, float sy2, float dx1, float dy1,
+                                      float dx2, float dy2) {
+    const float sl = std::min(sx1, sx2), sr = std::max(sx1, sx2), st = std::min(sy1, sy2),
+                sb = std::max(sy1, sy2);
+    const float dl = std::min(dx1, dx2), dr = std::max(dx1, dx2), dt = std::min(dy1, dy2),
+                db = std::max(dy1, dy2);
     if (sl >= dl && sr <= dr && st >= dt && sb <= db) return 1;
     if (sr < dl || sl > dr || sb < dt || st > db) return 0;
     return 2;
@@ -256,8 +287,12 @@ int32_t Geometry_RectangleInCircle(float sx1, float sy1, float sx2, float sy2, f
 
 // --- run-command cores ----------------------------------------------------------------
 
-double OS_GetType() { return 0.0; }
-void Pause_Request() { g_pauseRequested = true; }
+double OS_GetType() {
+    return 0.0;
+}
+void Pause_Request() {
+    g_pauseRequested = true;
+}
 bool Pause_TakeRequest() {
     const bool was = g_pauseRequested;
     g_pauseRequested = false;

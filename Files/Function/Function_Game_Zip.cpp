@@ -93,7 +93,8 @@ int32_t Zip_ExtractAll(const char* archive, const char* destination, std::vector
             g_ReleaseConsole->Output("read underflow detected\n");
             continue;
         }
-        if (!WriteWhole(path, bytes)) g_ReleaseConsole->Output("UNZIP: Failed to write compressed file entry :o\n");
+        if (!WriteWhole(path, bytes))
+            g_ReleaseConsole->Output("UNZIP: Failed to write compressed file entry :o\n");
     }
     zip_close(zip);
     return static_cast<int32_t>(count);

@@ -13,7 +13,9 @@
 
 namespace {
 
-bool InTree(const CInstance* instance) { return (instance->instanceFlags & INSTANCE_IN_COLLISION_TREE) != 0; }
+bool InTree(const CInstance* instance) {
+    return (instance->instanceFlags & INSTANCE_IN_COLLISION_TREE) != 0;
+}
 
 int32_t TreeHitsAt(int32_t x, int32_t y) {
     InstanceTree* tree = Collision_Tree();

@@ -24,12 +24,14 @@ protected:
         CollisionTest::TearDown();
     }
     // Calls a registered built-in with real arguments.
-    double Call(const char* name, CInstance* self, std::initializer_list<double> values, ScriptValue* out = nullptr) {
+    double Call(const char* name, CInstance* self, std::initializer_list<double> values,
+                ScriptValue* out = nullptr) {
         int32_t index = Builtin_FindByName(name);
         EXPECT_GE(index, 0) << name;
         std::vector<ScriptValue> args(values.size());
         size_t i = 0;
-        for (double v : values) ScriptValue_SetReal(&args[i++], v);
+        for (double v : values)
+            ScriptValue_SetReal(&args[i++], v);
         ScriptValue result;
         Builtin_Entry(index)->callback(result, self, nullptr, static_cast<int>(args.size()), args.data());
         double real = result.real;
@@ -69,7 +71,8 @@ TEST_P(CollisionQueries, RectangleCornersInEitherOrderAndNotMe) {
     Collision_Rectangle(i, 0, 0, 50, 50, a->index, false, true, &hits);
     EXPECT_EQ(hits, CollisionHits{j});
     EXPECT_EQ(Call("collision_rectangle", i, {0, 0, 50, 50, static_cast<double>(a->index), 0, 1}), j->id);
-    EXPECT_EQ(Call("collision_rectangle", i, {100, 100, 150, 150, static_cast<double>(a->index), 0, 0}), -4.0);
+    EXPECT_EQ(Call("collision_rectangle", i, {100, 100, 150, 150, static_cast<double>(a->index), 0, 0}),
+              -4.0);
 }
 
 TEST_P(CollisionQueries, PointCircleEllipseAndLine) {
@@ -135,7 +138,9 @@ TEST_P(CollisionQueries, PositionAndCountingBuiltins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TreeOnAndOff, CollisionQueries, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tree" : "Lists"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Tree" : "Lists";
+                         });
 
 TEST(CollisionResults, OrderedListsGoByDistance) {
     CInstance a(30, 0, 100001, -100, false), b(10, 0, 100002, -100, false), c(20, 0, 100003, -100, false);

@@ -132,9 +132,10 @@ TEST_P(RTreeRandom, MatchesBruteForceThroughInsertRemoveMoveAndSearch) {
             EXPECT_EQ(found, brute);
             // The broad phase never misses a box the segment really crosses.
             for (Item& it : items) {
-                if (it.live && SegmentTouchesPixels(it.rect, x0 + 0.5, y0 + 0.5, x0 + dx + 0.5, y0 + dy + 0.5)) {
-                    EXPECT_TRUE(found.count(&it)) << "segment (" << x0 << "," << y0 << ")+(" << dx << "," << dy
-                                                  << ")";
+                if (it.live &&
+                    SegmentTouchesPixels(it.rect, x0 + 0.5, y0 + 0.5, x0 + dx + 0.5, y0 + dy + 0.5)) {
+                    EXPECT_TRUE(found.count(&it))
+                        << "segment (" << x0 << "," << y0 << ")+(" << dx << "," << dy << ")";
                 }
             }
         }

@@ -47,7 +47,8 @@ protected:
         EXPECT_GE(index, 0) << name;
         std::vector<ScriptValue> args(values.size());
         size_t i = 0;
-        for (double v : values) ScriptValue_SetReal(&args[i++], v);
+        for (double v : values)
+            ScriptValue_SetReal(&args[i++], v);
         ScriptValue result;
         Builtin_Entry(index)->callback(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
         return result.real;
@@ -67,7 +68,8 @@ TEST_F(RoomRequests, NextFromTheLastRoomIsFatalAndQuits) {
 TEST_F(RoomRequests, PreviousFromTheFirstRoomIsFatalAndQuits) {
     Room_SetCurrent(3);
     Call("room_goto_previous", {});
-    EXPECT_NE(std::string(Error_Last()).find("Moving to previous room before the first room."), std::string::npos);
+    EXPECT_NE(std::string(Error_Last()).find("Moving to previous room before the first room."),
+              std::string::npos);
     EXPECT_EQ(g_PendingRoom, ROOM_QUIT_GAME);
 }
 
@@ -115,15 +117,14 @@ TEST(Geometry, RectangleTests) {
         float d[4];
         int32_t expected;
     } rects[] = {
-        {{2, 2, 4, 4}, {0, 0, 10, 10}, 1},
-        {{4, 4, 2, 2}, {10, 10, 0, 0}, 1},
-        {{-5, -5, 5, 5}, {0, 0, 10, 10}, 2},
-        {{-5, -5, 20, 20}, {0, 0, 10, 10}, 2},
+        {{2, 2, 4, 4}, {0, 0, 10, 10}, 1},   {{4, 4, 2, 2}, {10, 10, 0, 0}, 1},
+        {{-5, -5, 5, 5}, {0, 0, 10, 10}, 2}, {{-5, -5, 20, 20}, {0, 0, 10, 10}, 2},
         {{11, 0, 20, 5}, {0, 0, 10, 10}, 0},
     };
     for (const Case& c : rects) {
-        EXPECT_EQ(Geometry_RectangleInRectangle(c.r[0], c.r[1], c.r[2], c.r[3], c.d[0], c.d[1], c.d[2], c.d[3]),
-                  c.expected);
+        EXPECT_EQ(
+            Geometry_RectangleInRectangle(c.r[0], c.r[1], c.r[2], c.r[3], c.d[0], c.d[1], c.d[2], c.d[3]),
+            c.expected);
     }
     EXPECT_EQ(Geometry_RectangleInCircle(-1, -1, 1, 1, 0, 0, 5), 1);
     EXPECT_EQ(Geometry_RectangleInCircle(0, 0, 10, 10, 0, 0, 5), 2);
