@@ -2,8 +2,15 @@
 // order (and so Room_First) is Room_Main's.
 #include "Files/Room/Room_Runner.h"
 
+namespace {
+int g_currentRoom = -1;
+}
+
 int Room_Current() {
-    return -1;
+    return g_currentRoom;
+}
+void Room_SetCurrent(int index) {
+    g_currentRoom = index;
 }
 int Room_CurrentSpeed() {
     return 0;
@@ -15,4 +22,3 @@ void Room_Start(int /*index*/, bool /*gameStart*/) {}
 void Room_End(bool /*gameEnding*/) {}
 void RunningRooms_Reset() {}
 void RunningRooms_Clear() {}
-void Collision_ResetTree() {}

@@ -6,6 +6,8 @@
 int Room_First();
 // The running room, -1 when none.
 int Room_Current();
+// Set by room start (and tests) to the index of the room that runs.
+void Room_SetCurrent(int index);
 // The running room's speed; a speed of 0 or less is repaired to 1 in the
 // room itself. 0 without a room.
 int Room_CurrentSpeed();

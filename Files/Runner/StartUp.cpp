@@ -9,6 +9,7 @@
 #include "Files/Variable/Variable_Table.h"
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
+#include "Files/Function/Function_Game.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
@@ -16,7 +17,7 @@
 #include "Files/IO/IO_Window.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Networking/Network_Runner.h"
-#include "Files/Object/ObjectLists.h"
+#include "Files/Object/Object_Lists.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
@@ -52,12 +53,12 @@ struct BuiltinFamily {
 // The families register themselves here as they arrive; the labels and
 // their order are fixed.
 const BuiltinFamily kFamilies[] = {
-    {"HighScore..", nullptr}, {"Game..", nullptr},        {"Math..", MathFamily_Register},
-    {"Graphic..", nullptr},   {"Action..", nullptr},      {"File..", nullptr},
-    {"Resource..", nullptr},  {"Interaction..", nullptr}, {"3D..", nullptr},
-    {"Particle..", nullptr},  {"Misc..", nullptr},        {"DS..", nullptr},
-    {"Sound..", nullptr},     {"Physics..", nullptr},     {"Gamepad..", nullptr},
-    {"Buffers..", nullptr},   {"Networking..", nullptr},  {"Shaders..", nullptr},
+    {"HighScore..", nullptr}, {"Game..", Function_Game_Init}, {"Math..", MathFamily_Register},
+    {"Graphic..", nullptr},   {"Action..", nullptr},          {"File..", nullptr},
+    {"Resource..", nullptr},  {"Interaction..", nullptr},     {"3D..", nullptr},
+    {"Particle..", nullptr},  {"Misc..", nullptr},            {"DS..", nullptr},
+    {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", nullptr},
+    {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
     {"Tavi..", nullptr},
 };
 

@@ -212,6 +212,14 @@ struct InstanceWithLink {
     void* ownerList;
 };
 
+// A node of one of the collision tree's intrusive work lists (circular,
+// with a sentinel); an instance is in a list exactly when next is set.
+struct CollisionListLink {
+    CollisionListLink* next = nullptr;
+    CollisionListLink* previous = nullptr;
+    CInstance* owner = nullptr;
+};
+
 class CInstance : public KKObjectBase {
 public:
     CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToLists);
@@ -335,6 +343,9 @@ public:
     float sortDepth = 0.0f;
     float lastFrameCount = -1.0f;
     int32_t collisionPass = -1;
+    // The collision tree's dirty and event lists.
+    CollisionListLink collisionDirtyLink;
+    CollisionListLink collisionEventLink;
 };
 
 // The room's depth-ordered instance list: ascending sort depth, later
