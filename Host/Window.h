@@ -20,6 +20,24 @@ constexpr uint32_t WM_SETFOCUS = 0x0007;
 constexpr uint32_t WM_KILLFOCUS = 0x0008;
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_QUIT = 0x0012;
+constexpr uint32_t WM_KEYDOWN = 0x0100;
+constexpr uint32_t WM_KEYUP = 0x0101;
+constexpr uint32_t WM_CHAR = 0x0102;
+constexpr uint32_t WM_SYSKEYDOWN = 0x0104;
+constexpr uint32_t WM_SYSKEYUP = 0x0105;
+constexpr uint32_t WM_MOUSEMOVE = 0x0200;
+constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
+constexpr uint32_t WM_LBUTTONUP = 0x0202;
+constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
+constexpr uint32_t WM_RBUTTONUP = 0x0205;
+constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
+constexpr uint32_t WM_MBUTTONUP = 0x0208;
+constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+
+// Key messages carry the virtual-key code in wParam; lParam bit 30 is set
+// for a key that was already down (auto-repeat). Mouse messages carry the
+// client position as x | y << 16 in lParam; the wheel's wParam holds the
+// signed distance (120 per notch) in its high word.
 
 // WM_ACTIVATE's wParam.
 constexpr uint64_t WA_INACTIVE = 0;
@@ -63,6 +81,13 @@ void HostWindow_PostQuitMessage(int exitCode);
 // A modal message box with one OK button; on standard error when head-less
 // or when no box can be shown (no display), so nothing ever waits unseen.
 void HostWindow_MessageBox(const char* caption, const char* text, bool headless);
+
+// Test seam: queues a key press or release of the named key (SDL key names
+// such as "A", "Left", "Return") as the system would deliver it. False when
+// the name is unknown.
+bool HostWindow_SimulateKey(const char* keyName, bool down);
+// Virtual-key code of a named key (0 when it has none).
+uint32_t HostWindow_VirtualKeyOf(const char* keyName);
 
 // Milliseconds since the host started, as the message timestamps count.
 uint32_t HostWindow_TickCount();

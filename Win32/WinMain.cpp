@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -109,6 +110,18 @@ bool SplitAtName(const std::string& name, std::vector<std::string>& parts) {
         if (at == std::string::npos) return true;
         start = at + 1;
     }
+}
+
+// Moves a file, but never over an existing one: the file already there is
+// somebody's data.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != ENOSYS && errno != EINVAL) return false;
+    // File systems without the no-replace rename: a hard link fails on an
+    // existing target just the same.
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    unlink(from.c_str());
+    return true;
 }
 
 } // namespace
@@ -234,7 +247,11 @@ int Runner_MoveAtFiles(const char* folder) {
         if (name.find('@') == std::string::npos) continue;
         struct stat st {};
         // Only plain files move: no folders, links or hidden names.
-        if (lstat((base + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || name[0] == '.') continue;
+        // Read-only and hidden files stay too, as they always have.
+        if (lstat((base + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || name[0] == '.' ||
+            (st.st_mode & S_IWUSR) == 0) {
+            continue;
+        }
         if (!SplitAtName(name, parts)) {
             g_DebugConsole->Output("\"%s\" is not moved: its parts must be plain names.\n", name.c_str());
             continue;
@@ -252,9 +269,17 @@ int Runner_MoveAtFiles(const char* folder) {
             target += "/";
         }
         target += parts.back();
-        if (ok && rename((base + name).c_str(), target.c_str()) == 0) ++moved;
+        if (ok && MoveWithoutReplacing(base + name, target)) ++moved;
     }
     return moved;
+}
+
+bool Runner_IsRestartedGame() {
+    return !g_Runner.restarted;
+}
+
+void Runner_AfterRoomCreationCode() {
+    if (g_CommandLine.headless) Process_Exit(Process_ExitCode());
 }
 
 void Runner_RequestChainedGame(const char* nextGamePath, const char* saveFolderName) {

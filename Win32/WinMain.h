@@ -67,5 +67,13 @@ int Runner_MoveAtFiles(const char* folder);
 // game for the next pass, or nothing.
 void Runner_PrepareRestart();
 
+// `kkg_player_restarted`: false in the first game of the process, true in
+// every game the outer loop started after it.
+bool Runner_IsRestartedGame();
+
+// Room start calls this once the creation code of a newly started room has
+// run: a head-less run ends there, with the current exit code.
+void Runner_AfterRoomCreationCode();
+
 // `kkg_player_run`: queues the next game for the end of this frame.
 void Runner_RequestChainedGame(const char* nextGamePath, const char* saveFolderName);

@@ -1,9 +1,7 @@
-// Room calls of the runner shell: a game with no rooms loaded.
+// Room calls of the runner shell: a game with no rooms loaded. The room
+// order (and so Room_First) is Room_Main's.
 #include "Files/Room/Room_Runner.h"
 
-int Room_First() {
-    return -1;
-}
 int Room_Current() {
     return -1;
 }

@@ -21,6 +21,7 @@
 #include "Files/Object/Object_Events.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
+#include "Files/Runner/PrepareGame.h"
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Base/Crc32.h"
@@ -68,7 +69,9 @@ void ReportOutOfMemory(const char* message, bool /*fatal*/) {
 
 // The error path reports through the runner's consoles and quits through
 // its message queue.
-void PrintGraphicsLine(const char* text) { g_DebugConsole->Output("%s", text); }
+void PrintGraphicsLine(const char* text) {
+    g_DebugConsole->Output("%s", text);
+}
 
 void ConnectErrorPath() {
     ErrorSwitches& s = Error_Switches();
@@ -82,6 +85,7 @@ void ConnectErrorPath() {
     h.postQuit = Runner_PostQuit;
     h.console = g_ReleaseConsole;
     h.clearInput = IO_Clear;
+    h.beforeModalDialog = Display_BeforeModalDialog;
     ErrorForm_SetMessagePump(Runner_PumpMessages);
     Graphics_SetOutput(PrintGraphicsLine, Support_MessageBox);
 }
@@ -117,7 +121,9 @@ bool Runner_StartUp() {
     // is marked for the code that must know which thread it runs on.
     Thread_MarkMainThread();
     if (!RunnerLoadGame()) {
-        Process_SetExitCode(1);
+        // A chained game that cannot be found ends and hands back to the
+        // game that started it; anything else ends the process with 1.
+        if (!(g_Runner.chainedGame && !g_CommandLine.exitGamePath.empty())) Process_SetExitCode(1);
         return false;
     }
     g_StartTime = static_cast<int64_t>(std::time(nullptr));
@@ -178,6 +184,7 @@ bool Runner_DoTheWork() {
     }
     GlobalFlags_Clear();
     g_DebugConsole->Output("PrepareGame()\n");
+    if (!PrepareGame()) return false;
     g_DebugConsole->Output("Run_Start\n");
     Run_Start();
     Audio_QueueSystemStatus();

@@ -60,7 +60,8 @@ int64_t Timing_WaitMicroseconds(int64_t us) {
         return g_VirtualNow;
     }
     int64_t start = Timing_Microseconds();
-    int64_t ms = (us - static_cast<int64_t>(g_SleepMarginMs) * 1000) / 1000;
+    int64_t margin = g_SleepMarginMs > 0 ? static_cast<int64_t>(g_SleepMarginMs) : 0;
+    int64_t ms = (us - margin * 1000) / 1000;
     if (ms > 0) SleepMilliseconds(ms);
     int64_t now;
     for (;;) {
@@ -87,15 +88,29 @@ void GameClock::SetSpeed(double framesPerSecond) {
     Reset();
 }
 
+namespace {
+
+// a + b in 64-bit two's complement: a clock that runs for ever wraps
+// instead of overflowing.
+int64_t WrappingAdd(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+}
+
+} // namespace
+
 void GameClock::Tick() {
     int64_t stamp;
     if (m_targetSpeed > 0.0) {
-        stamp = m_lastTick + static_cast<int64_t>(1000000.0 / m_targetSpeed);
+        // A tiny target speed would make a frame longer than any clock can
+        // count; one frame is held to a day.
+        double frame = 1000000.0 / m_targetSpeed;
+        if (frame > 86400000000.0) frame = 86400000000.0;
+        stamp = WrappingAdd(m_lastTick, static_cast<int64_t>(frame));
     } else {
         stamp = Timing_Microseconds();
     }
-    m_lastFrameDuration = stamp - m_lastTick;
-    if (!m_paused) m_accumulated += m_lastFrameDuration;
+    m_lastFrameDuration = WrappingAdd(stamp, -m_lastTick);
+    if (!m_paused) m_accumulated = WrappingAdd(m_accumulated, m_lastFrameDuration);
     m_lastTick = stamp;
 }
 
@@ -112,8 +127,11 @@ PacingResult Pacing_Compute(const PacingInput& in) {
         int rate = in.rate > 0 ? in.rate : 1;
         float w = 1000000.0f / static_cast<float>(rate) - static_cast<float>(in.elapsed);
         if (w < 0.0f) w = 0.0f;
-        w = static_cast<float>(static_cast<int64_t>(w));
+        // Clamped before it is made an integer: truncating and clamping
+        // commute for w >= 0, and no float too large for 64 bits is ever
+        // converted.
         if (w > 1000000.0f) w = 1000000.0f;
+        w = static_cast<float>(static_cast<int64_t>(w));
         out.wait = static_cast<int64_t>(w);
     }
     if (!in.timingMethod && !in.alternateSyncPending) {

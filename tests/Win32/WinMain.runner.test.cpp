@@ -3,11 +3,14 @@
 // game folder and the save-folder name check.
 #include "Win32/WinMain.h"
 
+#include "Platform/ProcessExit.h"
+#include "Win32/CommandLine.h"
 #include "Win32/CrashHandler.h"
 #include "Files/Code/Code_CallStack.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +64,29 @@ TEST_F(RestartTest, NothingToRestart) {
     Runner_PrepareRestart();
     EXPECT_FALSE(g_Runner.restart);
     EXPECT_EQ(g_Runner.commandLine, "prog");
+}
+
+TEST_F(RestartTest, RestartedMarker) {
+    EXPECT_FALSE(Runner_IsRestartedGame());
+    g_Runner.restarted = false; // the end of the first pass
+    EXPECT_TRUE(Runner_IsRestartedGame());
+}
+
+TEST(HeadlessRun, EndsAfterTheFirstRoomCreationCode) {
+    bool saved = g_CommandLine.headless;
+    Process_BeginCapture();
+    Process_SetExitCode(0);
+    g_CommandLine.headless = false;
+    EXPECT_NO_THROW(Runner_AfterRoomCreationCode());
+    g_CommandLine.headless = true;
+    try {
+        Runner_AfterRoomCreationCode();
+        ADD_FAILURE() << "a head-less run must end";
+    } catch (const ProcessExitRequest& request) {
+        EXPECT_EQ(request.code, 0);
+    }
+    Process_EndCapture();
+    g_CommandLine.headless = saved;
 }
 
 TEST_F(RestartTest, UnsafeSaveFolderNameIsNotUsed) {
@@ -144,6 +170,18 @@ TEST_F(AtMoveTest, NamesThatWouldLeaveTheFolderStay) {
     EXPECT_FALSE(fs::exists(dir.parent_path() / "escape.txt"));
 }
 
+TEST_F(AtMoveTest, ExistingFilesAreNeverReplaced) {
+    fs::create_directories(dir / "a");
+    std::ofstream(dir / "a" / "b.txt") << "kept";
+    Touch("a@b.txt");
+    EXPECT_EQ(Runner_MoveAtFiles(dir.c_str()), 0);
+    std::ifstream in(dir / "a" / "b.txt");
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "kept");
+    EXPECT_TRUE(fs::is_regular_file(dir / "a@b.txt"));
+}
+
 TEST(CrashHandler, ReportListsTheScriptCallStack) {
     CCallStackEntry outer("vsl_Script_outer");
     CCallStackEntry inner("vsl_Object_player_Step_0");
@@ -157,6 +195,20 @@ TEST(CrashHandler, ReportListsTheScriptCallStack) {
     EXPECT_LT(a, b);
     EXPECT_NE(report.find("Failing function is\nvsl_Object_player_Step_0\n"), std::string::npos);
     EXPECT_NE(report.find("Exception happened code=0000000b"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CrashHandlerDeathTest, FatalSignalInAHeadlessRunExitsWithOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CrashHandler_Install();
+            std::raise(SIGSEGV);
+        },
+        ::testing::ExitedWithCode(1), "");
 }
 
 } // namespace

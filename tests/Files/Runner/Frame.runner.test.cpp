@@ -57,7 +57,8 @@ protected:
 TEST_F(FrameTest, SixtyFramesTakeAboutASecond) {
     uint64_t presents = PresentCount();
     int64_t start = Timing_Microseconds();
-    for (int i = 0; i < 60; ++i) EXPECT_EQ(Runner_Frame(), 60);
+    for (int i = 0; i < 60; ++i)
+        EXPECT_EQ(Runner_Frame(), 60);
     EXPECT_EQ(PresentCount() - presents, 60u);
     EXPECT_EQ(g_GameState.stepCounter, 60u);
     // Whether the frame sleeps or the present waits for the display, sixty

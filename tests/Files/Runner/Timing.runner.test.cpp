@@ -103,3 +103,25 @@ TEST(Timing, WaitIsBoundedAndZeroForNoWait) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GameClock, TinyTargetSpeedStaysCountable) {
+    Timing_SetVirtualClock(true, 0);
+    GameClock clock;
+    clock.SetSpeed(1e-30);
+    for (int i = 0; i < 1000; ++i)
+        clock.Tick();
+    EXPECT_GT(clock.Accumulated(), 0);
+    Timing_SetVirtualClock(false);
+}
+
+TEST(Pacing, HugeNegativeElapsedIsClampedNotConverted) {
+    PacingInput in;
+    in.rate = 60;
+    in.refreshRate = 144.0f;
+    in.elapsed = INT64_MIN / 2;
+    EXPECT_EQ(Pacing_Compute(in).wait, 1000000);
+}
+
+} // namespace
