@@ -31,7 +31,8 @@ struct Each {
 };
 
 bool Live(const CInstance* instance) {
-    return instance != nullptr && (instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0;
+    return instance != nullptr &&
+           (instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0;
 }
 
 bool ReportMissingObject(const char* text, int32_t object) {
@@ -103,7 +104,8 @@ CInstance* Instance_CreateLayerByName(int32_t object, float x, float y, const ch
     if (ReportMissingObject("Creating instance for non-existing object: ", object)) return nullptr;
     int32_t layerId = -1;
     if (g_layerHooks.layerByName == nullptr || !g_layerHooks.layerByName(layerName, &layerId)) {
-        VM_Error("instance_create_layer :: specified layer \"%s\" does not exist", layerName ? layerName : "");
+        VM_Error("instance_create_layer :: specified layer \"%s\" does not exist",
+                 layerName ? layerName : "");
         return nullptr;
     }
     return Instance_CreateLayer(object, x, y, layerId);
@@ -222,7 +224,8 @@ void Instance_ActivateAll() {
 void Instance_Activate(CInstance* self, CInstance* other, int32_t target) {
     if (target == kTargetSelf || target == kTargetOther) {
         CInstance* instance = target == kTargetSelf ? self : other;
-        if (instance != nullptr && (instance->instanceFlags & INSTANCE_DESTROYED) == 0) Request(instance, false);
+        if (instance != nullptr && (instance->instanceFlags & INSTANCE_DESTROYED) == 0)
+            Request(instance, false);
         return;
     }
     if (target == kTargetAll) {

@@ -74,11 +74,15 @@ private:
     size_t m_at = 0;
 };
 
-void F_InstanceCreateDepth(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
+void F_InstanceCreateDepth(ScriptValue& result, CInstance* self, CInstance* other, int argc,
+                           ScriptValue* args);
 void F_InstanceDestroy(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
-void F_InstanceDeactivateAll(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
+void F_InstanceDeactivateAll(ScriptValue& result, CInstance* self, CInstance* other, int argc,
+                             ScriptValue* args);
 void F_InstanceDeactivateObject(ScriptValue& result, CInstance* self, CInstance* other, int argc,
                                 ScriptValue* args);
-void F_InstanceActivateAll(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
-void F_InstanceActivateObject(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
+void F_InstanceActivateAll(ScriptValue& result, CInstance* self, CInstance* other, int argc,
+                           ScriptValue* args);
+void F_InstanceActivateObject(ScriptValue& result, CInstance* self, CInstance* other, int argc,
+                              ScriptValue* args);
 void Instance_RegisterBuiltins();

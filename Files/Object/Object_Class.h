@@ -127,7 +127,8 @@ public:
     // offset is checked against the image: a bad entry answers false with
     // the reason in error and leaves the definition reset. New handler
     // records are handed to the object manager's pool.
-    bool LoadFromData(uint32_t entryOffset, const DataImage& image, int32_t formatVersion, std::string* error);
+    bool LoadFromData(uint32_t entryOffset, const DataImage& image, int32_t formatVersion,
+                      std::string* error);
     void SetName(const char* text);
     void SetNameOwned(char* buffer);
 

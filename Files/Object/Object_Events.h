@@ -59,7 +59,8 @@ void event_inherited_direct(CInstance* self, CInstance* other);
 
 void F_EventInherited(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 void F_EventPerform(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
-void F_EventPerformObject(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
+void F_EventPerformObject(ScriptValue& result, CInstance* self, CInstance* other, int argc,
+                          ScriptValue* args);
 void F_EventUser(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 // Enters the four event built-ins in the built-in table.
 void Event_RegisterBuiltins();
