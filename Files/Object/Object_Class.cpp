@@ -172,6 +172,24 @@ uint32_t CObjectDef::InstanceFlags() const {
     return out;
 }
 
+const ObjectPhysicsSettings* CObjectDef::Physics() const {
+    if (!uses_physics) return nullptr;
+    auto& p = const_cast<ObjectPhysicsSettings&>(m_physics);
+    p.shape = physics_shape;
+    p.pointCount = physics_point_count;
+    p.points = physics_points != nullptr ? &physics_points[0].x : nullptr;
+    p.density = physics_density;
+    p.restitution = physics_restitution;
+    p.collisionGroup = physics_group;
+    p.linearDamping = physics_linear_damping;
+    p.angularDamping = physics_angular_damping;
+    p.friction = physics_friction;
+    p.sensor = physics_sensor;
+    p.kinematic = physics_kinematic;
+    p.awake = physics_awake;
+    return &m_physics;
+}
+
 bool CObjectDef::LoadFromData(uint32_t entryOffset, const DataImage& image, int32_t formatVersion,
                               std::string* error) {
     Reset();
@@ -179,8 +197,8 @@ bool CObjectDef::LoadFromData(uint32_t entryOffset, const DataImage& image, int3
     int32_t sprite = 0, fieldDepth = 0, parentIndex = 0, mask = 0;
     uint32_t visible = 0, solid = 0, persistent = 0;
     if (!image.I32(at + 4, &sprite) || !image.U32(at + 8, &visible) || !image.U32(at + 12, &solid) ||
-        !image.I32(at + 16, &fieldDepth) || !image.U32(at + 20, &persistent) || !image.I32(at + 24, &parentIndex) ||
-        !image.I32(at + 28, &mask))
+        !image.I32(at + 16, &fieldDepth) || !image.U32(at + 20, &persistent) ||
+        !image.I32(at + 24, &parentIndex) || !image.I32(at + 28, &mask))
         return Fail(error, "object entry", at);
 
     const auto word = static_cast<uint32_t>(sprite);
@@ -199,10 +217,11 @@ bool CObjectDef::LoadFromData(uint32_t entryOffset, const DataImage& image, int3
     uint64_t tableOffset = at + 32;
     if (formatVersion >= 6) {
         uint32_t physics = 0, sensor = 0, pointCount = 0;
-        if (!image.U32(at + 32, &physics) || !image.U32(at + 36, &sensor) || !image.I32(at + 40, &physics_shape) ||
-            !image.F32(at + 44, &physics_density) || !image.F32(at + 48, &physics_restitution) ||
-            !image.I32(at + 52, &physics_group) || !image.F32(at + 56, &physics_linear_damping) ||
-            !image.F32(at + 60, &physics_angular_damping) || !image.U32(at + 64, &pointCount))
+        if (!image.U32(at + 32, &physics) || !image.U32(at + 36, &sensor) ||
+            !image.I32(at + 40, &physics_shape) || !image.F32(at + 44, &physics_density) ||
+            !image.F32(at + 48, &physics_restitution) || !image.I32(at + 52, &physics_group) ||
+            !image.F32(at + 56, &physics_linear_damping) || !image.F32(at + 60, &physics_angular_damping) ||
+            !image.U32(at + 64, &pointCount))
             return Reset(), Fail(error, "object physics block", at + 32);
         uses_physics = physics != 0;
         physics_sensor = sensor != 0;
@@ -234,7 +253,8 @@ bool CObjectDef::LoadFromData(uint32_t entryOffset, const DataImage& image, int3
 
 bool CObjectDef::ReadEventTable(uint64_t tableOffset, const DataImage& image, std::string* error) {
     uint32_t typeCount = 0;
-    if (!image.U32(tableOffset, &typeCount) || !image.Has(tableOffset + 4, static_cast<uint64_t>(typeCount) * 4))
+    if (!image.U32(tableOffset, &typeCount) ||
+        !image.Has(tableOffset + 4, static_cast<uint64_t>(typeCount) * 4))
         return Fail(error, "object event table", tableOffset);
     // Entries are checked in full before any record is made, so a refused
     // entry leaves nothing behind in the pool.
@@ -309,7 +329,8 @@ bool CObjectDef::AddEventIfMissing(int64_t key, CObjectEvent* handler) {
 void CObjectDef::InheritEvents() {
     if (parent_index < 0) return;
     int32_t guard = Objects_Count() + 1;
-    for (CObjectDef* ancestor = Object_Find(parent_index); ancestor != nullptr && ancestor != this && guard-- > 0;
+    for (CObjectDef* ancestor = Object_Find(parent_index);
+         ancestor != nullptr && ancestor != this && guard-- > 0;
          ancestor = ancestor->parent_index < 0 ? nullptr : Object_Find(ancestor->parent_index)) {
         int32_t cursor = 0;
         int64_t key = 0;
@@ -354,7 +375,8 @@ void CObjectDef::AddCollisionEventForDescendants(CObjectEvent* handler, CObjectD
     int32_t childIndex = 0;
     while (ChildMap::Entry* e = target->children->NextEntry(cursor, &childIndex)) {
         if (!AddEventIfMissing(Event_Key(type, childIndex), handler)) continue;
-        if (e->value != nullptr && e->value != target) AddCollisionEventForDescendants(handler, e->value, type);
+        if (e->value != nullptr && e->value != target)
+            AddCollisionEventForDescendants(handler, e->value, type);
     }
 }
 

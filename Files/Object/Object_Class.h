@@ -127,7 +127,8 @@ public:
     // offset is checked against the image: a bad entry answers false with
     // the reason in error and leaves the definition reset. New handler
     // records are handed to the object manager's pool.
-    bool LoadFromData(uint32_t entryOffset, const DataImage& image, int32_t formatVersion, std::string* error);
+    bool LoadFromData(uint32_t entryOffset, const DataImage& image, int32_t formatVersion,
+                      std::string* error);
     void SetName(const char* text);
     void SetNameOwned(char* buffer);
 
@@ -152,6 +153,11 @@ public:
     int32_t MaskIndex() const override { return mask_index; }
     float Depth() const override { return static_cast<float>(depth); }
     uint32_t InstanceFlags() const override;
+    // Solid, visible and persistent share their bits with the instance
+    // side's definition flags, as do the collision bits.
+    uint32_t DefinitionFlags() const override { return flags; }
+    const char* Name() const override { return name != nullptr ? name : ""; }
+    const ObjectPhysicsSettings* Physics() const override;
 
     char* name = nullptr;
     CObjectDef* parent = nullptr;
@@ -181,6 +187,7 @@ public:
 
 private:
     void ResetFields();
+    ObjectPhysicsSettings m_physics;
     bool ReadEventTable(uint64_t tableOffset, const DataImage& image, std::string* error);
 };
 

@@ -5,6 +5,7 @@
 #include "Files/Code/Code_Args.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Manager.h"
 #include "Files/Room/Room_Class.h"
@@ -15,10 +16,10 @@ namespace {
 int32_t g_depth = 0;
 
 constexpr EventKindInfo kKinds[] = {
-    {0, "create", 0},        {1, "destroy", 0},   {2, "alarm", 12},       {3, "step", 16},
-    {4, "collision", -1},    {5, "keyboard", 128}, {6, "mouse", 128},     {7, "other", 128},
-    {8, "draw", 77},         {9, "key press", 128}, {10, "key release", 128}, {11, "trigger", -1},
-    {12, "clean-up", -1},    {13, "gesture", 128}, {14, "precreate", 0},
+    {0, "create", 0},     {1, "destroy", 0},     {2, "alarm", 12},         {3, "step", 16},
+    {4, "collision", -1}, {5, "keyboard", 128},  {6, "mouse", 128},        {7, "other", 128},
+    {8, "draw", 77},      {9, "key press", 128}, {10, "key release", 128}, {11, "trigger", -1},
+    {12, "clean-up", -1}, {13, "gesture", 128},  {14, "precreate", 0},
 };
 
 // Kinds still delivered to persistent instances while a room change waits.
@@ -118,6 +119,11 @@ void F_EventPerformObject(ScriptValue&, CInstance* self, CInstance* other, int, 
 
 void F_EventUser(ScriptValue&, CInstance* self, CInstance* other, int, ScriptValue* args) {
     Event_Perform(self, other, 7, Arg_GetInt32(args, 0) + 10);
+}
+
+void Object_RegisterGameBuiltins() {
+    Event_RegisterBuiltins();
+    Instance_RegisterBuiltins();
 }
 
 void Event_RegisterBuiltins() {

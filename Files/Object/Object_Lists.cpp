@@ -55,7 +55,7 @@ void ObjectLists_BuildForType(int32_t type, int32_t highestSubtype) {
 void ObjectLists_Build() {
     BuildOne(0, 0);
     BuildOne(1, 0);
-    static const int32_t kBuilt[][2] = {{2, 12}, {3, 16}, {5, 128}, {6, 128}, {7, 128},
+    static const int32_t kBuilt[][2] = {{2, 12}, {3, 16},  {5, 128},  {6, 128}, {7, 128},
                                         {8, 77}, {9, 128}, {10, 128}, {13, 128}};
     for (const auto& b : kBuilt)
         ObjectLists_BuildForType(b[0], b[1]);

@@ -147,7 +147,8 @@ void Objects_Prepare() {
     const int64_t start = Timing_Microseconds();
     ForEachDefinition([](CObjectDef* def) { def->InheritEvents(); });
     ForEachDefinition([](CObjectDef* def) { def->LinkCollisionEvents(); });
-    g_ReleaseConsole->Output("Collision Event time(microsecs)=%ld\n", static_cast<long>(Timing_Microseconds() - start));
+    g_ReleaseConsole->Output("Collision Event time(microsecs)=%ld\n",
+                             static_cast<long>(Timing_Microseconds() - start));
 }
 
 int32_t Object_Add() {

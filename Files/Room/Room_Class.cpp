@@ -63,8 +63,10 @@ void LinkAfter(RoomInstanceList& list, CInstance* after, CInstance* instance) {
 }
 
 void Unlink(RoomInstanceList& list, CInstance* instance) {
-    (instance->depthPrevious != nullptr ? instance->depthPrevious->depthNext : list.first) = instance->depthNext;
-    (instance->depthNext != nullptr ? instance->depthNext->depthPrevious : list.last) = instance->depthPrevious;
+    (instance->depthPrevious != nullptr ? instance->depthPrevious->depthNext : list.first) =
+        instance->depthNext;
+    (instance->depthNext != nullptr ? instance->depthNext->depthPrevious : list.last) =
+        instance->depthPrevious;
     instance->depthNext = nullptr;
     instance->depthPrevious = nullptr;
     --list.count;
@@ -173,7 +175,8 @@ void CRoomData::Clear() {
     created_code.clear();
     if (g_hooks.layersClear != nullptr) g_hooks.layersClear(this);
     if (g_hooks.collisionDropTree != nullptr) g_hooks.collisionDropTree();
-    if (g_hooks.collisionRebuildTree != nullptr && g_runRoom != nullptr) g_hooks.collisionRebuildTree(g_runRoom);
+    if (g_hooks.collisionRebuildTree != nullptr && g_runRoom != nullptr)
+        g_hooks.collisionRebuildTree(g_runRoom);
 }
 
 void CRoomData::InitEmpty() {
@@ -211,9 +214,10 @@ bool CRoomData::ReadEntry(uint32_t entryOffset, const DataImage& image, int32_t 
     const char* captionText = nullptr;
     if (!image.U32(at, &nameOffset) || !image.U32(at + 4, &captionOffset) || !image.I32(at + 8, &w) ||
         !image.I32(at + 12, &h) || !image.I32(at + 16, &roomSpeed) || !image.U32(at + 20, &persistentWord) ||
-        !image.I32(at + 24, &roomColour) || !image.U32(at + 28, &showColour) || !image.I32(at + 32, &codeId) ||
-        !image.U32(at + 36, &flags) || !image.U32(at + 40, &backgroundList) || !image.U32(at + 44, &viewList) ||
-        !image.U32(at + 48, &instanceList) || !image.U32(at + 52, &tileList))
+        !image.I32(at + 24, &roomColour) || !image.U32(at + 28, &showColour) ||
+        !image.I32(at + 32, &codeId) || !image.U32(at + 36, &flags) || !image.U32(at + 40, &backgroundList) ||
+        !image.U32(at + 44, &viewList) || !image.U32(at + 48, &instanceList) ||
+        !image.U32(at + 52, &tileList))
         return Fail(error, "room entry", at);
     if (!image.Text(nameOffset, &nameText)) return Fail(error, "room name", nameOffset);
     if (!image.Text(captionOffset, &captionText)) return Fail(error, "room caption", captionOffset);
@@ -222,8 +226,8 @@ bool CRoomData::ReadEntry(uint32_t entryOffset, const DataImage& image, int32_t 
     uint32_t physicsWord = 0;
     float gravityX = 0.0f, gravityY = 0.0f, scale = 0.0f;
     if (formatVersion >= 6) {
-        if (!image.U32(at + 56, &physicsWord) || !image.F32(at + 76, &gravityX) || !image.F32(at + 80, &gravityY) ||
-            !image.F32(at + 84, &scale))
+        if (!image.U32(at + 56, &physicsWord) || !image.F32(at + 76, &gravityX) ||
+            !image.F32(at + 80, &gravityY) || !image.F32(at + 84, &scale))
             return Fail(error, "room physics fields", at + 56);
     }
     uint32_t layerList = 0;
@@ -236,7 +240,8 @@ bool CRoomData::ReadEntry(uint32_t entryOffset, const DataImage& image, int32_t 
     // Backgrounds and views: at most one entry per slot.
     RoomBackground newBackgrounds[8];
     uint32_t count = 0;
-    if (!image.List(backgroundList, &count) || count > 8) return Fail(error, "room background list", backgroundList);
+    if (!image.List(backgroundList, &count) || count > 8)
+        return Fail(error, "room background list", backgroundList);
     bool stretch[8] = {};
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t e = 0;
@@ -352,7 +357,8 @@ bool CRoomData::ReadEntry(uint32_t entryOffset, const DataImage& image, int32_t 
     for (int i = 0; i < 8; ++i) {
         backgrounds[i] = newBackgrounds[i];
         int32_t bw = 0, bh = 0;
-        if (stretch[i] && g_hooks.backgroundSize != nullptr && g_hooks.backgroundSize(backgrounds[i].index, &bw, &bh)) {
+        if (stretch[i] && g_hooks.backgroundSize != nullptr &&
+            g_hooks.backgroundSize(backgrounds[i].index, &bw, &bh)) {
             if (bw > 0) backgrounds[i].xscale = static_cast<float>(width) / static_cast<float>(bw);
             if (bh > 0) backgrounds[i].yscale = static_cast<float>(height) / static_cast<float>(bh);
         }
@@ -411,7 +417,8 @@ void CRoomData::Assign(const CRoomData* source, bool clear, bool makeInstances) 
     if (owns_tables) {
         instance_table =
             source->instance_table ? std::make_shared<RoomInstanceTable>(*source->instance_table) : nullptr;
-        tile_table = std::make_shared<RoomTileTable>(source->tile_table ? *source->tile_table : RoomTileTable{});
+        tile_table =
+            std::make_shared<RoomTileTable>(source->tile_table ? *source->tile_table : RoomTileTable{});
         entry = std::make_shared<RoomEntryInfo>();
         if (source->entry) entry->speed = source->entry->speed;
     } else {
@@ -429,13 +436,13 @@ void CRoomData::Assign(const CRoomData* source, bool clear, bool makeInstances) 
 
     for (CInstance* at = source->instances.first; at != nullptr; at = at->depthNext) {
         CInstance* copy = NewInstance(at->x, at->y, at->id, at->objectIndex);
-        Instance_CopyState(copy, at);
+        copy->CopyFrom(at, true);
         LinkAfter(instances, instances.last, copy);
         Instance_IdTable().Insert(copy->id, copy);
     }
     for (CInstance* at = source->deactivated.first; at != nullptr; at = at->depthNext) {
-        CInstance* copy = NewInstance(at->x, at->y, at->id, at->objectIndex);
-        Instance_CopyState(copy, at);
+        CInstance* copy = new CInstance(at->x, at->y, at->id, at->objectIndex, false);
+        copy->CopyFrom(at, false);
         AppendDeactivated(copy);
         Instance_IdTable().Insert(copy->id, copy);
     }
@@ -450,21 +457,16 @@ void CRoomData::MakePlacedInstances() {
     if (instance_table) {
         for (const RoomInstanceEntry& e : *instance_table) {
             if (e.object < 0) continue;
-            CInstance* instance = NewInstance(static_cast<float>(e.x), static_cast<float>(e.y), e.id, e.object);
-            instance->xScale = e.xscale;
-            instance->yScale = e.yscale;
+            CInstance* instance =
+                NewInstance(static_cast<float>(e.x), static_cast<float>(e.y), e.id, e.object);
+            instance->SetImageXScale(e.xscale);
+            instance->SetImageYScale(e.yscale);
             instance->imageSpeed = e.imageSpeed;
             instance->imageIndex = static_cast<float>(e.imageIndex);
             instance->blend = e.colour & 0xFFFFFFu;
             instance->alpha = AlphaOf(e.colour);
-            const bool simple = e.xscale == 1.0f && e.yscale == 1.0f && e.angle == 0.0f &&
-                                instance->blend == 0xFFFFFF && instance->alpha == 1.0f;
-            if (simple) {
-                instance->instanceFlags |= INSTANCE_SIMPLE_DRAW;
-            } else {
-                instance->instanceFlags &= ~INSTANCE_SIMPLE_DRAW;
-            }
-            instance->angle = e.angle;
+            instance->UpdateSimpleDraw();
+            instance->SetImageAngle(e.angle);
             const CurrentEvent& now = CurrentEvent_Get();
             CurrentEvent_SetEvent(now.contextCode, now.subtype, instance->objectIndex);
             InsertByDepth(instance);
@@ -472,8 +474,8 @@ void CRoomData::MakePlacedInstances() {
             Instance_IdTable().Insert(instance->id, instance);
             if (g_hooks.collisionInsert != nullptr) g_hooks.collisionInsert(instance);
             created_ids.push_back(instance->id);
-            created_code.push_back(
-                PlacedInstanceCode{instance->id, CodeTable_Get(e.creationCode), CodeTable_Get(e.preCreateCode)});
+            created_code.push_back(PlacedInstanceCode{instance->id, CodeTable_Get(e.creationCode),
+                                                      CodeTable_Get(e.preCreateCode)});
         }
     }
     tiles.clear();
@@ -502,11 +504,7 @@ void CRoomData::MakePlacedInstances() {
 // --- instance lists ---------------------------------------------------------------------
 
 void CRoomData::InsertByDepth(CInstance* instance) {
-    CInstance* after = instances.last;
-    while (after != nullptr && after->sortDepth > instance->depth)
-        after = after->depthPrevious;
-    instance->sortDepth = instance->depth;
-    LinkAfter(instances, after, instance);
+    instances.Insert(instance);
 }
 
 void CRoomData::AppendDeactivated(CInstance* instance) {
@@ -648,8 +646,9 @@ int32_t CRoomData::AddInstanceEntry(float x, float y, int32_t object) {
     return e.id;
 }
 
-int32_t CRoomData::AddTile(int32_t background, int32_t left, int32_t top, int32_t tileWidth, int32_t tileHeight,
-                           float x, float y, float depth, float xscale, float yscale, uint32_t tileColour) {
+int32_t CRoomData::AddTile(int32_t background, int32_t left, int32_t top, int32_t tileWidth,
+                           int32_t tileHeight, float x, float y, float depth, float xscale, float yscale,
+                           uint32_t tileColour) {
     auto table =
         tile_table ? std::make_shared<RoomTileTable>(*tile_table) : std::make_shared<RoomTileTable>();
     RoomTileEntry t;
@@ -765,7 +764,8 @@ void CRoomData::HideTiles(float depth) {
 }
 
 void CRoomData::SortTiles() {
-    std::stable_sort(tiles.begin(), tiles.end(), [](const RoomTile& a, const RoomTile& b) { return a.depth > b.depth; });
+    std::stable_sort(tiles.begin(), tiles.end(),
+                     [](const RoomTile& a, const RoomTile& b) { return a.depth > b.depth; });
     last_tile_index = -1;
 }
 

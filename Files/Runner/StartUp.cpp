@@ -19,6 +19,9 @@
 #include "Files/Networking/Network_Runner.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Room/Room_Runner.h"
+#include "Files/Room/Room_Chunks.h"
+#include "Files/Room/Room_World.h"
+#include "Files/Object/Object_Events.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/PrepareGame.h"
@@ -45,6 +48,13 @@ namespace {
 bool g_ReleaseMode = false;
 int64_t g_StartTime = 0;
 
+// The game family: events and instances, then collisions, rooms and the
+// game itself.
+void RegisterGameFamily() {
+    Object_RegisterGameBuiltins();
+    Function_Game_Init();
+}
+
 struct BuiltinFamily {
     const char* label;
     void (*registerFamily)();
@@ -53,7 +63,7 @@ struct BuiltinFamily {
 // The families register themselves here as they arrive; the labels and
 // their order are fixed.
 const BuiltinFamily kFamilies[] = {
-    {"HighScore..", nullptr}, {"Game..", Function_Game_Init}, {"Math..", MathFamily_Register},
+    {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
     {"Graphic..", nullptr},   {"Action..", nullptr},          {"File..", nullptr},
     {"Resource..", nullptr},  {"Interaction..", nullptr},     {"3D..", nullptr},
     {"Particle..", nullptr},  {"Misc..", nullptr},            {"DS..", nullptr},
@@ -186,6 +196,7 @@ void Runner_RegisterBuiltinFamilies() {
 bool Runner_DoTheWork() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     Crc32_InitTable();
+    RoomsObjects_RegisterChunkReaders();
     if (!LoadGameData()) {
         g_DebugConsole->Output("Failed to load the game\n");
         return false;
@@ -217,6 +228,7 @@ void Run_Start() {
 }
 
 void StartGame() {
+    RoomWorld_Install();
     if (g_GameData.version2Runtime) g_GameClock.SetSpeed(g_GameData.gameSpeed);
     Random_SetSeed(0);
     ObjectLists_Build();

@@ -111,7 +111,8 @@ uint32_t WriteObjectEntry(ImageWriter& w, const ObjectSpec& spec, int32_t format
     return at;
 }
 
-ChunkSpan WriteObjectChunk(ImageWriter& w, const std::vector<const ObjectSpec*>& objects, int32_t formatVersion) {
+ChunkSpan WriteObjectChunk(ImageWriter& w, const std::vector<const ObjectSpec*>& objects,
+                           int32_t formatVersion) {
     std::vector<uint32_t> offsets;
     for (const ObjectSpec* spec : objects)
         offsets.push_back(spec != nullptr ? WriteObjectEntry(w, *spec, formatVersion) : 0);
@@ -211,7 +212,8 @@ namespace {
 
 template <int N> void Record(CInstance* self, CInstance* other) {
     Calls().push_back(Call{N, self != nullptr ? self->id : -4, other != nullptr ? other->id : -4,
-                           Event_CurrentObject(), Event_CurrentType(), Event_CurrentSubtype(), Event_NestingDepth()});
+                           Event_CurrentObject(), Event_CurrentType(), Event_CurrentSubtype(),
+                           Event_NestingDepth()});
     auto it = Bodies().find(N);
     if (it != Bodies().end()) {
         auto body = it->second; // the body may replace itself
@@ -220,7 +222,8 @@ template <int N> void Record(CInstance* self, CInstance* other) {
 }
 
 template <size_t... I> std::vector<CompiledFunction> MakeTable(std::index_sequence<I...>) {
-    return {CompiledFunction{"vsl_Object_test_Event_0", reinterpret_cast<void*>(&Record<static_cast<int>(I)>)}...};
+    return {CompiledFunction{"vsl_Object_test_Event_0",
+                             reinterpret_cast<void*>(&Record<static_cast<int>(I)>)}...};
 }
 
 std::vector<CompiledFunction>& Table() {

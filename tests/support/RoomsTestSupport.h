@@ -63,7 +63,8 @@ struct ChunkSpan {
     uint32_t payload;
     uint32_t length;
 };
-ChunkSpan WriteObjectChunk(ImageWriter& w, const std::vector<const ObjectSpec*>& objects, int32_t formatVersion);
+ChunkSpan WriteObjectChunk(ImageWriter& w, const std::vector<const ObjectSpec*>& objects,
+                           int32_t formatVersion);
 
 struct PlacedSpec {
     int32_t x = 0, y = 0, object = 0, id = 0, creationCode = -1;
@@ -104,7 +105,7 @@ struct Call {
     int32_t object; // the current object while it ran
     int32_t type;
     int32_t subtype;
-    int32_t depth;  // nesting depth while it ran
+    int32_t depth; // nesting depth while it ran
 };
 
 constexpr int32_t kCodeCount = 64;

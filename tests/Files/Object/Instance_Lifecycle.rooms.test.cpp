@@ -91,7 +91,8 @@ TEST_F(Lifecycle, CreatingANonExistingObjectIsANonFatalError) {
     ScriptValue result;
     Builtin_CallByIndex(nullptr, nullptr, result, 4, Builtin_FindByName("instance_create_depth"), argv);
     EXPECT_EQ(result.real, -1.0);
-    EXPECT_NE(std::string(Error_Last()).find("Creating instance for non-existing object: 99"), std::string::npos);
+    EXPECT_NE(std::string(Error_Last()).find("Creating instance for non-existing object: 99"),
+              std::string::npos);
     EXPECT_FALSE(Error_FatalShown());
     EXPECT_EQ(room->instances.count, 0);
 }
@@ -149,7 +150,8 @@ TEST_F(Lifecycle, ChangeRunsTheEventsInOrderAndMovesListsAtTheDeferredStep) {
     // A missing object changes nothing.
     Instance_Change(a, 42, true);
     EXPECT_EQ(a->objectIndex, 1);
-    EXPECT_NE(std::string(Error_Last()).find("Asking to change into non-existing object: 42"), std::string::npos);
+    EXPECT_NE(std::string(Error_Last()).find("Asking to change into non-existing object: 42"),
+              std::string::npos);
 }
 
 TEST_F(Lifecycle, DeactivationActsAtOnceWhileListChangesWaitForTheDeferredStep) {

@@ -86,7 +86,10 @@ TEST_F(Objects, ChildrenInheritTheLinkedCollisionKeysOfTheirParent) {
 }
 
 TEST_F(Objects, PhysicsBlockFollowsTheFormatVersion) {
-    ObjectSpec spec{.name = "body", .physics = true, .friction = 0.75f, .points = {{1, 2}, {3, 4}},
+    ObjectSpec spec{.name = "body",
+                    .physics = true,
+                    .friction = 0.75f,
+                    .points = {{1, 2}, {3, 4}},
                     .events = {{0, 0, 9}}};
     struct Case {
         int32_t version;
@@ -116,7 +119,8 @@ TEST_F(Objects, PhysicsBlockFollowsTheFormatVersion) {
 
 TEST_F(Objects, SpriteWordMarkerRule) {
     Object_ResetSpriteMarker();
-    LoadObjects({{.name = "plain", .sprite = -1}, {.name = "marked", .sprite = static_cast<int32_t>(0x80000007u)}});
+    LoadObjects(
+        {{.name = "plain", .sprite = -1}, {.name = "marked", .sprite = static_cast<int32_t>(0x80000007u)}});
     EXPECT_EQ(Object_Find(0)->sprite_index, -1);
     EXPECT_EQ(Object_Find(1)->sprite_index, 7);
     EXPECT_EQ(Object_SpriteMarker(), 0x80000000u);

@@ -22,7 +22,9 @@ namespace {
 
 class Events : public RoomsTest {
 protected:
-    CInstance* Make(int32_t object, float depth = 0) { return room->CreateInstanceAtDepth(0, 0, depth, object); }
+    CInstance* Make(int32_t object, float depth = 0) {
+        return room->CreateInstanceAtDepth(0, 0, depth, object);
+    }
 };
 
 TEST_F(Events, ChildWithoutHandlerRunsParentsWithParentAsCurrentObject) {
@@ -91,8 +93,10 @@ TEST_F(Events, NestingDeeperThan32IsFatal) {
 }
 
 TEST_F(Events, PendingRoomChangeGatesEvents) {
-    LoadObjects({{.name = "thing",
-                  .events = {{0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {7, 4, 5}, {8, 0, 6}, {12, 0, 7}, {14, 0, 8}}}});
+    LoadObjects(
+        {{.name = "thing",
+          .events = {
+              {0, 0, 1}, {1, 0, 2}, {2, 0, 3}, {3, 0, 4}, {7, 4, 5}, {8, 0, 6}, {12, 0, 7}, {14, 0, 8}}}});
     CInstance* plain = Make(0);
     CInstance* keeper = Make(0);
     keeper->instanceFlags |= INSTANCE_PERSISTENT;
