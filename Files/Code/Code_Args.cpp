@@ -90,9 +90,9 @@ const void* Builtin_GetCurrent() {
 }
 
 const char* Builtin_CurrentName() {
+    // A built-in's table entry begins with its name text itself.
     if (g_currentBuiltin == nullptr) return "";
-    const char* name = *static_cast<const char* const*>(g_currentBuiltin);
-    return name != nullptr ? name : "";
+    return static_cast<const char*>(g_currentBuiltin);
 }
 
 bool Arg_GetBool(const ScriptValue* args, int32_t index) {

@@ -11,8 +11,9 @@
 #include "Files/Code/ScriptValue.h"
 
 // The table entry of the running built-in; its first field is the built-in's
-// name (const char*). The call path sets it for the duration of each call and
-// restores the previous one afterwards. Null when none runs.
+// name text itself (64 bytes, Code_Function.h). The call path sets it for the
+// duration of each call and restores the previous one afterwards. Null when
+// none runs.
 void Builtin_SetCurrent(const void* entry);
 const void* Builtin_GetCurrent();
 // The running built-in's name, or "" when none runs.

@@ -5,7 +5,6 @@
 void Constants_Init() {}
 void Constants_End() {}
 void BuiltinVar_InitTable() {}
-void BuiltinVar_Clear() {}
 void GlobalFlags_Clear() {}
 void GC_CollectAll() {}
 void Runtime_End() {}

@@ -1,4 +1,6 @@
 // Test helpers for value code (see ConversionTestSupport.h).
+#include <cstdio>
+
 #include "support/ConversionTestSupport.h"
 
 #include "Files/Base/Console.h"
@@ -101,7 +103,8 @@ std::string ErrorMessageOf(const std::function<void()>& f) {
     return report.substr(at, report.find('\n', at) - at);
 }
 
-CurrentBuiltinScope::CurrentBuiltinScope(const char* name) : m_entry{name}, m_previous(Builtin_GetCurrent()) {
+CurrentBuiltinScope::CurrentBuiltinScope(const char* name) : m_entry{}, m_previous(Builtin_GetCurrent()) {
+    snprintf(m_entry.name, sizeof m_entry.name, "%s", name);
     Builtin_SetCurrent(&m_entry);
 }
 

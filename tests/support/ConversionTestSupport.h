@@ -40,8 +40,9 @@ public:
     CurrentBuiltinScope& operator=(const CurrentBuiltinScope&) = delete;
 
 private:
+    // Shaped like a built-in table entry: the name text comes first.
     struct Entry {
-        const char* name;
+        char name[64];
     } m_entry;
     const void* m_previous;
 };

@@ -1,0 +1,232 @@
+// Built-in calls outside the table, debug_get_callstack, the native stack
+// guard, code entries and the code table, and the objects made for calls.
+//
+// Must stay true: an index that is not a built-in's is never used to read
+// the table; debug_get_callstack lists the innermost function first; the
+// stack guard ends the process before the native stack runs out.
+#include "Files/Code/Code_Call.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <string>
+
+#include "Files/Code/Code_Error.h"
+#include "Platform/ProcessExit.h"
+#include "Platform/ScriptObjects/KKObjectBase.h"
+
+namespace {
+
+Builtin_ScriptCaller g_scriptCaller = nullptr;
+
+CCode* g_codeList = nullptr;
+int32_t g_codeListCount = 0;
+int32_t g_codeEntryCount = 0;
+bool g_executionOff = false;
+
+CCode** g_codeTable = nullptr;
+int32_t g_codeTableCount = 0;
+int32_t g_codeTableCapacity = 0;
+
+// Lowest address a script frame may reach; found on first use.
+uintptr_t g_stackLimit = 0;
+size_t g_guardMargin = 256 * 1024;
+
+uintptr_t StackLow() {
+    static uintptr_t low = [] {
+        pthread_attr_t attr;
+        void* address = nullptr;
+        size_t size = 0;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            pthread_attr_getstack(&attr, &address, &size);
+            pthread_attr_destroy(&attr);
+        }
+        return reinterpret_cast<uintptr_t>(address);
+    }();
+    return low;
+}
+
+} // namespace
+
+void Builtin_SetScriptCaller(Builtin_ScriptCaller caller) {
+    g_scriptCaller = caller;
+}
+
+ScriptValue& Builtin_CallOutsideTable(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                                      int32_t index, const char* name, ScriptValue** args) {
+    if (index >= kCallableScriptBase && index < kCallableScriptExecute && argc >= 0 && g_scriptCaller != nullptr &&
+        g_scriptCaller(index - kCallableScriptBase, self, other, result, argc, args))
+        return result;
+    ScriptValue_Release(&result);
+    ScriptValue_SetUndefined(&result);
+    if (name != nullptr)
+        VM_Error("Unable to call function %s: it is not a built-in function (index %d of %d)", name, index,
+                 Builtin_Count());
+    else
+        VM_Error("Unable to call built-in function index %d (the table has %d)", index, Builtin_Count());
+    return result;
+}
+
+void F_DebugGetCallstack(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    int32_t n = 0;
+    for (const CallStackRecord* r = CallStack_Head(); r != nullptr; r = r->previous)
+        ++n;
+    ScriptValue_Release(&result);
+    // Elements are written from the last so the row is sized once.
+    ScriptValue_SetReal(ScriptArray_ElementForWrite(&result, n), 0.0);
+    int32_t i = 0;
+    for (const CallStackRecord* r = CallStack_Head(); r != nullptr; r = r->previous, ++i) {
+        ScriptValue* element = ScriptArray_ElementForWrite(&result, i);
+        if (r->line < 0) {
+            ScriptValue_SetString(element, r->name);
+        } else {
+            std::string text = r->name;
+            text += ':';
+            text += std::to_string(static_cast<int64_t>(r->line) + 1);
+            ScriptValue_SetString(element, text.c_str());
+        }
+    }
+}
+
+size_t Stack_Remaining() {
+    char probe = 0;
+    const uintptr_t here = reinterpret_cast<uintptr_t>(&probe);
+    const uintptr_t low = StackLow();
+    return here > low ? here - low : 0;
+}
+
+void Stack_SetGuardMargin(size_t bytes) {
+    g_guardMargin = bytes;
+    g_stackLimit = 0;
+}
+
+void Stack_Guard(const char* name) {
+    char probe = 0;
+    if (g_stackLimit == 0) g_stackLimit = StackLow() + g_guardMargin;
+    if (reinterpret_cast<uintptr_t>(&probe) >= g_stackLimit) return;
+    VM_Error("Stack overflow detected - %s", name != nullptr ? name : "");
+    // A captured error returns here; going on would overrun the stack.
+    Process_Exit(1);
+}
+
+// --- code entries ---------------------------------------------------------------
+
+CCode::CCode(int32_t index_, int32_t flag) : index(index_) {
+    kind = flag == 1 ? CODE_KIND_RUN_ALT : CODE_KIND_RUN;
+    constant.i64 = 0;
+    constant.flags = 0;
+    constant.kind = VALUE_REAL;
+    if (g_CompiledCodeMode) {
+        compiled = CompiledCode_Function(index);
+        if (compiled != nullptr) name = compiled->name;
+    }
+    if (index >= 0) {
+        link = g_codeList;
+        g_codeList = this;
+        ++g_codeListCount;
+    }
+}
+
+CCode::~CCode() {
+    for (CCode** at = &g_codeList; *at != nullptr; at = &(*at)->link) {
+        if (*at == this) {
+            *at = link;
+            --g_codeListCount;
+            break;
+        }
+    }
+}
+
+CCode* Code_List() {
+    return g_codeList;
+}
+
+int32_t Code_ListCount() {
+    return g_codeListCount;
+}
+
+void Code_SetEntryCount(int32_t count) {
+    g_codeEntryCount = count;
+}
+
+int32_t Code_EntryCount() {
+    return g_codeEntryCount;
+}
+
+void Code_SetExecutionOff(bool off) {
+    g_executionOff = off;
+}
+
+int32_t CodeTable_Add(int32_t index, int32_t flag) {
+    if (g_codeTableCount == g_codeTableCapacity) {
+        int32_t capacity = g_codeTableCapacity == 0 ? g_codeEntryCount : (g_codeTableCapacity * 3 + 1) / 2;
+        if (capacity <= g_codeTableCount) capacity = g_codeTableCount + 1;
+        g_codeTable = static_cast<CCode**>(MemoryManager::Resize(
+            g_codeTable, sizeof(CCode*) * static_cast<size_t>(capacity), "Files/Code/Code_Main", __LINE__));
+        g_codeTableCapacity = capacity;
+    }
+    g_codeTable[g_codeTableCount] = index != -1 ? new CCode(index, flag) : nullptr;
+    return g_codeTableCount++;
+}
+
+CCode* CodeTable_Get(int32_t position) {
+    return (position >= 0 && position < g_codeTableCount) ? g_codeTable[position] : nullptr;
+}
+
+int32_t CodeTable_Count() {
+    return g_codeTableCount;
+}
+
+void CodeTable_Clear() {
+    for (int32_t i = 0; i < g_codeTableCount; ++i)
+        delete g_codeTable[i];
+    MemoryManager::Release(g_codeTable);
+    g_codeTable = nullptr;
+    g_codeTableCount = 0;
+    g_codeTableCapacity = 0;
+}
+
+bool Code_Dispatch(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue** args) {
+    if (g_executionOff || code == nullptr) return true;
+    Error_ClearOccurred();
+    switch (code->kind) {
+    case CODE_KIND_RUN:
+    case CODE_KIND_RUN_ALT:
+        if (code->compiled != nullptr && code->compiled->function != nullptr)
+            reinterpret_cast<CompiledEventFunction>(code->compiled->function)(self, other);
+        break;
+    case CODE_KIND_CONSTANT:
+        if (result != nullptr) *result = code->constant;
+        break;
+    default: break;
+    }
+    return true;
+}
+
+bool CodeUnit_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue** args) {
+    return Code_Dispatch(self, other, code, result, args);
+}
+
+bool Code_RunOrError(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue** args) {
+    return Code_Dispatch(self, other, code, result, args);
+}
+
+// --- objects for calls ------------------------------------------------------------
+
+void ScriptValue_MakeStruct(ScriptValue* value) {
+    KKObjectBase* object = KKObjectBase::Allocate(0, VALUE_UNSET, false);
+    ScriptValue_SetObject(value, object);
+}
+
+ScriptValue* ScriptValue_MakeMethodObject(ScriptValue* value) {
+    auto* method = new CScriptRef(0, VALUE_UNSET);
+    ScriptValue_SetObject(value, method);
+    return value;
+}
+
+KKObjectBase* VM_CreateLocals(int32_t slotCount) {
+    KKObjectBase* locals = KKObjectBase::Allocate(slotCount, VALUE_UNSET, true);
+    locals->className = "Locals";
+    locals->prototype = nullptr;
+    return locals;
+}

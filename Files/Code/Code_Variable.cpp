@@ -1,0 +1,317 @@
+// Variable name tables: VarNameList (names of the compiled code's variable
+// cells), GlobalVarNames and InstanceVarNames (by slot), VarNameHash
+// (instance name to slot) and the local name lists of the code units.
+//
+// Must stay true: every stored name is a copy owned by its table; the
+// tables only grow at run time (VarName_GlobalId, VarName_FindOrAddGlobal);
+// a reset abandons the old hash rather than freeing names that callers may
+// still hold.
+#include "Files/Code/Code_Variable.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Files/Variable/Variable_Table.h"
+#include "Platform/Hash/OpenHashMap.h"
+#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "Platform/ScriptObjects/KKObjectBase.h"
+#include "Platform/cARRAY_CLASS.h"
+
+namespace {
+
+using NameHash = OpenHashMap<const char*, int32_t, OpenHashTraitsVarName>;
+
+constexpr const char* kUnknown = "<unknown variable>";
+
+std::vector<char*> g_varNameList;
+cARRAY_CLASS<char> g_globalNames(8);
+cARRAY_CLASS<char> g_instanceNames(8);
+NameHash* g_nameHash = nullptr;
+
+struct CodeLocals {
+    char* unitName;
+    int32_t count;
+    char** names;
+};
+std::vector<CodeLocals> g_locals;
+
+int32_t g_formatVersion = 17;
+const char* g_currentCodeUnit = nullptr;
+VarName_ScriptOwnerFinder g_scriptOwner = nullptr;
+
+NameHash& Hash() {
+    if (g_nameHash == nullptr) g_nameHash = NameHash::Create(128);
+    return *g_nameHash;
+}
+
+int32_t HashFind(const char* name) {
+    NameHash::Entry* e = Hash().FindEntry(name);
+    return e != nullptr ? e->value : -1;
+}
+
+void HashPut(const char* name, int32_t value) {
+    NameHash::Entry* e = Hash().FindEntry(name);
+    if (e != nullptr) {
+        e->value = value;
+        return;
+    }
+    Hash().Insert(VM_StringCopy(name), value);
+}
+
+bool CollectorFlag() {
+    return GC_IsOn();
+}
+
+const CodeLocals* FindLocals(const char* unitName) {
+    if (unitName == nullptr) return nullptr;
+    for (const CodeLocals& unit : g_locals)
+        if (unit.unitName != nullptr && strcmp(unit.unitName, unitName) == 0) return &unit;
+    return nullptr;
+}
+
+void FreeLocals() {
+    for (CodeLocals& unit : g_locals) {
+        MemoryManager::Release(unit.unitName);
+        for (int32_t i = 0; i < unit.count; ++i)
+            MemoryManager::Release(unit.names[i]);
+        delete[] unit.names;
+    }
+    g_locals.clear();
+}
+
+// Reads a 32-bit little-endian word at offset, when it fits.
+bool ReadU32(const uint8_t* base, size_t size, size_t offset, uint32_t* out) {
+    if (offset > size || size - offset < 4) return false;
+    *out = static_cast<uint32_t>(base[offset]) | static_cast<uint32_t>(base[offset + 1]) << 8 |
+           static_cast<uint32_t>(base[offset + 2]) << 16 | static_cast<uint32_t>(base[offset + 3]) << 24;
+    return true;
+}
+
+// A NUL-terminated text at an image offset, or null when it runs off the
+// image.
+const char* TextAt(const uint8_t* image, size_t imageSize, uint32_t offset) {
+    if (offset == 0 || offset >= imageSize) return nullptr;
+    const void* end = memchr(image + offset, 0, imageSize - offset);
+    return end != nullptr ? reinterpret_cast<const char*>(image + offset) : nullptr;
+}
+
+// The slot lists with their names and the name hash with its keys; the
+// tables are only reset while loading, before anyone holds a name.
+void FreeSlotNames() {
+    for (cARRAY_CLASS<char>* list : {&g_globalNames, &g_instanceNames}) {
+        for (int32_t i = 0; i < list->Length(); ++i)
+            MemoryManager::Release(list->Get(i));
+        list->SetLength(0);
+    }
+    if (g_nameHash != nullptr) {
+        for (int32_t i = 0; i < g_nameHash->capacity; ++i)
+            if (g_nameHash->entries[i].hash != 0) MemoryManager::Release(const_cast<char*>(g_nameHash->entries[i].key));
+        NameHash::Destroy(g_nameHash);
+        g_nameHash = nullptr;
+    }
+}
+
+class CVariableNames final : public IVariableNames {
+public:
+    int32_t SlotId(const char* name) override { return VarName_FindInstance(name); }
+    int32_t GlobalId(const char* name) override { return VarName_GlobalId(nullptr, name); }
+};
+CVariableNames g_objectNames;
+
+} // namespace
+
+void VarName_Reset(int32_t globalCount, int32_t instanceCount, int32_t /*localCount*/) {
+    FreeSlotNames();
+    g_globalNames.SetLength(globalCount);
+    g_instanceNames.SetLength(instanceCount);
+    g_nameHash = NameHash::Create(128);
+}
+
+int32_t VarName_Register(const char* name, int32_t scope, int32_t index) {
+    switch (scope) {
+    case -5:
+        if (index < 0) break;
+        MemoryManager::Release(g_globalNames.Get(index));
+        g_globalNames.Set(index, VM_StringCopy(name));
+        break;
+    case -1:
+        if (index >= 0 && index < g_instanceNames.Length()) {
+            MemoryManager::Release(g_instanceNames.Get(index));
+            g_instanceNames.Set(index, VM_StringCopy(name));
+        }
+        HashPut(name, index);
+        break;
+    case -6: {
+        const int32_t global = VarName_FindGlobal(name);
+        if (global >= 0) return kUserVarBase + global;
+        const int32_t slot = HashFind(name);
+        if (slot >= 0) return kUserVarBase + slot;
+        return BuiltinVar_Find(name);
+    }
+    default: break;
+    }
+    return kUserVarBase + index;
+}
+
+int32_t VarName_FindOrAddGlobal(const char* name) {
+    const int32_t builtin = BuiltinVar_Find(name);
+    if (builtin >= 0) return builtin;
+    for (size_t i = 0; i < g_varNameList.size(); ++i)
+        if (strcmp(g_varNameList[i], name) == 0) return kUserVarBase + static_cast<int32_t>(i);
+    g_varNameList.push_back(VM_StringCopy(name));
+    return kUserVarBase + static_cast<int32_t>(g_varNameList.size() - 1);
+}
+
+int32_t VarNameList_Count() {
+    return static_cast<int32_t>(g_varNameList.size());
+}
+
+int32_t VarName_FindGlobal(const char* name) {
+    const int32_t n = g_globalNames.Count() < g_globalNames.Length() ? g_globalNames.Count() : g_globalNames.Length();
+    for (int32_t i = 0; i < n; ++i) {
+        const char* slot = g_globalNames.Get(i);
+        if (slot != nullptr && strcmp(slot, name) == 0) return i;
+    }
+    return -1;
+}
+
+int32_t VarName_FindInstance(const char* name) {
+    return HashFind(name);
+}
+
+int32_t VarName_SlotId(KKObjectBase* object, const char* name) {
+    if (object != nullptr && object == GC_GlobalObject() && !CollectorFlag()) return VarName_FindGlobal(name);
+    return HashFind(name);
+}
+
+int32_t VarName_GlobalId(KKObjectBase* object, const char* name) {
+    const int32_t found = VarName_SlotId(object, name);
+    if (found >= 0) return found;
+    if (object != nullptr && object == GC_GlobalObject() && !CollectorFlag())
+        return g_globalNames.AddInFreeSlot(VM_StringCopy(name));
+    const int32_t slot = g_instanceNames.AddInFreeSlot(VM_StringCopy(name));
+    HashPut(name, slot);
+    return slot;
+}
+
+const char* VarName_NameOf(const char* codeUnitName, int32_t scope, int32_t id) {
+    if (id < kUserVarBase) return BuiltinVar_GetName(id);
+    const int32_t n = id - kUserVarBase;
+    if (g_formatVersion < 15)
+        return n < static_cast<int32_t>(g_varNameList.size()) ? g_varNameList[static_cast<size_t>(n)] : kUnknown;
+    if (scope == -5) {
+        if (n < g_globalNames.Count()) return g_globalNames.Get(n);
+        return kUnknown;
+    }
+    if (scope == -7 || scope == -12) {
+        const CodeLocals* unit = FindLocals(codeUnitName);
+        std::string scriptUnit;
+        if (unit == nullptr && CollectorFlag() && g_scriptOwner != nullptr) {
+            if (const char* script = g_scriptOwner(codeUnitName)) {
+                scriptUnit = std::string("vsl_Script_") + script;
+                unit = FindLocals(scriptUnit.c_str());
+            }
+        }
+        if (unit != nullptr && n < unit->count) return unit->names[n];
+        return kUnknown;
+    }
+    if (scope == -1 || scope == -9 || scope == -11 || scope > kUserVarBase) {
+        if (n < g_instanceNames.Count()) return g_instanceNames.Get(n);
+        NameHash& hash = Hash();
+        for (int32_t i = hash.capacity - 1; i >= 0; --i) {
+            const NameHash::Entry& e = hash.entries[i];
+            if (e.hash != 0 && e.value == n) return e.key;
+        }
+        return kUnknown;
+    }
+    return kUnknown;
+}
+
+int32_t VarName_IdOfName(const char* name, int32_t kind) {
+    const int32_t builtin = BuiltinVar_Find(name);
+    if (builtin >= 0) return builtin;
+    if (kind == 1 || kind == 3) {
+        const int32_t v = HashFind(name);
+        if (v >= 0) return kUserVarBase + v;
+    }
+    if (kind == 0 || kind == 3) {
+        const int32_t g = VarName_FindGlobal(name);
+        if (g >= 0) return kUserVarBase + g;
+    }
+    if ((kind == 2 || kind == 3) && g_currentCodeUnit != nullptr) {
+        if (const CodeLocals* unit = FindLocals(g_currentCodeUnit)) {
+            for (int32_t j = 0; j < unit->count; ++j)
+                if (strcmp(unit->names[j], name) == 0) return kUserVarBase + j;
+        }
+    }
+    return -1;
+}
+
+bool VarName_LoadCodeLocals(const uint8_t* block, size_t blockSize, const uint8_t* image, size_t imageSize) {
+    uint32_t unitCount = 0;
+    if (!ReadU32(block, blockSize, 0, &unitCount)) return false;
+    // Check the whole block before taking anything, so a broken one
+    // changes nothing.
+    size_t at = 4;
+    for (uint32_t u = 0; u < unitCount; ++u) {
+        uint32_t count = 0, nameOffset = 0;
+        if (!ReadU32(block, blockSize, at, &count) || !ReadU32(block, blockSize, at + 4, &nameOffset)) return false;
+        if (TextAt(image, imageSize, nameOffset) == nullptr) return false;
+        at += 8;
+        if (count > (blockSize - at) / 8) return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t localOffset = 0;
+            ReadU32(block, blockSize, at + 4, &localOffset);
+            if (TextAt(image, imageSize, localOffset) == nullptr) return false;
+            at += 8;
+        }
+    }
+    FreeLocals();
+    at = 4;
+    g_locals.reserve(unitCount);
+    for (uint32_t u = 0; u < unitCount; ++u) {
+        uint32_t count = 0, nameOffset = 0;
+        ReadU32(block, blockSize, at, &count);
+        ReadU32(block, blockSize, at + 4, &nameOffset);
+        at += 8;
+        CodeLocals unit{VM_StringCopy(TextAt(image, imageSize, nameOffset)), static_cast<int32_t>(count),
+                        new char*[count]};
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t localOffset = 0;
+            ReadU32(block, blockSize, at + 4, &localOffset);
+            unit.names[i] = VM_StringCopy(TextAt(image, imageSize, localOffset));
+            at += 8;
+        }
+        g_locals.push_back(unit);
+    }
+    return true;
+}
+
+void VarName_Shutdown() {}
+
+void VarName_Free() {
+    for (char* name : g_varNameList)
+        MemoryManager::Release(name);
+    g_varNameList.clear();
+    FreeSlotNames();
+    FreeLocals();
+    g_currentCodeUnit = nullptr;
+}
+
+void VarName_SetFormatVersion(int32_t version) {
+    g_formatVersion = version;
+}
+
+void VarName_SetCurrentCodeUnit(const char* name) {
+    g_currentCodeUnit = name;
+}
+
+void VarName_SetScriptOwnerFinder(VarName_ScriptOwnerFinder finder) {
+    g_scriptOwner = finder;
+}
+
+void VarName_InstallForObjects() {
+    KKObject_SetVariableNames(&g_objectNames);
+}

@@ -1,0 +1,48 @@
+// Variable name tables: names to variable ids or slots and ids back to
+// names, for the loader, the link of the compiled code, error messages, the
+// object runtime and the debugger.
+//
+// Must stay true: ids below 100000 are built-in variables and are named by
+// the built-in variable table; no look-up reports an error (unknown names
+// give -1, unknown ids "<unknown variable>"); names are compared exactly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class KKObjectBase;
+
+constexpr int32_t kUserVarBase = 100000;
+// The slot of "arguments" when the generational collector is on.
+constexpr int32_t kArgumentsSlot = 10000000;
+
+void VarName_Reset(int32_t globalCount, int32_t instanceCount, int32_t localCount);
+int32_t VarName_Register(const char* name, int32_t scope, int32_t index);
+int32_t VarName_FindOrAddGlobal(const char* name);
+int32_t VarName_FindGlobal(const char* name);
+int32_t VarName_FindInstance(const char* name);
+int32_t VarName_SlotId(KKObjectBase* object, const char* name);
+int32_t VarName_GlobalId(KKObjectBase* object, const char* name);
+const char* VarName_NameOf(const char* codeUnitName, int32_t scope, int32_t id);
+// kind 0 global, 1 instance, 2 local of the current code unit, 3 any.
+int32_t VarName_IdOfName(const char* name, int32_t kind);
+// The local-variable block of the function chunk; offsets are from image.
+// A block that does not fit in the image is refused (false) and nothing
+// changes.
+bool VarName_LoadCodeLocals(const uint8_t* block, size_t blockSize, const uint8_t* image, size_t imageSize);
+void VarName_Shutdown();
+// Frees every table and its names (process exit, and a fresh start in tests).
+void VarName_Free();
+
+// Game data format version (names of older data come from VarNameList).
+void VarName_SetFormatVersion(int32_t version);
+// The interpreter's current code unit, for local look-ups by name.
+void VarName_SetCurrentCodeUnit(const char* name);
+// Finds the script that owns a code unit, for local names of scripts.
+using VarName_ScriptOwnerFinder = const char* (*)(const char* codeUnitName);
+void VarName_SetScriptOwnerFinder(VarName_ScriptOwnerFinder finder);
+
+// The list of compiled-code names (VarNameList).
+int32_t VarNameList_Count();
+// Makes the tables the names that script objects look their slots up in.
+void VarName_InstallForObjects();

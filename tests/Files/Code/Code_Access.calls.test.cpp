@@ -1,0 +1,170 @@
+// Variable access by id: built-in and user variables on instances, target
+// fan-out and its errors, the checked read's three messages, globals.
+#include <gtest/gtest.h>
+
+#include "Files/Code/Code_Access.h"
+#include "Files/Code/Code_Call.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Variable.h"
+#include "Files/Variable/Variable_Table.h"
+#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "support/CallsTestSupport.h"
+
+namespace {
+
+constexpr int32_t kHp = kUserVarBase + 3;
+
+ScriptValue Real(double x) {
+    ScriptValue v;
+    ScriptValue_SetReal(&v, x);
+    return v;
+}
+
+double RealOf(int32_t target, int32_t id) {
+    ScriptValue out;
+    EXPECT_TRUE(Target_GetVariable(target, id, ARRAY_INDEX_NONE, &out));
+    return out.real;
+}
+
+class Access : public CallsTest {
+protected:
+    void SetUp() override {
+        CallsTest::SetUp();
+        world.AddObject(0, "oParent");
+        world.AddObject(1, "oChild", 0);
+        world.AddObject(2, "oLonely");
+    }
+};
+
+int32_t g_lastIndex = 0;
+bool IndexGetter(CInstance*, int32_t index, ScriptValue* out) {
+    g_lastIndex = index;
+    out->real = 5.0;
+    out->kind = VALUE_REAL;
+    return true;
+}
+
+TEST_F(Access, BuiltinVariablesGoThroughTheTable) {
+    CInstance* a = world.Spawn(0);
+    ScriptValue out;
+    ScriptValue x = Real(12.5);
+    EXPECT_TRUE(Instance_SetVariable(a, BuiltinVar_Find("x"), ARRAY_INDEX_NONE, &x));
+    EXPECT_TRUE(Instance_GetVariable(a, BuiltinVar_Find("x"), ARRAY_INDEX_NONE, &out));
+    EXPECT_EQ(out.real, 12.5);
+
+    // A read-only one: nothing written, no message, false.
+    const int32_t id = BuiltinVar_Find("id");
+    ScriptValue five = Real(5);
+    EXPECT_EQ(CallsTest_ErrorOf([&] { EXPECT_FALSE(Instance_SetVariable(a, id, ARRAY_INDEX_NONE, &five)); }), "");
+    EXPECT_TRUE(Instance_GetVariable(a, id, ARRAY_INDEX_NONE, &out));
+    EXPECT_EQ(out.real, a->id);
+
+    // The getter sees the array index; ids outside the table are not
+    // dispatched.
+    BuiltinVar_Register("indexed", IndexGetter, nullptr);
+    EXPECT_TRUE(Instance_GetVariable(a, BuiltinVar_Find("indexed"), 7, &out));
+    EXPECT_EQ(g_lastIndex, 7);
+    EXPECT_FALSE(Instance_GetVariable(a, g_BuiltinVarCount, ARRAY_INDEX_NONE, &out));
+    EXPECT_EQ(out.Kind(), VALUE_UNSET);
+}
+
+TEST_F(Access, UserVariablesOnAnInstance) {
+    CInstance* a = world.Spawn(0);
+    ScriptValue out;
+    EXPECT_FALSE(Instance_GetVariable(a, kHp, ARRAY_INDEX_NONE, &out));
+    EXPECT_EQ(out.Kind(), VALUE_UNSET);
+    ScriptValue v = Real(40);
+    EXPECT_TRUE(Instance_SetVariable(a, kHp, ARRAY_INDEX_NONE, &v));
+    EXPECT_TRUE(Instance_GetVariable(a, kHp, ARRAY_INDEX_NONE, &out));
+    EXPECT_EQ(out.real, 40.0);
+    // Element-wise: the cell becomes an array.
+    EXPECT_TRUE(Instance_SetVariable(a, kHp, 2, &v));
+    EXPECT_TRUE(Instance_GetVariable(a, kHp, 2, &out));
+    EXPECT_EQ(out.real, 40.0);
+}
+
+TEST_F(Access, FanOutWritesAndTheirErrors) {
+    CInstance* parent = world.Spawn(0);
+    CInstance* child = world.Spawn(1);
+    CInstance* queued = world.Queue(1, 1);
+    ScriptValue v = Real(9);
+    // An object index reaches its descendants, and queued ones of them.
+    EXPECT_TRUE(Target_SetVariable(0, kHp, ARRAY_INDEX_NONE, &v));
+    for (CInstance* i : {parent, child, queued}) {
+        ScriptValue out;
+        EXPECT_TRUE(Instance_GetVariable(i, kHp, ARRAY_INDEX_NONE, &out));
+        EXPECT_EQ(out.real, 9.0);
+    }
+    EXPECT_EQ(RealOf(1, kHp), 9.0);
+
+    struct {
+        int32_t target;
+        const char* message;
+    } cases[] = {
+        {2, "Unable to find any instance for object index '2' name 'oLonely'"},
+        {55, "Unable to find any instance for object index '55' name '(null)'"},
+        {123456, "Unable to find any instance for object index '123456'"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CallsTest_ErrorOf([&] { Target_SetVariable(c.target, kHp, ARRAY_INDEX_NONE, &v); }), c.message);
+
+    // All instances of a room where nothing counts.
+    for (CInstance* i : world.room)
+        i->instanceFlags |= INSTANCE_DEACTIVATED;
+    EXPECT_EQ(CallsTest_ErrorOf([&] { Target_SetVariable(kTargetAll, kHp, ARRAY_INDEX_NONE, &v); }),
+              "Unable to find any instance for object index '-3'");
+    // Slot writes stay silent.
+    EXPECT_EQ(CallsTest_ErrorOf([&] { EXPECT_TRUE(Target_SetVariableSlot(2, 3, ARRAY_INDEX_NONE, &v)); }), "");
+}
+
+TEST_F(Access, CheckedReadMessages) {
+    CInstance* a = world.Spawn(0);
+    CInstance* gone = world.Spawn(2);
+    gone->instanceFlags |= INSTANCE_DESTROYED;
+    ScriptValue out;
+    // A destroyed instance named by its id.
+    EXPECT_EQ(CallsTest_ErrorOf([&] { VM_GetVariableChecked(gone->id, kHp, ARRAY_INDEX_NONE, &out); }),
+              "Unable to find any instance for object index '100001' name '<unknown_object>'");
+    // A variable the instance does not have.
+    EXPECT_EQ(CallsTest_ErrorOf([&] { VM_GetVariableChecked(0, kHp, ARRAY_INDEX_NONE, &out); }),
+              "Variable Get 0 (100003, -2147483648)");
+    EXPECT_EQ(CallsTest_ErrorOf([&] { VM_GetVariableChecked(a->id, kHp, 5, &out, a); }),
+              "Variable Get 100000 (100003, 5)");
+    // An index out of range takes precedence.
+    ScriptValue v = Real(1);
+    Instance_SetVariable(a, kHp, 1, &v);
+    EXPECT_EQ(CallsTest_ErrorOf([&] { VM_GetVariableChecked(0, kHp, 32000 * 0 + 4, &out); }),
+              "Variable Index [0,4] out of range [1,2] - 0.100003(100003,4)");
+}
+
+TEST_F(Access, GlobalsKeepTheirAttributes) {
+    VarName_Reset(8, 8, 0);
+    VarName_Register("points", -5, 3);
+    ScriptValue v = Real(3);
+    Global_SetVariable(kHp, ARRAY_INDEX_NONE, &v);
+    KKObjectBase* global = GC_GlobalObject();
+    EXPECT_EQ(global->GetSlot(3)->flags & 7u, 7u);
+    global->GetSlot(3)->flags &= ~JS_PROP_WRITABLE;
+    Global_SetVariable(kHp, ARRAY_INDEX_NONE, &v);
+    EXPECT_EQ(global->GetSlot(3)->flags & 7u, 3u);
+    ScriptValue out;
+    EXPECT_TRUE(Global_GetVariable(kHp, ARRAY_INDEX_NONE, &out));
+    EXPECT_EQ(out.real, 3.0);
+}
+
+void SomeBuiltin(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {}
+
+TEST_F(Access, AnUnsetGlobalNamedLikeABuiltinIsAMethod) {
+    Builtin_Register("other_fn", SomeBuiltin, 0);
+    Builtin_Register("draw_it", SomeBuiltin, 0);
+    VarName_Reset(8, 8, 0);
+    VarName_Register("draw_it", -5, 5);
+    ScriptValue out;
+    EXPECT_TRUE(Global_GetVariable(kUserVarBase + 5, ARRAY_INDEX_NONE, &out));
+    ASSERT_EQ(out.Kind(), VALUE_OBJECT);
+    auto* method = static_cast<CScriptRef*>(out.obj);
+    EXPECT_EQ(method->objectKind, OBJECT_KIND_METHOD);
+    EXPECT_EQ(reinterpret_cast<void*>(method->nativeCall), reinterpret_cast<void*>(SomeBuiltin));
+}
+
+} // namespace
