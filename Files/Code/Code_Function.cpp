@@ -50,7 +50,7 @@ ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& r
                                                                     kTag, __LINE__, false));
     for (int i = 0; i < argc; ++i)
         memcpy(block + sizeof(ScriptValue) * static_cast<size_t>(i), args[i], sizeof(ScriptValue));
-    ScriptValue_Release(&result);
+    if (result.NeedsRelease()) ScriptValue_Release(&result);
     result.i64 = 0;
     result.flags = 0;
     result.kind = VALUE_UNDEFINED;

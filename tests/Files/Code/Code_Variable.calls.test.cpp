@@ -1,0 +1,112 @@
+// Variable name tables: registration by scope, look-ups, names of ids and
+// the local-name block of the function chunk.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Files/Code/Code_Variable.h"
+#include "Files/Variable/Variable_Table.h"
+#include "support/CallsTestSupport.h"
+
+namespace {
+
+class VarNames : public CallsTest {};
+
+TEST_F(VarNames, RegistrationAndLookups) {
+    VarName_Reset(4, 2, 0);
+    EXPECT_EQ(VarName_Register("score_total", -5, 1), 100001);
+    EXPECT_EQ(VarName_Register("hp", -1, 0), 100000);
+    // Beyond the instance count: only the hash knows it, and the name of
+    // its id is found by walking the hash.
+    EXPECT_EQ(VarName_Register("late", -1, 9), 100009);
+    EXPECT_EQ(VarName_FindInstance("late"), 9);
+    EXPECT_STREQ(VarName_NameOf(nullptr, -1, 100009), "late");
+    EXPECT_STREQ(VarName_NameOf(nullptr, -1, 100000), "hp");
+    EXPECT_STREQ(VarName_NameOf(nullptr, -5, 100001), "score_total");
+    EXPECT_STREQ(VarName_NameOf(nullptr, -5, 100000), nullptr);
+    EXPECT_STREQ(VarName_NameOf(nullptr, -5, 100002), "<unknown variable>");
+    EXPECT_STREQ(VarName_NameOf(nullptr, -1, 100077), "<unknown variable>");
+    // An id below 100000 is always a built-in variable's.
+    EXPECT_STREQ(VarName_NameOf(nullptr, -1, 99999), "<unknown built-in variable>");
+    EXPECT_STREQ(VarName_NameOf(nullptr, -5, 0), "x");
+    // References to variables defined elsewhere.
+    EXPECT_EQ(VarName_Register("score_total", -6, 0), 100001);
+    EXPECT_EQ(VarName_Register("hp", -6, 0), 100000);
+    EXPECT_EQ(VarName_Register("y", -6, 0), 1);
+    EXPECT_EQ(VarName_Register("nowhere", -6, 0), -1);
+    EXPECT_EQ(VarName_IdOfName("hp", 1), 100000);
+    EXPECT_EQ(VarName_IdOfName("hp", 0), -1);
+    EXPECT_EQ(VarName_IdOfName("score_total", 3), 100001);
+    EXPECT_EQ(VarName_IdOfName("x", 0), 0);
+}
+
+TEST_F(VarNames, NewPropertyNamesGetOneSlot) {
+    VarName_Reset(2, 2, 0);
+    const int32_t first = VarName_GlobalId(nullptr, "fresh_name");
+    EXPECT_EQ(VarName_GlobalId(nullptr, "fresh_name"), first);
+    EXPECT_EQ(VarName_SlotId(nullptr, "fresh_name"), first);
+    EXPECT_EQ(VarName_SlotId(nullptr, "never_seen"), -1);
+    // On the global object (collector off) names go to the global list.
+    KKObjectBase* global = GC_GlobalObject();
+    const int32_t g = VarName_GlobalId(global, "global_name");
+    EXPECT_EQ(VarName_FindGlobal("global_name"), g);
+    EXPECT_EQ(VarName_SlotId(global, "global_name"), g);
+}
+
+TEST_F(VarNames, FindOrAddGlobalNumbersNamesInOrder) {
+    EXPECT_EQ(VarName_FindOrAddGlobal("a"), 100000);
+    EXPECT_EQ(VarName_FindOrAddGlobal("b"), 100001);
+    EXPECT_EQ(VarName_FindOrAddGlobal("a"), 100000);
+    EXPECT_EQ(VarName_FindOrAddGlobal("image_alpha"), BuiltinVar_Find("image_alpha"));
+    EXPECT_EQ(VarNameList_Count(), 2);
+}
+
+// A data image holding names, and a locals block pointing into it.
+struct LocalsImage {
+    std::vector<uint8_t> image;
+    std::vector<uint8_t> block;
+    uint32_t AddText(const char* text) {
+        const auto at = static_cast<uint32_t>(image.size());
+        image.insert(image.end(), text, text + strlen(text) + 1);
+        return at;
+    }
+    void Word(uint32_t w) {
+        for (int i = 0; i < 4; ++i)
+            block.push_back(static_cast<uint8_t>(w >> (8 * i)));
+    }
+};
+
+TEST_F(VarNames, CodeLocals) {
+    LocalsImage data;
+    data.image.push_back(0);
+    const uint32_t unit = data.AddText("vsl_Script_move");
+    const uint32_t i = data.AddText("i"), j = data.AddText("j");
+    data.Word(1);
+    data.Word(2);
+    data.Word(unit);
+    data.Word(0);
+    data.Word(i);
+    data.Word(0);
+    data.Word(j);
+    ASSERT_TRUE(VarName_LoadCodeLocals(data.block.data(), data.block.size(), data.image.data(), data.image.size()));
+    EXPECT_STREQ(VarName_NameOf("vsl_Script_move", -7, 100001), "j");
+    EXPECT_STREQ(VarName_NameOf("vsl_Script_move", -7, 100002), "<unknown variable>");
+    EXPECT_STREQ(VarName_NameOf("vsl_Script_other", -7, 100000), "<unknown variable>");
+
+    // A block cut short or pointing outside the image is refused whole.
+    std::vector<uint8_t> cut(data.block.begin(), data.block.end() - 4);
+    EXPECT_FALSE(VarName_LoadCodeLocals(cut.data(), cut.size(), data.image.data(), data.image.size()));
+    std::vector<uint8_t> outside = data.block;
+    outside[24] = 0xFF;
+    outside[25] = 0xFF;
+    EXPECT_FALSE(VarName_LoadCodeLocals(outside.data(), outside.size(), data.image.data(), data.image.size()));
+    std::vector<uint8_t> huge = data.block;
+    huge[4] = 0xFF;
+    huge[7] = 0x7F;
+    EXPECT_FALSE(VarName_LoadCodeLocals(huge.data(), huge.size(), data.image.data(), data.image.size()));
+    EXPECT_STREQ(VarName_NameOf("vsl_Script_move", -7, 100000), "i");
+}
+
+} // namespace
