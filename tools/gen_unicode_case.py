@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Writes Files/Function/Function_UnicodeCase.cpp: the simple case mappings of
+the Basic Multilingual Plane, taken from the Unicode Character Database.
+
+Usage: tools/gen_unicode_case.py [/usr/share/unicode/UnicodeData.txt] > Files/Function/Function_UnicodeCase.cpp
+
+The text built-ins map case on 16-bit characters only, so code points above
+U+FFFF are left out. Ranges in UnicodeData.txt ("<..., First>") carry no case
+mappings and are skipped. The output is committed; the build does not run this.
+"""
+import sys
+
+
+def main():
+    path = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode/UnicodeData.txt"
+    to_lower = []
+    to_upper = []
+    version = "unknown"
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = line.rstrip("\n").split(";")
+            if len(fields) < 15:
+                continue
+            cp = int(fields[0], 16)
+            if cp > 0xFFFF:
+                continue
+            upper, lower = fields[12], fields[13]
+            if lower:
+                lo = int(lower, 16)
+                if lo <= 0xFFFF and lo != cp:
+                    to_lower.append((cp, lo))
+            if upper:
+                up = int(upper, 16)
+                if up <= 0xFFFF and up != cp:
+                    to_upper.append((cp, up))
+    out = sys.stdout
+    out.write("// Simple case mappings of the Basic Multilingual Plane, generated from the\n")
+    out.write("// Unicode Character Database (UnicodeData.txt) by tools/gen_unicode_case.py.\n")
+    out.write("// Do not edit by hand: run the generator. Each table is sorted by code point\n")
+    out.write("// so that look-ups can search it by halves.\n")
+    out.write('#include "Files/Function/Function_Unicode.h"\n\n')
+    for name, table in (("g_unicodeToLower", to_lower), ("g_unicodeToUpper", to_upper)):
+        out.write("const UnicodeCasePair %s[] = {\n" % name)
+        for i in range(0, len(table), 6):
+            row = ", ".join("{0x%04X, 0x%04X}" % p for p in table[i:i + 6])
+            out.write("    %s,\n" % row)
+        out.write("};\n")
+        out.write("const int32_t %sCount = %d;\n\n" % (name, len(table)))
+
+
+if __name__ == "__main__":
+    main()
