@@ -31,8 +31,8 @@ public:
             m_count = 0;
             return;
         }
-        m_items = static_cast<T**>(
-            MemoryManager::Resize(m_items, sizeof(T*) * static_cast<size_t>(n), "Files/Platform/cARRAY_CLASS", 0));
+        m_items = static_cast<T**>(MemoryManager::Resize(m_items, sizeof(T*) * static_cast<size_t>(n),
+                                                         "Files/Platform/cARRAY_CLASS", 0));
         if (n > m_length) memset(m_items + m_length, 0, sizeof(T*) * static_cast<size_t>(n - m_length));
         m_length = n;
         if (m_count > n) m_count = n;

@@ -53,7 +53,8 @@ bool IsBuiltinId(int32_t id) {
 
 // The cell of a user slot for a read: null when the object has none.
 ScriptValue* FindCell(KKObjectBase* object, int32_t slot) {
-    if (object->slotArray != nullptr && static_cast<uint32_t>(slot) < static_cast<uint32_t>(object->slotCount))
+    if (object->slotArray != nullptr &&
+        static_cast<uint32_t>(slot) < static_cast<uint32_t>(object->slotCount))
         return &object->slotArray[slot];
     return object->FindVariable(slot);
 }
@@ -74,6 +75,12 @@ void WriteSlot(KKObjectBase* object, int32_t slot, int32_t arrayIndex, const Scr
     GC_PopContext();
 }
 
+// An instance named by its id counts unless it is destroyed: a deactivated
+// one is still reached.
+bool Living(const CInstance* instance) {
+    return instance != nullptr && (instance->instanceFlags & INSTANCE_DESTROYED) == 0;
+}
+
 // The first instance that counts for the target, reading as the target
 // look-ups do; null when none.
 CInstance* FirstCounting(int32_t target) {
@@ -85,7 +92,7 @@ CInstance* FirstCounting(int32_t target) {
     }
     if (target >= kInstanceIdBase) {
         CInstance* instance = ById(target);
-        return (instance != nullptr && (instance->instanceFlags & INSTANCE_DESTROYED) == 0) ? instance : nullptr;
+        return Living(instance) ? instance : nullptr;
     }
     if (target < 0) return nullptr;
     InstanceSpan list = ObjectList(target);
@@ -94,7 +101,8 @@ CInstance* FirstCounting(int32_t target) {
     for (int32_t q = 0; q < 2; ++q) {
         InstanceSpan queue = Queue(q);
         for (int32_t i = 0; i < queue.count; ++i)
-            if (Instance_Counts(queue.items[i]) && IsOrDescends(queue.items[i], target)) return queue.items[i];
+            if (Instance_Counts(queue.items[i]) && IsOrDescends(queue.items[i], target))
+                return queue.items[i];
     }
     return nullptr;
 }
@@ -110,7 +118,8 @@ IInstanceTargets* Target_World() {
 }
 
 bool Instance_Counts(const CInstance* instance) {
-    return instance != nullptr && (instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0;
+    return instance != nullptr &&
+           (instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0;
 }
 
 bool Instance_GetVariable(CInstance* instance, int32_t id, int32_t arrayIndex, ScriptValue* out) {
@@ -180,7 +189,7 @@ bool Target_SetVariable(int32_t target, int32_t id, int32_t arrayIndex, const Sc
             if (Instance_Counts(room.items[i])) write(room.items[i]);
     } else if (target >= kInstanceIdBase) {
         CInstance* instance = ById(target);
-        if (Instance_Counts(instance)) write(instance);
+        if (Living(instance)) write(instance);
     } else if (target >= 0) {
         InstanceSpan list = ObjectList(target);
         for (int32_t i = 0; i < list.count; ++i)
@@ -188,7 +197,8 @@ bool Target_SetVariable(int32_t target, int32_t id, int32_t arrayIndex, const Sc
         for (int32_t q = 0; q < 2; ++q) {
             InstanceSpan queue = Queue(q);
             for (int32_t i = 0; i < queue.count; ++i)
-                if (Instance_Counts(queue.items[i]) && IsOrDescends(queue.items[i], target)) write(queue.items[i]);
+                if (Instance_Counts(queue.items[i]) && IsOrDescends(queue.items[i], target))
+                    write(queue.items[i]);
         }
     } else {
         return false;
@@ -212,7 +222,7 @@ bool Target_SetVariableSlot(int32_t target, int32_t slot, int32_t arrayIndex, co
             if (Instance_Counts(room.items[i])) WriteSlot(room.items[i], slot, arrayIndex, value);
     } else if (target >= kInstanceIdBase) {
         CInstance* instance = ById(target);
-        if (Instance_Counts(instance)) WriteSlot(instance, slot, arrayIndex, value);
+        if (Living(instance)) WriteSlot(instance, slot, arrayIndex, value);
     } else if (target >= 0) {
         InstanceSpan list = ObjectList(target);
         for (int32_t i = 0; i < list.count; ++i)
@@ -231,12 +241,13 @@ const char* Target_ObjectName(int32_t target) {
     const char* name = nullptr;
     if (target == kTargetAll) {
         CInstance* first = FirstCounting(kTargetAll);
-        if (first == nullptr) g_notFound = true;
-        else if (g_world != nullptr) name = g_world->ObjectName(first->objectIndex);
+        if (first == nullptr)
+            g_notFound = true;
+        else if (g_world != nullptr)
+            name = g_world->ObjectName(first->objectIndex);
     } else if (target >= kInstanceIdBase) {
         CInstance* instance = ById(target);
-        if (instance != nullptr && (instance->instanceFlags & INSTANCE_DESTROYED) == 0 && g_world != nullptr)
-            name = g_world->ObjectName(instance->objectIndex);
+        if (Living(instance) && g_world != nullptr) name = g_world->ObjectName(instance->objectIndex);
     } else if (target >= 0 && g_world != nullptr) {
         name = g_world->ObjectName(target);
     }
@@ -247,14 +258,16 @@ bool Target_NotFound() {
     return g_notFound;
 }
 
-void VM_GetVariableChecked(int32_t target, int32_t id, int32_t arrayIndex, ScriptValue* out, CInstance* current) {
+void VM_GetVariableChecked(int32_t target, int32_t id, int32_t arrayIndex, ScriptValue* out,
+                           CInstance* current) {
     if (Target_GetVariable(target, id, arrayIndex, out)) return;
     const ArrayIndexError& index = Array_IndexError();
     if (index.set) {
         VM_Error("Variable Index [%d,%d] out of range [%d,%d] - %d.%d(%d,%d)", index.row, index.column,
                  index.rowCount, index.rowSize, target, id, id, arrayIndex);
     } else if (g_notFound) {
-        VM_Error("Unable to find any instance for object index '%d' name '%s'", target, Target_ObjectName(target));
+        VM_Error("Unable to find any instance for object index '%d' name '%s'", target,
+                 Target_ObjectName(target));
     } else {
         const int32_t named = (target == kTargetSelf && current != nullptr) ? current->id : target;
         VM_Error("Variable Get %d (%d, %d)", named, id, arrayIndex);

@@ -54,7 +54,8 @@ void Builtin_SetScriptCaller(Builtin_ScriptCaller caller) {
 
 ScriptValue& Builtin_CallOutsideTable(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       int32_t index, const char* name, ScriptValue** args) {
-    if (index >= kCallableScriptBase && index < kCallableScriptExecute && argc >= 0 && g_scriptCaller != nullptr &&
+    if (index >= kCallableScriptBase && index < kCallableScriptExecute && argc >= 0 &&
+        g_scriptCaller != nullptr &&
         g_scriptCaller(index - kCallableScriptBase, self, other, result, argc, args))
         return result;
     ScriptValue_Release(&result);
@@ -198,7 +199,8 @@ bool Code_Dispatch(CInstance* self, CInstance* other, CCode* code, ScriptValue* 
     case CODE_KIND_CONSTANT:
         if (result != nullptr) *result = code->constant;
         break;
-    default: break;
+    default:
+        break;
     }
     return true;
 }
@@ -207,7 +209,8 @@ bool CodeUnit_Run(CInstance* self, CInstance* other, CCode* code, ScriptValue* r
     return Code_Dispatch(self, other, code, result, args);
 }
 
-bool Code_RunOrError(CInstance* self, CInstance* other, CCode* code, ScriptValue* result, ScriptValue** args) {
+bool Code_RunOrError(CInstance* self, CInstance* other, CCode* code, ScriptValue* result,
+                     ScriptValue** args) {
     return Code_Dispatch(self, other, code, result, args);
 }
 

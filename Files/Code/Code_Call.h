@@ -21,8 +21,8 @@ constexpr int kMaxCallArguments = 256;
 // How a call cell's index of 100000 + i (a script that took over a
 // built-in's name) reaches the script: the resource loader installs it.
 // Answers false when there is no such script.
-using Builtin_ScriptCaller = bool (*)(int32_t scriptIndex, CInstance* self, CInstance* other, ScriptValue& result,
-                                      int argc, ScriptValue** args);
+using Builtin_ScriptCaller = bool (*)(int32_t scriptIndex, CInstance* self, CInstance* other,
+                                      ScriptValue& result, int argc, ScriptValue** args);
 void Builtin_SetScriptCaller(Builtin_ScriptCaller caller);
 
 // Builtin_CallByIndex is declared with the registry (Code_Function.h).

@@ -36,8 +36,8 @@ constexpr int kInlineArguments = 16;
 ScriptValue& Builtin_CallOutsideTable(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       int32_t index, const char* name, ScriptValue** args);
 
-ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& result, int argc, int32_t index,
-                               const char* name, ScriptValue** args) {
+ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                               int32_t index, const char* name, ScriptValue** args) {
     if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(g_count) || argc < 0)
         return Builtin_CallOutsideTable(self, other, result, argc, index, name, args);
     BuiltinFunction& entry = g_table[index];
@@ -46,8 +46,8 @@ ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& r
     alignas(ScriptValue) unsigned char inlineBlock[kInlineArguments * sizeof(ScriptValue)];
     unsigned char* block = inlineBlock;
     if (argc > kInlineArguments)
-        block = static_cast<unsigned char*>(MemoryManager::Allocate(sizeof(ScriptValue) * static_cast<size_t>(argc),
-                                                                    kTag, __LINE__, false));
+        block = static_cast<unsigned char*>(
+            MemoryManager::Allocate(sizeof(ScriptValue) * static_cast<size_t>(argc), kTag, __LINE__, false));
     for (int i = 0; i < argc; ++i)
         memcpy(block + sizeof(ScriptValue) * static_cast<size_t>(i), args[i], sizeof(ScriptValue));
     if (result.NeedsRelease()) ScriptValue_Release(&result);
@@ -62,8 +62,8 @@ ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& r
     return result;
 }
 
-ScriptValue& Builtin_CallByIndex(CInstance* self, CInstance* other, ScriptValue& result, int argc, int32_t index,
-                                 ScriptValue** args) {
+ScriptValue& Builtin_CallByIndex(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                                 int32_t index, ScriptValue** args) {
     return Builtin_CallNamed(self, other, result, argc, index, nullptr, args);
 }
 
@@ -73,8 +73,8 @@ bool Builtin_Register(const char* name, BuiltinCallback callback, int32_t argume
     if (length == 0 || length >= static_cast<size_t>(kBuiltinNameSize)) return false;
     if (g_count == g_capacity) {
         g_capacity += kGrowth;
-        g_table = static_cast<BuiltinFunction*>(
-            MemoryManager::Resize(g_table, sizeof(BuiltinFunction) * static_cast<size_t>(g_capacity), kTag, 71));
+        g_table = static_cast<BuiltinFunction*>(MemoryManager::Resize(
+            g_table, sizeof(BuiltinFunction) * static_cast<size_t>(g_capacity), kTag, 71));
     }
     BuiltinFunction& entry = g_table[g_count];
     memset(entry.name, 0, sizeof entry.name);

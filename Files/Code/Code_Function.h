@@ -70,7 +70,6 @@ ScriptValue& Builtin_CallByIndex(CInstance* self, CInstance* other, ScriptValue&
                                  int32_t index, ScriptValue** args);
 // The same for a call site known by its name (its link cell), which the
 // error of an unresolved call names.
-ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& result, int argc, int32_t index,
-                               const char* name, ScriptValue** args);
+ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                               int32_t index, const char* name, ScriptValue** args);
 // The entry of the running built-in (Builtin_SetCurrent, Code_Args.h).
-

@@ -100,12 +100,14 @@ inline void SetGlobal(const VarCell& var, const ScriptValue& value, int32_t inde
 }
 // Another object's instances (object index, instance id or all): a read
 // that finds nothing is a runtime error, a write reaches every instance.
-inline ScriptValue GetOf(CInstance* self, int32_t target, const VarCell& var, int32_t index = ARRAY_INDEX_NONE) {
+inline ScriptValue GetOf(CInstance* self, int32_t target, const VarCell& var,
+                         int32_t index = ARRAY_INDEX_NONE) {
     ScriptValue out;
     VM_GetVariableChecked(target, var.id, index, &out, self);
     return out;
 }
-inline void SetOf(int32_t target, const VarCell& var, const ScriptValue& value, int32_t index = ARRAY_INDEX_NONE) {
+inline void SetOf(int32_t target, const VarCell& var, const ScriptValue& value,
+                  int32_t index = ARRAY_INDEX_NONE) {
     Target_SetVariable(target, var.id, index, &value);
 }
 

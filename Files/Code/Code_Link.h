@@ -23,8 +23,8 @@ class CInstance;
 using CompiledEventFunction = void (*)(CInstance* self, CInstance* other);
 // Scripts take their arguments as an array of value pointers and fill the
 // result.
-using CompiledScriptFunction = ScriptValue& (*)(CInstance* self, CInstance* other, ScriptValue& result, int argc,
-                                                ScriptValue** args);
+using CompiledScriptFunction = ScriptValue& (*)(CInstance* self, CInstance* other, ScriptValue& result,
+                                                int argc, ScriptValue** args);
 
 // One entry of the compiled function table: its name ("vsl_Script_...",
 // "vsl_Object_<object>_<event>_<n>", "vsl_RoomCC_<room>_<n>_Create") and

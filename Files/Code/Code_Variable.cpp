@@ -107,7 +107,8 @@ void FreeSlotNames() {
     }
     if (g_nameHash != nullptr) {
         for (int32_t i = 0; i < g_nameHash->capacity; ++i)
-            if (g_nameHash->entries[i].hash != 0) MemoryManager::Release(const_cast<char*>(g_nameHash->entries[i].key));
+            if (g_nameHash->entries[i].hash != 0)
+                MemoryManager::Release(const_cast<char*>(g_nameHash->entries[i].key));
         NameHash::Destroy(g_nameHash);
         g_nameHash = nullptr;
     }
@@ -150,7 +151,8 @@ int32_t VarName_Register(const char* name, int32_t scope, int32_t index) {
         if (slot >= 0) return kUserVarBase + slot;
         return BuiltinVar_Find(name);
     }
-    default: break;
+    default:
+        break;
     }
     return kUserVarBase + index;
 }
@@ -169,7 +171,8 @@ int32_t VarNameList_Count() {
 }
 
 int32_t VarName_FindGlobal(const char* name) {
-    const int32_t n = g_globalNames.Count() < g_globalNames.Length() ? g_globalNames.Count() : g_globalNames.Length();
+    const int32_t n =
+        g_globalNames.Count() < g_globalNames.Length() ? g_globalNames.Count() : g_globalNames.Length();
     for (int32_t i = 0; i < n; ++i) {
         const char* slot = g_globalNames.Get(i);
         if (slot != nullptr && strcmp(slot, name) == 0) return i;
@@ -200,7 +203,8 @@ const char* VarName_NameOf(const char* codeUnitName, int32_t scope, int32_t id) 
     if (id < kUserVarBase) return BuiltinVar_GetName(id);
     const int32_t n = id - kUserVarBase;
     if (g_formatVersion < 15)
-        return n < static_cast<int32_t>(g_varNameList.size()) ? g_varNameList[static_cast<size_t>(n)] : kUnknown;
+        return n < static_cast<int32_t>(g_varNameList.size()) ? g_varNameList[static_cast<size_t>(n)]
+                                                              : kUnknown;
     if (scope == -5) {
         if (n < g_globalNames.Count()) return g_globalNames.Get(n);
         return kUnknown;
@@ -257,7 +261,8 @@ bool VarName_LoadCodeLocals(const uint8_t* block, size_t blockSize, const uint8_
     size_t at = 4;
     for (uint32_t u = 0; u < unitCount; ++u) {
         uint32_t count = 0, nameOffset = 0;
-        if (!ReadU32(block, blockSize, at, &count) || !ReadU32(block, blockSize, at + 4, &nameOffset)) return false;
+        if (!ReadU32(block, blockSize, at, &count) || !ReadU32(block, blockSize, at + 4, &nameOffset))
+            return false;
         if (TextAt(image, imageSize, nameOffset) == nullptr) return false;
         at += 8;
         if (count > (blockSize - at) / 8) return false;

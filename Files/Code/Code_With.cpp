@@ -68,12 +68,16 @@ int32_t VM_WithBegin(WithIterator* it, CInstance** self, CInstance** other, int3
     it->cursor = nullptr;
     switch (target) {
     case -1:
-    case -6: return Single(it, self, other, *self);
-    case -2: return Single(it, self, other, it->savedOther);
+    case -6:
+        return Single(it, self, other, *self);
+    case -2:
+        return Single(it, self, other, it->savedOther);
     case -4:
     case -5:
-    case -7: return -1;
-    default: break;
+    case -7:
+        return -1;
+    default:
+        break;
     }
     if (target == kTargetAll) {
         IInstanceTargets* world = Target_World();

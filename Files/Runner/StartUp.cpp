@@ -15,7 +15,7 @@
 #include "Files/IO/IO_Window.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Networking/Network_Runner.h"
-#include "Files/Object/ObjectLists.h"
+#include "Files/Object/Object_Lists.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"

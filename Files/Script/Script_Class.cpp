@@ -45,14 +45,15 @@ const Substitution& Table() {
 }
 
 uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 const char* TextAt(const uint8_t* image, size_t imageSize, uint32_t offset) {
     if (offset >= imageSize) return nullptr;
-    return memchr(image + offset, 0, imageSize - offset) != nullptr ? reinterpret_cast<const char*>(image + offset)
-                                                                     : nullptr;
+    return memchr(image + offset, 0, imageSize - offset) != nullptr
+               ? reinterpret_cast<const char*>(image + offset)
+               : nullptr;
 }
 
 char* CopyText(const char* text, size_t length) {
@@ -70,8 +71,8 @@ CScriptTextStream* CScriptTextStream::FromText(const char* text) {
     stream->m_size = length + 4;
     stream->m_bytes = static_cast<uint8_t*>(MemoryManager::Allocate(stream->m_size, kTag, __LINE__, false));
     const auto n = static_cast<uint32_t>(length);
-    const uint8_t header[4] = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n >> 16),
-                               static_cast<uint8_t>(n >> 24)};
+    const uint8_t header[4] = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
+                               static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 24)};
     memcpy(stream->m_bytes, header, 4);
     memcpy(stream->m_bytes + 4, text, length);
     for (size_t i = 0; i < stream->m_size; ++i)

@@ -39,11 +39,16 @@ bool SV_Pending(CInstance*, int32_t, const ScriptValue*) {
 
 double RealOf(const ScriptValue* value) {
     switch (value->Kind()) {
-    case VALUE_REAL: return value->real;
-    case VALUE_INT32: return value->i32;
-    case VALUE_INT64: return static_cast<double>(value->i64);
-    case VALUE_BOOL: return value->real;
-    default: return 0.0;
+    case VALUE_REAL:
+        return value->real;
+    case VALUE_INT32:
+        return value->i32;
+    case VALUE_INT64:
+        return static_cast<double>(value->i64);
+    case VALUE_BOOL:
+        return value->real;
+    default:
+        return 0.0;
     }
 }
 

@@ -55,7 +55,8 @@ TEST_F(Access, BuiltinVariablesGoThroughTheTable) {
     // A read-only one: nothing written, no message, false.
     const int32_t id = BuiltinVar_Find("id");
     ScriptValue five = Real(5);
-    EXPECT_EQ(CallsTest_ErrorOf([&] { EXPECT_FALSE(Instance_SetVariable(a, id, ARRAY_INDEX_NONE, &five)); }), "");
+    EXPECT_EQ(CallsTest_ErrorOf([&] { EXPECT_FALSE(Instance_SetVariable(a, id, ARRAY_INDEX_NONE, &five)); }),
+              "");
     EXPECT_TRUE(Instance_GetVariable(a, id, ARRAY_INDEX_NONE, &out));
     EXPECT_EQ(out.real, a->id);
 
@@ -106,7 +107,8 @@ TEST_F(Access, FanOutWritesAndTheirErrors) {
         {123456, "Unable to find any instance for object index '123456'"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CallsTest_ErrorOf([&] { Target_SetVariable(c.target, kHp, ARRAY_INDEX_NONE, &v); }), c.message);
+        EXPECT_EQ(CallsTest_ErrorOf([&] { Target_SetVariable(c.target, kHp, ARRAY_INDEX_NONE, &v); }),
+                  c.message);
 
     // All instances of a room where nothing counts.
     for (CInstance* i : world.room)
@@ -114,7 +116,8 @@ TEST_F(Access, FanOutWritesAndTheirErrors) {
     EXPECT_EQ(CallsTest_ErrorOf([&] { Target_SetVariable(kTargetAll, kHp, ARRAY_INDEX_NONE, &v); }),
               "Unable to find any instance for object index '-3'");
     // Slot writes stay silent.
-    EXPECT_EQ(CallsTest_ErrorOf([&] { EXPECT_TRUE(Target_SetVariableSlot(2, 3, ARRAY_INDEX_NONE, &v)); }), "");
+    EXPECT_EQ(CallsTest_ErrorOf([&] { EXPECT_TRUE(Target_SetVariableSlot(2, 3, ARRAY_INDEX_NONE, &v)); }),
+              "");
 }
 
 TEST_F(Access, CheckedReadMessages) {
@@ -165,6 +168,34 @@ TEST_F(Access, AnUnsetGlobalNamedLikeABuiltinIsAMethod) {
     auto* method = static_cast<CScriptRef*>(out.obj);
     EXPECT_EQ(method->objectKind, OBJECT_KIND_METHOD);
     EXPECT_EQ(reinterpret_cast<void*>(method->nativeCall), reinterpret_cast<void*>(SomeBuiltin));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Access, AnInstanceIdReachesADeactivatedInstance) {
+    CInstance* a = world.Spawn(2);
+    a->instanceFlags |= INSTANCE_DEACTIVATED;
+    ScriptValue v = Real(4);
+    EXPECT_EQ(CallsTest_ErrorOf([&] { Target_SetVariable(a->id, kHp, ARRAY_INDEX_NONE, &v); }), "");
+    EXPECT_EQ(RealOf(a->id, kHp), 4.0);
+    // By its object it does not count.
+    ScriptValue out;
+    EXPECT_FALSE(Target_GetVariable(2, kHp, ARRAY_INDEX_NONE, &out));
+    EXPECT_TRUE(Target_NotFound());
+}
+
+TEST_F(Access, GlobalFlagsLiveFromPreparationToShutdown) {
+    EXPECT_EQ(GlobalFlags_Get(kHp), 0);
+    GlobalFlags_Create();
+    ASSERT_NE(GlobalFlags_Table(), nullptr);
+    GlobalFlags_Table()[3] = 1;
+    EXPECT_EQ(GlobalFlags_Get(kHp), 1);
+    EXPECT_EQ(GlobalFlags_Get(kUserVarBase + kGlobalFlagCount), 0);
+    EXPECT_EQ(GlobalFlags_Get(5), 0);
+    BuiltinVar_Clear();
+    EXPECT_EQ(GlobalFlags_Table(), nullptr);
 }
 
 } // namespace

@@ -94,10 +94,12 @@ TEST_F(Calls, AnIndexOutsideTheTableIsARuntimeError) {
     ScriptValue result = Real(4);
     EXPECT_EQ(CallsTest_ErrorOf([&] { Builtin_CallByIndex(nullptr, nullptr, result, 0, -1, nullptr); }),
               "Unable to call built-in function index -1 (the table has 4)");
-    EXPECT_EQ(CallsTest_ErrorOf([&] { Builtin_CallNamed(nullptr, nullptr, result, 0, 4, "fancy_fn", nullptr); }),
-              "Unable to call function fancy_fn: it is not a built-in function (index 4 of 4)");
+    EXPECT_EQ(
+        CallsTest_ErrorOf([&] { Builtin_CallNamed(nullptr, nullptr, result, 0, 4, "fancy_fn", nullptr); }),
+        "Unable to call function fancy_fn: it is not a built-in function (index 4 of 4)");
     // No script caller: a script index is not callable either.
-    EXPECT_NE(CallsTest_ErrorOf([&] { Builtin_CallByIndex(nullptr, nullptr, result, 0, 100002, nullptr); }), "");
+    EXPECT_NE(CallsTest_ErrorOf([&] { Builtin_CallByIndex(nullptr, nullptr, result, 0, 100002, nullptr); }),
+              "");
     EXPECT_EQ(result.Kind(), VALUE_UNDEFINED);
 }
 
@@ -128,7 +130,7 @@ std::vector<std::string> Callstack() {
     const ScriptArrayRow& row = result.arr->rows[0];
     for (int32_t i = 0; i < row.count; ++i)
         lines.push_back(row.elements[i].Kind() == VALUE_STRING ? row.elements[i].str->text
-                                                                : std::to_string(row.elements[i].real));
+                                                               : std::to_string(row.elements[i].real));
     return lines;
 }
 
@@ -173,8 +175,8 @@ void EventFunction(CInstance* self, CInstance*) {
 }
 
 TEST_F(Calls, CodeEntriesBindByPositionAndConstantsNeedNoCode) {
-    static const CompiledFunction functions[] = {{"vsl_Script_a", nullptr},
-                                                 {"vsl_Object_oA_Step_0", reinterpret_cast<void*>(EventFunction)}};
+    static const CompiledFunction functions[] = {
+        {"vsl_Script_a", nullptr}, {"vsl_Object_oA_Step_0", reinterpret_cast<void*>(EventFunction)}};
     CompiledCodeInfo info{2, 2, 2, nullptr, nullptr, functions, nullptr};
     CompiledCode_SetInfo(&info);
     Code_SetEntryCount(2);

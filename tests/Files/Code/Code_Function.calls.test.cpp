@@ -26,9 +26,7 @@ protected:
         Builtin_SetExtensionFinder(nullptr);
         g_CompiledCodeMode = true;
     }
-    void TearDown() override {
-        SetUp();
-    }
+    void TearDown() override { SetUp(); }
 };
 
 TEST_F(Registry, GrowsBy500AndKeepsEarlierEntries) {
@@ -75,12 +73,12 @@ TEST_F(Registry, ResolutionOrder) {
         bool known;
         int32_t id;
     } cases[] = {
-        {"choose", true, true, 100007},         // a script hides the built-in
-        {"ext_fn", true, true, 500003},         // then extension functions
-        {"script_execute", true, true, 2},      // an ordinary built-in in compiled mode
+        {"choose", true, true, 100007},          // a script hides the built-in
+        {"ext_fn", true, true, 500003},          // then extension functions
+        {"script_execute", true, true, 2},       // an ordinary built-in in compiled mode
         {"script_execute", false, true, 499999}, // the interpreter's own id otherwise
         {"Abs", true, true, 3},
-        {"abs", true, false, -1},               // letter case matters
+        {"abs", true, false, -1}, // letter case matters
         {"", true, false, -1},
         {nullptr, true, false, -1},
     };

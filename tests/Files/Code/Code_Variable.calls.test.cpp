@@ -90,7 +90,8 @@ TEST_F(VarNames, CodeLocals) {
     data.Word(i);
     data.Word(0);
     data.Word(j);
-    ASSERT_TRUE(VarName_LoadCodeLocals(data.block.data(), data.block.size(), data.image.data(), data.image.size()));
+    ASSERT_TRUE(
+        VarName_LoadCodeLocals(data.block.data(), data.block.size(), data.image.data(), data.image.size()));
     EXPECT_STREQ(VarName_NameOf("vsl_Script_move", -7, 100001), "j");
     EXPECT_STREQ(VarName_NameOf("vsl_Script_move", -7, 100002), "<unknown variable>");
     EXPECT_STREQ(VarName_NameOf("vsl_Script_other", -7, 100000), "<unknown variable>");
@@ -101,7 +102,8 @@ TEST_F(VarNames, CodeLocals) {
     std::vector<uint8_t> outside = data.block;
     outside[24] = 0xFF;
     outside[25] = 0xFF;
-    EXPECT_FALSE(VarName_LoadCodeLocals(outside.data(), outside.size(), data.image.data(), data.image.size()));
+    EXPECT_FALSE(
+        VarName_LoadCodeLocals(outside.data(), outside.size(), data.image.data(), data.image.size()));
     std::vector<uint8_t> huge = data.block;
     huge[4] = 0xFF;
     huge[7] = 0x7F;

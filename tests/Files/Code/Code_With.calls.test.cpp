@@ -56,7 +56,8 @@ TEST_F(With, ObjectBlocksVisitTheLastCollectedFirst) {
     CInstance* queuedChild = world.Queue(1, 1);
     // Queued instances match only by their own object, and come last in the
     // collection, so they are visited first.
-    EXPECT_EQ(Visits(wall, nullptr, 0), (std::vector<Visit>{{queued, wall}, {c, wall}, {b, wall}, {a, wall}}));
+    EXPECT_EQ(Visits(wall, nullptr, 0),
+              (std::vector<Visit>{{queued, wall}, {c, wall}, {b, wall}, {a, wall}}));
     EXPECT_EQ(Visits(wall, nullptr, 1), (std::vector<Visit>{{queuedChild, wall}, {b, wall}}));
     // All instances: the room list backwards.
     EXPECT_EQ(Visits(a, nullptr, kTargetAll), (std::vector<Visit>{{c, a}, {b, a}, {wall, a}, {a, a}}));

@@ -37,7 +37,7 @@ std::vector<std::string> Lines(const ScriptValue& array) {
     const ScriptArrayRow& row = array.arr->rows[0];
     for (int32_t i = 0; i < row.count; ++i)
         lines.push_back(row.elements[i].Kind() == VALUE_STRING ? row.elements[i].str->text
-                                                                : std::to_string(row.elements[i].real));
+                                                               : std::to_string(row.elements[i].real));
     return lines;
 }
 
@@ -107,7 +107,8 @@ int32_t FindScript(const char* name) {
 
 bool CallScriptByIndex(int32_t index, CInstance* self, CInstance* other, ScriptValue& result, int argc,
                        ScriptValue** args) {
-    const CompiledFunction* fn = index >= 0 && index < 3 ? CompiledCode_Function(kScriptCode[index]) : nullptr;
+    const CompiledFunction* fn =
+        index >= 0 && index < 3 ? CompiledCode_Function(kScriptCode[index]) : nullptr;
     if (fn == nullptr) return false;
     reinterpret_cast<CompiledScriptFunction>(fn->function)(self, other, result, argc, args);
     return true;

@@ -96,7 +96,8 @@ TEST_F(Scripts, EntriesOutsideTheImageAreRefused) {
     CScript script("");
     ASSERT_TRUE(script.Load(image.bytes.data() + good, image.bytes.data(), image.bytes.size()));
     EXPECT_FALSE(script.Load(image.bytes.data() + badName, image.bytes.data(), image.bytes.size()));
-    EXPECT_FALSE(script.Load(image.bytes.data() + image.bytes.size() - 4, image.bytes.data(), image.bytes.size()));
+    EXPECT_FALSE(
+        script.Load(image.bytes.data() + image.bytes.size() - 4, image.bytes.data(), image.bytes.size()));
     EXPECT_STREQ(script.Name(), "scr_ok");
 }
 

@@ -23,9 +23,17 @@ TEST_F(VariableTable, IdsFollowTheRegistrationOrder) {
     struct {
         const char* name;
         int32_t id;
-    } cases[] = {{"x", 0},      {"alarm", 16}, {"layer", 86}, {"argument_relative", 87}, {"argument0", 89},
-                 {"room", 112}, {"font_texture_page_size", 206}, {"os_type", 207}, {"browser_height", 212},
-                 {"X", -1},     {"no_such_variable", -1}};
+    } cases[] = {{"x", 0},
+                 {"alarm", 16},
+                 {"layer", 86},
+                 {"argument_relative", 87},
+                 {"argument0", 89},
+                 {"room", 112},
+                 {"font_texture_page_size", 206},
+                 {"os_type", 207},
+                 {"browser_height", 212},
+                 {"X", -1},
+                 {"no_such_variable", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(BuiltinVar_Find(c.name), c.id) << c.name;
     EXPECT_EQ(BuiltinVar_FirstGlobalId, 87);
@@ -35,7 +43,8 @@ TEST_F(VariableTable, IdsFollowTheRegistrationOrder) {
 }
 
 TEST_F(VariableTable, ReadOnlyEntriesHaveNoSetter) {
-    for (const char* name : {"id", "object_index", "bbox_left", "fps", "instance_count", "os_type", "webgl_enabled"}) {
+    for (const char* name :
+         {"id", "object_index", "bbox_left", "fps", "instance_count", "os_type", "webgl_enabled"}) {
         const BuiltinVariable& v = g_BuiltinVars[BuiltinVar_Find(name)];
         EXPECT_EQ(v.canSet, 0) << name;
         EXPECT_EQ(v.setter, nullptr) << name;
