@@ -114,6 +114,10 @@ void Runner_RemoveFromDeferred(CInstance* instance) {
     if (!g_objectChanges.empty()) RemoveKeepingOrder(g_objectChanges, instance);
 }
 
+void Deferred_ClearActivations() {
+    g_activations.clear();
+}
+
 void Runner_ClearDeferred() {
     g_objectChanges.clear();
     g_depthChanges.clear();
