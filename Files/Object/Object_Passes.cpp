@@ -89,7 +89,8 @@ struct Edges {
 };
 
 Edges EdgesOf(const ViewShape& s) {
-    return Edges{&s, (s.px[0] + s.px[1] + s.px[2] + s.px[3]) / 4.0, (s.py[0] + s.py[1] + s.py[2] + s.py[3]) / 4.0};
+    return Edges{&s, (s.px[0] + s.px[1] + s.px[2] + s.px[3]) / 4.0,
+                 (s.py[0] + s.py[1] + s.py[2] + s.py[3]) / 4.0};
 }
 
 void BoxCorners(const CInstance* in, double* x, double* y) {
@@ -122,7 +123,8 @@ bool SomeCornerStrictlyOut(const Edges& edges, const CInstance* in) {
 }
 
 bool BoxMissesBounds(const CInstance* in, const ViewShape& s) {
-    return in->bboxRight < s.left || s.right < in->bboxLeft || in->bboxBottom < s.top || s.bottom < in->bboxTop;
+    return in->bboxRight < s.left || s.right < in->bboxLeft || in->bboxBottom < s.top ||
+           s.bottom < in->bboxTop;
 }
 
 void OutsideRoomPass(const CRoomData* room) {
@@ -298,7 +300,8 @@ void Async_ProcessQueue() {
 }
 
 void Async_PerformEvent(int32_t subtype) {
-    const bool accepted = (subtype >= 60 && subtype <= 64) || subtype == 67 || (subtype >= 69 && subtype <= 75);
+    const bool accepted =
+        (subtype >= 60 && subtype <= 64) || subtype == 67 || (subtype >= 69 && subtype <= 75);
     if (!accepted) return;
     const uint64_t stamp = Event_TakeStamp();
     if (ObjectLists_Get(kEventOther, subtype).count == 0) return;

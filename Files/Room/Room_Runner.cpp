@@ -168,11 +168,13 @@ void CarryPersistentInstances(CRoomData* room) {
     ResetCarry();
     for (CInstance* at = room->instances.first; at != nullptr; at = at->depthNext) {
         const uint32_t f = at->instanceFlags;
-        if ((f & INSTANCE_PERSISTENT) == 0 || (f & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) != 0) continue;
+        if ((f & INSTANCE_PERSISTENT) == 0 || (f & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) != 0)
+            continue;
         auto* copy = new CInstance(at->x, at->y, at->id, at->objectIndex, false);
         Instance_CopyState(copy, at);
         copy->depth = at->depth;
-        const char* layerName = g_life.layerNameOf != nullptr ? g_life.layerNameOf(room, at->layerId) : nullptr;
+        const char* layerName =
+            g_life.layerNameOf != nullptr ? g_life.layerNameOf(room, at->layerId) : nullptr;
         if (g_carry.size() == g_carry.capacity()) g_carry.reserve(g_carry.size() + 5);
         g_carry.push_back(CarriedInstance{copy, CopyText(layerName)});
         at->instanceFlags |= INSTANCE_DESTROYED;
@@ -184,7 +186,8 @@ void CarryPersistentInstances(CRoomData* room) {
 void StoreRoom(CRoomData* room) {
     const RoomHooks& hooks = Room_Hooks();
     for (CInstance* at = room->instances.first; at != nullptr; at = at->depthNext) {
-        if ((at->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_PERSISTENT)) != 0) continue;
+        if ((at->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_PERSISTENT)) != 0)
+            continue;
         if (at->objectDef != nullptr) at->objectDef->RemoveInstance(at);
         const int32_t layer = at->layerId;
         if (hooks.layerRemoveInstance != nullptr) hooks.layerRemoveInstance(room, at);
@@ -238,7 +241,8 @@ void Room_Start(int index, bool gameStart) {
     if (gameStart) IO_Clear();
     if (g_life.particlesClearEffects != nullptr) g_life.particlesClearEffects();
     if (index < 0) return;
-    if (index >= static_cast<int32_t>(g_running.size())) g_running.resize(static_cast<size_t>(index) + 1, nullptr);
+    if (index >= static_cast<int32_t>(g_running.size()))
+        g_running.resize(static_cast<size_t>(index) + 1, nullptr);
 
     g_roomIndex = index;
     CRoomData* room = g_running[static_cast<size_t>(index)];

@@ -53,7 +53,8 @@ bool CTimeLine::LoadFromData(uint32_t entryOffset, const DataImage& image, std::
     };
     uint32_t count = 0;
     if (!image.U32(entryOffset + 4ull, &count)) return fail("moment count", entryOffset + 4ull);
-    if (!image.Has(entryOffset + 8ull, static_cast<uint64_t>(count) * 8)) return fail("moment table", entryOffset);
+    if (!image.Has(entryOffset + 8ull, static_cast<uint64_t>(count) * 8))
+        return fail("moment table", entryOffset);
     for (uint32_t i = 0; i < count; ++i) {
         const uint64_t at = entryOffset + 8ull + i * 8ull;
         int32_t step = 0;
@@ -154,7 +155,8 @@ void TimeLine_SetRecord(int32_t index, CTimeLine* record) {
         delete record;
         return;
     }
-    if (index >= static_cast<int32_t>(g_records.size())) g_records.resize(static_cast<size_t>(index) + 1, nullptr);
+    if (index >= static_cast<int32_t>(g_records.size()))
+        g_records.resize(static_cast<size_t>(index) + 1, nullptr);
     delete g_records[static_cast<size_t>(index)];
     g_records[static_cast<size_t>(index)] = record;
 }
@@ -210,7 +212,8 @@ void AdvanceInstance(CInstance* in, int32_t index) {
         const float end = p + s;
         for (int32_t m = record->LastAtOrBefore(p); m >= 0; --m) {
             CTimeLine* now = TimeLine_Record(index);
-            if (now == nullptr || static_cast<double>(now->GetMomentTime(m)) <= static_cast<double>(end)) break;
+            if (now == nullptr || static_cast<double>(now->GetMomentTime(m)) <= static_cast<double>(end))
+                break;
             TimeLine_RunMoment(in, in, index, m);
         }
         if (rec->timelinePosition == p) rec->timelinePosition = end;
