@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace vsl;
+
 void Add2(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     result.real = args[0].real + args[1].real;
     result.kind = VALUE_REAL;

@@ -23,6 +23,9 @@ ScriptValue* ScriptValue_MakeMethodObject(ScriptValue* value);
 namespace {
 
 IInstanceTargets* g_world = nullptr;
+KKObjectBase* g_scopeHead = nullptr;
+ScopeChain_AccessorGet g_accessorGet = nullptr;
+ScopeChain_AccessorSet g_accessorSet = nullptr;
 bool g_notFound = false;
 uint8_t* g_globalFlags = nullptr;
 
@@ -103,6 +106,40 @@ CInstance* FirstCounting(int32_t target) {
         for (int32_t i = 0; i < queue.count; ++i)
             if (Instance_Counts(queue.items[i]) && IsOrDescends(queue.items[i], target))
                 return queue.items[i];
+    }
+    return nullptr;
+}
+
+// An unset variable named like a built-in function reads as a method value
+// that calls it.
+bool MethodForBuiltinName(const char* name, ScriptValue* out) {
+    int32_t callable = -1;
+    BuiltinFunction* entry = nullptr;
+    if (!Builtin_ResolveName(name, &callable) || !Builtin_GetEntry(callable, &entry, nullptr, nullptr))
+        return false;
+    if (ScriptValue_MakeMethodObject(out) == nullptr) return false;
+    // The two routine shapes differ only in how the result and the instances
+    // are typed; they are passed the same way.
+    static_cast<CScriptRef*>(out->obj)->nativeCall =
+        reinterpret_cast<NativeCallRoutine>(reinterpret_cast<void (*)()>(entry->callback));
+    return true;
+}
+
+bool IsAccessorPair(const ScriptValue* value) {
+    return value->Kind() == VALUE_OBJECT && value->obj != nullptr &&
+           value->obj->objectKind == OBJECT_KIND_ACCESSOR_PAIR;
+}
+
+// The first object of the chain whose cell of the slot is set, with that
+// cell; null when none.
+KKObjectBase* FirstHolding(int32_t slot, ScriptValue** cellOut) {
+    for (KKObjectBase* object = g_scopeHead; object != nullptr; object = object->prototype) {
+        if (object->slotCount == 0) continue;
+        ScriptValue* cell = FindCell(object, slot);
+        if (cell != nullptr && cell->Kind() != VALUE_UNSET) {
+            *cellOut = cell;
+            return object;
+        }
     }
     return nullptr;
 }
@@ -283,20 +320,7 @@ bool Global_GetVariable(int32_t id, int32_t arrayIndex, ScriptValue* out) {
     KKObjectBase* global = GC_GlobalObject();
     if (global == nullptr || global->slotCount == 0) return false;
     ScriptValue_GetIndexed(out, global->GetSlot(id - kUserVarBase), arrayIndex);
-    if (out->Kind() == VALUE_UNSET) {
-        // An unset global named like a built-in function reads as a method
-        // value that calls it.
-        int32_t callable = -1;
-        BuiltinFunction* entry = nullptr;
-        if (Builtin_ResolveName(VarName_NameOf(nullptr, -5, id), &callable) &&
-            Builtin_GetEntry(callable, &entry, nullptr, nullptr)) {
-            // The two routine shapes differ only in how the result and the
-            // instances are typed; they are passed the same way.
-            if (ScriptValue_MakeMethodObject(out) != nullptr)
-                static_cast<CScriptRef*>(out->obj)->nativeCall =
-                    reinterpret_cast<NativeCallRoutine>(reinterpret_cast<void (*)()>(entry->callback));
-        }
-    }
+    if (out->Kind() == VALUE_UNSET) MethodForBuiltinName(VarName_NameOf(nullptr, -5, id), out);
     return true;
 }
 
@@ -335,4 +359,75 @@ void GlobalFlags_Free() {
 
 uint8_t* GlobalFlags_Table() {
     return g_globalFlags;
+}
+
+void ScopeChain_SetHead(KKObjectBase* scope) {
+    g_scopeHead = scope;
+}
+
+KKObjectBase* ScopeChain_Head() {
+    return g_scopeHead;
+}
+
+void ScopeChain_SetAccessorHooks(ScopeChain_AccessorGet get, ScopeChain_AccessorSet set) {
+    g_accessorGet = get;
+    g_accessorSet = set;
+}
+
+bool ScopeChain_GetVariable(int32_t id, int32_t arrayIndex, ScriptValue* out) {
+    PresetUnset(out);
+    if (IsBuiltinId(id)) {
+        if (id < 0 || id >= g_BuiltinVarCount) return false;
+        return g_BuiltinVars[id].getter(nullptr, arrayIndex, out);
+    }
+    const int32_t slot = id - kUserVarBase;
+    for (KKObjectBase* object = g_scopeHead; object != nullptr && out->Kind() == VALUE_UNSET;
+         object = object->prototype) {
+        if (object->slotCount != 0) ScriptValue_GetIndexed(out, object->GetSlot(slot), arrayIndex);
+    }
+    if (IsAccessorPair(out) && g_accessorGet != nullptr) {
+        ScriptValue pair = *out;
+        PresetUnset(out);
+        g_accessorGet(g_scopeHead, pair.obj, out);
+    }
+    if (out->Kind() == VALUE_UNSET) return MethodForBuiltinName(VarName_NameOf(nullptr, -1, id), out);
+    return true;
+}
+
+void ScopeChain_WriteVariable(int32_t id, int32_t arrayIndex, const ScriptValue* value) {
+    if (IsBuiltinId(id)) {
+        if (id >= 0 && id < g_BuiltinVarCount && g_BuiltinVars[id].canSet)
+            g_BuiltinVars[id].setter(nullptr, arrayIndex, value);
+        return;
+    }
+    const int32_t slot = id - kUserVarBase;
+    ScriptValue* cell = nullptr;
+    KKObjectBase* object = FirstHolding(slot, &cell);
+    if (object == nullptr) {
+        object = g_scopeHead;
+        if (object == nullptr) return;
+        cell = object->GetSlot(slot);
+    }
+    if (IsAccessorPair(cell) && g_accessorSet != nullptr) {
+        g_accessorSet(g_scopeHead, cell->obj, value);
+        return;
+    }
+    GC_PushContext(object);
+    const bool wasUnset = cell->Kind() == VALUE_UNSET;
+    const uint32_t attributes = wasUnset ? kNewGlobalFlags : (cell->flags & kNewGlobalFlags);
+    ScriptValue_SetIndexed(cell, value, arrayIndex);
+    cell->flags = (cell->flags & ~kNewGlobalFlags) | attributes;
+    GC_PopContext();
+}
+
+bool ScopeChain_DeleteVariable(int32_t id, int32_t /*arrayIndex*/) {
+    if (IsBuiltinId(id)) return false;
+    ScriptValue* cell = nullptr;
+    if (FirstHolding(id - kUserVarBase, &cell) == nullptr) return true;
+    if ((cell->flags & JS_PROP_CONFIGURABLE) == 0) return false;
+    ScriptValue_Release(cell);
+    cell->i64 = 0;
+    cell->flags = 0;
+    cell->kind = VALUE_UNSET;
+    return true;
 }

@@ -70,6 +70,19 @@ void VM_GetVariableChecked(int32_t target, int32_t id, int32_t arrayIndex, Scrip
 bool Global_GetVariable(int32_t id, int32_t arrayIndex, ScriptValue* out);
 void Global_SetVariable(int32_t id, int32_t arrayIndex, const ScriptValue* value);
 
+// The bytecode interpreter's scope chain: from its current scope object
+// along each object's prototype link.
+void ScopeChain_SetHead(KKObjectBase* scope);
+KKObjectBase* ScopeChain_Head();
+// How accessor pairs (object kind 2) found in a cell are called; the object
+// runtime installs them. Without them the pair itself is the value.
+using ScopeChain_AccessorGet = void (*)(KKObjectBase* scope, KKObjectBase* pair, ScriptValue* out);
+using ScopeChain_AccessorSet = void (*)(KKObjectBase* scope, KKObjectBase* pair, const ScriptValue* value);
+void ScopeChain_SetAccessorHooks(ScopeChain_AccessorGet get, ScopeChain_AccessorSet set);
+bool ScopeChain_GetVariable(int32_t id, int32_t arrayIndex, ScriptValue* out);
+void ScopeChain_WriteVariable(int32_t id, int32_t arrayIndex, const ScriptValue* value);
+bool ScopeChain_DeleteVariable(int32_t id, int32_t arrayIndex);
+
 uint8_t GlobalFlags_Get(int32_t id);
 void GlobalFlags_Create();
 void GlobalFlags_Free();

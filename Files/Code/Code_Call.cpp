@@ -72,12 +72,21 @@ void F_DebugGetCallstack(ScriptValue& result, CInstance*, CInstance*, int, Scrip
     int32_t n = 0;
     for (const CallStackRecord* r = CallStack_Head(); r != nullptr; r = r->previous)
         ++n;
+    // One row of n + 1 elements, built directly: an index past 32,000 would
+    // name a second row.
     ScriptValue_Release(&result);
-    // Elements are written from the last so the row is sized once.
-    ScriptValue_SetReal(ScriptArray_ElementForWrite(&result, n), 0.0);
-    int32_t i = 0;
-    for (const CallStackRecord* r = CallStack_Head(); r != nullptr; r = r->previous, ++i) {
-        ScriptValue* element = ScriptArray_ElementForWrite(&result, i);
+    ScriptArray* array = ScriptArray_Create(&result);
+    array->rows = static_cast<ScriptArrayRow*>(MM_ALLOC(sizeof(ScriptArrayRow), "Files/Code/Code_Call"));
+    array->rowCount = 1;
+    array->rows[0].count = n + 1;
+    // Zeroed elements are the real 0, which the last one stays.
+    array->rows[0].elements = static_cast<ScriptValue*>(
+        MM_ALLOC(sizeof(ScriptValue) * static_cast<size_t>(n + 1), "Files/Code/Code_Call"));
+    result.arr = array;
+    result.flags = 0;
+    result.kind = VALUE_ARRAY;
+    ScriptValue* element = array->rows[0].elements;
+    for (const CallStackRecord* r = CallStack_Head(); r != nullptr; r = r->previous, ++element) {
         if (r->line < 0) {
             ScriptValue_SetString(element, r->name);
         } else {

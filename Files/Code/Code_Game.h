@@ -11,6 +11,9 @@
 //       if (Less(Get(self, v_hp), Real(0))) Call(self, other, f_instance_destroy);
 //   }
 //
+// Game files say `using namespace vsl;` once; the short names stay out of
+// the runner's own namespace.
+//
 // Must stay true: nothing here looks a name up; every value handed back is
 // the caller's own copy; a frame's record is popped on every way out of the
 // function; a with-block restores self and other however it is left.
@@ -28,6 +31,8 @@
 #include "Files/Code/Code_Operators.h"
 #include "Files/Code/Code_With.h"
 #include "Files/Code/ScriptValue.h"
+
+namespace vsl {
 
 // --- values ---------------------------------------------------------------------
 inline ScriptValue Real(double x) {
@@ -165,3 +170,5 @@ private:
     int32_t m_count = 0;
     bool m_first = true;
 };
+
+} // namespace vsl

@@ -72,7 +72,10 @@ bool CObjectEvent::Run(CInstance* self, CInstance* other) {
 // --- instance lists -------------------------------------------------------------------
 
 void ObjectInstanceList::Append(CInstance* instance) {
+    // An instance is in a list at most once.
+    if (index.contains(instance)) return;
     auto* node = new ObjectInstanceNode{nullptr, tail, instance};
+    index.emplace(instance, node);
     if (tail != nullptr) {
         tail->next = node;
     } else {
@@ -83,15 +86,15 @@ void ObjectInstanceList::Append(CInstance* instance) {
 }
 
 bool ObjectInstanceList::Remove(CInstance* instance) {
-    for (ObjectInstanceNode* node = head; node != nullptr; node = node->next) {
-        if (node->instance != instance) continue;
-        (node->previous != nullptr ? node->previous->next : head) = node->next;
-        (node->next != nullptr ? node->next->previous : tail) = node->previous;
-        delete node;
-        --count;
-        return true;
-    }
-    return false;
+    auto found = index.find(instance);
+    if (found == index.end()) return false;
+    ObjectInstanceNode* node = found->second;
+    index.erase(found);
+    (node->previous != nullptr ? node->previous->next : head) = node->next;
+    (node->next != nullptr ? node->next->previous : tail) = node->previous;
+    delete node;
+    --count;
+    return true;
 }
 
 void ObjectInstanceList::Clear() {
@@ -102,6 +105,7 @@ void ObjectInstanceList::Clear() {
     }
     head = tail = nullptr;
     count = 0;
+    index.clear();
 }
 
 // --- definition -----------------------------------------------------------------------

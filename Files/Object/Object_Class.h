@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "Files/Base/DataImage.h"
 #include "Platform/Hash/OpenHashMap.h"
@@ -90,7 +91,8 @@ constexpr uint32_t OBJECT_DEFAULT_FLAGS = OBJECT_VISIBLE | OBJECT_COLLISIONS;
 
 // One of an object's two instance lists: separately allocated nodes, so a
 // pass that takes each node's successor before dispatching survives
-// removals.
+// removals. An index from instance to node makes removal independent of the
+// list's length (rooms destroy thousands of instances a step).
 struct ObjectInstanceNode {
     ObjectInstanceNode* next;
     ObjectInstanceNode* previous;
@@ -100,6 +102,7 @@ struct ObjectInstanceList {
     ObjectInstanceNode* head = nullptr;
     ObjectInstanceNode* tail = nullptr;
     int32_t count = 0;
+    std::unordered_map<CInstance*, ObjectInstanceNode*> index;
 
     void Append(CInstance* instance);
     // False (and nothing changed) when the instance is not in the list.

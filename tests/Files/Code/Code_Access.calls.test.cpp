@@ -199,3 +199,56 @@ TEST_F(Access, GlobalFlagsLiveFromPreparationToShutdown) {
 }
 
 } // namespace
+
+namespace {
+
+KKObjectBase* g_getterScope = nullptr;
+void PairGet(KKObjectBase* scope, KKObjectBase*, ScriptValue* out) {
+    g_getterScope = scope;
+    ScriptValue_SetReal(out, 77);
+}
+ScriptValue g_setterValue;
+void PairSet(KKObjectBase*, KKObjectBase*, const ScriptValue* value) {
+    g_setterValue = *value;
+}
+
+TEST_F(Access, ScopeChainReadsWritesAndDeletes) {
+    KKObjectBase* proto = KKObjectBase::Allocate(8, VALUE_UNSET, false);
+    KKObjectBase* head = KKObjectBase::Allocate(8, VALUE_UNSET, false);
+    head->prototype = proto;
+    ScopeChain_SetHead(head);
+    ScriptValue v = Real(5);
+    ScriptValue out;
+
+    // A new name lands on the head; one the prototype holds is written there.
+    ScopeChain_WriteVariable(kUserVarBase + 1, ARRAY_INDEX_NONE, &v);
+    EXPECT_EQ(head->GetSlot(1)->real, 5.0);
+    EXPECT_EQ(head->GetSlot(1)->flags & 7u, 7u);
+    ScriptValue_SetReal(proto->GetSlot(2), 1);
+    proto->GetSlot(2)->flags = JS_PROP_WRITABLE;
+    ScopeChain_WriteVariable(kUserVarBase + 2, ARRAY_INDEX_NONE, &v);
+    EXPECT_EQ(proto->GetSlot(2)->real, 5.0);
+    EXPECT_TRUE(ScopeChain_GetVariable(kUserVarBase + 2, ARRAY_INDEX_NONE, &out));
+    EXPECT_EQ(out.real, 5.0);
+
+    // Only configurable cells can be deleted.
+    EXPECT_FALSE(ScopeChain_DeleteVariable(kUserVarBase + 2, ARRAY_INDEX_NONE));
+    EXPECT_TRUE(ScopeChain_DeleteVariable(kUserVarBase + 1, ARRAY_INDEX_NONE));
+    EXPECT_EQ(head->GetSlot(1)->Kind(), VALUE_UNSET);
+    EXPECT_TRUE(ScopeChain_DeleteVariable(kUserVarBase + 6, ARRAY_INDEX_NONE));
+
+    // Accessor pairs call their getter and setter.
+    KKObjectBase* pair = KKObjectBase::Allocate(0, VALUE_UNSET, false);
+    pair->objectKind = OBJECT_KIND_ACCESSOR_PAIR;
+    ScriptValue_SetObject(proto->GetSlot(3), pair);
+    ScopeChain_SetAccessorHooks(PairGet, PairSet);
+    EXPECT_TRUE(ScopeChain_GetVariable(kUserVarBase + 3, ARRAY_INDEX_NONE, &out));
+    EXPECT_EQ(out.real, 77.0);
+    EXPECT_EQ(g_getterScope, head);
+    ScopeChain_WriteVariable(kUserVarBase + 3, ARRAY_INDEX_NONE, &v);
+    EXPECT_EQ(g_setterValue.real, 5.0);
+    ScopeChain_SetAccessorHooks(nullptr, nullptr);
+    ScopeChain_SetHead(nullptr);
+}
+
+} // namespace

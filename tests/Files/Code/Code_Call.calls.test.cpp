@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace vsl;
+
 std::vector<std::string> g_seen;
 int32_t g_refsSeen = 0;
 
@@ -149,6 +151,20 @@ TEST_F(Calls, DebugGetCallstackListsTheInnermostFirst) {
         CallStack_Restore(&builtin);
     }
     EXPECT_EQ(CallStack_Head(), &outer.Record());
+}
+
+TEST_F(Calls, ADeepCallStackStaysOneRow) {
+    std::vector<CallStackRecord> records(32001);
+    for (CallStackRecord& r : records)
+        CallStack_Push(&r, "vsl_Script_deep", 0);
+    ScriptValue result;
+    Builtin_CallByIndex(nullptr, nullptr, result, 0, 3, nullptr);
+    CallStack_Restore(&records.front());
+    ASSERT_EQ(result.Kind(), VALUE_ARRAY);
+    EXPECT_EQ(result.arr->rowCount, 1);
+    EXPECT_EQ(result.arr->rows[0].count, 32002);
+    EXPECT_STREQ(result.arr->rows[0].elements[32000].str->text, "vsl_Script_deep:1");
+    EXPECT_EQ(CallStack_Head(), nullptr);
 }
 
 TEST_F(Calls, TheStackGuardEndsTheProcess) {

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace vsl;
+
 class With : public CallsTest {
 protected:
     void SetUp() override {

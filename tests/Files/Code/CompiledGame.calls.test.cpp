@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace vsl;
+
 // --- the link table -------------------------------------------------------------------
 VarCell v_alpha{"alpha", 0};
 VarCell v_hp{"hp", 1};
