@@ -2,9 +2,13 @@
 // they fill exist.
 #include "Files/Code/Runtime_Runner.h"
 
+#include "Files/Variable/Variable_Table.h"
+
 void Constants_Init() {}
 void Constants_End() {}
-void BuiltinVar_InitTable() {}
+void BuiltinVar_InitTable() {
+    BuiltinVar_Init();
+}
 void GlobalFlags_Clear() {}
 void GC_CollectAll() {}
 void Runtime_End() {}

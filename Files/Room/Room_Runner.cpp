@@ -36,7 +36,6 @@ constexpr int32_t kOtherRoomEnd = 5;
 constexpr uint32_t kInfoGlobalRoomCode = 0x8000;
 
 std::vector<CRoomData*> g_running;
-std::vector<int32_t> g_order;
 int32_t g_roomIndex = -1;
 RoomLifeHooks g_life;
 
@@ -202,17 +201,6 @@ void StoreRoom(CRoomData* room) {
 
 RoomLifeHooks& Room_LifeHooks() {
     return g_life;
-}
-
-void Room_SetOrder(const std::vector<int32_t>& order) {
-    g_order = order;
-}
-
-int Room_First() {
-    if (!g_order.empty()) return g_order.front();
-    for (int32_t i = 0; i < Rooms_Count(); ++i)
-        if (Room_Resource(i) != nullptr) return i;
-    return -1;
 }
 
 int Room_Current() {

@@ -17,7 +17,8 @@
 class CRoomData;
 class CInstance;
 
-// The first room of the room order, -1 when the game has none.
+// The first room of the room order, -1 when the game has none (kept with
+// the order, Room_Main).
 int Room_First();
 // The running room, -1 when none.
 int Room_Current();
@@ -35,10 +36,6 @@ void RunningRooms_Clear();
 // The running or stored record of a room index, null when neither.
 CRoomData* RunningRooms_Get(int32_t index);
 void Collision_ResetTree();
-
-// The room order (the first entry is the first room); empty means the
-// rooms in index order.
-void Room_SetOrder(const std::vector<int32_t>& order);
 
 // The carried persistent instances, while a room change is between its end
 // and its start.

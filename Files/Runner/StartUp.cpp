@@ -19,6 +19,7 @@
 #include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
+#include "Files/Runner/PrepareGame.h"
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Base/Crc32.h"
@@ -181,6 +182,7 @@ bool Runner_DoTheWork() {
     }
     GlobalFlags_Clear();
     g_DebugConsole->Output("PrepareGame()\n");
+    if (!PrepareGame()) return false;
     g_DebugConsole->Output("Run_Start\n");
     Run_Start();
     Audio_QueueSystemStatus();

@@ -15,6 +15,7 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Object/Object_Manager.h"
+#include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Room/Room_World.h"
 #include "Files/Run/Run_Deferred.h"
@@ -91,6 +92,7 @@ GameHarness::GameHarness() {
 GameHarness::~GameHarness() {
     RunningRooms_Clear();
     Run_SetRoom(nullptr);
+    Room_ClearOrder();
     Rooms_Free();
     ObjectLists_Free();
     Objects_Free();
@@ -195,6 +197,12 @@ void GameHarness::Start() {
         CRoomData* room = Room_Resource(c.room);
         room->creation_code_name = "vsl_RoomCC_" + room->name + "_0_Create";
         room->creation_code = std::make_shared<CCode>(c.code, 0);
+    }
+    if (Room_Order().empty()) {
+        std::vector<int32_t> order;
+        for (int32_t i = 0; i < Rooms_Count(); ++i)
+            order.push_back(i);
+        Room_SetOrder(order);
     }
     Instance_SetLastId(m_nextPlacedId - 1);
     Objects_Prepare();
