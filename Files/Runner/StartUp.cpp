@@ -17,6 +17,7 @@
 #include "Files/Networking/Network_Runner.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Room/Room_Runner.h"
+#include "Files/Room/Room_Chunks.h"
 #include "Files/Room/Room_World.h"
 #include "Files/Object/Object_Events.h"
 #include "Files/Runner/Caption.h"
@@ -178,6 +179,7 @@ void Runner_RegisterBuiltinFamilies() {
 bool Runner_DoTheWork() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     Crc32_InitTable();
+    RoomsObjects_RegisterChunkReaders();
     if (!LoadGameData()) {
         g_DebugConsole->Output("Failed to load the game\n");
         return false;
