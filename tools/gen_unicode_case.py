@@ -39,6 +39,7 @@ def main():
     out.write("// Do not edit by hand: run the generator. Each table is sorted by code point\n")
     out.write("// so that look-ups can search it by halves.\n")
     out.write('#include "Files/Function/Function_Unicode.h"\n\n')
+    out.write("// clang-format off\n")
     for name, table in (("g_unicodeToLower", to_lower), ("g_unicodeToUpper", to_upper)):
         out.write("const UnicodeCasePair %s[] = {\n" % name)
         for i in range(0, len(table), 6):
@@ -46,6 +47,7 @@ def main():
             out.write("    %s,\n" % row)
         out.write("};\n")
         out.write("const int32_t %sCount = %d;\n\n" % (name, len(table)))
+    out.write("// clang-format on\n")
 
 
 if __name__ == "__main__":

@@ -1,11 +1,17 @@
-// Script-runtime calls of the runner shell; nothing to do until the tables
-// they fill exist.
+// Script-runtime calls of the runner shell: the constant and built-in
+// variable tables; the rest has nothing to do until the tables they fill
+// exist.
 #include "Files/Code/Runtime_Runner.h"
 
+#include "Files/Code/Code_Constant.h"
 #include "Files/Variable/Variable_Table.h"
 
-void Constants_Init() {}
-void Constants_End() {}
+void Constants_Init() {
+    ConstantTable_RegisterBuiltins();
+}
+void Constants_End() {
+    ConstantTable_Clear();
+}
 void BuiltinVar_InitTable() {
     BuiltinVar_Init();
 }

@@ -356,10 +356,12 @@ KK_BUILTIN(F_string_format) {
     int32_t decimals = Arg_GetInt32(a, 2);
     if (total < 0) total = 0;
     if (decimals < 0) decimals = 0;
-    // The printf width is an int: keep the sum inside it.
+    // A field of a million characters is far beyond any text a game shows;
+    // the bound keeps a stray argument from asking for gigabytes.
+    constexpr int32_t kMaxField = 1 << 20;
+    if (total > kMaxField) total = kMaxField;
+    if (decimals > kMaxField) decimals = kMaxField;
     int64_t width = static_cast<int64_t>(total) + decimals + (decimals > 0 ? 1 : 0);
-    if (width > INT32_MAX / 2) width = INT32_MAX / 2;
-    if (decimals > INT32_MAX / 2) decimals = INT32_MAX / 2;
     char format[48];
     std::snprintf(format, sizeof format, "%%%d.%df", static_cast<int>(width), static_cast<int>(decimals));
     // Sized from the printed length instead of a fixed buffer, so a wide

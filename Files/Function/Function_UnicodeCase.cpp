@@ -4,6 +4,7 @@
 // so that look-ups can search it by halves.
 #include "Files/Function/Function_Unicode.h"
 
+// clang-format off
 const UnicodeCasePair g_unicodeToLower[] = {
     {0x0041, 0x0061}, {0x0042, 0x0062}, {0x0043, 0x0063}, {0x0044, 0x0064}, {0x0045, 0x0065}, {0x0046, 0x0066},
     {0x0047, 0x0067}, {0x0048, 0x0068}, {0x0049, 0x0069}, {0x004A, 0x006A}, {0x004B, 0x006B}, {0x004C, 0x006C},
@@ -407,3 +408,4 @@ const UnicodeCasePair g_unicodeToUpper[] = {
 };
 const int32_t g_unicodeToUpperCount = 1190;
 
+// clang-format on

@@ -23,6 +23,7 @@
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/PrepareGame.h"
+#include "Files/Function/Function_Math.h"
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Base/Crc32.h"
@@ -53,11 +54,13 @@ struct BuiltinFamily {
 // The families register themselves here as they arrive; the labels and
 // their order are fixed.
 const BuiltinFamily kFamilies[] = {
-    {"HighScore..", nullptr},  {"Game..", Object_RegisterGameBuiltins},     {"Math..", nullptr},     {"Graphic..", nullptr},
-    {"Action..", nullptr},     {"File..", nullptr},     {"Resource..", nullptr}, {"Interaction..", nullptr},
-    {"3D..", nullptr},         {"Particle..", nullptr}, {"Misc..", nullptr},     {"DS..", nullptr},
-    {"Sound..", nullptr},      {"Physics..", nullptr},  {"Gamepad..", nullptr},  {"Buffers..", nullptr},
-    {"Networking..", nullptr}, {"Shaders..", nullptr},  {"Tavi..", nullptr},
+    {"HighScore..", nullptr}, {"Game..", Object_RegisterGameBuiltins}, {"Math..", MathFamily_Register},
+    {"Graphic..", nullptr},   {"Action..", nullptr},                   {"File..", nullptr},
+    {"Resource..", nullptr},  {"Interaction..", nullptr},              {"3D..", nullptr},
+    {"Particle..", nullptr},  {"Misc..", nullptr},                     {"DS..", nullptr},
+    {"Sound..", nullptr},     {"Physics..", nullptr},                  {"Gamepad..", nullptr},
+    {"Buffers..", nullptr},   {"Networking..", nullptr},               {"Shaders..", nullptr},
+    {"Tavi..", nullptr},
 };
 
 void SetPendingRoom(int32_t room) {

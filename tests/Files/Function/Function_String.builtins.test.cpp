@@ -177,6 +177,9 @@ TEST(StringBuiltins, Format) {
     EXPECT_EQ(wide.back(), '1');
     std::string huge = CallText("string_format", {Real(1e300), Real(0), Real(2)});
     EXPECT_EQ(huge.size(), 301u + 3u);
+    // An absurd width is bounded instead of allocating gigabytes.
+    std::string bounded = CallText("string_format", {Real(1), Real(2e9), Real(0)});
+    EXPECT_EQ(bounded.size(), size_t{1} << 20);
 }
 
 TEST(StringBuiltins, HashToNewline) {
