@@ -832,3 +832,9 @@ CRoomData* Room_Resource(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(g_resources.size())) return nullptr;
     return g_resources[static_cast<size_t>(index)];
 }
+
+int32_t Rooms_Add(CRoomData* room) {
+    g_resources.push_back(room);
+    Names_SetRoomLookup(RoomNameForReports);
+    return static_cast<int32_t>(g_resources.size()) - 1;
+}

@@ -268,3 +268,5 @@ bool Rooms_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage& i
 void Rooms_Free();
 int32_t Rooms_Count();
 CRoomData* Room_Resource(int32_t index);
+// Appends a room resource (taking ownership) and answers its index.
+int32_t Rooms_Add(CRoomData* room);

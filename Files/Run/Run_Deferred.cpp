@@ -110,6 +110,10 @@ void Runner_RemoveFromDeferred(CInstance* instance) {
     if (ObjectChangeList().count > 0) RemoveFrom(ObjectChangeList(), instance);
 }
 
+void Deferred_ClearActivations() {
+    g_activations.clear();
+}
+
 void Runner_ClearDeferred() {
     ObjectChangeList().Clear();
     DepthChangeList().Clear();

@@ -33,3 +33,5 @@ void Deferred_SetParticleDepthHandler(void (*handler)(int32_t particleSystem));
 void Runner_ApplyDeferred();
 void Runner_RemoveFromDeferred(CInstance* instance);
 void Runner_ClearDeferred();
+// Forgets the activation requests (a room that ends takes them with it).
+void Deferred_ClearActivations();
