@@ -51,7 +51,7 @@ std::vector<uint32_t> Sprite() {
     return texels;
 }
 
-void BM_BackEndQuads(benchmark::State& state) {
+void BM_RasterBackEndQuads(benchmark::State& state) {
     Graphics_SetOutput([](const char*) {}, [](const char*) {});
     GfxDisplay_SetNullDisplay(GfxNullDisplay());
     if (!GR_D3D_Init(nullptr, kWidth, kHeight, 0)) {
@@ -96,9 +96,9 @@ void BM_BackEndQuads(benchmark::State& state) {
     GR_Shutdown();
     Graphics_SetOutput(nullptr, nullptr);
 }
-BENCHMARK(BM_BackEndQuads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterBackEndQuads)->Unit(benchmark::kMillisecond);
 
-void BM_SdlSoftwareRendererQuads(benchmark::State& state) {
+void BM_RasterSdlSoftwareQuads(benchmark::State& state) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ABGR8888);
     SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
     if (!renderer) {
@@ -127,6 +127,6 @@ void BM_SdlSoftwareRendererQuads(benchmark::State& state) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
 }
-BENCHMARK(BM_SdlSoftwareRendererQuads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterSdlSoftwareQuads)->Unit(benchmark::kMillisecond);
 
 } // namespace
