@@ -83,6 +83,8 @@ struct Lanes {
     F4 fogColour[3], alphaRef;
     F4 border[4];
     F4 factor[4], invFactor[4];
+    bool grey;       // every vertex has one value in all four colour channels
+    bool clearKeeps; // a source of alpha 0 leaves the pixel as it is
 };
 
 // q0 * a + q1 * b + q2 * c, evaluated left to right.
@@ -344,8 +346,12 @@ KK_LANES void ShadeFour(const GfxSpanKernel& k, const Lanes& t, const F4 l[3], F
             qe = _mm_div_ps(qe, s);
     }
     F4 colour[4];
-    for (int c = 0; c < 4; ++c)
-        colour[c] = Interpolate(q, t, c);
+    if (t.grey) {
+        colour[0] = colour[1] = colour[2] = colour[3] = Interpolate(q, t, 0);
+    } else {
+        for (int c = 0; c < 4; ++c)
+            colour[c] = Interpolate(q, t, c);
+    }
     if (k.textured) {
         F4 texel[4];
         Sample(k, t, Interpolate(q, t, 4), Interpolate(q, t, 5), texel);
@@ -364,7 +370,12 @@ KK_LANES void ShadeFour(const GfxSpanKernel& k, const Lanes& t, const F4 l[3], F
         _mm_storeu_si128(reinterpret_cast<I4*>(depth),
                          SelectI(_mm_castps_si128(alive), _mm_or_si128(stencil, depthValue), depthStored));
     }
-    if (k.blend.writeMask & 0xF) Merge(k, t, colour, alive, pixels);
+    if (!(k.blend.writeMask & 0xF)) return;
+    // Under the usual blend a source of alpha 0 gives back the destination
+    // exactly (s * 0 + d * 1 = d, and d rounds back to its own byte).
+    if (t.clearKeeps && _mm_movemask_ps(_mm_and_ps(alive, _mm_cmpgt_ps(colour[3], _mm_setzero_ps()))) == 0)
+        return;
+    Merge(k, t, colour, alive, pixels);
 }
 
 // Edge values of four neighbouring pixels as doubles: exact below 2^53, and
@@ -489,6 +500,16 @@ void Gfx_ShadeSpans(const GfxSpanKernel& k, const GfxSpanTriangle& tri, const Gf
         t.factor[c] = Splat(k.blendFactor[c]);
         t.invFactor[c] = Splat(1.0f - k.blendFactor[c]);
     }
+    t.grey = true;
+    for (int e = 0; e < 3; ++e)
+        for (int c = 1; c < 4; ++c) // bit for bit: -0 and 0 interpolate differently
+            t.grey = t.grey && std::memcmp(&tri.v[e][c], &tri.v[e][0], sizeof(float)) == 0;
+    const GfxRenderTargetBlend& b = k.blend;
+    t.clearKeeps =
+        b.enable && b.op == GfxBlendOp::Add && b.opAlpha == GfxBlendOp::Add && b.src == GfxBlend::SrcAlpha &&
+        b.dest == GfxBlend::InvSrcAlpha &&
+        (b.srcAlpha == GfxBlend::SrcAlpha || b.srcAlpha == GfxBlend::One || b.srcAlpha == GfxBlend::Zero) &&
+        (b.destAlpha == GfxBlend::InvSrcAlpha || b.destAlpha == GfxBlend::One);
     GfxSpanKernel kernel = k;
     kernel.affine = tri.affine;
     for (size_t i = 0; i < count; ++i)
