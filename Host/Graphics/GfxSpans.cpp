@@ -83,8 +83,9 @@ struct Lanes {
     F4 fogColour[3], alphaRef;
     F4 border[4];
     F4 factor[4], invFactor[4];
-    bool grey;       // every vertex has one value in all four colour channels
-    bool clearKeeps; // a source of alpha 0 leaves the pixel as it is
+    bool grey;           // every vertex has one value in all four colour channels
+    bool clearKeeps;     // a source of alpha 0 leaves the pixel as it is
+    bool opaqueReplaces; // a source of alpha 1 replaces the pixel
 };
 
 // q0 * a + q1 * b + q2 * c, evaluated left to right.
@@ -254,7 +255,11 @@ KK_LANES void Merge(const GfxSpanKernel& k, const Lanes& t, const F4 colour[4], 
     F4 src[4], out[4];
     for (int c = 0; c < 4; ++c)
         src[c] = Clamp01(colour[c]);
-    if (b.enable) {
+    // Under the usual blend an opaque source replaces the destination
+    // exactly (s * 1 + d * 0 = s), so the destination need not be read.
+    const bool opaque =
+        t.opaqueReplaces && _mm_movemask_ps(_mm_andnot_ps(_mm_cmpeq_ps(src[3], Splat(1.0f)), alive)) == 0;
+    if (b.enable && !opaque) {
         F4 dst[4], fs[4], fd[4];
         Unpack(k.targetBgra ? SwapRedBlue(stored) : stored, dst);
         Factors(b.src, b.srcAlpha, src, dst, t, fs);
@@ -510,6 +515,7 @@ void Gfx_ShadeSpans(const GfxSpanKernel& k, const GfxSpanTriangle& tri, const Gf
         b.dest == GfxBlend::InvSrcAlpha &&
         (b.srcAlpha == GfxBlend::SrcAlpha || b.srcAlpha == GfxBlend::One || b.srcAlpha == GfxBlend::Zero) &&
         (b.destAlpha == GfxBlend::InvSrcAlpha || b.destAlpha == GfxBlend::One);
+    t.opaqueReplaces = t.clearKeeps && b.destAlpha == GfxBlend::InvSrcAlpha && b.srcAlpha != GfxBlend::Zero;
     GfxSpanKernel kernel = k;
     kernel.affine = tri.affine;
     for (size_t i = 0; i < count; ++i)
