@@ -7,6 +7,9 @@
 // coverage decision, and triangle coverage is decided with exact integer
 // edge functions, so shared edges are never drawn twice nor left open.
 // Attributes are interpolated perspective-correctly; depth linearly.
+// Triangles whose fragment path the span kernels can shade are walked span
+// by span into them (GfxSpans.cpp); the per-pixel loop here is the general
+// path and the reference those kernels must match.
 #include "Host/Graphics/GfxDevice.h"
 
 #include <algorithm>
