@@ -1,7 +1,8 @@
 // One frame of a busy scene: 2,000 alpha-blended 32 x 32 textured quads over
 // a 640 x 360 target, drawn by our back end (vertex batch, software device,
 // built-in textured shader, normal blending) and, for comparison in the
-// same run, by SDL2's own software renderer drawing the same quads.
+// same run, by SDL2's own software renderer drawing the same quads and by
+// our device with its span kernels off.
 #include <benchmark/benchmark.h>
 
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
@@ -51,7 +52,7 @@ std::vector<uint32_t> Sprite() {
     return texels;
 }
 
-void BM_BackEndQuads(benchmark::State& state) {
+void BackEndQuads(benchmark::State& state, bool spanKernels) {
     Graphics_SetOutput([](const char*) {}, [](const char*) {});
     GfxDisplay_SetNullDisplay(GfxNullDisplay());
     if (!GR_D3D_Init(nullptr, kWidth, kHeight, 0)) {
@@ -68,6 +69,7 @@ void BM_BackEndQuads(benchmark::State& state) {
     GR_D3D_Device()->CreateTexture2D(desc, &init, &sprite.texture);
     GR_D3D_Device()->CreateShaderResourceView(sprite.texture, &sprite.view);
     const std::vector<Spot> spots = Spots();
+    GR_D3D_Context()->SetSpanKernels(spanKernels);
     VertexBuilder_ResetStats();
     for (auto _ : state) {
         GR_StartFrame();
@@ -91,14 +93,26 @@ void BM_BackEndQuads(benchmark::State& state) {
         GR_D3D_EndScene();
         benchmark::DoNotOptimize(Texture_BackBuffer()->Level(0).texels.data());
     }
-    state.counters["draws/frame"] = static_cast<double>(VertexBuilder_Stats().drawCalls) /
-                                    static_cast<double>(state.iterations());
+    state.counters["draws/frame"] =
+        static_cast<double>(VertexBuilder_Stats().drawCalls) / static_cast<double>(state.iterations());
+    GR_D3D_Context()->SetSpanKernels(true);
     GR_Shutdown();
     Graphics_SetOutput(nullptr, nullptr);
 }
-BENCHMARK(BM_BackEndQuads)->Unit(benchmark::kMillisecond);
 
-void BM_SdlSoftwareRendererQuads(benchmark::State& state) {
+void BM_RasterBackEndQuads(benchmark::State& state) {
+    BackEndQuads(state, true);
+}
+BENCHMARK(BM_RasterBackEndQuads)->Unit(benchmark::kMillisecond);
+
+// The same frame with every fragment on the general path: what the span
+// kernels save.
+void BM_RasterBackEndQuadsGeneralPath(benchmark::State& state) {
+    BackEndQuads(state, false);
+}
+BENCHMARK(BM_RasterBackEndQuadsGeneralPath)->Unit(benchmark::kMillisecond);
+
+void BM_RasterSdlSoftwareQuads(benchmark::State& state) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ABGR8888);
     SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
     if (!renderer) {
@@ -127,6 +141,6 @@ void BM_SdlSoftwareRendererQuads(benchmark::State& state) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
 }
-BENCHMARK(BM_SdlSoftwareRendererQuads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterSdlSoftwareQuads)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -255,6 +255,10 @@ public:
     // vertices lie outside the buffer.
     void Draw(uint32_t vertexCount, uint32_t startVertex);
 
+    // Off sends every fragment down the general path: the reference the
+    // span kernels are tested against.
+    void SetSpanKernels(bool on) { m_spanKernels = on; }
+
     void Flush() {}
     void ClearState() { m_bind = GfxPipelineBindings(); }
     const std::shared_ptr<CGfxDevice>& GetDevice() const { return m_device; }
@@ -263,6 +267,7 @@ private:
     std::shared_ptr<CGfxDevice> m_device;
     GfxPipelineBindings m_bind;
     std::vector<GfxVertexOut> m_shaded; // scratch of Draw, kept to spare allocations
+    bool m_spanKernels = true;
 };
 
 // Packs a 0..1 colour into one texel of an 8-bit colour format.

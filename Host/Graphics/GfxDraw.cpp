@@ -78,6 +78,7 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     GfxFragmentPath path;
     path.constants = &constants;
     path.pixel = b.pixelShader->Program();
+    path.spans = m_spanKernels;
     if (b.psResources[0]) path.unit.texture = b.psResources[0]->GetTexture().get();
     if (b.psSamplers[0]) path.unit.sampler = b.psSamplers[0]->GetDesc();
     GfxOutputState& out = path.output;

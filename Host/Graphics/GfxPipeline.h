@@ -98,6 +98,9 @@ struct GfxTextureUnit {
 };
 // Point sampling of level 0; no texture reads as transparent black.
 void Gfx_SamplePoint(const GfxTextureUnit& unit, float u, float v, float out[4]);
+// The texel index along one axis of a texture of the given size; -1 for
+// the border.
+int Gfx_TexelIndex(float coord, uint32_t size, GfxAddress mode);
 
 using GfxVertexProgram = void (*)(const GfxVertexIn& in, const GfxStageConstants& constants,
                                   GfxVertexOut& out);
@@ -163,6 +166,9 @@ struct GfxFragmentPath {
     GfxPixelProgram pixel = nullptr;
     GfxTextureUnit unit;
     GfxOutputState output;
+    // False keeps every fragment on the general path (the reference the
+    // span kernels are tested against).
+    bool spans = true;
 };
 
 struct GfxRasterState {
@@ -173,6 +179,60 @@ struct GfxRasterState {
     bool depthClip = true;
     bool wireframe = false;
 };
+
+// ---- span kernels ----
+
+// A fragment path the span kernels can shade: a built-in pixel program into
+// an 8-bit colour target, with or without a depth buffer, resolved once per
+// draw so that no pixel goes through the generic stages.
+struct GfxSpanKernel {
+    bool textured = false;
+    bool affine = true; // set for each triangle
+    bool fog = false, alphaTest = false;
+    float fogColour[3] = {0, 0, 0};
+    float alphaRef = 0.0f;
+    // Texture of slot 0; null texels read as transparent black.
+    const uint8_t* texels = nullptr;
+    uint32_t texWidth = 0, texHeight = 0, texPitch = 0;
+    bool texBgra = false;
+    GfxAddress addressU = GfxAddress::Clamp, addressV = GfxAddress::Clamp;
+    float border[4] = {0, 0, 0, 0};
+    // Colour target.
+    uint8_t* target = nullptr;
+    uint32_t targetPitch = 0;
+    bool targetBgra = false;
+    GfxRenderTargetBlend blend;
+    float blendFactor[4] = {0, 0, 0, 0};
+    // Depth buffer, null when there is no depth test.
+    uint8_t* depth = nullptr;
+    uint32_t depthPitch = 0;
+    bool depthWrite = false;
+    GfxComparison depthFunc = GfxComparison::Less;
+    bool depthClip = true;
+    float depthLo = 0.0f, depthHi = 1.0f; // the viewport's depth range, ordered
+};
+// False when the draw needs the general path.
+bool Gfx_ResolveSpanKernel(const GfxFragmentPath& path, const GfxRasterState& raster, GfxSpanKernel& out);
+
+// One triangle as the span kernels see it, its vertices in the rasteriser's
+// (clockwise) order.
+struct GfxSpanTriangle {
+    float invArea = 0.0f;
+    bool affine = true;
+    float z[3], invW[3];
+    float v[3][kGfxVaryings];
+    int64_t stepX[3]; // change of each edge value per pixel to the right
+};
+// A run of pixels x0..x1 of row y, all inside the triangle, whose edge
+// values at x0 are w.
+struct GfxSpan {
+    int y, x0, x1;
+    int64_t w[3];
+};
+// Shades spans of one triangle. Edge values must stay below 2^52 in
+// magnitude over each span and three pixels past its end.
+void Gfx_ShadeSpans(const GfxSpanKernel& kernel, const GfxSpanTriangle& tri, const GfxSpan* spans,
+                    size_t count);
 
 // Draws assembled, shaded vertices as the topology says.
 void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vertices, size_t count,

@@ -7,10 +7,14 @@
 // coverage decision, and triangle coverage is decided with exact integer
 // edge functions, so shared edges are never drawn twice nor left open.
 // Attributes are interpolated perspective-correctly; depth linearly.
+// Triangles whose fragment path the span kernels can shade are walked span
+// by span into them (GfxSpans.cpp); the per-pixel loop here is the general
+// path and the reference those kernels must match.
 #include "Host/Graphics/GfxDevice.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -242,8 +246,69 @@ int64_t EdgeAt(const ScreenVertex& a, const ScreenVertex& b, int64_t px, int64_t
     return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
 }
 
+// The pixels of a row inside all three edges, as offsets from the row's
+// first pixel: each edge value is linear along the row, so the inside is
+// one interval, found exactly in integers.
+bool RowSpan(const Edge e[3], const int64_t row[3], int64_t width, int64_t& lo, int64_t& hi) {
+    lo = 0;
+    hi = width - 1;
+    for (int k = 0; k < 3; ++k) {
+        const int64_t c = row[k] + e[k].bias, s = e[k].stepX;
+        if (s > 0)
+            lo = std::max(lo, FloorDiv(-c + s - 1, s)); // c + s * n >= 0 from here on
+        else if (s < 0)
+            hi = std::min(hi, FloorDiv(c, -s)); // and up to here
+        else if (c < 0)
+            return false;
+    }
+    return lo <= hi;
+}
+
+// Walks the triangle's rows span by span through the kernel. False, with
+// nothing drawn, when its edge values grow too large for the kernel.
+bool SpanTriangle(const ScreenVertex* vs[3], const Edge e[3], int64_t row[3], int64_t left, int64_t right,
+                  int64_t top, int64_t bottom, float invArea, bool affine, const GfxSpanKernel& kernel) {
+    double reach = 0.0;
+    for (int k = 0; k < 3; ++k)
+        reach = std::max(
+            reach, std::fabs(static_cast<double>(row[k])) +
+                       std::fabs(static_cast<double>(e[k].stepX)) * static_cast<double>(right - left + 4) +
+                       std::fabs(static_cast<double>(e[k].stepY)) * static_cast<double>(bottom - top));
+    if (!(reach < 4503599627370496.0)) return false; // 2^52
+    GfxSpanTriangle t;
+    t.invArea = invArea;
+    t.affine = affine;
+    for (int k = 0; k < 3; ++k) {
+        t.z[k] = vs[k]->z;
+        t.invW[k] = vs[k]->invW;
+        std::copy(vs[k]->v, vs[k]->v + kGfxVaryings, t.v[k]);
+        t.stepX[k] = e[k].stepX;
+    }
+    GfxSpan spans[64];
+    size_t count = 0;
+    for (int64_t y = top; y <= bottom; ++y) {
+        int64_t lo, hi;
+        if (RowSpan(e, row, right - left + 1, lo, hi)) {
+            GfxSpan& s = spans[count++];
+            s.y = static_cast<int>(y);
+            s.x0 = static_cast<int>(left + lo);
+            s.x1 = static_cast<int>(left + hi);
+            for (int k = 0; k < 3; ++k)
+                s.w[k] = row[k] + e[k].stepX * lo;
+            if (count == std::size(spans)) {
+                Gfx_ShadeSpans(kernel, t, spans, count);
+                count = 0;
+            }
+        }
+        for (int k = 0; k < 3; ++k)
+            row[k] += e[k].stepY;
+    }
+    if (count) Gfx_ShadeSpans(kernel, t, spans, count);
+    return true;
+}
+
 void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, const GfxRasterState& r,
-                    const GfxFragmentPath& path) {
+                    const GfxFragmentPath& path, const GfxSpanKernel* kernel) {
     int64_t area = (v1.x - v0.x) * (v2.y - v0.y) - (v2.x - v0.x) * (v1.y - v0.y);
     if (area == 0) return;
     bool clockwise = area > 0; // on a screen whose y points down
@@ -273,6 +338,7 @@ void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, const Gfx
     const float invArea = 1.0f / static_cast<float>(area);
     const bool affine = v0.invW == v1.invW && v1.invW == v2.invW;
     const ScreenVertex* vs[3] = {&v0, &v1, &v2};
+    if (kernel && SpanTriangle(vs, e, row, left, right, top, bottom, invArea, affine, *kernel)) return;
     for (int64_t y = top; y <= bottom; ++y) {
         int64_t w[3] = {row[0], row[1], row[2]};
         for (int64_t x = left; x <= right; ++x) {
@@ -302,7 +368,7 @@ void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, const Gfx
 }
 
 void DrawTriangle(const GfxVertexOut& a, const GfxVertexOut& b, const GfxVertexOut& c,
-                  const GfxRasterState& r, const GfxFragmentPath& path) {
+                  const GfxRasterState& r, const GfxFragmentPath& path, const GfxSpanKernel* kernel) {
     if (!Finite(a) || !Finite(b) || !Finite(c)) return;
     ClipVertex poly[16] = {FromShaded(a), FromShaded(b), FromShaded(c)};
     int count = 3;
@@ -316,7 +382,7 @@ void DrawTriangle(const GfxVertexOut& a, const GfxVertexOut& b, const GfxVertexO
     ScreenVertex prev = Project(poly[1], r);
     for (int i = 2; i < count; ++i) {
         ScreenVertex next = Project(poly[i], r);
-        RasterTriangle(first, prev, next, r, path);
+        RasterTriangle(first, prev, next, r, path, kernel);
         prev = next;
     }
 }
@@ -356,6 +422,10 @@ void DrawPoint(const GfxVertexOut& o, const GfxRasterState& r, const GfxFragment
 
 void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const GfxRasterState& raster,
                    const GfxFragmentPath& path) {
+    // Triangles take the span kernels where the fragment path allows;
+    // lines and points stay on the general path.
+    GfxSpanKernel spans;
+    const GfxSpanKernel* kernel = Gfx_ResolveSpanKernel(path, raster, spans) ? &spans : nullptr;
     switch (topology) {
     case GfxTopology::PointList:
         for (size_t i = 0; i < n; ++i)
@@ -371,15 +441,15 @@ void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const
         break;
     case GfxTopology::TriangleList:
         for (size_t i = 0; i + 2 < n; i += 3)
-            DrawTriangle(vs[i], vs[i + 1], vs[i + 2], raster, path);
+            DrawTriangle(vs[i], vs[i + 1], vs[i + 2], raster, path, kernel);
         break;
     case GfxTopology::TriangleStrip:
         // Every second triangle is turned round so all keep one winding.
         for (size_t i = 0; i + 2 < n; ++i) {
             if (i & 1)
-                DrawTriangle(vs[i + 1], vs[i], vs[i + 2], raster, path);
+                DrawTriangle(vs[i + 1], vs[i], vs[i + 2], raster, path, kernel);
             else
-                DrawTriangle(vs[i], vs[i + 1], vs[i + 2], raster, path);
+                DrawTriangle(vs[i], vs[i + 1], vs[i + 2], raster, path, kernel);
         }
         break;
     case GfxTopology::Undefined:

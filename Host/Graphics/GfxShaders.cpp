@@ -211,6 +211,10 @@ const UnitTable kUnit;
 
 } // namespace
 
+int Gfx_TexelIndex(float coord, uint32_t size, GfxAddress mode) {
+    return Address(coord, size, mode);
+}
+
 void Gfx_SamplePoint(const GfxTextureUnit& unit, float u, float v, float out[4]) {
     const CGfxTexture2D* t = unit.texture;
     GfxFormat format = t ? t->GetDesc().format : GfxFormat::Unknown;
