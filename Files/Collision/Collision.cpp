@@ -7,6 +7,7 @@
 // queued; solid partners are moved back before their events and again when
 // they still overlap after moving on.
 #include "Files/Collision/Collision.h"
+#include "Files/Run/GameStep.h"
 
 #include <algorithm>
 #include <memory>
@@ -400,6 +401,7 @@ void Collision_InstallRoomHooks() {
     hooks.collisionRebuildTree = [](CRoomData* room) {
         if (g_treeEnabled) Collision_RebuildTreeFor(room, false);
     };
+    GameStep_Hooks().collisionEvents = Collision_PerformEvents;
 }
 
 bool CCollisionServices::CollisionTreeOption() {

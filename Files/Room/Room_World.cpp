@@ -17,7 +17,8 @@
 
 namespace {
 
-class CRunnerWorld final : public IInstanceWorld, public IInstanceTargets, public IInstanceServices {
+// Instance box changes reach the collision tree through CCollisionServices.
+class CRunnerWorld final : public IInstanceWorld, public IInstanceTargets, public CCollisionServices {
 public:
     bool Version2Runtime() override { return g_GameData.version2Runtime; }
     InstanceDepthList* RoomInstanceList() override {
