@@ -16,3 +16,16 @@ run_suite() {
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DKK_SANITIZE=ON
+
+# The loaders' fuzz targets (libFuzzer) need clang: their own build folder,
+# a corpus seeded with the demo data file, 60 seconds each. A crash or a
+# sanitizer report fails the command.
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKK_FUZZ=ON -DKK_SANITIZE=ON -DKK_BENCH=OFF
+cmake --build build/fuzz -j "$jobs" --target fuzz_gamedata kkfixture
+corpus=build/fuzz/corpus/gamedata
+mkdir -p "$corpus"
+build/fuzz/tools/kkfixture tools/demo/demo.json "$corpus/demo.win"
+build/fuzz/tools/kkfixture tests/fuzz/gamedata_seed.json "$corpus/seed.win"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  build/fuzz/tests/fuzz/fuzz_gamedata -max_total_time=60 -max_len=65536 -print_final_stats=1 "$corpus"

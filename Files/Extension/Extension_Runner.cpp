@@ -1,9 +1,12 @@
-// Extension calls of the runner shell: no extensions loaded yet.
+// Extension calls of the game start and end: the packages' initialisation
+// and finalisation functions.
 #include "Files/Extension/Extension_Runner.h"
 
+#include "Files/Extension/Extension_Main.h"
+
 bool Extension_InitAll() {
-    return true;
+    return Extension_RunInitFunctions();
 }
 bool Extension_FinaliseAll() {
-    return true;
+    return Extension_RunFinalFunctions();
 }

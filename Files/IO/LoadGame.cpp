@@ -1,43 +1,67 @@
-// The game data file: finding it, reading it whole, "options.ini", and the
-// chunk passes. The chunk readers are not here yet: the first pass checks
-// the container and registers the built-in families at the header chunk;
-// the second pass only announces itself.
+// The game data file: finding it, reading it whole, "options.ini", the debug
+// companion, and the two chunk passes with their table of readers.
 #include "Files/IO/LoadGame.h"
 
 #include "Files/Base/Console.h"
+#include "Files/Code/Code_Call.h"
+#include "Files/Code/Code_Variable.h"
+#include "Files/Extension/Extension_Main.h"
+#include "Files/IO/GameData_Code.h"
+#include "Files/IO/GameData_Header.h"
+#include "Files/IO/GameData_Link.h"
+#include "Files/IO/IO_Window.h"
+#include "Files/Language/Language_Manager.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Path/Path_Main.h"
+#include "Files/Room/Room_Main.h"
 #include "Files/Runner/StartUp.h"
+#include "Files/Script/Script_Main.h"
 #include "Files/Support/IniFile.h"
 #include "Files/Support/Support_Runner.h"
-#include "Files/IO/IO_Window.h"
+#include "Files/TimeLine/TimeLine_Main.h"
 #include "Win32/CommandLine.h"
 #include "Win32/WinMain.h"
 
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <memory>
 
 GameDataState g_GameData;
 
 namespace {
 
+struct PluggedReader {
+    uint32_t tag;
+    ChunkReaderFunction reader;
+    ChunkResetFunction reset;
+};
+
+// The tags of later subsystems, in the order their managers are emptied.
+const char* const kPluggableTags[] = {"SOND", "AUDO", "AGRP", "SPRT", "BGND", "FONT", "SHDR",
+                                      "OBJT", "ROOM", "TGIN", "EMBI", "TXTR"};
+
+std::vector<PluggedReader>& Plugged() {
+    static std::vector<PluggedReader> readers;
+    return readers;
+}
+
+void (*g_RegisterFamilies)() = Runner_RegisterBuiltinFamilies;
+CompiledCodeInfo g_CompiledInfo;
+bool g_HaveCompiledInfo = false;
+CDataImage g_Image;
+
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::vector<uint8_t> data;
-    uint8_t chunk[65536];
+    std::vector<uint8_t> block(65536);
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        data.insert(data.end(), chunk, chunk + n);
+    while ((n = std::fread(block.data(), 1, block.size(), f)) > 0) data.insert(data.end(), block.begin(), block.begin() + n);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) return false;
     out.swap(data);
     return true;
-}
-
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 // "True" is 1, "False" 0, anything else its decimal value made 0 or 1;
@@ -87,13 +111,215 @@ void ReadOptionsIni(const std::string& gamePath) {
     g_GameData.optionsIniRead = true;
 }
 
+void ReadDebugCompanion(const std::string& gamePath) {
+    const size_t dot = gamePath.find_last_of('.');
+    if (dot == std::string::npos) return;
+    const std::string name = gamePath.substr(0, dot) + ".kkdebug";
+    if (!File_Exists(name.c_str())) return;
+    if (!ReadWhole(name, g_GameData.debugImage)) return;
+    DebugInfo_ReadChunks(g_GameData.debugImage.data(), static_cast<uint32_t>(g_GameData.debugImage.size()));
+}
+
+void SetImage() {
+    g_Image.data = g_GameData.image.data();
+    g_Image.size = static_cast<uint32_t>(g_GameData.image.size());
+}
+
+bool IsHeaderTag(uint32_t tag) {
+    return tag == ChunkTag("GEN8") || tag == ChunkTag("GEN7") || tag == ChunkTag("GENL");
+}
+
+// The container check both passes share. A file larger than 4 GiB, a size
+// field that does not match, or a chunk that runs past the end is broken.
+bool CheckContainer() {
+    const std::vector<uint8_t>& data = g_GameData.image;
+    const char* path = g_Runner.gameFilePath.c_str();
+    if (data.size() < 8 || (std::memcmp(data.data(), "FORM", 4) != 0 && std::memcmp(data.data(), "MROF", 4) != 0))
+        return GameData_FailFile("\"%s\" is not a game data file (no FORM container)", path);
+    if (data.size() > 0xFFFFFFFFu) return GameData_FailFile("\"%s\" is larger than 4 GiB", path);
+    const uint64_t formSize = ReadLE32(data.data() + 4);
+    if (formSize + 8 != data.size())
+        return GameData_FailFile("\"%s\": the container's size field says %llu bytes, the file holds %llu", path,
+                                 static_cast<unsigned long long>(formSize),
+                                 static_cast<unsigned long long>(data.size() - 8));
+    for (uint64_t pos = 8; pos < data.size();) {
+        if (pos + 8 > data.size())
+            return GameData_FailFile("\"%s\": a chunk header at offset %llu is cut short", path,
+                                     static_cast<unsigned long long>(pos));
+        const uint64_t length = ReadLE32(data.data() + pos + 4);
+        if (pos + 8 + length > data.size())
+            return GameData_FailFile("\"%s\": chunk %s at offset %llu runs %llu bytes past the end of the file",
+                                     path, ChunkTag_Text(ReadLE32(data.data() + pos)).c_str(),
+                                     static_cast<unsigned long long>(pos),
+                                     static_cast<unsigned long long>(pos + 8 + length - data.size()));
+        pos += 8 + length;
+    }
+    return true;
+}
+
+template <typename Visit> void WalkChunks(Visit visit) {
+    for (uint64_t pos = 8; pos + 8 <= g_Image.size;) {
+        CChunk chunk;
+        chunk.image = g_Image;
+        chunk.tag = ReadLE32(g_Image.data + pos);
+        chunk.length = ReadLE32(g_Image.data + pos + 4);
+        chunk.payload = static_cast<uint32_t>(pos + 8);
+        visit(chunk);
+        pos += 8 + uint64_t{chunk.length};
+    }
+}
+
+void SyncGameData() {
+    const GameHeader& h = g_GameHeader;
+    g_GameData.headerSeen = true;
+    g_GameData.version2Runtime = h.version2Runtime;
+    g_GameData.debuggerOff = h.debuggerOff;
+    g_GameData.windowWidth = h.windowWidth;
+    g_GameData.windowHeight = h.windowHeight;
+    g_GameData.infoFlags = h.infoFlags;
+    g_GameData.gameSpeed = h.gameSpeed;
+    g_Runner.projectName = h.projectName;
+    g_Runner.useRoamingAppData = (h.infoFlags & kInfoFlagRoamingSaves) != 0;
+}
+
+// --- second-pass readers ---------------------------------------------------
+
+bool ReadHeader2(const CChunk& chunk) {
+    if (chunk.tag != ChunkTag("GEN8")) g_GameHeader.compatibilityLevel = 700;
+    if (!Header_Load(chunk, g_CommandLine.inAWindow)) return false;
+    SyncGameData();
+    return true;
+}
+bool ReadCode2(const CChunk& chunk) {
+    return Code_ConvertChunk(chunk, g_GameHeader.formatVersion);
+}
+bool ReadFunctions(const CChunk& chunk) {
+    return FUNC_Load(chunk, g_GameHeader.formatVersion);
+}
+bool ReadGlobalInit(const CChunk& chunk) {
+    return CodeList_Load(chunk, g_CodeTables.globalInitCode);
+}
+bool ReadGameEnd(const CChunk& chunk) {
+    return CodeList_Load(chunk, g_CodeTables.gameEndCode);
+}
+bool ReadOptions(const CChunk& chunk) {
+    // A rejected layout version is not a broken file: the defaults stay.
+    Options_LoadChunk(chunk, g_GameHeader.formatVersion, g_GameHeader.version2Runtime, g_CommandLine.inAWindow);
+    g_GameData.showCursor = g_Options.showCursor;
+    return true;
+}
+bool ReadExtensions(const CChunk& chunk) {
+    Extensions_LoadChunk(chunk);
+    return true;
+}
+bool ReadTexturePages(const CChunk& chunk) {
+    uint32_t count = 0;
+    if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the texture-page list runs past the chunk");
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t entry = chunk.ListOffset(i);
+        if (entry != 0 && !chunk.image.Record(entry, 22))
+            return GameData_Fail(chunk, "texture-page entry %u lies outside the file", i);
+    }
+    g_GameData.texturePageList = chunk.payload;
+    return true;
+}
+bool Ignored(const CChunk&) {
+    return true;
+}
+
+struct TagReader {
+    const char tag[5];
+    ChunkReaderFunction read;
+};
+
+// Second pass: one row per tag this loader reads itself. Pluggable tags
+// come from Plugged(); any other tag is unknown.
+const TagReader kPass2Readers[] = {
+    {"GEN8", ReadHeader2},   {"GEN7", ReadHeader2},        {"GENL", ReadHeader2},   {"CODE", ReadCode2},
+    {"GLOB", ReadGlobalInit}, {"FUNC", ReadFunctions},     {"BXEN", ReadGameEnd},   {"OPTN", ReadOptions},
+    {"LANG", Language_LoadChunk}, {"EXTN", ReadExtensions}, {"PATH", Paths_LoadChunk}, {"SCPT", Scripts_LoadChunk},
+    {"TMLN", TimeLines_LoadChunk}, {"TPAG", ReadTexturePages}, {"STRG", Ignored},   {"VARI", Ignored},
+    {"DAFL", Ignored},       {"HELP", Ignored},            {"RASP", Ignored},       {"PSPS", Ignored},
+    {"STAT", Ignored},
+};
+
+enum class Lookup { Read, Pluggable, Unknown };
+
+Lookup FindReader(uint32_t tag, ChunkReaderFunction& read) {
+    for (const TagReader& row : kPass2Readers) {
+        if (ChunkTag(row.tag) == tag) {
+            read = row.read;
+            return Lookup::Read;
+        }
+    }
+    for (const char* name : kPluggableTags) {
+        char text[5] = {};
+        std::memcpy(text, name, 4);
+        if (ChunkTag(text) != tag) continue;
+        read = nullptr;
+        for (const PluggedReader& p : Plugged())
+            if (p.tag == tag) read = p.reader;
+        return Lookup::Pluggable;
+    }
+    return Lookup::Unknown;
+}
+
+void EmptyManagers() {
+    Scripts_Free();
+    Paths_Free();
+    TimeLines_Free();
+    Room_ClearOrder();
+    Options_Reset();
+    Extensions_Free();
+    Language_Free();
+    for (const PluggedReader& p : Plugged())
+        if (p.reset) p.reset();
+}
+
 } // namespace
 
+const CDataImage& GameData_Image() {
+    return g_Image;
+}
+
+bool GameData_SetChunkReader(const char* tag, ChunkReaderFunction reader, ChunkResetFunction reset) {
+    if (tag == nullptr || std::strlen(tag) != 4) return false;
+    bool pluggable = false;
+    for (const char* name : kPluggableTags) pluggable = pluggable || std::strcmp(name, tag) == 0;
+    if (!pluggable) return false;
+    char text[5] = {};
+    std::memcpy(text, tag, 4);
+    const uint32_t value = ChunkTag(text);
+    for (PluggedReader& p : Plugged()) {
+        if (p.tag == value) {
+            p.reader = reader;
+            p.reset = reset;
+            return true;
+        }
+    }
+    Plugged().push_back({value, reader, reset});
+    return true;
+}
+
+const std::vector<std::string>& GameData_PluggableTags() {
+    static const std::vector<std::string> tags(std::begin(kPluggableTags), std::end(kPluggableTags));
+    return tags;
+}
+
+void GameData_SetBuiltinRegistration(void (*registerFamilies)()) {
+    g_RegisterFamilies = registerFamilies;
+}
+
 bool RunnerLoadGame() {
-    GameDataState fresh;
-    g_GameData = fresh;
+    g_GameData = GameDataState();
+    GameData_ClearError();
     std::string path = g_Runner.gameFilePath;
     g_DebugConsole->Output("RunnerLoadGame: %s\n", path.c_str());
+    g_CompiledInfo = CompiledCodeInfo{};
+    g_HaveCompiledInfo = CompiledCodeInfo_Get(&g_CompiledInfo);
+    CompiledCode_SetInfo(g_HaveCompiledInfo ? &g_CompiledInfo : nullptr);
+    g_CodeTables.codeEntryCount = g_HaveCompiledInfo ? g_CompiledInfo.compiledFunctionCount : 0;
+    Code_SetEntryCount(g_CodeTables.codeEntryCount);
     if (path.empty()) {
         // No open-file dialog here: with no data file the runner says so.
         std::fprintf(stderr, "No game data file: there is no \"data.win\" beside the program and no -game "
@@ -104,64 +330,121 @@ bool RunnerLoadGame() {
     g_DebugConsole->Output("RunnerLoadGame() - %s\n", path.c_str());
     g_DebugConsole->Output("KKG Game launching. Game file: %s\n", path.c_str());
     ReadOptionsIni(path);
+    ReadDebugCompanion(path);
     g_DebugConsole->Output("Reading File %s\n", path.c_str());
     if (!ReadWhole(path, g_GameData.image) || g_GameData.image.empty()) {
         g_GameData.image.clear();
-        g_DebugConsole->Output("FAILED to load File %s\n", path.c_str());
+        g_ReleaseConsole->Output("FAILED to load File %s\n", path.c_str());
         std::string text = "Unable to find game!!: " + path;
         Support_MessageBox(text.c_str());
         return false;
     }
+    SetImage();
     g_DebugConsole->Output("Loaded File %s(%d)\n", path.c_str(), static_cast<int>(g_GameData.image.size()));
     const uint8_t* img = g_GameData.image.data();
-    if (g_GameData.image.size() >= 4 &&
-        (std::memcmp(img, "FORM", 4) == 0 || std::memcmp(img, "MROF", 4) == 0)) {
+    if (g_GameData.image.size() >= 4 && (std::memcmp(img, "FORM", 4) == 0 || std::memcmp(img, "MROF", 4) == 0))
         g_DebugConsole->Output("IFF wad found\n");
-    }
     return true;
 }
 
-bool GameData_ReadHeaderChunks() {
-    const std::vector<uint8_t>& data = g_GameData.image;
-    const size_t size = data.size();
-    if (size < 8 || (std::memcmp(data.data(), "FORM", 4) != 0 && std::memcmp(data.data(), "MROF", 4) != 0) ||
-        static_cast<uint64_t>(ReadU32(data.data() + 4)) + 8u != size) {
-        std::fprintf(stderr, "The game data file \"%s\" is not a game data container.\n",
-                     g_Runner.gameFilePath.c_str());
-        std::fflush(stderr);
-        return false;
-    }
-    g_GameData.containerValid = true;
-    // Chunk offsets are checked against the file in 64 bits: a length field
-    // can never walk the reader past the image.
-    uint64_t pos = 8;
-    while (pos + 8 <= size) {
-        const uint8_t* chunk = data.data() + pos;
-        uint64_t length = ReadU32(chunk + 4);
-        if (pos + 8 + length > size) {
-            std::fprintf(stderr, "The game data file \"%s\" is broken: a chunk runs past its end.\n",
-                         g_Runner.gameFilePath.c_str());
-            std::fflush(stderr);
-            return false;
-        }
-        if (length != 0 && (std::memcmp(chunk, "GEN8", 4) == 0 || std::memcmp(chunk, "GEN7", 4) == 0 ||
-                            std::memcmp(chunk, "GENL", 4) == 0)) {
-            g_StartupConsole->Output("Get Header Information\n");
-            g_GameData.headerSeen = true;
-            Console_SetVersion2Runtime(g_GameData.version2Runtime);
-            g_StartupConsole->Output("InitVSLFunctions\n");
-            Runner_RegisterBuiltinFamilies();
+bool DebugInfo_ReadChunks(const uint8_t* image, uint32_t size) {
+    if (size < 8 || uint64_t{ReadLE32(image + 4)} + 8 != size) return true;
+    for (uint64_t pos = 8; pos + 8 <= size;) {
+        const uint32_t tag = ReadLE32(image + pos);
+        const uint64_t length = ReadLE32(image + pos + 4);
+        if (pos + 8 + length > size) break; // the companion is optional: stop at a broken chunk
+        g_DebugConsole->Output("Process Chunk: %s   %d\n", ChunkTag_Text(tag).c_str(), static_cast<int>(length));
+        if (length >= 4) {
+            const uint32_t at = static_cast<uint32_t>(pos + 8 + 4);
+            if (tag == ChunkTag("DBGI")) g_GameData.debugInfo = at;
+            if (tag == ChunkTag("SCPT")) g_GameData.debugScripts = at;
+            if (tag == ChunkTag("INST")) g_GameData.debugInstances = at - 4;
         }
         pos += 8 + length;
     }
     return true;
 }
 
-bool LoadGameData() {
-    g_DebugConsole->Output("LoadGameData()\n");
-    if (!g_GameData.containerValid) return false;
-    g_DebugConsole->Output("initialise everything!\n");
-    return true;
+bool GameData_ReadHeaderChunks() {
+    SetImage();
+    Header_Reset();
+    Code_Reset();
+    g_CodeTables.codeEntryCount = g_HaveCompiledInfo ? g_CompiledInfo.compiledFunctionCount : 0;
+    if (!CheckContainer()) return false;
+    g_GameData.containerValid = true;
+    bool ok = true;
+    WalkChunks([&](const CChunk& chunk) {
+        if (!ok || chunk.length == 0) return;
+        if (IsHeaderTag(chunk.tag)) {
+            g_StartupConsole->Output("Get Header Information\n");
+            ok = Header_ReadPass1(chunk, g_CommandLine.inAWindow, g_Runner.chainedGame);
+            if (!ok) return;
+            SyncGameData();
+            VarName_SetFormatVersion(g_GameHeader.formatVersion);
+            Console_SetVersion2Runtime(g_GameHeader.version2Runtime);
+            g_StartupConsole->Output("InitVSLFunctions\n");
+            if (g_RegisterFamilies) g_RegisterFamilies();
+        } else if (chunk.tag == ChunkTag("CODE")) {
+            g_StartupConsole->Output("Code_Load()\n");
+            ok = Code_Load(chunk);
+        } else if (chunk.tag == ChunkTag("STRG")) {
+            g_StartupConsole->Output("ID_STRG\n");
+            ok = Strings_Load(chunk);
+        } else if (chunk.tag == ChunkTag("VARI")) {
+            g_StartupConsole->Output("VARI_Load()\n");
+            VARI_Load(chunk, g_GameHeader.formatVersion, g_GameHeader.objectModel);
+            ok = !GameData_Broken();
+        }
+    });
+    return ok && !GameData_Broken();
 }
 
-void GameData_Free() {}
+bool LoadGameData() {
+    g_DebugConsole->Output("LoadGameData()\n");
+    return GameData_ProcessChunks();
+}
+
+bool GameData_ProcessChunks() {
+    g_DebugConsole->Output("initialise everything!\n");
+    EmptyManagers();
+    GameData_InstallNameFinders();
+    Script_SetDataHasCodeChunk(g_CodeTables.codeChunkSeen);
+    if (g_Image.data == nullptr || !g_GameData.containerValid) return false;
+    Binding_VariableStep();
+    GameDataRuntime& rt = GameData_Runtime();
+    if (rt.globalObject() == nullptr) {
+        const CompiledCodeInfo* info = CompiledCode_Info();
+        const int32_t globals = info ? info->globalVariableCount : 0;
+        const int32_t instances = info ? info->instanceVariableCount : 0;
+        rt.createGlobalObject(g_GameHeader.objectModel, globals, instances);
+    }
+    bool result = true;
+    WalkChunks([&](const CChunk& chunk) {
+        const std::string tag = ChunkTag_Text(chunk.tag);
+        g_DebugConsole->Output("Process Chunk: %s   %d\n", tag.c_str(), static_cast<int>(chunk.length));
+        ChunkReaderFunction read = nullptr;
+        const Lookup found = FindReader(chunk.tag, read);
+        if (found == Lookup::Unknown) {
+            g_ReleaseConsole->Output("unknown Chunk %s:%d\n", tag.c_str(), static_cast<int>(chunk.tag));
+            result = false;
+            return;
+        }
+        if (chunk.length == 0 || read == nullptr) return;
+        if (!read(chunk)) result = false;
+    });
+    Binding_ResolveNames();
+    return result && !GameData_Broken();
+}
+
+void GameData_Free() {
+    Scripts_Free();
+    Paths_Free();
+    TimeLines_Free();
+    Extensions_Free();
+    Language_Free();
+    CompiledCode_SetInfo(nullptr);
+    g_HaveCompiledInfo = false;
+    g_GameData.debugImage.clear();
+    g_GameData.debugInfo = g_GameData.debugScripts = g_GameData.debugInstances = 0;
+    // The image itself stays: names handed out during the run point into it.
+}

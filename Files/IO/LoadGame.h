@@ -1,14 +1,25 @@
 // Finding and reading the game data file, and the two passes over its
-// chunks. For now the passes only check the container: a "FORM" (or
-// "MROF") block whose size field matches the file. The data-file loader
-// fills in the chunk readers here; the callers' view stays.
+// chunks. The first pass (before the window exists) reads the header,
+// registers the built-in families once per header chunk and reads the
+// code, string and variable chunks; the second pass (after graphics are up)
+// empties the managers, makes the global-variables object, reads every
+// chunk in file order into its reader, and resolves the compiled code's
+// names.
 //
-// What must stay true: the image is read whole before any pass runs, and a
-// broken container is refused with a clear message, never half-read.
+// What must stay true: the image is read whole before any pass runs and
+// stays in memory for the whole run (names point into it); a broken file
+// (size field, a chunk past the end, an offset or count outside the file
+// or past its chunk) fails the load with a clear message, never a partial
+// success; an unknown tag is reported and the walk goes on, then the load
+// fails; every later subsystem's chunk is handed to the one reader
+// registered for its tag.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "Files/IO/GameData_Image.h"
 
 // Display orientations allowed by "options.ini" (kept for the display
 // built-ins; locking them does nothing on this platform).
@@ -19,31 +30,55 @@ struct OrientationOptions {
     bool portraitFlipped = true;
 };
 
+// What start-up, the frame and the game start read of the loaded game.
 struct GameDataState {
     std::vector<uint8_t> image; // empty: no data file read
     bool containerValid = false;
     bool headerSeen = false;
     bool version2Runtime = true;
     bool debuggerOff = false;
-    int windowWidth = 640;
+    int windowWidth = 800;
     int windowHeight = 480;
-    uint32_t infoFlags = 0;
+    uint32_t infoFlags = 2;
     bool showCursor = true;
     bool interpolate = false;
     double gameSpeed = 60.0;
     bool optionsIniRead = false;
     OrientationOptions orientation;
+    // The debug companion file (".kkdebug") and what its chunks point at.
+    std::vector<uint8_t> debugImage;
+    uint32_t debugInfo = 0;    // DBGI payload + 4, 0 without
+    uint32_t debugScripts = 0; // SCPT payload + 4
+    uint32_t debugInstances = 0;
+    uint32_t texturePageList = 0; // TPAG payload
 };
 
 extern GameDataState g_GameData;
 
-// Finds and reads the data file, "options.ini" beside it first. Returns
-// false, with a message, when there is no data file to run (the caller then
-// ends the pass with exit code 1).
+// Finds and reads the data file, "options.ini" and the debug companion
+// beside it first. Returns false, with a message, when there is no data file
+// to run (the caller then ends the pass with exit code 1).
 bool RunnerLoadGame();
-// First pass: the header, then the built-in families. False when the file
-// is not a chunk container.
+// First pass. False when the file is not a well-formed chunk container or
+// a chunk it reads is broken.
 bool GameData_ReadHeaderChunks();
-// Second pass into the resource managers.
+// Prints "LoadGameData()" and runs the second pass.
 bool LoadGameData();
+bool GameData_ProcessChunks();
 void GameData_Free();
+bool DebugInfo_ReadChunks(const uint8_t* image, uint32_t size);
+
+// A reader for a chunk whose records belong to another subsystem (sprites,
+// backgrounds, fonts, texture pages, shaders, sounds, rooms, objects...).
+// `reset` (may be null) empties that subsystem's manager at the start of
+// every second pass. A reader answers false after GameData_Fail on broken
+// data. Registering a tag again replaces its reader.
+using ChunkReaderFunction = bool (*)(const CChunk& chunk);
+using ChunkResetFunction = void (*)();
+bool GameData_SetChunkReader(const char* tag, ChunkReaderFunction reader, ChunkResetFunction reset);
+// The tags whose readers other subsystems register.
+const std::vector<std::string>& GameData_PluggableTags();
+
+// What the first pass calls at each header chunk (the built-in families by
+// default); tests count the calls.
+void GameData_SetBuiltinRegistration(void (*registerFamilies)());

@@ -1,13 +1,169 @@
 // The game step: one per frame, between the start and the end of the
-// rendered frame. Only the phases that exist run here yet: the step clock,
-// the collector, input, and the step counter; the event passes join them as
-// instances and rooms arrive.
+// rendered frame. Phases in their fixed order: the step clock, the
+// collector, render states, a queued load, input, previous positions and
+// animation, layers, begin step, network, time lines, alarms, input
+// events, step, motion, outside and view events, asynchronous events,
+// collisions, end step, particles, drawing, scrolling and the step count.
+//
+// What must stay true: after every phase from Begin Step on the deferred
+// changes are applied, and a pending room change (or restart or end) ends
+// the step there; the step counter moves only when the step ran to its end.
+#include "Files/Run/GameStep.h"
+
+#include <cmath>
+
 #include "Files/Code/Runtime_Runner.h"
-#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "Files/Debug/Profiler.h"
 #include "Files/IO/IO_Window.h"
+#include "Files/IO/LoadGame.h"
+#include "Files/Object/Instance_Lifecycle.h"
+#include "Files/Object/Object_Events.h"
+#include "Files/Object/Object_Passes.h"
+#include "Files/Room/Room_Class.h"
+#include "Files/Run/Run_Deferred.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/Timing.h"
+#include "Files/TimeLine/TimeLine_Class.h"
+#include "Platform/ScriptObjects/CInstance.h"
+#include "Platform/ScriptObjects/GarbageCollector.h"
+
+namespace {
+
+constexpr int32_t kEventOther = 7;
+constexpr int32_t kOtherAnimationEnd = 7;
+constexpr int32_t kOtherEndOfPath = 8;
+
+GameStepHooks g_hooks;
+
+void Call(void (*hook)()) {
+    if (hook != nullptr) hook();
+}
+
+// Applies the deferred changes; true when the step must end here.
+bool DeferredAndCheck() {
+    Runner_ApplyDeferred();
+    return g_PendingRoom != ROOM_NONE;
+}
+
+struct Walk {
+    bool anyTimeLine = false;
+    bool anyOnPath = false;
+};
+
+Walk UpdatePreviousAndAnimate() {
+    Walk walk;
+    CRoomData* room = Run_Room();
+    if (room == nullptr) return walk;
+    for (CInstance* in = room->instances.first; in != nullptr;) {
+        CInstance* next = in->depthNext;
+        in->xPrevious = in->x;
+        in->yPrevious = in->y;
+        if (in->pathTimeline != nullptr) {
+            in->pathTimeline->pathPositionPrevious = in->pathTimeline->pathPosition;
+            if (in->pathTimeline->pathIndex >= 0) walk.anyOnPath = true;
+        }
+        Instance_AnimateImage(in);
+        if ((in->instanceFlags & INSTANCE_TIMELINE_RUNNING) != 0) walk.anyTimeLine = true;
+        in = next;
+    }
+    return walk;
+}
+
+// The phases from Begin Step on; answers when a pending room change ended
+// the step early.
+bool EventPhases(const Walk& walk) {
+    Event_PerformStep(EVENT_STEP_BEGIN);
+    if (DeferredAndCheck()) return true;
+    Call(g_hooks.networkEvents);
+    Call(g_hooks.steamCallbacks);
+    if (DeferredAndCheck()) return true;
+    if (walk.anyTimeLine) TimeLine_UpdateAll();
+    if (DeferredAndCheck()) return true;
+    Event_PerformAlarms();
+    if (DeferredAndCheck()) return true;
+    Call(g_hooks.gestureEvents);
+    if (DeferredAndCheck()) return true;
+    Call(g_hooks.joystickEvents);
+    if (DeferredAndCheck()) return true;
+    Call(g_hooks.keyboardMouseEvents);
+    if (DeferredAndCheck()) return true;
+    Event_PerformStep(EVENT_STEP_NORMAL);
+    if (DeferredAndCheck()) return true;
+    const bool physicsStepped = Motion_Update(walk.anyOnPath);
+    if (DeferredAndCheck()) return true;
+    Event_PerformOutsideEvents();
+    if (DeferredAndCheck()) return true;
+    Async_ProcessQueue();
+    if (DeferredAndCheck()) return true;
+    if (!physicsStepped) Call(g_hooks.collisionEvents);
+    if (DeferredAndCheck()) return true;
+    Event_PerformStep(EVENT_STEP_END);
+    if (DeferredAndCheck()) return true;
+    return false;
+}
+
+} // namespace
+
+GameStepHooks& GameStep_Hooks() {
+    return g_hooks;
+}
+
+void Instance_AnimateImage(CInstance* in) {
+    float speed = 1.0f;
+    int32_t kind = 1;
+    const bool hasSprite =
+        g_hooks.spriteSpeed != nullptr && g_hooks.spriteSpeed(in->spriteIndex, &speed, &kind);
+    if (g_GameData.version2Runtime && hasSprite) {
+        if (kind == 1) {
+            in->imageIndex += speed * in->imageSpeed;
+        } else {
+            const float g = static_cast<float>(g_GameClock.GetSpeed());
+            if (g != 0.0f) in->imageIndex += (speed / g) * in->imageSpeed;
+        }
+    } else {
+        in->imageIndex += in->imageSpeed;
+    }
+    // Without frames there is no end of an animation to report.
+    const float n = static_cast<float>(in->GetImageNumber());
+    if (n <= 0.0f) return;
+    if (in->imageIndex >= n) {
+        in->imageIndex -= n;
+        Event_Perform(in, in, kEventOther, kOtherAnimationEnd);
+    } else if (in->imageIndex < 0.0f) {
+        in->imageIndex += n;
+        Event_Perform(in, in, kEventOther, kOtherAnimationEnd);
+    }
+}
+
+bool Motion_Update(bool anyOnPath) {
+    const bool active = Profiler::IsActive();
+    if (active) Profiler::Push(Profiler::kRunner, Profiler::HandleInstanceMovement);
+    bool stepped = false;
+    if (g_hooks.physicsStep != nullptr) {
+        const int32_t speed = g_GameData.version2Runtime
+                                  ? static_cast<int32_t>(std::trunc(g_GameClock.GetSpeed()))
+                                  : (Run_Room() != nullptr ? Run_Room()->speed : 0);
+        stepped = g_hooks.physicsStep(speed, anyOnPath);
+    }
+    CRoomData* room = Run_Room();
+    if (!stepped && room != nullptr) {
+        const uint64_t stamp = Event_TakeStamp();
+        for (CInstance* in = room->instances.first; in != nullptr;) {
+            CInstance* next = in->depthNext;
+            if ((in->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0) {
+                in->ApplyFrictionGravity();
+                if (in->pathTimeline != nullptr && in->pathTimeline->pathIndex >= 0 && in->AdvancePath() &&
+                    in->creationPass <= stamp)
+                    Event_Perform(in, in, kEventOther, kOtherEndOfPath);
+                in->SetPosition(in->x + in->hSpeed, in->y + in->vSpeed);
+            }
+            in = next;
+        }
+    }
+    if (active) Profiler::Pop();
+    return stepped;
+}
 
 void Runner_GameStep() {
     int64_t now = Timing_Microseconds();
@@ -16,8 +172,33 @@ void Runner_GameStep() {
     DebugOverlay_BeginTiming(0xFF808080, "Garbage Collector");
     GC_FrameStep();
     DebugOverlay_EndTiming();
+    Call(g_hooks.applyRenderStates);
+    Call(g_hooks.applyQueuedLoad);
     DebugOverlay_BeginTiming(0xFF00FF00, "IO&Tavi");
     IO_Update();
+    Call(g_hooks.registerPauseEvent);
     DebugOverlay_EndTiming();
+    if (g_hooks.pausedInactive != nullptr && g_hooks.pausedInactive()) return;
+
+    DebugOverlay_BeginTiming(0xFF0000FF, "Update");
+    const Walk walk = UpdatePreviousAndAnimate();
+    if (g_GameData.version2Runtime) Call(g_hooks.layersStep);
+    const bool endedEarly = EventPhases(walk);
+    if (!endedEarly) Call(g_hooks.particlesUpdate);
+    DebugOverlay_EndTiming();
+    if (endedEarly) return;
+
+    DebugOverlay_BeginTiming(0xFF00FFFF, "Draw");
+    if (CRoomData* room = Run_Room()) room->RemoveDestroyedInstances();
+    if (g_GameState.drawEnabled) {
+        Call(g_hooks.drawRoom);
+        Runner_ApplyDeferred();
+    }
+    DebugOverlay_EndTiming();
+
+    DebugOverlay_BeginTiming(0xFF008080, "Scroll");
+    if (CRoomData* room = Run_Room()) room->ScrollBackgrounds();
+    Runner_ApplyDeferred();
     g_GameState.stepCounter += 1;
+    DebugOverlay_EndTiming();
 }

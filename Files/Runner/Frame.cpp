@@ -146,31 +146,36 @@ int Runner_Frame() {
         DebugOverlay_Draw();
         GR_EndFrame(g_PendingRoom < 0 && g_GameState.drawEnabled);
 
-        if (!g_Runner.nextGamePath.empty()) g_PendingRoom = ROOM_QUIT_GAME;
-        switch (g_PendingRoom) {
-        case ROOM_END_GAME:
-        case ROOM_QUIT_GAME:
-            g_Runner.running = false;
-            return 60;
-        case ROOM_RESTART_GAME:
-            Runner_EndSession();
-            Gamepad_PostDiscovered();
-            StartGame();
-            break;
-        case ROOM_LOAD_GAME:
-            // Nothing queues a game load from a file; the code is ignored.
-            g_PendingRoom = ROOM_NONE;
-            break;
-        case ROOM_NONE:
-            break;
-        default:
-            Room_Switch(g_PendingRoom);
-            break;
-        }
+        if (!Runner_ActOnPendingRoom()) return 60;
     }
     Profiler::EndFrame();
     Debug_Tick();
     return FrameResultRate();
+}
+
+bool Runner_ActOnPendingRoom() {
+    if (!g_Runner.nextGamePath.empty()) g_PendingRoom = ROOM_QUIT_GAME;
+    switch (g_PendingRoom) {
+    case ROOM_END_GAME:
+    case ROOM_QUIT_GAME:
+        g_Runner.running = false;
+        return false;
+    case ROOM_RESTART_GAME:
+        Runner_EndSession();
+        Gamepad_PostDiscovered();
+        StartGame();
+        break;
+    case ROOM_LOAD_GAME:
+        // Nothing queues a game load from a file; the code is ignored.
+        g_PendingRoom = ROOM_NONE;
+        break;
+    case ROOM_NONE:
+        break;
+    default:
+        Room_Switch(g_PendingRoom);
+        break;
+    }
+    return true;
 }
 
 void Room_Switch(int32_t index) {

@@ -34,6 +34,9 @@ extern int32_t g_PendingRoom;
 
 void Runner_MainLoopBegin();
 int Runner_Frame();
+// After the frame is presented: ends the loop (false), restarts the game or
+// changes room as the pending room code says.
+bool Runner_ActOnPendingRoom();
 void Room_Switch(int32_t index);
 void Runner_EndSession();
 // The game step (one per frame).

@@ -16,10 +16,11 @@
 #include "Files/IO/IO_Window.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Networking/Network_Runner.h"
-#include "Files/Object/ObjectLists.h"
+#include "Files/Object/Object_Lists.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
+#include "Files/Runner/PrepareGame.h"
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Base/Crc32.h"
@@ -182,6 +183,7 @@ bool Runner_DoTheWork() {
     }
     GlobalFlags_Clear();
     g_DebugConsole->Output("PrepareGame()\n");
+    if (!PrepareGame()) return false;
     g_DebugConsole->Output("Run_Start\n");
     Run_Start();
     Audio_QueueSystemStatus();

@@ -52,19 +52,6 @@ CInstance::CInstance(float px, float py, int32_t instanceId, int32_t index, bool
     objectKind = OBJECT_KIND_INSTANCE;
 }
 
-void CInstance::SetObjectIndex(int32_t index, bool addToLists) {
-    if (index == -1) index = 0;
-    if (objectDef != nullptr && addToLists) objectDef->RemoveInstance(this);
-    objectIndex = index;
-    objectDef = g_world != nullptr ? g_world->FindObject(index) : nullptr;
-    if (objectDef == nullptr) return;
-    spriteIndex = objectDef->SpriteIndex();
-    maskIndex = objectDef->MaskIndex();
-    depth = objectDef->Depth();
-    instanceFlags |= objectDef->InstanceFlags();
-    if (addToLists) objectDef->AddInstance(this);
-}
-
 CInstance::~CInstance() {
     if (g_world != nullptr) g_world->InstanceCleanup(this);
     if (physics != nullptr) {

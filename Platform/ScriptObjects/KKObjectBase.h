@@ -42,7 +42,7 @@ enum HiddenSlot : int32_t {
 
 class KKObjectBase;
 struct CCode;
-struct CScript;
+class CScript;
 
 // Property hooks of the object runtime; it gives them their meaning.
 using ObjectGetOwnPropertyHook = void (*)(KKObjectBase* object, ScriptValue* outCell, const char* name);

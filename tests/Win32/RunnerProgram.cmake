@@ -23,9 +23,9 @@ if(CASE STREQUAL "missing")
     message(FATAL_ERROR "expected exit code 1 and a message, got '${rc}'\n${err}")
   endif()
 elseif(CASE STREQUAL "log")
-  # The least data file: a FORM container with one header chunk of four
-  # zero bytes.
-  execute_process(COMMAND printf "FORM\\014\\000\\000\\000GEN8\\004\\000\\000\\000\\000\\000\\000\\000"
+  # The least data file: a FORM container with one header chunk of the
+  # oldest format (40 zero bytes: version 0, no names, no rooms).
+  execute_process(COMMAND printf "FORM\\060\\000\\000\\000GEN8\\050\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000"
                   OUTPUT_FILE ${WORK}/game.win)
   # The program stops on SIGTERM (a quit request) once it is in its loop.
   execute_process(COMMAND timeout --preserve-status -s TERM 5 ${PROGRAM} -headless -game ${WORK}/game.win

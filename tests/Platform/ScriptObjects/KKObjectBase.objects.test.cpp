@@ -192,7 +192,7 @@ TEST_F(ScriptObjects, InstancesTakeTheirDefinitionAndLeaveEverythingWhenDeleted)
     EXPECT_EQ(inst->objectKind, OBJECT_KIND_INSTANCE);
     EXPECT_EQ(inst->spriteIndex, 7);
     EXPECT_EQ(inst->depth, 101.0f);
-    EXPECT_EQ(inst->instanceFlags, INSTANCE_VISIBLE);
+    EXPECT_EQ(inst->instanceFlags, INSTANCE_VISIBLE | INSTANCE_BBOX_STALE) << "binding leaves the box to be computed";
     EXPECT_EQ(inst->xStart, 10.0f);
     EXPECT_EQ(inst->yPrevious, 20.0f);
     EXPECT_EQ(inst->gravityDirection, 270.0f);

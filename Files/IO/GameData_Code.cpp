@@ -1,0 +1,284 @@
+// The code-side chunks and the binding steps. Bytecode patching follows
+// occurrence chains through the image; each link is checked against the
+// image before it is read or written, and a chain may not be longer than
+// the image has words, so a broken file can neither write outside the image
+// nor loop without end.
+#include "Files/IO/GameData_Code.h"
+
+#include "Files/Base/Console.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Variable.h"
+#include "Files/IO/GameData_Link.h"
+
+#include <cstring>
+
+CodeTables g_CodeTables;
+
+namespace {
+
+constexpr int32_t kMaxVariables = 1 << 20;
+
+uint32_t TypeSize(uint32_t type) {
+    switch (type) {
+    case 0:
+    case 3: return 8;
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 6: return 4;
+    default: return 0;
+    }
+}
+
+void WriteLE32(const uint8_t* at, uint32_t value) {
+    // The image belongs to the loader; patching it in place is how the
+    // bytecode learns its resolved ids.
+    uint8_t* p = const_cast<uint8_t*>(at);
+    p[0] = static_cast<uint8_t>(value);
+    p[1] = static_cast<uint8_t>(value >> 8);
+    p[2] = static_cast<uint8_t>(value >> 16);
+    p[3] = static_cast<uint8_t>(value >> 24);
+}
+
+int32_t SignExtend(uint32_t value, int bits) {
+    const uint32_t mask = (bits == 32) ? 0xFFFFFFFFu : ((1u << bits) - 1u);
+    uint32_t v = value & mask;
+    if (bits < 32 && (v & (1u << (bits - 1))) != 0) v |= ~mask;
+    return static_cast<int32_t>(v);
+}
+
+enum class PatchKind { Variable, VariableOld, Function };
+
+// Follows an occurrence chain and writes `value` into each occurrence.
+bool PatchChain(const CChunk& chunk, const char* name, uint32_t first, uint32_t count, uint32_t value,
+                PatchKind kind) {
+    const CDataImage& image = chunk.image;
+    if (count > image.size / 4)
+        return GameData_Fail(chunk, "\"%s\" claims %u occurrences, more than the file has words", name, count);
+    int64_t at = first;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (at < 0 || !image.Contains(static_cast<uint64_t>(at) + 4, 4))
+            return GameData_Fail(chunk, "an occurrence of \"%s\" lies outside the file", name);
+        const uint8_t* word = image.data + at + 4;
+        const uint32_t old = ReadLE32(word);
+        int32_t distance = 0;
+        switch (kind) {
+        case PatchKind::Variable:
+            WriteLE32(word, (old & 0xF0000000u) | (value & 0x0FFFFFFFu));
+            distance = SignExtend(old, 28);
+            break;
+        case PatchKind::VariableOld:
+            WriteLE32(word, (old & 0xF0000000u) | (value & 0x0FFFFFFFu));
+            distance = SignExtend(old, 29);
+            break;
+        case PatchKind::Function:
+            WriteLE32(word, value);
+            distance = static_cast<int32_t>(old);
+            break;
+        }
+        at += distance;
+    }
+    return true;
+}
+
+bool RecordName(const CChunk& chunk, uint32_t offset, const char*& name) {
+    if (!chunk.image.Text(offset, name))
+        return GameData_Fail(chunk, "a name at file offset %u lies outside the file", offset);
+    return true;
+}
+
+// Load errors of bytecode names end the load: the report is kept as the
+// load's error and the pass fails, which makes start-up exit with code 1.
+bool LoadError(const char* what, const char* name) {
+    return GameData_FailFile("Error on load\nUnable to find %s %s\n", what, name ? name : "");
+}
+
+} // namespace
+
+void Code_Reset() {
+    g_CodeTables = CodeTables();
+}
+
+bool Code_Load(const CChunk& /*chunk*/) {
+    // Code ids bind to compiled functions; the entry count stays the
+    // compiled function count.
+    g_CodeTables.codeChunkSeen = true;
+    return true;
+}
+
+void Code_ConvertOldOpcodes(uint8_t* bytecode, uint32_t length) {
+    uint64_t at = 0;
+    while (at + 4 <= length) {
+        const uint32_t word = ReadLE32(bytecode + at);
+        const uint32_t top = word >> 24;
+        const uint32_t op = top & 0x1F;
+        uint32_t converted = op;
+        if (op >= 1 && op <= 16) converted = op + 4;
+        else if (op >= 17 && op <= 22) converted = 21;
+        else if (op >= 23 && op <= 30) converted = op - 1;
+        uint32_t out = (word & 0xE0FFFFFFu) | (converted << 24);
+        if (converted == 21) out = (out & 0xFFFF00FFu) | (((top - 16) & 0xFF) << 8);
+        WriteLE32(bytecode + at, out);
+        at += 4;
+        if ((word & 0x40000000u) != 0) at += TypeSize((word >> 16) & 0xF);
+    }
+}
+
+bool Code_ConvertChunk(const CChunk& chunk, int32_t formatVersion) {
+    uint32_t count = 0;
+    if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the code list runs past the chunk");
+    if (formatVersion >= 15) return true;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t entry = chunk.ListOffset(i);
+        if (entry == 0) continue;
+        uint32_t length = 0;
+        if (!chunk.image.Record(entry, 8) || !chunk.image.U32(entry + 4, length) ||
+            !chunk.image.Contains(static_cast<uint64_t>(entry) + 8, length))
+            return GameData_Fail(chunk, "code entry %u lies outside the file", i);
+        Code_ConvertOldOpcodes(const_cast<uint8_t*>(chunk.image.data + entry + 8), length);
+    }
+    return true;
+}
+
+bool Strings_Load(const CChunk& chunk) {
+    uint32_t count = 0;
+    if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the string list runs past the chunk");
+    for (uint32_t i = 0; i < count; ++i) {
+        const char* text = nullptr;
+        if (!RecordName(chunk, chunk.ListOffset(i), text)) return false;
+    }
+    g_CodeTables.stringCount = count;
+    g_CodeTables.stringOffsets = chunk.payload + 4;
+    return true;
+}
+
+bool VARI_LoadOld(const CChunk& chunk) {
+    for (uint64_t at = 0; chunk.Has(at, 12); at += 12) {
+        uint32_t nameAt = 0, count = 0, first = 0;
+        chunk.U32(at, nameAt);
+        chunk.U32(at + 4, count);
+        chunk.U32(at + 8, first);
+        const char* name = nullptr;
+        if (!RecordName(chunk, nameAt, name)) return false;
+        const int32_t slot = VarName_FindOrAddGlobal(name ? name : "");
+        if (slot < 0) return LoadError("variable", name);
+        if (!PatchChain(chunk, name ? name : "", first, count, static_cast<uint32_t>(slot), PatchKind::VariableOld))
+            return false;
+    }
+    return true;
+}
+
+bool VARI_Load(const CChunk& chunk, int32_t formatVersion, bool objectModel) {
+    g_CodeTables.variPayload = chunk.payload;
+    g_CodeTables.variWords = chunk.length / 4;
+    if (formatVersion < 15) return VARI_LoadOld(chunk);
+    if (chunk.length < 32) return false;
+    int32_t globals = 0, instances = 0, locals = 0;
+    chunk.I32(0, globals);
+    chunk.I32(4, instances);
+    chunk.I32(8, locals);
+    if (instances == 0) instances = 2;
+    // The counts size tables before any name is read; a count no game could
+    // have is a broken file, not a request for gigabytes.
+    if (globals < 0 || instances < 0 || locals < 0 || globals > kMaxVariables || instances > kMaxVariables ||
+        locals > kMaxVariables)
+        return GameData_Fail(chunk, "variable counts %d, %d, %d lie outside 0..%d", globals, instances, locals,
+                             kMaxVariables);
+    VarName_Reset(globals, instances, locals);
+    g_DebugConsole->Output("got %d global variables\n", globals);
+    g_DebugConsole->Output("got %d instance variables\n", instances);
+    g_DebugConsole->Output("got %d local variables\n", locals);
+    if (objectModel) VarName_Register("arguments", -1, kArgumentsSlot);
+    for (uint64_t at = 12; chunk.Has(at, 20); at += 20) {
+        uint32_t nameAt = 0, count = 0, first = 0;
+        int32_t scope = 0, id = 0;
+        chunk.U32(at, nameAt);
+        if (nameAt == 0) break;
+        chunk.I32(at + 4, scope);
+        chunk.I32(at + 8, id);
+        chunk.U32(at + 12, count);
+        chunk.U32(at + 16, first);
+        const char* name = nullptr;
+        if (!RecordName(chunk, nameAt, name)) return false;
+        if (id == -6) {
+            if (objectModel && std::strcmp(name, "arguments") == 0) {
+                scope = -1;
+                id = kArgumentsSlot;
+            } else {
+                scope = -6;
+            }
+        }
+        if (scope == -5 && (id < 0 || id >= (globals > 0 ? globals : 0)))
+            return GameData_Fail(chunk, "global variable \"%s\" has slot %d outside its %d slots", name, id, globals);
+        const int32_t slot = VarName_Register(name, scope, id);
+        if (slot < 0) return LoadError("variable", name);
+        if (!PatchChain(chunk, name, first, count, static_cast<uint32_t>(slot), PatchKind::Variable)) return false;
+    }
+    return true;
+}
+
+bool FUNC_LoadOld(const CChunk& chunk, uint32_t start, uint32_t end) {
+    for (uint64_t at = start; at + 12 <= end; at += 12) {
+        uint32_t nameAt = 0, count = 0, first = 0;
+        chunk.U32(at, nameAt);
+        chunk.U32(at + 4, count);
+        chunk.U32(at + 8, first);
+        const char* name = nullptr;
+        if (!RecordName(chunk, nameAt, name)) return false;
+        int32_t index = -1;
+        if (!Builtin_ResolveName(name, &index) || index < 0) return LoadError("function", name);
+        if (!PatchChain(chunk, name ? name : "", first, count, static_cast<uint32_t>(index), PatchKind::Function))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool LoadCodeLocals(const CChunk& chunk, uint64_t at) {
+    if (!chunk.Has(at, 4)) return true; // no block: nothing to read
+    if (!VarName_LoadCodeLocals(chunk.Payload() + at, chunk.length - at, chunk.image.data, chunk.image.size))
+        return GameData_Fail(chunk, "the code-locals block does not fit its chunk");
+    return true;
+}
+
+} // namespace
+
+bool FUNC_Load(const CChunk& chunk, int32_t formatVersion) {
+    if (formatVersion < 15) return FUNC_LoadOld(chunk, 0, chunk.length);
+    uint32_t count = 0;
+    if (!chunk.U32(0, count) || !chunk.Has(4, static_cast<uint64_t>(count) * 12))
+        return GameData_Fail(chunk, "%u function records run past the chunk", count);
+    if (!FUNC_LoadOld(chunk, 4, 4 + count * 12)) return false;
+    return LoadCodeLocals(chunk, 4 + static_cast<uint64_t>(count) * 12);
+}
+
+bool CodeList_Load(const CChunk& chunk, std::vector<int32_t>& out) {
+    uint32_t count = 0;
+    if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the code-id list runs past the chunk");
+    out.resize(count);
+    for (uint32_t i = 0; i < count; ++i) out[i] = static_cast<int32_t>(chunk.ListOffset(i));
+    return true;
+}
+
+const char* Strings_Get(uint32_t index) {
+    const CDataImage& image = GameData_Image();
+    if (index >= g_CodeTables.stringCount) return nullptr;
+    uint32_t offset = 0;
+    const char* text = nullptr;
+    if (!image.U32(g_CodeTables.stringOffsets + 4 * static_cast<uint64_t>(index), offset)) return nullptr;
+    return image.Text(offset, text) ? text : nullptr;
+}
+
+void Binding_VariableStep() {
+    CompiledCodeInfo* info = CompiledCode_Info();
+    if (info == nullptr || info->variables == nullptr || GameData_Runtime().globalObject() != nullptr) return;
+    CompiledCode_BindVariables(info);
+}
+
+void Binding_ResolveNames() {
+    CompiledCodeInfo* info = CompiledCode_Info();
+    if (info == nullptr || info->variables == nullptr || info->builtins == nullptr) return;
+    CompiledCode_ResolveNames(info);
+}

@@ -1,0 +1,35 @@
+// Default runtime hooks of the loader: the collector makes and keeps the
+// global-variables object.
+#include "Files/IO/GameData_Link.h"
+
+#include "Files/Code/Code_Function.h"
+#include "Files/Extension/Extension_Main.h"
+#include "Files/Script/Script_Main.h"
+#include "Platform/ScriptObjects/GarbageCollector.h"
+
+namespace {
+
+KKObjectBase* DefaultGlobalObject() {
+    return GC_GlobalObject();
+}
+
+void DefaultCreateGlobalObject(bool collectorOn, int32_t globals, int32_t instances) {
+    GC_Load(collectorOn, globals, instances);
+}
+
+GameDataRuntime g_Runtime{DefaultGlobalObject, DefaultCreateGlobalObject};
+
+} // namespace
+
+GameDataRuntime& GameData_Runtime() {
+    return g_Runtime;
+}
+
+void GameData_ResetRuntime() {
+    g_Runtime = GameDataRuntime{DefaultGlobalObject, DefaultCreateGlobalObject};
+}
+
+void GameData_InstallNameFinders() {
+    Builtin_SetScriptFinder(Script_Find);
+    Builtin_SetExtensionFinder(Extension_FindFunction);
+}

@@ -1,0 +1,107 @@
+// The per-event object lists and the collision pair list (see
+// Object_Lists.h). Lists grow by 5 entries, as the runner's arrays do.
+#include "Files/Object/Object_Lists.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Manager.h"
+
+namespace {
+
+std::vector<int32_t> g_lists[kEventTypeCount][kEventSubtypeCount];
+std::vector<CollisionPair> g_pairs;
+ObjectListsOptions g_options;
+
+void Append(std::vector<int32_t>& list, int32_t index) {
+    if (list.size() == list.capacity()) list.reserve(list.capacity() + 5);
+    list.push_back(index);
+}
+
+void BuildOne(int32_t type, int32_t subtype) {
+    std::vector<int32_t>& list = g_lists[type][subtype];
+    list.clear();
+    for (int32_t i = 0; i < Objects_Count(); ++i) {
+        CObjectDef* def = Object_Find(i);
+        if (def != nullptr && def->FindEvent(type, subtype) != nullptr) Append(list, i);
+    }
+}
+
+} // namespace
+
+ObjectIndexList ObjectLists_Get(int32_t type, int32_t subtype) {
+    if (type < 0 || type >= kEventTypeCount || subtype < 0 || subtype >= kEventSubtypeCount)
+        return ObjectIndexList{nullptr, 0};
+    const std::vector<int32_t>& list = g_lists[type][subtype];
+    return ObjectIndexList{list.data(), static_cast<int32_t>(list.size())};
+}
+
+CollisionPairList ObjectLists_CollisionPairs() {
+    return CollisionPairList{g_pairs.data(), static_cast<int32_t>(g_pairs.size())};
+}
+
+void ObjectLists_SetOptions(const ObjectListsOptions& options) {
+    g_options = options;
+}
+
+void ObjectLists_BuildForType(int32_t type, int32_t highestSubtype) {
+    if (type < 0 || type >= kEventTypeCount) return;
+    highestSubtype = std::min(highestSubtype, kEventSubtypeCount - 1);
+    for (int32_t subtype = 0; subtype <= highestSubtype; ++subtype)
+        BuildOne(type, subtype);
+}
+
+void ObjectLists_Build() {
+    BuildOne(0, 0);
+    BuildOne(1, 0);
+    static const int32_t kBuilt[][2] = {{2, 12}, {3, 16}, {5, 128}, {6, 128}, {7, 128},
+                                        {8, 77}, {9, 128}, {10, 128}, {13, 128}};
+    for (const auto& b : kBuilt)
+        ObjectLists_BuildForType(b[0], b[1]);
+    for (auto& list : g_lists[4])
+        list.clear();
+    BuildOne(14, 0);
+    ObjectLists_BuildCollisionPairs();
+}
+
+void ObjectLists_BuildCollisionPairs() {
+    g_pairs.clear();
+    const int32_t n = Objects_Count();
+    bool physics = false;
+    for (int32_t i = 0; i < n && !physics; ++i) {
+        CObjectDef* def = Object_Find(i);
+        physics = def != nullptr && def->uses_physics;
+    }
+    const bool buildList = g_options.headerPairsFeature || physics || g_options.collisionTreeOff;
+    for (int32_t i = 0; i < n; ++i) {
+        CObjectDef* a = Object_Find(i);
+        if (a == nullptr) continue;
+        for (int32_t j = 0; j < n; ++j) {
+            if (a->FindEvent(4, j) == nullptr) continue;
+            CObjectDef* b = Object_Find(j);
+            if (b == nullptr) continue;
+            a->flags |= OBJECT_HAS_COLLISION_EVENTS;
+            b->flags |= OBJECT_HAS_COLLISION_EVENTS;
+            if (!buildList) continue;
+            const int32_t lo = std::min(i, j), hi = std::max(i, j);
+            const bool known = std::any_of(g_pairs.begin(), g_pairs.end(), [&](const CollisionPair& p) {
+                return p.first == lo && p.second == hi;
+            });
+            if (known) continue;
+            if (g_pairs.size() == g_pairs.capacity()) g_pairs.reserve(g_pairs.capacity() + 5);
+            g_pairs.push_back(CollisionPair{i, j, a, b, 1});
+        }
+    }
+}
+
+void ObjectLists_Free() {
+    for (auto& row : g_lists)
+        for (auto& list : row)
+            std::vector<int32_t>().swap(list);
+    std::vector<CollisionPair>().swap(g_pairs);
+}
+
+void ObjectTable_Free() {
+    Objects_Free();
+}

@@ -1,0 +1,210 @@
+// The object manager: the object hash, the OBJT chunk reader, preparation,
+// objects added and deleted at run time, and the handler-record pool.
+//
+// What must stay true: see Object_Manager.h. Lookups walk one bucket chain;
+// the OBJT reader builds into a fresh hash and keeps it only when every
+// entry was read.
+#include "Files/Object/Object_Manager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Files/Base/Console.h"
+#include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Lists.h"
+#include "Files/Runner/Runner_EventNames.h"
+#include "Files/Runner/Timing.h"
+#include "Platform/MemoryManager.h"
+
+namespace {
+
+constexpr int32_t kBucketMask = 511;
+
+HashTable<CObjectDef>* g_objects = nullptr;
+int32_t g_count = 0;
+std::vector<CObjectEvent*> g_eventPool;
+
+HashTable<CObjectDef>& Table() {
+    if (g_objects == nullptr) g_objects = new HashTable<CObjectDef>(kBucketMask);
+    return *g_objects;
+}
+
+template <typename F> void ForEachDefinition(F&& visit) {
+    if (g_objects == nullptr) return;
+    for (int32_t b = 0; b <= g_objects->mask; ++b)
+        for (auto* node = g_objects->buckets[b].head; node != nullptr; node = node->next)
+            if (node->value != nullptr) visit(node->value);
+}
+
+void FreePool() {
+    for (CObjectEvent* handler : g_eventPool)
+        delete handler;
+    g_eventPool.clear();
+}
+
+const char* NameForReports(int index) {
+    return Object_GetName(index);
+}
+
+} // namespace
+
+void Objects_Init() {
+    g_count = 0;
+    g_objects = new HashTable<CObjectDef>(kBucketMask);
+    Names_SetObjectLookup(NameForReports);
+}
+
+void Objects_Free() {
+    g_count = 0;
+    if (g_objects != nullptr) {
+        g_objects->Clear(HashTable<CObjectDef>::CLEAR_DELETE);
+        delete g_objects;
+        g_objects = nullptr;
+    }
+    FreePool();
+}
+
+HashTable<CObjectDef>* Objects_Hash() {
+    return g_objects;
+}
+
+int32_t Objects_Count() {
+    return g_count;
+}
+
+void Objects_AdoptEvent(CObjectEvent* handler) {
+    g_eventPool.push_back(handler);
+}
+
+bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage& image, int32_t formatVersion,
+                       std::string* error) {
+    std::string reason;
+    uint32_t count = 0;
+    bool ok = image.Has(payloadOffset, length) && length >= 4 && image.U32(payloadOffset, &count) &&
+              static_cast<uint64_t>(count) * 4 <= length - 4;
+    if (!ok) reason = "OBJT: the object count does not fit the chunk";
+
+    // Read into a fresh table; the old one stays until the new one is whole.
+    HashTable<CObjectDef>* previous = g_objects;
+    const int32_t previousCount = g_count;
+    const size_t poolMark = g_eventPool.size();
+    g_objects = new HashTable<CObjectDef>(kBucketMask);
+    g_count = static_cast<int32_t>(count);
+    for (uint32_t i = 0; ok && i < count; ++i) {
+        uint32_t entry = 0;
+        image.U32(payloadOffset + 4ull + i * 4ull, &entry);
+        if (entry == 0) continue;
+        auto* def = new CObjectDef(static_cast<int32_t>(i));
+        uint32_t nameOffset = 0;
+        const char* name = nullptr;
+        std::string why;
+        if (!def->LoadFromData(entry, image, formatVersion, &why)) {
+            reason = "OBJT entry " + std::to_string(i) + ": " + why;
+            ok = false;
+        } else if (!image.U32(entry, &nameOffset) || !image.Text(nameOffset, &name)) {
+            reason = "OBJT entry " + std::to_string(i) + ": its name lies outside the data file";
+            ok = false;
+        }
+        if (!ok) {
+            delete def;
+            break;
+        }
+        def->SetName(name);
+        g_objects->Insert(static_cast<int32_t>(i), def);
+    }
+    if (!ok) {
+        g_objects->Clear(HashTable<CObjectDef>::CLEAR_DELETE);
+        delete g_objects;
+        g_objects = previous;
+        g_count = previousCount;
+        for (size_t k = poolMark; k < g_eventPool.size(); ++k)
+            delete g_eventPool[k];
+        g_eventPool.resize(poolMark);
+        if (error != nullptr) *error = reason;
+        g_StartupConsole->Output("%s\n", reason.c_str());
+        return false;
+    }
+    if (previous != nullptr) {
+        previous->Clear(HashTable<CObjectDef>::CLEAR_DELETE);
+        delete previous;
+    }
+    Names_SetObjectLookup(NameForReports);
+    Objects_Prepare();
+    return true;
+}
+
+void Objects_Prepare() {
+    ForEachDefinition([](CObjectDef* def) {
+        def->parent = nullptr;
+        if (def->parent_index < 0 || def->parent_index > 99999 || def->parent_index == def->index) return;
+        CObjectDef* parent = Object_Find(def->parent_index);
+        if (parent == nullptr) return;
+        def->parent = parent;
+        if (parent->children->FindEntry(def->index) == nullptr) parent->children->Insert(def->index, def);
+    });
+    const int64_t start = Timing_Microseconds();
+    ForEachDefinition([](CObjectDef* def) { def->InheritEvents(); });
+    ForEachDefinition([](CObjectDef* def) { def->LinkCollisionEvents(); });
+    g_ReleaseConsole->Output("Collision Event time(microsecs)=%ld\n", static_cast<long>(Timing_Microseconds() - start));
+}
+
+int32_t Object_Add() {
+    const int32_t index = g_count;
+    auto* def = new CObjectDef(index);
+    std::string name = "__newobject" + std::to_string(index);
+    def->SetName(name.c_str());
+    Table().Insert(index, def);
+    ++g_count;
+    return index;
+}
+
+bool Object_Delete(int32_t index) {
+    if (g_objects == nullptr) return false;
+    CObjectDef* def = g_objects->Find(index);
+    if (!g_objects->Delete(index)) return false;
+    // Children keep their parent index but must not keep a freed pointer.
+    ForEachDefinition([def, index](CObjectDef* other) {
+        if (other->parent == def) other->parent = nullptr;
+        other->children->Remove(index);
+    });
+    delete def;
+    return true;
+}
+
+CObjectDef* Object_Find(int32_t index) {
+    return g_objects != nullptr ? g_objects->Find(index) : nullptr;
+}
+
+bool Object_Exists(int32_t index) {
+    return Object_Find(index) != nullptr;
+}
+
+const char* Object_GetName(int32_t index) {
+    CObjectDef* def = Object_Find(index);
+    return (def != nullptr && def->name != nullptr) ? def->name : "<undefined>";
+}
+
+int32_t Object_FindByName(const char* name) {
+    if (name == nullptr) return -1;
+    int32_t found = -1;
+    ForEachDefinition([&](CObjectDef* def) {
+        if (found < 0 && def->name != nullptr && std::strcmp(def->name, name) == 0) found = def->index;
+    });
+    return found;
+}
+
+void Objects_ClearInstanceLists() {
+    ForEachDefinition([](CObjectDef* def) { def->ClearInstanceLists(); });
+}
+
+void Object_Reparent(int32_t index, int32_t parentIndex) {
+    CObjectDef* def = Object_Find(index);
+    if (def == nullptr) return;
+    if (def->parent != nullptr) def->parent->children->Remove(index);
+    def->parent_index = parentIndex;
+    ForEachDefinition([](CObjectDef* each) { each->RemoveForeignEvents(); });
+    Objects_Prepare();
+    ObjectLists_Build();
+}

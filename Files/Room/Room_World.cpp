@@ -1,0 +1,76 @@
+// The runner's instance world and target world (see Room_World.h).
+#include "Files/Room/Room_World.h"
+
+#include <vector>
+
+#include "Files/Code/Code_Access.h"
+#include "Files/Code/Code_Link.h"
+#include "Files/Object/Instance_Lifecycle.h"
+#include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Manager.h"
+#include "Files/Room/Room_Class.h"
+#include "Files/Run/Run_Deferred.h"
+#include "Platform/ScriptObjects/CInstance.h"
+
+namespace {
+
+class CRunnerWorld final : public IInstanceWorld, public IInstanceTargets {
+public:
+    IObjectDefinition* FindObject(int32_t objectIndex) override { return Object_Find(objectIndex); }
+    uint64_t PassCounter() override { return Event_PassCounter(); }
+    int32_t InstanceVariableCount() override {
+        const CompiledCodeInfo* info = CompiledCode_Info();
+        return info != nullptr ? info->instanceVariableCount : 0;
+    }
+    void InstanceCleanup(CInstance* instance) override { Runner_RemoveFromDeferred(instance); }
+    void RemoveFromCollision(CInstance*) override {}
+    void DefineBuiltinAccessors(CInstance*) override {}
+
+    InstanceSpan RoomInstances() override {
+        m_room.clear();
+        if (CRoomData* room = Run_Room())
+            for (CInstance* at = room->instances.first; at != nullptr; at = at->depthNext)
+                m_room.push_back(at);
+        return Span(m_room);
+    }
+    CInstance* FindInstance(int32_t id) override { return Instance_FindById(id); }
+    const char* ObjectName(int32_t objectIndex) override {
+        return Object_Exists(objectIndex) ? Object_GetName(objectIndex) : nullptr;
+    }
+    InstanceSpan ObjectInstances(int32_t objectIndex) override {
+        m_object.clear();
+        if (CObjectDef* def = Object_Find(objectIndex))
+            for (ObjectInstanceNode* node = def->instances_all.head; node != nullptr; node = node->next)
+                m_object.push_back(node->instance);
+        return Span(m_object);
+    }
+    InstanceSpan DeferredQueue(int32_t which) override {
+        return Span((which & 1) == 0 ? Deferred_ObjectChanges() : Deferred_Activations());
+    }
+    bool ObjectIsOrDescends(int32_t object, int32_t ancestor) override {
+        if (object == ancestor) return Object_Exists(object);
+        CObjectDef* def = Object_Find(object);
+        return def != nullptr && def->HasAncestor(ancestor);
+    }
+
+private:
+    static InstanceSpan Span(const std::vector<CInstance*>& v) {
+        return InstanceSpan{v.data(), static_cast<int32_t>(v.size())};
+    }
+    std::vector<CInstance*> m_room;
+    std::vector<CInstance*> m_object;
+};
+
+CRunnerWorld g_world;
+
+} // namespace
+
+void RoomWorld_Install() {
+    Instance_SetWorld(&g_world);
+    Target_SetWorld(&g_world);
+}
+
+void RoomWorld_Uninstall() {
+    if (Instance_World() == &g_world) Instance_SetWorld(nullptr);
+    if (Target_World() == &g_world) Target_SetWorld(nullptr);
+}

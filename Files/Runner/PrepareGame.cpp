@@ -1,0 +1,124 @@
+// PrepareGame and its steps, as one table of {log line, step, failure text}.
+#include "Files/Runner/PrepareGame.h"
+
+#include "Files/Base/Console.h"
+#include "Files/Code/Code_Call.h"
+#include "Files/Code/Code_Error.h"
+#include "Files/Extension/Extension_Main.h"
+#include "Files/IO/GameData_Code.h"
+#include "Files/IO/GameData_Header.h"
+#include "Files/IO/GameData_Link.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Script/Script_Main.h"
+#include "Files/Support/Support_Runner.h"
+#include "Files/TimeLine/TimeLine_Main.h"
+
+#include <cctype>
+#include <string>
+
+namespace {
+
+int32_t (*g_ObjectCounter)() = nullptr;
+
+bool IsIdentifier(const std::string& name) {
+    if (name.empty()) return false;
+    if (!(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    return true;
+}
+
+// The legacy and new sound steps belong to the audio engine; with none
+// linked there is nothing to prepare.
+bool Sound_PrepareAll() {
+    return true;
+}
+
+bool NoWork() {
+    return true;
+}
+
+struct PrepareStep {
+    const char* logLine;
+    bool (*run)();
+    const char* failure;
+};
+
+const PrepareStep kSteps[] = {
+    {"Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages."},
+    {"Code_Constant_Prepare() \n", ConstantTable_CheckNames, "Failed to define the constants."},
+    {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
+    {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},
+    {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
+    {"Room_Prepare() \n", Room_Prepare, "Failed to compile the actions in the objects."},
+    {"Sound_Prepare() \n", Sound_PrepareAll, "Failed to prepare the sounds."},
+    {"InitGraphics() \n", NoWork, nullptr},
+};
+
+CInstance* GlobalAsSelf() {
+    // Compiled code takes its self and other as instances; the global
+    // object is handed over in that form, as the runner always has.
+    return reinterpret_cast<CInstance*>(GameData_Runtime().globalObject());
+}
+
+} // namespace
+
+void PrepareGame_SetObjectCounter(int32_t (*counter)()) {
+    g_ObjectCounter = counter;
+}
+
+bool ConstantTable_CheckNames() {
+    for (const std::string& name : g_Options.constantNames) {
+        if (!IsIdentifier(name)) {
+            std::string text = "Constant name " + name + "  is not valid.";
+            Support_MessageBox(text.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Script_Prepare() {
+    for (int32_t i = 0; i < Script_Count(); ++i)
+        if (CScript* s = Script_Get(i)) s->Link();
+    CInstance* global = GlobalAsSelf();
+    for (int32_t codeId : g_CodeTables.globalInitCode) {
+        // Errors are reported inside the run and do not stop preparation.
+        CCode code(codeId, 0);
+        ScriptValue result;
+        CodeUnit_Run(global, global, &code, &result, nullptr);
+    }
+    // With the object model the scripts of a bytecode file define their
+    // functions by running once; compiled scripts define nothing that way,
+    // so no script is run here.
+    return true;
+}
+
+bool TimeLine_Prepare() {
+    for (int32_t i = 0; i < TimeLine_Count(); ++i) {
+        if (!TimeLine_Exists(i)) continue;
+        CurrentEvent_SetTimeLine(i, 0);
+    }
+    return true;
+}
+
+bool Object_Prepare() {
+    g_DebugConsole->Output("Preparing %d objects:\n", g_ObjectCounter ? g_ObjectCounter() : 0);
+    return true;
+}
+
+bool Room_Prepare() {
+    return true;
+}
+
+bool PrepareGame() {
+    for (const PrepareStep& step : kSteps) {
+        g_DebugConsole->Output("%s", step.logLine);
+        if (!step.run()) {
+            Support_MessageBox(step.failure);
+            return false;
+        }
+    }
+    g_DebugConsole->Output("Finished PrepareGame() \n");
+    return true;
+}

@@ -1,0 +1,23 @@
+// The preparation steps between the second chunk pass and the game start:
+// extensions, option constants, scripts (with the global initialisation
+// code on the global object), time lines, objects, rooms, sounds. Each step
+// prints its line before it runs; the first failing step shows its text and
+// stops the sequence.
+//
+// What must stay true: the order of the steps and their log lines; the
+// global initialisation code runs before any instance exists, with the
+// global-variables object as self and other.
+#pragma once
+
+#include <cstdint>
+
+bool PrepareGame();
+bool Script_Prepare();
+bool TimeLine_Prepare();
+bool Object_Prepare();
+bool Room_Prepare();
+// The option constants' names must be identifiers; false (after showing
+// "Constant name %s  is not valid.") at the first that is not.
+bool ConstantTable_CheckNames();
+// The object manager tells the object step how many objects it holds.
+void PrepareGame_SetObjectCounter(int32_t (*counter)());

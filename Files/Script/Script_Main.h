@@ -1,0 +1,36 @@
+// The script manager: one `CScript` (Script_Class.h) per entry of the SCPT
+// chunk, each bound
+// at preparation to the compiled function of its code id, and the way
+// scripts are run by index.
+//
+// What must stay true: a script's name points into the data image (never
+// freed); Script_Find answers the highest index of a name, so a later script
+// shadows an earlier one; Script_Run consumes its arguments.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Files/Code/ScriptValue.h"
+#include "Files/IO/GameData_Image.h"
+
+#include "Files/Script/Script_Class.h"
+
+class CInstance;
+
+bool Scripts_LoadChunk(const CChunk& chunk);
+void Scripts_Free();
+CScript* Script_Get(int32_t index);
+bool Script_Exists(int32_t index);
+const char* Script_GetName(int32_t index); // "<undefined>" when invalid
+int32_t Script_Find(const char* name);
+int32_t Script_Count();
+int32_t Scripts_CountExisting();
+// Runs a script's compiled function with the arguments, which are released
+// afterwards. False for an invalid or unbound index.
+bool Script_Run(int32_t index, CInstance* self, CInstance* other, int argc, ScriptValue& result,
+                ScriptValue* args);
+// Current-arguments pointer and count while a script started by Script_Run
+// runs (the runtime's argument built-ins read them).
+ScriptValue* Script_CurrentArguments();
+int Script_CurrentArgumentCount();

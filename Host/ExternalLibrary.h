@@ -1,0 +1,18 @@
+// Our stand-in for loading a library and finding an exported function in it
+// at run time (what the runner does with DLLs named by extension packages).
+// Backed by dlopen/dlsym.
+//
+// What must stay true: a library name that could leave its folder (a
+// separator or ".." in the file name) is never opened; failures answer
+// null and leave a text for the caller's log line.
+#pragma once
+
+#include <string>
+
+struct HostLibrary;
+
+// Opens `folder` + `fileName`; null when the name is refused or the file
+// does not load (`why` says which).
+HostLibrary* HostLibrary_Open(const std::string& folder, const std::string& fileName, std::string& why);
+void* HostLibrary_Symbol(HostLibrary* library, const char* name);
+void HostLibrary_Close(HostLibrary* library);

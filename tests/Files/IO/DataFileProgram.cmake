@@ -1,0 +1,46 @@
+# Runs the program on data files made by the builder's command. Called by
+# CTest with -DPROGRAM=<tarnwick> -DFIXTURE=<kkfixture> -DDEMO=<demo.json>
+# -DWORK=<scratch folder>.
+#  - the demo description builds a file the program loads head-less and
+#    runs until asked to quit, exit code 0;
+#  - each broken variant ends the program at load with exit code 1 and its
+#    message; "MROF" and a zero-length chunk are not broken.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(run_variant variant expected_rc expected_text)
+  set(game ${WORK}/${variant}.win)
+  if(variant STREQUAL "none")
+    execute_process(COMMAND ${FIXTURE} ${DEMO} ${game} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  else()
+    execute_process(COMMAND ${FIXTURE} ${DEMO} ${game} --break ${variant} RESULT_VARIABLE rc ERROR_VARIABLE err)
+  endif()
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "kkfixture failed for ${variant}: ${rc}\n${err}")
+  endif()
+  # A game that loads runs until the quit request (SIGTERM) ends it cleanly.
+  execute_process(COMMAND timeout --preserve-status -s TERM 3 ${PROGRAM} -headless -game ${game}
+                  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  TIMEOUT 60)
+  if(NOT rc EQUAL ${expected_rc})
+    message(FATAL_ERROR "${variant}: expected exit code ${expected_rc}, got '${rc}'\n${out}\n${err}")
+  endif()
+  if(NOT "${out}${err}" MATCHES "${expected_text}")
+    message(FATAL_ERROR "${variant}: no '${expected_text}' in the output:\n${out}\n${err}")
+  endif()
+endfunction()
+
+run_variant(none 0 "Finished PrepareGame")
+run_variant(mrof 0 "Entering main loop")
+run_variant(zero-length 0 "Process Chunk: LANG   0")
+run_variant(wrong-size 1 "size field says [0-9]+ bytes, the file holds")
+run_variant(unknown-tag 1 "unknown Chunk XBAD:.*Failed to load the game")
+run_variant(short-chunk 1 "chunk SCPT at offset [0-9]+: the script list runs past the chunk")
+run_variant(chunk-past-end 1 "runs 64 bytes past the end of the file")
+
+# A description that is not valid JSON is refused and writes nothing.
+file(WRITE ${WORK}/bad.json "{ \"header\": { \"formatVersion\": \"seventeen\" } }")
+execute_process(COMMAND ${FIXTURE} ${WORK}/bad.json ${WORK}/bad.win RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "header.formatVersion: expected an integer" OR EXISTS ${WORK}/bad.win)
+  message(FATAL_ERROR "a bad description was not refused cleanly: ${rc}\n${err}")
+endif()

@@ -1,0 +1,221 @@
+// The container, the two chunk passes, the header in its format versions,
+// the options layouts, and every broken variant of the fixture builder.
+#include "tests/Files/IO/DataFileTestSupport.h"
+
+#include "Files/Language/Language_Manager.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Room/Room_Main.h"
+#include "Files/Room/Room_Runner.h"
+#include "Files/Script/Script_Main.h"
+
+namespace {
+
+using kkfixture::Break;
+using kkfixture::Description;
+
+Description Game() {
+    Description d;
+    d.header.roomOrder = {0, 2, 1};
+    d.scripts = {{"scr_first", 0}, {"scr_second", 1}};
+    d.code = {"vsl_Script_scr_first", "vsl_Script_scr_second"};
+    return d;
+}
+
+std::vector<uint8_t> WithChunks(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& chunks) {
+    std::vector<uint8_t> out = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
+    for (const auto& [tag, payload] : chunks) {
+        out.insert(out.end(), tag.begin(), tag.end());
+        const uint32_t n = static_cast<uint32_t>(payload.size());
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(n >> (8 * i)));
+        out.insert(out.end(), payload.begin(), payload.end());
+    }
+    const uint32_t size = static_cast<uint32_t>(out.size() - 8);
+    for (int i = 0; i < 4; ++i) out[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
+    return out;
+}
+
+TEST_F(DataFileTest, AWellFormedFileLoadsIntoTheManagers) {
+    ASSERT_TRUE(Load(Game()));
+    EXPECT_EQ(RegistrationCount(), 1);
+    EXPECT_EQ(Script_Count(), 2);
+    EXPECT_STREQ(Script_GetName(1), "scr_second");
+    EXPECT_EQ(Room_Order(), (std::vector<int32_t>{0, 2, 1}));
+    EXPECT_EQ(g_GameHeader.projectName, "Fixture");
+    EXPECT_EQ(g_GameData.windowWidth, 640);
+    EXPECT_NE(debug.text.find("Process Chunk: SCPT   "), std::string::npos);
+    EXPECT_TRUE(GameData_Error().empty());
+}
+
+TEST_F(DataFileTest, BuiltinsAreRegisteredOncePerHeaderChunk) {
+    const std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
+    EXPECT_TRUE(LoadBytes(WithChunks({{"GEN8", header}})));
+    EXPECT_EQ(RegistrationCount(), 1);
+    RegistrationCount() = 0;
+    EXPECT_TRUE(LoadBytes(WithChunks({{"GEN8", header}, {"GENL", header}})));
+    EXPECT_EQ(RegistrationCount(), 2);
+    EXPECT_EQ(g_GameHeader.compatibilityLevel, 700); // GENL was read last by pass 2
+    RegistrationCount() = 0;
+    EXPECT_TRUE(LoadBytes(WithChunks({{"GEN8", {}}})));
+    EXPECT_EQ(RegistrationCount(), 0); // a zero-length header is skipped by both passes
+}
+
+TEST_F(DataFileTest, RoomOrderSitsWhereEachFormatPutsIt) {
+    struct Case {
+        int version;
+        uint32_t at;
+    };
+    const Case cases[] = {{6, 36}, {7, 36}, {8, 100}, {9, 100}, {10, 104}, {11, 112},
+                          {12, 120}, {13, 124}, {14, 128}, {17, 128}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        EXPECT_EQ(Header_RoomOrderOffset(c.version), c.at);
+        ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(c.version, 2, {4, 1, 3})}})));
+        EXPECT_EQ(Room_Order(), (std::vector<int32_t>{4, 1, 3}));
+        EXPECT_EQ(Room_First(), 4);
+    }
+}
+
+TEST_F(DataFileTest, OldFormatsKeepTheDefaultWindowAndLaterOnesReadIt) {
+    ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(7, 0, {1})}})));
+    EXPECT_EQ(g_GameHeader.windowWidth, 800);
+    EXPECT_EQ(g_GameHeader.windowHeight, 480);
+    EXPECT_EQ(g_GameHeader.infoFlags, 2u);
+    EXPECT_EQ(g_GameHeader.featureBits, ~uint64_t{0});
+    ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(13, 2, {1})}})));
+    EXPECT_EQ(g_GameHeader.windowWidth, 640);
+    EXPECT_FALSE(g_GameHeader.hasGameSpeed); // version 13 has no game speed
+    ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(14, 1, {1})}})));
+    EXPECT_FALSE(g_GameHeader.hasGameSpeed); // nor has a version-1 runtime
+    ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(14, 2, {1, 2}, 30.0f)}})));
+    EXPECT_TRUE(g_GameHeader.hasGameSpeed);
+    EXPECT_EQ(g_GameHeader.gameSpeed, 30.0);
+    EXPECT_TRUE(g_GameData.version2Runtime);
+}
+
+TEST_F(DataFileTest, NewOptionsLayoutReadsFlagsAndTakesTheRunnersConstants) {
+    Description d = Game();
+    d.options.flags = (1u << 2) | (1u << 15) | (1u << 21);
+    d.options.scale = 150;
+    d.options.constants = {{"@@SleepMargin", "12"}, {"@@DrawColour", "0x10"}, {"max_hp", "5"}};
+    ASSERT_TRUE(Load(d));
+    EXPECT_TRUE(g_Options.newAudio);
+    EXPECT_FALSE(g_Options.showCursor);
+    EXPECT_TRUE(g_Options.pauseInBackground);
+    EXPECT_TRUE(g_Options.abortOnErrors);
+    EXPECT_TRUE(g_Options.fastCollision); // forced on by the version-2 runtime
+    EXPECT_EQ(g_Options.scale, 150);
+    EXPECT_EQ(g_Options.sleepMargin, 12);
+    EXPECT_EQ(g_Options.drawColour, 0x10u);
+    EXPECT_EQ(g_Options.constantNames, (std::vector<std::string>{"max_hp"}));
+}
+
+TEST_F(DataFileTest, NewOptionsLayoutWithAnotherVersionIsRejectedAndDefaultsStay) {
+    Description d = Game();
+    d.options.version = 3;
+    d.options.scale = 150;
+    d.options.constants = {{"max_hp", "5"}};
+    ASSERT_TRUE(Load(d));
+    EXPECT_EQ(g_Options.scale, 100);
+    EXPECT_TRUE(g_Options.constantNames.empty());
+}
+
+TEST_F(DataFileTest, OldOptionsLayoutReadsOneWordPerOption) {
+    Description d = Game();
+    d.options.newLayout = false;
+    d.options.flags = 1u | (1u << 4);
+    d.options.scale = 75;
+    d.options.constants = {{"VersionMajor", "3"}, {"VersionMinor", "7"}};
+    ASSERT_TRUE(Load(d));
+    EXPECT_TRUE(g_Options.fullScreen);
+    EXPECT_TRUE(g_Options.showCursor);
+    EXPECT_FALSE(g_Options.newAudio);
+    EXPECT_EQ(g_Options.scale, 75);
+    EXPECT_EQ(g_Options.versionMajor, 3);
+    EXPECT_EQ(g_Options.versionMinor, 7);
+    EXPECT_EQ(g_Options.constantNames.size(), 2u);
+}
+
+TEST_F(DataFileTest, UnknownTagFailsTheLoadButLaterChunksAreRead) {
+    EXPECT_FALSE(Load(Game(), Break::UnknownTag));
+    EXPECT_NE(release.text.find("unknown Chunk XBAD:"), std::string::npos);
+    EXPECT_EQ(Script_Count(), 2); // SCPT comes after the unknown chunk
+}
+
+TEST_F(DataFileTest, ZeroLengthChunkIsSkippedButStillLogged) {
+    ASSERT_TRUE(Load(Game(), Break::ZeroLengthChunk));
+    EXPECT_NE(debug.text.find("Process Chunk: LANG   0\n"), std::string::npos);
+    EXPECT_EQ(g_Languages.current, -1);
+}
+
+TEST_F(DataFileTest, MrofIsAcceptedAsTheContainerMagic) {
+    ASSERT_TRUE(Load(Game(), Break::Mrof));
+    EXPECT_EQ(Script_Count(), 2);
+}
+
+TEST_F(DataFileTest, BrokenVariantsFailWithTheirError) {
+    struct Case {
+        Break variant;
+        const char* error;
+    };
+    const Case cases[] = {
+        {Break::WrongSize, "size field says"},
+        {Break::ChunkPastEnd, "runs 64 bytes past the end of the file"},
+        {Break::ShortChunk, "chunk SCPT at offset"},
+        {Break::OffsetOutside, "the name of script 0 lies outside the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kkfixture::BreakName(c.variant));
+        EXPECT_FALSE(Load(Game(), c.variant));
+        EXPECT_NE(GameData_Error().find(c.error), std::string::npos) << GameData_Error();
+    }
+}
+
+TEST_F(DataFileTest, CountsAndOffsetsOutsideTheirChunkAreRefused) {
+    const std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
+    std::vector<uint8_t> shortHeader(header.begin(), header.begin() + 20);
+    EXPECT_FALSE(LoadBytes(WithChunks({{"GEN8", shortHeader}})));
+    EXPECT_NE(GameData_Error().find("the header is 20 bytes long"), std::string::npos);
+
+    std::vector<uint8_t> rooms = RawHeaderPayload(17, 2, {});
+    rooms[128] = 0xFF; // a room count of 255 in a header that holds none
+    EXPECT_FALSE(LoadBytes(WithChunks({{"GEN8", rooms}})));
+    EXPECT_NE(GameData_Error().find("room order of 255 rooms"), std::string::npos);
+
+    const std::vector<uint8_t> paths = {1, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0x7F};
+    EXPECT_FALSE(LoadBytes(WithChunks({{"GEN8", header}, {"PATH", paths}})));
+    EXPECT_NE(GameData_Error().find("entry 0 lies outside the file"), std::string::npos);
+
+    const std::vector<uint8_t> lang = {0, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0};
+    EXPECT_FALSE(LoadBytes(WithChunks({{"GEN8", header}, {"LANG", lang}})));
+    EXPECT_NE(GameData_Error().find("255 languages of 255 entries"), std::string::npos);
+}
+
+TEST_F(DataFileTest, ChunksOfLaterSubsystemsGoToTheirRegisteredReader) {
+    static int sprites = 0;
+    static int resets = 0;
+    sprites = resets = 0;
+    ASSERT_TRUE(GameData_SetChunkReader("SPRT", [](const CChunk& c) { return ++sprites, c.length == 4; },
+                                        [] { ++resets; }));
+    EXPECT_FALSE(GameData_SetChunkReader("XBAD", nullptr, nullptr)); // only the known tags plug in
+    const std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
+    EXPECT_TRUE(LoadBytes(WithChunks({{"GEN8", header}, {"SPRT", {0, 0, 0, 0}}, {"ROOM", {0, 0, 0, 0}}})));
+    EXPECT_EQ(sprites, 1);
+    EXPECT_EQ(resets, 1);
+    GameData_SetChunkReader("SPRT", nullptr, nullptr);
+}
+
+TEST_F(DataFileTest, RoomOrderWalks) {
+    Room_SetOrder({5, 2, 9});
+    EXPECT_EQ(Room_Next(5), 2);
+    EXPECT_EQ(Room_Next(9), -1);  // the last room
+    EXPECT_EQ(Room_Next(7), -1);  // not in the order
+    EXPECT_EQ(Room_Previous(2), 5);
+    EXPECT_EQ(Room_Previous(5), -1);
+    EXPECT_EQ(Room_Last(), 9);
+    Room_SetOrder({5});
+    EXPECT_EQ(Room_Next(5), -1);
+    EXPECT_EQ(Room_Previous(5), -1);
+    Room_ClearOrder();
+}
+
+} // namespace

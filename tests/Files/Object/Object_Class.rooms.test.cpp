@@ -1,0 +1,218 @@
+// Object definitions: the OBJT reader, inheritance, collision-handler
+// linking, the object manager and the per-event object lists.
+#include <gtest/gtest.h>
+
+#include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Lists.h"
+#include "Files/Object/Object_Manager.h"
+#include "support/RoomsTestSupport.h"
+
+using namespace roomstest;
+
+namespace {
+
+class Objects : public RoomsTest {};
+
+TEST_F(Objects, InheritedHandlersKeepTheirOwnerAndOwnHandlersWin) {
+    LoadObjects({
+        {.name = "parent", .events = {{3, 0, 1}, {0, 0, 2}}},
+        {.name = "childOwn", .parent = 0, .events = {{3, 0, 3}}},
+        {.name = "childBare", .parent = 0},
+        {.name = "grandchild", .parent = 2, .events = {{0, 0, 4}}},
+    });
+    CObjectDef* own = Object_Find(1);
+    CObjectDef* bare = Object_Find(2);
+    CObjectDef* grand = Object_Find(3);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->FindEvent(3, 0)->owner, 1);
+    EXPECT_EQ(bare->FindEvent(3, 0), Object_Find(0)->FindEvent(3, 0));
+    EXPECT_EQ(bare->FindOwnEvent(3, 0), nullptr);
+    EXPECT_EQ(grand->FindEvent(3, 0)->owner, 0);
+    EXPECT_EQ(grand->FindEvent(0, 0)->owner, 3);
+    EXPECT_TRUE(grand->HasAncestor(0));
+    EXPECT_TRUE(grand->HasAncestor(2));
+    EXPECT_FALSE(grand->HasAncestor(3));
+    EXPECT_FALSE(grand->HasAncestor(1));
+
+    // The step list sees inherited handlers, in ascending object index.
+    ObjectIndexList step = ObjectLists_Get(3, 0);
+    EXPECT_EQ(std::vector<int32_t>(step.items, step.items + step.count), (std::vector<int32_t>{0, 1, 2, 3}));
+    // Alarm lists exist up to subtype 12; collision kinds have none.
+    EXPECT_EQ(ObjectLists_Get(2, 12).count, 0);
+    EXPECT_EQ(ObjectLists_Get(4, 0).count, 0);
+}
+
+TEST_F(Objects, CollisionHandlersReachDescendantsUnlessOverridden) {
+    ObjectListsOptions options;
+    options.headerPairsFeature = true;
+    ObjectLists_SetOptions(options);
+    LoadObjects({
+        {.name = "hitter", .events = {{4, 1, 1}, {4, 3, 2}, {4, 5, 6}}},
+        {.name = "P"},
+        {.name = "C1", .parent = 1},
+        {.name = "C2", .parent = 1},
+        {.name = "GC", .parent = 2},
+        {.name = "mutual", .events = {{4, 0, 7}}},
+    });
+    CObjectDef* hitter = Object_Find(0);
+    CObjectEvent* againstP = hitter->FindEvent(4, 1);
+    EXPECT_EQ(hitter->FindEvent(4, 2), againstP);
+    EXPECT_EQ(hitter->FindEvent(4, 4), againstP);
+    EXPECT_NE(hitter->FindEvent(4, 3), againstP);
+    EXPECT_EQ(hitter->FindEvent(4, 3)->owner, 0);
+    EXPECT_TRUE((hitter->flags & OBJECT_COLLISIONS_LINKED) != 0);
+
+    CollisionPairList pairs = ObjectLists_CollisionPairs();
+    std::vector<std::pair<int32_t, int32_t>> got;
+    for (int32_t i = 0; i < pairs.count; ++i)
+        got.emplace_back(pairs.items[i].first, pairs.items[i].second);
+    // Hitter and mutual handle each other: one pair.
+    EXPECT_EQ(got, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}));
+    for (int32_t i = 0; i <= 5; ++i)
+        EXPECT_TRUE((Object_Find(i)->flags & OBJECT_HAS_COLLISION_EVENTS) != 0) << i;
+    ObjectLists_SetOptions(ObjectListsOptions{});
+}
+
+TEST_F(Objects, ChildrenInheritTheLinkedCollisionKeysOfTheirParent) {
+    LoadObjects({
+        {.name = "P"},
+        {.name = "C", .parent = 0},
+        {.name = "hitterParent", .events = {{4, 0, 1}}},
+        {.name = "hitterChild", .parent = 2},
+    });
+    // The child of the hitter gets the parent's handler against C too.
+    EXPECT_EQ(Object_Find(3)->FindEvent(4, 1), Object_Find(2)->FindEvent(4, 0));
+    EXPECT_EQ(Object_Find(3)->FindEvent(4, 1)->owner, 2);
+}
+
+TEST_F(Objects, PhysicsBlockFollowsTheFormatVersion) {
+    ObjectSpec spec{.name = "body", .physics = true, .friction = 0.75f, .points = {{1, 2}, {3, 4}},
+                    .events = {{0, 0, 9}}};
+    struct Case {
+        int32_t version;
+        bool physics;
+        float friction;
+        int32_t points;
+    };
+    for (const Case c : {Case{5, false, 0.2f, 0}, Case{8, true, 0.2f, 2}, Case{9, true, 0.75f, 2}}) {
+        ImageWriter w;
+        const uint32_t at = WriteObjectEntry(w, spec, c.version);
+        CObjectDef def(0);
+        std::string error;
+        ASSERT_TRUE(def.LoadFromData(at, w.Image(), c.version, &error)) << c.version << error;
+        EXPECT_EQ(def.uses_physics, c.physics) << c.version;
+        EXPECT_EQ(def.physics_friction, c.friction) << c.version;
+        EXPECT_TRUE(def.physics_awake);
+        EXPECT_FALSE(def.physics_kinematic);
+        EXPECT_EQ(def.physics_point_count, c.points);
+        if (c.points == 2) {
+            EXPECT_EQ(def.physics_points[1].x, 3.0f);
+            EXPECT_EQ(def.physics_points[1].y, 4.0f);
+        }
+        // The event table follows the points in every version.
+        ASSERT_NE(def.FindEvent(0, 0), nullptr) << c.version;
+    }
+}
+
+TEST_F(Objects, SpriteWordMarkerRule) {
+    Object_ResetSpriteMarker();
+    LoadObjects({{.name = "plain", .sprite = -1}, {.name = "marked", .sprite = static_cast<int32_t>(0x80000007u)}});
+    EXPECT_EQ(Object_Find(0)->sprite_index, -1);
+    EXPECT_EQ(Object_Find(1)->sprite_index, 7);
+    EXPECT_EQ(Object_SpriteMarker(), 0x80000000u);
+    Object_ResetSpriteMarker();
+    LoadObjects({{.name = "plain", .sprite = -1}});
+    EXPECT_EQ(Object_SpriteMarker(), 0u);
+}
+
+TEST_F(Objects, ManagerHolesAddedObjectsAndDeletion) {
+    ObjectSpec a{.name = "a", .depth = 5}, b{.name = "b", .solid = true, .parent = 100000};
+    const ChunkSpan span = WriteObjectChunk(writer, {&a, nullptr, &b}, 17);
+    ASSERT_TRUE(Objects_LoadChunk(span.payload, span.length, writer.Image(), 17));
+    EXPECT_EQ(Objects_Count(), 3);
+    EXPECT_TRUE(Object_Exists(0));
+    EXPECT_FALSE(Object_Exists(1));
+    EXPECT_EQ(Object_Find(2)->parent, nullptr);
+    EXPECT_EQ(Object_Find(2)->InstanceFlags(), INSTANCE_SOLID | INSTANCE_VISIBLE);
+    EXPECT_EQ(Object_Add(), 3);
+    EXPECT_STREQ(Object_GetName(3), "__newobject3");
+    EXPECT_EQ(Object_FindByName("b"), 2);
+    EXPECT_EQ(Object_FindByName("nobody"), -1);
+    EXPECT_TRUE(Object_Delete(2));
+    EXPECT_FALSE(Object_Delete(2));
+    EXPECT_EQ(Objects_Count(), 4);
+    EXPECT_STREQ(Object_GetName(2), "<undefined>");
+}
+
+// Each broken variant is refused whole: no object of it stays, the objects
+// loaded before are kept, and the reason names the fault.
+TEST_F(Objects, BrokenChunksAreRefusedWhole) {
+    LoadObjects({{.name = "keeper"}});
+    ObjectSpec spec{.name = "victim", .events = {{3, 0, 1}, {7, 10, 2}}};
+    struct Variant {
+        const char* name;
+        std::function<ChunkSpan(ImageWriter&)> make;
+    };
+    const std::vector<Variant> variants = {
+        {"count past chunk",
+         [&](ImageWriter& w) {
+             ChunkSpan s = WriteObjectChunk(w, {&spec}, 17);
+             w.Patch(s.payload, 1000);
+             return s;
+         }},
+        {"entry past end",
+         [&](ImageWriter& w) {
+             ChunkSpan s = WriteObjectChunk(w, {&spec}, 17);
+             w.Patch(s.payload + 4, w.Here() - 8);
+             return s;
+         }},
+        {"name outside",
+         [&](ImageWriter& w) {
+             const uint32_t at = WriteObjectEntry(w, spec, 17);
+             w.Patch(at, 0x7FFFFFF0);
+             const uint32_t payload = w.List({at});
+             return ChunkSpan{payload, 8};
+         }},
+        {"event list count",
+         [&](ImageWriter& w) {
+             const uint32_t at = WriteObjectEntry(w, spec, 17);
+             const uint32_t table = at + 32 + 36 + 12; // entry, physics block, v9 fields
+             uint32_t list = 0;
+             std::memcpy(&list, &w.bytes[table + 4 + 3 * 4], 4);
+             w.Patch(list, 0x40000000);
+             const uint32_t payload = w.List({at});
+             return ChunkSpan{payload, 8};
+         }},
+        {"point count",
+         [&](ImageWriter& w) {
+             const uint32_t at = WriteObjectEntry(w, spec, 17);
+             w.Patch(at + 64, 0x20000000);
+             const uint32_t payload = w.List({at});
+             return ChunkSpan{payload, 8};
+         }},
+    };
+    for (const Variant& v : variants) {
+        ImageWriter w;
+        const ChunkSpan span = v.make(w);
+        std::string error;
+        EXPECT_FALSE(Objects_LoadChunk(span.payload, span.length, w.Image(), 17, &error)) << v.name;
+        EXPECT_FALSE(error.empty()) << v.name;
+        EXPECT_STREQ(Object_GetName(0), "keeper") << v.name;
+        EXPECT_EQ(Objects_Count(), 1) << v.name;
+    }
+}
+
+TEST_F(Objects, ReparentingReplacesInheritedHandlers) {
+    LoadObjects({
+        {.name = "first", .events = {{3, 0, 1}}},
+        {.name = "second", .events = {{3, 0, 2}}},
+        {.name = "child", .parent = 0},
+    });
+    EXPECT_EQ(Object_Find(2)->FindEvent(3, 0)->owner, 0);
+    Object_Reparent(2, 1);
+    EXPECT_EQ(Object_Find(2)->FindEvent(3, 0)->owner, 1);
+    ObjectIndexList step = ObjectLists_Get(3, 0);
+    EXPECT_EQ(step.count, 3);
+}
+
+} // namespace
