@@ -17,6 +17,7 @@
 #include "Files/IO/LoadGame.h"
 #include "Files/Networking/Network_Runner.h"
 #include "Files/Object/Object_Lists.h"
+#include "Files/Room/Layer_Main.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
@@ -50,12 +51,19 @@ struct BuiltinFamily {
 
 // The families register themselves here as they arrive; the labels and
 // their order are fixed.
+// The layer area plugs into rooms, room start and the step as it registers
+// its built-ins.
+void LayerFamily_Register() {
+    Layer_Install();
+    Layer_RegisterBuiltins();
+}
+
 const BuiltinFamily kFamilies[] = {
     {"HighScore..", nullptr},  {"Game..", nullptr},     {"Math..", nullptr},     {"Graphic..", nullptr},
     {"Action..", nullptr},     {"File..", nullptr},     {"Resource..", nullptr}, {"Interaction..", nullptr},
     {"3D..", nullptr},         {"Particle..", nullptr}, {"Misc..", nullptr},     {"DS..", nullptr},
     {"Sound..", nullptr},      {"Physics..", nullptr},  {"Gamepad..", nullptr},  {"Buffers..", nullptr},
-    {"Networking..", nullptr}, {"Shaders..", nullptr},  {"Tavi..", nullptr},
+    {"Networking..", nullptr}, {"Shaders..", nullptr},  {"Tavi..", LayerFamily_Register},
 };
 
 void SetPendingRoom(int32_t room) {
