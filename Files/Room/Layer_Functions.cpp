@@ -263,22 +263,24 @@ KK_BUILTIN(F_LayerGetDepth) {
 
 KK_BUILTIN(F_LayerSetVisible) {
     SetReal(result, -1);
-    if (CRoomLayer* l = PropertyLayer(argc, 2, args, "layer_set_visible() - wrong number of arguments",
-                                      "layer_set_visible() - could not find specified layer in current room\n"))
+    if (CRoomLayer* l =
+            PropertyLayer(argc, 2, args, "layer_set_visible() - wrong number of arguments",
+                          "layer_set_visible() - could not find specified layer in current room\n"))
         l->visible = Arg_GetBool(args, 1);
 }
 
 KK_BUILTIN(F_LayerGetVisible) {
     SetReal(result, 0);
-    if (CRoomLayer* l = PropertyLayer(argc, 1, args, "layer_get_visible() - wrong number of arguments",
-                                      "layer_get_visible() - could not find specified layer in current room\n"))
+    if (CRoomLayer* l =
+            PropertyLayer(argc, 1, args, "layer_get_visible() - wrong number of arguments",
+                          "layer_get_visible() - could not find specified layer in current room\n"))
         SetReal(result, l->visible ? 1 : 0);
 }
 
 #define LAYER_FLOAT_SETTER(fn, field, text)                                                                  \
     KK_BUILTIN(fn) {                                                                                         \
         SetReal(result, -1);                                                                                 \
-        if (CRoomLayer* l = PropertyLayer(argc, 2, args, text, nullptr)) l->field = Arg_GetFloat(args, 1);    \
+        if (CRoomLayer* l = PropertyLayer(argc, 2, args, text, nullptr)) l->field = Arg_GetFloat(args, 1);   \
     }
 #define LAYER_FLOAT_GETTER(fn, field, text)                                                                  \
     KK_BUILTIN(fn) {                                                                                         \
@@ -305,7 +307,8 @@ LAYER_INT_GETTER(F_LayerGetShader, shader, "layer_get_shader() - wrong number of
 
 KK_BUILTIN(F_LayerScriptBegin) {
     SetReal(result, -1);
-    if (CRoomLayer* l = PropertyLayer(argc, 2, args, "layer_script_begin() - wrong number of arguments", nullptr)) {
+    if (CRoomLayer* l =
+            PropertyLayer(argc, 2, args, "layer_script_begin() - wrong number of arguments", nullptr)) {
         l->script_begin = Arg_GetInt32(args, 1);
         if (l->script_begin != -1) Layer_ScriptInstance(true);
     }
@@ -313,7 +316,8 @@ KK_BUILTIN(F_LayerScriptBegin) {
 
 KK_BUILTIN(F_LayerScriptEnd) {
     SetReal(result, -1);
-    if (CRoomLayer* l = PropertyLayer(argc, 2, args, "layer_script_end() - wrong number of arguments", nullptr)) {
+    if (CRoomLayer* l =
+            PropertyLayer(argc, 2, args, "layer_script_end() - wrong number of arguments", nullptr)) {
         l->script_end = Arg_GetInt32(args, 1);
         if (l->script_end != -1) Layer_ScriptInstance(true);
     }

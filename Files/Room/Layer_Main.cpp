@@ -104,13 +104,27 @@ template <typename M, typename V> V MapGet(M* map, int32_t key) {
 
 void GiveElement(CLayerElement* e) {
     switch (e->kind) {
-    case LAYER_ELEMENT_BACKGROUND: g.backgrounds.Give(static_cast<CLayerBackgroundElement*>(e)); break;
-    case LAYER_ELEMENT_INSTANCE: g.instances.Give(static_cast<CLayerInstanceElement*>(e)); break;
-    case LAYER_ELEMENT_SPRITE: g.sprites.Give(static_cast<CLayerSpriteElement*>(e)); break;
-    case LAYER_ELEMENT_TILEMAP: g.tilemaps.Give(static_cast<CLayerTilemapElement*>(e)); break;
-    case LAYER_ELEMENT_PARTICLES: g.particles.Give(static_cast<CLayerParticleElement*>(e)); break;
-    case LAYER_ELEMENT_TILE: g.tiles.Give(static_cast<CLayerTileElement*>(e)); break;
-    default: delete e; break;
+    case LAYER_ELEMENT_BACKGROUND:
+        g.backgrounds.Give(static_cast<CLayerBackgroundElement*>(e));
+        break;
+    case LAYER_ELEMENT_INSTANCE:
+        g.instances.Give(static_cast<CLayerInstanceElement*>(e));
+        break;
+    case LAYER_ELEMENT_SPRITE:
+        g.sprites.Give(static_cast<CLayerSpriteElement*>(e));
+        break;
+    case LAYER_ELEMENT_TILEMAP:
+        g.tilemaps.Give(static_cast<CLayerTilemapElement*>(e));
+        break;
+    case LAYER_ELEMENT_PARTICLES:
+        g.particles.Give(static_cast<CLayerParticleElement*>(e));
+        break;
+    case LAYER_ELEMENT_TILE:
+        g.tiles.Give(static_cast<CLayerTileElement*>(e));
+        break;
+    default:
+        delete e;
+        break;
     }
 }
 
@@ -278,7 +292,8 @@ CLayerElement* CopyElement(const CLayerElement* s) {
         d->top = src->top;
         return d;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -459,7 +474,8 @@ bool Layer_CheckData(uint32_t listOffset, const DataImage& image, std::string* e
         if (type == 2) {
             uint32_t n = 0;
             image.U32(e + 36ull, &n);
-            if (!image.Has(e + 40ull, static_cast<uint64_t>(n) * 4)) return CheckFail(error, "room instance layer", e);
+            if (!image.Has(e + 40ull, static_cast<uint64_t>(n) * 4))
+                return CheckFail(error, "room instance layer", e);
         }
         if (type == 3) {
             uint32_t tileList = 0, spriteList = 0, n = 0;
@@ -481,8 +497,8 @@ bool Layer_CheckData(uint32_t listOffset, const DataImage& image, std::string* e
         }
         if (type == 4) {
             int32_t w = 0, h = 0;
-            if (!image.Has(e, 48) || !image.I32(e + 40ull, &w) || !image.I32(e + 44ull, &h) || w < 0 || h < 0 ||
-                !image.Has(e + 48ull, static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 4))
+            if (!image.Has(e, 48) || !image.I32(e + 40ull, &w) || !image.I32(e + 44ull, &h) || w < 0 ||
+                h < 0 || !image.Has(e + 48ull, static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 4))
                 return CheckFail(error, "room tile layer", e);
         }
     }
@@ -728,7 +744,8 @@ int32_t Layer_SetDepth(CRoomData* room, CRoomLayer* layer, int32_t depth, bool m
                 LinkElementAfter(at, at->elements.last, e);
                 e->layer = at;
                 if (e->kind == LAYER_ELEMENT_INSTANCE) {
-                    if (CInstance* in = static_cast<CLayerInstanceElement*>(e)->instance) in->layerId = at->id;
+                    if (CInstance* in = static_cast<CLayerInstanceElement*>(e)->instance)
+                        in->layerId = at->id;
                 }
             }
             Layer_MoveDeactivatedToTail(at);
@@ -810,7 +827,8 @@ int32_t Layer_AddElement(CRoomData* room, CRoomLayer* layer, CLayerElement* elem
     return element->id;
 }
 
-int32_t Layer_AddElementAtDepth(CRoomData* room, int32_t depth, CLayerElement* element, bool bind, bool dynamic) {
+int32_t Layer_AddElementAtDepth(CRoomData* room, int32_t depth, CLayerElement* element, bool bind,
+                                bool dynamic) {
     if (room == nullptr || element == nullptr) return -1;
     CRoomLayer* layer = Layer_FindAtDepth(room, depth, dynamic);
     if (layer == nullptr && dynamic) layer = Layer_CreateDynamic(room, depth);
@@ -882,8 +900,8 @@ void Layer_AddInstance(CRoomData* room, CInstance* instance) {
 void Layer_AddInstanceToLayer(CRoomData* room, CRoomLayer* layer, CInstance* instance) {
     if (room == nullptr || layer == nullptr || instance == nullptr) return;
     if ((instance->instanceFlags & INSTANCE_ON_LAYER) != 0) return;
-    CLayerInstanceElement* e = MapGet<InstanceElementMap, CLayerInstanceElement*>(room->instance_element_map,
-                                                                                    instance->id);
+    CLayerInstanceElement* e =
+        MapGet<InstanceElementMap, CLayerInstanceElement*>(room->instance_element_map, instance->id);
     const bool fresh = e == nullptr;
     if (fresh) {
         if (!g.poolsReady) Layer_InitPools();
@@ -911,12 +929,12 @@ void Layer_AddInstanceToLayer(CRoomData* room, CRoomLayer* layer, CInstance* ins
 namespace {
 
 void RemoveInstanceFromLayer(CRoomData* room, CRoomLayer* layer, int32_t instanceId, CInstance* instance) {
-    CLayerInstanceElement* e = MapGet<InstanceElementMap, CLayerInstanceElement*>(room->instance_element_map,
-                                                                                    instanceId);
+    CLayerInstanceElement* e =
+        MapGet<InstanceElementMap, CLayerInstanceElement*>(room->instance_element_map, instanceId);
     if (e == nullptr || e->layer == nullptr) return;
     if (e->layer != layer) {
-        g_DebugConsole->Output("Layer system integrity compromised, instance %d not on layer %d\n", instanceId,
-                               layer->id);
+        g_DebugConsole->Output("Layer system integrity compromised, instance %d not on layer %d\n",
+                               instanceId, layer->id);
         return;
     }
     if (room->element_map != nullptr) room->element_map->Remove(e->id);
@@ -955,8 +973,8 @@ void Layer_UpdateInstanceDepth(CRoomData* room, CInstance* instance) {
     if (layer == nullptr) return;
     const int32_t d = TruncDepth(instance->depth);
     if (d == layer->depth) return;
-    CLayerInstanceElement* e = MapGet<InstanceElementMap, CLayerInstanceElement*>(room->instance_element_map,
-                                                                                    instance->id);
+    CLayerInstanceElement* e =
+        MapGet<InstanceElementMap, CLayerInstanceElement*>(room->instance_element_map, instance->id);
     if (std::fabs(instance->depth - static_cast<float>(layer->depth)) < 20.0f && layer->dynamic &&
         layer->elements.count == 1 && layer->elements.first == e) {
         Layer_SetDepth(room, layer, d, true);
@@ -969,8 +987,8 @@ void Layer_UpdateInstanceDepth(CRoomData* room, CInstance* instance) {
 
 void Layer_RelinkInstance(CRoomData* room, CInstance* instance) {
     if (room == nullptr || instance == nullptr) return;
-    CLayerInstanceElement* e = MapGet<InstanceElementMap, CLayerInstanceElement*>(room->instance_element_map,
-                                                                                    instance->id);
+    CLayerInstanceElement* e =
+        MapGet<InstanceElementMap, CLayerInstanceElement*>(room->instance_element_map, instance->id);
     if (e == nullptr || e->layer == nullptr) return;
     CRoomLayer* layer = e->layer;
     UnlinkElement(layer, e);
@@ -1022,8 +1040,8 @@ CLayerElement* Layer_FindElement(CRoomData* room, int32_t id, CRoomLayer** outLa
 
 int32_t Layer_GetInstanceLayerId(CRoomData* room, int32_t instanceId) {
     if (room == nullptr) return -1;
-    CLayerInstanceElement* e = MapGet<InstanceElementMap, CLayerInstanceElement*>(room->instance_element_map,
-                                                                                    instanceId);
+    CLayerInstanceElement* e =
+        MapGet<InstanceElementMap, CLayerInstanceElement*>(room->instance_element_map, instanceId);
     return e != nullptr && e->layer != nullptr ? e->layer->id : -1;
 }
 
@@ -1041,7 +1059,8 @@ CLayerElement* Layer_FindElementByName(CRoomLayer* layer, const char* name) {
     return nullptr;
 }
 
-void Layer_RemoveElementFromLayer(CRoomData* room, CRoomLayer* layer, CLayerElement* element, bool destroyInstance) {
+void Layer_RemoveElementFromLayer(CRoomData* room, CRoomLayer* layer, CLayerElement* element,
+                                  bool destroyInstance) {
     if (room == nullptr || layer == nullptr || element == nullptr) return;
     if (room->element_map != nullptr) room->element_map->Remove(element->id);
     if (room->last_element == element) room->last_element = nullptr;
@@ -1049,8 +1068,8 @@ void Layer_RemoveElementFromLayer(CRoomData* room, CRoomLayer* layer, CLayerElem
     int32_t destroyId = -1;
     if (element->kind == LAYER_ELEMENT_INSTANCE) {
         auto* ie = static_cast<CLayerInstanceElement*>(element);
-        if (room->instance_element_map != nullptr &&
-            MapGet<InstanceElementMap, CLayerInstanceElement*>(room->instance_element_map, ie->instance_id) == ie)
+        if (room->instance_element_map != nullptr && MapGet<InstanceElementMap, CLayerInstanceElement*>(
+                                                         room->instance_element_map, ie->instance_id) == ie)
             room->instance_element_map->Remove(ie->instance_id);
         if (destroyInstance && ie->instance_id != -14) destroyId = ie->instance_id;
     }
@@ -1073,13 +1092,20 @@ void Layer_DeleteElement(CRoomData* room, int32_t id, bool destroyEmptyDynamic, 
 CLayerElement* Layer_NewElement(uint32_t kind) {
     if (!g.poolsReady) Layer_InitPools();
     switch (kind) {
-    case LAYER_ELEMENT_BACKGROUND: return g.backgrounds.Take();
-    case LAYER_ELEMENT_INSTANCE: return g.instances.Take();
-    case LAYER_ELEMENT_SPRITE: return g.sprites.Take();
-    case LAYER_ELEMENT_TILEMAP: return g.tilemaps.Take();
-    case LAYER_ELEMENT_PARTICLES: return g.particles.Take();
-    case LAYER_ELEMENT_TILE: return g.tiles.Take();
-    default: return nullptr;
+    case LAYER_ELEMENT_BACKGROUND:
+        return g.backgrounds.Take();
+    case LAYER_ELEMENT_INSTANCE:
+        return g.instances.Take();
+    case LAYER_ELEMENT_SPRITE:
+        return g.sprites.Take();
+    case LAYER_ELEMENT_TILEMAP:
+        return g.tilemaps.Take();
+    case LAYER_ELEMENT_PARTICLES:
+        return g.particles.Take();
+    case LAYER_ELEMENT_TILE:
+        return g.tiles.Take();
+    default:
+        return nullptr;
     }
 }
 
@@ -1114,18 +1140,19 @@ void Layer_StepAll(CRoomData* room) {
         for (CLayerElement* e = layer->elements.first; e != nullptr; e = e->next) {
             if (e->kind == LAYER_ELEMENT_BACKGROUND) {
                 LayerBackground* b = static_cast<CLayerBackgroundElement*>(e)->background;
-                if (b != nullptr) AnimateImage(b->image_index, b->image_speed, b->speed_type, b->sprite_index, gameSpeed);
+                if (b != nullptr)
+                    AnimateImage(b->image_index, b->image_speed, b->speed_type, b->sprite_index, gameSpeed);
             } else if (e->kind == LAYER_ELEMENT_SPRITE) {
                 auto* s = static_cast<CLayerSpriteElement*>(e);
                 AnimateImage(s->image_index, s->image_speed, s->speed_type, s->sprite_index, gameSpeed);
             } else if (e->kind == LAYER_ELEMENT_TILEMAP) {
                 auto* t = static_cast<CLayerTilemapElement*>(e);
                 TilesetInfo info;
-                if (g_resources.tileset != nullptr && g_resources.tileset(t->tileset, &info) && gameSpeed != 0.0 &&
-                    info.frameTimeUs > 0 && info.framesPerTile > 0) {
+                if (g_resources.tileset != nullptr && g_resources.tileset(t->tileset, &info) &&
+                    gameSpeed != 0.0 && info.frameTimeUs > 0 && info.framesPerTile > 0) {
                     const double step = 1000000.0 / static_cast<double>(info.frameTimeUs) / gameSpeed;
-                    t->frame = static_cast<float>(
-                        std::fmod(static_cast<double>(t->frame) + step, static_cast<double>(info.framesPerTile)));
+                    t->frame = static_cast<float>(std::fmod(static_cast<double>(t->frame) + step,
+                                                            static_cast<double>(info.framesPerTile)));
                 }
             } else if (IsDeactivatedInstanceElement(e)) {
                 break;
@@ -1147,7 +1174,8 @@ void Tilemap_Resize(CLayerTilemapElement* tilemap, int32_t width, int32_t height
         const int32_t w = std::min(width, tilemap->width), h = std::min(height, tilemap->height);
         for (int32_t row = 0; row < h; ++row)
             std::memcpy(cells + static_cast<size_t>(row) * width * 4,
-                        tilemap->tiles + static_cast<size_t>(row) * tilemap->width * 4, static_cast<size_t>(w) * 4);
+                        tilemap->tiles + static_cast<size_t>(row) * tilemap->width * 4,
+                        static_cast<size_t>(w) * 4);
     }
     tilemap->FreeCells();
     tilemap->tiles = cells;

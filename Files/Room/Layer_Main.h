@@ -206,7 +206,8 @@ void Layer_Destroy(CRoomData* room, int32_t layerId);
 void Layer_DestroyAll(CRoomData* room);
 void Layer_LinkElement(CRoomData* room, CRoomLayer* layer, CLayerElement* element, bool append);
 int32_t Layer_AddElement(CRoomData* room, CRoomLayer* layer, CLayerElement* element, bool bind);
-int32_t Layer_AddElementAtDepth(CRoomData* room, int32_t depth, CLayerElement* element, bool bind, bool dynamic);
+int32_t Layer_AddElementAtDepth(CRoomData* room, int32_t depth, CLayerElement* element, bool bind,
+                                bool dynamic);
 void Layer_BindElement(CRoomData* room, CRoomLayer* layer, CLayerElement* element);
 void Layer_UnbindElement(CLayerElement* element);
 void Layer_BindRoom(CRoomData* room);
@@ -223,7 +224,8 @@ CLayerElement* Layer_FindElement(CRoomData* room, int32_t id, CRoomLayer** outLa
 int32_t Layer_GetInstanceLayerId(CRoomData* room, int32_t instanceId);
 CLayerElement* Layer_FindElementInLayer(CRoomLayer* layer, int32_t id);
 CLayerElement* Layer_FindElementByName(CRoomLayer* layer, const char* name);
-void Layer_RemoveElementFromLayer(CRoomData* room, CRoomLayer* layer, CLayerElement* element, bool destroyInstance);
+void Layer_RemoveElementFromLayer(CRoomData* room, CRoomLayer* layer, CLayerElement* element,
+                                  bool destroyInstance);
 void Layer_DeleteElement(CRoomData* room, int32_t id, bool destroyEmptyDynamic, bool destroyInstance);
 CLayerElement* Layer_NewElement(uint32_t kind);
 CRoomData* Layer_GetTargetRoom();

@@ -188,7 +188,8 @@ public:
     // Reads the ROOM entry at entryOffset. False, with the reason in error
     // and the room left at its defaults, when a count or offset does not fit
     // the image.
-    bool LoadFromData(uint32_t entryOffset, const DataImage& image, int32_t formatVersion, std::string* error);
+    bool LoadFromData(uint32_t entryOffset, const DataImage& image, int32_t formatVersion,
+                      std::string* error);
     void Assign(const CRoomData* source, bool clear, bool makeInstances);
 
     CInstance* CreateInstance(float x, float y, int32_t object);
@@ -208,8 +209,8 @@ public:
     void AppendDeactivated(CInstance* instance);
 
     int32_t AddInstanceEntry(float x, float y, int32_t object);
-    int32_t AddTile(int32_t background, int32_t left, int32_t top, int32_t width, int32_t height, float x, float y,
-                    float depth, float xscale, float yscale, uint32_t colour);
+    int32_t AddTile(int32_t background, int32_t left, int32_t top, int32_t width, int32_t height, float x,
+                    float y, float depth, float xscale, float yscale, uint32_t colour);
     void ResetTileTable();
     int32_t AddRuntimeTile(const RoomTile& tile);
     int32_t FindTileIndex(int32_t id);

@@ -302,13 +302,15 @@ KK_BUILTIN(F_TilemapY) {
 KK_BUILTIN(F_TilemapSetWidth) {
     SetReal(result, -1);
     if (!Count(argc, 2, "tilemap_set_width() - wrong number of arguments")) return;
-    if (CLayerTilemapElement* t = TilemapArg(args, nullptr)) Tilemap_Resize(t, Arg_GetInt32(args, 1), t->height);
+    if (CLayerTilemapElement* t = TilemapArg(args, nullptr))
+        Tilemap_Resize(t, Arg_GetInt32(args, 1), t->height);
 }
 
 KK_BUILTIN(F_TilemapSetHeight) {
     SetReal(result, -1);
     if (!Count(argc, 2, "tilemap_set_height() - wrong number of arguments")) return;
-    if (CLayerTilemapElement* t = TilemapArg(args, nullptr)) Tilemap_Resize(t, t->width, Arg_GetInt32(args, 1));
+    if (CLayerTilemapElement* t = TilemapArg(args, nullptr))
+        Tilemap_Resize(t, t->width, Arg_GetInt32(args, 1));
 }
 
 KK_BUILTIN(F_TilemapTileset) {
@@ -370,7 +372,8 @@ KK_BUILTIN(F_TilemapSetGlobalMask) {
         SetReal(result, expr);                                                                               \
     }
 TILE_GET(F_TileGetIndex, d& kIndexMask, "tilemap_tile_get_index() - wrong number of arguments")
-TILE_GET(F_TileGetEmpty, (d & kIndexMask) == 0 ? 1 : 0, "tilemap_tile_get_empty() - wrong number of arguments")
+TILE_GET(F_TileGetEmpty, (d & kIndexMask) == 0 ? 1 : 0,
+         "tilemap_tile_get_empty() - wrong number of arguments")
 TILE_GET(F_TileGetMirror, (d >> 28) & 1, "tilemap_tile_get_mirror() - wrong number of arguments")
 TILE_GET(F_TileGetFlip, (d >> 29) & 1, "tilemap_tile_get_flip() - wrong number of arguments")
 TILE_GET(F_TileGetRotate, (d >> 30) & 1, "tilemap_tile_get_rotate() - wrong number of arguments")
