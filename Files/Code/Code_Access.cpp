@@ -28,6 +28,7 @@ ScopeChain_AccessorGet g_accessorGet = nullptr;
 ScopeChain_AccessorSet g_accessorSet = nullptr;
 bool g_notFound = false;
 uint8_t* g_globalFlags = nullptr;
+int32_t g_globalFlagCount = 0;
 
 constexpr uint32_t kNewGlobalFlags = JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
 
@@ -343,18 +344,31 @@ void Global_SetVariable(int32_t id, int32_t arrayIndex, const ScriptValue* value
 
 uint8_t GlobalFlags_Get(int32_t id) {
     const int32_t slot = id - kUserVarBase;
-    if (g_globalFlags == nullptr || slot < 0 || slot >= kGlobalFlagCount) return 0;
+    if (g_globalFlags == nullptr || slot < 0 || slot >= g_globalFlagCount) return 0;
     return g_globalFlags[slot];
 }
 
 void GlobalFlags_Create() {
     GlobalFlags_Free();
     g_globalFlags = static_cast<uint8_t*>(MM_ALLOC(kGlobalFlagCount, "Files/Code/Code_Variable"));
+    g_globalFlagCount = kGlobalFlagCount;
+}
+
+void GlobalFlags_Resize(int32_t count) {
+    GlobalFlags_Free();
+    if (count <= 0) return;
+    g_globalFlags = static_cast<uint8_t*>(MM_ALLOC(static_cast<size_t>(count), "Files/Code/Code_Variable"));
+    g_globalFlagCount = count;
+}
+
+int32_t GlobalFlags_Count() {
+    return g_globalFlags != nullptr ? g_globalFlagCount : 0;
 }
 
 void GlobalFlags_Free() {
     MemoryManager::Release(g_globalFlags);
     g_globalFlags = nullptr;
+    g_globalFlagCount = 0;
 }
 
 uint8_t* GlobalFlags_Table() {

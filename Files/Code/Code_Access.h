@@ -88,4 +88,8 @@ void GlobalFlags_Create();
 void GlobalFlags_Free();
 // The table itself (the saved game stores and restores it), or null.
 uint8_t* GlobalFlags_Table();
+// The table's size in bytes (0 without a table); a resize to 0 or less frees
+// it, any other size makes a zero-filled table of that size.
+int32_t GlobalFlags_Count();
+void GlobalFlags_Resize(int32_t count);
 constexpr int32_t kGlobalFlagCount = 10000;

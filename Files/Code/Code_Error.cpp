@@ -267,6 +267,9 @@ bool Error_FatalShown() {
 const char* Error_Last() {
     return g_state.last.c_str();
 }
+void Error_SetLast(const char* text) {
+    g_state.last = text != nullptr ? text : "";
+}
 void Error_Reset() {
     g_state = ErrorState{};
 }

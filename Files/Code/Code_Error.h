@@ -41,6 +41,8 @@ bool Error_Shown();
 bool Error_FatalShown();
 // The last shown report, read by the error_last built-in variable.
 const char* Error_Last();
+// Replaces the last report's text (the error_last built-in variable).
+void Error_SetLast(const char* text);
 // Forgets every flag and the last report (a new game in the outer loop).
 void Error_Reset();
 

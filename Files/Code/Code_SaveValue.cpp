@@ -8,7 +8,15 @@
 // 4-byte kind word.
 #include "Files/Code/Code_SaveValue.h"
 
+#include <cstring>
+#include <vector>
+
+#include "Files/Code/Code_Access.h"
+#include "Files/Code/Code_Args.h"
 #include "Files/Code/Code_Conversions.h"
+#include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Variable.h"
+#include "Platform/ScriptObjects/GarbageCollector.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -76,8 +84,8 @@ bool ReadArray(ScriptValue* value, IBuffer* buffer, int32_t depth) {
     int32_t rows = 0;
     if (!ReadCount(buffer, 4, &rows)) return false;
     if (rows > 0) {
-        array->rows = static_cast<ScriptArrayRow*>(
-            MemoryManager::Allocate(sizeof(ScriptArrayRow) * static_cast<size_t>(rows), kSaveTag, __LINE__, true));
+        array->rows = static_cast<ScriptArrayRow*>(MemoryManager::Allocate(
+            sizeof(ScriptArrayRow) * static_cast<size_t>(rows), kSaveTag, __LINE__, true));
         array->rowCount = rows;
     }
     for (int32_t r = 0; r < rows; ++r) {
@@ -198,8 +206,61 @@ int32_t SaveBuffer_BytesLeft(const IBuffer* buffer) {
     return left > 0 ? left : 0;
 }
 
-void ScriptValue_WriteInt(IBuffer* buffer, int32_t n) { SaveBuffer_WriteS32(buffer, n); }
+void ScriptValue_WriteInt(IBuffer* buffer, int32_t n) {
+    SaveBuffer_WriteS32(buffer, n);
+}
 
-bool ScriptValue_WriteToBuffer(const ScriptValue* value, IBuffer* buffer) { return WriteValue(value, buffer); }
+bool ScriptValue_WriteToBuffer(const ScriptValue* value, IBuffer* buffer) {
+    return WriteValue(value, buffer);
+}
 
-bool ScriptValue_ReadFromBuffer(ScriptValue* value, IBuffer* buffer) { return ReadValue(value, buffer, 0); }
+bool ScriptValue_ReadFromBuffer(ScriptValue* value, IBuffer* buffer) {
+    return ReadValue(value, buffer, 0);
+}
+
+// --- the globals section ------------------------------------------------------------
+
+void Globals_WriteToBuffer(IBuffer* buffer) {
+    KKObjectBase* global = GC_GlobalObject();
+    int32_t count = VarName_GlobalCount();
+    SaveBuffer_WriteS32(buffer, count);
+    ScriptValue undefined;
+    for (int32_t i = 0; i < count; ++i) {
+        ScriptValue_WriteToBuffer(global != nullptr ? global->GetSlot(i) : &undefined, buffer);
+    }
+    int32_t flags = GlobalFlags_Count();
+    const uint8_t* table = GlobalFlags_Table();
+    SaveBuffer_WriteS32(buffer, flags);
+    for (int32_t i = 0; i < flags; ++i)
+        SaveBuffer_WriteS32(buffer, table[i]);
+}
+
+bool Globals_ReadFromBuffer(IBuffer* buffer) {
+    int32_t saved = 0;
+    if (!SaveBuffer_ReadS32(buffer, &saved)) return false;
+    int32_t count = VarName_GlobalCount();
+    if (saved != count) VM_Error("Save game format has changed");
+    // Each value record takes at least its 4-byte kind word.
+    if (count < 0 || count > SaveBuffer_BytesLeft(buffer) / 4) return false;
+    std::vector<ScriptValue> values(static_cast<size_t>(count));
+    for (ScriptValue& v : values) {
+        if (!ScriptValue_ReadFromBuffer(&v, buffer)) return false;
+    }
+    int32_t n = 0;
+    if (!SaveBuffer_ReadS32(buffer, &n) || n < 0 || n > SaveBuffer_BytesLeft(buffer) / 4) return false;
+    std::vector<uint8_t> flags(static_cast<size_t>(n));
+    for (uint8_t& f : flags) {
+        if (!buffer->Read(BUFFER_S32, &buffer->value)) return false;
+        f = Arg_GetBool(&buffer->value, 0) ? 1 : 0;
+    }
+
+    if (KKObjectBase* global = GC_GlobalObject()) {
+        GC_PushContext(global);
+        for (int32_t i = 0; i < count; ++i)
+            *global->GetSlot(i) = values[static_cast<size_t>(i)];
+        GC_PopContext();
+    }
+    GlobalFlags_Resize(n);
+    if (n > 0) std::memcpy(GlobalFlags_Table(), flags.data(), flags.size());
+    return true;
+}

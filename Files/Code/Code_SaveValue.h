@@ -21,6 +21,14 @@ bool ScriptValue_WriteToBuffer(const ScriptValue* value, IBuffer* buffer);
 bool ScriptValue_ReadFromBuffer(ScriptValue* value, IBuffer* buffer);
 void ScriptValue_WriteInt(IBuffer* buffer, int32_t n);
 
+// The globals section of a saved game: the global variables in slot order
+// and the global flag table.
+void Globals_WriteToBuffer(IBuffer* buffer);
+// Reads the whole section before it changes anything: false (and nothing
+// changed) for a damaged or cut-off section, for the caller to report. A
+// count that differs from the game's raises "Save game format has changed".
+bool Globals_ReadFromBuffer(IBuffer* buffer);
+
 // Typed numbers through the buffer's own value record.
 bool SaveBuffer_WriteS32(IBuffer* buffer, int32_t n);
 bool SaveBuffer_WriteU32(IBuffer* buffer, uint32_t n);

@@ -166,6 +166,10 @@ int32_t VarName_FindOrAddGlobal(const char* name) {
     return kUserVarBase + static_cast<int32_t>(g_varNameList.size() - 1);
 }
 
+int32_t VarName_GlobalCount() {
+    return g_globalNames.Length();
+}
+
 int32_t VarNameList_Count() {
     return static_cast<int32_t>(g_varNameList.size());
 }

@@ -24,6 +24,12 @@ namespace {
 uint64_t g_passCounter = 0;
 InstanceLayerHooks g_layerHooks;
 
+struct Each {
+    InstanceSpan span;
+    CInstance* const* begin() const { return span.items; }
+    CInstance* const* end() const { return span.items + span.count; }
+};
+
 bool Live(const CInstance* instance) {
     return instance != nullptr && (instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0;
 }
@@ -47,15 +53,6 @@ bool IsOrDescends(const CInstance* instance, int32_t object) {
     if (instance->objectIndex == object) return true;
     const auto* def = dynamic_cast<const CObjectDef*>(instance->objectDef);
     return def != nullptr && def->HasAncestor(object);
-}
-
-void ChangeObject(CInstance* instance, int32_t object) {
-    if (instance->previousObjectDef == nullptr) instance->previousObjectDef = instance->objectDef;
-    const float depth = instance->depth;
-    instance->instanceFlags &= ~(INSTANCE_VISIBLE | INSTANCE_SOLID | INSTANCE_PERSISTENT);
-    instance->SetObjectIndex(object, false);
-    instance->depth = depth;
-    Deferred_AddObjectChange(instance);
 }
 
 void Request(CInstance* instance, bool deactivated) {
@@ -112,49 +109,14 @@ CInstance* Instance_CreateLayerByName(int32_t object, float x, float y, const ch
     return Instance_CreateLayer(object, x, y, layerId);
 }
 
-void Instance_CopyState(CInstance* d, const CInstance* s) {
-    const int32_t id = d->id;
-    d->creationPass = s->creationPass;
-    d->instanceFlags = s->instanceFlags & ~INSTANCE_ON_LAYER;
-    d->spriteIndex = s->spriteIndex;
-    d->imageIndex = s->imageIndex;
-    d->imageSpeed = s->imageSpeed;
-    d->xScale = s->xScale;
-    d->yScale = s->yScale;
-    d->angle = s->angle;
-    d->alpha = s->alpha;
-    d->blend = s->blend;
-    d->x = s->x;
-    d->y = s->y;
-    d->xStart = s->xStart;
-    d->yStart = s->yStart;
-    d->xPrevious = s->xPrevious;
-    d->yPrevious = s->yPrevious;
-    d->direction = s->direction;
-    d->speed = s->speed;
-    d->friction = s->friction;
-    d->gravityDirection = s->gravityDirection;
-    d->gravity = s->gravity;
-    d->hSpeed = s->hSpeed;
-    d->vSpeed = s->vSpeed;
-    d->bboxLeft = s->bboxLeft;
-    d->bboxTop = s->bboxTop;
-    d->bboxRight = s->bboxRight;
-    d->bboxBottom = s->bboxBottom;
-    std::copy(std::begin(s->alarms), std::end(s->alarms), std::begin(d->alarms));
-    d->layerId = s->layerId;
-    d->maskIndex = s->maskIndex;
-    d->depth = s->depth;
-    d->sortDepth = s->sortDepth;
-    d->CopyVariables(const_cast<CInstance*>(s));
-    d->id = id;
-}
-
 int32_t Instance_Copy(CInstance* source, bool runEvents) {
     CRoomData* room = Run_Room();
     if (source == nullptr || room == nullptr) return -4;
-    auto* instance = new CInstance(source->x, source->y, Instance_NextId(), source->objectIndex, true);
-    Instance_CopyState(instance, source);
+    const int32_t id = Instance_NextId();
+    auto* instance = new CInstance(source->x, source->y, id, source->objectIndex, true);
+    instance->CopyFrom(source, true);
+    instance->id = id;
+    instance->instanceFlags &= ~INSTANCE_ON_LAYER;
     room->AddInstance(instance);
     if (runEvents) FinishCreation(instance);
     return instance->id;
@@ -167,7 +129,7 @@ void Instance_Change(CInstance* instance, int32_t object, bool runEvents) {
         Event_Perform(instance, instance, EVENT_DESTROY, 0);
         Event_Perform(instance, instance, EVENT_TYPE_CLEANUP, 0);
     }
-    ChangeObject(instance, object);
+    instance->ChangeObject(object);
     if (runEvents) {
         Event_Perform(instance, instance, EVENT_PRECREATE, 0);
         Event_Perform(instance, instance, EVENT_CREATE, 0);
@@ -203,11 +165,7 @@ void Instance_DestroyMatching(CInstance* self, CInstance* other, int32_t target,
 // --- deactivation -----------------------------------------------------------------------
 
 void Instance_SetDeactivated(CInstance* instance, bool deactivated) {
-    if (deactivated) {
-        instance->instanceFlags |= INSTANCE_DEACTIVATED;
-    } else {
-        instance->instanceFlags &= ~INSTANCE_DEACTIVATED;
-    }
+    instance->SetDeactivated(deactivated);
     Deferred_AddActivation(instance);
 }
 
@@ -218,7 +176,7 @@ std::vector<CInstance*> Instance_ActiveCache() {
     if (room == nullptr) return out;
     for (CInstance* at = room->instances.first; at != nullptr; at = at->depthNext)
         if (Live(at)) out.push_back(at);
-    if (!Deferred_Activations().empty())
+    if (Deferred_Activations().count > 0)
         for (CInstance* at = room->deactivated.first; at != nullptr; at = at->depthNext)
             if (Live(at)) out.push_back(at);
     return out;
@@ -249,7 +207,7 @@ void Instance_DeactivateObject(CInstance* self, CInstance* other, int32_t target
     it.Begin(target, self, other, false);
     for (CInstance* instance; (instance = it.Current()) != nullptr; it.Advance()) {
         if (!Live(instance)) continue;
-        instance->instanceFlags |= INSTANCE_DEACTIVATED;
+        instance->SetDeactivated(true);
         hit.push_back(instance);
     }
     for (CInstance* instance : hit)
@@ -309,9 +267,9 @@ void CInstanceIterator::Begin(int32_t target, CInstance* self, CInstance* other,
     if (def == nullptr) return;
     for (ObjectInstanceNode* node = def->instances_all.head; node != nullptr; node = node->next)
         m_items.push_back(node->instance);
-    for (CInstance* at : Deferred_ObjectChanges())
+    for (CInstance* at : Each{Deferred_ObjectChanges()})
         if (at->objectIndex == target) m_items.push_back(at);
-    for (CInstance* at : Deferred_Activations())
+    for (CInstance* at : Each{Deferred_Activations()})
         if (at->objectIndex == target) m_items.push_back(at);
     if (includeInactive && room != nullptr)
         for (CInstance* at = room->deactivated.first; at != nullptr; at = at->depthNext)
@@ -333,9 +291,9 @@ int32_t Instance_CountActive(int32_t target) {
     int32_t n = 0;
     for (ObjectInstanceNode* node = def->instances_all.head; node != nullptr; node = node->next)
         n += Live(node->instance) ? 1 : 0;
-    for (CInstance* at : Deferred_ObjectChanges())
+    for (CInstance* at : Each{Deferred_ObjectChanges()})
         n += (Live(at) && at->objectIndex == target) ? 1 : 0;
-    for (CInstance* at : Deferred_Activations())
+    for (CInstance* at : Each{Deferred_Activations()})
         n += (Live(at) && at->objectIndex == target) ? 1 : 0;
     return n;
 }

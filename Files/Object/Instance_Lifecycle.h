@@ -40,9 +40,6 @@ InstanceLayerHooks& Instance_LayerHooks();
 CInstance* Instance_CreateLayer(int32_t object, float x, float y, int32_t layerId);
 CInstance* Instance_CreateLayerByName(int32_t object, float x, float y, const char* layerName);
 
-// Copies the instance state (position, image, motion, alarms, flags,
-// variables), not its id, links or list membership.
-void Instance_CopyState(CInstance* destination, const CInstance* source);
 int32_t Instance_Copy(CInstance* source, bool runEvents);
 void Instance_Change(CInstance* instance, int32_t object, bool runEvents);
 void Instance_DestroyWithEvents(CInstance* instance);

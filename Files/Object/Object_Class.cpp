@@ -172,6 +172,24 @@ uint32_t CObjectDef::InstanceFlags() const {
     return out;
 }
 
+const ObjectPhysicsSettings* CObjectDef::Physics() const {
+    if (!uses_physics) return nullptr;
+    auto& p = const_cast<ObjectPhysicsSettings&>(m_physics);
+    p.shape = physics_shape;
+    p.pointCount = physics_point_count;
+    p.points = physics_points != nullptr ? &physics_points[0].x : nullptr;
+    p.density = physics_density;
+    p.restitution = physics_restitution;
+    p.collisionGroup = physics_group;
+    p.linearDamping = physics_linear_damping;
+    p.angularDamping = physics_angular_damping;
+    p.friction = physics_friction;
+    p.sensor = physics_sensor;
+    p.kinematic = physics_kinematic;
+    p.awake = physics_awake;
+    return &m_physics;
+}
+
 bool CObjectDef::LoadFromData(uint32_t entryOffset, const DataImage& image, int32_t formatVersion,
                               std::string* error) {
     Reset();

@@ -152,6 +152,11 @@ public:
     int32_t MaskIndex() const override { return mask_index; }
     float Depth() const override { return static_cast<float>(depth); }
     uint32_t InstanceFlags() const override;
+    // Solid, visible and persistent share their bits with the instance
+    // side's definition flags, as do the collision bits.
+    uint32_t DefinitionFlags() const override { return flags; }
+    const char* Name() const override { return name != nullptr ? name : ""; }
+    const ObjectPhysicsSettings* Physics() const override;
 
     char* name = nullptr;
     CObjectDef* parent = nullptr;
@@ -181,6 +186,7 @@ public:
 
 private:
     void ResetFields();
+    ObjectPhysicsSettings m_physics;
     bool ReadEventTable(uint64_t tableOffset, const DataImage& image, std::string* error);
 };
 

@@ -5,6 +5,7 @@
 #include "Files/Code/Code_Args.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Manager.h"
 #include "Files/Room/Room_Class.h"
@@ -118,6 +119,11 @@ void F_EventPerformObject(ScriptValue&, CInstance* self, CInstance* other, int, 
 
 void F_EventUser(ScriptValue&, CInstance* self, CInstance* other, int, ScriptValue* args) {
     Event_Perform(self, other, 7, Arg_GetInt32(args, 0) + 10);
+}
+
+void Object_RegisterGameBuiltins() {
+    Event_RegisterBuiltins();
+    Instance_RegisterBuiltins();
 }
 
 void Event_RegisterBuiltins() {

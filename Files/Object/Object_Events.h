@@ -63,3 +63,6 @@ void F_EventPerformObject(ScriptValue& result, CInstance* self, CInstance* other
 void F_EventUser(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 // Enters the four event built-ins in the built-in table.
 void Event_RegisterBuiltins();
+// The game family's share that lives here: the event built-ins and the
+// instance lifecycle built-ins.
+void Object_RegisterGameBuiltins();

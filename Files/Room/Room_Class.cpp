@@ -430,13 +430,13 @@ void CRoomData::Assign(const CRoomData* source, bool clear, bool makeInstances) 
 
     for (CInstance* at = source->instances.first; at != nullptr; at = at->depthNext) {
         CInstance* copy = NewInstance(at->x, at->y, at->id, at->objectIndex);
-        Instance_CopyState(copy, at);
+        copy->CopyFrom(at, true);
         LinkAfter(instances, instances.last, copy);
         Instance_IdTable().Insert(copy->id, copy);
     }
     for (CInstance* at = source->deactivated.first; at != nullptr; at = at->depthNext) {
-        CInstance* copy = NewInstance(at->x, at->y, at->id, at->objectIndex);
-        Instance_CopyState(copy, at);
+        CInstance* copy = new CInstance(at->x, at->y, at->id, at->objectIndex, false);
+        copy->CopyFrom(at, false);
         AppendDeactivated(copy);
         Instance_IdTable().Insert(copy->id, copy);
     }
@@ -452,20 +452,14 @@ void CRoomData::MakePlacedInstances() {
         for (const RoomInstanceEntry& e : *instance_table) {
             if (e.object < 0) continue;
             CInstance* instance = NewInstance(static_cast<float>(e.x), static_cast<float>(e.y), e.id, e.object);
-            instance->xScale = e.xscale;
-            instance->yScale = e.yscale;
+            instance->SetImageXScale(e.xscale);
+            instance->SetImageYScale(e.yscale);
             instance->imageSpeed = e.imageSpeed;
             instance->imageIndex = static_cast<float>(e.imageIndex);
             instance->blend = e.colour & 0xFFFFFFu;
             instance->alpha = AlphaOf(e.colour);
-            const bool simple = e.xscale == 1.0f && e.yscale == 1.0f && e.angle == 0.0f &&
-                                instance->blend == 0xFFFFFF && instance->alpha == 1.0f;
-            if (simple) {
-                instance->instanceFlags |= INSTANCE_SIMPLE_DRAW;
-            } else {
-                instance->instanceFlags &= ~INSTANCE_SIMPLE_DRAW;
-            }
-            instance->angle = e.angle;
+            instance->UpdateSimpleDraw();
+            instance->SetImageAngle(e.angle);
             const CurrentEvent& now = CurrentEvent_Get();
             CurrentEvent_SetEvent(now.contextCode, now.subtype, instance->objectIndex);
             InsertByDepth(instance);
@@ -503,11 +497,7 @@ void CRoomData::MakePlacedInstances() {
 // --- instance lists ---------------------------------------------------------------------
 
 void CRoomData::InsertByDepth(CInstance* instance) {
-    CInstance* after = instances.last;
-    while (after != nullptr && after->sortDepth > instance->depth)
-        after = after->depthPrevious;
-    instance->sortDepth = instance->depth;
-    LinkAfter(instances, after, instance);
+    instances.Insert(instance);
 }
 
 void CRoomData::AppendDeactivated(CInstance* instance) {

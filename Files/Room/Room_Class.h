@@ -21,6 +21,7 @@
 #include "Files/Base/DataImage.h"
 #include "Platform/Hash/HashTable.h"
 #include "Platform/Hash/OpenHashMap.h"
+#include "Platform/ScriptObjects/CInstance.h"
 
 class CInstance;
 struct CCode;
@@ -144,11 +145,9 @@ struct PlacedInstanceCode {
     CCode* preCreate;
 };
 
-struct RoomInstanceList {
-    CInstance* first = nullptr;
-    CInstance* last = nullptr;
-    int32_t count = 0;
-};
+// The active list is the instances' depth list (ascending sort depth);
+// the inactive list has the same links in arrival order.
+using RoomInstanceList = InstanceDepthList;
 
 class CRoomData;
 

@@ -75,11 +75,11 @@ void TakeOverCarried(CRoomData* room) {
         if (target != nullptr) {
             if (g_GameData.version2Runtime) target->depth = c->depth;
             if (hooks.layerRemoveInstance != nullptr) hooks.layerRemoveInstance(room, target);
-            Instance_CopyState(target, c);
+            target->CopyFrom(c, true);
         } else {
             target = new CInstance(c->x, c->y, c->id, c->objectIndex, true);
             if (g_GameData.version2Runtime) target->depth = c->depth;
-            Instance_CopyState(target, c);
+            target->CopyFrom(c, true);
             target->instanceFlags &= ~INSTANCE_ON_LAYER;
             room->AddInstance(target);
         }
@@ -170,7 +170,7 @@ void CarryPersistentInstances(CRoomData* room) {
         if ((f & INSTANCE_PERSISTENT) == 0 || (f & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) != 0)
             continue;
         auto* copy = new CInstance(at->x, at->y, at->id, at->objectIndex, false);
-        Instance_CopyState(copy, at);
+        copy->CopyFrom(at, false);
         copy->depth = at->depth;
         const char* layerName =
             g_life.layerNameOf != nullptr ? g_life.layerNameOf(room, at->layerId) : nullptr;

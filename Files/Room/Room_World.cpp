@@ -10,12 +10,20 @@
 #include "Files/Object/Object_Manager.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Run/Run_Deferred.h"
+#include "Files/IO/LoadGame.h"
 #include "Platform/ScriptObjects/CInstance.h"
+#include "Platform/ScriptObjects/InstanceServices.h"
 
 namespace {
 
-class CRunnerWorld final : public IInstanceWorld, public IInstanceTargets {
+class CRunnerWorld final : public IInstanceWorld, public IInstanceTargets, public IInstanceServices {
 public:
+    bool Version2Runtime() override { return g_GameData.version2Runtime; }
+    InstanceDepthList* RoomInstanceList() override {
+        CRoomData* room = Run_Room();
+        return room != nullptr ? &room->instances : nullptr;
+    }
+
     IObjectDefinition* FindObject(int32_t objectIndex) override { return Object_Find(objectIndex); }
     uint64_t PassCounter() override { return Event_PassCounter(); }
     int32_t InstanceVariableCount() override {
@@ -45,7 +53,7 @@ public:
         return Span(m_object);
     }
     InstanceSpan DeferredQueue(int32_t which) override {
-        return Span((which & 1) == 0 ? Deferred_ObjectChanges() : Deferred_Activations());
+        return (which & 1) == 0 ? Deferred_ObjectChanges() : Deferred_Activations();
     }
     bool ObjectIsOrDescends(int32_t object, int32_t ancestor) override {
         if (object == ancestor) return Object_Exists(object);
@@ -68,9 +76,11 @@ CRunnerWorld g_world;
 void RoomWorld_Install() {
     Instance_SetWorld(&g_world);
     Target_SetWorld(&g_world);
+    Instance_SetServices(&g_world);
 }
 
 void RoomWorld_Uninstall() {
     if (Instance_World() == &g_world) Instance_SetWorld(nullptr);
     if (Target_World() == &g_world) Target_SetWorld(nullptr);
+    Instance_SetServices(nullptr);
 }

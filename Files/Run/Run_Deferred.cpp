@@ -3,16 +3,16 @@
 #include "Files/Run/Run_Deferred.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "Files/IO/LoadGame.h"
 #include "Files/Room/Room_Class.h"
+#include "Platform/List/PointerList.h"
 #include "Platform/ScriptObjects/CInstance.h"
 
 namespace {
 
 std::vector<CInstance*> g_activations;
-std::vector<CInstance*> g_objectChanges;
-std::vector<CInstance*> g_depthChanges;
 std::vector<int32_t> g_particleDepths;
 void (*g_particleHandler)(int32_t) = nullptr;
 
@@ -21,40 +21,36 @@ template <typename T> void Push(std::vector<T>& list, T item) {
     list.push_back(item);
 }
 
-template <typename T> void PushOnce(std::vector<T>& list, T item) {
-    if (std::find(list.begin(), list.end(), item) == list.end()) Push(list, item);
+InstanceSpan SpanOf(const PointerList& list) {
+    return InstanceSpan{reinterpret_cast<CInstance* const*>(list.items), list.count};
 }
 
-void RemoveKeepingOrder(std::vector<CInstance*>& list, CInstance* instance) {
-    std::erase(list, instance);
+// Removes every occurrence, keeping the order of the others.
+void RemoveFrom(PointerList& list, CInstance* instance) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < list.count; ++i)
+        if (list.items[i] != instance) list.items[kept++] = list.items[i];
+    list.count = kept;
 }
 
-void ApplyObjectChanges(CRoomData* room) {
-    for (CInstance* instance : g_objectChanges) {
-        if (instance->previousObjectDef != nullptr) {
-            instance->previousObjectDef->RemoveInstance(instance);
-            instance->previousObjectDef = nullptr;
-        }
-        if (instance->objectDef != nullptr) instance->objectDef->AddInstance(instance);
-        if (room != nullptr && (instance->instanceFlags & INSTANCE_DEACTIVATED) == 0) {
-            room->UnlinkInstance(instance);
-            room->InsertByDepth(instance);
-        }
-    }
-    g_objectChanges.clear();
+void ApplyObjectChanges() {
+    PointerList& list = ObjectChangeList();
+    // The instances' own step re-sorts through the room's depth list.
+    for (int32_t i = 0; i < list.count; ++i)
+        static_cast<CInstance*>(list.items[i])->UpdateObjectLists();
+    list.Clear();
 }
 
 void ApplyDepthChanges(CRoomData* room) {
-    if (room == nullptr) {
-        g_depthChanges.clear();
-        return;
-    }
-    if (g_GameData.version2Runtime) {
-        for (CInstance* instance : g_depthChanges)
-            if (Room_Hooks().layerUpdateDepth != nullptr) Room_Hooks().layerUpdateDepth(room, instance);
-    } else {
+    PointerList& list = DepthChangeList();
+    if (room != nullptr && g_GameData.version2Runtime) {
+        for (int32_t i = 0; i < list.count; ++i)
+            if (Room_Hooks().layerUpdateDepth != nullptr)
+                Room_Hooks().layerUpdateDepth(room, static_cast<CInstance*>(list.items[i]));
+    } else if (room != nullptr) {
         std::vector<CInstance*> moved;
-        for (CInstance* instance : g_depthChanges) {
+        for (int32_t i = 0; i < list.count; ++i) {
+            auto* instance = static_cast<CInstance*>(list.items[i]);
             if ((instance->instanceFlags & INSTANCE_DEACTIVATED) != 0) continue;
             room->UnlinkInstance(instance);
             moved.push_back(instance);
@@ -62,7 +58,7 @@ void ApplyDepthChanges(CRoomData* room) {
         for (CInstance* instance : moved)
             room->InsertByDepth(instance);
     }
-    g_depthChanges.clear();
+    list.Clear();
 }
 
 } // namespace
@@ -71,22 +67,22 @@ void Deferred_AddActivation(CInstance* instance) {
     Push(g_activations, instance);
 }
 void Deferred_AddObjectChange(CInstance* instance) {
-    PushOnce(g_objectChanges, instance);
+    ObjectChangeList().AddUnique(instance);
 }
 void Deferred_AddDepthChange(CInstance* instance) {
-    PushOnce(g_depthChanges, instance);
+    DepthChangeList().AddUnique(instance);
 }
 void Deferred_AddParticleDepthChange(int32_t particleSystem) {
     Push(g_particleDepths, particleSystem);
 }
-const std::vector<CInstance*>& Deferred_Activations() {
-    return g_activations;
+InstanceSpan Deferred_Activations() {
+    return InstanceSpan{g_activations.data(), static_cast<int32_t>(g_activations.size())};
 }
-const std::vector<CInstance*>& Deferred_ObjectChanges() {
-    return g_objectChanges;
+InstanceSpan Deferred_ObjectChanges() {
+    return SpanOf(ObjectChangeList());
 }
-const std::vector<CInstance*>& Deferred_DepthChanges() {
-    return g_depthChanges;
+InstanceSpan Deferred_DepthChanges() {
+    return SpanOf(DepthChangeList());
 }
 void Deferred_SetParticleDepthHandler(void (*handler)(int32_t)) {
     g_particleHandler = handler;
@@ -98,7 +94,7 @@ void Runner_ApplyDeferred() {
         if (room != nullptr) room->SyncActivation();
         g_activations.clear();
     }
-    ApplyObjectChanges(room);
+    ApplyObjectChanges();
     ApplyDepthChanges(room);
     for (int32_t system : g_particleDepths)
         if (g_particleHandler != nullptr) g_particleHandler(system);
@@ -106,12 +102,12 @@ void Runner_ApplyDeferred() {
 }
 
 void Runner_RemoveFromDeferred(CInstance* instance) {
-    if (!g_activations.empty()) RemoveKeepingOrder(g_activations, instance);
+    if (!g_activations.empty()) std::erase(g_activations, instance);
     // A freed instance must not stay linked in the room, whichever list
     // the pending requests had left it in.
     if (Run_Room() != nullptr) Run_Room()->UnlinkInstance(instance);
-    if (!g_depthChanges.empty()) RemoveKeepingOrder(g_depthChanges, instance);
-    if (!g_objectChanges.empty()) RemoveKeepingOrder(g_objectChanges, instance);
+    if (DepthChangeList().count > 0) RemoveFrom(DepthChangeList(), instance);
+    if (ObjectChangeList().count > 0) RemoveFrom(ObjectChangeList(), instance);
 }
 
 void Deferred_ClearActivations() {
@@ -119,6 +115,6 @@ void Deferred_ClearActivations() {
 }
 
 void Runner_ClearDeferred() {
-    g_objectChanges.clear();
-    g_depthChanges.clear();
+    ObjectChangeList().Clear();
+    DepthChangeList().Clear();
 }

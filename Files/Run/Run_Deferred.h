@@ -7,11 +7,14 @@
 //
 // What must stay true: an instance freed while listed is taken out of every
 // list first (Runner_RemoveFromDeferred), so no list holds a freed
-// instance; a depth or object change lists an instance once.
+// instance; a depth or object change lists an instance once. The object-
+// and depth-change lists are the instances' own (Platform/List/PointerList),
+// which CInstance::ChangeObject fills.
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "Files/Code/Code_Access.h"
 
 class CInstance;
 
@@ -19,9 +22,9 @@ void Deferred_AddActivation(CInstance* instance);
 void Deferred_AddObjectChange(CInstance* instance);
 void Deferred_AddDepthChange(CInstance* instance);
 void Deferred_AddParticleDepthChange(int32_t particleSystem);
-const std::vector<CInstance*>& Deferred_Activations();
-const std::vector<CInstance*>& Deferred_ObjectChanges();
-const std::vector<CInstance*>& Deferred_DepthChanges();
+InstanceSpan Deferred_Activations();
+InstanceSpan Deferred_ObjectChanges();
+InstanceSpan Deferred_DepthChanges();
 
 // The particle area moves a system's layer element; unset, the list is
 // only emptied.

@@ -19,6 +19,8 @@
 #include "Files/Object/Object_Lists.h"
 #include "Files/Room/Layer_Main.h"
 #include "Files/Room/Room_Runner.h"
+#include "Files/Room/Room_World.h"
+#include "Files/Object/Object_Events.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/PrepareGame.h"
@@ -59,7 +61,7 @@ void LayerFamily_Register() {
 }
 
 const BuiltinFamily kFamilies[] = {
-    {"HighScore..", nullptr},  {"Game..", nullptr},     {"Math..", nullptr},     {"Graphic..", nullptr},
+    {"HighScore..", nullptr},  {"Game..", Object_RegisterGameBuiltins},     {"Math..", nullptr},     {"Graphic..", nullptr},
     {"Action..", nullptr},     {"File..", nullptr},     {"Resource..", nullptr}, {"Interaction..", nullptr},
     {"3D..", nullptr},         {"Particle..", nullptr}, {"Misc..", nullptr},     {"DS..", nullptr},
     {"Sound..", nullptr},      {"Physics..", nullptr},  {"Gamepad..", nullptr},  {"Buffers..", nullptr},
@@ -216,6 +218,7 @@ void Run_Start() {
 }
 
 void StartGame() {
+    RoomWorld_Install();
     if (g_GameData.version2Runtime) g_GameClock.SetSpeed(g_GameData.gameSpeed);
     Random_SetSeed(0);
     ObjectLists_Build();

@@ -138,7 +138,9 @@ public:
     virtual bool PreciseRectangle(const ImagePlacement&, int32_t, int32_t, int32_t, int32_t) { return false; }
     virtual bool PreciseLine(const ImagePlacement&, double, double, double, double) { return false; }
     virtual bool PreciseEllipse(const ImagePlacement&, int32_t, int32_t, int32_t, int32_t) { return false; }
-    virtual bool CollisionSkeleton(const ImagePlacement&, ISkeletonInstance*, const ImagePlacement&) { return false; }
+    virtual bool CollisionSkeleton(const ImagePlacement&, ISkeletonInstance*, const ImagePlacement&) {
+        return false;
+    }
     virtual bool CollisionSprite(const ImagePlacement&, ISprite*, const ImagePlacement&) { return false; }
 };
 
@@ -178,7 +180,8 @@ QuadAxes Quad_Axes(const InstanceQuad& quad);
 bool Quad_OverlapsQuad(const InstanceQuad& a, const InstanceQuad& b);
 bool Quad_OverlapsSegment(const InstanceQuad& quad, double x1, double y1, double x2, double y2);
 bool Quad_ContainsPoint(const InstanceQuad& quad, double x, double y);
-bool Quad_OverlapsEllipse(const InstanceQuad& quad, double cx, double cy, double halfWidth, double halfHeight);
+bool Quad_OverlapsEllipse(const InstanceQuad& quad, double cx, double cy, double halfWidth,
+                          double halfHeight);
 bool Rect_PointInEllipse(int32_t l, int32_t t, int32_t r, int32_t b, double x, double y);
 
 // What the runner, the rooms and the collision tree give every instance.

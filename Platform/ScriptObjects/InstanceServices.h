@@ -102,7 +102,8 @@ public:
     // Metres per pixel.
     virtual float Scale() const = 0;
     // Makes the instance's body and its physics record (instance->physics).
-    virtual void CreateBody(const PhysicsFixtureDef& def, CInstance* instance, float offsetX, float offsetY) = 0;
+    virtual void CreateBody(const PhysicsFixtureDef& def, CInstance* instance, float offsetX,
+                            float offsetY) = 0;
     // Destroys the body, deletes the record and clears instance->physics.
     virtual void DestroyBody(CInstance* instance) = 0;
     // The contact being reported in the current collision event.
@@ -131,15 +132,24 @@ public:
 
     // The two markers that the active instance lists changed.
     virtual void MarkActiveListsChanged() {}
-    // The deferred change lists; each holds an instance at most once.
-    virtual void AddToObjectChangeList(CInstance*) {}
-    virtual void AddToDepthChangeList(CInstance*) {}
     // True for game data of the version-2 runtime.
     virtual bool Version2Runtime() { return false; }
     // The current room's depth-ordered instance list, or null without a room.
     virtual InstanceDepthList* RoomInstanceList() { return nullptr; }
     // The current room's physics world, or null.
     virtual IPhysicsWorld* RoomPhysicsWorld() { return nullptr; }
+
+    // Layers of the current room. FindLayer answers whether the layer
+    // exists and whether the runner made it by itself for a depth.
+    virtual bool FindLayer(int32_t, bool* madeForDepth) {
+        *madeForDepth = false;
+        return false;
+    }
+    // Takes the instance off its layer (clearing its layer id and flag when
+    // that layer is gone).
+    virtual void LayerRemoveInstance(CInstance*) {}
+    // Puts the instance on the layer as an instance element.
+    virtual void LayerAddInstance(int32_t, CInstance*) {}
 };
 
 // Installs the services (null restores the empty defaults).

@@ -31,7 +31,9 @@ int32_t ToInt32Clamped(double v) {
     return static_cast<int32_t>(v);
 }
 
-int32_t Convert(double v, bool round) { return ToInt32Clamped(round ? std::nearbyint(v) : std::trunc(v)); }
+int32_t Convert(double v, bool round) {
+    return ToInt32Clamped(round ? std::nearbyint(v) : std::trunc(v));
+}
 
 struct ProfileMark {
     explicit ProfileMark(int id) : active(Profiler::IsActive()) {
@@ -43,7 +45,9 @@ struct ProfileMark {
     bool active;
 };
 
-bool HasFrames(ISprite* sprite) { return sprite != nullptr && sprite->Geometry().frameCount > 0; }
+bool HasFrames(ISprite* sprite) {
+    return sprite != nullptr && sprite->Geometry().frameCount > 0;
+}
 
 InstanceBox BoxOf(const CInstance* instance) {
     return InstanceBox{instance->bboxLeft, instance->bboxTop, instance->bboxRight, instance->bboxBottom};
@@ -52,9 +56,8 @@ InstanceBox BoxOf(const CInstance* instance) {
 ImagePlacement PlacementOf(const CInstance* instance, bool round) {
     float px = round ? static_cast<float>(Convert(instance->x, true)) : instance->x;
     float py = round ? static_cast<float>(Convert(instance->y, true)) : instance->y;
-    return ImagePlacement{instance->imageIndex, BoxOf(instance), px,
-                          py,                   instance->xScale, instance->yScale,
-                          instance->angle};
+    return ImagePlacement{instance->imageIndex, BoxOf(instance), px, py, instance->xScale,
+                          instance->yScale,     instance->angle};
 }
 
 // Projection of a shape's points on an axis, in single precision.
@@ -73,7 +76,9 @@ Interval Project(const double* xs, const double* ys, int n, float ax, float ay) 
     return r;
 }
 
-bool Apart(const Interval& a, const Interval& b) { return a.high <= b.low || b.high <= a.low; }
+bool Apart(const Interval& a, const Interval& b) {
+    return a.high <= b.low || b.high <= a.low;
+}
 
 bool OverlapOnAxes(const double* ax, const double* ay, int an, const double* bx, const double* by, int bn,
                    const QuadAxes& axes) {
@@ -128,12 +133,14 @@ bool Quad_ContainsPoint(const InstanceQuad& quad, double x, double y) {
     return true;
 }
 
-bool Quad_OverlapsEllipse(const InstanceQuad& quad, double cx, double cy, double halfWidth, double halfHeight) {
+bool Quad_OverlapsEllipse(const InstanceQuad& quad, double cx, double cy, double halfWidth,
+                          double halfHeight) {
     // Squeezing x by |b / a| turns the ellipse into a circle of radius |b|.
     double k = std::fabs(halfHeight / halfWidth);
     float radius = static_cast<float>(std::fabs(halfHeight));
     InstanceQuad scaled = quad;
-    for (double& qx : scaled.x) qx *= k;
+    for (double& qx : scaled.x)
+        qx *= k;
     double centreX = cx * k;
     QuadAxes axes = Quad_Axes(scaled);
     for (int i = 0; i < 2; ++i) {
@@ -181,7 +188,9 @@ InstanceQuad CInstance::GetQuad(CInstance* instance) {
     return quad;
 }
 
-bool CInstance::QuadOverlapsInstance(CInstance* other) { return Quad_OverlapsQuad(GetQuad(this), GetQuad(other)); }
+bool CInstance::QuadOverlapsInstance(CInstance* other) {
+    return Quad_OverlapsQuad(GetQuad(this), GetQuad(other));
+}
 
 bool CInstance::QuadOverlapsRectangle(float x1, float y1, float x2, float y2) {
     InstanceQuad rect{{x1, x2, x2, x1}, {y1, y1, y2, y2}};
@@ -192,7 +201,9 @@ bool CInstance::QuadOverlapsLine(float x1, float y1, float x2, float y2) {
     return Quad_OverlapsSegment(GetQuad(this), x1, y1, x2, y2);
 }
 
-bool CInstance::QuadContainsPoint(float px, float py) { return Quad_ContainsPoint(GetQuad(this), px, py); }
+bool CInstance::QuadContainsPoint(float px, float py) {
+    return Quad_ContainsPoint(GetQuad(this), px, py);
+}
 
 bool CInstance::QuadOverlapsEllipse(float x1, float y1, float x2, float y2) {
     double cx = (static_cast<double>(x1) + x2) / 2.0;
@@ -269,13 +280,16 @@ void RefreshBox(CInstance* instance) {
             instance->bboxTop = box.top;
             instance->bboxRight = box.right;
             instance->bboxBottom = box.bottom;
-            instance->instanceFlags = (instance->instanceFlags & ~INSTANCE_BBOX_STALE) | INSTANCE_PRECISE_MASK;
+            instance->instanceFlags =
+                (instance->instanceFlags & ~INSTANCE_BBOX_STALE) | INSTANCE_PRECISE_MASK;
         }
     }
     if ((instance->instanceFlags & INSTANCE_BBOX_STALE) != 0) instance->ComputeBoundingBox(true);
 }
 
-bool Destroyed(const CInstance* instance) { return (instance->instanceFlags & INSTANCE_DESTROYED) != 0; }
+bool Destroyed(const CInstance* instance) {
+    return (instance->instanceFlags & INSTANCE_DESTROYED) != 0;
+}
 
 // Outside the box: [left, right + 1) by [top, bottom + 1) in continuous
 // coordinates.
@@ -314,7 +328,8 @@ bool CInstance::CollisionRectangle(float x1, float y1, float x2, float y2, bool 
     if (sprite->Geometry().rotatedBox && !QuadOverlapsRectangle(x1, y1, x2, y2)) return false;
     if (!precise || (instanceFlags & INSTANCE_PRECISE_MASK) == 0) return true;
     ImagePlacement at = PlacementOf(this, true);
-    int32_t l = Convert(minX, true), t = Convert(minY, true), r = Convert(maxX, true), b = Convert(maxY, true);
+    int32_t l = Convert(minX, true), t = Convert(minY, true), r = Convert(maxX, true),
+            b = Convert(maxY, true);
     return skeleton != nullptr ? skeleton->PreciseRectangle(at, l, t, r, b)
                                : sprite->PreciseRectangle(at, l, t, r, b);
 }
@@ -345,7 +360,8 @@ bool CInstance::CollisionLine(float x1, float y1, float x2, float y2, bool preci
     if (sprite->Geometry().rotatedBox && !QuadOverlapsLine(x1, y1, x2, y2)) return false;
     if (!precise || (instanceFlags & INSTANCE_PRECISE_MASK) == 0) return true;
     ImagePlacement at = PlacementOf(this, true);
-    return skeleton != nullptr ? skeleton->PreciseLine(at, x1, y1, x2, y2) : sprite->PreciseLine(at, x1, y1, x2, y2);
+    return skeleton != nullptr ? skeleton->PreciseLine(at, x1, y1, x2, y2)
+                               : sprite->PreciseLine(at, x1, y1, x2, y2);
 }
 
 bool CInstance::CollisionEllipse(float x1, float y1, float x2, float y2, bool precise) {
@@ -354,14 +370,16 @@ bool CInstance::CollisionEllipse(float x1, float y1, float x2, float y2, bool pr
     float minX = std::min(x1, x2), maxX = std::max(x1, x2);
     float minY = std::min(y1, y2), maxY = std::max(y1, y2);
     if (MissesBox(this, minX, minY, maxX, maxY)) return false;
-    int32_t l = Convert(minX, true), t = Convert(minY, true), r = Convert(maxX, true), b = Convert(maxY, true);
+    int32_t l = Convert(minX, true), t = Convert(minY, true), r = Convert(maxX, true),
+            b = Convert(maxY, true);
     if (l == r || t == b) return CollisionRectangle(x1, y1, x2, y2, precise);
     double cx = (static_cast<double>(l) + r) / 2.0;
     double cy = (static_cast<double>(t) + b) / 2.0;
     bool centreOutsideX = cx < bboxLeft || cx > bboxRight;
     bool centreOutsideY = cy < bboxTop || cy > bboxBottom;
     if (centreOutsideX && centreOutsideY && !Rect_PointInEllipse(l, t, r, b, bboxLeft, bboxTop) &&
-        !Rect_PointInEllipse(l, t, r, b, bboxLeft, bboxBottom) && !Rect_PointInEllipse(l, t, r, b, bboxRight, bboxTop) &&
+        !Rect_PointInEllipse(l, t, r, b, bboxLeft, bboxBottom) &&
+        !Rect_PointInEllipse(l, t, r, b, bboxRight, bboxTop) &&
         !Rect_PointInEllipse(l, t, r, b, bboxRight, bboxBottom)) {
         return false;
     }
@@ -370,7 +388,8 @@ bool CInstance::CollisionEllipse(float x1, float y1, float x2, float y2, bool pr
     if (sprite->Geometry().rotatedBox && !QuadOverlapsEllipse(x1, y1, x2, y2)) return false;
     if (!precise || (instanceFlags & INSTANCE_PRECISE_MASK) == 0) return true;
     ImagePlacement at = PlacementOf(this, true);
-    return skeleton != nullptr ? skeleton->PreciseEllipse(at, l, t, r, b) : sprite->PreciseEllipse(at, l, t, r, b);
+    return skeleton != nullptr ? skeleton->PreciseEllipse(at, l, t, r, b)
+                               : sprite->PreciseEllipse(at, l, t, r, b);
 }
 
 bool CInstance::CollisionInstance(CInstance* other, bool precise) {
@@ -403,7 +422,8 @@ bool CInstance::CollisionSkeleton(CInstance* self, CInstance* other, bool precis
     RefreshBox(self);
     RefreshBox(other);
     if (!(other->bboxLeft < static_cast<int64_t>(self->bboxRight) + 1 && other->bboxRight >= self->bboxLeft &&
-          other->bboxTop < static_cast<int64_t>(self->bboxBottom) + 1 && other->bboxBottom >= self->bboxTop)) {
+          other->bboxTop < static_cast<int64_t>(self->bboxBottom) + 1 &&
+          other->bboxBottom >= self->bboxTop)) {
         return false;
     }
     ISprite* theirs = other->MaskSprite();

@@ -19,10 +19,18 @@ IInstanceServices* g_services = &g_noServices;
 
 constexpr float kPi = 3.1415927f;
 
-float ToRadians(float degrees) { return degrees * kPi / 180.0f; }
-float ToDegrees(float radians) { return radians * 180.0f / kPi; }
-float Cos(float radians) { return static_cast<float>(std::cos(static_cast<double>(radians))); }
-float Sin(float radians) { return static_cast<float>(std::sin(static_cast<double>(radians))); }
+float ToRadians(float degrees) {
+    return degrees * kPi / 180.0f;
+}
+float ToDegrees(float radians) {
+    return radians * 180.0f / kPi;
+}
+float Cos(float radians) {
+    return static_cast<float>(std::cos(static_cast<double>(radians)));
+}
+float Sin(float radians) {
+    return static_cast<float>(std::sin(static_cast<double>(radians)));
+}
 
 // A result within 0.0001 of the nearest integer becomes that integer, so
 // motion along the axes stays exact.
@@ -42,7 +50,9 @@ float Clamp01(float value) {
 void Instance_SetServices(IInstanceServices* services) {
     g_services = services != nullptr ? services : &g_noServices;
 }
-IInstanceServices* Instance_Services() { return g_services; }
+IInstanceServices* Instance_Services() {
+    return g_services;
+}
 
 // --- motion -------------------------------------------------------------------
 
@@ -67,7 +77,8 @@ void CInstance::UpdateDirectionSpeed() {
             direction = 0.0f;
         }
     } else {
-        float d = ToDegrees(static_cast<float>(std::atan2(static_cast<double>(vSpeed), static_cast<double>(hSpeed))));
+        float d = ToDegrees(
+            static_cast<float>(std::atan2(static_cast<double>(vSpeed), static_cast<double>(hSpeed))));
         direction = d <= 0.0f ? -d : 360.0f - d;
     }
     direction = std::fmod(Snap(direction), 360.0f);
@@ -252,16 +263,36 @@ PathTimelineRecord* CInstance::PathRecord() {
     return pathTimeline;
 }
 
-void CInstance::SetPathIndex(int32_t value) { PathRecord()->pathIndex = value; }
-void CInstance::SetPathSpeed(float value) { PathRecord()->pathSpeed = value; }
-void CInstance::SetPathScale(float value) { PathRecord()->pathScale = value; }
-void CInstance::SetPathOrientation(float value) { PathRecord()->pathOrientation = value; }
-void CInstance::SetPathEndAction(int32_t value) { PathRecord()->pathEndAction = value; }
-void CInstance::SetPathStartX(float value) { PathRecord()->pathStartX = value; }
-void CInstance::SetPathStartY(float value) { PathRecord()->pathStartY = value; }
-void CInstance::SetPathPosition(float value) { PathRecord()->pathPosition = Clamp01(value); }
-void CInstance::SetPathPositionPrevious(float value) { PathRecord()->pathPositionPrevious = Clamp01(value); }
-void CInstance::SetTimelineIndex(int32_t value) { PathRecord()->timelineIndex = value; }
+void CInstance::SetPathIndex(int32_t value) {
+    PathRecord()->pathIndex = value;
+}
+void CInstance::SetPathSpeed(float value) {
+    PathRecord()->pathSpeed = value;
+}
+void CInstance::SetPathScale(float value) {
+    PathRecord()->pathScale = value;
+}
+void CInstance::SetPathOrientation(float value) {
+    PathRecord()->pathOrientation = value;
+}
+void CInstance::SetPathEndAction(int32_t value) {
+    PathRecord()->pathEndAction = value;
+}
+void CInstance::SetPathStartX(float value) {
+    PathRecord()->pathStartX = value;
+}
+void CInstance::SetPathStartY(float value) {
+    PathRecord()->pathStartY = value;
+}
+void CInstance::SetPathPosition(float value) {
+    PathRecord()->pathPosition = Clamp01(value);
+}
+void CInstance::SetPathPositionPrevious(float value) {
+    PathRecord()->pathPositionPrevious = Clamp01(value);
+}
+void CInstance::SetTimelineIndex(int32_t value) {
+    PathRecord()->timelineIndex = value;
+}
 
 void CInstance::StartPath(int32_t path, float pathSpeedValue, float scale, float orientation, bool relative,
                           int32_t endAction) {

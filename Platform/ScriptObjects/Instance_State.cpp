@@ -15,6 +15,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_SaveValue.h"
+#include "Platform/List/PointerList.h"
 #include "Platform/ScriptObjects/CInstance.h"
 
 namespace {
@@ -103,14 +104,14 @@ void CInstance::SetObjectIndex(int32_t index, bool joinLists) {
 
 void CInstance::ChangeObject(int32_t index) {
     IInstanceServices* services = Instance_Services();
-    services->AddToObjectChangeList(this);
+    ObjectChangeList().AddUnique(this);
     if (previousObjectDef == nullptr) previousObjectDef = objectDef;
     objectIndex = index;
     objectDef = FindDefinition(index);
     if (objectDef == nullptr) return;
     bool version2 = services->Version2Runtime();
     ApplyDefinition(this, objectDef, !version2);
-    if (version2) services->AddToDepthChangeList(this);
+    if (version2) DepthChangeList().AddUnique(this);
     DropPhysics(this);
     if (objectDef->Physics() != nullptr) CreatePhysicsFixture();
     MarkBoxDirty();
@@ -140,7 +141,8 @@ void InstanceDepthList::Insert(CInstance* instance) {
         return;
     }
     CInstance* at = last;
-    while (at != nullptr && at->sortDepth > instance->depth) at = at->depthPrevious;
+    while (at != nullptr && at->sortDepth > instance->depth)
+        at = at->depthPrevious;
     if (at == nullptr) {
         instance->depthPrevious = nullptr;
         instance->depthNext = first;
@@ -216,7 +218,8 @@ void CInstance::CopyFrom(CInstance* source, bool joinLists) {
     objectIndex = source->objectIndex;
     objectDef = source->objectDef;
     if (joinLists && objectDef != nullptr) objectDef->AddInstance(this);
-    for (int i = 0; i < 12; ++i) alarms[i] = source->alarms[i];
+    for (int i = 0; i < 12; ++i)
+        alarms[i] = source->alarms[i];
     if (source->variableMap != nullptr) CopyVariables(source);
     instanceFlags = source->instanceFlags;
     if (const PathTimelineRecord* from = source->pathTimeline) {
@@ -254,17 +257,20 @@ void CInstance::SaveState(IBuffer* buffer) {
     SaveBuffer_WriteU32(buffer, instanceFlags);
     SaveBuffer_WriteS32(buffer, objectIndex);
     SaveBuffer_WriteS32(buffer, spriteIndex);
-    for (float f : {imageIndex, imageSpeed, xScale, yScale, angle, alpha}) SaveBuffer_WriteF32(buffer, f);
+    for (float f : {imageIndex, imageSpeed, xScale, yScale, angle, alpha})
+        SaveBuffer_WriteF32(buffer, f);
     SaveBuffer_WriteU32(buffer, blend);
     SaveBuffer_WriteS32(buffer, maskIndex);
     SaveBuffer_WriteF32(buffer, depth);
-    for (float f : {x, y, xStart, yStart, xPrevious, yPrevious, direction, speed, friction, gravityDirection, gravity,
-                    hSpeed, vSpeed}) {
+    for (float f : {x, y, xStart, yStart, xPrevious, yPrevious, direction, speed, friction, gravityDirection,
+                    gravity, hSpeed, vSpeed}) {
         SaveBuffer_WriteF32(buffer, f);
     }
-    for (int32_t n : {bboxLeft, bboxRight, bboxTop, bboxBottom}) SaveBuffer_WriteS32(buffer, n);
+    for (int32_t n : {bboxLeft, bboxRight, bboxTop, bboxBottom})
+        SaveBuffer_WriteS32(buffer, n);
     SaveBuffer_WriteS32(buffer, (instanceFlags & INSTANCE_PERSISTENT) != 0 ? 1 : 0);
-    for (int32_t alarm : alarms) SaveBuffer_WriteS32(buffer, alarm);
+    for (int32_t alarm : alarms)
+        SaveBuffer_WriteS32(buffer, alarm);
     if (const PathTimelineRecord* rec = pathTimeline) {
         SaveBuffer_WriteS32(buffer, 1);
         SaveBuffer_WriteS32(buffer, rec->pathIndex);
@@ -276,14 +282,16 @@ void CInstance::SaveState(IBuffer* buffer) {
         SaveBuffer_WriteF32(buffer, rec->pathStartX);
         SaveBuffer_WriteF32(buffer, rec->pathStartY);
         SaveBuffer_WriteS32(buffer, rec->timelineIndex);
-        for (float f : {rec->timelineWord, rec->timelinePosition, rec->timelineSpeed}) SaveBuffer_WriteF32(buffer, f);
+        for (float f : {rec->timelineWord, rec->timelinePosition, rec->timelineSpeed})
+            SaveBuffer_WriteF32(buffer, f);
     } else {
         SaveBuffer_WriteS32(buffer, 0);
     }
     SaveBuffer_WriteS32(buffer, layerId);
     if (slotCount > 0) {
         SaveBuffer_WriteS32(buffer, slotCount);
-        for (int32_t i = 0; i < slotCount; ++i) ScriptValue_WriteToBuffer(GetSlot(i), buffer);
+        for (int32_t i = 0; i < slotCount; ++i)
+            ScriptValue_WriteToBuffer(GetSlot(i), buffer);
     }
 }
 
@@ -388,23 +396,27 @@ bool CInstance::LoadState(IBuffer* buffer, bool joinLists) {
     blend = s.blend;
     maskIndex = s.maskIndex;
     depth = s.depth;
-    float* motion[13] = {&x,         &y,     &xStart,   &yStart,           &xPrevious, &yPrevious, &direction,
-                         &speed,     &friction, &gravityDirection, &gravity, &hSpeed, &vSpeed};
-    for (int i = 0; i < 13; ++i) *motion[i] = s.motion[i];
+    float* motion[13] = {&x,     &y,        &xStart,           &yStart,  &xPrevious, &yPrevious, &direction,
+                         &speed, &friction, &gravityDirection, &gravity, &hSpeed,    &vSpeed};
+    for (int i = 0; i < 13; ++i)
+        *motion[i] = s.motion[i];
     bboxLeft = s.box[0];
     bboxRight = s.box[1];
     bboxTop = s.box[2];
     bboxBottom = s.box[3];
     SetFlag(instanceFlags, INSTANCE_PERSISTENT, s.persistent != 0);
-    for (int i = 0; i < 12; ++i) alarms[i] = s.alarms[i];
+    for (int i = 0; i < 12; ++i)
+        alarms[i] = s.alarms[i];
     if (s.hasRecord) *PathRecord() = s.record;
     layerId = s.layerId;
     if (slotCount > 0) {
         int32_t n = static_cast<int32_t>(s.variables.size());
         IInstanceWorld* world = Instance_World();
         int32_t expected = world != nullptr ? world->InstanceVariableCount() : slotCount;
-        if (n != expected) g_ReleaseConsole->Output("WARNING! game_load variable mismatch - unpredictable results!\n");
-        for (int32_t i = 0; i < n; ++i) *GetSlot(i) = s.variables[static_cast<size_t>(i)];
+        if (n != expected)
+            g_ReleaseConsole->Output("WARNING! game_load variable mismatch - unpredictable results!\n");
+        for (int32_t i = 0; i < n; ++i)
+            *GetSlot(i) = s.variables[static_cast<size_t>(i)];
     }
     return true;
 }
@@ -431,11 +443,12 @@ void CInstance::CreatePhysicsFixture() {
         }
         float scale = xScale;
         if (std::fabs(xScale - yScale) >= 0.0001f) {
-            Error_Show(Format("Image scale for physics object using circle collision should not vary across axes: "
-                              "%s\n",
-                              objectDef->Name())
-                           .c_str(),
-                       false);
+            Error_Show(
+                Format("Image scale for physics object using circle collision should not vary across axes: "
+                       "%s\n",
+                       objectDef->Name())
+                    .c_str(),
+                false);
             scale = 1.0f;
         }
         def.circle = true;

@@ -3,11 +3,27 @@
 
 #include <algorithm>
 
+#include "Platform/List/PointerList.h"
+
 void FakeDefinition::RemoveInstance(CInstance* instance) {
     instances.erase(std::remove(instances.begin(), instances.end(), instance), instances.end());
 }
 
+void FakeServices::LayerRemoveInstance(CInstance* i) {
+    if (layers.count(i->layerId) == 0) {
+        i->layerId = -1;
+        i->instanceFlags &= ~INSTANCE_ON_LAYER;
+    }
+}
+
+void FakeServices::LayerAddInstance(int32_t id, CInstance* i) {
+    i->layerId = id;
+    i->instanceFlags |= INSTANCE_ON_LAYER;
+}
+
 void InstanceTest::SetUp() {
+    DepthChangeList().Clear();
+    ObjectChangeList().Clear();
     ObjectsTest_ResetRuntime();
     KKObject_SetVariableNames(&names);
     Instance_SetWorld(&world);
@@ -20,4 +36,6 @@ void InstanceTest::TearDown() {
     Instance_SetServices(nullptr);
 }
 
-CInstance* InstanceTest::Make(float x, float y, int32_t object) { return new CInstance(x, y, 100000, object, true); }
+CInstance* InstanceTest::Make(float x, float y, int32_t object) {
+    return new CInstance(x, y, 100000, object, true);
+}

@@ -33,7 +33,8 @@ public:
     }
     bool PreciseRectangle(const ImagePlacement& at, int32_t l, int32_t t, int32_t r, int32_t b) override {
         lastPlacement = at;
-        lastShape = {static_cast<double>(l), static_cast<double>(t), static_cast<double>(r), static_cast<double>(b)};
+        lastShape = {static_cast<double>(l), static_cast<double>(t), static_cast<double>(r),
+                     static_cast<double>(b)};
         ++preciseCalls;
         return preciseAnswer;
     }
@@ -135,11 +136,17 @@ public:
     void CollisionRemoveInstance(CInstance*) override { ++treeRemovals; }
     void CollisionUpdateBox(CInstance*, const InstanceBox&) override { ++boxUpdates; }
     void MarkActiveListsChanged() override { ++listChanges; }
-    void AddToObjectChangeList(CInstance* i) override { objectChanges.push_back(i); }
-    void AddToDepthChangeList(CInstance* i) override { depthChanges.push_back(i); }
     bool Version2Runtime() override { return version2; }
     InstanceDepthList* RoomInstanceList() override { return &roomList; }
     IPhysicsWorld* RoomPhysicsWorld() override { return hasPhysicsWorld ? &physicsWorld : nullptr; }
+    bool FindLayer(int32_t id, bool* madeForDepth) override {
+        auto it = layers.find(id);
+        *madeForDepth = it != layers.end() && it->second;
+        return it != layers.end();
+    }
+    void LayerRemoveInstance(CInstance* i) override;
+    void LayerAddInstance(int32_t id, CInstance* i) override;
+    std::map<int32_t, bool> layers; // id -> made by the runner for a depth
 
     std::map<int32_t, FakeSprite> sprites;
     std::map<int32_t, FakePath> paths;
@@ -152,8 +159,6 @@ public:
     int treeRemovals = 0;
     int boxUpdates = 0;
     int listChanges = 0;
-    std::vector<CInstance*> objectChanges;
-    std::vector<CInstance*> depthChanges;
     InstanceDepthList roomList;
     FakePhysicsWorld physicsWorld;
 };

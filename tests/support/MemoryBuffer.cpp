@@ -108,7 +108,9 @@ char* CMemoryBuffer::ReadString() {
 }
 
 void CMemoryBuffer::Seek(int32_t base, int32_t offset) {
-    int64_t from = base == 0 ? 0 : base == 1 ? static_cast<int64_t>(position) : static_cast<int64_t>(data.size());
+    int64_t from = base == 0   ? 0
+                   : base == 1 ? static_cast<int64_t>(position)
+                               : static_cast<int64_t>(data.size());
     int64_t to = from + offset;
     if (to < 0) to = 0;
     if (to > static_cast<int64_t>(data.size())) to = static_cast<int64_t>(data.size());
@@ -116,18 +118,25 @@ void CMemoryBuffer::Seek(int32_t base, int32_t offset) {
 }
 
 namespace {
-template <typename T>
-void Append(std::vector<uint8_t>& out, T v) {
+template <typename T> void Append(std::vector<uint8_t>& out, T v) {
     uint8_t bytes[sizeof(T)];
     std::memcpy(bytes, &v, sizeof(T));
     out.insert(out.end(), bytes, bytes + sizeof(T));
 }
 } // namespace
 
-void Bytes_S32(std::vector<uint8_t>& out, int32_t n) { Append(out, n); }
-void Bytes_F32(std::vector<uint8_t>& out, float x) { Append(out, x); }
-void Bytes_F64(std::vector<uint8_t>& out, double x) { Append(out, x); }
-void Bytes_I64(std::vector<uint8_t>& out, int64_t n) { Append(out, n); }
+void Bytes_S32(std::vector<uint8_t>& out, int32_t n) {
+    Append(out, n);
+}
+void Bytes_F32(std::vector<uint8_t>& out, float x) {
+    Append(out, x);
+}
+void Bytes_F64(std::vector<uint8_t>& out, double x) {
+    Append(out, x);
+}
+void Bytes_I64(std::vector<uint8_t>& out, int64_t n) {
+    Append(out, n);
+}
 void Bytes_Text(std::vector<uint8_t>& out, const char* text) {
     out.insert(out.end(), text, text + std::strlen(text) + 1);
 }

@@ -5,8 +5,13 @@
 
 #include <cstring>
 
+#include <algorithm>
+
 #include "Files/Base/Console.h"
+#include "Files/Code/Code_Access.h"
 #include "Files/Code/Code_SaveValue.h"
+#include "Files/Code/Code_Variable.h"
+#include "tests/Files/Code/ValueTestSupport.h"
 #include "support/InstanceTestSupport.h"
 #include "support/MemoryBuffer.h"
 
@@ -92,13 +97,13 @@ TEST_F(SaveValue, DamagedRecordsFailWithoutAllocatingFromTheirCounts) {
         const char* what;
         std::vector<int32_t> words;
     };
-    for (const Case& c : {Case{"huge row count", {VALUE_ARRAY, 0x7FFFFFFF}},
-                          Case{"negative row count", {VALUE_ARRAY, -1}},
-                          Case{"huge element count", {VALUE_ARRAY, 1, 0x40000000}},
-                          Case{"cut-off element", {VALUE_ARRAY, 1, 2, VALUE_INT32, 5}},
-                          Case{"cut-off real", {VALUE_REAL}}}) {
+    for (const Case& c :
+         {Case{"huge row count", {VALUE_ARRAY, 0x7FFFFFFF}}, Case{"negative row count", {VALUE_ARRAY, -1}},
+          Case{"huge element count", {VALUE_ARRAY, 1, 0x40000000}},
+          Case{"cut-off element", {VALUE_ARRAY, 1, 2, VALUE_INT32, 5}}, Case{"cut-off real", {VALUE_REAL}}}) {
         std::vector<uint8_t> bytes;
-        for (int32_t w : c.words) Bytes_S32(bytes, w);
+        for (int32_t w : c.words)
+            Bytes_S32(bytes, w);
         CMemoryBuffer buffer(bytes);
         ScriptValue v;
         ScriptValue_SetReal(&v, 1.0);
@@ -205,6 +210,79 @@ TEST_F(SaveValue, LoadingWarnsOnAVariableMismatchAndSkipsListsWhenDeactivated) {
     EXPECT_FALSE(untouched->LoadState(&shortBuffer, true));
     EXPECT_EQ(untouched->x, 5.0f);
     EXPECT_EQ(untouched->id, 100000);
+}
+
+} // namespace
+
+namespace {
+
+class SaveGlobals : public InstanceTest {
+protected:
+    void SetUp() override {
+        InstanceTest::SetUp();
+        VarName_Reset(3, 0, 0);
+        GlobalFlags_Create();
+        global = GC_GlobalObject();
+        ASSERT_NE(global, nullptr);
+    }
+    void TearDown() override {
+        GlobalFlags_Free();
+        VarName_Free();
+        InstanceTest::TearDown();
+    }
+    KKObjectBase* global = nullptr;
+};
+
+TEST_F(SaveGlobals, SectionRoundTripAndGoldenHead) {
+    ScriptValue_SetReal(global->GetSlot(0), 2.5);
+    ScriptValue_SetString(global->GetSlot(1), "x");
+    ScriptValue_SetUndefined(global->GetSlot(2));
+    CMemoryBuffer buffer;
+    Globals_WriteToBuffer(&buffer);
+    std::vector<uint8_t> head;
+    Bytes_S32(head, 3);
+    Bytes_S32(head, 0);
+    Bytes_F64(head, 2.5);
+    Bytes_S32(head, 1);
+    Bytes_Text(head, "x");
+    Bytes_S32(head, VALUE_UNDEFINED);
+    Bytes_S32(head, 10000);
+    ASSERT_EQ(buffer.data.size(), head.size() + 10000u * 4u) << "10,000 flags as zeros";
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), buffer.data.begin()));
+
+    ScriptValue_SetReal(global->GetSlot(0), 9.0);
+    GlobalFlags_Table()[7] = 1;
+    buffer.Seek(0, 0);
+    EXPECT_TRUE(Globals_ReadFromBuffer(&buffer));
+    EXPECT_EQ(global->GetSlot(0)->real, 2.5);
+    EXPECT_STREQ(global->GetSlot(1)->str->text, "x");
+    EXPECT_EQ(GlobalFlags_Count(), 10000);
+    EXPECT_EQ(GlobalFlags_Table()[7], 0);
+
+    // A cut-off section changes nothing.
+    ScriptValue_SetReal(global->GetSlot(0), 9.0);
+    CMemoryBuffer cut(std::vector<uint8_t>(buffer.data.begin(), buffer.data.begin() + 200));
+    EXPECT_FALSE(Globals_ReadFromBuffer(&cut));
+    EXPECT_EQ(global->GetSlot(0)->real, 9.0);
+    EXPECT_EQ(GlobalFlags_Count(), 10000);
+
+    // A section saved by a game with another global count.
+    std::vector<uint8_t> other;
+    Bytes_S32(other, 2);
+    CMemoryBuffer otherBuffer(other);
+    EXPECT_NE(RaisedError([&] { Globals_ReadFromBuffer(&otherBuffer); }).find("Save game format has changed"),
+              std::string::npos);
+
+    // An empty flag table frees the table.
+    std::vector<uint8_t> noFlags;
+    Bytes_S32(noFlags, 3);
+    for (int i = 0; i < 3; ++i)
+        Bytes_S32(noFlags, VALUE_UNDEFINED);
+    Bytes_S32(noFlags, 0);
+    CMemoryBuffer noFlagsBuffer(noFlags);
+    EXPECT_TRUE(Globals_ReadFromBuffer(&noFlagsBuffer));
+    EXPECT_EQ(GlobalFlags_Count(), 0);
+    EXPECT_EQ(GlobalFlags_Table(), nullptr);
 }
 
 } // namespace

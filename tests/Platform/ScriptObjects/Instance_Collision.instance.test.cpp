@@ -16,7 +16,9 @@ namespace {
 
 using InstanceCollision = InstanceTest;
 
-InstanceBox Box(const CInstance* in) { return {in->bboxLeft, in->bboxTop, in->bboxRight, in->bboxBottom}; }
+InstanceBox Box(const CInstance* in) {
+    return {in->bboxLeft, in->bboxTop, in->bboxRight, in->bboxBottom};
+}
 
 TEST_F(InstanceCollision, BoundingBoxEdges) {
     services.sprites[0] = FakeSprite(16, 16, 1);
@@ -101,7 +103,8 @@ TEST_F(InstanceCollision, Ellipses) {
     // Degenerate: tested as the rectangle (a vertical segment through the box).
     EXPECT_TRUE(in->CollisionEllipse(15.0f, 0.0f, 15.0f, 100.0f, false));
     // Centre diagonally outside: only a box corner inside the ellipse counts.
-    EXPECT_FALSE(in->CollisionEllipse(0.0f, 0.0f, 12.0f, 22.0f, false)) << "the ellipse misses the corner (10, 20)";
+    EXPECT_FALSE(in->CollisionEllipse(0.0f, 0.0f, 12.0f, 22.0f, false))
+        << "the ellipse misses the corner (10, 20)";
     EXPECT_TRUE(in->CollisionEllipse(0.0f, 0.0f, 18.0f, 30.0f, false)) << "the corner (10, 20) lies inside";
     EXPECT_TRUE(in->CollisionEllipse(12.0f, 0.0f, 22.0f, 30.0f, false)) << "centre above the box, x within";
 

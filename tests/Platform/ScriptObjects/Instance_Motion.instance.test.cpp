@@ -21,8 +21,8 @@ TEST_F(InstanceMotion, CartesianAndPolarStayInStep) {
     struct Case {
         float h, v, direction, speed;
     };
-    for (Case c : {Case{0.0f, 2.0f, 270.0f, 2.0f}, Case{0.0f, -2.0f, 90.0f, 2.0f}, Case{0.0f, 0.0f, 0.0f, 0.0f},
-                   Case{-1.0f, 0.0f, 180.0f, 1.0f}}) {
+    for (Case c : {Case{0.0f, 2.0f, 270.0f, 2.0f}, Case{0.0f, -2.0f, 90.0f, 2.0f},
+                   Case{0.0f, 0.0f, 0.0f, 0.0f}, Case{-1.0f, 0.0f, 180.0f, 1.0f}}) {
         in->hSpeed = c.h;
         in->vSpeed = c.v;
         in->UpdateDirectionSpeed();
@@ -171,8 +171,9 @@ TEST_F(InstanceMotion, PathEndActions) {
     };
     // From position 0.9 at speed 2 on a 10-pixel path: the step overshoots
     // to 1.1, which is clamped to 1 first.
-    for (Case c : {Case{0, 1.0f, -1, 2.0f, 10.0f}, Case{1, 0.0f, 0, 2.0f, 0.0f}, Case{2, 0.0f, 0, 2.0f, 10.0f},
-                   Case{3, 1.0f, 0, -2.0f, 10.0f}, Case{7, 1.0f, -1, 2.0f, 10.0f}}) {
+    for (Case c :
+         {Case{0, 1.0f, -1, 2.0f, 10.0f}, Case{1, 0.0f, 0, 2.0f, 0.0f}, Case{2, 0.0f, 0, 2.0f, 10.0f},
+          Case{3, 1.0f, 0, -2.0f, 10.0f}, Case{7, 1.0f, -1, 2.0f, 10.0f}}) {
         CInstance* in = Make();
         in->StartPath(0, 2.0f, 1.0f, 0.0f, true, c.action);
         in->pathTimeline->pathPosition = 0.9f;

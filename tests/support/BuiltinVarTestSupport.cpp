@@ -1,0 +1,57 @@
+// Fakes and fixture for the built-in variable tests (see
+// BuiltinVarTestSupport.h).
+#include "support/BuiltinVarTestSupport.h"
+
+#include "Files/Code/Code_Access.h"
+
+FakeRooms::FakeRooms() {
+    room.speed = 30;
+    for (int i = 0; i < 8; ++i) {
+        room.backgrounds[i] = &backgrounds[i];
+        room.views[i] = &views[i];
+    }
+}
+
+void BuiltinVarTest::SetUp() {
+    InstanceTest::SetUp();
+    BuiltinVar_Clear();
+    BuiltinVar_Init();
+    BuiltinVar_SetRoomVariables(&rooms);
+    BuiltinVar_SetGameVariables(&game);
+    Room_TransitionKind() = 0;
+    self = Make(0.0f, 0.0f);
+}
+
+void BuiltinVarTest::TearDown() {
+    if (self != nullptr && self->physics != nullptr) {
+        delete self->physics;
+        self->physics = nullptr;
+    }
+    CString_Free(rooms.room.caption);
+    rooms.room.caption = nullptr;
+    BuiltinVar_SetRoomVariables(nullptr);
+    BuiltinVar_SetGameVariables(nullptr);
+    Script_ArgumentFrame() = ScriptArgumentFrame{};
+    BuiltinVar_Clear();
+    InstanceTest::TearDown();
+}
+
+ScriptValue BuiltinVarTest::Get(const char* name, int32_t index) {
+    ScriptValue out;
+    int32_t id = BuiltinVar_Find(name);
+    EXPECT_GE(id, 0) << name;
+    Instance_GetVariable(self, id, index, &out);
+    return out;
+}
+
+bool BuiltinVarTest::Set(const char* name, const ScriptValue& value, int32_t index) {
+    int32_t id = BuiltinVar_Find(name);
+    EXPECT_GE(id, 0) << name;
+    return Instance_SetVariable(self, id, index, &value);
+}
+
+bool BuiltinVarTest::Set(const char* name, double value, int32_t index) {
+    ScriptValue v;
+    ScriptValue_SetReal(&v, value);
+    return Set(name, v, index);
+}
