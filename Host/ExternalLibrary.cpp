@@ -8,8 +8,8 @@ struct HostLibrary {
 };
 
 HostLibrary* HostLibrary_Open(const std::string& folder, const std::string& fileName, std::string& why) {
-    if (fileName.empty() || fileName.find('/') != std::string::npos || fileName.find('\\') != std::string::npos ||
-        fileName.find("..") != std::string::npos) {
+    if (fileName.empty() || fileName.find('/') != std::string::npos ||
+        fileName.find('\\') != std::string::npos || fileName.find("..") != std::string::npos) {
         why = "refused: the name leaves the game folder";
         return nullptr;
     }

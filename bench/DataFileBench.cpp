@@ -34,22 +34,35 @@ struct GameSized {
 
     GameSized() {
         kkfixture::Description d;
-        for (int i = 0; i < 1815; ++i) d.code.push_back("vsl_Object_o" + std::to_string(i) + "_Step_0");
-        for (int i = 0; i < 56; ++i) d.scripts.push_back({"scr_" + std::to_string(i), i});
+        for (int i = 0; i < 1815; ++i)
+            d.code.push_back("vsl_Object_o" + std::to_string(i) + "_Step_0");
+        for (int i = 0; i < 56; ++i)
+            d.scripts.push_back({"scr_" + std::to_string(i), i});
         d.header.roomOrder.assign(213, 0);
         image = kkfixture::Build(d);
-        for (int i = 0; i < 2507; ++i) variableNames.push_back("var_" + std::to_string(i));
-        for (const std::string& n : variableNames) variables.push_back({n.c_str(), 0});
-        for (VarCell& v : variables) variableList.push_back(&v);
+        for (int i = 0; i < 2507; ++i)
+            variableNames.push_back("var_" + std::to_string(i));
+        for (const std::string& n : variableNames)
+            variables.push_back({n.c_str(), 0});
+        for (VarCell& v : variables)
+            variableList.push_back(&v);
         variableList.push_back(nullptr);
-        for (int i = 0; i < 169; ++i) callNames.push_back("builtin_" + std::to_string(i));
-        for (const std::string& n : callNames) calls.push_back({n.c_str(), 0});
-        for (BuiltinCell& c : calls) callList.push_back(&c);
+        for (int i = 0; i < 169; ++i)
+            callNames.push_back("builtin_" + std::to_string(i));
+        for (const std::string& n : callNames)
+            calls.push_back({n.c_str(), 0});
+        for (BuiltinCell& c : calls)
+            callList.push_back(&c);
         callList.push_back(nullptr);
         codeNames = d.code;
-        for (const std::string& n : codeNames) functions.push_back({n.c_str(), nullptr});
-        tables = CompiledCodeTables{variableList.data(), callList.data(), functions.data(),
-                                    static_cast<int32_t>(functions.size()), 2507, nullptr};
+        for (const std::string& n : codeNames)
+            functions.push_back({n.c_str(), nullptr});
+        tables = CompiledCodeTables{variableList.data(),
+                                    callList.data(),
+                                    functions.data(),
+                                    static_cast<int32_t>(functions.size()),
+                                    2507,
+                                    nullptr};
     }
     CompiledCodeTables tables{};
 };
@@ -67,7 +80,8 @@ void BM_LoadGameSizedDataFile(benchmark::State& state) {
     GameData_SetBuiltinRegistration([] {});
     CompiledCode_Install(&Game().tables);
     Builtin_Clear();
-    for (int i = 0; i < 3000; ++i) Builtin_Register(("builtin_" + std::to_string(i)).c_str(), NoBuiltin, -1);
+    for (int i = 0; i < 3000; ++i)
+        Builtin_Register(("builtin_" + std::to_string(i)).c_str(), NoBuiltin, -1);
     BuiltinVar_Init();
     static CompiledCodeInfo info;
     CompiledCodeInfo_Get(&info);
@@ -84,7 +98,8 @@ void BM_LoadGameSizedDataFile(benchmark::State& state) {
         bool ok = GameData_ReadHeaderChunks() && GameData_ProcessChunks();
         benchmark::DoNotOptimize(ok);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(Game().image.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(Game().image.size()));
     GameData_Free();
     GameData_SetBuiltinRegistration(nullptr);
     CompiledCode_Install(nullptr);

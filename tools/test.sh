@@ -28,4 +28,5 @@ mkdir -p "$corpus"
 build/fuzz/tools/kkfixture tools/demo/demo.json "$corpus/demo.win"
 build/fuzz/tools/kkfixture tests/fuzz/gamedata_seed.json "$corpus/seed.win"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build/fuzz/tests/fuzz/fuzz_gamedata -max_total_time=60 -max_len=65536 -print_final_stats=1 "$corpus"
+  build/fuzz/tests/fuzz/fuzz_gamedata -max_total_time=60 -max_len=65536 -print_final_stats=1 \
+  -artifact_prefix=build/fuzz/ "$corpus"

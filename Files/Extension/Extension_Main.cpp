@@ -52,11 +52,14 @@ bool ReadFunction(const CChunk& chunk, uint32_t at, CExtensionFunction& f) {
     uint32_t count = 0;
     image.U32(at + 20, count);
     if (!image.Contains(static_cast<uint64_t>(at) + 24, static_cast<uint64_t>(count) * 4))
-        return GameData_Fail(chunk, "the %u argument types of \"%s\" run past the file", count, f.name.c_str());
+        return GameData_Fail(chunk, "the %u argument types of \"%s\" run past the file", count,
+                             f.name.c_str());
     f.argumentCount = static_cast<int32_t>(count);
-    for (uint32_t i = 0; i < count && i < 16; ++i) image.I32(at + 24 + 4 * static_cast<uint64_t>(i), f.argumentTypes[i]);
+    for (uint32_t i = 0; i < count && i < 16; ++i)
+        image.I32(at + 24 + 4 * static_cast<uint64_t>(i), f.argumentTypes[i]);
     if (f.id < 0 || f.id > 0xFFFFF)
-        return GameData_Fail(chunk, "extension function \"%s\" has id %d outside 0..1048575", f.name.c_str(), f.id);
+        return GameData_Fail(chunk, "extension function \"%s\" has id %d outside 0..1048575", f.name.c_str(),
+                             f.id);
     return true;
 }
 
@@ -70,7 +73,8 @@ bool ReadFile(const CChunk& chunk, uint32_t at, CExtensionFile& file) {
     uint32_t count = 0;
     image.U32(at + 16, count);
     if (!image.Contains(static_cast<uint64_t>(at) + 20, static_cast<uint64_t>(count) * 4))
-        return GameData_Fail(chunk, "the %u functions of \"%s\" run past the file", count, file.fileName.c_str());
+        return GameData_Fail(chunk, "the %u functions of \"%s\" run past the file", count,
+                             file.fileName.c_str());
     file.functions.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t fAt = 0;
@@ -102,7 +106,8 @@ bool ReadPackage(const CChunk& chunk, uint32_t at, CExtensionPackage& package) {
 }
 
 void CloseLibraries() {
-    for (auto& [name, library] : g_Libraries) HostLibrary_Close(library);
+    for (auto& [name, library] : g_Libraries)
+        HostLibrary_Close(library);
     g_Libraries.clear();
 }
 
@@ -147,7 +152,8 @@ bool RunAll(bool init) {
             const std::string& name = init ? file.initFunction : file.finalFunction;
             if (name.empty()) continue;
             if (!RunNamed(*package, name,
-                          init ? "Could not locate initialization function " : "Could not locate finalization function "))
+                          init ? "Could not locate initialization function "
+                               : "Could not locate finalization function "))
                 return false;
         }
     }
@@ -205,11 +211,13 @@ bool Extension_Prepare() {
                 CallSlot& slot = g_Calls[static_cast<size_t>(f.id)];
                 slot.function = &f;
                 slot.stringFlags.assign(17, false);
-                for (int32_t a = 0; a <= 16; ++a) slot.stringFlags[static_cast<size_t>(a)] = f.ArgumentType(a) == 1;
+                for (int32_t a = 0; a <= 16; ++a)
+                    slot.stringFlags[static_cast<size_t>(a)] = f.ArgumentType(a) == 1;
                 slot.symbol = HostLibrary_Symbol(library, f.externalName.c_str());
                 if (library != nullptr && slot.symbol == nullptr)
-                    g_ReleaseConsole->Output("Extension function \"%s\" is not exported by \"%s\"; it returns 0\n",
-                                             f.externalName.c_str(), file.fileName.c_str());
+                    g_ReleaseConsole->Output(
+                        "Extension function \"%s\" is not exported by \"%s\"; it returns 0\n",
+                        f.externalName.c_str(), file.fileName.c_str());
                 slot.kind = kKindExternal;
             }
         }

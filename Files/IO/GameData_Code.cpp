@@ -21,13 +21,16 @@ constexpr int32_t kMaxVariables = 1 << 20;
 uint32_t TypeSize(uint32_t type) {
     switch (type) {
     case 0:
-    case 3: return 8;
+    case 3:
+        return 8;
     case 1:
     case 2:
     case 4:
     case 5:
-    case 6: return 4;
-    default: return 0;
+    case 6:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -55,7 +58,8 @@ bool PatchChain(const CChunk& chunk, const char* name, uint32_t first, uint32_t 
                 PatchKind kind) {
     const CDataImage& image = chunk.image;
     if (count > image.size / 4)
-        return GameData_Fail(chunk, "\"%s\" claims %u occurrences, more than the file has words", name, count);
+        return GameData_Fail(chunk, "\"%s\" claims %u occurrences, more than the file has words", name,
+                             count);
     int64_t at = first;
     for (uint32_t i = 0; i < count; ++i) {
         if (at < 0 || !image.Contains(static_cast<uint64_t>(at) + 4, 4))
@@ -114,9 +118,12 @@ void Code_ConvertOldOpcodes(uint8_t* bytecode, uint32_t length) {
         const uint32_t top = word >> 24;
         const uint32_t op = top & 0x1F;
         uint32_t converted = op;
-        if (op >= 1 && op <= 16) converted = op + 4;
-        else if (op >= 17 && op <= 22) converted = 21;
-        else if (op >= 23 && op <= 30) converted = op - 1;
+        if (op >= 1 && op <= 16)
+            converted = op + 4;
+        else if (op >= 17 && op <= 22)
+            converted = 21;
+        else if (op >= 23 && op <= 30)
+            converted = op - 1;
         uint32_t out = (word & 0xE0FFFFFFu) | (converted << 24);
         if (converted == 21) out = (out & 0xFFFF00FFu) | (((top - 16) & 0xFF) << 8);
         WriteLE32(bytecode + at, out);
@@ -163,7 +170,8 @@ bool VARI_LoadOld(const CChunk& chunk) {
         if (!RecordName(chunk, nameAt, name)) return false;
         const int32_t slot = VarName_FindOrAddGlobal(name ? name : "");
         if (slot < 0) return LoadError("variable", name);
-        if (!PatchChain(chunk, name ? name : "", first, count, static_cast<uint32_t>(slot), PatchKind::VariableOld))
+        if (!PatchChain(chunk, name ? name : "", first, count, static_cast<uint32_t>(slot),
+                        PatchKind::VariableOld))
             return false;
     }
     return true;
@@ -183,8 +191,8 @@ bool VARI_Load(const CChunk& chunk, int32_t formatVersion, bool objectModel) {
     // have is a broken file, not a request for gigabytes.
     if (globals < 0 || instances < 0 || locals < 0 || globals > kMaxVariables || instances > kMaxVariables ||
         locals > kMaxVariables)
-        return GameData_Fail(chunk, "variable counts %d, %d, %d lie outside 0..%d", globals, instances, locals,
-                             kMaxVariables);
+        return GameData_Fail(chunk, "variable counts %d, %d, %d lie outside 0..%d", globals, instances,
+                             locals, kMaxVariables);
     VarName_Reset(globals, instances, locals);
     g_DebugConsole->Output("got %d global variables\n", globals);
     g_DebugConsole->Output("got %d instance variables\n", instances);
@@ -210,10 +218,12 @@ bool VARI_Load(const CChunk& chunk, int32_t formatVersion, bool objectModel) {
             }
         }
         if (scope == -5 && (id < 0 || id >= (globals > 0 ? globals : 0)))
-            return GameData_Fail(chunk, "global variable \"%s\" has slot %d outside its %d slots", name, id, globals);
+            return GameData_Fail(chunk, "global variable \"%s\" has slot %d outside its %d slots", name, id,
+                                 globals);
         const int32_t slot = VarName_Register(name, scope, id);
         if (slot < 0) return LoadError("variable", name);
-        if (!PatchChain(chunk, name, first, count, static_cast<uint32_t>(slot), PatchKind::Variable)) return false;
+        if (!PatchChain(chunk, name, first, count, static_cast<uint32_t>(slot), PatchKind::Variable))
+            return false;
     }
     return true;
 }
@@ -228,7 +238,8 @@ bool FUNC_LoadOld(const CChunk& chunk, uint32_t start, uint32_t end) {
         if (!RecordName(chunk, nameAt, name)) return false;
         int32_t index = -1;
         if (!Builtin_ResolveName(name, &index) || index < 0) return LoadError("function", name);
-        if (!PatchChain(chunk, name ? name : "", first, count, static_cast<uint32_t>(index), PatchKind::Function))
+        if (!PatchChain(chunk, name ? name : "", first, count, static_cast<uint32_t>(index),
+                        PatchKind::Function))
             return false;
     }
     return true;
@@ -258,7 +269,8 @@ bool CodeList_Load(const CChunk& chunk, std::vector<int32_t>& out) {
     uint32_t count = 0;
     if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the code-id list runs past the chunk");
     out.resize(count);
-    for (uint32_t i = 0; i < count; ++i) out[i] = static_cast<int32_t>(chunk.ListOffset(i));
+    for (uint32_t i = 0; i < count; ++i)
+        out[i] = static_cast<int32_t>(chunk.ListOffset(i));
     return true;
 }
 

@@ -96,7 +96,8 @@ bool Room_LoadOrder(const CChunk& chunk, int32_t formatVersion) {
     if (!chunk.Has(at + 4, static_cast<uint64_t>(count) * 4))
         return GameData_Fail(chunk, "the room order of %u rooms runs past the header", count);
     std::vector<int32_t> order(count);
-    for (uint32_t i = 0; i < count; ++i) chunk.I32(at + 4 + 4 * static_cast<uint64_t>(i), order[i]);
+    for (uint32_t i = 0; i < count; ++i)
+        chunk.I32(at + 4 + 4 * static_cast<uint64_t>(i), order[i]);
     Room_SetOrder(order);
     return true;
 }

@@ -37,8 +37,8 @@ struct PluggedReader {
 };
 
 // The tags of later subsystems, in the order their managers are emptied.
-const char* const kPluggableTags[] = {"SOND", "AUDO", "AGRP", "SPRT", "BGND", "FONT", "SHDR",
-                                      "OBJT", "ROOM", "TGIN", "EMBI", "TXTR"};
+const char* const kPluggableTags[] = {"SOND", "AUDO", "AGRP", "SPRT", "BGND", "FONT",
+                                      "SHDR", "OBJT", "ROOM", "TGIN", "EMBI", "TXTR"};
 
 std::vector<PluggedReader>& Plugged() {
     static std::vector<PluggedReader> readers;
@@ -56,7 +56,8 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
     std::vector<uint8_t> data;
     std::vector<uint8_t> block(65536);
     size_t n;
-    while ((n = std::fread(block.data(), 1, block.size(), f)) > 0) data.insert(data.end(), block.begin(), block.begin() + n);
+    while ((n = std::fread(block.data(), 1, block.size(), f)) > 0)
+        data.insert(data.end(), block.begin(), block.begin() + n);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) return false;
@@ -134,13 +135,14 @@ bool IsHeaderTag(uint32_t tag) {
 bool CheckContainer() {
     const std::vector<uint8_t>& data = g_GameData.image;
     const char* path = g_Runner.gameFilePath.c_str();
-    if (data.size() < 8 || (std::memcmp(data.data(), "FORM", 4) != 0 && std::memcmp(data.data(), "MROF", 4) != 0))
+    if (data.size() < 8 ||
+        (std::memcmp(data.data(), "FORM", 4) != 0 && std::memcmp(data.data(), "MROF", 4) != 0))
         return GameData_FailFile("\"%s\" is not a game data file (no FORM container)", path);
     if (data.size() > 0xFFFFFFFFu) return GameData_FailFile("\"%s\" is larger than 4 GiB", path);
     const uint64_t formSize = ReadLE32(data.data() + 4);
     if (formSize + 8 != data.size())
-        return GameData_FailFile("\"%s\": the container's size field says %llu bytes, the file holds %llu", path,
-                                 static_cast<unsigned long long>(formSize),
+        return GameData_FailFile("\"%s\": the container's size field says %llu bytes, the file holds %llu",
+                                 path, static_cast<unsigned long long>(formSize),
                                  static_cast<unsigned long long>(data.size() - 8));
     for (uint64_t pos = 8; pos < data.size();) {
         if (pos + 8 > data.size())
@@ -148,10 +150,10 @@ bool CheckContainer() {
                                      static_cast<unsigned long long>(pos));
         const uint64_t length = ReadLE32(data.data() + pos + 4);
         if (pos + 8 + length > data.size())
-            return GameData_FailFile("\"%s\": chunk %s at offset %llu runs %llu bytes past the end of the file",
-                                     path, ChunkTag_Text(ReadLE32(data.data() + pos)).c_str(),
-                                     static_cast<unsigned long long>(pos),
-                                     static_cast<unsigned long long>(pos + 8 + length - data.size()));
+            return GameData_FailFile(
+                "\"%s\": chunk %s at offset %llu runs %llu bytes past the end of the file", path,
+                ChunkTag_Text(ReadLE32(data.data() + pos)).c_str(), static_cast<unsigned long long>(pos),
+                static_cast<unsigned long long>(pos + 8 + length - data.size()));
         pos += 8 + length;
     }
     return true;
@@ -204,7 +206,8 @@ bool ReadGameEnd(const CChunk& chunk) {
 }
 bool ReadOptions(const CChunk& chunk) {
     // A rejected layout version is not a broken file: the defaults stay.
-    Options_LoadChunk(chunk, g_GameHeader.formatVersion, g_GameHeader.version2Runtime, g_CommandLine.inAWindow);
+    Options_LoadChunk(chunk, g_GameHeader.formatVersion, g_GameHeader.version2Runtime,
+                      g_CommandLine.inAWindow);
     g_GameData.showCursor = g_Options.showCursor;
     return true;
 }
@@ -235,11 +238,26 @@ struct TagReader {
 // Second pass: one row per tag this loader reads itself. Pluggable tags
 // come from Plugged(); any other tag is unknown.
 const TagReader kPass2Readers[] = {
-    {"GEN8", ReadHeader2},   {"GEN7", ReadHeader2},        {"GENL", ReadHeader2},   {"CODE", ReadCode2},
-    {"GLOB", ReadGlobalInit}, {"FUNC", ReadFunctions},     {"BXEN", ReadGameEnd},   {"OPTN", ReadOptions},
-    {"LANG", Language_LoadChunk}, {"EXTN", ReadExtensions}, {"PATH", Paths_LoadChunk}, {"SCPT", Scripts_LoadChunk},
-    {"TMLN", TimeLines_LoadChunk}, {"TPAG", ReadTexturePages}, {"STRG", Ignored},   {"VARI", Ignored},
-    {"DAFL", Ignored},       {"HELP", Ignored},            {"RASP", Ignored},       {"PSPS", Ignored},
+    {"GEN8", ReadHeader2},
+    {"GEN7", ReadHeader2},
+    {"GENL", ReadHeader2},
+    {"CODE", ReadCode2},
+    {"GLOB", ReadGlobalInit},
+    {"FUNC", ReadFunctions},
+    {"BXEN", ReadGameEnd},
+    {"OPTN", ReadOptions},
+    {"LANG", Language_LoadChunk},
+    {"EXTN", ReadExtensions},
+    {"PATH", Paths_LoadChunk},
+    {"SCPT", Scripts_LoadChunk},
+    {"TMLN", TimeLines_LoadChunk},
+    {"TPAG", ReadTexturePages},
+    {"STRG", Ignored},
+    {"VARI", Ignored},
+    {"DAFL", Ignored},
+    {"HELP", Ignored},
+    {"RASP", Ignored},
+    {"PSPS", Ignored},
     {"STAT", Ignored},
 };
 
@@ -285,7 +303,8 @@ const CDataImage& GameData_Image() {
 bool GameData_SetChunkReader(const char* tag, ChunkReaderFunction reader, ChunkResetFunction reset) {
     if (tag == nullptr || std::strlen(tag) != 4) return false;
     bool pluggable = false;
-    for (const char* name : kPluggableTags) pluggable = pluggable || std::strcmp(name, tag) == 0;
+    for (const char* name : kPluggableTags)
+        pluggable = pluggable || std::strcmp(name, tag) == 0;
     if (!pluggable) return false;
     char text[5] = {};
     std::memcpy(text, tag, 4);
@@ -342,7 +361,8 @@ bool RunnerLoadGame() {
     SetImage();
     g_DebugConsole->Output("Loaded File %s(%d)\n", path.c_str(), static_cast<int>(g_GameData.image.size()));
     const uint8_t* img = g_GameData.image.data();
-    if (g_GameData.image.size() >= 4 && (std::memcmp(img, "FORM", 4) == 0 || std::memcmp(img, "MROF", 4) == 0))
+    if (g_GameData.image.size() >= 4 &&
+        (std::memcmp(img, "FORM", 4) == 0 || std::memcmp(img, "MROF", 4) == 0))
         g_DebugConsole->Output("IFF wad found\n");
     return true;
 }
@@ -353,7 +373,8 @@ bool DebugInfo_ReadChunks(const uint8_t* image, uint32_t size) {
         const uint32_t tag = ReadLE32(image + pos);
         const uint64_t length = ReadLE32(image + pos + 4);
         if (pos + 8 + length > size) break; // the companion is optional: stop at a broken chunk
-        g_DebugConsole->Output("Process Chunk: %s   %d\n", ChunkTag_Text(tag).c_str(), static_cast<int>(length));
+        g_DebugConsole->Output("Process Chunk: %s   %d\n", ChunkTag_Text(tag).c_str(),
+                               static_cast<int>(length));
         if (length >= 4) {
             const uint32_t at = static_cast<uint32_t>(pos + 8 + 4);
             if (tag == ChunkTag("DBGI")) g_GameData.debugInfo = at;

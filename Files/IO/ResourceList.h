@@ -39,7 +39,8 @@ public:
     int32_t Count() const { return static_cast<int32_t>(m_records.size()); }
     int32_t CountExisting() const {
         int32_t n = 0;
-        for (const auto& r : m_records) n += r != nullptr;
+        for (const auto& r : m_records)
+            n += r != nullptr;
         return n;
     }
     void Free() {

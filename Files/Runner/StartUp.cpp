@@ -19,6 +19,7 @@
 #include "Files/Object/Object_Lists.h"
 #include "Files/Room/Layer_Main.h"
 #include "Files/Room/Room_Runner.h"
+#include "Files/Room/Room_Chunks.h"
 #include "Files/Room/Room_World.h"
 #include "Files/Object/Object_Events.h"
 #include "Files/Runner/Caption.h"
@@ -187,6 +188,7 @@ void Runner_RegisterBuiltinFamilies() {
 bool Runner_DoTheWork() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     Crc32_InitTable();
+    RoomsObjects_RegisterChunkReaders();
     if (!LoadGameData()) {
         g_DebugConsole->Output("Failed to load the game\n");
         return false;

@@ -67,7 +67,8 @@ int32_t Script_Count() {
 
 int32_t Scripts_CountExisting() {
     int32_t n = 0;
-    for (const auto& s : g_Scripts) n += s != nullptr;
+    for (const auto& s : g_Scripts)
+        n += s != nullptr;
     return n;
 }
 
@@ -81,9 +82,11 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int argc, Scri
     g_CurrentArgs = args;
     g_CurrentArgCount = argc;
     std::vector<ScriptValue*> pointers(static_cast<size_t>(argc > 0 ? argc : 0));
-    for (int i = 0; i < argc; ++i) pointers[static_cast<size_t>(i)] = &args[i];
+    for (int i = 0; i < argc; ++i)
+        pointers[static_cast<size_t>(i)] = &args[i];
     reinterpret_cast<CompiledScriptFunction>(compiled->function)(self, other, result, argc, pointers.data());
-    for (int i = 0; i < argc; ++i) ScriptValue_Free(&args[i]);
+    for (int i = 0; i < argc; ++i)
+        ScriptValue_Free(&args[i]);
     g_CurrentArgs = savedArgs;
     g_CurrentArgCount = savedCount;
     return true;

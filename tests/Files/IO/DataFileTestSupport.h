@@ -136,7 +136,8 @@ protected:
     }
 
     template <int Id> static void Event(CInstance* self, CInstance*) { Calls().emplace_back(Id, self); }
-    template <int Id> static ScriptValue& Script(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
+    template <int Id>
+    static ScriptValue& Script(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
         Calls().emplace_back(Id, self);
         return result;
     }
@@ -152,16 +153,22 @@ protected:
         c.names = d.code;
         for (size_t i = 0; i < c.names.size() && i < 8; ++i) {
             const bool script = c.names[i].rfind("vsl_Script_", 0) == 0;
-            void* function = script ? reinterpret_cast<void*>(kScripts[i]) : reinterpret_cast<void*>(kEvents[i]);
+            void* function =
+                script ? reinterpret_cast<void*>(kScripts[i]) : reinterpret_cast<void*>(kEvents[i]);
             c.functions.push_back({c.names[i].c_str(), function});
         }
-        for (const std::string& v : d.compiledVariables) c.variables.push_back({v.c_str(), 0});
+        for (const std::string& v : d.compiledVariables)
+            c.variables.push_back({v.c_str(), 0});
         c.builtinRecords = builtinVariableRecords;
-        for (const std::string& v : c.builtinRecords) c.variables.push_back({v.c_str(), -1});
-        for (VarCell& v : c.variables) c.variableList.push_back(&v);
+        for (const std::string& v : c.builtinRecords)
+            c.variables.push_back({v.c_str(), -1});
+        for (VarCell& v : c.variables)
+            c.variableList.push_back(&v);
         c.variableList.push_back(nullptr);
-        for (const std::string& b : d.builtinCalls) c.calls.push_back({b.c_str(), 0});
-        for (BuiltinCell& b : c.calls) c.callList.push_back(&b);
+        for (const std::string& b : d.builtinCalls)
+            c.calls.push_back({b.c_str(), 0});
+        for (BuiltinCell& b : c.calls)
+            c.callList.push_back(&b);
         c.callList.push_back(nullptr);
         c.tables.variables = c.variableList.data();
         c.tables.builtins = c.callList.data();
@@ -174,7 +181,8 @@ protected:
 
     static void NoBuiltin(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {}
     static void RegisterBuiltins(const std::vector<std::string>& names) {
-        for (const std::string& n : names) Builtin_Register(n.c_str(), NoBuiltin, -1);
+        for (const std::string& n : names)
+            Builtin_Register(n.c_str(), NoBuiltin, -1);
     }
 
     bool Write(const std::vector<uint8_t>& bytes) { return kkfixture::WriteFile(path, bytes); }

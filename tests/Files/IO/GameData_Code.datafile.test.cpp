@@ -74,7 +74,8 @@ TEST_F(DataFileTest, ScriptsBindToTheCompiledFunctionAtTheirCodeIdAndConsumeArgu
     TestCompiledCode compiled;
     LinkCompiled(compiled, d);
     ASSERT_TRUE(Load(d));
-    for (int32_t i = 0; i < Script_Count(); ++i) Script_Get(i)->Link();
+    for (int32_t i = 0; i < Script_Count(); ++i)
+        Script_Get(i)->Link();
     EXPECT_EQ(Script_Get(1)->CompiledEntry(), &compiled.functions[2]);
     EXPECT_EQ(Script_Get(2)->CompiledEntry(), nullptr); // outside the table: binds nothing
     ScriptValue result;
@@ -92,15 +93,18 @@ TEST_F(DataFileTest, ScriptsBindToTheCompiledFunctionAtTheirCodeIdAndConsumeArgu
 std::vector<uint8_t> Chunk(const char* tag, const std::vector<uint32_t>& words) {
     std::vector<uint8_t> out(tag, tag + 4);
     const uint32_t n = static_cast<uint32_t>(words.size() * 4);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(n >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(n >> (8 * i)));
     for (uint32_t w : words)
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(w >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(w >> (8 * i)));
     return out;
 }
 
 std::vector<uint8_t> Container(const std::vector<std::vector<uint8_t>>& chunks) {
     std::vector<uint8_t> out = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
-    for (const auto& c : chunks) out.insert(out.end(), c.begin(), c.end());
+    for (const auto& c : chunks)
+        out.insert(out.end(), c.begin(), c.end());
     const uint32_t size = static_cast<uint32_t>(out.size() - 8);
     std::memcpy(out.data() + 4, &size, 4);
     return out;
@@ -116,7 +120,8 @@ TEST_F(DataFileTest, VariPatchesEachOccurrenceAndKeepsTheTopBits) {
     std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
     std::vector<uint8_t> gen8 = {'G', 'E', 'N', '8'};
     const uint32_t hl = static_cast<uint32_t>(header.size());
-    for (int i = 0; i < 4; ++i) gen8.push_back(static_cast<uint8_t>(hl >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        gen8.push_back(static_cast<uint8_t>(hl >> (8 * i)));
     gen8.insert(gen8.end(), header.begin(), header.end());
     // Layout: FORM(8) GEN8(8 + hl) CODE(8 + 24) VARI(8 + 12 + 20) NAME(8 + 8)
     const uint32_t code = 8 + 8 + hl;
@@ -139,7 +144,8 @@ TEST_F(DataFileTest, VariOccurrenceChainOutsideTheFileIsRefused) {
     std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
     std::vector<uint8_t> gen8 = {'G', 'E', 'N', '8'};
     const uint32_t hl = static_cast<uint32_t>(header.size());
-    for (int i = 0; i < 4; ++i) gen8.push_back(static_cast<uint8_t>(hl >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        gen8.push_back(static_cast<uint8_t>(hl >> (8 * i)));
     gen8.insert(gen8.end(), header.begin(), header.end());
     const uint32_t name = 8 + 8 + hl + 8 + 32 + 8;
     auto file = Container({gen8, Chunk("VARI", {0, 1, 0, name, static_cast<uint32_t>(-1), 0, 1, 0x7FFFFFF0u}),
@@ -152,7 +158,8 @@ TEST_F(DataFileTest, VariShorterThanThirtyTwoBytesIsNotRead) {
     std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
     std::vector<uint8_t> gen8 = {'G', 'E', 'N', '8'};
     const uint32_t hl = static_cast<uint32_t>(header.size());
-    for (int i = 0; i < 4; ++i) gen8.push_back(static_cast<uint8_t>(hl >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        gen8.push_back(static_cast<uint8_t>(hl >> (8 * i)));
     gen8.insert(gen8.end(), header.begin(), header.end());
     std::vector<uint8_t> shortVari = Chunk("VARI", {5, 0, 3, 0, 0, 0, 0, 0});
     shortVari[4] = 31;
@@ -171,7 +178,8 @@ TEST_F(DataFileTest, FuncNamesThatDoNotResolveEndTheLoad) {
     Description d = Linked();
     d.functions = {"no_such_builtin"};
     EXPECT_FALSE(Load(d));
-    EXPECT_NE(GameData_Error().find("Error on load\nUnable to find function no_such_builtin"), std::string::npos);
+    EXPECT_NE(GameData_Error().find("Error on load\nUnable to find function no_such_builtin"),
+              std::string::npos);
     RegisterBuiltins({"no_such_builtin"});
     EXPECT_TRUE(Load(d));
 }
@@ -182,14 +190,13 @@ TEST_F(DataFileTest, OldOpcodesConvertThroughTheTable) {
         uint32_t newWord;
     };
     const Case cases[] = {
-        {0x00000000u, 0x00000000u}, // 0 stays
-        {0x01000000u, 0x05000000u}, // 1..16: + 4
-        {0x10000000u, 0x14000000u},
-        {0x14000000u, 0x15000400u}, // 20: compare, kind 4 in bits 8-15
-        {0x11000000u, 0x15000100u}, // 17: compare, kind 1
-        {0x17000000u, 0x16000000u}, // 23..30: - 1
-        {0x1F000000u, 0x1F000000u}, // 31 stays
-        {0x81000000u, 0x85000000u}, // bits 29-31 are kept
+        {0x00000000u, 0x00000000u},                             // 0 stays
+        {0x01000000u, 0x05000000u},                             // 1..16: + 4
+        {0x10000000u, 0x14000000u}, {0x14000000u, 0x15000400u}, // 20: compare, kind 4 in bits 8-15
+        {0x11000000u, 0x15000100u},                             // 17: compare, kind 1
+        {0x17000000u, 0x16000000u},                             // 23..30: - 1
+        {0x1F000000u, 0x1F000000u},                             // 31 stays
+        {0x81000000u, 0x85000000u},                             // bits 29-31 are kept
     };
     for (const Case& c : cases) {
         uint8_t bytes[4];

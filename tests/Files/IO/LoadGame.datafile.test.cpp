@@ -26,11 +26,13 @@ std::vector<uint8_t> WithChunks(const std::vector<std::pair<std::string, std::ve
     for (const auto& [tag, payload] : chunks) {
         out.insert(out.end(), tag.begin(), tag.end());
         const uint32_t n = static_cast<uint32_t>(payload.size());
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(n >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(n >> (8 * i)));
         out.insert(out.end(), payload.begin(), payload.end());
     }
     const uint32_t size = static_cast<uint32_t>(out.size() - 8);
-    for (int i = 0; i < 4; ++i) out[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
     return out;
 }
 
@@ -64,8 +66,8 @@ TEST_F(DataFileTest, RoomOrderSitsWhereEachFormatPutsIt) {
         int version;
         uint32_t at;
     };
-    const Case cases[] = {{6, 36}, {7, 36}, {8, 100}, {9, 100}, {10, 104}, {11, 112},
-                          {12, 120}, {13, 124}, {14, 128}, {17, 128}};
+    const Case cases[] = {{6, 36},   {7, 36},   {8, 100},  {9, 100},  {10, 104},
+                          {11, 112}, {12, 120}, {13, 124}, {14, 128}, {17, 128}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         EXPECT_EQ(Header_RoomOrderOffset(c.version), c.at);
@@ -194,8 +196,8 @@ TEST_F(DataFileTest, ChunksOfLaterSubsystemsGoToTheirRegisteredReader) {
     static int sprites = 0;
     static int resets = 0;
     sprites = resets = 0;
-    ASSERT_TRUE(GameData_SetChunkReader("SPRT", [](const CChunk& c) { return ++sprites, c.length == 4; },
-                                        [] { ++resets; }));
+    ASSERT_TRUE(GameData_SetChunkReader(
+        "SPRT", [](const CChunk& c) { return ++sprites, c.length == 4; }, [] { ++resets; }));
     EXPECT_FALSE(GameData_SetChunkReader("XBAD", nullptr, nullptr)); // only the known tags plug in
     const std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
     EXPECT_TRUE(LoadBytes(WithChunks({{"GEN8", header}, {"SPRT", {0, 0, 0, 0}}, {"ROOM", {0, 0, 0, 0}}})));
@@ -207,8 +209,8 @@ TEST_F(DataFileTest, ChunksOfLaterSubsystemsGoToTheirRegisteredReader) {
 TEST_F(DataFileTest, RoomOrderWalks) {
     Room_SetOrder({5, 2, 9});
     EXPECT_EQ(Room_Next(5), 2);
-    EXPECT_EQ(Room_Next(9), -1);  // the last room
-    EXPECT_EQ(Room_Next(7), -1);  // not in the order
+    EXPECT_EQ(Room_Next(9), -1); // the last room
+    EXPECT_EQ(Room_Next(7), -1); // not in the order
     EXPECT_EQ(Room_Previous(2), 5);
     EXPECT_EQ(Room_Previous(5), -1);
     EXPECT_EQ(Room_Last(), 9);

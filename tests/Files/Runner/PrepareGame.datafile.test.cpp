@@ -28,8 +28,8 @@ TEST_F(DataFileTest, PreparationPrintsEveryStepInOrder) {
 
 TEST_F(DataFileTest, GlobalInitialisationCodeRunsOnTheGlobalObject) {
     Description d;
-    d.code = {"vsl_Script_a", "vsl_Object_x_Create_0", "vsl_Object_y_Step_0", "vsl_RoomCC_r_1_Create",
-              "vsl_Object_z_Step_0", "vsl_Object_init_Other_0"};
+    d.code = {"vsl_Script_a",          "vsl_Object_x_Create_0", "vsl_Object_y_Step_0",
+              "vsl_RoomCC_r_1_Create", "vsl_Object_z_Step_0",   "vsl_Object_init_Other_0"};
     d.globalInit = {5, 2};
     TestCompiledCode compiled;
     LinkCompiled(compiled, d);
@@ -62,7 +62,8 @@ TEST_F(DataFileTest, AnInvalidConstantNameStopsPreparation) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(PrepareGame());
     const std::string shown = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(shown.find("Constant name 2bad  is not valid.\nFailed to define the constants.\n"), std::string::npos)
+    EXPECT_NE(shown.find("Constant name 2bad  is not valid.\nFailed to define the constants.\n"),
+              std::string::npos)
         << shown;
     EXPECT_EQ(debug.text.find("Script_Prepare()"), std::string::npos);
 }
