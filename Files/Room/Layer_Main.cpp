@@ -19,6 +19,7 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Run/GameStep.h"
+#include "Files/Runner/Timing.h"
 #include "Platform/ScriptObjects/CInstance.h"
 
 namespace {
@@ -1206,6 +1207,7 @@ void Layer_Install() {
     i.layerByName = HookLayerByName;
     i.placeOnLayer = HookPlaceOnLayer;
     GameStep_Hooks().layersStep = HookStep;
+    if (g_resources.gameSpeed == nullptr) g_resources.gameSpeed = [] { return g_GameClock.GetSpeed(); };
 }
 
 void Layer_Uninstall() {
