@@ -130,7 +130,9 @@ void RunPlacedInstanceCode(CRoomData* room) {
 }
 
 void RunRoomCreationCode(CRoomData* room) {
-    if (room->creation_code_name.empty() || room->creation_code == nullptr) return;
+    // The data file's room entries give the code entry only; its name is
+    // the entry's own, so the code alone decides.
+    if (room->creation_code == nullptr) return;
     const CurrentEvent saved = CurrentEvent_Get();
     CurrentEvent_SetEvent(-2, -1, -1);
     CInstance* self = nullptr;

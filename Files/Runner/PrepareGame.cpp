@@ -3,6 +3,7 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Call.h"
+#include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/IO/GameData_Code.h"
@@ -13,20 +14,12 @@
 #include "Files/Support/Support_Runner.h"
 #include "Files/TimeLine/TimeLine_Main.h"
 
-#include <cctype>
 #include <string>
+#include <vector>
 
 namespace {
 
 int32_t (*g_ObjectCounter)() = nullptr;
-
-bool IsIdentifier(const std::string& name) {
-    if (name.empty()) return false;
-    if (!(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_')) return false;
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
-    return true;
-}
 
 // The legacy and new sound steps belong to the audio engine; with none
 // linked there is nothing to prepare.
@@ -68,14 +61,15 @@ void PrepareGame_SetObjectCounter(int32_t (*counter)()) {
 }
 
 bool ConstantTable_CheckNames() {
-    for (const std::string& name : g_Options.constantNames) {
-        if (!IsIdentifier(name)) {
-            std::string text = "Constant name " + name + "  is not valid.";
-            Support_MessageBox(text.c_str());
-            return false;
-        }
+    // The constant table shows the refusal through its message-box hook.
+    ConstantTable_Hooks().messageBox = Support_MessageBox;
+    std::vector<const char*> names;
+    std::vector<const char*> values;
+    for (size_t i = 0; i < g_Options.constantNames.size(); ++i) {
+        names.push_back(g_Options.constantNames[i].c_str());
+        values.push_back(g_Options.constantValues[i].c_str());
     }
-    return true;
+    return Code_Constant_Prepare(static_cast<int32_t>(names.size()), names.data(), values.data());
 }
 
 bool Script_Prepare() {

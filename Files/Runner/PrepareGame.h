@@ -16,8 +16,8 @@ bool Script_Prepare();
 bool TimeLine_Prepare();
 bool Object_Prepare();
 bool Room_Prepare();
-// The option constants' names must be identifiers; false (after showing
-// "Constant name %s  is not valid.") at the first that is not.
+// Defines the option constants kept from OPTN; false (after the constant
+// table showed "Constant name %s  is not valid.") at the first bad name.
 bool ConstantTable_CheckNames();
 // The object manager tells the object step how many objects it holds.
 void PrepareGame_SetObjectCounter(int32_t (*counter)());

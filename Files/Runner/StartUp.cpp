@@ -25,6 +25,7 @@
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/PrepareGame.h"
+#include "Files/Function/Function_Math.h"
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Base/Crc32.h"
@@ -62,11 +63,13 @@ void LayerFamily_Register() {
 }
 
 const BuiltinFamily kFamilies[] = {
-    {"HighScore..", nullptr},  {"Game..", Object_RegisterGameBuiltins},     {"Math..", nullptr},     {"Graphic..", nullptr},
-    {"Action..", nullptr},     {"File..", nullptr},     {"Resource..", nullptr}, {"Interaction..", nullptr},
-    {"3D..", nullptr},         {"Particle..", nullptr}, {"Misc..", nullptr},     {"DS..", nullptr},
-    {"Sound..", nullptr},      {"Physics..", nullptr},  {"Gamepad..", nullptr},  {"Buffers..", nullptr},
-    {"Networking..", nullptr}, {"Shaders..", nullptr},  {"Tavi..", LayerFamily_Register},
+    {"HighScore..", nullptr}, {"Game..", Object_RegisterGameBuiltins}, {"Math..", MathFamily_Register},
+    {"Graphic..", nullptr},   {"Action..", nullptr},                   {"File..", nullptr},
+    {"Resource..", nullptr},  {"Interaction..", nullptr},              {"3D..", nullptr},
+    {"Particle..", nullptr},  {"Misc..", nullptr},                     {"DS..", nullptr},
+    {"Sound..", nullptr},     {"Physics..", nullptr},                  {"Gamepad..", nullptr},
+    {"Buffers..", nullptr},   {"Networking..", nullptr},               {"Shaders..", nullptr},
+    {"Tavi..", LayerFamily_Register},
 };
 
 void SetPendingRoom(int32_t room) {

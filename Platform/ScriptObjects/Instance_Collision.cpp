@@ -395,8 +395,8 @@ bool CInstance::CollisionEllipse(float x1, float y1, float x2, float y2, bool pr
 bool CInstance::CollisionInstance(CInstance* other, bool precise) {
     ProfileMark mark(Profiler::Collision_Instance);
     if (other == this || other == nullptr || Destroyed(this) || Destroyed(other)) return false;
-    bool selfSkeleton = GetSkeleton() != nullptr && maskIndex < 0;
-    bool otherSkeleton = other->GetSkeleton() != nullptr && other->maskIndex < 0;
+    bool selfSkeleton = skeleton != nullptr && maskIndex < 0;
+    bool otherSkeleton = other->skeleton != nullptr && other->maskIndex < 0;
     if (selfSkeleton) return CollisionSkeleton(this, other, precise);
     if (otherSkeleton) return CollisionSkeleton(other, this, precise);
 
@@ -430,7 +430,7 @@ bool CInstance::CollisionSkeleton(CInstance* self, CInstance* other, bool precis
     if (!HasFrames(theirs)) return false;
     ISprite* mine = self->MaskSprite();
     bool anyPrecise = theirs->Geometry().precise || (mine != nullptr && mine->Geometry().precise);
-    if (!precise || !anyPrecise) return true;
+    if (!precise || !anyPrecise || self->skeleton == nullptr) return true;
     bool round = RoundsCoordinates();
     ImagePlacement at = PlacementOf(self, round);
     ImagePlacement otherAt = PlacementOf(other, round);

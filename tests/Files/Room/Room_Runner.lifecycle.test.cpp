@@ -6,7 +6,9 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Frame.h"
+#include "Platform/ProcessExit.h"
 #include "Platform/ScriptObjects/CInstance.h"
+#include "Win32/CommandLine.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -186,6 +188,29 @@ TEST(RoomChange, RestartRunsTheFirstRoomAgainWithGameStart) {
     EXPECT_EQ(Room_Current(), r1);
     EXPECT_EQ(game.TakeLog(),
               (Log{"precreate:100001", "create:100001", "gamestart:100001", "roomstart:100001"}));
+}
+
+TEST(RoomStart, HeadlessRunEndsAfterTheFirstRoomsCreationCode) {
+    GameHarness game;
+    const int32_t o = game.Object("oThing");
+    LogLifeEvents(game, o);
+    const int32_t r = game.Room("rFirst");
+    game.Place(r, o, 0, 0);
+    game.RoomCode(r, [&game](CInstance*, CInstance*) { game.Log("roomcode"); });
+    const bool saved = g_CommandLine.headless;
+    g_CommandLine.headless = true;
+    Process_SetExitCode(0);
+    Process_BeginCapture();
+    int code = -1;
+    try {
+        game.Start();
+    } catch (const ProcessExitRequest& exit) {
+        code = exit.code;
+    }
+    Process_EndCapture();
+    g_CommandLine.headless = saved;
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(game.TakeLog(), (Log{"precreate:100001", "create:100001", "gamestart:100001", "roomcode"}));
 }
 
 TEST(RoomChange, IndexWithoutResourceStartsAnEmptyRoom) {

@@ -208,3 +208,48 @@ TEST_F(InstanceMotion, DeactivationMarksTheActiveListsOnlyOnChange) {
 }
 
 } // namespace
+
+namespace {
+
+class FakeSkeleton : public ISkeletonInstance {
+public:
+    explicit FakeSkeleton(int32_t* frames) : frameCount(frames) {}
+    void Free() override {}
+    float AnimationTime() const override { return time; }
+    void SetAnimationTime(float t) override { time = t; }
+    int32_t GetAnimationFrames(ISprite*) override { return *frameCount; }
+    int32_t* frameCount;
+    float time = 0.0f;
+};
+
+class SkeletonSprite : public FakeSprite {
+public:
+    SkeletonSprite() : FakeSprite(16, 16, 1) { geometry.kind = SPRITE_KIND_SKELETON; }
+    ISkeletonInstance* NewSkeletonInstance() override { return new FakeSkeleton(&frames); }
+    int32_t frames = 10;
+};
+
+TEST_F(InstanceMotion, SkeletonFramesRescaleTheImageIndex) {
+    SkeletonSprite* sprite = new SkeletonSprite();
+    struct OneSprite : FakeServices {
+        ISprite* GetSprite(int32_t index) override { return index == 5 ? held : nullptr; }
+        ISprite* held = nullptr;
+    } skeletonServices;
+    skeletonServices.held = sprite;
+    Instance_SetServices(&skeletonServices);
+    CInstance* in = Make();
+    in->SetSpriteIndex(5);
+    ASSERT_NE(in->skeleton, nullptr) << "a skeleton sprite gives the instance skeleton state";
+    EXPECT_EQ(in->GetImageNumber(), 10.0);
+    in->imageIndex = 4.0f;
+    EXPECT_EQ(in->GetImageIndex(), 4.0) << "the first read notes the frame count";
+    static_cast<FakeSkeleton*>(in->skeleton)->time = 9.0f;
+    sprite->frames = 20;
+    EXPECT_EQ(in->GetImageIndex(), 8.0) << "the animation got twice as long";
+    EXPECT_EQ(static_cast<FakeSkeleton*>(in->skeleton)->time, 18.0f);
+    delete in;
+    Instance_SetServices(&services);
+    delete sprite;
+}
+
+} // namespace
