@@ -53,8 +53,6 @@ struct BuiltinFamily {
     void (*registerFamily)();
 };
 
-// The families register themselves here as they arrive; the labels and
-// their order are fixed.
 // The layer area plugs into rooms, room start and the step as it registers
 // its built-ins.
 void LayerFamily_Register() {
@@ -62,6 +60,8 @@ void LayerFamily_Register() {
     Layer_RegisterBuiltins();
 }
 
+// The families register themselves here as they arrive; the labels and
+// their order are fixed.
 const BuiltinFamily kFamilies[] = {
     {"HighScore..", nullptr}, {"Game..", Object_RegisterGameBuiltins}, {"Math..", MathFamily_Register},
     {"Graphic..", nullptr},   {"Action..", nullptr},                   {"File..", nullptr},
