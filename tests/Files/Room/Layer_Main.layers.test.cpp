@@ -281,3 +281,25 @@ TEST_F(LayersTest, LayersScrollEachStep) {
     EXPECT_EQ(CallReal("layer_get_x", {Str("sky")}), 3.0);
     EXPECT_EQ(CallReal("layer_get_y", {Str("sky")}), -4.0);
 }
+
+TEST_F(LayersTest, PersistentInstancesKeepTheirLayerNameAcrossRooms) {
+    const int32_t object = game->Object("oHero", -1, true);
+    game->Room("r0");
+    LoadRoom(roomstest::RoomSpec{}, {{.name = "hud", .id = 40, .type = 0, .depth = -50}});
+    game->Start();
+    const double named = CallReal("layer_create", {Real(7), Str("HUD")});
+    CInstance* onNamed = Instance_CreateLayer(object, 0, 0, static_cast<int32_t>(named));
+    CInstance* onDynamic = Instance_CreateDepth(object, 0, 0, 33.5f);
+    const int32_t a = onNamed->id, b = onDynamic->id;
+    Room_End(false);
+    Room_Start(1, false);
+    CRoomData* room = Run_Room();
+    // The next room's own "hud" layer takes the first; the second lands on
+    // the dynamic layer of its depth.
+    EXPECT_EQ(game->Find(a)->layerId, 40);
+    EXPECT_EQ(game->Find(a)->depth, -50.0f);
+    CRoomLayer* dynamic = Layer_FindById(room, game->Find(b)->layerId);
+    ASSERT_NE(dynamic, nullptr);
+    EXPECT_TRUE(dynamic->dynamic);
+    EXPECT_EQ(dynamic->depth, 33);
+}
