@@ -235,6 +235,7 @@ bool CRoomData::ReadEntry(uint32_t entryOffset, const DataImage& image, int32_t 
         uint32_t layerCount = 0;
         if (!image.U32(at + 88, &layerList) || !image.List(layerList, &layerCount))
             return Fail(error, "room layer list", at + 88);
+        if (g_hooks.layersCheck != nullptr && !g_hooks.layersCheck(layerList, image, error)) return false;
     }
 
     // Backgrounds and views: at most one entry per slot.

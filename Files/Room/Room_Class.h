@@ -20,10 +20,25 @@
 
 #include "Files/Base/DataImage.h"
 #include "Platform/Hash/HashTable.h"
+#include "Platform/Hash/OpenHashMap.h"
 #include "Platform/ScriptObjects/CInstance.h"
 
 class CInstance;
 struct CCode;
+struct CRoomLayer;
+struct CLayerElement;
+struct CLayerInstanceElement;
+
+// The room's layer model (kept by Layer_Main): the layer list in ascending
+// depth and the id maps, made on first use.
+struct RoomLayerList {
+    CRoomLayer* first = nullptr;
+    CRoomLayer* last = nullptr;
+    int32_t count = 0;
+};
+using LayerIdMap = OpenHashMap<int32_t, CRoomLayer*, OpenHashTraitsInt>;
+using ElementIdMap = OpenHashMap<int32_t, CLayerElement*, OpenHashTraitsInt>;
+using InstanceElementMap = OpenHashMap<int32_t, CLayerInstanceElement*, OpenHashTraitsInt>;
 
 struct RoomBackground {
     bool visible = false;
@@ -143,6 +158,9 @@ struct RoomHooks {
     void (*layerRemoveInstance)(CRoomData* room, CInstance* instance) = nullptr;
     void (*layerSyncActivation)(CRoomData* room, CInstance* instance, bool active) = nullptr;
     void (*layerUpdateDepth)(CRoomData* room, CInstance* instance) = nullptr;
+    // Checks the layer list before anything of the room changes (false with
+    // the reason); layersLoad then trusts it.
+    bool (*layersCheck)(uint32_t listOffset, const DataImage& image, std::string* error) = nullptr;
     void (*layersLoad)(CRoomData* room, uint32_t listOffset, const DataImage& image) = nullptr;
     void (*layersCopy)(CRoomData* destination, const CRoomData* source) = nullptr;
     void (*layersClear)(CRoomData* room) = nullptr;
@@ -240,6 +258,11 @@ public:
     std::string name;
     bool owns_tables = false;
     int32_t room_format = 0;
+    RoomLayerList layers;
+    LayerIdMap* layer_map = nullptr;
+    ElementIdMap* element_map = nullptr;
+    CLayerElement* last_element = nullptr;
+    InstanceElementMap* instance_element_map = nullptr;
 
 private:
     void ResetFields();

@@ -81,7 +81,11 @@ void TakeOverCarried(CRoomData* room) {
             if (g_GameData.version2Runtime) target->depth = c->depth;
             target->CopyFrom(c, true);
             target->instanceFlags &= ~INSTANCE_ON_LAYER;
+            target->layerId = -1;
             room->AddInstance(target);
+            // Adding put it on a layer of its own depth; it goes on the
+            // carried layer below instead.
+            if (hooks.layerRemoveInstance != nullptr) hooks.layerRemoveInstance(room, target);
         }
         target->instanceFlags &= ~INSTANCE_ON_LAYER;
         target->layerId = layer;

@@ -18,6 +18,7 @@
 #include "Files/IO/LoadGame.h"
 #include "Files/Networking/Network_Runner.h"
 #include "Files/Object/Object_Lists.h"
+#include "Files/Room/Layer_Main.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Room/Room_Chunks.h"
 #include "Files/Room/Room_World.h"
@@ -60,6 +61,13 @@ struct BuiltinFamily {
     void (*registerFamily)();
 };
 
+// The layer area plugs into rooms, room start and the step as it registers
+// its built-ins.
+void LayerFamily_Register() {
+    Layer_Install();
+    Layer_RegisterBuiltins();
+}
+
 // The families register themselves here as they arrive; the labels and
 // their order are fixed.
 const BuiltinFamily kFamilies[] = {
@@ -69,7 +77,7 @@ const BuiltinFamily kFamilies[] = {
     {"Particle..", nullptr},  {"Misc..", nullptr},            {"DS..", nullptr},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", nullptr},
     {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
-    {"Tavi..", nullptr},
+    {"Tavi..", LayerFamily_Register},
 };
 
 void SetPendingRoom(int32_t room) {
