@@ -82,7 +82,7 @@ ScriptValue Object(void* p) {
     return v;
 }
 
-std::string ErrorMessageOf(const std::function<void()>& f) {
+std::string ErrorReportOf(const std::function<void()>& f) {
     ErrorSwitches savedSwitches = Error_Switches();
     ErrorHooks savedHooks = Error_Hooks();
     Error_Reset();
@@ -96,6 +96,11 @@ std::string ErrorMessageOf(const std::function<void()>& f) {
     Error_Reset();
     Error_Switches() = savedSwitches;
     Error_Hooks() = savedHooks;
+    return report;
+}
+
+std::string ErrorMessageOf(const std::function<void()>& f) {
+    const std::string report = ErrorReportOf(f);
     // The message follows the header's two empty lines and ends its line.
     size_t at = report.find("\n\n\n");
     if (at == std::string::npos) return "";

@@ -30,6 +30,9 @@ ScriptValue Object(void* p);
 // so that VM_Error returns and the code goes on to its fallback result;
 // returns the message of the first runtime error raised, or "" when none was.
 std::string ErrorMessageOf(const std::function<void()>& f);
+// Runs f with runtime errors routed to a game end instead of the process
+// exit; the whole report text, "" when no error was raised.
+std::string ErrorReportOf(const std::function<void()>& f);
 
 // Sets the current built-in to an entry with this name for its lifetime.
 class CurrentBuiltinScope {

@@ -2,7 +2,7 @@
 // reading back the message, and small constructors for values.
 #pragma once
 
-#include "Files/Base/Console.h"
+#include "support/ConversionTestSupport.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/ScriptValue.h"
 
@@ -12,20 +12,7 @@
 // Runs fn with runtime errors routed to a game end instead of the process
 // exit, and answers the report text ("" when no error was raised).
 inline std::string RaisedError(const std::function<void()>& fn) {
-    ErrorSwitches saved = Error_Switches();
-    ErrorHooks savedHooks = Error_Hooks();
-    Error_Reset();
-    Error_Switches().headless = true;
-    Error_Switches().gameEndOnError = true;
-    Error_Hooks().gameEnd = [] {};
-    static DummyConsole s_silent;
-    Error_Hooks().console = &s_silent;
-    fn();
-    std::string report = Error_Shown() ? Error_Last() : "";
-    Error_Reset();
-    Error_Switches() = saved;
-    Error_Hooks() = savedHooks;
-    return report;
+    return valuetest::ErrorReportOf(fn);
 }
 
 inline ScriptValue RealValue(double x) {
