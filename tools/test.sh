@@ -15,7 +15,7 @@ run_suite() {
 
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DKK_SANITIZE=ON
+  run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DKK_SANITIZE=ON -DKK_BENCH=OFF
 
 # The loaders' fuzz targets (libFuzzer) need clang: their own build folder,
 # a corpus seeded with the demo data file, 60 seconds each. A crash or a

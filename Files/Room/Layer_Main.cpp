@@ -30,6 +30,10 @@ template <typename T> struct Pool {
     std::vector<T*> free;
     int32_t growth = 0;
 
+    // A run that ends where it stands (a head-less run after the first
+    // room's creation code) still hands every free record back.
+    ~Pool() { Clear(); }
+
     void Init(int32_t n) {
         growth = n;
         Grow();
