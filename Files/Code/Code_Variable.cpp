@@ -8,6 +8,8 @@
 // still hold.
 #include "Files/Code/Code_Variable.h"
 
+#include <climits>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -154,6 +156,8 @@ int32_t VarName_Register(const char* name, int32_t scope, int32_t index) {
     default:
         break;
     }
+    // A slot from a damaged file that has no id is refused, not wrapped.
+    if (index < 0 || index > INT32_MAX - kUserVarBase) return -1;
     return kUserVarBase + index;
 }
 

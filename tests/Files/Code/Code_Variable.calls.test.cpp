@@ -1,5 +1,6 @@
 // Variable name tables: registration by scope, look-ups, names of ids and
 // the local-name block of the function chunk.
+#include <climits>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -40,6 +41,13 @@ TEST_F(VarNames, RegistrationAndLookups) {
     EXPECT_EQ(VarName_IdOfName("hp", 0), -1);
     EXPECT_EQ(VarName_IdOfName("score_total", 3), 100001);
     EXPECT_EQ(VarName_IdOfName("x", 0), 0);
+}
+
+TEST_F(VarNames, ASlotWithNoIdIsRefused) {
+    // A damaged variable chunk can name any slot; one past the id space is
+    // refused instead of wrapping around.
+    EXPECT_EQ(VarName_Register("far", 0, 2147483642), -1);
+    EXPECT_EQ(VarName_Register("last", 0, INT32_MAX - 100000), INT32_MAX);
 }
 
 TEST_F(VarNames, NewPropertyNamesGetOneSlot) {
