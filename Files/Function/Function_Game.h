@@ -68,6 +68,14 @@ int32_t Geometry_RectangleInCircle(float sx1, float sy1, float sx2, float sy2, f
 // (up to maxNames).
 int32_t Zip_ExtractAll(const char* archive, const char* destination, std::vector<std::string>* names,
                        int32_t maxNames);
+// Writes the back buffer as a PNG named by a relative path in the save area
+// (names that are absolute or climb with ".." are refused with an error).
+// False when nothing was written.
+bool Screen_SaveToFile(const char* name);
+// The PNG writer under it: the image goes to a temporary file beside target
+// and is renamed into place when complete.
+struct GRScreenGrab;
+bool Screen_WritePng(const std::string& target, const GRScreenGrab& grab);
 double OS_GetType();
 void Pause_Request();
 // True once after Pause_Request (the platform layer's pause event).

@@ -8,6 +8,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Access.h"
 #include "Files/Code/Code_Args.h"
+#include "Files/Code/Code_Conversions.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Object/Object_Class.h"
@@ -216,6 +217,84 @@ void Instance_DeactivateObject(CInstance* self, CInstance* other, int32_t target
         Deferred_AddActivation(instance);
 }
 
+namespace {
+
+struct Region {
+    float left, top, right, bottom;
+};
+
+Region MakeRegion(float left, float top, float width, float height) {
+    return Region{left, top, left + width, top + height};
+}
+
+bool BoxOutside(CInstance* instance, const Region& r) {
+    if ((instance->instanceFlags & INSTANCE_BBOX_STALE) != 0) instance->ComputeBoundingBox(true);
+    return static_cast<float>(instance->bboxTop) > r.bottom ||
+           static_cast<float>(instance->bboxBottom) < r.top ||
+           static_cast<float>(instance->bboxLeft) > r.right ||
+           static_cast<float>(instance->bboxRight) < r.left;
+}
+
+bool PointOutside(const CInstance* instance, const Region& r) {
+    return instance->y > r.bottom || instance->y < r.top || instance->x > r.right || instance->x < r.left;
+}
+
+// An instance with no sprite and no mask has no box worth testing: its
+// position stands in for it.
+bool ActivationOutside(CInstance* instance, const Region& r) {
+    if (instance->MaskSprite() != nullptr) return BoxOutside(instance, r);
+    return PointOutside(instance, r);
+}
+
+bool MatchesList(const CInstance* instance, const ScriptArray* list) {
+    if (list == nullptr || list->rowCount <= 0) return false;
+    const ScriptArrayRow& row = list->rows[0];
+    for (int32_t i = 0; i < row.count; ++i) {
+        const int32_t entry = static_cast<int32_t>(ScriptValue_ToReal(&row.elements[i]));
+        if (instance->id == entry || IsOrDescends(instance, entry)) return true;
+    }
+    return false;
+}
+
+void ReactivateSelf(CInstance* self, bool notMe) {
+    if (!notMe || self == nullptr) return;
+    if ((self->instanceFlags & INSTANCE_DESTROYED) != 0) return;
+    if ((self->instanceFlags & INSTANCE_DEACTIVATED) != 0) Request(self, false);
+}
+
+} // namespace
+
+void Instance_DeactivateRegion(CInstance* self, float left, float top, float width, float height, bool inside,
+                               bool notMe) {
+    const Region region = MakeRegion(left, top, width, height);
+    for (CInstance* instance : Instance_ActiveCache())
+        if (BoxOutside(instance, region) != inside) Request(instance, true);
+    ReactivateSelf(self, notMe);
+}
+
+void Instance_DeactivateRegionSpecial(CInstance* self, float left, float top, float width, float height,
+                                      bool inside, bool notMe, const ScriptArray* keep,
+                                      const ScriptArray* deactivate) {
+    const Region region = MakeRegion(left, top, width, height);
+    for (CInstance* instance : Instance_ActiveCache()) {
+        if (MatchesList(instance, deactivate)) {
+            Request(instance, true);
+        } else if (!MatchesList(instance, keep) && BoxOutside(instance, region) != inside) {
+            Request(instance, true);
+        }
+    }
+    ReactivateSelf(self, notMe);
+}
+
+void Instance_ActivateRegion(float left, float top, float width, float height, bool inside) {
+    const Region region = MakeRegion(left, top, width, height);
+    for (CInstance* instance : Instance_DeactivatedCache()) {
+        if ((instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) != INSTANCE_DEACTIVATED)
+            continue;
+        if (ActivationOutside(instance, region) != inside) Request(instance, false);
+    }
+}
+
 void Instance_ActivateAll() {
     for (CInstance* instance : Instance_DeactivatedCache())
         if ((instance->instanceFlags & INSTANCE_DESTROYED) == 0) Request(instance, false);
@@ -385,6 +464,30 @@ void F_InstanceActivateObject(ScriptValue&, CInstance* self, CInstance* other, i
     Instance_Activate(self, other, Arg_GetInt32(args, 0));
 }
 
+namespace {
+
+const ScriptArray* ArrayOrNull(const ScriptValue& value) {
+    return value.kind == VALUE_ARRAY ? value.arr : nullptr;
+}
+
+} // namespace
+
+void F_InstanceDeactivateRegion(ScriptValue&, CInstance* self, CInstance*, int, ScriptValue* args) {
+    Instance_DeactivateRegion(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
+                              Arg_GetFloat(args, 3), Arg_GetBool(args, 4), Arg_GetBool(args, 5));
+}
+
+void F_InstanceDeactivateRegionSpecial(ScriptValue&, CInstance* self, CInstance*, int, ScriptValue* args) {
+    Instance_DeactivateRegionSpecial(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
+                                     Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetBool(args, 4),
+                                     Arg_GetBool(args, 5), ArrayOrNull(args[6]), ArrayOrNull(args[7]));
+}
+
+void F_InstanceActivateRegion(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
+    Instance_ActivateRegion(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
+                            Arg_GetFloat(args, 3), Arg_GetBool(args, 4));
+}
+
 void Instance_RegisterBuiltins() {
     Builtin_Register("instance_create_depth", F_InstanceCreateDepth, 4);
     Builtin_Register("instance_destroy", F_InstanceDestroy, -1);
@@ -392,4 +495,7 @@ void Instance_RegisterBuiltins() {
     Builtin_Register("instance_deactivate_object", F_InstanceDeactivateObject, 1);
     Builtin_Register("instance_activate_all", F_InstanceActivateAll, 0);
     Builtin_Register("instance_activate_object", F_InstanceActivateObject, 1);
+    Builtin_Register("instance_deactivate_region", F_InstanceDeactivateRegion, 6);
+    Builtin_Register("instance_deactivate_region_special", F_InstanceDeactivateRegionSpecial, 8);
+    Builtin_Register("instance_activate_region", F_InstanceActivateRegion, 5);
 }

@@ -50,6 +50,18 @@ void Instance_DeactivateAll(CInstance* self, bool notMe);
 void Instance_DeactivateObject(CInstance* self, CInstance* other, int32_t target);
 void Instance_ActivateAll();
 void Instance_Activate(CInstance* self, CInstance* other, int32_t target);
+// Regions run from (left, top) to (left + width, top + height), edges
+// included. Deactivation tests bounding boxes; activation tests the box of an
+// instance that has a sprite or mask and the position of one that has none.
+void Instance_DeactivateRegion(CInstance* self, float left, float top, float width, float height, bool inside,
+                               bool notMe);
+// The deactivate list wins over the keep list, which wins over the region.
+// Either list is an array of object indices and instance ids; null matches
+// nothing.
+void Instance_DeactivateRegionSpecial(CInstance* self, float left, float top, float width, float height,
+                                      bool inside, bool notMe, const ScriptArray* keep,
+                                      const ScriptArray* deactivate);
+void Instance_ActivateRegion(float left, float top, float width, float height, bool inside);
 // Live instances of the room's active list, plus live instances still in the
 // inactive list while activation requests wait.
 std::vector<CInstance*> Instance_ActiveCache();
@@ -84,5 +96,11 @@ void F_InstanceDeactivateObject(ScriptValue& result, CInstance* self, CInstance*
 void F_InstanceActivateAll(ScriptValue& result, CInstance* self, CInstance* other, int argc,
                            ScriptValue* args);
 void F_InstanceActivateObject(ScriptValue& result, CInstance* self, CInstance* other, int argc,
+                              ScriptValue* args);
+void F_InstanceDeactivateRegion(ScriptValue& result, CInstance* self, CInstance* other, int argc,
+                                ScriptValue* args);
+void F_InstanceDeactivateRegionSpecial(ScriptValue& result, CInstance* self, CInstance* other, int argc,
+                                       ScriptValue* args);
+void F_InstanceActivateRegion(ScriptValue& result, CInstance* self, CInstance* other, int argc,
                               ScriptValue* args);
 void Instance_RegisterBuiltins();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Files/Code/Code_Access.h"
 #include "Files/Code/Code_Call.h"
@@ -253,6 +254,133 @@ TEST_F(Lifecycle, CopyTakesTheStateAndANewId) {
     EXPECT_EQ(copy->x, 4.0f);
     EXPECT_EQ(CodesRun(), (std::vector<int32_t>{1}));
     EXPECT_EQ(room->instances.count, 2);
+}
+
+// Puts a box on an instance and marks it current, so the region tests see
+// exactly this box whatever the sprite services would compute.
+void SetBox(CInstance* instance, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    instance->bboxLeft = left;
+    instance->bboxTop = top;
+    instance->bboxRight = right;
+    instance->bboxBottom = bottom;
+    instance->instanceFlags &= ~INSTANCE_BBOX_STALE;
+}
+
+void CallRegion(const char* name, CInstance* self, std::initializer_list<double> values) {
+    const int32_t index = Builtin_FindByName(name);
+    ASSERT_GE(index, 0) << name;
+    EXPECT_EQ(Builtin_Entry(index)->argumentCount, static_cast<int32_t>(values.size())) << name;
+    std::vector<ScriptValue> args(values.size());
+    std::vector<ScriptValue*> argv;
+    size_t i = 0;
+    for (double v : values) {
+        ScriptValue_SetReal(&args[i], v);
+        argv.push_back(&args[i++]);
+    }
+    ScriptValue result;
+    Builtin_CallByIndex(self, self, result, static_cast<int>(args.size()), index, argv.data());
+}
+
+TEST_F(Lifecycle, RegionDeactivationTestsBoxesWithEdgesIncludedAndSparesTheCaller) {
+    LoadObjects({{.name = "thing"}});
+    Instance_RegisterBuiltins();
+    CInstance* touching = room->CreateInstance(0, 0, 0);
+    CInstance* inside = room->CreateInstance(0, 0, 0);
+    CInstance* beyond = room->CreateInstance(0, 0, 0);
+    CInstance* caller = room->CreateInstance(0, 0, 0);
+    SetBox(touching, 110, 20, 130, 40); // its left edge lies on the region's right edge
+    SetBox(inside, 50, 50, 60, 60);
+    SetBox(beyond, 111, 0, 140, 10);
+    SetBox(caller, 10, 10, 20, 20);
+
+    CallRegion("instance_deactivate_region", caller, {10, 10, 100, 100, 1, 1});
+    EXPECT_NE(touching->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    EXPECT_NE(inside->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    EXPECT_EQ(beyond->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    EXPECT_EQ(caller->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    Runner_ApplyDeferred();
+    EXPECT_EQ(RoomOrder(room->instances), (std::vector<int32_t>{beyond->id, caller->id}));
+
+    // Outside instead of inside, without sparing the caller.
+    CallRegion("instance_deactivate_region", caller, {10, 10, 100, 100, 0, 0});
+    EXPECT_NE(beyond->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    EXPECT_EQ(caller->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    Runner_ApplyDeferred();
+    EXPECT_EQ(RoomOrder(room->instances), (std::vector<int32_t>{caller->id}));
+}
+
+TEST_F(Lifecycle, RegionActivationUsesThePositionOfAnInstanceWithoutSpriteOrMask) {
+    LoadObjects({{.name = "thing"}});
+    Instance_RegisterBuiltins();
+    CInstance* near = room->CreateInstance(5, 5, 0);
+    CInstance* edge = room->CreateInstance(20, 20, 0);
+    CInstance* far = room->CreateInstance(21, 5, 0);
+    CInstance* doomed = room->CreateInstance(5, 5, 0);
+    // Boxes far from the positions: activation must not look at them.
+    for (CInstance* i : {near, edge, far, doomed})
+        SetBox(i, 500, 500, 600, 600);
+    Instance_DeactivateAll(nullptr, false);
+    Runner_ApplyDeferred();
+    doomed->instanceFlags |= INSTANCE_DESTROYED;
+
+    CallRegion("instance_activate_region", nullptr, {0, 0, 20, 20, 1});
+    EXPECT_EQ(Instance_CountActive(0), 2);
+    EXPECT_EQ(near->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    EXPECT_EQ(edge->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    EXPECT_NE(far->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    EXPECT_NE(doomed->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+
+    CallRegion("instance_activate_region", nullptr, {0, 0, 20, 20, 0});
+    EXPECT_EQ(far->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    EXPECT_NE(doomed->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+}
+
+TEST_F(Lifecycle, SpecialRegionDeactivationPutsTheDeactivateListBeforeTheKeepListBeforeTheRegion) {
+    LoadObjects({{.name = "base"}, {.name = "derived", .parent = 0}, {.name = "loose"}});
+    Instance_RegisterBuiltins();
+    CInstance* kept = room->CreateInstance(0, 0, 1);      // inside, kept by its ancestor
+    CInstance* listed = room->CreateInstance(0, 0, 2);    // outside, named by id
+    CInstance* both = room->CreateInstance(0, 0, 2);      // inside, in both lists
+    CInstance* plain = room->CreateInstance(0, 0, 2);     // inside, in no list
+    CInstance* bystander = room->CreateInstance(0, 0, 2); // outside, in no list
+    SetBox(kept, 0, 0, 5, 5);
+    SetBox(listed, 300, 300, 310, 310);
+    SetBox(both, 0, 0, 5, 5);
+    SetBox(plain, 0, 0, 5, 5);
+    SetBox(bystander, 300, 300, 310, 310);
+
+    ScriptValue keepCells[2], dropCells[2];
+    ScriptValue_SetReal(&keepCells[0], 0);
+    ScriptValue_SetReal(&keepCells[1], both->id);
+    ScriptValue_SetReal(&dropCells[0], listed->id);
+    ScriptValue_SetReal(&dropCells[1], both->id);
+    ScriptArrayRow keepRow{2, keepCells}, dropRow{2, dropCells};
+    ScriptArray keep{1, &keepRow, nullptr, 0, 1}, drop{1, &dropRow, nullptr, 0, 1};
+
+    Instance_DeactivateRegionSpecial(nullptr, 0, 0, 100, 100, true, false, &keep, &drop);
+    EXPECT_EQ(kept->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    EXPECT_NE(listed->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    EXPECT_NE(both->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    EXPECT_NE(plain->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    EXPECT_EQ(bystander->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    Instance_ActivateAll();
+
+    // Arguments that are not arrays match nothing: only the region applies.
+    const int32_t index = Builtin_FindByName("instance_deactivate_region_special");
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(Builtin_Entry(index)->argumentCount, 8);
+    ScriptValue args[8];
+    const double values[8] = {0, 0, 100, 100, 1, 0, 0, 2};
+    ScriptValue* argv[8];
+    for (int i = 0; i < 8; ++i) {
+        ScriptValue_SetReal(&args[i], values[i]);
+        argv[i] = &args[i];
+    }
+    ScriptValue result;
+    Builtin_CallByIndex(nullptr, nullptr, result, 8, index, argv);
+    EXPECT_NE(kept->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    EXPECT_EQ(listed->instanceFlags & INSTANCE_DEACTIVATED, 0u);
+    EXPECT_EQ(bystander->instanceFlags & INSTANCE_DEACTIVATED, 0u);
 }
 
 } // namespace
