@@ -29,18 +29,6 @@ void SetReal(ScriptValue& result, double x) {
     ScriptValue_SetReal(&result, x);
 }
 
-// False (after the error) when argc is not n.
-bool Count(int argc, int n, const char* text) {
-    if (argc == n) return true;
-    Error_Report(text, false);
-    return false;
-}
-
-CRoomLayer* LayerArg(CRoomData* room, const ScriptValue* args, int i) {
-    if (args[i].Kind() == VALUE_STRING) return Layer_FindByName(room, Arg_GetString(args, i));
-    return Layer_FindById(room, Arg_GetInt32(args, i));
-}
-
 void ResultArray(ScriptValue& result, const std::vector<double>& values) {
     ScriptValue_Free(&result);
     result.kind = VALUE_ARRAY;
@@ -57,23 +45,23 @@ void ResultArray(ScriptValue& result, const std::vector<double>& values) {
 
 KK_BUILTIN(F_LayerGetId) {
     SetReal(result, -1);
-    if (!Count(argc, 1, "layer_get_id() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 1, "layer_get_id() - wrong number of arguments")) return;
     TextArg name(args, 0);
     if (CRoomLayer* layer = Layer_FindByName(Layer_GetTargetRoom(), name)) SetReal(result, layer->id);
 }
 
 KK_BUILTIN(F_LayerExists) {
     SetReal(result, 0);
-    if (!Count(argc, 1, "layer_exists() - wrong number of arguments")) return;
-    if (LayerArg(Layer_GetTargetRoom(), args, 0) != nullptr) SetReal(result, 1);
+    if (!Layer_ArgCountIs(argc, 1, "layer_exists() - wrong number of arguments")) return;
+    if (Layer_FromArgument(Layer_GetTargetRoom(), args, 0) != nullptr) SetReal(result, 1);
 }
 
 KK_BUILTIN(F_LayerGetName) {
     SetReal(result, -1);
-    if (!Count(argc, 1, "layer_get_name() - takes a layer name or ID")) return;
+    if (!Layer_ArgCountIs(argc, 1, "layer_get_name() - takes a layer name or ID")) return;
     CRoomData* room = Layer_GetTargetRoom();
     if (room == nullptr) return;
-    CRoomLayer* layer = LayerArg(room, args, 0);
+    CRoomLayer* layer = Layer_FromArgument(room, args, 0);
     if (layer == nullptr) {
         g_DebugConsole->Output("layer_get_name() - can't find specified layer\n");
         return;
@@ -83,7 +71,7 @@ KK_BUILTIN(F_LayerGetName) {
 
 KK_BUILTIN(F_LayerGetAll) {
     SetReal(result, -1);
-    if (!Count(argc, 0, "layer_get_all() - doesn't take any arguments")) return;
+    if (!Layer_ArgCountIs(argc, 0, "layer_get_all() - doesn't take any arguments")) return;
     CRoomData* room = Layer_GetTargetRoom();
     if (room == nullptr) return;
     std::vector<double> ids;
@@ -94,7 +82,7 @@ KK_BUILTIN(F_LayerGetAll) {
 
 KK_BUILTIN(F_LayerGetIdAtDepth) {
     CRoomData* room = Layer_GetTargetRoom();
-    if (room == nullptr || !Count(argc, 1, "layer_get_id_at_depth() - takes a single argument")) {
+    if (room == nullptr || !Layer_ArgCountIs(argc, 1, "layer_get_id_at_depth() - takes a single argument")) {
         ResultArray(result, {-1.0});
         return;
     }
@@ -108,10 +96,10 @@ KK_BUILTIN(F_LayerGetIdAtDepth) {
 
 KK_BUILTIN(F_LayerGetAllElements) {
     SetReal(result, -1);
-    if (!Count(argc, 1, "layer_get_all_elements() - takes one argument")) return;
+    if (!Layer_ArgCountIs(argc, 1, "layer_get_all_elements() - takes one argument")) return;
     CRoomData* room = Layer_GetTargetRoom();
     if (room == nullptr) return;
-    CRoomLayer* layer = LayerArg(room, args, 0);
+    CRoomLayer* layer = Layer_FromArgument(room, args, 0);
     if (layer == nullptr) {
         g_DebugConsole->Output("layer_get_all_elements() - can't find specified layer\n");
         return;
@@ -124,7 +112,7 @@ KK_BUILTIN(F_LayerGetAllElements) {
 
 KK_BUILTIN(F_LayerGetElementLayer) {
     SetReal(result, -1);
-    if (!Count(argc, 1, "layer_get_element_layer() - takes a single parameter")) return;
+    if (!Layer_ArgCountIs(argc, 1, "layer_get_element_layer() - takes a single parameter")) return;
     CRoomData* room = Layer_GetTargetRoom();
     if (room == nullptr) {
         g_DebugConsole->Output("layer_get_element_layer() - room is invalid\n");
@@ -142,7 +130,7 @@ KK_BUILTIN(F_LayerGetElementLayer) {
 
 KK_BUILTIN(F_LayerGetElementType) {
     SetReal(result, -1);
-    if (!Count(argc, 1, "layer_get_element_type() - takes a single parameter")) return;
+    if (!Layer_ArgCountIs(argc, 1, "layer_get_element_type() - takes a single parameter")) return;
     CRoomData* room = Layer_GetTargetRoom();
     if (room == nullptr) {
         g_DebugConsole->Output("layer_get_element_type() - room is invalid\n");
@@ -189,9 +177,9 @@ KK_BUILTIN(F_LayerCreate) {
 
 KK_BUILTIN(F_LayerDestroy) {
     SetReal(result, -1);
-    if (!Count(argc, 1, "layer_destroy() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 1, "layer_destroy() - wrong number of arguments")) return;
     CRoomData* room = Layer_GetTargetRoom();
-    CRoomLayer* layer = LayerArg(room, args, 0);
+    CRoomLayer* layer = Layer_FromArgument(room, args, 0);
     if (layer == nullptr) {
         g_DebugConsole->Output("layer_destroy() - layer not found in current room\n");
         return;
@@ -201,10 +189,10 @@ KK_BUILTIN(F_LayerDestroy) {
 
 KK_BUILTIN(F_LayerDepth) {
     SetReal(result, -1);
-    if (!Count(argc, 2, "layer_depth() - wrong number of parameters")) return;
+    if (!Layer_ArgCountIs(argc, 2, "layer_depth() - wrong number of parameters")) return;
     CRoomData* room = Layer_GetTargetRoom();
     if (room == nullptr) return;
-    CRoomLayer* layer = LayerArg(room, args, 0);
+    CRoomLayer* layer = Layer_FromArgument(room, args, 0);
     if (layer == nullptr) {
         g_DebugConsole->Output("layer_depth() - can't find specified layer\n");
         return;
@@ -223,7 +211,7 @@ KK_BUILTIN(F_LayerDepth) {
 
 KK_BUILTIN(F_LayerElementMove) {
     SetReal(result, -1);
-    if (!Count(argc, 2, "layer_element_move() - takes two parameters")) return;
+    if (!Layer_ArgCountIs(argc, 2, "layer_element_move() - takes two parameters")) return;
     CRoomData* room = Layer_GetTargetRoom();
     if (room == nullptr) {
         g_DebugConsole->Output("layer_element_move() - room is invalid\n");
@@ -248,8 +236,8 @@ KK_BUILTIN(F_LayerElementMove) {
 // line, when one is given) when missing.
 CRoomLayer* PropertyLayer(int argc, int n, const ScriptValue* args, const char* countText,
                           const char* missingText) {
-    if (!Count(argc, n, countText)) return nullptr;
-    CRoomLayer* layer = LayerArg(Layer_GetTargetRoom(), args, 0);
+    if (!Layer_ArgCountIs(argc, n, countText)) return nullptr;
+    CRoomLayer* layer = Layer_FromArgument(Layer_GetTargetRoom(), args, 0);
     if (layer == nullptr && missingText != nullptr) g_DebugConsole->Output("%s", missingText);
     return layer;
 }
@@ -346,7 +334,7 @@ KK_BUILTIN(F_LayerResetTargetRoom) {
 
 KK_BUILTIN(F_LayerForceDrawDepth) {
     SetReal(result, -1);
-    if (!Count(argc, 2, "layer_force_draw_depth() - takes two parameters")) return;
+    if (!Layer_ArgCountIs(argc, 2, "layer_force_draw_depth() - takes two parameters")) return;
     ScriptValue_SetUndefined(&result);
     g_depthForced = Arg_GetBool(args, 0);
     float d = static_cast<float>(Arg_GetInt32(args, 1));

@@ -4,6 +4,8 @@
 // What must stay true: see Layer_Main.h. Every operation takes a null room,
 // layer or element as "nothing to do".
 #include "Files/Room/Layer_Main.h"
+#include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Args.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1232,4 +1234,15 @@ void Layer_Uninstall() {
     l.layerAddInstance = nullptr;
     Instance_LayerHooks() = InstanceLayerHooks();
     GameStep_Hooks().layersStep = nullptr;
+}
+
+CRoomLayer* Layer_FromArgument(CRoomData* room, const ScriptValue* args, int i) {
+    if (args[i].Kind() == VALUE_STRING) return Layer_FindByName(room, Arg_GetString(args, i));
+    return Layer_FindById(room, Arg_GetInt32(args, i));
+}
+
+bool Layer_ArgCountIs(int argc, int n, const char* text) {
+    if (argc == n) return true;
+    Error_Report(text, false);
+    return false;
 }

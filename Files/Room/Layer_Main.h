@@ -21,6 +21,7 @@
 #include <string>
 
 #include "Files/Base/DataImage.h"
+#include "Files/Code/ScriptValue.h"
 
 class CRoomData;
 class CInstance;
@@ -199,6 +200,11 @@ CRoomLayer* Layer_CreateDynamic(CRoomData* room, int32_t depth);
 void Layer_InsertSorted(CRoomData* room, CRoomLayer* layer);
 CRoomLayer* Layer_FindById(CRoomData* room, int32_t id);
 CRoomLayer* Layer_FindByName(CRoomData* room, const char* name);
+// The layer that built-in argument i names, by name (a string) or by id.
+CRoomLayer* Layer_FromArgument(CRoomData* room, const ScriptValue* args, int i);
+// The layer and tilemap built-ins' count check: false after the non-fatal
+// error `text` when argc is not n.
+bool Layer_ArgCountIs(int argc, int n, const char* text);
 CRoomLayer* Layer_FindAtDepth(CRoomData* room, int32_t depth, bool dynamicOnly);
 void Layer_SetName(CRoomLayer* layer, const char* name);
 int32_t Layer_SetDepth(CRoomData* room, CRoomLayer* layer, int32_t depth, bool mergeAllowed);

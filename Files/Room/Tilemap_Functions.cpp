@@ -26,17 +26,6 @@ void SetReal(ScriptValue& result, double x) {
     ScriptValue_SetReal(&result, x);
 }
 
-bool Count(int argc, int n, const char* text) {
-    if (argc == n) return true;
-    Error_Report(text, false);
-    return false;
-}
-
-CRoomLayer* LayerArg(CRoomData* room, const ScriptValue* args, int i) {
-    if (args[i].Kind() == VALUE_STRING) return Layer_FindByName(room, Arg_GetString(args, i));
-    return Layer_FindById(room, Arg_GetInt32(args, i));
-}
-
 // The tilemap named by argument 0, or null (after the console line when one
 // is given).
 CLayerTilemapElement* TilemapArg(const ScriptValue* args, const char* missingText) {
@@ -84,9 +73,9 @@ int64_t ClampedIndex(const CLayerTilemapElement* t, int32_t column, int32_t row)
 
 KK_BUILTIN(F_LayerTilemapCreate) {
     SetReal(result, -1);
-    if (!Count(argc, 6, "layer_tilemap_create() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 6, "layer_tilemap_create() - wrong number of arguments")) return;
     CRoomData* room = Layer_GetTargetRoom();
-    CRoomLayer* layer = LayerArg(room, args, 0);
+    CRoomLayer* layer = Layer_FromArgument(room, args, 0);
     if (layer == nullptr) {
         g_DebugConsole->Output("layer_tilemap_create() - could not find specified layer in current room\n");
         return;
@@ -107,7 +96,7 @@ KK_BUILTIN(F_LayerTilemapCreate) {
 
 KK_BUILTIN(F_LayerTilemapDestroy) {
     SetReal(result, -1);
-    if (!Count(argc, 1, "layer_tilemap_destroy() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 1, "layer_tilemap_destroy() - wrong number of arguments")) return;
     CRoomData* room = Layer_GetTargetRoom();
     CRoomLayer* layer = nullptr;
     CLayerElement* e = Layer_FindElement(room, Arg_GetInt32(args, 0), &layer);
@@ -118,8 +107,8 @@ KK_BUILTIN(F_LayerTilemapDestroy) {
 
 KK_BUILTIN(F_LayerTilemapExists) {
     SetReal(result, 0);
-    if (!Count(argc, 2, "layer_tilemap_exists() - wrong number of arguments")) return;
-    CRoomLayer* layer = LayerArg(Layer_GetTargetRoom(), args, 0);
+    if (!Layer_ArgCountIs(argc, 2, "layer_tilemap_exists() - wrong number of arguments")) return;
+    CRoomLayer* layer = Layer_FromArgument(Layer_GetTargetRoom(), args, 0);
     if (layer == nullptr) {
         g_DebugConsole->Output("layer_tilemap_exists() - specified tilemap not found\n");
         return;
@@ -130,8 +119,8 @@ KK_BUILTIN(F_LayerTilemapExists) {
 
 KK_BUILTIN(F_LayerTilemapGetId) {
     SetReal(result, -1);
-    if (!Count(argc, 1, "layer_tilemap_get_id() - wrong number of arguments")) return;
-    CRoomLayer* layer = LayerArg(Layer_GetTargetRoom(), args, 0);
+    if (!Layer_ArgCountIs(argc, 1, "layer_tilemap_get_id() - wrong number of arguments")) return;
+    CRoomLayer* layer = Layer_FromArgument(Layer_GetTargetRoom(), args, 0);
     if (layer == nullptr) {
         g_DebugConsole->Output("layer_tilemap_get_id() - specified tilemap not found\n");
         return;
@@ -144,7 +133,7 @@ KK_BUILTIN(F_LayerTilemapGetId) {
 
 KK_BUILTIN(F_TilemapGet) {
     SetReal(result, -1);
-    if (!Count(argc, 3, "tilemap_get() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 3, "tilemap_get() - wrong number of arguments")) return;
     CLayerTilemapElement* t = TilemapArg(args, "tilemap_get() - couldn't find specified tilemap\n");
     if (t == nullptr) return;
     if (t->tiles == nullptr) {
@@ -158,7 +147,7 @@ KK_BUILTIN(F_TilemapGet) {
 
 KK_BUILTIN(F_TilemapSet) {
     ScriptValue_SetBool(&result, false);
-    if (!Count(argc, 4, "tilemap_set() - wrong number of arguments\n")) return;
+    if (!Layer_ArgCountIs(argc, 4, "tilemap_set() - wrong number of arguments\n")) return;
     CLayerTilemapElement* t = TilemapArg(args, "tilemap_set() - couldn't find specified tilemap\n");
     if (t == nullptr) return;
     if (t->tiles == nullptr) {
@@ -196,7 +185,7 @@ CLayerTilemapElement* PixelTilemap(const ScriptValue* args, const char* missing,
 
 KK_BUILTIN(F_TilemapGetAtPixel) {
     SetReal(result, -1);
-    if (!Count(argc, 3, "tilemap_get_at_pixel() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 3, "tilemap_get_at_pixel() - wrong number of arguments")) return;
     TilesetInfo info;
     CLayerTilemapElement* t =
         PixelTilemap(args, "tilemap_get_at_pixel() - couldn't find specified tilemap\n",
@@ -210,7 +199,7 @@ KK_BUILTIN(F_TilemapGetAtPixel) {
 
 KK_BUILTIN(F_TilemapSetAtPixel) {
     ScriptValue_SetBool(&result, false);
-    if (!Count(argc, 4, "tilemap_set_at_pixel() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 4, "tilemap_set_at_pixel() - wrong number of arguments")) return;
     TilesetInfo info;
     CLayerTilemapElement* t =
         PixelTilemap(args, "tilemap_set_at_pixel() - couldn't find specified tilemap\n",
@@ -230,7 +219,7 @@ KK_BUILTIN(F_TilemapSetAtPixel) {
 
 KK_BUILTIN(F_TilemapGetCellXAtPixel) {
     SetReal(result, -1);
-    if (!Count(argc, 3, "tilemap_get_cell_x_at_pixel() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 3, "tilemap_get_cell_x_at_pixel() - wrong number of arguments")) return;
     TilesetInfo info;
     CLayerTilemapElement* t =
         PixelTilemap(args, "tilemap_get_cell_x_at_pixel() - couldn't find specified tilemap\n",
@@ -243,7 +232,7 @@ KK_BUILTIN(F_TilemapGetCellXAtPixel) {
 
 KK_BUILTIN(F_TilemapGetCellYAtPixel) {
     SetReal(result, -1);
-    if (!Count(argc, 3, "tilemap_get_cell_y_at_pixel() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 3, "tilemap_get_cell_y_at_pixel() - wrong number of arguments")) return;
     TilesetInfo info;
     CLayerTilemapElement* t =
         PixelTilemap(args, "tilemap_get_cell_y_at_pixel() - couldn't find specified tilemap\n",
@@ -256,7 +245,7 @@ KK_BUILTIN(F_TilemapGetCellYAtPixel) {
 
 KK_BUILTIN(F_TilemapClear) {
     SetReal(result, -1);
-    if (!Count(argc, 2, "tilemap_clear() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 2, "tilemap_clear() - wrong number of arguments")) return;
     CLayerTilemapElement* t = TilemapArg(args, nullptr);
     if (t == nullptr) return;
     if (t->tiles == nullptr) {
@@ -274,7 +263,7 @@ KK_BUILTIN(F_TilemapClear) {
 #define TILEMAP_GETTER(fn, expr, text, missing)                                                              \
     KK_BUILTIN(fn) {                                                                                         \
         SetReal(result, -1);                                                                                 \
-        if (!Count(argc, 1, text)) return;                                                                   \
+        if (!Layer_ArgCountIs(argc, 1, text)) return;                                                                   \
         if (CLayerTilemapElement* t = TilemapArg(args, missing)) SetReal(result, expr);                      \
     }
 
@@ -289,39 +278,39 @@ TILEMAP_GETTER(F_TilemapGetMask, t->mask, "tilemap_get_mask() - wrong number of 
 
 KK_BUILTIN(F_TilemapX) {
     SetReal(result, -1);
-    if (!Count(argc, 2, "tilemap_x() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 2, "tilemap_x() - wrong number of arguments")) return;
     if (CLayerTilemapElement* t = TilemapArg(args, nullptr)) t->x = Arg_GetFloat(args, 1);
 }
 
 KK_BUILTIN(F_TilemapY) {
     SetReal(result, -1);
-    if (!Count(argc, 2, "tilemap_y() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 2, "tilemap_y() - wrong number of arguments")) return;
     if (CLayerTilemapElement* t = TilemapArg(args, nullptr)) t->y = Arg_GetFloat(args, 1);
 }
 
 KK_BUILTIN(F_TilemapSetWidth) {
     SetReal(result, -1);
-    if (!Count(argc, 2, "tilemap_set_width() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 2, "tilemap_set_width() - wrong number of arguments")) return;
     if (CLayerTilemapElement* t = TilemapArg(args, nullptr))
         Tilemap_Resize(t, Arg_GetInt32(args, 1), t->height);
 }
 
 KK_BUILTIN(F_TilemapSetHeight) {
     SetReal(result, -1);
-    if (!Count(argc, 2, "tilemap_set_height() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 2, "tilemap_set_height() - wrong number of arguments")) return;
     if (CLayerTilemapElement* t = TilemapArg(args, nullptr))
         Tilemap_Resize(t, t->width, Arg_GetInt32(args, 1));
 }
 
 KK_BUILTIN(F_TilemapTileset) {
     SetReal(result, -1);
-    if (!Count(argc, 2, "tilemap_tileset() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 2, "tilemap_tileset() - wrong number of arguments")) return;
     if (CLayerTilemapElement* t = TilemapArg(args, nullptr)) t->tileset = Arg_GetInt32(args, 1);
 }
 
 KK_BUILTIN(F_TilemapGetTileWidth) {
     SetReal(result, -1);
-    if (!Count(argc, 1, "tilemap_get_tile_width() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 1, "tilemap_get_tile_width() - wrong number of arguments")) return;
     CLayerTilemapElement* t = TilemapArg(args, nullptr);
     if (t == nullptr) return;
     TilesetInfo info;
@@ -334,7 +323,7 @@ KK_BUILTIN(F_TilemapGetTileWidth) {
 
 KK_BUILTIN(F_TilemapGetTileHeight) {
     SetReal(result, -1);
-    if (!Count(argc, 1, "tilemap_get_tile_height() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 1, "tilemap_get_tile_height() - wrong number of arguments")) return;
     CLayerTilemapElement* t = TilemapArg(args, nullptr);
     if (t == nullptr) return;
     TilesetInfo info;
@@ -347,7 +336,7 @@ KK_BUILTIN(F_TilemapGetTileHeight) {
 
 KK_BUILTIN(F_TilemapSetMask) {
     SetReal(result, -1);
-    if (!Count(argc, 2, "tilemap_set_mask() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 2, "tilemap_set_mask() - wrong number of arguments")) return;
     if (CLayerTilemapElement* t = TilemapArg(args, "tilemap_set_mask() - couldn't find specified tilemap\n"))
         t->mask = Arg_GetUInt32(args, 1);
 }
@@ -358,7 +347,7 @@ KK_BUILTIN(F_TilemapGetGlobalMask) {
 
 KK_BUILTIN(F_TilemapSetGlobalMask) {
     SetReal(result, -1);
-    if (!Count(argc, 1, "tilemap_set_global_mask() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 1, "tilemap_set_global_mask() - wrong number of arguments")) return;
     Layer_GlobalTileMask() = Arg_GetUInt32(args, 0);
 }
 
@@ -367,7 +356,7 @@ KK_BUILTIN(F_TilemapSetGlobalMask) {
 #define TILE_GET(fn, expr, text)                                                                             \
     KK_BUILTIN(fn) {                                                                                         \
         SetReal(result, -1);                                                                                 \
-        if (!Count(argc, 1, text)) return;                                                                   \
+        if (!Layer_ArgCountIs(argc, 1, text)) return;                                                                   \
         const uint32_t d = Arg_GetUInt32(args, 0);                                                           \
         SetReal(result, expr);                                                                               \
     }
@@ -380,20 +369,20 @@ TILE_GET(F_TileGetRotate, (d >> 30) & 1, "tilemap_tile_get_rotate() - wrong numb
 
 KK_BUILTIN(F_TileSetEmpty) {
     SetReal(result, -1);
-    if (!Count(argc, 1, "tile_set_empty() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 1, "tile_set_empty() - wrong number of arguments")) return;
     SetReal(result, Arg_GetUInt32(args, 0) & kFlagsMask);
 }
 
 KK_BUILTIN(F_TileSetIndex) {
     SetReal(result, -1);
-    if (!Count(argc, 2, "tile_set_index() - wrong number of arguments")) return;
+    if (!Layer_ArgCountIs(argc, 2, "tile_set_index() - wrong number of arguments")) return;
     SetReal(result, (Arg_GetUInt32(args, 0) & kFlagsMask) | Arg_GetUInt32(args, 1));
 }
 
 #define TILE_SET_FLAG(fn, bit, text)                                                                         \
     KK_BUILTIN(fn) {                                                                                         \
         SetReal(result, -1);                                                                                 \
-        if (!Count(argc, 2, text)) return;                                                                   \
+        if (!Layer_ArgCountIs(argc, 2, text)) return;                                                                   \
         uint32_t d = Arg_GetUInt32(args, 0);                                                                 \
         d = Arg_GetBool(args, 1) ? (d | (1u << (bit))) : (d & ~(1u << (bit)));                               \
         SetReal(result, d);                                                                                  \
