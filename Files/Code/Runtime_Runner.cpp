@@ -33,5 +33,6 @@ void Runtime_End() {
     // process (or the next game of a restart) is left with no thread
     // running.
     GC_Shutdown();
+    GC_ReleaseFreeObjects();
 }
 void VM_Init() {}
