@@ -70,7 +70,9 @@ JSON
 case $case_name in
 readme)
   # DISPLAY unset: the window is the null window and the loop runs on.
-  env -u DISPLAY KK_RUN_BUILD="$build" "$source/tools/run.sh" >run.out 2>run.err &
+  # Leak checks off: the host's libraries keep blocks of a window session.
+  env -u DISPLAY ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" KK_RUN_BUILD="$build" \
+    "$source/tools/run.sh" >run.out 2>run.err &
   pid=$!
   wait_for 300 has_line run.out "Entering main loop" || { kill -KILL $pid 2>/dev/null; fail "the demo never reached the main loop"; }
   stop $pid
