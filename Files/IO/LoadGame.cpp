@@ -143,9 +143,6 @@ std::string UnusableGameText(const std::string& path) {
 bool CheckRoomOrder() {
     const std::vector<int32_t>& order = Room_Order();
     const int32_t rooms = Rooms_Count();
-    // A file without rooms (the header-only files of the loader's own
-    // checks) is not held to its order here.
-    if (rooms == 0) return true;
     for (size_t i = 0; i < order.size(); ++i) {
         if (order[i] < 0 || order[i] >= rooms)
             return GameData_FailFile("entry %zu of the room order names room %d, but the file holds %d rooms", i,
