@@ -490,6 +490,7 @@ bool GameData_ProcessChunks() {
 
 void GameData_Free() {
     Scripts_Free();
+    Rooms_Free();
     Paths_Free();
     TimeLines_Free();
     Extensions_Free();

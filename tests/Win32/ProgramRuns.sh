@@ -102,9 +102,9 @@ collector)
   run_until 60 headless.out headless.err "$program" -headless -game "$work/game.win"
   [ "$rc" -eq 0 ] || fail "head-less run: exit code $rc (124: it never ended)"
   # The main loop with the null window (no display), ended by a quit request.
-  # Leak checks are off for this run only: a game with rooms that runs its
-  # loop to a normal end leaves its room records and blocks of the host's
-  # libraries behind, with the collector off just the same.
+  # Leak checks are off for this run only: the host's dynamically loaded
+  # libraries (the window system's) keep blocks of a session that they never
+  # free.
   env -u DISPLAY ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     "$program" -game "$work/game.win" >loop.out 2>loop.err &
   pid=$!
