@@ -3,7 +3,9 @@
 // taken them. Start-up steps print their names on the start-up console.
 #include "Files/Runner/StartUp.h"
 
+#include "Files/Code/Code_Call.h"
 #include "Files/Code/Code_CallStack.h"
+#include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Runtime_Runner.h"
 #include "Files/Variable/Variable_Table.h"
@@ -61,6 +63,12 @@ struct BuiltinFamily {
     void (*registerFamily)();
 };
 
+// The miscellaneous family: of it, so far, the call-stack listing of the
+// script runtime.
+void MiscFamily_Register() {
+    Builtin_Register("debug_get_callstack", F_DebugGetCallstack, 0);
+}
+
 // The layer area plugs into rooms, room start and the step as it registers
 // its built-ins.
 void LayerFamily_Register() {
@@ -74,7 +82,7 @@ const BuiltinFamily kFamilies[] = {
     {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
     {"Graphic..", nullptr},   {"Action..", nullptr},          {"File..", nullptr},
     {"Resource..", nullptr},  {"Interaction..", nullptr},     {"3D..", nullptr},
-    {"Particle..", nullptr},  {"Misc..", nullptr},            {"DS..", nullptr},
+    {"Particle..", nullptr},  {"Misc..", MiscFamily_Register},            {"DS..", nullptr},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", nullptr},
     {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
     {"Tavi..", LayerFamily_Register},
@@ -163,7 +171,9 @@ bool Runner_StartUp() {
     g_Runner.mainWindow = Window_Handle();
     g_Runner.windowDestroyed = false;
     g_StartupConsole->Output("Init Graphics\n");
-    if (!GR_D3D_Init(Window_Handle(), g_GameData.windowWidth, g_GameData.windowHeight,
+    // The presenter draws into the host's own window (null for the null
+    // window), not into the runner's window record.
+    if (!GR_D3D_Init(HostWindow_NativeHandle(Window_Handle()), g_GameData.windowWidth, g_GameData.windowHeight,
                      g_GameData.infoFlags)) {
         Process_SetExitCode(1);
         return false;
