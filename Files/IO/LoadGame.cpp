@@ -12,6 +12,7 @@
 #include "Files/IO/IO_Window.h"
 #include "Files/Language/Language_Manager.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Motion/MotionPlanning.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
@@ -492,6 +493,7 @@ void GameData_Free() {
     Scripts_Free();
     Rooms_Free();
     Paths_Free();
+    Grid_DestroyAll();
     TimeLines_Free();
     Extensions_Free();
     Language_Free();

@@ -9,6 +9,7 @@
 #include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Manager.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Run/Run_Deferred.h"
 #include "Files/IO/LoadGame.h"
@@ -22,6 +23,7 @@ namespace {
 class CRunnerWorld final : public IInstanceWorld, public IInstanceTargets, public CCollisionServices {
 public:
     bool Version2Runtime() override { return g_GameData.version2Runtime; }
+    IPath* GetPath(int32_t index) override { return Path_Get(index); }
     InstanceDepthList* RoomInstanceList() override {
         CRoomData* room = Run_Room();
         return room != nullptr ? &room->instances : nullptr;

@@ -12,6 +12,10 @@
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_Resource.h"
+#include "Files/Motion/Motion.h"
+#include "Files/Motion/MotionPlanning.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
@@ -51,9 +55,12 @@ namespace {
 bool g_ReleaseMode = false;
 int64_t g_StartTime = 0;
 
-// The game family: events and instances, then collisions, rooms and the
-// game itself.
+// The game family: motion, paths and motion planning, events and
+// instances, then collisions, rooms and the game itself.
 void RegisterGameFamily() {
+    Motion_RegisterBuiltins();
+    Path_RegisterBuiltins();
+    MotionPlanning_RegisterBuiltins();
     Object_RegisterGameBuiltins();
     Function_Game_Init();
 }
@@ -81,7 +88,7 @@ void LayerFamily_Register() {
 const BuiltinFamily kFamilies[] = {
     {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
     {"Graphic..", nullptr},   {"Action..", nullptr},          {"File..", nullptr},
-    {"Resource..", nullptr},  {"Interaction..", nullptr},     {"3D..", nullptr},
+    {"Resource..", ResourceFunctions_Register}, {"Interaction..", nullptr}, {"3D..", nullptr},
     {"Particle..", nullptr},  {"Misc..", MiscFamily_Register},            {"DS..", nullptr},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", nullptr},
     {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
