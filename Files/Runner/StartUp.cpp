@@ -10,6 +10,7 @@
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_Interaction.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
@@ -73,7 +74,7 @@ void LayerFamily_Register() {
 const BuiltinFamily kFamilies[] = {
     {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
     {"Graphic..", nullptr},   {"Action..", nullptr},          {"File..", nullptr},
-    {"Resource..", nullptr},  {"Interaction..", nullptr},     {"3D..", nullptr},
+    {"Resource..", nullptr},  {"Interaction..", InteractionFamily_Register},     {"3D..", nullptr},
     {"Particle..", nullptr},  {"Misc..", nullptr},            {"DS..", nullptr},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", nullptr},
     {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
