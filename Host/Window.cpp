@@ -89,6 +89,10 @@ uint32_t VirtualKey(SDL_Keycode k) {
         return 0x2D;
     case SDLK_DELETE:
         return 0x2E;
+    case SDLK_NUMLOCKCLEAR:
+        return 0x90;
+    case SDLK_SCROLLLOCK:
+        return 0x91;
     case SDLK_KP_0:
         return 0x60;
     case SDLK_KP_MULTIPLY:
@@ -525,6 +529,11 @@ void HostWindow_Raise(HostWindow* window) {
 
 bool HostWindow_KeyState(uint32_t vk) {
     return vk < 256 && g_KeyDown[vk];
+}
+
+bool HostWindow_NumLockOn() {
+    if (!g_VideoStarted || g_KeyDown[VK_NUMLOCK]) return false;
+    return (SDL_GetModState() & KMOD_NUM) != 0;
 }
 
 void HostWindow_CaptureMouse(HostWindow* window, bool on) {

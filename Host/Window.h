@@ -175,6 +175,8 @@ void HostWindow_Raise(HostWindow* window);
 // Whether the key (a virtual-key code, left/right variants included) is
 // down now, as the host last saw it.
 bool HostWindow_KeyState(uint32_t vk);
+// Whether Num Lock is toggled on and its key not held.
+bool HostWindow_NumLockOn();
 // Keeps mouse events coming while a button is held outside the window.
 void HostWindow_CaptureMouse(HostWindow* window, bool on);
 // The system cursors by slot (0 arrow, 1 none, 2 cross, 3 I-beam, 4 size

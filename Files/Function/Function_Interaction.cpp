@@ -69,14 +69,16 @@ KK_BUILTIN(F_KeyboardSetMap) {
 KK_BUILTIN(F_KeyboardUnsetMap) {
     IO_ResetKeyMap();
 }
-// The host keeps no Num Lock toggle apart from its key state; a held key
-// reads as off, as the toggled state does while its key is down.
+// A held Num Lock key reads as off, as the toggled state does while its
+// key is down.
 KK_BUILTIN(F_KeyboardGetNumlock) {
-    Bool(result, false);
+    Bool(result, HostWindow_NumLockOn());
 }
-// Synthesising system-wide key events is not offered by the host.
+// Synthesising system-wide key events (and so switching Num Lock) is not
+// offered by the host.
 KK_BUILTIN(F_NotImplemented) {
-    std::fprintf(stderr, "%s not implemented\n", Builtin_CurrentName());
+    const char* name = Builtin_CurrentName();
+    std::fprintf(stderr, "%s not implemented\n", name != nullptr ? name : "function");
 }
 KK_BUILTIN(F_Nothing) {}
 
