@@ -288,6 +288,11 @@ bool Window_Create(int width, int height, const char* caption, bool headless) {
     g_State.cursorConstant = showCursor ? 0 : -1;
     HostWindow_SetCursor(g_State.cursorSlot);
     HostWindow_RefreshSizeLimits(g_State.handle);
+    // The system reports the size of a window as it is first shown; the
+    // host does not, so the window reports it itself (and swallows it).
+    HostWindow_PostMessage(g_State.handle, WM_SIZE, SIZE_RESTORED,
+                           static_cast<int64_t>((static_cast<uint32_t>(height) & 0xFFFFu) << 16 |
+                                                (static_cast<uint32_t>(width) & 0xFFFFu)));
     return true;
 }
 

@@ -187,7 +187,13 @@ TEST_F(InputWindow, FocusLossClearsKeysAndButtons) {
 }
 
 TEST_F(InputWindow, FirstSizeIsSwallowedLaterOnesStartTheCountdown) {
-    Send(WM_SIZE, SIZE_RESTORED, Point(640, 480));
+    HostMessage msg;
+    int sizes = 0;
+    while (HostWindow_PeekMessage(msg)) {
+        sizes += msg.message == WM_SIZE;
+        HostWindow_DispatchMessage(msg);
+    }
+    EXPECT_EQ(sizes, 1) << "the window reports its first size as it is shown";
     EXPECT_EQ(Display_GetChangeCountdown(), 0);
     EXPECT_FALSE(Window_State().resized);
     Send(WM_SIZE, SIZE_MINIMIZED, 0);
