@@ -16,6 +16,7 @@
 #include "Files/Motion/Motion.h"
 #include "Files/Motion/MotionPlanning.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Function/Function_Interaction.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
@@ -88,7 +89,7 @@ void LayerFamily_Register() {
 const BuiltinFamily kFamilies[] = {
     {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
     {"Graphic..", nullptr},   {"Action..", nullptr},          {"File..", nullptr},
-    {"Resource..", ResourceFunctions_Register}, {"Interaction..", nullptr}, {"3D..", nullptr},
+    {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", nullptr},
     {"Particle..", nullptr},  {"Misc..", MiscFamily_Register},            {"DS..", nullptr},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", nullptr},
     {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
