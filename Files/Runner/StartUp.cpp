@@ -9,6 +9,7 @@
 #include "Files/Variable/Variable_Table.h"
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
+#include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
@@ -74,7 +75,7 @@ const BuiltinFamily kFamilies[] = {
     {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
     {"Graphic..", nullptr},   {"Action..", nullptr},          {"File..", nullptr},
     {"Resource..", nullptr},  {"Interaction..", nullptr},     {"3D..", nullptr},
-    {"Particle..", nullptr},  {"Misc..", nullptr},            {"DS..", nullptr},
+    {"Particle..", nullptr},  {"Misc..", nullptr},            {"DS..", DS_RegisterBuiltins},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", nullptr},
     {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
     {"Tavi..", LayerFamily_Register},
