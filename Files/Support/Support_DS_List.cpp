@@ -48,11 +48,15 @@ void CDS_List::GrowTo(int32_t slots) {
 
 void CDS_List::Add(const ScriptValue& value) {
     if (m_count >= m_capacity) {
+        // The value may be an element of this list, and growing moves them.
+        ScriptValue copy(value);
         int32_t grow = m_capacity >> 3;
         if (grow < 16) grow = 16;
         GrowTo(m_count + grow);
+        m_items[m_count] = copy;
+    } else {
+        m_items[m_count] = value;
     }
-    m_items[m_count] = value;
     ++m_count;
 }
 
