@@ -11,6 +11,7 @@
 #include "Files/Variable/Variable_Table.h"
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
+#include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Motion/Motion.h"
@@ -90,7 +91,7 @@ const BuiltinFamily kFamilies[] = {
     {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
     {"Graphic..", nullptr},   {"Action..", nullptr},          {"File..", nullptr},
     {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", nullptr},
-    {"Particle..", nullptr},  {"Misc..", MiscFamily_Register},            {"DS..", nullptr},
+    {"Particle..", nullptr}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", nullptr},
     {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
     {"Tavi..", LayerFamily_Register},
