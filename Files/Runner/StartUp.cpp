@@ -10,6 +10,7 @@
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Graphics/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
@@ -72,8 +73,8 @@ void LayerFamily_Register() {
 // their order are fixed.
 const BuiltinFamily kFamilies[] = {
     {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
-    {"Graphic..", nullptr},   {"Action..", nullptr},          {"File..", nullptr},
-    {"Resource..", nullptr},  {"Interaction..", nullptr},     {"3D..", nullptr},
+    {"Graphic..", Graphics_RegisterBuiltins}, {"Action..", nullptr},     {"File..", nullptr},
+    {"Resource..", nullptr},  {"Interaction..", nullptr},     {"3D..", GPU_RegisterBuiltins},
     {"Particle..", nullptr},  {"Misc..", nullptr},            {"DS..", nullptr},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", nullptr},
     {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
