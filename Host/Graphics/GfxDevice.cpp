@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -18,6 +19,9 @@ uint32_t g_nextSerial = 1;
 // Large enough for any texture the back end makes (16384 x 16384 is its
 // limit); refusing above it keeps a bad size from asking for terabytes.
 constexpr uint32_t kMaxDimension = 16384;
+// The largest buffer a device must accept (128 MiB); a larger size is
+// refused before anything is allocated.
+constexpr uint32_t kMaxBufferBytes = 128u << 20;
 
 bool IsColourFormat(GfxFormat f) {
     return f == GfxFormat::R8G8B8A8_UNorm || f == GfxFormat::B8G8R8A8_UNorm;
@@ -184,7 +188,7 @@ GfxResult Gfx_CreateDevice(GfxDriverType type, const GfxFeatureLevel* levels, ui
 GfxResult CGfxDevice::CreateBuffer(const GfxBufferDesc& desc, const GfxSubresourceData* initial,
                                    std::shared_ptr<CGfxBuffer>* out) {
     if (m_removedReason != GFX_OK) return m_removedReason;
-    if (!out || desc.byteWidth == 0) return GFX_E_INVALIDARG;
+    if (!out || desc.byteWidth == 0 || desc.byteWidth > kMaxBufferBytes) return GFX_E_INVALIDARG;
     bool constant = (desc.bindFlags & GFX_BIND_CONSTANT_BUFFER) != 0;
     if (constant &&
         (desc.byteWidth % 16 != 0 || desc.byteWidth > 65536 || desc.bindFlags != GFX_BIND_CONSTANT_BUFFER))
@@ -497,6 +501,7 @@ void CGfxContext::CopySubresourceRegion(CGfxResource* dest, uint32_t destSub, ui
         auto* d = static_cast<CGfxBuffer*>(dest);
         auto* s = static_cast<const CGfxBuffer*>(source);
         uint32_t left = box ? box->left : 0, right = box ? box->right : s->m_desc.byteWidth;
+        if (d->m_desc.usage == GfxUsage::Immutable) return;
         if (destSub || sourceSub || left >= right || right > s->m_desc.byteWidth ||
             static_cast<uint64_t>(x) + (right - left) > d->m_desc.byteWidth)
             return;
@@ -505,7 +510,8 @@ void CGfxContext::CopySubresourceRegion(CGfxResource* dest, uint32_t destSub, ui
     }
     auto* d = static_cast<CGfxTexture2D*>(dest);
     auto* s = static_cast<const CGfxTexture2D*>(source);
-    if (d->m_desc.format != s->m_desc.format || destSub >= d->LevelCount() || sourceSub >= s->LevelCount())
+    if (d->m_desc.format != s->m_desc.format || destSub >= d->LevelCount() || sourceSub >= s->LevelCount() ||
+        d->m_desc.usage == GfxUsage::Immutable)
         return;
     GfxMipLevel& dl = d->Level(destSub);
     const GfxMipLevel& sl = s->Level(sourceSub);
@@ -522,22 +528,102 @@ void CGfxContext::CopySubresourceRegion(CGfxResource* dest, uint32_t destSub, ui
             static_cast<size_t>(w) * bpp);
 }
 
-void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source) {
+namespace {
+
+// Source texel of each target position along one axis, nearest: floor(i *
+// source / target), by steps.
+void NearestTable(uint32_t target, uint32_t source, uint32_t* out) {
+    uint32_t q = 0, r = 0;
+    const uint32_t dq = source / target, dr = source % target;
+    for (uint32_t i = 0; i < target; ++i) {
+        out[i] = q;
+        q += dq;
+        r += dr;
+        if (r >= target) {
+            r -= target;
+            ++q;
+        }
+    }
+}
+
+// The two source texels around each target pixel centre along one axis and
+// the 8-bit weight of the second, edges clamped.
+void LinearTable(uint32_t target, uint32_t source, uint32_t* first, uint32_t* second, uint32_t* weight) {
+    for (uint32_t i = 0; i < target; ++i) {
+        // (i + 0.5) * source / target - 0.5 texels, in 16.16.
+        const int64_t pos =
+            static_cast<int64_t>((static_cast<uint64_t>(2 * i + 1) * source << 16) / (2ull * target)) - 32768;
+        const int64_t i0 = pos >> 16;
+        weight[i] = static_cast<uint32_t>((pos >> 8) & 0xFF);
+        first[i] = static_cast<uint32_t>(std::clamp<int64_t>(i0, 0, source - 1));
+        second[i] = static_cast<uint32_t>(std::clamp<int64_t>(i0 + 1, 0, source - 1));
+    }
+}
+
+uint32_t SwapRedBlue(uint32_t v) {
+    return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+}
+
+} // namespace
+
+void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source, bool linear) {
     if (!dest || !source || dest == source) return;
     GfxFormat df = dest->m_desc.format, sf = source->m_desc.format;
     if (!IsColourFormat(df) || !IsColourFormat(sf)) return;
     GfxMipLevel& dl = dest->Level(0);
     const GfxMipLevel& sl = source->Level(0);
-    bool swap = df != sf;
+    const bool swap = df != sf;
+    const size_t dw = dl.width, sw = sl.width;
+    if (dl.width == sl.width && dl.height == sl.height) {
+        for (uint32_t y = 0; y < dl.height; ++y) {
+            const uint8_t* from = &sl.texels[static_cast<size_t>(y) * sl.rowPitch];
+            uint8_t* to = &dl.texels[static_cast<size_t>(y) * dl.rowPitch];
+            if (swap)
+                Gfx_SwapRedBlueRow(GfxKernelIsa::Auto, from, to, dw);
+            else
+                std::memcpy(to, from, dw * 4);
+        }
+        return;
+    }
+    if (!linear) {
+        std::vector<uint32_t> cols(dl.width), rows(dl.height);
+        NearestTable(dl.width, sl.width, cols.data());
+        NearestTable(dl.height, sl.height, rows.data());
+        for (uint32_t y = 0; y < dl.height; ++y) {
+            const uint8_t* from = &sl.texels[static_cast<size_t>(rows[y]) * sl.rowPitch];
+            uint8_t* to = &dl.texels[static_cast<size_t>(y) * dl.rowPitch];
+            for (size_t x = 0; x < dw; ++x) {
+                uint32_t v;
+                std::memcpy(&v, from + static_cast<size_t>(cols[x]) * 4, 4);
+                if (swap) v = SwapRedBlue(v);
+                std::memcpy(to + x * 4, &v, 4);
+            }
+        }
+        return;
+    }
+    // Linear: each row mixes its two source rows first (16-bit sums kept
+    // whole), then each pixel its two columns, rounding once at the end, so
+    // the result is the sampler's linear filter exactly.
+    std::vector<uint32_t> c0(dw), c1(dw), cw(dw), r0(dl.height), r1(dl.height), rw(dl.height);
+    LinearTable(dl.width, sl.width, c0.data(), c1.data(), cw.data());
+    LinearTable(dl.height, sl.height, r0.data(), r1.data(), rw.data());
+    std::vector<uint16_t> mixed(sw * 4);
     for (uint32_t y = 0; y < dl.height; ++y) {
-        uint32_t sy = static_cast<uint32_t>(static_cast<uint64_t>(y) * sl.height / dl.height);
-        for (uint32_t x = 0; x < dl.width; ++x) {
-            uint32_t sx = static_cast<uint32_t>(static_cast<uint64_t>(x) * sl.width / dl.width);
-            uint32_t v;
-            std::memcpy(&v, &sl.texels[static_cast<size_t>(sy) * sl.rowPitch + static_cast<size_t>(sx) * 4],
-                        4);
-            if (swap) v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
-            std::memcpy(&dl.texels[static_cast<size_t>(y) * dl.rowPitch + static_cast<size_t>(x) * 4], &v, 4);
+        const uint8_t* a = &sl.texels[static_cast<size_t>(r0[y]) * sl.rowPitch];
+        const uint8_t* b = &sl.texels[static_cast<size_t>(r1[y]) * sl.rowPitch];
+        const uint32_t fb = rw[y], fa = 256 - fb;
+        for (size_t i = 0; i < sw * 4; ++i)
+            mixed[i] = static_cast<uint16_t>(a[i] * fa + b[i] * fb);
+        uint8_t* to = &dl.texels[static_cast<size_t>(y) * dl.rowPitch];
+        for (size_t x = 0; x < dw; ++x) {
+            const uint16_t* p = &mixed[static_cast<size_t>(c0[x]) * 4];
+            const uint16_t* q = &mixed[static_cast<size_t>(c1[x]) * 4];
+            const uint32_t fq = cw[x], fp = 256 - fq;
+            uint8_t px[4];
+            for (int c = 0; c < 4; ++c)
+                px[c] = static_cast<uint8_t>((p[c] * fp + q[c] * fq + 32768) >> 16);
+            if (swap) std::swap(px[0], px[2]);
+            std::memcpy(to + x * 4, px, 4);
         }
     }
 }
