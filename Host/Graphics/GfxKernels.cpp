@@ -45,7 +45,7 @@ void ScalarSwap(const uint8_t* src, uint8_t* dst, size_t n) {
 }
 
 void ReplaceRow(const GfxBlendSetup&, const uint8_t* src, uint8_t* dst, size_t n) {
-    std::memmove(dst, src, n * 4);
+    if (n) std::memmove(dst, src, n * 4);
 }
 
 void KeepRow(const GfxBlendSetup&, const uint8_t*, uint8_t*, size_t) {}

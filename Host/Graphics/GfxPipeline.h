@@ -280,6 +280,9 @@ struct GfxSpriteRect {
     float z;
 };
 void Gfx_SpanRectangle(const GfxPixelPipe& pipe, const GfxSpriteRect& r, const GfxRect& clip);
+// How many triangle pairs have taken the rectangle path since the process
+// started (diagnostics and the tests that check the path is taken).
+uint64_t Gfx_SpriteRectangleCount();
 
 // Draws assembled, shaded vertices as the topology says.
 void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vertices, size_t count,

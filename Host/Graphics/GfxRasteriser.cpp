@@ -14,6 +14,7 @@
 #include "Host/Graphics/GfxDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -377,6 +378,8 @@ void DrawPoint(const GfxVertexOut& o, const GfxRasterState& r, const GfxFragment
 
 namespace {
 
+std::atomic<uint64_t> g_rectangles{0};
+
 bool SameBits(const float* a, const float* b, size_t n) {
     return std::memcmp(a, b, n * sizeof(float)) == 0;
 }
@@ -448,12 +451,17 @@ bool DrawSpriteRect(const GfxVertexOut* const t[6], const GfxRasterState& r, con
     rect.x0 = left, rect.x1 = right, rect.y0 = top, rect.y1 = bottom;
     rect.u0 = tl[0], rect.u1 = tr[0], rect.v0 = tl[1], rect.v1 = bl[1];
     std::copy(o.v, o.v + 4, rect.colour);
-    rect.z = DepthOut(s[0].z, r);
+    rect.z = s[0].z;
     Gfx_SpanRectangle(pipe, rect, r.clip);
+    g_rectangles.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
 
 } // namespace
+
+uint64_t Gfx_SpriteRectangleCount() {
+    return g_rectangles.load(std::memory_order_relaxed);
+}
 
 void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const GfxRasterState& raster,
                    const GfxFragmentPath& path) {
