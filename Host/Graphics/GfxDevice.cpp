@@ -45,8 +45,13 @@ uint32_t FullChain(uint32_t w, uint32_t h) {
 }
 
 void FillLevel(GfxMipLevel& level, uint32_t bpp, uint32_t value) {
-    for (size_t i = 0; i + bpp <= level.texels.size(); i += bpp)
+    if (level.texels.empty()) return;
+    // One row texel by texel, the others copied from it.
+    const size_t row = level.rowPitch;
+    for (size_t i = 0; i + bpp <= row; i += bpp)
         std::memcpy(&level.texels[i], &value, bpp);
+    for (size_t at = row; at + row <= level.texels.size(); at += row)
+        std::memcpy(&level.texels[at], level.texels.data(), row);
 }
 
 void FillRect(GfxMipLevel& level, uint32_t bpp, uint32_t value, const GfxRect& rect) {

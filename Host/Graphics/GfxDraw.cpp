@@ -81,6 +81,7 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     CopyConstants(b.vsConstants[1], constants.vs1, sizeof constants.vs1);
     CopyConstants(b.vsConstants[2], constants.vs2, sizeof constants.vs2);
     CopyConstants(b.psConstants[0], constants.ps0, sizeof constants.ps0);
+    constants.Decode();
 
     // Grown only: shrinking and growing again would clear it on every draw.
     if (m_shaded.size() < vertexCount) m_shaded.resize(vertexCount);

@@ -132,6 +132,25 @@ constexpr uint32_t kAll = 0xFFFFu;
 #define KK_END() ((void)0)
 inline V Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
 inline void Store(uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+inline V Load32(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+}
+inline void Store32(uint8_t* p, V v) {
+    const int32_t x = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &x, 4);
+}
+inline V LoadPartial(const uint8_t* p, size_t r) {
+    if (r == 1) return Load32(p);
+    const V lo = _mm_loadl_epi64(reinterpret_cast<const V*>(p));
+    return r == 2 ? lo : _mm_unpacklo_epi64(lo, Load32(p + 8));
+}
+inline void StorePartial(uint8_t* p, V v, size_t r) {
+    if (r == 1) return Store32(p, v);
+    _mm_storel_epi64(reinterpret_cast<V*>(p), v);
+    if (r == 3) Store32(p + 8, _mm_srli_si128(v, 8));
+}
 inline V Zero() { return _mm_setzero_si128(); }
 inline V Set1_32(int32_t v) { return _mm_set1_epi32(v); }
 inline V Set1_16(int16_t v) { return _mm_set1_epi16(v); }
@@ -180,6 +199,15 @@ constexpr uint32_t kAll = 0xFFFFFFFFu;
 #define KK_END() _mm256_zeroupper()
 inline V Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
 inline void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+inline V PartialMask(size_t r) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(r)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+inline V LoadPartial(const uint8_t* p, size_t r) {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), PartialMask(r));
+}
+inline void StorePartial(uint8_t* p, V v, size_t r) {
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), PartialMask(r), v);
+}
 inline V Zero() { return _mm256_setzero_si256(); }
 inline V Set1_32(int32_t v) { return _mm256_set1_epi32(v); }
 inline V Set1_16(int16_t v) { return _mm256_set1_epi16(v); }

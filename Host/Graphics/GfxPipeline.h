@@ -103,6 +103,12 @@ struct GfxStageConstants {
     alignas(16) uint8_t vs1[16];
     alignas(16) uint8_t vs2[528];
     alignas(16) uint8_t ps0[32];
+    // vs0 and vs1 decoded once per draw: world, world x view and world x
+    // view x projection; lighting and fog switches, fog start and 1 / range.
+    float matrices[48];
+    int32_t lightingEnable, fogEnable;
+    float fogStart, rcpFogRange;
+    void Decode();
 };
 
 // A texture and its sampler, as bound to one pixel-shader slot.

@@ -58,10 +58,14 @@ float PlaneDistance(int plane, const float p[4], bool depthClip) {
     }
 }
 
+// Every plane's distance >= 0, written out (the same comparisons: for
+// finite values a - b >= 0 exactly when a >= b, and NaN fails both).
 bool Inside(const ClipVertex& c, bool depthClip) {
-    for (int p = 0; p < kPlanes; ++p)
-        if (!(PlaneDistance(p, c.pos, depthClip) >= 0.0f)) return false;
-    return true;
+    const float x = c.pos[0], y = c.pos[1], z = c.pos[2], w = c.pos[3];
+    const float guard = kGuard * w;
+    if (depthClip && !(z >= 0.0f && w - z >= 0.0f)) return false;
+    return w - kMinW >= 0.0f && guard - x >= 0.0f && guard + x >= 0.0f && guard - y >= 0.0f &&
+           guard + y >= 0.0f;
 }
 
 void Lerp(const ClipVertex& a, const ClipVertex& b, float t, ClipVertex& out) {

@@ -61,15 +61,13 @@ float Saturate(float v) {
 // Position, fog factor from the view-space depth, colour and texture
 // coordinate: the part every built-in vertex program shares.
 void Common(const GfxVertexIn& in, const GfxStageConstants& k, GfxVertexOut& out) {
-    const MatrixBuffer m = Read<MatrixBuffer>(k.vs0);
-    const VertexMaterial mat = Read<VertexMaterial>(k.vs1);
+    const float* worldView = k.matrices + 16;
     float p[4] = {in.position[0], in.position[1], in.position[2], 1.0f};
-    Transform(p, m.worldViewProj, out.pos);
+    Transform(p, k.matrices + 32, out.pos);
     float fog = 0.0f;
-    if (mat.fogEnable) {
-        float viewZ =
-            p[0] * m.worldView[2] + p[1] * m.worldView[6] + p[2] * m.worldView[10] + m.worldView[14];
-        fog = Saturate((viewZ - mat.fogStart) * mat.rcpFogRange);
+    if (k.fogEnable) {
+        float viewZ = p[0] * worldView[2] + p[1] * worldView[6] + p[2] * worldView[10] + worldView[14];
+        fog = Saturate((viewZ - k.fogStart) * k.rcpFogRange);
     }
     for (int i = 0; i < 4; ++i)
         out.v[i] = in.colour[i];
@@ -157,6 +155,18 @@ bool PixelTextured(const float* v, const GfxStageConstants& k, const GfxTextureU
 }
 
 } // namespace
+
+void GfxStageConstants::Decode() {
+    const MatrixBuffer m = Read<MatrixBuffer>(vs0);
+    std::copy(m.world, m.world + 16, matrices);
+    std::copy(m.worldView, m.worldView + 16, matrices + 16);
+    std::copy(m.worldViewProj, m.worldViewProj + 16, matrices + 32);
+    const VertexMaterial mat = Read<VertexMaterial>(vs1);
+    lightingEnable = mat.lightingEnable;
+    fogEnable = mat.fogEnable;
+    fogStart = mat.fogStart;
+    rcpFogRange = mat.rcpFogRange;
+}
 
 GfxVertexProgram Gfx_BuiltinVertexProgram(GfxBuiltinShader which) {
     switch (which) {

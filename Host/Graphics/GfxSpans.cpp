@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int64_t kSub = 256;
-constexpr size_t kMaxRow = 16384; // the widest target a device makes
+constexpr size_t kMaxRow = 16384; // the widest (and tallest) target a device makes
 
 using i128 = __int128;
 
@@ -53,7 +53,7 @@ struct Scratch {
     alignas(32) uint8_t src[kMaxRow * 4 + 64];
     uint8_t alive[kMaxRow];
     uint32_t depth[kMaxRow];
-    int64_t col0[kMaxRow], col1[kMaxRow];
+    int64_t col0[kMaxRow], col1[kMaxRow], rowPos[kMaxRow];
     uint8_t colWeight[kMaxRow];
 };
 
@@ -255,12 +255,84 @@ struct PlaneWalk {
     void Step() {
         q += qx;
         r += rx;
-        if (r >= d) {
-            r -= d;
-            ++q;
-        }
+        const int64_t carry = r >= d;
+        q += carry;
+        r -= d & -carry;
     }
 };
+
+// ---- the sampler's common cases, one row at a time ----
+
+template <GfxAddress Mode> inline int64_t AddressFast(int64_t i, int64_t n) {
+    if constexpr (Mode == GfxAddress::Clamp) return i < 0 ? 0 : (i >= n ? n - 1 : i);
+    return i & (n - 1); // wrap of a power-of-two size
+}
+
+inline uint32_t TexelAt(const uint8_t* texels, size_t pitch, int64_t x, int64_t y) {
+    uint32_t t;
+    std::memcpy(&t, texels + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 4, 4);
+    return t;
+}
+
+// Gfx_SampleTexel for clamp and power-of-two wrap, inlined along a row.
+template <bool Linear, GfxAddress MU, GfxAddress MV>
+void SampleRowFast(const GfxMipLevel& level, uint32_t mip, PlaneWalk u, PlaneWalk v, uint8_t* out, size_t n) {
+    const uint8_t* texels = level.texels.data();
+    const size_t pitch = level.rowPitch;
+    const int64_t w = level.width, h = level.height;
+    for (size_t i = 0; i < n; ++i) {
+        const int64_t pu = u.q >> mip, pv = v.q >> mip;
+        uint32_t t;
+        if constexpr (!Linear) {
+            t = TexelAt(texels, pitch, AddressFast<MU>(pu >> 16, w), AddressFast<MV>(pv >> 16, h));
+        } else {
+            const int64_t au = pu - 32768, av = pv - 32768;
+            const uint32_t fu = static_cast<uint32_t>(au >> 8) & 0xFFu, fv = static_cast<uint32_t>(av >> 8) & 0xFFu;
+            const int64_t x0 = AddressFast<MU>(au >> 16, w), x1 = AddressFast<MU>((au >> 16) + 1, w);
+            const int64_t y0 = AddressFast<MV>(av >> 16, h), y1 = AddressFast<MV>((av >> 16) + 1, h);
+            const uint32_t t00 = TexelAt(texels, pitch, x0, y0);
+            if (fu == 0 && fv == 0) {
+                t = t00;
+            } else {
+                const uint32_t t10 = TexelAt(texels, pitch, x1, y0), t01 = TexelAt(texels, pitch, x0, y1),
+                               t11 = TexelAt(texels, pitch, x1, y1);
+                // Two channels at a time in 32-bit halves: each product stays below 2^16.
+                const uint32_t gu = 256 - fu, gv = 256 - fv;
+                const uint64_t m = 0x00FF00FFu;
+                auto lerp2 = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+                    const uint64_t top = (a & m) * gu + (b & m) * fu;    // 0x00XX_XXXX pairs, up to 0xFF00
+                    const uint64_t bottom = (c & m) * gu + (d & m) * fu;
+                    const uint64_t lo = ((top & 0xFFFF) * gv + (bottom & 0xFFFF) * fv + 32768) >> 16;
+                    const uint64_t hi = ((top >> 16) * gv + (bottom >> 16) * fv + 32768) >> 16;
+                    return static_cast<uint32_t>(lo | hi << 16);
+                };
+                t = lerp2(t00, t10, t01, t11) | lerp2(t00 >> 8, t10 >> 8, t01 >> 8, t11 >> 8) << 8;
+            }
+        }
+        std::memcpy(out + 4 * i, &t, 4);
+        u.Step();
+        v.Step();
+    }
+}
+
+using SampleRowFn = void (*)(const GfxMipLevel&, uint32_t, PlaneWalk, PlaneWalk, uint8_t*, size_t);
+
+template <bool Linear> SampleRowFn PickRow(GfxAddress u, GfxAddress v) {
+    if (u == GfxAddress::Clamp)
+        return v == GfxAddress::Clamp ? SampleRowFast<Linear, GfxAddress::Clamp, GfxAddress::Clamp>
+                                      : SampleRowFast<Linear, GfxAddress::Clamp, GfxAddress::Wrap>;
+    return v == GfxAddress::Clamp ? SampleRowFast<Linear, GfxAddress::Wrap, GfxAddress::Clamp>
+                                  : SampleRowFast<Linear, GfxAddress::Wrap, GfxAddress::Wrap>;
+}
+
+// The inlined row sampler for a level, or null where the general one is needed.
+SampleRowFn FastSampler(const GfxSamplerSetup& s, const GfxMipLevel& level) {
+    auto fast = [](GfxAddress mode, uint32_t size) {
+        return mode == GfxAddress::Clamp || (mode == GfxAddress::Wrap && (size & (size - 1)) == 0);
+    };
+    if (!fast(s.addressU, level.width) || !fast(s.addressV, level.height)) return nullptr;
+    return s.linear ? PickRow<true>(s.addressU, s.addressV) : PickRow<false>(s.addressU, s.addressV);
+}
 
 // A byte attribute (a colour channel or the fog factor) as a 16.16 plane.
 uint32_t ByteOf(int64_t fixed) {
@@ -276,6 +348,7 @@ struct TriangleShading {
     Plane colour[4];       // in source byte order, 16.16
     uint32_t flatColour = 0xFFFFFFFFu;
     Plane fog;
+    SampleRowFn fastRow = nullptr;
     bool flatDepth = true;
     float z[3];
 };
@@ -301,51 +374,55 @@ void ShadeTriangleRow(const GfxPixelPipe& p, const GfxTriangleSetup& t, const Tr
     // The alpha test and fog need the modulated colour of each pixel; else
     // a flat colour multiplies the whole row at once.
     const bool perPixelColour = s.gradient || p.fog || p.alphaTest;
-    for (size_t i = 0; i < n; ++i) {
-        int64_t pu = u.q, pv = v.q;
-        uint32_t vertexColour = s.flatColour, f = 0;
-        if (!affine) {
-            // Perspective: barycentric weights over w, in single precision.
-            float q[3], sum = 0.0f;
-            for (int k = 0; k < 3; ++k)
-                sum += (q[k] = static_cast<float>(w[k]) * invArea * t.v[k]->invW);
-            for (float& qk : q)
-                qk /= sum;
-            auto at = [&](int k) { return q[0] * t.v[0]->v[k] + q[1] * t.v[1]->v[k] + q[2] * t.v[2]->v[k]; };
+    if (affine && s.textured && !perPixelColour && s.fastRow) {
+        s.fastRow(p.sampler.texture->Level(s.mip), s.mip, u, v, sc.src, n);
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            int64_t pu = u.q, pv = v.q;
+            uint32_t vertexColour = s.flatColour, f = 0;
+            if (!affine) {
+                // Perspective: barycentric weights over w, in single precision.
+                float q[3], sum = 0.0f;
+                for (int k = 0; k < 3; ++k)
+                    sum += (q[k] = static_cast<float>(w[k]) * invArea * t.v[k]->invW);
+                for (float& qk : q)
+                    qk /= sum;
+                auto at = [&](int k) { return q[0] * t.v[0]->v[k] + q[1] * t.v[1]->v[k] + q[2] * t.v[2]->v[k]; };
+                if (s.textured) {
+                    pu = Gfx_TexelFixed(at(4), level->width);
+                    pv = Gfx_TexelFixed(at(5), level->height);
+                }
+                if (s.gradient) {
+                    const float c[4] = {at(0), at(1), at(2), at(3)};
+                    vertexColour = PackBytes(c, p.sourceBgra);
+                }
+                if (p.fog) f = Gfx_UnitToByte(at(6));
+                for (int k = 0; k < 3; ++k)
+                    w[k] += t.stepX[k];
+            } else {
+                if (s.gradient)
+                    vertexColour = ByteOf(colour[0].q) | ByteOf(colour[1].q) << 8 | ByteOf(colour[2].q) << 16 |
+                                   ByteOf(colour[3].q) << 24;
+                if (p.fog) f = ByteOf(fog.q);
+            }
+            uint32_t pixel = vertexColour;
             if (s.textured) {
-                pu = Gfx_TexelFixed(at(4), level->width);
-                pv = Gfx_TexelFixed(at(5), level->height);
+                pixel = Gfx_SampleTexel(p.sampler, s.mip, pu, pv);
+                if (perPixelColour) pixel = Modulate(pixel, vertexColour);
             }
-            if (s.gradient) {
-                const float c[4] = {at(0), at(1), at(2), at(3)};
-                vertexColour = PackBytes(c, p.sourceBgra);
+            if (p.fog) pixel = Fog(pixel, p.fogColour, f);
+            std::memcpy(sc.src + 4 * i, &pixel, 4);
+            if (p.alphaTest) {
+                sc.alive[i] = (pixel >> 24) >= p.alphaMin;
+                anyDead |= !sc.alive[i];
             }
-            if (p.fog) f = Gfx_UnitToByte(at(6));
-            for (int k = 0; k < 3; ++k)
-                w[k] += t.stepX[k];
-        } else {
-            if (s.gradient)
-                vertexColour = ByteOf(colour[0].q) | ByteOf(colour[1].q) << 8 | ByteOf(colour[2].q) << 16 |
-                               ByteOf(colour[3].q) << 24;
-            if (p.fog) f = ByteOf(fog.q);
-        }
-        uint32_t pixel = vertexColour;
-        if (s.textured) {
-            pixel = Gfx_SampleTexel(p.sampler, s.mip, pu, pv);
-            if (perPixelColour) pixel = Modulate(pixel, vertexColour);
-        }
-        if (p.fog) pixel = Fog(pixel, p.fogColour, f);
-        std::memcpy(sc.src + 4 * i, &pixel, 4);
-        if (p.alphaTest) {
-            sc.alive[i] = (pixel >> 24) >= p.alphaMin;
-            anyDead |= !sc.alive[i];
-        }
-        if (affine) {
-            u.Step(), v.Step();
-            if (s.gradient)
-                for (PlaneWalk& c : colour)
-                    c.Step();
-            if (p.fog) fog.Step();
+            if (affine) {
+                u.Step(), v.Step();
+                if (s.gradient)
+                    for (PlaneWalk& c : colour)
+                        c.Step();
+                if (p.fog) fog.Step();
+            }
         }
     }
     const uint32_t rowColour = s.textured && !perPixelColour ? s.flatColour : 0xFFFFFFFFu;
@@ -375,7 +452,7 @@ bool Gfx_ResolvePixelPipe(const GfxFragmentPath& path, const GfxRasterState& ras
     const GfxFormat format = o.target.format;
     if (!o.target.level || (format != GfxFormat::R8G8B8A8_UNorm && format != GfxFormat::B8G8R8A8_UNorm))
         return false;
-    if (o.target.level->width > kMaxRow) return false;
+    if (o.target.level->width > kMaxRow || o.target.level->height > kMaxRow) return false;
     k = GfxPixelPipe();
     k.isa = Gfx_ActiveKernelIsa();
     k.textured = textured;
@@ -430,6 +507,7 @@ void Gfx_SpanTriangle(const GfxPixelPipe& p, const GfxTriangleSetup& t) {
         MakePlane(t, a, s.v);
         s.mip = Gfx_SelectMip(p.sampler, s.u.perPixelX / 65536.0, s.v.perPixelX / 65536.0,
                               s.u.perPixelY / 65536.0, s.v.perPixelY / 65536.0);
+        s.fastRow = FastSampler(p.sampler, p.sampler.texture->Level(s.mip));
     }
     uint32_t c[3];
     for (int k = 0; k < 3; ++k)
@@ -550,16 +628,26 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
         if (s.linear) pos -= 32768;
         sc.colWeight[i] = s.linear ? static_cast<uint8_t>((pos >> 8) & 0xFF) : 0;
         weighted |= sc.colWeight[i] != 0;
-        sc.col0[i] = Gfx_AddressTexel(pos >> 16, level.width, s.addressU);
-        sc.col1[i] = s.linear ? Gfx_AddressTexel((pos >> 16) + 1, level.width, s.addressU) : -1;
+        sc.col0[i] = pos >> 16;
+    }
+    // The table runs one way, so its ends say whether any column (or the
+    // next column of a linear pair) lies off the texture and needs addressing.
+    const int64_t width = level.width;
+    const int64_t lo = std::min(sc.col0[0], sc.col0[n - 1]);
+    const int64_t hi = std::max(sc.col0[0], sc.col0[n - 1]) + (weighted ? 1 : 0);
+    const bool inside = lo >= 0 && hi < width;
+    for (size_t i = 0; i < n; ++i) {
+        const int64_t raw = sc.col0[i];
+        sc.col0[i] = inside ? raw : Gfx_AddressTexel(raw, level.width, s.addressU);
+        sc.col1[i] = !s.linear ? -1 : inside ? raw + 1 : Gfx_AddressTexel(raw + 1, level.width, s.addressU);
     }
     bool straight = !weighted && sc.col0[0] >= 0;
     for (size_t i = 1; i < n && straight; ++i)
         straight = sc.col0[i] == sc.col0[0] + static_cast<int64_t>(i);
 
     const size_t rows = static_cast<size_t>(y1 - y0);
-    std::unique_ptr<int64_t[]> rowPos(new int64_t[rows]);
-    PositionTable(rc.y0, rc.y1, v0, v1, y0, y1, rowPos.get());
+    int64_t* rowPos = sc.rowPos;
+    PositionTable(rc.y0, rc.y1, v0, v1, y0, y1, rowPos);
     auto texel = [&](int64_t x, int64_t y) {
         if (x < 0 || y < 0) return s.border;
         uint32_t t;
