@@ -639,7 +639,8 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     for (size_t i = 0; i < n; ++i) {
         const int64_t raw = sc.col0[i];
         sc.col0[i] = inside ? raw : Gfx_AddressTexel(raw, level.width, s.addressU);
-        sc.col1[i] = !s.linear ? -1 : inside ? raw + 1 : Gfx_AddressTexel(raw + 1, level.width, s.addressU);
+        // Columns of weight 0 never take their second texel's bytes.
+        sc.col1[i] = !weighted ? sc.col0[i] : inside ? raw + 1 : Gfx_AddressTexel(raw + 1, level.width, s.addressU);
     }
     bool straight = !weighted && sc.col0[0] >= 0;
     for (size_t i = 1; i < n && straight; ++i)
