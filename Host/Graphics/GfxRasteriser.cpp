@@ -96,6 +96,15 @@ int ClipPolygon(ClipVertex* poly, int count, bool depthClip) {
     return count;
 }
 
+// A screen coordinate to the nearest 1/256 pixel (halves up). Clipping to
+// the guard band keeps it far inside the range of int64, so the floor can
+// be taken by conversion.
+int64_t Snap(float v) {
+    const double scaled = static_cast<double>(v) * kSub + 0.5;
+    const int64_t i = static_cast<int64_t>(scaled);
+    return i - (static_cast<double>(i) > scaled ? 1 : 0);
+}
+
 ScreenVertex Project(const ClipVertex& c, const GfxRasterState& r) {
     ScreenVertex s;
     float invW = 1.0f / c.pos[3];
@@ -103,8 +112,8 @@ ScreenVertex Project(const ClipVertex& c, const GfxRasterState& r) {
     const GfxViewport& vp = r.viewport;
     float sx = vp.x + (nx + 1.0f) * 0.5f * vp.width;
     float sy = vp.y + (1.0f - ny) * 0.5f * vp.height;
-    s.x = static_cast<int64_t>(std::floor(static_cast<double>(sx) * kSub + 0.5));
-    s.y = static_cast<int64_t>(std::floor(static_cast<double>(sy) * kSub + 0.5));
+    s.x = Snap(sx);
+    s.y = Snap(sy);
     s.z = vp.minDepth + nz * (vp.maxDepth - vp.minDepth);
     s.invW = invW;
     std::copy(c.v, c.v + kGfxVaryings, s.v);
@@ -418,14 +427,23 @@ bool FrontFacing(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
 bool DrawSpriteRect(const GfxVertexOut* const t[6], const GfxRasterState& r, const GfxPixelPipe& pipe) {
     if (r.wireframe || pipe.fog || pipe.alphaTest) return false;
     const GfxVertexOut& o = *t[0];
+    ScreenVertex s[6];
     for (int i = 0; i < 6; ++i) {
         const GfxVertexOut& a = *t[i];
+        // A corner the list repeats is projected once.
+        int same = -1;
+        for (int k = 0; k < i && same < 0; ++k)
+            if (SameBits(a.pos, t[k]->pos, 4)) same = k;
+        if (same >= 0) {
+            s[i] = s[same];
+            std::copy(a.v, a.v + kGfxVaryings, s[i].v);
+            continue;
+        }
         if (!Finite(a) || !SameBits(&a.pos[2], &o.pos[2], 2) || !SameBits(a.v, o.v, 4)) return false;
-        if (!Inside(FromShaded(a), r.depthClip)) return false;
+        const ClipVertex c = FromShaded(a);
+        if (!Inside(c, r.depthClip)) return false;
+        s[i] = Project(c, r);
     }
-    ScreenVertex s[6];
-    for (int i = 0; i < 6; ++i)
-        s[i] = Project(FromShaded(*t[i]), r);
     int64_t left = s[0].x, right = s[0].x, top = s[0].y, bottom = s[0].y;
     for (const ScreenVertex& v : s) {
         left = std::min(left, v.x), right = std::max(right, v.x);

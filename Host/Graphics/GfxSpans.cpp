@@ -655,12 +655,22 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
         std::memcpy(&t, &level.texels[static_cast<size_t>(y) * level.rowPitch + static_cast<size_t>(x) * 4], 4);
         return t;
     };
+    const bool direct = !p.depth && colour == 0xFFFFFFFFu && p.sourceBgra == p.targetBgra &&
+                        p.blend.kind != GfxBlendKind::Keep;
+    // As for columns: rows inside the texture need no addressing.
+    const int64_t height = level.height;
+    const int64_t half = s.linear ? 32768 : 0;
+    const int64_t firstRow = ((std::min(rowPos[0], rowPos[rows - 1]) >> mip) - half) >> 16;
+    const int64_t lastRow = (((std::max(rowPos[0], rowPos[rows - 1]) >> mip) - half) >> 16) + (s.linear ? 1 : 0);
+    const bool rowsInside = firstRow >= 0 && lastRow < height;
     for (size_t j = 0; j < rows; ++j) {
         int64_t pos = rowPos[j] >> mip;
         if (s.linear) pos -= 32768;
         const uint32_t fv = s.linear ? static_cast<uint32_t>((pos >> 8) & 0xFF) : 0;
-        const int64_t ty0 = Gfx_AddressTexel(pos >> 16, level.height, s.addressV);
-        const int64_t ty1 = s.linear ? Gfx_AddressTexel((pos >> 16) + 1, level.height, s.addressV) : -1;
+        const int64_t ty0 = rowsInside ? pos >> 16 : Gfx_AddressTexel(pos >> 16, level.height, s.addressV);
+        const int64_t ty1 = !s.linear ? -1
+                            : rowsInside ? (pos >> 16) + 1
+                                         : Gfx_AddressTexel((pos >> 16) + 1, level.height, s.addressV);
         const uint8_t* row;
         if (!weighted && fv == 0) {
             if (straight && ty0 >= 0) {
@@ -688,7 +698,13 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             }
             row = sc.src;
         }
+        const int64_t y = y0 + static_cast<int64_t>(j);
+        if (direct) {
+            // The usual sprite: nothing between the texels and the blend.
+            p.blend.Run(row, p.target + static_cast<size_t>(y) * p.targetPitch + static_cast<size_t>(x0) * 4, n);
+            continue;
+        }
         row = FinishRow(p, sc, row, n, colour);
-        EmitRow(p, sc, y0 + static_cast<int64_t>(j), x0, n, row, nullptr, nullptr, depth);
+        EmitRow(p, sc, y, x0, n, row, nullptr, nullptr, depth);
     }
 }
