@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include <emmintrin.h>
+
 namespace {
 
 GfxDeviceProfile g_profile;
@@ -565,6 +567,30 @@ void LinearTable(uint32_t target, uint32_t source, uint32_t* first, uint32_t* se
     }
 }
 
+// a * (256 - f) + b * f for every byte of two rows of n pixels, kept whole
+// as four 16-bit sums per pixel.
+void MixRows(const uint8_t* a, const uint8_t* b, uint32_t f, uint64_t* out, size_t n) {
+    size_t i = 0;
+    const __m128i fa = _mm_set1_epi16(static_cast<int16_t>(256 - f)), fb = _mm_set1_epi16(static_cast<int16_t>(f));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 4 * i));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4 * i));
+        const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), fa),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), fb));
+        const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), fa),
+                                         _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), fb));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 2), hi);
+    }
+    for (; i < n; ++i) {
+        uint64_t v = 0;
+        for (int c = 0; c < 4; ++c)
+            v |= static_cast<uint64_t>(a[4 * i + c] * (256 - f) + b[4 * i + c] * f) << (16 * c);
+        out[i] = v;
+    }
+}
+
 uint32_t SwapRedBlue(uint32_t v) {
     return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
 }
@@ -612,23 +638,24 @@ void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source, 
     std::vector<uint32_t> c0(dw), c1(dw), cw(dw), r0(dl.height), r1(dl.height), rw(dl.height);
     LinearTable(dl.width, sl.width, c0.data(), c1.data(), cw.data());
     LinearTable(dl.height, sl.height, r0.data(), r1.data(), rw.data());
-    std::vector<uint16_t> mixed(sw * 4);
+    std::vector<uint64_t> mixed(sw); // four 16-bit channel sums per source pixel
     for (uint32_t y = 0; y < dl.height; ++y) {
-        const uint8_t* a = &sl.texels[static_cast<size_t>(r0[y]) * sl.rowPitch];
-        const uint8_t* b = &sl.texels[static_cast<size_t>(r1[y]) * sl.rowPitch];
-        const uint32_t fb = rw[y], fa = 256 - fb;
-        for (size_t i = 0; i < sw * 4; ++i)
-            mixed[i] = static_cast<uint16_t>(a[i] * fa + b[i] * fb);
+        MixRows(&sl.texels[static_cast<size_t>(r0[y]) * sl.rowPitch], &sl.texels[static_cast<size_t>(r1[y]) * sl.rowPitch],
+                rw[y], mixed.data(), sw);
         uint8_t* to = &dl.texels[static_cast<size_t>(y) * dl.rowPitch];
+        constexpr uint64_t kFields = 0x0000FFFF0000FFFFull, kHalf = 0x0000800000008000ull;
         for (size_t x = 0; x < dw; ++x) {
-            const uint16_t* p = &mixed[static_cast<size_t>(c0[x]) * 4];
-            const uint16_t* q = &mixed[static_cast<size_t>(c1[x]) * 4];
-            const uint32_t fq = cw[x], fp = 256 - fq;
-            uint8_t px[4];
-            for (int c = 0; c < 4; ++c)
-                px[c] = static_cast<uint8_t>((p[c] * fp + q[c] * fq + 32768) >> 16);
-            if (swap) std::swap(px[0], px[2]);
-            std::memcpy(to + x * 4, px, 4);
+            // Channels 0 and 2, then 1 and 3, side by side in 32-bit fields
+            // (each sum stays below 2^24).
+            const uint64_t p = mixed[c0[x]], q = mixed[c1[x]];
+            const uint64_t fq = cw[x], fp = 256 - fq;
+            const uint64_t even = (p & kFields) * fp + (q & kFields) * fq + kHalf;
+            const uint64_t odd = ((p >> 16) & kFields) * fp + ((q >> 16) & kFields) * fq + kHalf;
+            uint32_t c[4] = {static_cast<uint32_t>(even >> 16) & 0xFFu, static_cast<uint32_t>(odd >> 16) & 0xFFu,
+                             static_cast<uint32_t>(even >> 48) & 0xFFu, static_cast<uint32_t>(odd >> 48) & 0xFFu};
+            if (swap) std::swap(c[0], c[2]);
+            const uint32_t v = c[0] | c[1] << 8 | c[2] << 16 | c[3] << 24;
+            std::memcpy(to + x * 4, &v, 4);
         }
     }
 }
