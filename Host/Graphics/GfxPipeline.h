@@ -3,8 +3,10 @@
 // buffers they read, the rasteriser's view of the bound targets, and the
 // fragment path through the pixel shader and the output merger.
 // What must stay true: a draw gives the same pixels on every run and every
-// machine. Screen positions are snapped to 1/256 of a pixel and coverage is
-// decided in integers; all shading arithmetic is single precision.
+// machine, whichever kernel form the processor runs. Screen positions are
+// snapped to 1/256 of a pixel and coverage is decided in integers; vertex
+// programs and the general per-pixel path compute in single precision; the
+// integer pixel pipe (GfxSpans.cpp) states its own exact contract.
 #pragma once
 
 #include "Host/Graphics/GfxKernels.h"

@@ -512,6 +512,9 @@ void Gfx_SpanTriangle(const GfxPixelPipe& p, const GfxTriangleSetup& t) {
     uint32_t c[3];
     for (int k = 0; k < 3; ++k)
         c[k] = PackBytes(v[k]->v, p.sourceBgra);
+    // A textured draw without a readable texture samples transparent black,
+    // whatever the colour multiplies it by.
+    if (p.textured && !s.textured) c[0] = c[1] = c[2] = 0;
     s.flatColour = c[0];
     s.gradient = c[0] != c[1] || c[1] != c[2];
     if (s.gradient)
@@ -600,7 +603,7 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     Scratch& sc = GetScratch();
     const size_t n = static_cast<size_t>(x1 - x0);
     const bool textured = p.textured && p.sampler.texture;
-    const uint32_t colour = PackBytes(rc.colour, p.sourceBgra);
+    const uint32_t colour = p.textured && !textured ? 0 : PackBytes(rc.colour, p.sourceBgra);
     const uint32_t depth = DepthBits(p, rc.z);
     if (!textured) {
         for (size_t i = 0; i < n; ++i)

@@ -540,6 +540,34 @@ TEST_F(Pipe, MipLevelFollowsTheScale) {
     context->SetRectanglePath(true);
 }
 
+// Without a texture the textured shader samples transparent black, on
+// every path, whatever colour multiplies it.
+TEST_F(Pipe, TexturedDrawsWithoutATextureAreTransparentBlack) {
+    width = height = 4;
+    Shaders(true);
+    Matrices();
+    const float none[3] = {0, 0, 0};
+    Material(false, false, none, 0.0f);
+    Blend(GfxRenderTargetBlend());
+    Depth(false, false, GfxComparison::Always);
+    Rasterizer();
+    context->RSSetViewport(GfxViewport{0, 0, 4, 4, 0, 1});
+    BindTexture(nullptr);
+    const std::vector<uint8_t> white(4 * 4 * 4, 0xFF), depth(4 * 4 * 4, 0), black(4 * 4 * 4, 0);
+    const uint32_t colour = 0xC0804020u;
+    const std::vector<Vertex> v = {{0, 0, 0, colour, 0, 0}, {4, 0, 0, colour, 1, 0}, {4, 4, 0, colour, 1, 1},
+                                   {4, 4, 0, colour, 1, 1}, {0, 4, 0, colour, 0, 1}, {0, 0, 0, colour, 0, 0}};
+    for (int path = 0; path < 3; ++path) {
+        context->SetRectanglePath(path == 0);
+        context->SetSpanKernels(path != 2);
+        std::vector<uint8_t> out = DrawOnto(v, GfxFormat::R8G8B8A8_UNorm, white, depth);
+        out.resize(black.size());
+        EXPECT_EQ(out, black) << "path " << path;
+    }
+    context->SetRectanglePath(true);
+    context->SetSpanKernels(true);
+}
+
 // Viewports far beyond the device's bounds are clamped to them: the
 // geometry lands far off the target and nothing is drawn, with no
 // overflow on the way (the sanitizer build checks that).
