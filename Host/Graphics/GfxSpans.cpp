@@ -353,9 +353,18 @@ struct TriangleShading {
     float z[3];
 };
 
+// The walks of the attributes only some draws have, kept per triangle so
+// that rows do not clear them again.
+struct ExtraWalks {
+    PlaneWalk colour[4];
+    PlaneWalk fog;
+};
+
 void ShadeTriangleRow(const GfxPixelPipe& p, const GfxTriangleSetup& t, const TriangleShading& s, Scratch& sc,
-                      int64_t y, int64_t x0, size_t n, const int64_t w0[3]) {
-    PlaneWalk u{}, v{}, colour[4]{}, fog{};
+                      ExtraWalks& extra, int64_t y, int64_t x0, size_t n, const int64_t w0[3]) {
+    PlaneWalk u{}, v{};
+    PlaneWalk* colour = extra.colour;
+    PlaneWalk& fog = extra.fog;
     const bool affine = t.affine;
     if (affine) {
         if (s.textured) {
@@ -419,8 +428,8 @@ void ShadeTriangleRow(const GfxPixelPipe& p, const GfxTriangleSetup& t, const Tr
             if (affine) {
                 u.Step(), v.Step();
                 if (s.gradient)
-                    for (PlaneWalk& c : colour)
-                        c.Step();
+                    for (int c = 0; c < 4; ++c)
+                        colour[c].Step();
                 if (p.fog) fog.Step();
             }
         }
@@ -538,6 +547,7 @@ void Gfx_SpanTriangle(const GfxPixelPipe& p, const GfxTriangleSetup& t) {
     EdgeWalk edges[3];
     for (int k = 0; k < 3; ++k)
         edges[k].Start(t.row[k], t.bias[k], t.stepX[k], t.stepY[k]);
+    ExtraWalks extra{};
     int64_t row[3] = {t.row[0], t.row[1], t.row[2]};
     const int64_t width = t.right - t.left + 1;
     for (int64_t y = t.top; y <= t.bottom; ++y) {
@@ -553,7 +563,7 @@ void Gfx_SpanTriangle(const GfxPixelPipe& p, const GfxTriangleSetup& t) {
         }
         if (!empty && lo <= hi) {
             const int64_t w[3] = {row[0] + t.stepX[0] * lo, row[1] + t.stepX[1] * lo, row[2] + t.stepX[2] * lo};
-            ShadeTriangleRow(p, t, s, sc, y, t.left + lo, static_cast<size_t>(hi - lo + 1), w);
+            ShadeTriangleRow(p, t, s, sc, extra, y, t.left + lo, static_cast<size_t>(hi - lo + 1), w);
         }
         for (int k = 0; k < 3; ++k) {
             edges[k].Step();
