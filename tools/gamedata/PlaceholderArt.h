@@ -1,0 +1,27 @@
+// Placeholder art for the game's data file: every sprite frame a flat
+// colour taken from the sprite's name, a darker outline and its frame
+// number, packed onto texture pages; and the tile set of the stage rooms'
+// tile layers. The art is not the point: sizes, origins, frame counts and
+// masks are, since they decide timing and collisions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/fixture/FixtureBuilder.h"
+#include "tools/gamedata/GameDataGenerator.h"
+
+namespace kkgame {
+
+// The name every sprite gets ("spr_<index>"): no object is named so.
+std::string SpriteName(int32_t index);
+
+// Adds the sprites, the tile set (background 0), their page entries and
+// the encoded pages to the description.
+void AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d);
+
+// An RGBA image as a PNG file (empty on failure).
+std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgba, int32_t width, int32_t height);
+
+} // namespace kkgame
