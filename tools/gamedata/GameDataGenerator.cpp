@@ -185,6 +185,24 @@ bool LoadSounds(const std::string& folder, GameAssets& out, std::string& error) 
                       });
 }
 
+bool LoadFonts(const std::string& folder, GameAssets& out, std::string& error) {
+    return EachRecord(folder, "fonts.json", "fonts", error, [&](json_object* item, const std::string& where) {
+        Fields f{item, where, error};
+        FontAsset font;
+        if (!f.Int("index", font.index, true) || !f.Text("name", font.name, true) ||
+            !f.Text("face", font.face) || !f.Int("size", font.size) || !f.Int("first", font.first) ||
+            !f.Int("last", font.last))
+            return false;
+        if (font.index != static_cast<int32_t>(out.fonts.size()))
+            return f.Fail("index", "fonts must be listed by index");
+        if (font.size < 1 || font.size > 256) return f.Fail("size", "must be 1 to 256");
+        if (font.first < 32 || font.last < font.first || font.last > 126)
+            return f.Fail("first", "the placeholder glyphs cover 32 to 126");
+        out.fonts.push_back(font);
+        return true;
+    });
+}
+
 bool LoadRooms(const std::string& folder, GameAssets& out, std::string& error) {
     return EachRecord(folder, "rooms.json", "rooms", error, [&](json_object* item, const std::string& where) {
         Fields f{item, where, error};
@@ -246,7 +264,8 @@ bool EventFromName(const std::string& name, int32_t& type, int32_t& subtype) {
 bool LoadGameAssets(const std::string& folder, GameAssets& out, std::string& error) {
     out = GameAssets();
     return LoadObjects(folder, out, error) && LoadScripts(folder, out, error) &&
-           LoadSprites(folder, out, error) && LoadSounds(folder, out, error) && LoadRooms(folder, out, error);
+           LoadSprites(folder, out, error) && LoadSounds(folder, out, error) &&
+           LoadFonts(folder, out, error) && LoadRooms(folder, out, error);
 }
 
 bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, kkfixture::Description& d,
@@ -379,6 +398,7 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
     }
     d.header.lastInstanceId = nextId - 1;
     AddPlaceholderArt(assets, d);
+    AddPlaceholderSounds(assets, d);
     return true;
 }
 

@@ -43,6 +43,15 @@ struct SoundAsset {
     int32_t milliseconds = 250;
 };
 
+struct FontAsset {
+    int32_t index = 0;
+    std::string name;
+    std::string face;
+    int32_t size = 12;
+    int32_t first = 32;
+    int32_t last = 126;
+};
+
 struct PlacedAsset {
     std::string object;
     int32_t x = 0;
@@ -64,6 +73,7 @@ struct GameAssets {
     std::vector<std::string> scripts;
     std::vector<SpriteAsset> sprites;
     std::vector<SoundAsset> sounds;
+    std::vector<FontAsset> fonts;
     std::vector<RoomAsset> rooms;
 };
 
@@ -72,8 +82,8 @@ constexpr int32_t kViewWidth = 640;
 constexpr int32_t kViewHeight = 360;
 constexpr int32_t kTileSize = 32;
 
-// Reads objects.json, scripts.json, sprites.json, sounds.json and
-// rooms.json from the folder; false with a message on bad input.
+// Reads objects.json, scripts.json, sprites.json, sounds.json, fonts.json
+// and rooms.json from the folder; false with a message on bad input.
 bool LoadGameAssets(const std::string& folder, GameAssets& out, std::string& error);
 
 // Event name ("Step_2") to event type and subtype; false for an unknown one.

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kkgame {
 
@@ -175,8 +176,99 @@ void AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d) {
     tileset.tileCount = tiles;
     d.pageEntries.push_back(Entry(page, x0, y0, columns * tile, tiles / columns * tile));
     d.backgrounds.push_back(tileset);
+    // Fonts: one box per printable character, its cell half as wide as the
+    // size and as high as the size, on a sheet sixteen cells wide.
+    for (const FontAsset& f : assets.fonts) {
+        const int32_t cellW = std::max(2, f.size / 2);
+        const int32_t cellH = f.size;
+        const int32_t count = f.last - f.first + 1;
+        const int32_t rows = (count + 15) / 16;
+        int32_t sheet = 0, sx = 0, sy = 0;
+        Place(pages, 16 * cellW, rows * cellH, sheet, sx, sy);
+        kkfixture::Font font;
+        font.name = f.name;
+        font.face = f.face;
+        font.size = f.size;
+        font.first = f.first;
+        font.last = f.last;
+        font.pageEntry = static_cast<int32_t>(d.pageEntries.size());
+        d.pageEntries.push_back(Entry(sheet, sx, sy, 16 * cellW, rows * cellH));
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t gx = i % 16 * cellW;
+            const int32_t gy = i / 16 * cellH;
+            const int32_t code = f.first + i;
+            if (code != ' ')
+                for (int32_t y = 1; y < cellH - 1; ++y)
+                    for (int32_t x = 0; x < cellW - 1; ++x)
+                        if (x == 0 || y == 1 || x == cellW - 2 || y == cellH - 2)
+                            pages[static_cast<size_t>(sheet)].Put(sx + gx + x, sy + gy + y, 0xFFFFFF, 255);
+            kkfixture::FontGlyph g;
+            g.code = static_cast<uint16_t>(code);
+            g.x = static_cast<int16_t>(gx);
+            g.y = static_cast<int16_t>(gy);
+            g.width = static_cast<int16_t>(cellW);
+            g.height = static_cast<int16_t>(cellH);
+            g.advance = static_cast<int16_t>(cellW);
+            font.glyphs.push_back(g);
+        }
+        d.fonts.push_back(font);
+    }
     for (const Page& p : pages)
         d.texturePages.push_back(kkfixture::TexturePage{0, EncodePng(p.pixels, kPageSize, kPageSize)});
+}
+
+std::vector<uint8_t> ToneWav(double frequency, int32_t milliseconds, int32_t sampleRate) {
+    const uint32_t samples = static_cast<uint32_t>(static_cast<int64_t>(sampleRate) * milliseconds / 1000);
+    const uint32_t dataBytes = samples * 2;
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    // Byte by byte: g++ 12 misreads a range insert into an empty vector as
+    // an overflow.
+    auto text = [&](const char* s) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(s[i]));
+    };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](uint32_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    text("RIFF");
+    u32(36 + dataBytes);
+    text("WAVE");
+    text("fmt ");
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(static_cast<uint32_t>(sampleRate));
+    u32(static_cast<uint32_t>(sampleRate) * 2);
+    u16(2);
+    u16(16);
+    text("data");
+    u32(dataBytes);
+    const double step = 2.0 * 3.14159265358979323846 * frequency / sampleRate;
+    for (uint32_t i = 0; i < samples; ++i) {
+        // A short fade at both ends keeps the tone from clicking.
+        const double edge = std::min({1.0, i / 64.0, (samples - i) / 64.0});
+        u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(8000.0 * edge * std::sin(step * i)))));
+    }
+    return out;
+}
+
+void AddPlaceholderSounds(const GameAssets& assets, kkfixture::Description& d) {
+    for (const SoundAsset& s : assets.sounds) {
+        kkfixture::Sound sound;
+        sound.name = "snd_" + std::to_string(s.index);
+        sound.fileName = sound.name + ".wav";
+        sound.audioFile = static_cast<int32_t>(d.audioFiles.size());
+        d.sounds.push_back(sound);
+        // Tones climb by semitones from 220 Hz, two octaves round.
+        const double frequency = 220.0 * std::pow(2.0, (s.index % 24) / 12.0);
+        d.audioFiles.push_back(ToneWav(frequency, s.milliseconds, 11025));
+    }
 }
 
 } // namespace kkgame

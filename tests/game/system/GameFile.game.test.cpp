@@ -29,6 +29,7 @@ namespace {
 // A variable of the game that only this test program's code names: it joins
 // the link table as every game file's cells do.
 game::Var v_probe("harness_probe");
+game::BuiltinVar v_x("x");
 
 kkfixture::Description GameDescription() {
     kkgame::GameAssets assets;
@@ -76,7 +77,8 @@ TEST(GameFile, CodeNamesShiftedByOneAreRefusedAtTheFirstMismatch) {
 
 TEST(GameFile, AMissingOrExtraCodeEntryIsRefused) {
     kkfixture::Description d = GameDescription();
-    d.code.push_back("vsl_Script_extra");
+    const std::string extra = d.code.front();
+    d.code.push_back(extra);
     GameHarness harness;
     std::string refusal;
     EXPECT_FALSE(harness.LoadGame(kkfixture::Build(d), &refusal));
@@ -117,9 +119,18 @@ TEST(GameHarnessOnTheGame, RunsTheBootRoomForTwoSecondsWithoutARuntimeError) {
     EXPECT_EQ(Room_Current(), 0);
     const std::vector<CInstance*> boot = harness.InstancesOf("on_game");
     ASSERT_EQ(boot.size(), 1u);
-    // Variables by name, on an instance and on the global object.
+    // The cells were resolved at load: a user variable to its slot, a
+    // built-in variable to its built-in id.
+    EXPECT_GE(v_probe.id, 100000);
+    EXPECT_GE(v_x.id, 0);
+    EXPECT_LT(v_x.id, 100000);
+    // Variables by name, on an instance and on the global object; the
+    // cells and the names reach the same values.
     harness.Set(boot[0], "harness_probe", vsl::Real(7));
     EXPECT_EQ(harness.Get(boot[0], "harness_probe").real, 7.0);
+    EXPECT_EQ(vsl::Get(boot[0], v_probe).real, 7.0);
+    harness.Set(boot[0], "x", vsl::Real(12));
+    EXPECT_EQ(vsl::Get(boot[0], v_x).real, 12.0);
     harness.SetGlobal("harness_probe", vsl::Real(3));
     EXPECT_EQ(harness.GetGlobal("harness_probe").real, 3.0);
 }
