@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game and runs it. Arguments are passed to the program. With no
-# "-game" argument the demo data file is built from tools/demo/demo.json
-# with the fixture builder (into <build>/demo/) and the program runs on it.
+# "-game" argument the game's data file is built by the generator from
+# tools/gamedata/ (into <build>/game/) and the program runs on it. (The demo
+# data file, tools/demo/demo.json, is for the runner's own tests.)
 #
 # KK_RUN_BUILD names a build folder that is already configured (the test
 # suite runs this script on its own build that way); without it the script
@@ -13,12 +14,12 @@ if [ -z "${KK_RUN_BUILD:-}" ]; then
   tools/deps.sh
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$build" -j "$(nproc)" --target tarnwick kkfixture
+cmake --build "$build" -j "$(nproc)" --target tarnwick kkgame
 for arg in "$@"; do
   if [ "$arg" = "-game" ]; then
     exec "$build/tarnwick" "$@"
   fi
 done
-mkdir -p "$build/demo"
-"$build/tools/kkfixture" tools/demo/demo.json "$build/demo/data.win"
-exec "$build/tarnwick" -game "$build/demo/data.win" "$@"
+mkdir -p "$build/game"
+"$build/tools/kkgame" "$build/game/data.win"
+exec "$build/tarnwick" -game "$build/game/data.win" "$@"

@@ -51,3 +51,13 @@ for codec in png jpeg gif; do
     build/fuzz/tests/fuzz/fuzz_$codec -max_total_time=30 -max_len=65536 -print_final_stats=1 \
     -artifact_prefix=build/fuzz/ "build/fuzz/corpus/images/$codec"
 done
+
+# Mutated copies of the generated game file, read with the game's own code
+# table (a corpus of its own: the file is far larger than the other seeds).
+cmake --build build/fuzz -j "$jobs" --target kkgame
+game_corpus=build/fuzz/corpus/gamefile
+mkdir -p "$game_corpus"
+build/fuzz/tools/kkgame "$game_corpus/game.win"
+KK_FUZZ_GAME_TABLE=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  build/fuzz/tests/fuzz/fuzz_gamedata -max_total_time=60 -max_len=4194304 -print_final_stats=1 \
+  -artifact_prefix=build/fuzz/ "$game_corpus"

@@ -13,6 +13,8 @@ namespace {
 
 const CompiledCodeTables* g_tables = nullptr;
 CompiledCodeInfo* g_info = nullptr;
+const char* const* g_objectNames = nullptr;
+int32_t g_objectNameCount = 0;
 
 } // namespace
 
@@ -69,4 +71,14 @@ void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
 const CompiledFunction* CompiledCode_Function(int32_t codeId) {
     if (g_info == nullptr || codeId < 0 || codeId >= g_info->compiledFunctionCount) return nullptr;
     return &g_info->functions[codeId];
+}
+
+void CompiledCode_SetObjectNames(const char* const* names, int32_t count) {
+    g_objectNames = names;
+    g_objectNameCount = names != nullptr && count > 0 ? count : 0;
+}
+
+const char* const* CompiledCode_ObjectNames(int32_t* count) {
+    *count = g_objectNameCount;
+    return g_objectNames;
 }

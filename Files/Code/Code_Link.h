@@ -92,3 +92,9 @@ void CompiledCode_ResolveNames(CompiledCodeInfo* info);
 
 // The table entry for a code id, or null outside 0..count - 1.
 const CompiledFunction* CompiledCode_Function(int32_t codeId);
+
+// The object names that the game code's object indices stand for, in index
+// order (null: the game names no objects). The load checks them against the
+// data file's objects.
+void CompiledCode_SetObjectNames(const char* const* names, int32_t count);
+const char* const* CompiledCode_ObjectNames(int32_t* count);

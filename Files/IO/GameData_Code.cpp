@@ -9,8 +9,11 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/IO/GameData_Link.h"
+#include "Files/Object/Object_Manager.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 CodeTables g_CodeTables;
 
@@ -104,10 +107,45 @@ void Code_Reset() {
     g_CodeTables = CodeTables();
 }
 
-bool Code_Load(const CChunk& /*chunk*/) {
-    // Code ids bind to compiled functions; the entry count stays the
-    // compiled function count.
+bool Code_Load(const CChunk& chunk) {
+    // Code ids bind to compiled functions by position; the entry count stays
+    // the compiled function count. A file whose names differ from the table
+    // at any position would run the wrong functions, so it is refused.
     g_CodeTables.codeChunkSeen = true;
+    const CompiledCodeInfo* info = CompiledCode_Info();
+    if (info == nullptr || info->functions == nullptr) return true;
+    uint32_t count = 0;
+    if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the code list runs past the chunk");
+    const uint32_t tableCount =
+        info->compiledFunctionCount > 0 ? static_cast<uint32_t>(info->compiledFunctionCount) : 0;
+    for (uint32_t i = 0; i < count && i < tableCount; ++i) {
+        const uint32_t entry = chunk.ListOffset(i);
+        uint32_t nameAt = 0;
+        const char* name = nullptr;
+        if (entry == 0 || !chunk.image.U32(entry, nameAt) || !chunk.image.Text(nameAt, name) ||
+            name == nullptr)
+            return GameData_FailFile(
+                "Error on load\nCode entry %u has no name; the game's code table has \"%s\" there\n", i,
+                info->functions[i].name);
+        if (std::strcmp(name, info->functions[i].name) != 0)
+            return GameData_FailFile("Error on load\nCode entry %u is \"%s\" in the data file but \"%s\" in "
+                                     "the game's code table\n",
+                                     i, name, info->functions[i].name);
+    }
+    if (count != tableCount)
+        return GameData_FailFile(
+            "Error on load\nThe data file has %u code entries, the game's code table %u\n", count,
+            tableCount);
+    int32_t missing = 0;
+    for (uint32_t i = 0; i < tableCount; ++i)
+        if (info->functions[i].function == nullptr) ++missing;
+    if (missing > 0) {
+        g_DebugConsole->Output("%d of %u code entries have no function yet (they do nothing):\n", missing,
+                               tableCount);
+        for (uint32_t i = 0; i < tableCount; ++i)
+            if (info->functions[i].function == nullptr)
+                g_DebugConsole->Output("  %u %s\n", i, info->functions[i].name);
+    }
     return true;
 }
 
@@ -180,6 +218,7 @@ bool VARI_LoadOld(const CChunk& chunk) {
 bool VARI_Load(const CChunk& chunk, int32_t formatVersion, bool objectModel) {
     g_CodeTables.variPayload = chunk.payload;
     g_CodeTables.variWords = chunk.length / 4;
+    g_CodeTables.variNewFormat = formatVersion >= 15;
     if (formatVersion < 15) return VARI_LoadOld(chunk);
     if (chunk.length < 32) return false;
     int32_t globals = 0, instances = 0, locals = 0;
@@ -293,4 +332,55 @@ void Binding_ResolveNames() {
     CompiledCodeInfo* info = CompiledCode_Info();
     if (info == nullptr || info->variables == nullptr || info->builtins == nullptr) return;
     CompiledCode_ResolveNames(info);
+}
+
+namespace {
+
+// The variable names of the kept VARI chunk.
+std::unordered_set<std::string> VariNames() {
+    std::unordered_set<std::string> names;
+    const CDataImage& image = GameData_Image();
+    const uint64_t start = g_CodeTables.variPayload;
+    const uint64_t end = start + uint64_t{g_CodeTables.variWords} * 4;
+    const uint64_t first = g_CodeTables.variNewFormat ? 12 : 0;
+    const uint64_t step = g_CodeTables.variNewFormat ? 20 : 12;
+    for (uint64_t at = start + first; at + step <= end; at += step) {
+        uint32_t nameAt = 0;
+        const char* name = nullptr;
+        if (!image.U32(at, nameAt) || nameAt == 0) break;
+        if (image.Text(nameAt, name) && name != nullptr) names.insert(name);
+    }
+    return names;
+}
+
+} // namespace
+
+bool Binding_CheckNames(bool objectsRead) {
+    const CompiledCodeInfo* info = CompiledCode_Info();
+    if (info != nullptr && info->variables != nullptr && g_CodeTables.variPayload != 0) {
+        const std::unordered_set<std::string> names = VariNames();
+        std::string missing;
+        for (int32_t i = 0; i < info->globalVariableCount && info->variables[i] != nullptr; ++i) {
+            const char* name = info->variables[i]->name;
+            if (name == nullptr || names.count(name) != 0) continue;
+            missing += missing.empty() ? "" : ", ";
+            missing += name;
+        }
+        if (!missing.empty())
+            return GameData_FailFile("Error on load\nUnable to find variable %s\n", missing.c_str());
+    }
+    int32_t count = 0;
+    const char* const* objects = CompiledCode_ObjectNames(&count);
+    if (objects == nullptr || !objectsRead) return true;
+    for (int32_t i = 0; i < count; ++i) {
+        const char* name = i < Objects_Count() && Object_Find(i) != nullptr ? Object_GetName(i) : nullptr;
+        if (name == nullptr)
+            return GameData_FailFile("Error on load\nObject %d \"%s\" of the game is not in the data file\n",
+                                     i, objects[i]);
+        if (std::strcmp(name, objects[i]) != 0)
+            return GameData_FailFile(
+                "Error on load\nObject %d is \"%s\" in the data file but \"%s\" in the game\n", i, name,
+                objects[i]);
+    }
+    return true;
 }

@@ -21,6 +21,7 @@ struct CodeTables {
     uint32_t stringOffsets = 0; // file offset of the string offset array
     uint32_t variPayload = 0;
     uint32_t variWords = 0;
+    bool variNewFormat = false;
     std::vector<int32_t> globalInitCode; // GLOB
     std::vector<int32_t> gameEndCode;    // BXEN
 };
@@ -45,3 +46,8 @@ bool CodeList_Load(const CChunk& chunk, std::vector<int32_t>& out);
 void Binding_VariableStep();
 // Pass 2, after the chunk walk: variable ids and built-in call indices.
 void Binding_ResolveNames();
+// Pass 2, last: every user variable of the compiled code is named in the
+// file's VARI chunk (when it has one) and, when objects were read, the
+// game's object names stand at the same indices in the file. A failure is
+// a load error naming the missing variables or the first differing object.
+bool Binding_CheckNames(bool objectsRead);

@@ -471,6 +471,7 @@ bool GameData_ProcessChunks() {
         rt.createGlobalObject(g_GameHeader.objectModel, globals, instances);
     }
     bool result = true;
+    bool objectsRead = false;
     WalkChunks([&](const CChunk& chunk) {
         const std::string tag = ChunkTag_Text(chunk.tag);
         g_DebugConsole->Output("Process Chunk: %s   %d\n", tag.c_str(), static_cast<int>(chunk.length));
@@ -482,10 +483,12 @@ bool GameData_ProcessChunks() {
             return;
         }
         if (chunk.length == 0 || read == nullptr) return;
+        if (chunk.tag == ChunkTag("OBJT")) objectsRead = true;
         if (!read(chunk)) result = false;
     });
     Binding_ResolveNames();
     if (result && !GameData_Broken()) CheckRoomOrder();
+    if (result && !GameData_Broken() && !Binding_CheckNames(objectsRead)) result = false;
     return result && !GameData_Broken();
 }
 

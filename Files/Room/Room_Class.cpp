@@ -29,7 +29,9 @@ HashTable<CInstance>* g_idTable = nullptr;
 int32_t g_lastInstanceId = 100000;
 int32_t g_lastTileId = 10000000;
 int32_t g_destroyedCount = 0;
-std::vector<CRoomData*> g_resources;
+// Never destroyed: a process that ends without freeing its rooms (a
+// head-less run ends at the first room's creation code) still holds them.
+std::vector<CRoomData*>& g_resources = *new std::vector<CRoomData*>();
 
 constexpr uint32_t kEntrySize = 48;
 

@@ -12,7 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "game/system/code_table.h"
 #include "tools/fixture/FixtureBuilder.h"
+#include "tools/gamedata/GameDataGenerator.h"
 
 namespace {
 
@@ -34,24 +36,15 @@ std::string Quoted(const std::string& text) {
 TEST(HeadlessProgram, FirstRoomCreationCodeRunsAndTheProgramExitsZero) {
     const std::string program = ProgramPath();
     if (program.empty()) GTEST_SKIP() << "the program is not built beside the tests";
+    // The program holds the game's code table, so it runs the game's own
+    // data file; its first room is given a creation code here.
+    kkgame::GameAssets assets;
     kkfixture::Description d;
-    d.header.formatVersion = 17;
-    d.header.runtimeMajor = 2;
-    d.header.projectName = "HeadlessRoom";
-    d.header.displayName = "HeadlessRoom";
-    d.header.roomOrder = {0};
-    d.code = {"vsl_Object_oThing_Create_0", "vsl_RoomCC_rFirst_0_Create"};
-    kkfixture::Object thing;
-    thing.name = "oThing";
-    thing.events.push_back(kkfixture::ObjectEvent{0, 0, 0});
-    d.objects.push_back(thing);
-    kkfixture::Room room;
-    room.name = "rFirst";
-    room.creationCode = 1;
-    kkfixture::PlacedInstance placed;
-    placed.object = 0;
-    room.instances.push_back(placed);
-    d.rooms.push_back(room);
+    std::string error;
+    ASSERT_TRUE(kkgame::LoadGameAssets(kkgame::DefaultAssetFolder(), assets, error)) << error;
+    ASSERT_TRUE(kkgame::DescribeGame(assets, game::ExportLinkTable(), d, error)) << error;
+    ASSERT_FALSE(d.rooms.empty());
+    d.rooms[d.header.roomOrder.front()].creationCode = game::kFirstRoomCode;
 
     const std::string dir = ::testing::TempDir();
     const std::string game = dir + "headless_room.win";

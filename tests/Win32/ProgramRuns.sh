@@ -3,7 +3,7 @@
 # and checks how it starts, what its window shows and how it ends.
 #   ProgramRuns.sh <case> <tarnwick> <kkfixture> <source dir> <build dir> <work dir> [pixel reader]
 # Cases:
-#   readme     the README's run command (tools/run.sh) on this build: the demo
+#   readme     the README's run command (tools/run.sh) on this build: the game
 #              is built and reaches the main loop; a quit request ends it, 0.
 #   window     the demo under the X server of $DISPLAY (white root): the
 #              window shows the cleared frame, read back from the server.
@@ -74,10 +74,10 @@ readme)
   env -u DISPLAY ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" KK_RUN_BUILD="$build" \
     "$source/tools/run.sh" >run.out 2>run.err &
   pid=$!
-  wait_for 300 has_line run.out "Entering main loop" || { kill -KILL $pid 2>/dev/null; fail "the demo never reached the main loop"; }
+  wait_for 300 has_line run.out "Entering main loop" || { kill -KILL $pid 2>/dev/null; fail "the game never reached the main loop"; }
   stop $pid
   [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
-  [ -s "$build/demo/data.win" ] || fail "no demo data file at $build/demo/data.win"
+  [ -s "$build/game/data.win" ] || fail "no game data file at $build/game/data.win"
   ;;
 window)
   [ -n "${DISPLAY:-}" ] || fail "no X display"

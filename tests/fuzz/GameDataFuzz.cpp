@@ -1,16 +1,22 @@
 // libFuzzer target for the game data file reader: both chunk passes and the
 // name binding over an arbitrary image. Whatever the bytes, the reader must
 // answer (true or false) without reading or writing outside the image.
+// With KK_FUZZ_GAME_TABLE=1 in the environment the game's own code table is
+// installed (and objects and rooms are read), so mutated copies of the
+// generated game file get past the code-name check.
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/IO/GameData_Link.h"
 #include "Files/Variable/Variable_Table.h"
 #include "Files/IO/LoadGame.h"
+#include "Files/Room/Room_Chunks.h"
 #include "Win32/WinMain.h"
+#include "game/system/code_table.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -37,7 +43,13 @@ void Setup() {
     g_ReleaseConsole = &g_Quiet;
     g_StartupConsole = &g_Quiet;
     GameData_SetBuiltinRegistration([] {});
-    CompiledCode_Install(&g_Tables);
+    const char* gameTable = std::getenv("KK_FUZZ_GAME_TABLE");
+    if (gameTable != nullptr && std::strcmp(gameTable, "1") == 0) {
+        game::InstallCodeTables();
+        RoomsObjects_RegisterChunkReaders();
+    } else {
+        CompiledCode_Install(&g_Tables);
+    }
     BuiltinVar_Init();
     Builtin_Register("abs", NoBuiltin, 1);
     Builtin_Register("sqrt", NoBuiltin, 1);

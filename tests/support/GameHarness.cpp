@@ -90,6 +90,7 @@ GameHarness::GameHarness() {
 }
 
 GameHarness::~GameHarness() {
+    if (m_game) EndGame();
     RunningRooms_Clear();
     Run_SetRoom(nullptr);
     Room_ClearOrder();
@@ -213,7 +214,9 @@ bool GameHarness::Frame() {
     Timing_AdvanceVirtualClock(kFrameMicroseconds);
     Runner_GameStep();
     ++m_frames;
-    return Runner_ActOnPendingRoom();
+    const bool goOn = Runner_ActOnPendingRoom();
+    if (m_game) CheckRuntimeErrors();
+    return goOn;
 }
 
 void GameHarness::Frames(int32_t count) {

@@ -12,6 +12,17 @@
 //   game.Start();
 //   game.Frame();
 //
+// The same harness runs the real game: LoadGame takes a data file (the
+// generated game file, or a smaller one built for the test), binds it to
+// the game's own code table and starts it as the runner does; frames then
+// run the game code that exists (entries without a function do nothing),
+// and a runtime error in a frame is a test failure:
+//
+//   GameHarness game;
+//   ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+//   game.Frames(120);
+//   EXPECT_EQ(game.InstancesOf("on_game").size(), 1u);
+//
 // Must stay true: every test gets fresh runtime tables; everything the
 // harness made is freed by its destructor, in the order the runner frees it.
 #pragma once
@@ -21,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Code/ScriptValue.h"
 #include "Files/Room/Room_Class.h"
 
 class CInstance;
@@ -67,7 +79,36 @@ public:
 
     std::vector<std::string> log;
 
+    // --- the real game ------------------------------------------------------------
+    // The game's data file as the generator writes it (built once per test
+    // program).
+    static const std::vector<uint8_t>& GameFile();
+    // Loads the file with the game's code table, prepares the game and
+    // starts its first room. False when the runner refuses the file: with
+    // `refusal` the load error is handed back, without it it is a test
+    // failure. Use instead of Start().
+    bool LoadGame(const std::vector<uint8_t>& file, std::string* refusal = nullptr);
+    // What the load wrote on the runner's consoles.
+    const std::string& LoadOutput() const { return m_loadOutput; }
+    // Runtime errors reported during the frames (each is also a failure).
+    const std::vector<std::string>& RuntimeErrors() const { return m_runtimeErrors; }
+
+    // Instances and variables by name.
+    std::vector<CInstance*> InstancesOf(const char* objectName);
+    ScriptValue Get(CInstance* instance, const char* variable, int32_t index = -1);
+    void Set(CInstance* instance, const char* variable, const ScriptValue& value, int32_t index = -1);
+    ScriptValue GetGlobal(const char* variable, int32_t index = -1);
+    void SetGlobal(const char* variable, const ScriptValue& value, int32_t index = -1);
+
 private:
+    void CheckRuntimeErrors();
+    void EndGame();
+
+    bool m_game = false;
+    std::string m_loadOutput;
+    std::string m_path;
+    std::vector<std::string> m_runtimeErrors;
+
     std::vector<Action> m_actions;
     int32_t m_frames = 0;
     int32_t m_nextPlacedId = 100001;

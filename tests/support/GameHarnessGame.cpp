@@ -1,0 +1,196 @@
+// The game harness's real-game side: loading a data file with the game's
+// own code table, runtime errors as test failures, and instances and
+// variables by name (see GameHarness.h).
+#include "support/GameHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "Files/Base/Console.h"
+#include "Files/Code/Code_Access.h"
+#include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Link.h"
+#include "Files/Code/Code_Variable.h"
+#include "Files/IO/GameData_Image.h"
+#include "Files/IO/GameData_Link.h"
+#include "Files/IO/LoadGame.h"
+#include "Files/Object/Object_Manager.h"
+#include "Files/Room/Room_Chunks.h"
+#include "Files/Room/Room_Main.h"
+#include "Files/Runner/PrepareGame.h"
+#include "Files/Runner/StartUp.h"
+#include "Files/Support/Support_Runner.h"
+#include "Files/Variable/Variable_Table.h"
+#include "Platform/ProcessExit.h"
+#include "Platform/ScriptObjects/CInstance.h"
+#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "Win32/WinMain.h"
+#include "game/system/code_table.h"
+#include "tools/fixture/FixtureBuilder.h"
+#include "tools/gamedata/GameDataGenerator.h"
+
+namespace {
+
+// Keeps what the runner writes during the load, for tests that read it.
+class LoadConsole final : public tagIConsole {
+public:
+    std::string* text = nullptr;
+    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
+        if (text == nullptr) return;
+        char buffer[1024];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        text->append(buffer);
+    }
+};
+
+LoadConsole g_console;
+bool g_globalMade = false;
+tagIConsole* g_savedDebug = nullptr;
+tagIConsole* g_savedRelease = nullptr;
+tagIConsole* g_savedStartup = nullptr;
+
+int32_t VariableId(const char* name) {
+    const int32_t id = VarName_IdOfName(name, 3);
+    if (id < 0) ADD_FAILURE() << "the game has no variable \"" << name << "\"";
+    return id;
+}
+
+} // namespace
+
+const std::vector<uint8_t>& GameHarness::GameFile() {
+    static const std::vector<uint8_t> file = [] {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!kkgame::BuildGameFile(kkgame::DefaultAssetFolder(), bytes, error))
+            ADD_FAILURE() << "the game file cannot be built: " << error;
+        return bytes;
+    }();
+    return file;
+}
+
+bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusal) {
+    m_game = true;
+    m_loadOutput.clear();
+    g_console.text = &m_loadOutput;
+    g_savedDebug = g_DebugConsole;
+    g_savedRelease = g_ReleaseConsole;
+    g_savedStartup = g_StartupConsole;
+    g_DebugConsole = g_ReleaseConsole = g_StartupConsole = &g_console;
+    Error_Reset();
+    Error_Switches() = ErrorSwitches{};
+    Error_Switches().headless = true;
+    Process_BeginCapture();
+    Support_SetHeadless(true);
+
+    // The load makes its own variable tables and global object (the one the
+    // harness started with stays in the collector's table until the end).
+    VarName_Free();
+    VarName_InstallForObjects();
+    Builtin_Clear();
+    BuiltinVar_Clear();
+    BuiltinVar_Init();
+    GameData_ResetRuntime();
+    g_globalMade = false;
+    GameData_Runtime().globalObject = [] { return g_globalMade ? GC_GlobalObject() : nullptr; };
+    GameData_Runtime().createGlobalObject = [](bool collectorOn, int32_t globals, int32_t instances) {
+        GC_Load(collectorOn, globals, instances);
+        g_globalMade = true;
+    };
+    GameData_SetBuiltinRegistration(Runner_RegisterBuiltinFamilies);
+    game::InstallCodeTables();
+
+    m_path = ::testing::TempDir() + "game_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".win";
+    if (!kkfixture::WriteFile(m_path, file)) {
+        ADD_FAILURE() << "cannot write " << m_path;
+        return false;
+    }
+    g_Runner.gameFilePath = m_path;
+    try {
+        const auto refused = [&] {
+            if (refusal != nullptr) {
+                *refusal = GameData_Error();
+            } else {
+                ADD_FAILURE() << "the runner refused the game file: " << GameData_Error();
+            }
+            return false;
+        };
+        if (!RunnerLoadGame() || !GameData_ReadHeaderChunks()) return refused();
+        RoomsObjects_RegisterChunkReaders();
+        if (!LoadGameData()) return refused();
+        if (!PrepareGame()) {
+            ADD_FAILURE() << "the game could not be prepared:\n" << m_loadOutput;
+            return false;
+        }
+        StartGame();
+    } catch (const ProcessExitRequest& exit) {
+        ADD_FAILURE() << "the load ended the process with code " << exit.code << ":\n" << m_loadOutput;
+        return false;
+    }
+    CheckRuntimeErrors();
+    return true;
+}
+
+void GameHarness::CheckRuntimeErrors() {
+    if (!Error_Shown()) return;
+    const std::string report = Error_Last() != nullptr ? Error_Last() : "(no text)";
+    m_runtimeErrors.push_back(report);
+    ADD_FAILURE() << "runtime error in frame " << m_frames << ":\n" << report;
+    Error_Reset();
+}
+
+void GameHarness::EndGame() {
+    GameData_Free();
+    GameData_SetBuiltinRegistration(Runner_RegisterBuiltinFamilies);
+    GameData_ResetRuntime();
+    CompiledCode_SetObjectNames(nullptr, 0);
+    Process_EndCapture();
+    Error_Reset();
+    Error_Switches() = ErrorSwitches{};
+    g_Runner.gameFilePath.clear();
+    if (!m_path.empty()) std::remove(m_path.c_str());
+    g_DebugConsole = g_savedDebug;
+    g_ReleaseConsole = g_savedRelease;
+    g_StartupConsole = g_savedStartup;
+    g_console.text = nullptr;
+}
+
+std::vector<CInstance*> GameHarness::InstancesOf(const char* objectName) {
+    const int32_t object = Object_FindByName(objectName);
+    if (object < 0) ADD_FAILURE() << "the game has no object \"" << objectName << "\"";
+    std::vector<CInstance*> out;
+    for (CInstance* instance : Instances())
+        if (instance->objectIndex == object && (instance->instanceFlags & INSTANCE_DESTROYED) == 0)
+            out.push_back(instance);
+    return out;
+}
+
+ScriptValue GameHarness::Get(CInstance* instance, const char* variable, int32_t index) {
+    ScriptValue out;
+    const int32_t id = VariableId(variable);
+    if (id >= 0) Instance_GetVariable(instance, id, index < 0 ? ARRAY_INDEX_NONE : index, &out);
+    return out;
+}
+
+void GameHarness::Set(CInstance* instance, const char* variable, const ScriptValue& value, int32_t index) {
+    const int32_t id = VariableId(variable);
+    if (id >= 0) Instance_SetVariable(instance, id, index < 0 ? ARRAY_INDEX_NONE : index, &value);
+}
+
+ScriptValue GameHarness::GetGlobal(const char* variable, int32_t index) {
+    ScriptValue out;
+    const int32_t id = VariableId(variable);
+    if (id >= 0) Global_GetVariable(id, index < 0 ? ARRAY_INDEX_NONE : index, &out);
+    return out;
+}
+
+void GameHarness::SetGlobal(const char* variable, const ScriptValue& value, int32_t index) {
+    const int32_t id = VariableId(variable);
+    if (id >= 0) Global_SetVariable(id, index < 0 ? ARRAY_INDEX_NONE : index, &value);
+}

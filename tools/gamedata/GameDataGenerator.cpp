@@ -1,0 +1,418 @@
+// The game's data-file generator (see GameDataGenerator.h).
+#include "tools/gamedata/GameDataGenerator.h"
+
+#include "tools/gamedata/PlaceholderArt.h"
+
+#include <json-c/json.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#ifndef KK_GAMEDATA_DIR
+#define KK_GAMEDATA_DIR "tools/gamedata"
+#endif
+
+namespace kkgame {
+
+namespace {
+
+using JsonPtr = std::unique_ptr<json_object, decltype(&json_object_put)>;
+
+bool ReadJson(const std::string& path, JsonPtr& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read \"" + path + "\"";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    json_tokener* tokener = json_tokener_new();
+    json_object* root =
+        json_tokener_parse_ex(tokener, text.str().c_str(), static_cast<int>(text.str().size()));
+    const bool ok = root != nullptr && json_tokener_get_error(tokener) == json_tokener_success;
+    json_tokener_free(tokener);
+    if (!ok) {
+        if (root != nullptr) json_object_put(root);
+        error = path + ": not valid JSON";
+        return false;
+    }
+    out.reset(root);
+    return true;
+}
+
+// The array under `key` of the file's top object.
+bool Records(const JsonPtr& root, const char* key, const std::string& where, json_object*& out,
+             std::string& error) {
+    if (!json_object_object_get_ex(root.get(), key, &out) || !json_object_is_type(out, json_type_array)) {
+        error = where + ": no \"" + key + "\" list";
+        return false;
+    }
+    return true;
+}
+
+struct Fields {
+    json_object* object;
+    std::string where;
+    std::string& error;
+
+    json_object* Get(const char* key) const {
+        json_object* v = nullptr;
+        return json_object_object_get_ex(object, key, &v) ? v : nullptr;
+    }
+    bool Fail(const char* key, const char* what) const {
+        error = where + "." + key + ": " + what;
+        return false;
+    }
+    bool Int(const char* key, int32_t& out, bool required = false) const {
+        json_object* v = Get(key);
+        if (v == nullptr) return required ? Fail(key, "missing") : true;
+        if (!json_object_is_type(v, json_type_int)) return Fail(key, "expected an integer");
+        out = static_cast<int32_t>(json_object_get_int64(v));
+        return true;
+    }
+    bool Bool(const char* key, bool& out) const {
+        json_object* v = Get(key);
+        if (v == nullptr) return true;
+        if (!json_object_is_type(v, json_type_boolean)) return Fail(key, "expected true or false");
+        out = json_object_get_boolean(v) != 0;
+        return true;
+    }
+    bool Text(const char* key, std::string& out, bool required = false) const {
+        json_object* v = Get(key);
+        if (v == nullptr) return required ? Fail(key, "missing") : true;
+        if (!json_object_is_type(v, json_type_string)) return Fail(key, "expected a text");
+        out = json_object_get_string(v);
+        return true;
+    }
+    bool Texts(const char* key, std::vector<std::string>& out) const {
+        json_object* v = Get(key);
+        if (v == nullptr) return true;
+        if (!json_object_is_type(v, json_type_array)) return Fail(key, "expected a list");
+        for (size_t i = 0; i < json_object_array_length(v); ++i) {
+            json_object* item = json_object_array_get_idx(v, i);
+            if (!json_object_is_type(item, json_type_string)) return Fail(key, "expected texts");
+            out.emplace_back(json_object_get_string(item));
+        }
+        return true;
+    }
+    bool Pair(const char* key, int32_t& a, int32_t& b) const {
+        json_object* v = Get(key);
+        if (v == nullptr) return true;
+        if (!json_object_is_type(v, json_type_array) || json_object_array_length(v) != 2 ||
+            !json_object_is_type(json_object_array_get_idx(v, 0), json_type_int) ||
+            !json_object_is_type(json_object_array_get_idx(v, 1), json_type_int))
+            return Fail(key, "expected two integers");
+        a = static_cast<int32_t>(json_object_get_int64(json_object_array_get_idx(v, 0)));
+        b = static_cast<int32_t>(json_object_get_int64(json_object_array_get_idx(v, 1)));
+        return true;
+    }
+};
+
+template <typename Read>
+bool EachRecord(const std::string& folder, const char* file, const char* key, std::string& error, Read read) {
+    JsonPtr root(nullptr, json_object_put);
+    const std::string path = folder + "/" + file;
+    if (!ReadJson(path, root, error)) return false;
+    json_object* list = nullptr;
+    if (!Records(root, key, path, list, error)) return false;
+    for (size_t i = 0; i < json_object_array_length(list); ++i) {
+        json_object* item = json_object_array_get_idx(list, i);
+        const std::string where = std::string(file) + " " + key + "[" + std::to_string(i) + "]";
+        if (!read(item, where)) return false;
+    }
+    return true;
+}
+
+bool LoadObjects(const std::string& folder, GameAssets& out, std::string& error) {
+    return EachRecord(
+        folder, "objects.json", "objects", error, [&](json_object* item, const std::string& where) {
+            Fields f{item, where, error};
+            ObjectAsset o;
+            if (!f.Int("index", o.index, true) || !f.Text("name", o.name, true) ||
+                !f.Int("parent", o.parent) || !f.Int("sprite", o.sprite) || !f.Int("depth", o.depth) ||
+                !f.Bool("persistent", o.persistent) || !f.Texts("events", o.events))
+                return false;
+            if (o.index != static_cast<int32_t>(out.objects.size()))
+                return f.Fail("index", "objects must be listed by index");
+            out.objects.push_back(o);
+            return true;
+        });
+}
+
+bool LoadScripts(const std::string& folder, GameAssets& out, std::string& error) {
+    JsonPtr root(nullptr, json_object_put);
+    const std::string path = folder + "/scripts.json";
+    if (!ReadJson(path, root, error)) return false;
+    Fields f{root.get(), path, error};
+    return f.Texts("scripts", out.scripts);
+}
+
+bool LoadSprites(const std::string& folder, GameAssets& out, std::string& error) {
+    return EachRecord(
+        folder, "sprites.json", "sprites", error, [&](json_object* item, const std::string& where) {
+            Fields f{item, where, error};
+            SpriteAsset s;
+            if (!f.Int("index", s.index, true) || !f.Int("frames", s.frames) || !f.Int("width", s.width) ||
+                !f.Int("height", s.height) || !f.Pair("origin", s.originX, s.originY))
+                return false;
+            if (s.index != static_cast<int32_t>(out.sprites.size()))
+                return f.Fail("index", "sprites must be listed by index");
+            if (s.frames < 1 || s.width < 1 || s.height < 1 || s.width > 4096 || s.height > 4096 ||
+                s.frames > 1024)
+                return f.Fail("frames",
+                              "frames and size must be positive and at most 1024 frames of 4096 x 4096");
+            out.sprites.push_back(s);
+            return true;
+        });
+}
+
+bool LoadSounds(const std::string& folder, GameAssets& out, std::string& error) {
+    return EachRecord(folder, "sounds.json", "sounds", error,
+                      [&](json_object* item, const std::string& where) {
+                          Fields f{item, where, error};
+                          SoundAsset s;
+                          if (!f.Int("index", s.index, true) || !f.Bool("looping", s.looping) ||
+                              !f.Int("milliseconds", s.milliseconds))
+                              return false;
+                          if (s.index != static_cast<int32_t>(out.sounds.size()))
+                              return f.Fail("index", "sounds must be listed by index");
+                          if (s.milliseconds < 1 || s.milliseconds > 60000)
+                              return f.Fail("milliseconds", "must be 1 to 60000");
+                          out.sounds.push_back(s);
+                          return true;
+                      });
+}
+
+bool LoadFonts(const std::string& folder, GameAssets& out, std::string& error) {
+    return EachRecord(folder, "fonts.json", "fonts", error, [&](json_object* item, const std::string& where) {
+        Fields f{item, where, error};
+        FontAsset font;
+        if (!f.Int("index", font.index, true) || !f.Text("name", font.name, true) ||
+            !f.Text("face", font.face) || !f.Int("size", font.size) || !f.Int("first", font.first) ||
+            !f.Int("last", font.last))
+            return false;
+        if (font.index != static_cast<int32_t>(out.fonts.size()))
+            return f.Fail("index", "fonts must be listed by index");
+        if (font.size < 1 || font.size > 256) return f.Fail("size", "must be 1 to 256");
+        if (font.first < 32 || font.last < font.first || font.last > 126)
+            return f.Fail("first", "the placeholder glyphs cover 32 to 126");
+        out.fonts.push_back(font);
+        return true;
+    });
+}
+
+bool LoadRooms(const std::string& folder, GameAssets& out, std::string& error) {
+    return EachRecord(folder, "rooms.json", "rooms", error, [&](json_object* item, const std::string& where) {
+        Fields f{item, where, error};
+        RoomAsset r;
+        if (!f.Int("index", r.index, true) || !f.Text("name", r.name, true) || !f.Int("width", r.width) ||
+            !f.Int("height", r.height) || !f.Bool("stage", r.stage))
+            return false;
+        if (r.index != static_cast<int32_t>(out.rooms.size()))
+            return f.Fail("index", "rooms must be listed by index");
+        if (r.width < 1 || r.height < 1 || r.width > 65536 || r.height > 65536)
+            return f.Fail("width", "the size must be 1 to 65536");
+        json_object* list = f.Get("instances");
+        if (list != nullptr && !json_object_is_type(list, json_type_array))
+            return f.Fail("instances", "expected a list");
+        for (size_t i = 0; list != nullptr && i < json_object_array_length(list); ++i) {
+            Fields p{json_object_array_get_idx(list, i), where + ".instances[" + std::to_string(i) + "]",
+                     error};
+            PlacedAsset a;
+            if (!p.Text("object", a.object, true) || !p.Int("x", a.x) || !p.Int("y", a.y) ||
+                !p.Int("creation_code", a.creationCode))
+                return false;
+            r.instances.push_back(a);
+        }
+        out.rooms.push_back(r);
+        return true;
+    });
+}
+
+// The collision tiles of a stage room: full blocks along the two bottom
+// rows and in the first and last columns, empty elsewhere.
+std::vector<uint32_t> StageCells(int32_t columns, int32_t rows) {
+    std::vector<uint32_t> cells(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+    for (int32_t y = 0; y < rows; ++y)
+        for (int32_t x = 0; x < columns; ++x)
+            if (y >= rows - 2 || x == 0 || x == columns - 1) cells[static_cast<size_t>(y) * columns + x] = 1;
+    return cells;
+}
+
+} // namespace
+
+bool EventFromName(const std::string& name, int32_t& type, int32_t& subtype) {
+    static const std::map<std::string, int32_t> kTypes = {{"Create", 0},   {"Destroy", 1},   {"Alarm", 2},
+                                                          {"Step", 3},     {"Other", 7},     {"Draw", 8},
+                                                          {"CleanUp", 12}, {"PreCreate", 14}};
+    const size_t cut = name.rfind('_');
+    if (cut == std::string::npos || cut + 1 >= name.size()) return false;
+    const auto found = kTypes.find(name.substr(0, cut));
+    if (found == kTypes.end()) return false;
+    int32_t n = 0;
+    for (size_t i = cut + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || n > 100000) return false;
+        n = n * 10 + (name[i] - '0');
+    }
+    type = found->second;
+    subtype = n;
+    return true;
+}
+
+bool LoadGameAssets(const std::string& folder, GameAssets& out, std::string& error) {
+    out = GameAssets();
+    return LoadObjects(folder, out, error) && LoadScripts(folder, out, error) &&
+           LoadSprites(folder, out, error) && LoadSounds(folder, out, error) &&
+           LoadFonts(folder, out, error) && LoadRooms(folder, out, error);
+}
+
+bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, kkfixture::Description& d,
+                  std::string& error) {
+    d = kkfixture::Description();
+    d.header.formatVersion = 17;
+    d.header.runtimeMajor = 2;
+    d.header.fileName = "data";
+    d.header.projectName = d.header.displayName = "Tarnwick";
+    d.header.windowWidth = kViewWidth;
+    d.header.windowHeight = kViewHeight;
+    d.header.gameSpeed = 60.0f;
+    for (const RoomAsset& r : assets.rooms)
+        d.header.roomOrder.push_back(r.index);
+
+    std::map<std::string, int32_t> codeIds;
+    for (size_t i = 0; i < link.code.size(); ++i)
+        codeIds.emplace(link.code[i], static_cast<int32_t>(i));
+    auto codeId = [&](const std::string& name, int32_t& out) {
+        const auto found = codeIds.find(name);
+        if (found == codeIds.end()) {
+            error = "\"" + name + "\" is not in the game's code table";
+            return false;
+        }
+        out = found->second;
+        return true;
+    };
+    d.code = link.code;
+
+    // The variables the game code names: user variables as instance
+    // variables in the export's order, built-in variables by name.
+    d.writeVariables = true;
+    for (size_t i = 0; i < link.variables.size(); ++i)
+        d.variables.push_back(kkfixture::Variable{link.variables[i], -1, static_cast<int32_t>(i)});
+    for (const std::string& name : link.builtinVariables)
+        d.variables.push_back(kkfixture::Variable{name, -6, -6});
+    d.compiledVariables = link.variables;
+    d.builtinCalls = link.builtins;
+
+    for (const std::string& name : assets.scripts) {
+        kkfixture::Script s;
+        s.name = name;
+        if (!codeId("vsl_Script_" + name, s.codeId)) return false;
+        d.scripts.push_back(s);
+    }
+
+    std::map<std::string, int32_t> objectIndex;
+    for (const ObjectAsset& o : assets.objects) {
+        objectIndex.emplace(o.name, o.index);
+        kkfixture::Object out;
+        out.name = o.name;
+        out.sprite = o.sprite;
+        out.depth = o.depth;
+        out.persistent = o.persistent;
+        out.parent = o.parent;
+        for (const std::string& e : o.events) {
+            kkfixture::ObjectEvent event;
+            if (!EventFromName(e, event.type, event.subtype)) {
+                error = "object " + o.name + ": unknown event \"" + e + "\"";
+                return false;
+            }
+            if (!codeId("vsl_Object_" + o.name + "_" + e, event.codeId)) return false;
+            out.events.push_back(event);
+        }
+        d.objects.push_back(out);
+    }
+
+    int32_t nextId = 100001;
+    int32_t layerId = 1;
+    for (const RoomAsset& r : assets.rooms) {
+        kkfixture::Room room;
+        room.name = r.name;
+        room.width = r.width;
+        room.height = r.height;
+        room.speed = 60;
+        room.flags = 1; // views on
+        room.viewWidth = kViewWidth;
+        room.viewHeight = kViewHeight;
+        kkfixture::Layer instances;
+        instances.name = "Instances";
+        instances.id = layerId++;
+        instances.type = 2;
+        instances.depth = 0;
+        for (const PlacedAsset& p : r.instances) {
+            const auto found = objectIndex.find(p.object);
+            if (found == objectIndex.end()) {
+                error = "room " + r.name + ": unknown object \"" + p.object + "\"";
+                return false;
+            }
+            kkfixture::PlacedInstance placed;
+            placed.x = p.x;
+            placed.y = p.y;
+            placed.object = found->second;
+            placed.id = nextId++;
+            if (p.creationCode >= 0 &&
+                !codeId("vsl_RoomCC_" + r.name + "_" + std::to_string(p.creationCode) + "_Create",
+                        placed.creationCode))
+                return false;
+            room.instances.push_back(placed);
+            instances.instances.push_back(placed.id);
+        }
+        room.layers.push_back(instances);
+        if (r.stage) {
+            const int32_t columns = (r.width + kTileSize - 1) / kTileSize;
+            const int32_t rows = (r.height + kTileSize - 1) / kTileSize;
+            kkfixture::Layer background;
+            background.name = "Background";
+            background.id = layerId++;
+            background.type = 1;
+            background.depth = 1000;
+            background.colour = 0xFF402020;
+            kkfixture::Layer collision;
+            collision.name = "collision_map";
+            collision.id = layerId++;
+            collision.type = 4;
+            collision.depth = 100;
+            collision.tileset = 0;
+            collision.width = columns;
+            collision.height = rows;
+            collision.cells = StageCells(columns, rows);
+            kkfixture::Layer front = collision;
+            front.name = "tile_map1_front";
+            front.id = layerId++;
+            front.depth = -100;
+            room.layers.push_back(front);
+            room.layers.push_back(collision);
+            room.layers.push_back(background);
+        }
+        d.rooms.push_back(room);
+    }
+    d.header.lastInstanceId = nextId - 1;
+    AddPlaceholderArt(assets, d);
+    AddPlaceholderSounds(assets, d);
+    return true;
+}
+
+bool BuildGameFile(const std::string& folder, std::vector<uint8_t>& out, std::string& error) {
+    GameAssets assets;
+    kkfixture::Description d;
+    if (!LoadGameAssets(folder, assets, error) || !DescribeGame(assets, game::ExportLinkTable(), d, error))
+        return false;
+    out = kkfixture::Build(d);
+    return true;
+}
+
+const char* DefaultAssetFolder() {
+    return KK_GAMEDATA_DIR;
+}
+
+} // namespace kkgame

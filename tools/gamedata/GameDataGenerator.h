@@ -1,0 +1,104 @@
+// The game's data-file generator: writes the game's own data file from the
+// asset description in tools/gamedata/ (objects, scripts, rooms, sprites,
+// sounds) and the game library's link-table export, on the fixture
+// builder. Code entries, scripts and object events take their code ids from
+// the export by name, so the file and the game's code table always agree.
+//
+// What must stay true: object i of the description is object i of the file;
+// a description that names an unknown object or code entry is an error,
+// never a silent gap.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/system/code_table.h"
+#include "tools/fixture/FixtureBuilder.h"
+
+namespace kkgame {
+
+struct ObjectAsset {
+    int32_t index = 0;
+    std::string name;
+    int32_t parent = -1;
+    int32_t sprite = -1;
+    int32_t depth = 0;
+    bool persistent = false;
+    std::vector<std::string> events; // "Create_0", "Step_2", ...
+};
+
+struct SpriteAsset {
+    int32_t index = 0;
+    int32_t frames = 1;
+    int32_t width = 32;
+    int32_t height = 32;
+    int32_t originX = 16;
+    int32_t originY = 16;
+};
+
+struct SoundAsset {
+    int32_t index = 0;
+    bool looping = false;
+    int32_t milliseconds = 250;
+};
+
+struct FontAsset {
+    int32_t index = 0;
+    std::string name;
+    std::string face;
+    int32_t size = 12;
+    int32_t first = 32;
+    int32_t last = 126;
+};
+
+struct PlacedAsset {
+    std::string object;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t creationCode = -1; // the room's k-th creation code
+};
+
+struct RoomAsset {
+    int32_t index = 0;
+    std::string name;
+    int32_t width = 640;
+    int32_t height = 360;
+    bool stage = false;
+    std::vector<PlacedAsset> instances;
+};
+
+struct GameAssets {
+    std::vector<ObjectAsset> objects;
+    std::vector<std::string> scripts;
+    std::vector<SpriteAsset> sprites;
+    std::vector<SoundAsset> sounds;
+    std::vector<FontAsset> fonts;
+    std::vector<RoomAsset> rooms;
+};
+
+// The view every room shows, and the tile size of the stage rooms' layers.
+constexpr int32_t kViewWidth = 640;
+constexpr int32_t kViewHeight = 360;
+constexpr int32_t kTileSize = 32;
+
+// Reads objects.json, scripts.json, sprites.json, sounds.json, fonts.json
+// and rooms.json from the folder; false with a message on bad input.
+bool LoadGameAssets(const std::string& folder, GameAssets& out, std::string& error);
+
+// Event name ("Step_2") to event type and subtype; false for an unknown one.
+bool EventFromName(const std::string& name, int32_t& type, int32_t& subtype);
+
+// The data file's description; false with a message when the assets and
+// the export disagree.
+bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, kkfixture::Description& out,
+                  std::string& error);
+
+// The whole file from the description folder and the installed game
+// library's export.
+bool BuildGameFile(const std::string& folder, std::vector<uint8_t>& out, std::string& error);
+
+// The description folder of this source tree.
+const char* DefaultAssetFolder();
+
+} // namespace kkgame

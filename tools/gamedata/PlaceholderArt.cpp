@@ -1,0 +1,274 @@
+// Placeholder art (see PlaceholderArt.h).
+#include "tools/gamedata/PlaceholderArt.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kkgame {
+
+namespace {
+
+constexpr int32_t kPageSize = 1024;
+
+// Digits 0-9 as 3 x 5 bit rows (bit 2 leftmost).
+constexpr uint8_t kDigits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
+                                    {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1},
+                                    {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+
+uint32_t ColourOf(const std::string& name) {
+    uint32_t h = 2166136261u;
+    for (char c : name)
+        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h | 0x404040u; // never too dark to see the outline
+}
+
+struct Page {
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+    int32_t shelfX = 0;
+    int32_t shelfY = 0;
+    int32_t shelfHeight = 0;
+
+    void Put(int32_t x, int32_t y, uint32_t rgb, uint8_t alpha) {
+        uint8_t* p = &pixels[(static_cast<size_t>(y) * kPageSize + static_cast<size_t>(x)) * 4];
+        p[0] = static_cast<uint8_t>(rgb >> 16);
+        p[1] = static_cast<uint8_t>(rgb >> 8);
+        p[2] = static_cast<uint8_t>(rgb);
+        p[3] = alpha;
+    }
+};
+
+// Places a w x h box on the pages (shelf by shelf); answers page and corner.
+void Place(std::vector<Page>& pages, int32_t w, int32_t h, int32_t& page, int32_t& x, int32_t& y) {
+    if (pages.empty()) pages.emplace_back();
+    Page* at = &pages.back();
+    if (at->shelfX + w > kPageSize) {
+        at->shelfY += at->shelfHeight;
+        at->shelfX = 0;
+        at->shelfHeight = 0;
+    }
+    if (at->shelfY + h > kPageSize) {
+        pages.emplace_back();
+        at = &pages.back();
+    }
+    page = static_cast<int32_t>(pages.size()) - 1;
+    x = at->shelfX;
+    y = at->shelfY;
+    at->shelfX += w;
+    at->shelfHeight = std::max(at->shelfHeight, h);
+}
+
+void PaintFrame(Page& page, int32_t x0, int32_t y0, int32_t w, int32_t h, uint32_t colour, int32_t frame) {
+    const uint32_t dark = (colour >> 1) & 0x7F7F7Fu;
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            page.Put(x0 + x, y0 + y, edge ? dark : colour, 255);
+        }
+    const std::string digits = std::to_string(frame);
+    for (size_t d = 0; d < digits.size(); ++d)
+        for (int32_t row = 0; row < 5; ++row)
+            for (int32_t col = 0; col < 3; ++col) {
+                const int32_t x = 2 + static_cast<int32_t>(d) * 4 + col;
+                const int32_t y = 2 + row;
+                if (x < w - 1 && y < h - 1 && (kDigits[digits[d] - '0'][row] >> (2 - col) & 1) != 0)
+                    page.Put(x0 + x, y0 + y, 0xFFFFFF, 255);
+            }
+}
+
+kkfixture::TexturePageEntry Entry(int32_t page, int32_t x, int32_t y, int32_t w, int32_t h) {
+    kkfixture::TexturePageEntry e;
+    e.x = static_cast<int16_t>(x);
+    e.y = static_cast<int16_t>(y);
+    e.width = e.targetWidth = e.untrimmedWidth = static_cast<int16_t>(w);
+    e.height = e.targetHeight = e.untrimmedHeight = static_cast<int16_t>(h);
+    e.texture = static_cast<int16_t>(page);
+    return e;
+}
+
+void WriteToVector(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
+// Kept free of objects with destructors: libpng's errors jump back here.
+bool EncodeInto(std::vector<uint8_t>* out, const uint8_t* rgba, int32_t width, int32_t height) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, out, WriteToVector, NoFlush);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int32_t y = 0; y < height; ++y)
+        png_write_row(png,
+                      const_cast<png_bytep>(rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+std::string SpriteName(int32_t index) {
+    return "spr_" + std::to_string(index);
+}
+
+std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgba, int32_t width, int32_t height) {
+    std::vector<uint8_t> out;
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4 ||
+        !EncodeInto(&out, rgba.data(), width, height))
+        out.clear();
+    return out;
+}
+
+void AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d) {
+    std::vector<Page> pages;
+    for (const SpriteAsset& s : assets.sprites) {
+        const int32_t w = std::min(s.width, kPageSize);
+        const int32_t h = std::min(s.height, kPageSize);
+        kkfixture::Sprite sprite;
+        sprite.name = SpriteName(s.index);
+        sprite.width = w;
+        sprite.height = h;
+        sprite.bboxRight = w - 1;
+        sprite.bboxBottom = h - 1;
+        sprite.xorigin = s.originX;
+        sprite.yorigin = s.originY;
+        const uint32_t colour = ColourOf(sprite.name);
+        for (int32_t f = 0; f < s.frames; ++f) {
+            int32_t page = 0, x = 0, y = 0;
+            Place(pages, w, h, page, x, y);
+            PaintFrame(pages[static_cast<size_t>(page)], x, y, w, h, colour, f);
+            sprite.frames.push_back(static_cast<int32_t>(d.pageEntries.size()));
+            d.pageEntries.push_back(Entry(page, x, y, w, h));
+        }
+        // One solid mask serves every frame: the whole frame collides.
+        const size_t rowBytes = static_cast<size_t>((w + 7) / 8);
+        sprite.masks.push_back(std::vector<uint8_t>(rowBytes * static_cast<size_t>(h), 0xFF));
+        d.sprites.push_back(sprite);
+    }
+    // The tile set of the tile layers: 32 tiles of one tile size, eight to a
+    // row; tile 0 is empty, the others carry their number.
+    const int32_t tile = kTileSize;
+    const int32_t columns = 8;
+    const int32_t tiles = 32;
+    int32_t page = 0, x0 = 0, y0 = 0;
+    Place(pages, columns * tile, tiles / columns * tile, page, x0, y0);
+    for (int32_t t = 1; t < tiles; ++t)
+        PaintFrame(pages[static_cast<size_t>(page)], x0 + t % columns * tile, y0 + t / columns * tile, tile,
+                   tile, ColourOf("tile" + std::to_string(t)), t);
+    kkfixture::Background tileset;
+    tileset.name = "tiles_collision";
+    tileset.pageEntry = static_cast<int32_t>(d.pageEntries.size());
+    tileset.tileWidth = tileset.tileHeight = tile;
+    tileset.columns = columns;
+    tileset.tileCount = tiles;
+    d.pageEntries.push_back(Entry(page, x0, y0, columns * tile, tiles / columns * tile));
+    d.backgrounds.push_back(tileset);
+    // Fonts: one box per printable character, its cell half as wide as the
+    // size and as high as the size, on a sheet sixteen cells wide.
+    for (const FontAsset& f : assets.fonts) {
+        const int32_t cellW = std::max(2, f.size / 2);
+        const int32_t cellH = f.size;
+        const int32_t count = f.last - f.first + 1;
+        const int32_t rows = (count + 15) / 16;
+        int32_t sheet = 0, sx = 0, sy = 0;
+        Place(pages, 16 * cellW, rows * cellH, sheet, sx, sy);
+        kkfixture::Font font;
+        font.name = f.name;
+        font.face = f.face;
+        font.size = f.size;
+        font.first = f.first;
+        font.last = f.last;
+        font.pageEntry = static_cast<int32_t>(d.pageEntries.size());
+        d.pageEntries.push_back(Entry(sheet, sx, sy, 16 * cellW, rows * cellH));
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t gx = i % 16 * cellW;
+            const int32_t gy = i / 16 * cellH;
+            const int32_t code = f.first + i;
+            if (code != ' ')
+                for (int32_t y = 1; y < cellH - 1; ++y)
+                    for (int32_t x = 0; x < cellW - 1; ++x)
+                        if (x == 0 || y == 1 || x == cellW - 2 || y == cellH - 2)
+                            pages[static_cast<size_t>(sheet)].Put(sx + gx + x, sy + gy + y, 0xFFFFFF, 255);
+            kkfixture::FontGlyph g;
+            g.code = static_cast<uint16_t>(code);
+            g.x = static_cast<int16_t>(gx);
+            g.y = static_cast<int16_t>(gy);
+            g.width = static_cast<int16_t>(cellW);
+            g.height = static_cast<int16_t>(cellH);
+            g.advance = static_cast<int16_t>(cellW);
+            font.glyphs.push_back(g);
+        }
+        d.fonts.push_back(font);
+    }
+    for (const Page& p : pages)
+        d.texturePages.push_back(kkfixture::TexturePage{0, EncodePng(p.pixels, kPageSize, kPageSize)});
+}
+
+std::vector<uint8_t> ToneWav(double frequency, int32_t milliseconds, int32_t sampleRate) {
+    const uint32_t samples = static_cast<uint32_t>(static_cast<int64_t>(sampleRate) * milliseconds / 1000);
+    const uint32_t dataBytes = samples * 2;
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    // Byte by byte: g++ 12 misreads a range insert into an empty vector as
+    // an overflow.
+    auto text = [&](const char* s) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(s[i]));
+    };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto u16 = [&](uint32_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    text("RIFF");
+    u32(36 + dataBytes);
+    text("WAVE");
+    text("fmt ");
+    u32(16);
+    u16(1); // PCM
+    u16(1); // mono
+    u32(static_cast<uint32_t>(sampleRate));
+    u32(static_cast<uint32_t>(sampleRate) * 2);
+    u16(2);
+    u16(16);
+    text("data");
+    u32(dataBytes);
+    const double step = 2.0 * 3.14159265358979323846 * frequency / sampleRate;
+    for (uint32_t i = 0; i < samples; ++i) {
+        // A short fade at both ends keeps the tone from clicking.
+        const double edge = std::min({1.0, i / 64.0, (samples - i) / 64.0});
+        u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(8000.0 * edge * std::sin(step * i)))));
+    }
+    return out;
+}
+
+void AddPlaceholderSounds(const GameAssets& assets, kkfixture::Description& d) {
+    for (const SoundAsset& s : assets.sounds) {
+        kkfixture::Sound sound;
+        sound.name = "snd_" + std::to_string(s.index);
+        sound.fileName = sound.name + ".wav";
+        sound.audioFile = static_cast<int32_t>(d.audioFiles.size());
+        d.sounds.push_back(sound);
+        // Tones climb by semitones from 220 Hz, two octaves round.
+        const double frequency = 220.0 * std::pow(2.0, (s.index % 24) / 12.0);
+        d.audioFiles.push_back(ToneWav(frequency, s.milliseconds, 11025));
+    }
+}
+
+} // namespace kkgame

@@ -1,0 +1,33 @@
+// Placeholder art and sound for the game's data file: every sprite frame a
+// flat colour taken from the sprite's name, a darker outline and its frame
+// number, packed onto texture pages; the tile set of the stage rooms' tile
+// layers; glyph sheets of box glyphs for the fonts; a short tone per sound. The art is not the point: sizes,
+// origins, frame counts and masks are, since they decide timing and collisions.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/fixture/FixtureBuilder.h"
+#include "tools/gamedata/GameDataGenerator.h"
+
+namespace kkgame {
+
+// The name every sprite gets ("spr_<index>"): no object is named so.
+std::string SpriteName(int32_t index);
+
+// Adds the sprites, the tile set (background 0), the fonts' glyph sheets,
+// their page entries and the encoded pages to the description.
+void AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d);
+
+// Adds one generated tone per sound (a sine wave as a 16-bit PCM WAV file).
+void AddPlaceholderSounds(const GameAssets& assets, kkfixture::Description& d);
+
+// A mono 16-bit PCM WAV file of a sine tone.
+std::vector<uint8_t> ToneWav(double frequency, int32_t milliseconds, int32_t sampleRate);
+
+// An RGBA image as a PNG file (empty on failure).
+std::vector<uint8_t> EncodePng(const std::vector<uint8_t>& rgba, int32_t width, int32_t height);
+
+} // namespace kkgame

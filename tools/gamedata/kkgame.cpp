@@ -1,0 +1,28 @@
+// kkgame: writes the game's data file from the asset description and the
+// game library's code table.
+//   kkgame <output file> [<description folder>]
+// Exit code 0 on success, 1 on a bad description or a file that cannot be
+// written (nothing is left half-written).
+#include "tools/gamedata/GameDataGenerator.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: kkgame <output file> [<description folder>]\n");
+        return 1;
+    }
+    const std::string folder = argc == 3 ? argv[2] : kkgame::DefaultAssetFolder();
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!kkgame::BuildGameFile(folder, bytes, error)) {
+        std::fprintf(stderr, "kkgame: %s\n", error.c_str());
+        return 1;
+    }
+    if (!kkfixture::WriteFile(argv[1], bytes)) {
+        std::fprintf(stderr, "kkgame: cannot write \"%s\"\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
