@@ -9,6 +9,7 @@
 #include "Files/Variable/Variable_Table.h"
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
@@ -72,7 +73,7 @@ void LayerFamily_Register() {
 // their order are fixed.
 const BuiltinFamily kFamilies[] = {
     {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
-    {"Graphic..", nullptr},   {"Action..", nullptr},          {"File..", nullptr},
+    {"Graphic..", nullptr},   {"Action..", nullptr},          {"File..", FileFamily_Register},
     {"Resource..", nullptr},  {"Interaction..", nullptr},     {"3D..", nullptr},
     {"Particle..", nullptr},  {"Misc..", nullptr},            {"DS..", nullptr},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", nullptr},
