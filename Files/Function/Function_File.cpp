@@ -242,7 +242,6 @@ void File_CloseAll() {
         s = TextFileSlot{};
     }
     File_CloseAllBinaryFiles();
-    Ini_CloseCurrent();
 }
 
 // --- text files ---

@@ -13,7 +13,8 @@ void FileFamily_Register();
 // At a game restart: every binary file still open is closed (written when
 // it was writing). Open text files stay as they are.
 void File_CloseAllBinaryFiles();
-// At shutdown: every open file is closed, the open INI written when dirty.
+// At shutdown: every open file is closed (written when it was writing). The
+// open INI stays as it is: it reaches the disk only when closed or flushed.
 void File_CloseAll();
 
 // The direct entries that compiled game code calls without the built-in

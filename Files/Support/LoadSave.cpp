@@ -126,10 +126,12 @@ std::string SaveFolder() {
     return prefix.empty() ? std::string() : LoadSave_FullPath(prefix.c_str());
 }
 
-// Unset (or empty) skips the rule that uses it.
+// The data file's folder as game code sees it; until the runner has set
+// it, the game folder, which is the same folder by its definition.
 std::string WorkingFolder() {
     const char* wd = BuiltinVar_WorkingDirectory();
-    return wd != nullptr && *wd != '\0' ? LoadSave_FullPath(wd) : std::string();
+    if (wd != nullptr && *wd != '\0') return LoadSave_FullPath(wd);
+    return g_Runner.gameFilePath.empty() ? std::string() : GameFolder();
 }
 
 bool SandboxOff() {

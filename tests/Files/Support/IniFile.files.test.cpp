@@ -91,6 +91,7 @@ protected:
         if (Builtin_FindByName("ini_open") < 0) FileFamily_Register();
     }
     void TearDown() override {
+        if (Ini_Current() != nullptr) CallCatching("ini_close", {});
         File_CloseAll();
         FilePlaces::TearDown();
     }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "Files/Support/LoadSave.h"
+#include "Files/Variable/Variable_BuiltIn.h"
 #include "support/FilesTestSupport.h"
 
 using namespace filestest;
@@ -187,4 +188,15 @@ TEST_F(LoadSaveMapping, ReadRealSkipsBlanksAndNeverReadsPastTheContents) {
     EXPECT_EQ(LoadSave_ReadReal(g, x), 2);
     EXPECT_EQ(x, 42.0);
     LoadSave_fclose(g);
+}
+
+TEST_F(LoadSaveMapping, BeforeTheWorkingDirectoryIsSetTheGameFolderStandsForIt) {
+    BuiltinVar_ResetProgramDirectory();
+    WriteAll(Game("data/dial.txt"), "text");
+    EXPECT_EQ(Bundle(Game("data/dial.txt")), Game("data/dial.txt"));
+    EXPECT_EQ(SaveOf(Game("data/dial.txt")), Save("data/dial.txt"));
+    LoadSaveFile* f = LoadSave_fopen(Game("data/dial.txt").c_str(), "rt");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->data, "text");
+    LoadSave_fclose(f);
 }
