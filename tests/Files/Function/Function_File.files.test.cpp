@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <zip.h>
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_File.h"
@@ -202,4 +203,24 @@ TEST_F(FileBuiltins, FoldersAreMadeAndRemovedInTheSaveFolderOnly) {
     Call("directory_destroy", {Str("one")});
     EXPECT_FALSE(Exists(Save("one")));
     EXPECT_EQ(CallReal("directory_create", {Str("/tmp/../etc/kk")}), 0);
+}
+
+TEST_F(FileBuiltins, UnzipWritesIntoTheSaveFolderAndCsvNeedsAName) {
+    const std::string archive = Game("pack.zip");
+    int error = 0;
+    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    static const char kText[] = "inside";
+    zip_source_t* source = zip_source_buffer(zip, kText, sizeof kText - 1, 0);
+    ASSERT_GE(zip_file_add(zip, "levels/one.txt", source, ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+    EXPECT_EQ(CallReal("zip_unzip", {Str("pack.zip"), Str("unpacked")}), 1);
+    EXPECT_EQ(ReadAll(Save("unpacked/levels/one.txt")), "inside");
+    EXPECT_FALSE(Exists(Game("unpacked")));
+    ConsoleCapture console;
+    EXPECT_EQ(CallReal("zip_unzip", {Str("missing.zip"), Str("unpacked")}), 0);
+
+    builtintest::Outcome csv = CallCatching("load_csv", {Real(3)});
+    EXPECT_EQ(csv.error, "load_csv - parameter should be a filename");
+    EXPECT_EQ(csv.result.real, -1);
 }
