@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Message numbers the runner's window procedure receives.
 constexpr uint32_t WM_DESTROY = 0x0002;
@@ -33,6 +34,62 @@ constexpr uint32_t WM_RBUTTONUP = 0x0205;
 constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr uint32_t WM_MBUTTONUP = 0x0208;
 constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+constexpr uint32_t WM_ACTIVATEAPP = 0x001C;
+constexpr uint32_t WM_SETCURSOR = 0x0020;
+constexpr uint32_t WM_GETMINMAXINFO = 0x0024;
+constexpr uint32_t WM_NCACTIVATE = 0x0086;
+constexpr uint32_t WM_NCLBUTTONUP = 0x00A2;
+constexpr uint32_t WM_NCRBUTTONUP = 0x00A5;
+constexpr uint32_t WM_NCMBUTTONUP = 0x00A8;
+constexpr uint32_t WM_SYSCOMMAND = 0x0112;
+constexpr uint32_t WM_SIZING = 0x0214;
+constexpr uint32_t WM_DEVICECHANGE = 0x0219;
+constexpr uint32_t WM_EXITSIZEMOVE = 0x0232;
+
+// WM_SIZE's wParam; its lParam is the client width | height << 16.
+constexpr uint64_t SIZE_RESTORED = 0;
+constexpr uint64_t SIZE_MINIMIZED = 1;
+constexpr uint64_t SIZE_MAXIMIZED = 2;
+// WM_SETCURSOR's hit-test code (low word of lParam) for the client area.
+constexpr int64_t HTCLIENT = 1;
+// WM_SYSCOMMAND's wParam for the keyboard's menu key (lParam: the key).
+constexpr uint64_t SC_KEYMENU = 0xF100;
+
+// Virtual-key codes the window procedure and the input state rely on.
+constexpr uint32_t VK_BACK = 0x08;
+constexpr uint32_t VK_RETURN = 0x0D;
+constexpr uint32_t VK_SHIFT = 0x10;
+constexpr uint32_t VK_CONTROL = 0x11;
+constexpr uint32_t VK_MENU = 0x12;
+constexpr uint32_t VK_F4 = 0x73;
+constexpr uint32_t VK_NUMLOCK = 0x90;
+constexpr uint32_t VK_LSHIFT = 0xA0;
+constexpr uint32_t VK_RSHIFT = 0xA1;
+constexpr uint32_t VK_LCONTROL = 0xA2;
+constexpr uint32_t VK_RCONTROL = 0xA3;
+constexpr uint32_t VK_LMENU = 0xA4;
+constexpr uint32_t VK_RMENU = 0xA5;
+
+// Key messages: lParam bit 24 marks the right-hand Alt and Ctrl (the
+// "extended" keys), bit 30 a key that was already down.
+constexpr int64_t KEY_EXTENDED_BIT = int64_t(1) << 24;
+constexpr int64_t KEY_REPEAT_BIT = int64_t(1) << 30;
+
+// WM_GETMINMAXINFO's lParam points at this; track sizes are outer sizes.
+struct HostPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+struct HostMinMaxInfo {
+    HostPoint ptMinTrackSize;
+    HostPoint ptMaxTrackSize;
+};
+struct HostRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
 
 // Key messages carry the virtual-key code in wParam; lParam bit 30 is set
 // for a key that was already down (auto-repeat). Mouse messages carry the
@@ -88,6 +145,59 @@ void HostWindow_MessageBox(const char* caption, const char* text, bool headless)
 bool HostWindow_SimulateKey(const char* keyName, bool down);
 // Virtual-key code of a named key (0 when it has none).
 uint32_t HostWindow_VirtualKeyOf(const char* keyName);
+
+// --- geometry -----------------------------------------------------------------
+// The decorations a framed window gets from the desktop: caption height and
+// the border on each side. A null window reports these for its outer
+// rectangle (none by default; tests set them); a real window measures its
+// own once it is shown.
+struct HostWindowFrame {
+    int32_t caption = 0;
+    int32_t border = 0;
+};
+void HostWindow_SetNullFrame(const HostWindowFrame& frame);
+HostWindowFrame HostWindow_FrameMetrics();
+// Client rectangle (0, 0, width, height) and the outer rectangle in desktop
+// coordinates. False when there is no window.
+bool HostWindow_GetClientRect(const HostWindow* window, HostRect& rect);
+bool HostWindow_GetWindowRect(const HostWindow* window, HostRect& rect);
+// Moves the outer rectangle's top-left corner; resizes the client area.
+void HostWindow_Move(HostWindow* window, int x, int y);
+void HostWindow_Resize(HostWindow* window, int width, int height);
+// Outer-size limits from WM_GETMINMAXINFO: the host asks the window's
+// procedure for them and applies them; call after a limit changes.
+void HostWindow_RefreshSizeLimits(HostWindow* window);
+void HostWindow_SetStyle(HostWindow* window, bool sizeable, bool borderless);
+void HostWindow_SetFullscreenDesktop(HostWindow* window, bool on);
+void HostWindow_Raise(HostWindow* window);
+
+// --- keyboard, mouse and cursor -----------------------------------------------------
+// Whether the key (a virtual-key code, left/right variants included) is
+// down now, as the host last saw it.
+bool HostWindow_KeyState(uint32_t vk);
+// Whether Num Lock is toggled on and its key not held.
+bool HostWindow_NumLockOn();
+// Keeps mouse events coming while a button is held outside the window.
+void HostWindow_CaptureMouse(HostWindow* window, bool on);
+// The system cursors by slot (0 arrow, 1 none, 2 cross, 3 I-beam, 4 size
+// NE-SW, 5 size N-S, 6 size NW-SE, 7 size W-E, 8 up arrow, 9 wait, 10 hand,
+// 11 no, 12 arrow with hourglass, 13 help, 14 size all); slot 1 hides it.
+void HostWindow_SetCursor(int slot);
+// The mouse in desktop coordinates; moving it to a client point.
+void HostWindow_GetCursorPos(int& x, int& y);
+void HostWindow_WarpMouse(HostWindow* window, int x, int y);
+
+// --- clipboard ----------------------------------------------------------------------------
+bool HostWindow_ClipboardHasText();
+// Empty when there is none.
+std::string HostWindow_ClipboardText();
+// An empty text clears the clipboard.
+void HostWindow_SetClipboardText(const char* text);
+
+// Test seams: a mouse button (1 left, 2 right, 3 middle) or wheel notch at
+// a client position, queued as the system would deliver it.
+bool HostWindow_SimulateMouseButton(int button, bool down, int x, int y);
+bool HostWindow_SimulateText(const char* utf8);
 
 // Milliseconds since the host started, as the message timestamps count.
 uint32_t HostWindow_TickCount();

@@ -8,6 +8,8 @@ class Mutex {
 public:
     Mutex() = default;
     explicit Mutex(const char* name) { Initialise(name); }
+    // The lock goes with its owner; it must not be held by then.
+    ~Mutex() = default;
     Mutex(const Mutex&) = delete;
     Mutex& operator=(const Mutex&) = delete;
 

@@ -44,6 +44,9 @@ void* Thread_Entry(void* record) {
 }
 
 Thread::~Thread() {
+    // The thread polls the stop request; without it the join could wait
+    // for ever.
+    RequestStop();
     Join();
 }
 

@@ -2,7 +2,8 @@
 // the thread-local main-thread slot and the sleep helper.
 //
 // What must stay true: a Thread record outlives its thread (the owner joins
-// before destroying it; the destructor joins as a last resort), "running" is
+// before destroying it; the destructor asks the thread to stop and joins as
+// a last resort), "running" is
 // set before the thread can observe it and cleared only after the thread
 // function has returned, and asking for a priority never makes Start fail.
 #pragma once

@@ -30,6 +30,20 @@ build/fuzz/tools/kkfixture tests/fuzz/gamedata_seed.json "$corpus/seed.win"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build/fuzz/tests/fuzz/fuzz_gamedata -max_total_time=60 -max_len=65536 -print_final_stats=1 \
   -artifact_prefix=build/fuzz/ "$corpus"
+
+# The data structures' text-form reader: a corpus of written lists and maps
+# (and one compact map text) made here, 60 seconds.
+cmake --build build/fuzz -j "$jobs" --target fuzz_dstextform
+corpus=build/fuzz/corpus/dstextform
+mkdir -p "$corpus"
+printf '%s' '02E010000030000000000000000000000000000F03F0100000003000000616263020000000100000001000000000000000000000040' > "$corpus/list"
+printf '%s' '19201000001000000010000000100000041000000000000000000F03F' > "$corpus/map"
+printf '%s' '01:41:3FF0000000000000,0:4000000000000000:4008000000000000' > "$corpus/compact"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  build/fuzz/tests/fuzz/fuzz_dstextform -max_total_time=60 -max_len=4096 -print_final_stats=1 \
+  -artifact_prefix=build/fuzz/ "$corpus"
+
+# The INI parser: a small seed written here, 60 seconds.
 mkdir -p build/fuzz/corpus/ini
 printf '[sound]\r\nmaster_gain=0.5\r\n; c\n[keyconfig]\nk = "v" # x\n' > build/fuzz/corpus/ini/seed.ini
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

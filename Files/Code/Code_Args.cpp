@@ -115,10 +115,14 @@ bool Arg_GetBool(const ScriptValue* args, int32_t index) {
 }
 
 double Arg_GetReal(const ScriptValue* args, int32_t index) {
-    Numeric n = ReadNumeric(&args[index]);
+    return Arg_GetRealAt(&args[index], index);
+}
+
+double Arg_GetRealAt(const ScriptValue* arg, int32_t index) {
+    Numeric n = ReadNumeric(arg);
     if (n.how == NumberRead::Failed) return 0.0;
     if (n.how == NumberRead::Bad) {
-        BadKind(&args[index], index, "Number (KKGR)");
+        BadKind(arg, index, "Number (KKGR)");
         return 0.0;
     }
     return NumericToReal(n);

@@ -21,6 +21,9 @@ const char* Builtin_CurrentName();
 
 bool Arg_GetBool(const ScriptValue* args, int32_t index);
 double Arg_GetReal(const ScriptValue* args, int32_t index);
+// The same for an argument that is not in an array of arguments (the direct
+// calls of compiled code hand over pointers): `index` only names it.
+double Arg_GetRealAt(const ScriptValue* arg, int32_t index);
 float Arg_GetFloat(const ScriptValue* args, int32_t index);
 int32_t Arg_GetInt32(const ScriptValue* args, int32_t index);
 uint32_t Arg_GetUInt32(const ScriptValue* args, int32_t index);

@@ -46,7 +46,9 @@ bool WriteArray(const ScriptArray* array, IBuffer* buffer) {
 
 bool WriteValue(const ScriptValue* value, IBuffer* buffer) {
     if (!SaveBuffer_WriteS32(buffer, static_cast<int32_t>(value->kind))) return false;
-    switch (value->Kind()) {
+    // The payload follows from the whole kind word: a word above 13 (a
+    // kind with bits set above its number) has none.
+    switch (value->kind) {
     case VALUE_REAL:
     case VALUE_BOOL:
         ScriptValue_SetReal(&buffer->value, value->real);
@@ -115,7 +117,7 @@ bool ReadValue(ScriptValue* value, IBuffer* buffer, int32_t depth) {
     int32_t kindWord = 0;
     if (!SaveBuffer_ReadS32(buffer, &kindWord)) return false;
     if (ReadPayload(value, buffer, depth, kindWord)) return true;
-    if (value->Kind() == VALUE_ARRAY && value->arr == nullptr) {
+    if (value->kind == VALUE_ARRAY && value->arr == nullptr) {
         value->kind = VALUE_UNDEFINED;
     }
     ScriptValue_Free(value);
@@ -126,7 +128,7 @@ bool ReadPayload(ScriptValue* value, IBuffer* buffer, int32_t depth, int32_t kin
     value->kind = static_cast<uint32_t>(kindWord);
     value->flags = 0;
     double x = 0.0;
-    switch (value->Kind()) {
+    switch (value->kind) {
     case VALUE_REAL:
     case VALUE_BOOL:
         if (!ReadNumber(buffer, BUFFER_F64, &x)) return false;

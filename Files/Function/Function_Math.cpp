@@ -79,9 +79,10 @@ template <typename ArgAt> void SelectExtreme(ScriptValue& result, int argc, ArgA
         return;
     }
     result = *argAt(0);
-    double best = Arg_GetReal(argAt(0), 0);
+    double best = Arg_GetRealAt(argAt(0), 0);
     for (int i = 1; i < argc; ++i) {
-        double e = Arg_GetReal(argAt(i), 0);
+        // A type error names the argument that is wrong.
+        double e = Arg_GetRealAt(argAt(i), i);
         if (wantMax ? (e > best) : (e < best)) {
             result = *argAt(i);
             best = e;

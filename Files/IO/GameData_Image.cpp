@@ -27,7 +27,9 @@ std::string FormatV(const char* format, va_list args) {
 
 void Keep(const std::string& text) {
     if (g_Error.empty()) g_Error = text;
-    g_ReleaseConsole->Output("Broken game data file: %s\n", text.c_str());
+    // With the other load errors, on standard error.
+    std::fprintf(stderr, "Broken game data file: %s\n", text.c_str());
+    std::fflush(stderr);
 }
 
 } // namespace

@@ -48,6 +48,9 @@ struct InputRecordHooks {
     void (*apply)(const InputRecordFrame& frame) = nullptr;
 };
 void IO_SetRecordHooks(const InputRecordHooks& hooks);
+// Connects the file to the input's own state and its start, update and end
+// (IO_RecordInput.cpp); start-up calls it before the input starts.
+void IO_RecordInstall();
 
 // Inside the input start: opens the file for "-record" ("w+b") or
 // "-playback" ("rb"); playback wins when both are asked for. A file that

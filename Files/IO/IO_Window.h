@@ -12,7 +12,10 @@ class IniFile;
 
 // Creates the main window (a null window when head-less or without a
 // display) captioned with the game's display name.
+// An empty caption gives the header's display name.
 bool Window_Create(int width, int height, const char* caption, bool headless);
+// The procedure the host window dispatches to.
+int64_t Window_MessageProc(HostWindow* window, uint32_t message, uint64_t wParam, int64_t lParam);
 void Window_Destroy();
 HostWindow* Window_Handle();
 void Window_SetCursor(int cursor);
@@ -25,3 +28,5 @@ void IO_ReadVirtualButtons(const IniFile& ini);
 void VirtualKeys_Draw();
 void Gamepad_PostDiscovered();
 void Gestures_End();
+// Puts the per-step keyboard and mouse events into the game step.
+void IO_InstallEvents();

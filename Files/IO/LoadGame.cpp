@@ -12,7 +12,9 @@
 #include "Files/IO/IO_Window.h"
 #include "Files/Language/Language_Manager.h"
 #include "Files/Option/Option_Main.h"
+#include "Files/Motion/MotionPlanning.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Runner/StartUp.h"
 #include "Files/Script/Script_Main.h"
@@ -22,9 +24,11 @@
 #include "Win32/CommandLine.h"
 #include "Win32/WinMain.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 GameDataState g_GameData;
 
@@ -119,6 +123,33 @@ void ReadDebugCompanion(const std::string& gamePath) {
     if (!File_Exists(name.c_str())) return;
     if (!ReadWhole(name, g_GameData.debugImage)) return;
     DebugInfo_ReadChunks(g_GameData.debugImage.data(), static_cast<uint32_t>(g_GameData.debugImage.size()));
+}
+
+// Why a game file could not be used, in the player's terms. A file that is
+// simply not there keeps the runner's long-standing message.
+std::string UnusableGameText(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return "Unable to find game!!: " + path;
+        return "Unable to read the game data file " + path + ": " + std::strerror(errno);
+    }
+    if (S_ISDIR(st.st_mode)) return "The game data file " + path + " is a folder, not a file.";
+    if (!S_ISREG(st.st_mode)) return "The game data file " + path + " is not a plain file.";
+    if (st.st_size == 0) return "The game data file " + path + " is empty.";
+    return "Unable to read the game data file " + path + ".";
+}
+
+// Every room the order names must exist: the order's entries index the
+// running-room table, so an entry past the rooms would size that table.
+bool CheckRoomOrder() {
+    const std::vector<int32_t>& order = Room_Order();
+    const int32_t rooms = Rooms_Count();
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] < 0 || order[i] >= rooms)
+            return GameData_FailFile("entry %zu of the room order names room %d, but the file holds %d rooms", i,
+                                     order[i], rooms);
+    }
+    return true;
 }
 
 void SetImage() {
@@ -354,7 +385,7 @@ bool RunnerLoadGame() {
     if (!ReadWhole(path, g_GameData.image) || g_GameData.image.empty()) {
         g_GameData.image.clear();
         g_ReleaseConsole->Output("FAILED to load File %s\n", path.c_str());
-        std::string text = "Unable to find game!!: " + path;
+        std::string text = UnusableGameText(path);
         Support_MessageBox(text.c_str());
         return false;
     }
@@ -454,12 +485,15 @@ bool GameData_ProcessChunks() {
         if (!read(chunk)) result = false;
     });
     Binding_ResolveNames();
+    if (result && !GameData_Broken()) CheckRoomOrder();
     return result && !GameData_Broken();
 }
 
 void GameData_Free() {
     Scripts_Free();
+    Rooms_Free();
     Paths_Free();
+    Grid_DestroyAll();
     TimeLines_Free();
     Extensions_Free();
     Language_Free();

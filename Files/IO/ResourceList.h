@@ -56,6 +56,19 @@ public:
         m_names.emplace_back(name);
         return index;
     }
+    // An in-range slot left empty by a deletion gets a new empty record
+    // under the generated name; null outside the range.
+    Record* Revive(int32_t index) {
+        if (index < 0 || index >= Count()) return nullptr;
+        const size_t i = static_cast<size_t>(index);
+        if (!m_records[i]) {
+            char name[128];
+            std::snprintf(name, sizeof name, m_format, index);
+            m_records[i] = std::make_unique<Record>();
+            m_names[i] = name;
+        }
+        return m_records[i].get();
+    }
     bool Delete(int32_t index) {
         if (!Exists(index)) return false;
         m_records[static_cast<size_t>(index)].reset();

@@ -4,5 +4,4 @@
 
 void Debug_InitRemote() {}
 void Debug_Tick() {}
-void DataStructures_End() {}
 void Network_End() {}

@@ -839,3 +839,20 @@ int32_t Rooms_Add(CRoomData* room) {
     Names_SetRoomLookup(RoomNameForReports);
     return static_cast<int32_t>(g_resources.size()) - 1;
 }
+
+bool Rooms_Replace(int32_t index, CRoomData* room) {
+    if (index < 0 || index >= static_cast<int32_t>(g_resources.size())) {
+        delete room;
+        return false;
+    }
+    delete g_resources[static_cast<size_t>(index)];
+    g_resources[static_cast<size_t>(index)] = room;
+    return true;
+}
+
+int32_t Room_FindByName(const char* name) {
+    if (name == nullptr) return -1;
+    for (size_t i = 0; i < g_resources.size(); ++i)
+        if (g_resources[i] != nullptr && g_resources[i]->name == name) return static_cast<int32_t>(i);
+    return -1;
+}

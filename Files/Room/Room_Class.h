@@ -293,3 +293,8 @@ int32_t Rooms_Count();
 CRoomData* Room_Resource(int32_t index);
 // Appends a room resource (taking ownership) and answers its index.
 int32_t Rooms_Add(CRoomData* room);
+// Puts a new record (taking ownership) in an existing slot, deleting the
+// old one; false (and the record deleted) for an index outside the table.
+bool Rooms_Replace(int32_t index, CRoomData* room);
+// The first room of that exact name, -1 when none.
+int32_t Room_FindByName(const char* name);

@@ -9,10 +9,12 @@
 #include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Manager.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Run/Run_Deferred.h"
 #include "Files/IO/LoadGame.h"
 #include "Platform/ScriptObjects/CInstance.h"
+#include "Platform/ScriptObjects/GarbageCollector.h"
 #include "Platform/ScriptObjects/InstanceServices.h"
 
 namespace {
@@ -21,6 +23,7 @@ namespace {
 class CRunnerWorld final : public IInstanceWorld, public IInstanceTargets, public CCollisionServices {
 public:
     bool Version2Runtime() override { return g_GameData.version2Runtime; }
+    IPath* GetPath(int32_t index) override { return Path_Get(index); }
     InstanceDepthList* RoomInstanceList() override {
         CRoomData* room = Run_Room();
         return room != nullptr ? &room->instances : nullptr;
@@ -73,16 +76,37 @@ private:
 
 CRunnerWorld g_world;
 
+// The collector's roots that the room holds: with the collector on, an
+// instance is reachable because the running room lists it, active or not.
+// There are no data structures yet, so they hold nothing.
+class CRoomRoots final : public IGCRootSource {
+public:
+    bool HasCurrentRoom() override { return Run_Room() != nullptr; }
+    void VisitRoomRoots(IGCRootVisitor& visitor) override {
+        CRoomData* room = Run_Room();
+        if (room == nullptr) return;
+        for (CInstance* at = room->instances.first; at != nullptr; at = at->depthNext)
+            visitor.Visit(at);
+        for (CInstance* at = room->deactivated.first; at != nullptr; at = at->depthNext)
+            visitor.Visit(at);
+    }
+    void VisitDataStructureRoots(IGCRootVisitor&) override {}
+};
+
+CRoomRoots g_roots;
+
 } // namespace
 
 void RoomWorld_Install() {
     Instance_SetWorld(&g_world);
     Target_SetWorld(&g_world);
     Instance_SetServices(&g_world);
+    GC_SetRootSource(&g_roots);
 }
 
 void RoomWorld_Uninstall() {
     if (Instance_World() == &g_world) Instance_SetWorld(nullptr);
     if (Target_World() == &g_world) Target_SetWorld(nullptr);
     Instance_SetServices(nullptr);
+    GC_SetRootSource(nullptr);
 }

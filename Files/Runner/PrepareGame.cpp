@@ -9,6 +9,7 @@
 #include "Files/IO/GameData_Code.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/GameData_Link.h"
+#include "Files/Object/Object_Manager.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Support/Support_Runner.h"
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-int32_t (*g_ObjectCounter)() = nullptr;
 
 // The legacy and new sound steps belong to the audio engine; with none
 // linked there is nothing to prepare.
@@ -55,10 +54,6 @@ CInstance* GlobalAsSelf() {
 }
 
 } // namespace
-
-void PrepareGame_SetObjectCounter(int32_t (*counter)()) {
-    g_ObjectCounter = counter;
-}
 
 bool ConstantTable_CheckNames() {
     // The constant table shows the refusal through its message-box hook.
@@ -97,7 +92,7 @@ bool TimeLine_Prepare() {
 }
 
 bool Object_Prepare() {
-    g_DebugConsole->Output("Preparing %d objects:\n", g_ObjectCounter ? g_ObjectCounter() : 0);
+    g_DebugConsole->Output("Preparing %d objects:\n", Objects_Count());
     return true;
 }
 

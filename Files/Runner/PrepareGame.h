@@ -19,5 +19,4 @@ bool Room_Prepare();
 // Defines the option constants kept from OPTN; false (after the constant
 // table showed "Constant name %s  is not valid.") at the first bad name.
 bool ConstantTable_CheckNames();
-// The object manager tells the object step how many objects it holds.
-void PrepareGame_SetObjectCounter(int32_t (*counter)());
+

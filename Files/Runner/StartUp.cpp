@@ -3,18 +3,27 @@
 // taken them. Start-up steps print their names on the start-up console.
 #include "Files/Runner/StartUp.h"
 
+#include "Files/Code/Code_Call.h"
 #include "Files/Code/Code_CallStack.h"
+#include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Runtime_Runner.h"
 #include "Files/Variable/Variable_Table.h"
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
+#include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Function/Function_Resource.h"
+#include "Files/Motion/Motion.h"
+#include "Files/Motion/MotionPlanning.h"
+#include "Files/Path/Path_Main.h"
+#include "Files/Function/Function_Interaction.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "Files/IO/IO_Record.h"
 #include "Files/IO/IO_Window.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Networking/Network_Runner.h"
@@ -50,9 +59,12 @@ namespace {
 bool g_ReleaseMode = false;
 int64_t g_StartTime = 0;
 
-// The game family: events and instances, then collisions, rooms and the
-// game itself.
+// The game family: motion, paths and motion planning, events and
+// instances, then collisions, rooms and the game itself.
 void RegisterGameFamily() {
+    Motion_RegisterBuiltins();
+    Path_RegisterBuiltins();
+    MotionPlanning_RegisterBuiltins();
     Object_RegisterGameBuiltins();
     Function_Game_Init();
 }
@@ -61,6 +73,12 @@ struct BuiltinFamily {
     const char* label;
     void (*registerFamily)();
 };
+
+// The miscellaneous family: of it, so far, the call-stack listing of the
+// script runtime.
+void MiscFamily_Register() {
+    Builtin_Register("debug_get_callstack", F_DebugGetCallstack, 0);
+}
 
 // The layer area plugs into rooms, room start and the step as it registers
 // its built-ins.
@@ -74,8 +92,8 @@ void LayerFamily_Register() {
 const BuiltinFamily kFamilies[] = {
     {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
     {"Graphic..", nullptr},   {"Action..", nullptr},          {"File..", FileFamily_Register},
-    {"Resource..", nullptr},  {"Interaction..", nullptr},     {"3D..", nullptr},
-    {"Particle..", nullptr},  {"Misc..", nullptr},            {"DS..", nullptr},
+    {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", nullptr},
+    {"Particle..", nullptr}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", nullptr},
     {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
     {"Tavi..", LayerFamily_Register},
@@ -164,13 +182,16 @@ bool Runner_StartUp() {
     g_Runner.mainWindow = Window_Handle();
     g_Runner.windowDestroyed = false;
     g_StartupConsole->Output("Init Graphics\n");
-    if (!GR_D3D_Init(Window_Handle(), g_GameData.windowWidth, g_GameData.windowHeight,
+    // The presenter draws into the host's own window (null for the null
+    // window), not into the runner's window record.
+    if (!GR_D3D_Init(HostWindow_NativeHandle(Window_Handle()), g_GameData.windowWidth, g_GameData.windowHeight,
                      g_GameData.infoFlags)) {
         Process_SetExitCode(1);
         return false;
     }
     GR_FinishInit();
     g_StartupConsole->Output("IO Init\n");
+    IO_RecordInstall();
     IO_Init();
     g_StartupConsole->Output("Process Messages\n");
     Runner_PumpMessages();

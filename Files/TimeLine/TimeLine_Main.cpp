@@ -2,19 +2,41 @@
 #include "Files/TimeLine/TimeLine_Main.h"
 
 #include "Files/IO/ResourceList.h"
+#include "Files/TimeLine/TimeLine_Class.h"
+
+#include <string>
 
 namespace {
 CResourceList<CTimeLineEntry> g_TimeLines("__newtimeline%d");
 }
 
 bool TimeLines_LoadChunk(const CChunk& chunk) {
-    return g_TimeLines.LoadChunk(chunk, 4, [](CTimeLineEntry& line, const CChunk&, uint32_t entry) {
+    const bool listed = g_TimeLines.LoadChunk(chunk, 4, [](CTimeLineEntry& line, const CChunk&, uint32_t entry) {
         line.entryOffset = entry;
         return true;
     });
+    TimeLine_FreeRecords();
+    if (!listed) return false;
+    // The moments are read once the list stands, so a broken entry leaves
+    // no time line behind.
+    const DataImage image{chunk.image.data, chunk.image.size};
+    for (int32_t i = 0; i < g_TimeLines.Count(); ++i) {
+        const CTimeLineEntry* entry = g_TimeLines.Get(i);
+        if (entry == nullptr) continue;
+        auto* record = new CTimeLine();
+        std::string error;
+        if (!record->LoadFromData(entry->entryOffset, image, &error)) {
+            delete record;
+            TimeLines_Free();
+            return GameData_Fail(chunk, "time line %d: %s", static_cast<int>(i), error.c_str());
+        }
+        TimeLine_SetRecord(i, record);
+    }
+    return true;
 }
 void TimeLines_Free() {
     g_TimeLines.Free();
+    TimeLine_FreeRecords();
 }
 CTimeLineEntry* TimeLine_Get(int32_t index) {
     return g_TimeLines.Get(index);
@@ -35,8 +57,12 @@ int32_t TimeLines_CountExisting() {
     return g_TimeLines.CountExisting();
 }
 int32_t TimeLine_Add() {
-    return g_TimeLines.Add();
+    const int32_t index = g_TimeLines.Add();
+    TimeLine_SetRecord(index, new CTimeLine());
+    return index;
 }
 bool TimeLine_Delete(int32_t index) {
-    return g_TimeLines.Delete(index);
+    if (!g_TimeLines.Delete(index)) return false;
+    TimeLine_SetRecord(index, nullptr);
+    return true;
 }

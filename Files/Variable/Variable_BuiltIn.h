@@ -154,23 +154,25 @@ public:
     virtual int32_t EventNumber() { return 0; }
     virtual int32_t EventObject() { return 0; }
     virtual int32_t AsyncLoad() { return -1; }
-    virtual int32_t EventData() { return -1; }
+    // The current gesture event's map (the input layer's, Files/IO).
+    virtual int32_t EventData();
 
-    // Mouse device 0 and the keyboard.
-    virtual double MouseX() { return 0.0; }
-    virtual double MouseY() { return 0.0; }
-    virtual int32_t MouseButton() { return 0; }
-    virtual void SetMouseButton(int32_t) {}
-    virtual int32_t MouseLastButton() { return 0; }
-    virtual void SetMouseLastButton(int32_t) {}
-    virtual int32_t Key() { return 0; }
-    virtual void SetKey(int32_t) {}
-    virtual int32_t LastKey() { return 0; }
-    virtual void SetLastKey(int32_t) {}
-    virtual int32_t LastChar() { return 0; }
-    virtual void SetLastChar(int8_t) {}
-    virtual const char* KeyboardString() { return ""; }
-    virtual void SetKeyboardString(const char*) {}
+    // Mouse device 0 and the keyboard: the input layer's frame state by
+    // default (Files/IO/IO_Variables.cpp).
+    virtual double MouseX();
+    virtual double MouseY();
+    virtual int32_t MouseButton();
+    virtual void SetMouseButton(int32_t button);
+    virtual int32_t MouseLastButton();
+    virtual void SetMouseLastButton(int32_t button);
+    virtual int32_t Key();
+    virtual void SetKey(int32_t key);
+    virtual int32_t LastKey();
+    virtual void SetLastKey(int32_t key);
+    virtual int32_t LastChar();
+    virtual void SetLastChar(int8_t ch);
+    virtual const char* KeyboardString();
+    virtual void SetKeyboardString(const char* text);
 
     // Game and environment.
     virtual bool DebugMode() { return false; }

@@ -115,14 +115,18 @@ GfxResult CGfxSwapChain::Present(uint32_t syncInterval, uint32_t) {
         for (uint32_t i = 0; i < syncInterval; ++i)
             output->WaitForVBlank();
     const GfxMipLevel& l = m_buffer->Level(0);
+    bool shown;
     if (m_desc.format == GfxFormat::B8G8R8A8_UNorm) {
-        m_desc.window->Present(l.texels.data(), l.width, l.height, l.rowPitch);
+        shown = m_desc.window->Present(l.texels.data(), l.width, l.height, l.rowPitch);
     } else {
         std::vector<uint8_t> bgra(l.texels);
         for (size_t i = 0; i + 4 <= bgra.size(); i += 4)
             std::swap(bgra[i], bgra[i + 2]);
-        m_desc.window->Present(bgra.data(), l.width, l.height, l.rowPitch);
+        shown = m_desc.window->Present(bgra.data(), l.width, l.height, l.rowPitch);
     }
+    // A frame that never reached the window is a failed present, not a
+    // shown one.
+    if (!shown) return GFX_E_FAIL;
     m_lastInterval = syncInterval;
     ++m_presents;
     return GFX_OK;

@@ -40,6 +40,18 @@ struct ThreadState {
     int64_t previousStart = -1;
     bool pauseSet = false;
     double pause = 0.0;
+
+    // A process that ends without the collector's shutdown (the head-less
+    // exit after the first room's creation code, exit() anywhere) still
+    // must not wait on a thread that nobody asked to stop.
+    ~ThreadState() {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            thread.RequestStop();
+        }
+        wake.notify_all();
+        thread.Join();
+    }
 };
 
 ThreadState t;

@@ -6,6 +6,7 @@
 #include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Manager.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_World.h"
 #include "Platform/ScriptObjects/GarbageCollector.h"
@@ -35,6 +36,10 @@ BoxSprite::BoxSprite(int32_t w, int32_t h, int32_t frames) {
 ISprite* CollisionTestServices::GetSprite(int32_t index) {
     auto it = sprites.find(index);
     return it == sprites.end() ? nullptr : it->second.get();
+}
+
+IPath* CollisionTestServices::GetPath(int32_t index) {
+    return Path_Get(index);
 }
 
 void CollisionTest::SetUp() {

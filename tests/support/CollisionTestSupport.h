@@ -33,6 +33,7 @@ public:
 class CollisionTestServices : public CCollisionServices {
 public:
     ISprite* GetSprite(int32_t index) override;
+    IPath* GetPath(int32_t index) override;
     std::map<int32_t, std::unique_ptr<BoxSprite>> sprites;
 };
 

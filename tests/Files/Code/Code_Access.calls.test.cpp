@@ -2,6 +2,8 @@
 // fan-out and its errors, the checked read's three messages, globals.
 #include <gtest/gtest.h>
 
+#include "Files/Code/Runtime_Runner.h"
+
 #include "Files/Code/Code_Access.h"
 #include "Files/Code/Code_Call.h"
 #include "Files/Code/Code_Function.h"
@@ -188,12 +190,18 @@ TEST_F(Access, AnInstanceIdReachesADeactivatedInstance) {
 
 TEST_F(Access, GlobalFlagsLiveFromPreparationToShutdown) {
     EXPECT_EQ(GlobalFlags_Get(kHp), 0);
-    GlobalFlags_Create();
+    // The start-up's own step makes the table (a save stores its count) ...
+    GlobalFlags_Clear();
     ASSERT_NE(GlobalFlags_Table(), nullptr);
+    EXPECT_EQ(GlobalFlags_Count(), kGlobalFlagCount);
     GlobalFlags_Table()[3] = 1;
     EXPECT_EQ(GlobalFlags_Get(kHp), 1);
     EXPECT_EQ(GlobalFlags_Get(kUserVarBase + kGlobalFlagCount), 0);
     EXPECT_EQ(GlobalFlags_Get(5), 0);
+    // ... and the next game's start clears it.
+    GlobalFlags_Clear();
+    EXPECT_EQ(GlobalFlags_Get(kHp), 0);
+    EXPECT_EQ(GlobalFlags_Count(), kGlobalFlagCount);
     BuiltinVar_Clear();
     EXPECT_EQ(GlobalFlags_Table(), nullptr);
 }

@@ -3,6 +3,8 @@
 // counts or changing the instance.
 #include <gtest/gtest.h>
 
+#include "Files/Code/Runtime_Runner.h"
+
 #include <cstring>
 
 #include <algorithm>
@@ -79,6 +81,23 @@ TEST_F(SaveValue, GoldenRecordsAndRoundTrips) {
     ScriptValue boolBack = ReadBack(Written(boolean));
     EXPECT_EQ(boolBack.kind, boolean.kind);
     EXPECT_EQ(boolBack.real, 1.0);
+}
+
+TEST_F(SaveValue, KindWordsAboveThirteenAreWrittenAndReadWhole) {
+    // A kind word with bits above the kind number has no payload: the word
+    // alone is written, and read back whole (only value operations mask it).
+    for (uint32_t word : {0x01000000u, 0x01000007u, 0x0100000Du, 14u}) {
+        ScriptValue v;
+        v.kind = word;
+        v.real = 2.5; // not part of the record
+        std::vector<uint8_t> golden;
+        Bytes_S32(golden, static_cast<int32_t>(word));
+        EXPECT_EQ(Written(v), golden) << std::hex << word;
+        ScriptValue back = ReadBack(golden);
+        EXPECT_EQ(back.kind, word) << std::hex << word;
+        EXPECT_EQ(back.i64, 0) << std::hex << word;
+        v.kind = VALUE_UNDEFINED;
+    }
 }
 
 TEST_F(SaveValue, PointersKeepSixtyFourBits) {
@@ -221,7 +240,7 @@ protected:
     void SetUp() override {
         InstanceTest::SetUp();
         VarName_Reset(3, 0, 0);
-        GlobalFlags_Create();
+        GlobalFlags_Clear(); // as the start-up makes the table
         global = GC_GlobalObject();
         ASSERT_NE(global, nullptr);
     }

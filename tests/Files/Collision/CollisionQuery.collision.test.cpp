@@ -7,6 +7,7 @@
 #include "Files/Function/Function_Game.h"
 #include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Manager.h"
 #include "support/CollisionTestSupport.h"
 
 namespace {
@@ -135,6 +136,33 @@ TEST_P(CollisionQueries, PositionAndCountingBuiltins) {
     EXPECT_EQ(Call("place_snapped", second, {10, 0}), 1.0);
     second->x = 21;
     EXPECT_EQ(Call("place_snapped", second, {10, 0}), 0.0);
+}
+
+// An object index names its descendants' instances too: place_meeting
+// against a solid parent is how game code asks "is there a wall".
+TEST_P(CollisionQueries, AParentObjectMatchesItsDescendantsInstances) {
+    CObjectDef* wall = AddObject(sprite, OBJECT_SOLID);
+    CObjectDef* brick = AddObject(sprite, OBJECT_SOLID);
+    brick->parent_index = wall->index;
+    CObjectDef* crackedBrick = AddObject(sprite, OBJECT_SOLID);
+    crackedBrick->parent_index = brick->index;
+    CObjectDef* player = AddObject(sprite);
+    Objects_Prepare(); // links the parents, as the load does
+    CInstance* self = Spawn(player, 0, 0);
+    CInstance* b = Spawn(brick, 50, 0);
+    CInstance* c = Spawn(crackedBrick, 100, 0);
+    EXPECT_TRUE(Place_Meeting(self, wall->index, 45, 0));
+    EXPECT_TRUE(Place_Meeting(self, wall->index, 95, 0)) << "a grandchild is a wall too";
+    EXPECT_FALSE(Place_Meeting(self, wall->index, 25, 0));
+    EXPECT_FALSE(Place_Meeting(self, crackedBrick->index, 45, 0)) << "a parent is not its child";
+    EXPECT_EQ(Call("place_meeting", self, {45, 0, static_cast<double>(wall->index)}), 1.0);
+    EXPECT_EQ(Call("instance_place", self, {95, 0, static_cast<double>(wall->index)}), c->id);
+    EXPECT_EQ(Call("collision_point", nullptr, {55, 5, static_cast<double>(wall->index), 0, 0}), b->id);
+    EXPECT_EQ(Call("collision_rectangle", nullptr, {0, 0, 200, 9, static_cast<double>(brick->index), 0, 0}),
+              b->id);
+    EXPECT_EQ(Call("instance_position", nullptr, {105, 5, static_cast<double>(wall->index)}), c->id);
+    EXPECT_EQ(Call("instance_number", nullptr, {static_cast<double>(wall->index)}), 2.0);
+    EXPECT_FALSE(Place_Free(self, 95, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(TreeOnAndOff, CollisionQueries, ::testing::Values(true, false),

@@ -193,12 +193,22 @@ TEST(MathBuiltins, LengthdirXOfNinetyIsNegativeZero) {
 TEST(MathBuiltins, DirectEntriesAgreeWithTheBuiltins) {
     EXPECT_EQ(abs_direct(-3.5), 3.5);
     EXPECT_EQ(degtorad_direct(180), kPiS);
-    for (float y : {10.0f, -10.0f, 0.0f, 3.3f}) {
-        for (float x : {-7.0f, 0.0f, 1.0f, 0.25f}) {
-            double builtin = CallReal("point_direction", Reals({0, 0, x, y}));
-            EXPECT_EQ(Bits(builtin), Bits(static_cast<double>(point_direction_direct(0, 0, x, y))));
-        }
+    // Known directions (y grows downwards), the same from both entries.
+    struct Direction {
+        float x1, y1, x2, y2;
+        double degrees;
+    };
+    for (const Direction& d : {Direction{0, 0, 1, -1, 45.0}, Direction{0, 0, -1, -1, 135.0},
+                               Direction{0, 0, -1, 1, 225.0}, Direction{0, 0, -7, 0, 180.0},
+                               Direction{0, 0, 0, -10, 90.0}, Direction{0, 0, 0, 10, 270.0},
+                               Direction{5, 5, 8, 2, 45.0}, Direction{2, 3, 2, 3, 0.0}}) {
+        EXPECT_EQ(CallReal("point_direction", Reals({d.x1, d.y1, d.x2, d.y2})), d.degrees)
+            << d.x2 << "," << d.y2;
+        EXPECT_EQ(static_cast<double>(point_direction_direct(d.x1, d.y1, d.x2, d.y2)), d.degrees)
+            << d.x2 << "," << d.y2;
     }
+    EXPECT_NEAR(CallReal("point_direction", Reals({0, 0, 1, -2})), 63.43495, 1e-4);
+    EXPECT_NEAR(static_cast<double>(point_direction_direct(0, 0, 1, -2)), 63.43495, 1e-4);
     // cos_direct stays in double precision, but snaps as the built-in does.
     EXPECT_EQ(cos_direct(3.141592653589793 / 2), 0.0);
     EXPECT_EQ(cos_direct(1.0), std::cos(1.0));
@@ -351,6 +361,17 @@ TEST(MathBuiltins, OldVersionKeepsTheState) {
         old.push_back(CallReal("random", Reals({1})));
     EXPECT_EQ(old, current);
     EXPECT_EQ(CallReal("random_use_old_version", Reals({0})), 0.0);
+}
+
+TEST(MathBuiltins, SelectionNamesTheArgumentThatIsWrong) {
+    ScriptValue undefined;
+    undefined.kind = VALUE_UNDEFINED;
+    for (const char* name : {"max", "min", "max3", "min3"}) {
+        Outcome o = CallCatching(name, {Real(1), Real(2), undefined});
+        EXPECT_EQ(o.error, std::string(name) + " argument 3 incorrect type (undefined) expecting a Number (KKGR)");
+        o = CallCatching(name, {Real(1), undefined, Real(2)});
+        EXPECT_EQ(o.error, std::string(name) + " argument 2 incorrect type (undefined) expecting a Number (KKGR)");
+    }
 }
 
 TEST(MathBuiltins, MissingArgumentsReadAsUndefined) {

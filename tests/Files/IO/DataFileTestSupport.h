@@ -13,6 +13,7 @@
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/GameData_Link.h"
 #include "Files/IO/LoadGame.h"
+#include "Files/Room/Room_Chunks.h"
 #include "Files/Runner/StartUp.h"
 #include "Files/Support/Support_Runner.h"
 #include "Platform/ProcessExit.h"
@@ -102,6 +103,8 @@ protected:
         };
         RegistrationCount() = 0;
         GameData_SetBuiltinRegistration([] { ++RegistrationCount(); });
+        // The room order is checked against the rooms the file holds.
+        RoomsObjects_RegisterChunkReaders();
         Compiled() = nullptr;
         CompiledCode_Install(nullptr);
         VarName_Free();

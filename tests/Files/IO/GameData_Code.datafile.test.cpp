@@ -140,6 +140,28 @@ TEST_F(DataFileTest, VariPatchesEachOccurrenceAndKeepsTheTopBits) {
     EXPECT_NE(debug.text.find("got 0 global variables\ngot 3 instance variables\n"), std::string::npos);
 }
 
+TEST_F(DataFileTest, VariOccurrenceLinksMayPointBackwards) {
+    std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
+    std::vector<uint8_t> gen8 = {'G', 'E', 'N', '8'};
+    const uint32_t hl = static_cast<uint32_t>(header.size());
+    for (int i = 0; i < 4; ++i)
+        gen8.push_back(static_cast<uint8_t>(hl >> (8 * i)));
+    gen8.insert(gen8.end(), header.begin(), header.end());
+    // The chain starts at the second instruction and links 8 bytes back.
+    const uint32_t code = 8 + 8 + hl;
+    const uint32_t earlier = code + 8;
+    const uint32_t later = code + 8 + 8;
+    const uint32_t vari = code + 8 + 24;
+    const uint32_t name = vari + 8 + 32 + 8;
+    std::vector<uint32_t> bytecode = {0x45000000u, 0xB0000000u, 0x45000000u, 0xA0000000u | (0x0FFFFFFFu & -8u), 0, 0};
+    auto file = Container({gen8, Chunk("CODE", bytecode),
+                           Chunk("VARI", {0, 3, 0, name, static_cast<uint32_t>(-1), 2, 2, later}),
+                           Chunk("NAME", {0x00007068u, 0})});
+    ASSERT_TRUE(ReadFile(file)) << GameData_Error();
+    EXPECT_EQ(WordAt(later + 4), 0xA0000000u | 100002u);
+    EXPECT_EQ(WordAt(earlier + 4), 0xB0000000u | 100002u);
+}
+
 TEST_F(DataFileTest, VariOccurrenceChainOutsideTheFileIsRefused) {
     std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
     std::vector<uint8_t> gen8 = {'G', 'E', 'N', '8'};

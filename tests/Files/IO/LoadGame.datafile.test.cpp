@@ -16,6 +16,7 @@ using kkfixture::Description;
 Description Game() {
     Description d;
     d.header.roomOrder = {0, 2, 1};
+    d.rooms = {{"rm_first"}, {"rm_second"}, {"rm_third"}};
     d.scripts = {{"scr_first", 0}, {"scr_second", 1}};
     d.code = {"vsl_Script_scr_first", "vsl_Script_scr_second"};
     return d;
@@ -34,6 +35,13 @@ std::vector<uint8_t> WithChunks(const std::vector<std::pair<std::string, std::ve
     for (int i = 0; i < 4; ++i)
         out[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(size >> (8 * i));
     return out;
+}
+
+// A ROOM chunk of empty room slots: enough rooms for a raw header's order.
+std::vector<uint8_t> EmptyRoomSlots(uint32_t count) {
+    std::vector<uint8_t> payload(4 + 4 * static_cast<size_t>(count), 0);
+    std::memcpy(payload.data(), &count, 4);
+    return payload;
 }
 
 TEST_F(DataFileTest, AWellFormedFileLoadsIntoTheManagers) {
@@ -71,24 +79,40 @@ TEST_F(DataFileTest, RoomOrderSitsWhereEachFormatPutsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         EXPECT_EQ(Header_RoomOrderOffset(c.version), c.at);
-        ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(c.version, 2, {4, 1, 3})}})));
+        ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(c.version, 2, {4, 1, 3})}, {"ROOM", EmptyRoomSlots(5)}})));
         EXPECT_EQ(Room_Order(), (std::vector<int32_t>{4, 1, 3}));
         EXPECT_EQ(Room_First(), 4);
     }
 }
 
+TEST_F(DataFileTest, ARoomOrderNamingAMissingRoomFailsTheLoad) {
+    struct Case {
+        std::vector<int32_t> order;
+        uint32_t slots;
+        bool withRooms;
+    };
+    const Case cases[] = {{{0}, 0, false}, {{1, 5}, 5, true}, {{2147483647}, 3, true}, {{-1}, 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order.back());
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> chunks = {{"GEN8", RawHeaderPayload(17, 2, c.order)}};
+        if (c.withRooms) chunks.push_back({"ROOM", EmptyRoomSlots(c.slots)});
+        EXPECT_FALSE(LoadBytes(WithChunks(chunks)));
+        EXPECT_NE(GameData_Error().find("of the room order names room"), std::string::npos) << GameData_Error();
+    }
+}
+
 TEST_F(DataFileTest, OldFormatsKeepTheDefaultWindowAndLaterOnesReadIt) {
-    ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(7, 0, {1})}})));
+    ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(7, 0, {1})}, {"ROOM", EmptyRoomSlots(5)}})));
     EXPECT_EQ(g_GameHeader.windowWidth, 800);
     EXPECT_EQ(g_GameHeader.windowHeight, 480);
     EXPECT_EQ(g_GameHeader.infoFlags, 2u);
     EXPECT_EQ(g_GameHeader.featureBits, ~uint64_t{0});
-    ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(13, 2, {1})}})));
+    ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(13, 2, {1})}, {"ROOM", EmptyRoomSlots(5)}})));
     EXPECT_EQ(g_GameHeader.windowWidth, 640);
     EXPECT_FALSE(g_GameHeader.hasGameSpeed); // version 13 has no game speed
-    ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(14, 1, {1})}})));
+    ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(14, 1, {1})}, {"ROOM", EmptyRoomSlots(5)}})));
     EXPECT_FALSE(g_GameHeader.hasGameSpeed); // nor has a version-1 runtime
-    ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(14, 2, {1, 2}, 30.0f)}})));
+    ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(14, 2, {1, 2}, 30.0f)}, {"ROOM", EmptyRoomSlots(5)}})));
     EXPECT_TRUE(g_GameHeader.hasGameSpeed);
     EXPECT_EQ(g_GameHeader.gameSpeed, 30.0);
     EXPECT_TRUE(g_GameData.version2Runtime);

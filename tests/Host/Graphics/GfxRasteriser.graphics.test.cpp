@@ -1,6 +1,7 @@
 // The software pipeline against exact pixels: goldens of a triangle list, a
 // line strip and a point list under the fill, diamond-exit and point rules;
-// shared edges covered once; clipping at the near and far planes and the
+// edges on pixel centres (top-left rule, horizontal bottom edges included);
+// shared edges covered once; depth ties on the general path; clipping at the near and far planes and the
 // scissor; depth testing and writing; the colour write mask; and the blend
 // operations and factors a blend state can name.
 #include "Host/Graphics/GfxDevice.h"
@@ -144,6 +145,39 @@ TEST_F(Raster, TriangleListGoldenFollowsTheTopLeftRule) {
                          ".RGGGGGGG.\n"
                          ".GGGGGGGG.\n"
                          "..........\n");
+}
+
+TEST_F(Raster, EdgesOnPixelCentresBelongToTheTopAndLeftOnly) {
+    // A rectangle whose four edges run through pixel centres: the centres on
+    // its top and left edges are inside, those on its horizontal bottom edge
+    // and its right edge are not. Both windings, as two triangles each.
+    for (bool clockwise : {true, false}) {
+        Clear(0);
+        const Vtx tl{1.5f, 1.5f, 0, kRed}, tr{6.5f, 1.5f, 0, kRed}, bl{1.5f, 4.5f, 0, kRed},
+            br{6.5f, 4.5f, 0, kRed};
+        if (clockwise)
+            Draw(GfxTopology::TriangleList, {tl, tr, bl, tr, br, bl});
+        else
+            Draw(GfxTopology::TriangleList, {tl, bl, tr, tr, bl, br});
+        EXPECT_EQ(Picture(), "..........\n"
+                             ".RRRRR....\n"
+                             ".RRRRR....\n"
+                             ".RRRRR....\n"
+                             "..........\n"
+                             "..........\n"
+                             "..........\n"
+                             "..........\n"
+                             "..........\n"
+                             "..........\n")
+            << (clockwise ? "clockwise" : "counter-clockwise");
+    }
+    // A lone triangle with a horizontal bottom edge on the centres of row 6.
+    Clear(0);
+    Draw(GfxTopology::TriangleList, {{4.5f, 2.5f, 0, kGreen}, {8.5f, 6.5f, 0, kGreen}, {0.5f, 6.5f, 0, kGreen}});
+    // Row 5 runs from the left edge's centre (in) to the right edge's (out).
+    EXPECT_EQ(Picture().substr(5 * 11, 3 * 11), ".GGGGGG...\n"
+                                                "..........\n"
+                                                "..........\n");
 }
 
 TEST_F(Raster, SharedEdgesAreCoveredExactlyOnce) {
@@ -315,6 +349,49 @@ TEST_F(Raster, DepthTestAndWrite) {
     setDepth(true, GfxComparison::Equal);
     quad(0, 5, 0.5f, kBlue); // depth is 0.6 now: nothing passes
     EXPECT_EQ(Picture().substr(0, 11), "GGGGGGGGGG\n");
+}
+
+TEST_F(Raster, DepthTiesOnTheGeneralPath) {
+    // Points and lines never take the span kernels: their depth test is the
+    // general one. A fragment at exactly the stored depth passes LessEqual
+    // and Equal, and fails Less.
+    GfxTexture2DDesc d;
+    d.width = d.height = kSize;
+    d.format = GfxFormat::D24_UNorm_S8_UInt;
+    d.bindFlags = GFX_BIND_DEPTH_STENCIL;
+    std::shared_ptr<CGfxTexture2D> depth;
+    std::shared_ptr<CGfxDepthStencilView> dsv;
+    ASSERT_EQ(device->CreateTexture2D(d, nullptr, &depth), GFX_OK);
+    ASSERT_EQ(device->CreateDepthStencilView(depth, &dsv), GFX_OK);
+    context->ClearDepthStencilView(dsv.get(), GFX_CLEAR_DEPTH, 1.0f, 0);
+    context->OMSetRenderTargets(1, &view, dsv);
+    auto setDepth = [&](GfxComparison func) {
+        GfxDepthStencilDesc ds;
+        ds.depthWrite = true;
+        ds.depthFunc = func;
+        std::shared_ptr<CGfxDepthStencilState> state;
+        ASSERT_EQ(device->CreateDepthStencilState(ds, &state), GFX_OK);
+        context->OMSetDepthStencilState(state, 0);
+    };
+    auto point = [&](uint32_t c) { Draw(GfxTopology::PointList, {{2.5f, 2.5f, 0.5f, c}}); };
+    auto line = [&](uint32_t c) { Draw(GfxTopology::LineList, {{0.5f, 5.5f, 0.25f, c}, {9.5f, 5.5f, 0.25f, c}}); };
+    setDepth(GfxComparison::Less);
+    point(kRed);
+    line(kRed);
+    point(kGreen); // a tie fails Less
+    line(kGreen);
+    EXPECT_EQ(Pixel(2, 2), kRed);
+    EXPECT_EQ(Pixel(4, 5), kRed);
+    setDepth(GfxComparison::LessEqual);
+    point(kGreen); // and passes LessEqual
+    line(kGreen);
+    EXPECT_EQ(Pixel(2, 2), kGreen);
+    EXPECT_EQ(Pixel(4, 5), kGreen);
+    setDepth(GfxComparison::Equal);
+    point(kBlue);
+    line(kBlue);
+    EXPECT_EQ(Pixel(2, 2), kBlue);
+    EXPECT_EQ(Pixel(4, 5), kBlue);
 }
 
 TEST_F(Raster, ColourWriteMaskKeepsMaskedChannels) {

@@ -222,6 +222,32 @@ TEST_F(Collector, GenerationTwoPromotesAndCompacts) {
     EXPECT_TRUE(InTable(young)) << "the barrier remembered it for generation 0";
 }
 
+TEST_F(Collector, EachPromotionMovesAnObjectUpOneGenerationBelowTheCollectedOne) {
+    GC_SetThreadedFreeing(false);
+    Load(true);
+    KKObjectBase* first = NewStruct();
+    HoldInGlobal("first", first);
+    GC_Collect(2, 0, true);
+    ASSERT_EQ(first->generation, 1);
+    KKObjectBase* second = NewStruct();
+    HoldInGlobal("second", second);
+    // Generation 1 moves up to 2 only in a collection of generation 3; a
+    // collection of generation 2 leaves it where it is.
+    GC_Collect(2, 1, true);
+    EXPECT_EQ(first->generation, 1);
+    EXPECT_EQ(second->generation, 1);
+    KKObjectBase* third = NewStruct();
+    HoldInGlobal("third", third);
+    GC_Collect(3, 2, true);
+    EXPECT_EQ(first->generation, 2);
+    EXPECT_EQ(second->generation, 2);
+    EXPECT_EQ(third->generation, 1);
+    GC_Collect(3, 3, true);
+    EXPECT_EQ(first->generation, 2) << "nothing is promoted into the collected generation";
+    EXPECT_EQ(third->generation, 2);
+    EXPECT_TRUE(InTable(first) && InTable(second) && InTable(third));
+}
+
 TEST_F(Collector, LongChainsDoNotExhaustTheStack) {
     GC_SetThreadedFreeing(false);
     Load(true);

@@ -1,6 +1,6 @@
 // Motion, image, alarm and path state of an instance: the coupled polar and
-// Cartesian motion in single precision, friction and gravity, the image
-// setters with the simple-draw flag, and following a path.
+// Cartesian motion in single precision, added motions, the image setters
+// with the simple-draw flag, and following a path.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,29 +59,9 @@ TEST_F(InstanceMotion, UnchangedValuesQueueNothing) {
     EXPECT_NE(in->instanceFlags & INSTANCE_BBOX_STALE, 0u);
 }
 
-TEST_F(InstanceMotion, FrictionStopsAtZeroAndGravityAdds) {
-    CInstance* in = Make();
-    in->SetDirection(0.0f);
-    in->SetSpeed(0.3f);
-    in->friction = 0.5f;
-    in->ApplyFrictionGravity();
-    EXPECT_EQ(in->speed, 0.0f) << "friction never passes zero";
-    EXPECT_EQ(in->hSpeed, 0.0f);
-
-    in->SetSpeed(1.0f);
-    in->friction = -0.5f;
-    in->ApplyFrictionGravity();
-    EXPECT_EQ(in->speed, 1.5f) << "negative friction raises the speed";
-
-    CInstance* falling = Make();
-    falling->gravity = 0.5f; // direction 270 by default: down
-    falling->ApplyFrictionGravity();
-    falling->ApplyFrictionGravity();
-    EXPECT_NEAR(falling->hSpeed, 0.0f, 1e-7f) << "gravity adds unsnapped components";
-    EXPECT_EQ(falling->vSpeed, 1.0f);
-    EXPECT_EQ(falling->direction, 270.0f) << "direction and speed are snapped";
-    EXPECT_EQ(falling->speed, 1.0f);
-
+// Friction and gravity are tested through the game step (GameStep tests),
+// where their order against the move matters.
+TEST_F(InstanceMotion, AddedMotionsSumAsVectors) {
     CInstance* pushed = Make();
     pushed->AddMotion(0.0f, 2.0f);
     pushed->AddMotion(90.0f, 2.0f);

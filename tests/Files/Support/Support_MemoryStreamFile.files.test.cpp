@@ -1,6 +1,6 @@
-// The memory stream: its little-endian records and hexadecimal form, reads
-// past the end, views of another stream, file loading, the byte
-// substitution both ways, and zlib inflate of good and broken data.
+// The memory stream's file side: views of another stream that never reach
+// past it, whole copies, file loading with a skipped header, the byte
+// substitution both ways, and zlib inflate of good, broken and cut data.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -9,55 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "Files/Support/MemoryStream.h"
+#include "Files/Support/Support_MemoryStream.h"
 #include "support/FilesTestSupport.h"
-
-TEST(MemoryStream, RecordsAndTheirHexadecimalForm) {
-    CMemoryStream s;
-    s.WriteInt32(1);
-    s.WriteString("abc");
-    EXPECT_EQ(s.ToHexString(), "0100000003000000616263");
-    s.WriteReal(0.5);
-    s.WriteInt64(-2);
-    s.SetPosition(0);
-    EXPECT_EQ(s.ReadInt32(), 1);
-    std::string text;
-    EXPECT_TRUE(s.ReadString(text));
-    EXPECT_EQ(text, "abc");
-    EXPECT_EQ(s.ReadReal(), 0.5);
-    EXPECT_EQ(s.ReadInt64(), -2);
-    CMemoryStream empty;
-    EXPECT_EQ(empty.ToHexString(), "");
-
-    CMemoryStream hex;
-    hex.FromHexString("0aFg12");
-    EXPECT_EQ(hex.GetCapacity(), 1);
-    EXPECT_EQ(hex.GetBuffer()[0], 0x0A);
-    hex.FromHexString("");
-    EXPECT_EQ(hex.GetCapacity(), 1) << "an empty text changes nothing";
-}
-
-TEST(MemoryStream, ReadsPastTheEndMoveNothing) {
-    uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
-    CMemoryStream s;
-    s.Attach(bytes, 6);
-    s.SetPosition(4);
-    EXPECT_EQ(s.ReadInt32(), 0);
-    EXPECT_EQ(s.GetPosition(), 4);
-    uint8_t out[8] = {};
-    EXPECT_EQ(s.ReadBytes(out, 8), 2);
-    EXPECT_EQ(s.ReadBytes(out, 8), 0);
-    EXPECT_EQ(s.ReadBytes(nullptr, 8), 0);
-    // A string whose length runs past the end gives what is there.
-    CMemoryStream t;
-    t.WriteInt32(100);
-    t.Write("xy", 2);
-    t.SetPosition(0);
-    std::string text;
-    t.ReadString(text);
-    EXPECT_EQ(text.substr(0, 2), "xy");
-    EXPECT_LE(t.GetPosition(), t.GetCapacity());
-}
 
 TEST(MemoryStream, ViewsCopiesAndScrambling) {
     CMemoryStream source;

@@ -1,0 +1,76 @@
+// The data-structure family: its built-ins, the registry-wide operations
+// (free everything, counts, the collector's walk) and the native entry
+// points through which other subsystems build lists and maps for script code.
+//
+// What must stay true: every entry point that goes through a built-in gets
+// that built-in's checks and its missing-structure error; the key and value
+// texts an entry point is given become fresh string values that it releases
+// again.
+#pragma once
+
+#include <cstdint>
+
+class CDS_List;
+class CDS_Map;
+class IGCRootVisitor;
+struct GCObjectList;
+
+// Registers the data-structure built-ins in their fixed order and installs
+// the list look-ups of the *_list collision queries.
+void DS_RegisterBuiltins();
+// Destroys every structure of every kind; the next create of any kind
+// returns 0. The end of every game run calls it.
+void DS_FreeAll();
+
+// Live structures of a kind (the resource report).
+int32_t DS_CountLists();
+int32_t DS_CountMaps();
+
+// The collector's walk over every live structure, in the order maps, lists
+// (then the kinds still to come: stacks, queues, grids, priority queues).
+// Each takes DsMutex.
+void DS_VisitObjectRoots(IGCRootVisitor& visitor);
+void DS_GCMarkAll(uint32_t* bitmap, int32_t bits);
+void DS_GCCollectAll(GCObjectList* list);
+
+// --- lists --------------------------------------------------------------------
+
+// A list index; the slot stays empty until the caller stores a list in it.
+int32_t DsList_AllocIndex();
+int32_t DsList_Create();
+// The list of an index; the missing-structure error when there is none.
+CDS_List* DsList_Get(int32_t index);
+void DsList_AddInt64(int32_t list, int64_t value);
+// Appends the map index and marks it as a nested map of the list.
+void DsList_AddMap(int32_t list, int32_t map);
+void DsList_Clear(int32_t list);
+
+// --- maps ---------------------------------------------------------------------
+
+// A map index chosen under DsMutex.
+int32_t DsMap_AllocIndex();
+int32_t DsMap_CreateEmpty();
+// One entry of DsMap_Create: the key text, and the value text or (when the
+// text is null) the real.
+struct DsMapSeed {
+    const char* key;
+    double real;
+    const char* text;
+};
+// A new map of the entries (a key given twice keeps its first value).
+int32_t DsMap_Create(int32_t n, const DsMapSeed* entries);
+// The map of an index or null; reports nothing.
+CDS_Map* DsMap_Get(int32_t index);
+void DsMap_AddReal(int32_t map, const char* key, double value);
+void DsMap_AddInt(int32_t map, const char* key, int32_t value);
+void DsMap_AddInt64(int32_t map, const char* key, int64_t value);
+void DsMap_AddString(int32_t map, const char* key, const char* value);
+void DsMap_AddList(int32_t map, const char* key, int32_t list);
+void DsMap_Clear(int32_t map);
+void DsMap_Destroy(int32_t map);
+// False for a null key or a map that does not exist; an existing key keeps
+// its value.
+bool DsMap_AddRealLocked(int32_t map, const char* key, double value);
+// For the network events: the caller passes a map that exists.
+bool DsMap_AddKeyString(int32_t map, const char* key, const char* value);
+bool DsMap_AddKeyReal(int32_t map, const char* key, double value);

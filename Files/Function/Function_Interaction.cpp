@@ -1,0 +1,242 @@
+// The keyboard and mouse built-ins of the interaction family. They answer
+// from the frame's input state, not the physical device at the moment of
+// the call, except keyboard_check_direct and the key-synthesis calls.
+// The family also enters the window, clipboard, gesture and device-mouse
+// built-ins, which read the same state.
+#include "Files/Function/Function_Interaction.h"
+
+#include <cstdio>
+
+#include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_Args.h"
+#include "Files/Graphics/Graphics_Window.h"
+#include "Files/IO/IO_Gesture.h"
+#include "Files/IO/IO_Main.h"
+#include "Files/IO/IO_Window.h"
+#include "Files/IO/IO_VirtualButtons.h"
+#include "Files/Runner/Timing.h"
+#include "Host/Window.h"
+#include "Win32/WinMain.h"
+
+namespace {
+
+bool g_DoubleClickEnabled = false;
+
+void Real(ScriptValue& result, double v) {
+    ScriptValue_SetReal(&result, v);
+}
+void Bool(ScriptValue& result, bool v) {
+    ScriptValue_SetReal(&result, v ? 1.0 : 0.0);
+}
+
+KK_BUILTIN(F_KeyboardCheck) {
+    BuiltinArgs<1> a(argc, args);
+    Bool(result, IO_KeyboardCheck(Arg_GetInt32(a, 0)));
+}
+KK_BUILTIN(F_KeyboardCheckPressed) {
+    BuiltinArgs<1> a(argc, args);
+    Bool(result, IO_KeyboardCheckPressed(Arg_GetInt32(a, 0)));
+}
+KK_BUILTIN(F_KeyboardCheckReleased) {
+    BuiltinArgs<1> a(argc, args);
+    Bool(result, IO_KeyboardCheckReleased(Arg_GetInt32(a, 0)));
+}
+KK_BUILTIN(F_KeyboardCheckDirect) {
+    BuiltinArgs<1> a(argc, args);
+    const int32_t key = Arg_GetInt32(a, 0);
+    Bool(result, key >= 0 && key < 256 && HostWindow_KeyState(static_cast<uint32_t>(key)));
+}
+KK_BUILTIN(F_KeyboardClear) {
+    BuiltinArgs<1> a(argc, args);
+    Runner_PumpMessages();
+    IO_ClearKey(Arg_GetInt32(a, 0));
+}
+KK_BUILTIN(F_IoClear) {
+    Runner_PumpMessages();
+    IO_Clear();
+}
+KK_BUILTIN(F_IoHandle) {
+    Runner_PumpMessages();
+}
+KK_BUILTIN(F_KeyboardGetMap) {
+    BuiltinArgs<1> a(argc, args);
+    Real(result, IO_GetKeyMap(Arg_GetInt32(a, 0)));
+}
+KK_BUILTIN(F_KeyboardSetMap) {
+    BuiltinArgs<2> a(argc, args);
+    IO_SetKeyMap(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1));
+}
+KK_BUILTIN(F_KeyboardUnsetMap) {
+    IO_ResetKeyMap();
+}
+// A held Num Lock key reads as off, as the toggled state does while its
+// key is down.
+KK_BUILTIN(F_KeyboardGetNumlock) {
+    Bool(result, HostWindow_NumLockOn());
+}
+// Synthesising system-wide key events (and so switching Num Lock) is not
+// offered by the host.
+KK_BUILTIN(F_NotImplemented) {
+    const char* name = Builtin_CurrentName();
+    std::fprintf(stderr, "%s not implemented\n", name != nullptr ? name : "function");
+}
+KK_BUILTIN(F_Nothing) {}
+
+KK_BUILTIN(F_KeyboardWait) {
+    IO_SetLastKey(0);
+    for (;;) {
+        Runner_PumpMessages();
+        if (IO_PendingLastKey() != 0 || g_Runner.quitReceived) return;
+        Timing_Sleep(50000);
+    }
+}
+KK_BUILTIN(F_MouseWait) {
+    IO_ClearLastButton();
+    for (;;) {
+        Runner_PumpMessages();
+        if (IO_PendingLastButton() != 0 || g_Runner.quitReceived) return;
+        Timing_Sleep(50000);
+    }
+}
+
+KK_BUILTIN(F_MouseCheckButton) {
+    BuiltinArgs<1> a(argc, args);
+    Bool(result, IO_MouseCheck(0, Arg_GetInt32(a, 0)));
+}
+KK_BUILTIN(F_MouseCheckButtonPressed) {
+    BuiltinArgs<1> a(argc, args);
+    Bool(result, IO_MouseCheckPressed(0, Arg_GetInt32(a, 0)));
+}
+KK_BUILTIN(F_MouseCheckButtonReleased) {
+    BuiltinArgs<1> a(argc, args);
+    Bool(result, IO_MouseCheckReleased(0, Arg_GetInt32(a, 0)));
+}
+KK_BUILTIN(F_DeviceMouseCheckButton) {
+    BuiltinArgs<2> a(argc, args);
+    Bool(result, IO_MouseCheck(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)));
+}
+KK_BUILTIN(F_DeviceMouseCheckButtonPressed) {
+    BuiltinArgs<2> a(argc, args);
+    Bool(result, IO_MouseCheckPressed(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)));
+}
+KK_BUILTIN(F_DeviceMouseCheckButtonReleased) {
+    BuiltinArgs<2> a(argc, args);
+    Bool(result, IO_MouseCheckReleased(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)));
+}
+KK_BUILTIN(F_DeviceMouseX) {
+    BuiltinArgs<1> a(argc, args);
+    Real(result, IO_DeviceMouseX(Arg_GetInt32(a, 0)));
+}
+KK_BUILTIN(F_DeviceMouseY) {
+    BuiltinArgs<1> a(argc, args);
+    Real(result, IO_DeviceMouseY(Arg_GetInt32(a, 0)));
+}
+KK_BUILTIN(F_DeviceMouseDbclickEnable) {
+    BuiltinArgs<1> a(argc, args);
+    g_DoubleClickEnabled = Arg_GetBool(a, 0);
+}
+KK_BUILTIN(F_MouseClear) {
+    BuiltinArgs<1> a(argc, args);
+    Runner_PumpMessages();
+    const int32_t button = Arg_GetInt32(a, 0);
+    if (button == -1) {
+        for (int32_t b = 1; b <= 3; ++b)
+            IO_ClearMouseButton(b, 0);
+        return;
+    }
+    IO_ClearMouseButton(button, 0);
+}
+KK_BUILTIN(F_MouseWheelUp) {
+    Bool(result, IO_MouseWheelUp(0));
+}
+KK_BUILTIN(F_MouseWheelDown) {
+    Bool(result, IO_MouseWheelDown(0));
+}
+
+KK_BUILTIN(F_VirtualKeyAdd) {
+    BuiltinArgs<5> a(argc, args);
+    Real(result, IO_AddVirtualKey(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3),
+                                  Arg_GetInt32(a, 4)));
+}
+KK_BUILTIN(F_VirtualKeyDelete) {
+    BuiltinArgs<1> a(argc, args);
+    IO_DeleteVirtualButton(Arg_GetInt32(a, 0) - 1);
+}
+KK_BUILTIN(F_VirtualKeyShow) {
+    BuiltinArgs<1> a(argc, args);
+    IO_ShowVirtualKey(Arg_GetInt32(a, 0), true);
+}
+KK_BUILTIN(F_VirtualKeyHide) {
+    BuiltinArgs<1> a(argc, args);
+    IO_ShowVirtualKey(Arg_GetInt32(a, 0), false);
+}
+
+struct Entry {
+    const char* name;
+    BuiltinCallback callback;
+    int32_t count;
+};
+
+} // namespace
+
+void Interaction_RegisterBuiltins() {
+    static const Entry kEntries[] = {
+        {"keyboard_check", F_KeyboardCheck, 1},
+        {"keyboard_check_pressed", F_KeyboardCheckPressed, 1},
+        {"keyboard_check_released", F_KeyboardCheckReleased, 1},
+        {"keyboard_check_direct", F_KeyboardCheckDirect, 1},
+        {"keyboard_clear", F_KeyboardClear, 1},
+        {"io_clear", F_IoClear, 0},
+        {"io_handle", F_IoHandle, 0},
+        {"keyboard_get_map", F_KeyboardGetMap, 1},
+        {"keyboard_set_map", F_KeyboardSetMap, 2},
+        {"keyboard_unset_map", F_KeyboardUnsetMap, 0},
+        {"keyboard_get_numlock", F_KeyboardGetNumlock, 0},
+        {"keyboard_set_numlock", F_NotImplemented, 1},
+        {"keyboard_key_press", F_NotImplemented, 1},
+        {"keyboard_key_release", F_NotImplemented, 1},
+        {"keyboard_wait", F_KeyboardWait, 0},
+        {"mouse_wait", F_MouseWait, 0},
+        {"keyboard_virtual_show", F_Nothing, -1},
+        {"keyboard_virtual_hide", F_Nothing, 0},
+        {"keyboard_virtual_status", F_Nothing, 0},
+        {"keyboard_virtual_height", F_Nothing, 0},
+        {"mouse_check_button", F_MouseCheckButton, 1},
+        {"mouse_check_button_pressed", F_MouseCheckButtonPressed, 1},
+        {"mouse_check_button_released", F_MouseCheckButtonReleased, 1},
+        {"mouse_clear", F_MouseClear, 1},
+        {"mouse_wheel_up", F_MouseWheelUp, 0},
+        {"mouse_wheel_down", F_MouseWheelDown, 0},
+        {"browser_input_capture", F_Nothing, 1},
+        {"gpio_set", F_Nothing, 1},
+        {"gpio_clear", F_Nothing, 1},
+        {"gpio_get", F_Nothing, 1},
+        {"gpio_set_mode", F_Nothing, 2},
+        {"F_GPIO_Set_Function", F_Nothing, -1},
+        // The device mouse built-ins of the platform family, and their
+        // second names.
+        {"device_mouse_check_button", F_DeviceMouseCheckButton, 2},
+        {"device_mouse_check_button_pressed", F_DeviceMouseCheckButtonPressed, 2},
+        {"device_mouse_check_button_released", F_DeviceMouseCheckButtonReleased, 2},
+        {"device_mouse_x", F_DeviceMouseX, 1},
+        {"device_mouse_y", F_DeviceMouseY, 1},
+        {"device_mouse_dbclick_enable", F_DeviceMouseDbclickEnable, 1},
+        {"Tavi_MouseCheckButton", F_DeviceMouseCheckButton, 2},
+        {"Tavi_MouseCheckButtonPressed", F_DeviceMouseCheckButtonPressed, 2},
+        {"Tavi_MouseCheckButtonReleased", F_DeviceMouseCheckButtonReleased, 2},
+        {"Tavi_MouseX", F_DeviceMouseX, 1},
+        {"Tavi_MouseY", F_DeviceMouseY, 1},
+        {"virtual_key_add", F_VirtualKeyAdd, 5},
+        {"virtual_key_delete", F_VirtualKeyDelete, 1},
+        {"virtual_key_show", F_VirtualKeyShow, 1},
+        {"virtual_key_hide", F_VirtualKeyHide, 1},
+    };
+    for (const Entry& e : kEntries)
+        Builtin_Register(e.name, e.callback, e.count);
+}
+
+void InteractionFamily_Register() {
+    Interaction_RegisterBuiltins();
+    Window_RegisterBuiltins();
+    Gesture_RegisterBuiltins();
+}

@@ -1,0 +1,10 @@
+// Registration of the resource family, in its fixed order.
+#include "Files/Function/Function_Resource.h"
+
+void ResourceFunctions_Register() {
+    ResourceFunctions_RegisterScripts();
+    ResourceFunctions_RegisterPaths();
+    ResourceFunctions_RegisterTimeLines();
+    ResourceFunctions_RegisterObjects();
+    ResourceFunctions_RegisterRooms();
+}

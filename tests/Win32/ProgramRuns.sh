@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Runs the program as a player (or a new user following the README) would,
+# and checks how it starts, what its window shows and how it ends.
+#   ProgramRuns.sh <case> <tarnwick> <kkfixture> <source dir> <build dir> <work dir> [pixel reader]
+# Cases:
+#   readme     the README's run command (tools/run.sh) on this build: the demo
+#              is built and reaches the main loop; a quit request ends it, 0.
+#   window     the demo under the X server of $DISPLAY (white root): the
+#              window shows the cleared frame, read back from the server.
+#   collector  a game whose header turns the collector on: head-less it ends
+#              after the first room's creation code with 0; in its main loop
+#              a quit request ends it with 0; a broken one ends with 1.
+#   badgame    a room order naming a room the file does not hold, a folder
+#              and an empty file given as the game: exit 1 with a message.
+# Waits are for conditions (a line in the log, a window on the server),
+# each with a generous deadline, never fixed sleeps.
+set -uo pipefail
+case_name=$1 program=$2 fixture=$3 source=$4 build=$5 work=$6 pixels=${7:-}
+rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
+
+fail() { echo "FAIL: $*" >&2; for f in "$work"/*.out "$work"/*.err; do [ -f "$f" ] && { echo "--- $f"; tail -40 "$f"; }; done >&2; exit 1; }
+
+# wait_for <seconds> <command...>: polls the command every 50 ms.
+wait_for() {
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.05
+  done
+}
+has_line() { grep -q -- "$2" "$1" 2>/dev/null; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# stop <pid>: a quit request; the program must end by itself within 30 s.
+# Sets $rc to its exit code.
+stop() {
+  kill -TERM "$1"
+  if ! wait_for 30 gone "$1"; then
+    kill -KILL "$1"; wait "$1" 2>/dev/null
+    fail "the program ignored the quit request and had to be killed"
+  fi
+  wait "$1"; rc=$?
+}
+
+# run_until <seconds> <out> <err> <command...>: runs to its end; rc 124 when
+# it had to be killed at the deadline.
+run_until() {
+  local seconds=$1 out=$2 err=$3; shift 3
+  timeout -s KILL "$seconds" "$@" >"$out" 2>"$err"
+  rc=$?
+}
+
+collector_json() {
+  # Bit 15 turns the collector on (bit 1 as the demo has it). The first room
+  # has creation code and instances with events.
+  cat <<JSON
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "windowWidth": 320, "windowHeight": 240,
+              "infoFlags": 32770, "roomOrder": [$1], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "code": ["vsl_Object_oThing_Create_0", "vsl_RoomCC_rFirst_0_Create"],
+  "objects": [{ "name": "oThing", "events": [{ "type": 0, "subtype": 0, "codeId": 0 }] }],
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240, "creationCode": 1,
+              "instances": [{ "x": 10, "y": 20, "object": 0, "id": 100001 },
+                            { "x": 30, "y": 40, "object": 0, "id": 100002 }] }]
+}
+JSON
+}
+
+case $case_name in
+readme)
+  # DISPLAY unset: the window is the null window and the loop runs on.
+  # Leak checks off: the host's libraries keep blocks of a window session.
+  env -u DISPLAY ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" KK_RUN_BUILD="$build" \
+    "$source/tools/run.sh" >run.out 2>run.err &
+  pid=$!
+  wait_for 300 has_line run.out "Entering main loop" || { kill -KILL $pid 2>/dev/null; fail "the demo never reached the main loop"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  [ -s "$build/demo/data.win" ] || fail "no demo data file at $build/demo/data.win"
+  ;;
+window)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  "$fixture" "$source/tools/demo/demo.json" demo.win || fail "kkfixture"
+  "$program" -game "$work/demo.win" >window.out 2>window.err &
+  pid=$!
+  seen=""
+  read_window() {
+    seen=$("$pixels" $pid) || return 1
+    set -- $seen
+    # Every point shows the frame's clear colour, none the white root.
+    [ "$1" = "640x360" ] && [ "$2" = "000000" ] && [ "$3" = "$2" ] && [ "$4" = "$2" ] && [ "$5" = "$2" ] && [ "$6" = "$2" ]
+  }
+  wait_for 60 read_window || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not the cleared frame"; }
+  grep -q "Vsync timing not supported" window.out && fail "a window on a display reported no vertical-blank timing"
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  ;;
+collector)
+  collector_json 0 >game.json
+  "$fixture" game.json game.win || fail "kkfixture"
+  run_until 60 headless.out headless.err "$program" -headless -game "$work/game.win"
+  [ "$rc" -eq 0 ] || fail "head-less run: exit code $rc (124: it never ended)"
+  # The main loop with the null window (no display), ended by a quit request.
+  # Leak checks are off for this run only: the host's dynamically loaded
+  # libraries (the window system's) keep blocks of a session that they never
+  # free.
+  env -u DISPLAY ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$program" -game "$work/game.win" >loop.out 2>loop.err &
+  pid=$!
+  wait_for 60 has_line loop.out "Entering main loop" || { kill -KILL $pid 2>/dev/null; fail "never reached the main loop"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "main loop run: exit code $rc"
+  has_line loop.out "Steam_Shutdown4" || fail "the shutdown did not run"
+  "$fixture" game.json broken.win --break chunk-past-end || fail "kkfixture"
+  run_until 60 broken.out broken.err "$program" -headless -game "$work/broken.win"
+  [ "$rc" -eq 1 ] || fail "broken file: exit code $rc (124: it never ended)"
+  has_line broken.err "Broken game data file: " || fail "broken file: no message on standard error"
+  has_line broken.out "Broken game data file" && fail "broken file: the message went to standard output"
+  ;;
+badgame)
+  collector_json "0, 2147483647" >game.json
+  "$fixture" game.json game.win || fail "kkfixture"
+  run_until 60 order.out order.err "$program" -headless -game "$work/game.win"
+  [ "$rc" -eq 1 ] || fail "exit code $rc (124: it never ended)"
+  has_line order.err "entry 1 of the room order names room 2147483647, but the file holds 1 rooms" ||
+    fail "no clear message on standard error"
+  # A folder or an empty file given as the game says what is wrong with it.
+  mkdir folder.win && : >empty.win
+  run_until 60 folder.out folder.err "$program" -headless -game "$work/folder.win"
+  [ "$rc" -eq 1 ] && has_line folder.err "is a folder, not a file" || fail "folder as the game: $rc"
+  run_until 60 empty.out empty.err "$program" -headless -game "$work/empty.win"
+  [ "$rc" -eq 1 ] && has_line empty.err "is empty" || fail "empty file as the game: $rc"
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "ok: $case_name"

@@ -1,0 +1,71 @@
+// Calling registered built-ins by name from tests, with self set, and
+// reading the non-fatal reports they make.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "Files/Base/Console.h"
+#include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/ScriptValue.h"
+
+class CInstance;
+
+// Reports are captured (never a dialog, never the process's end); each
+// call starts with no report.
+class BuiltinCaller {
+public:
+    BuiltinCaller() {
+        Error_Reset();
+        Error_Switches().headless = true;
+        Error_Hooks().console = &m_silent;
+    }
+    ~BuiltinCaller() {
+        Error_Reset();
+        Error_Hooks() = ErrorHooks{};
+        Error_Switches() = ErrorSwitches{};
+    }
+
+    ScriptValue Call(const char* name, std::vector<ScriptValue> args, CInstance* self = nullptr) {
+        Error_Reset();
+        const int32_t index = Builtin_FindByName(name);
+        EXPECT_GE(index, 0) << name << " is not registered";
+        ScriptValue result;
+        if (index < 0) return result;
+        std::vector<ScriptValue*> pointers;
+        for (ScriptValue& v : args)
+            pointers.push_back(&v);
+        Builtin_CallByIndex(self, nullptr, result, static_cast<int>(args.size()), index, pointers.data());
+        return result;
+    }
+    double Real(const char* name, std::initializer_list<double> values, CInstance* self = nullptr) {
+        const ScriptValue r = Call(name, Reals(values), self);
+        EXPECT_EQ(r.Kind(), VALUE_REAL) << name;
+        return r.real;
+    }
+    void Run(const char* name, std::initializer_list<double> values, CInstance* self = nullptr) {
+        Call(name, Reals(values), self);
+    }
+    static std::string Text(const ScriptValue& value) {
+        if (value.Kind() != VALUE_STRING || value.str == nullptr || value.str->text == nullptr) return "";
+        return value.str->text;
+    }
+    // The last report's text ("" when the call reported nothing).
+    static std::string Report() { return Error_Shown() ? Error_Last() : ""; }
+    static bool Reported(const char* text) { return Report().find(text) != std::string::npos; }
+
+    static std::vector<ScriptValue> Reals(std::initializer_list<double> values) {
+        std::vector<ScriptValue> args(values.size());
+        size_t i = 0;
+        for (double v : values)
+            ScriptValue_SetReal(&args[i++], v);
+        return args;
+    }
+
+private:
+    DummyConsole m_silent;
+};
