@@ -329,6 +329,11 @@ void HostWindow_Shutdown() {
     SDL_Quit();
 }
 
+bool HostWindow_StartVideo() {
+    if (!g_VideoStarted && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) g_VideoStarted = true;
+    return g_VideoStarted;
+}
+
 HostWindow* HostWindow_Create(const char* caption, int width, int height, bool headless,
                               HostWindowProc proc) {
     HostWindow_Startup();

@@ -118,6 +118,10 @@ void HostWindow_Shutdown();
 
 // Creates the main window, or a null window when `headless` is set or no
 // display can be opened. Never returns null.
+// Starts the display connection ahead of the first window, so that the
+// desktop's size is known while the window's size is chosen; false when
+// there is no display.
+bool HostWindow_StartVideo();
 HostWindow* HostWindow_Create(const char* caption, int width, int height, bool headless, HostWindowProc proc);
 void HostWindow_Destroy(HostWindow* window);
 bool HostWindow_IsNull(const HostWindow* window);

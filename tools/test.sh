@@ -43,6 +43,15 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   build/fuzz/tests/fuzz/fuzz_dstextform -max_total_time=60 -max_len=4096 -print_final_stats=1 \
   -artifact_prefix=build/fuzz/ "$corpus"
 
+# The image decoders: seeds written by the tests' encoders, 30 seconds each.
+cmake --build build/fuzz -j "$jobs" --target fuzz_png fuzz_jpeg fuzz_gif image_seeds
+build/fuzz/tests/fuzz/image_seeds build/fuzz/corpus/images
+for codec in png jpeg gif; do
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    build/fuzz/tests/fuzz/fuzz_$codec -max_total_time=30 -max_len=65536 -print_final_stats=1 \
+    -artifact_prefix=build/fuzz/ "build/fuzz/corpus/images/$codec"
+done
+
 # The INI parser: a small seed written here, 60 seconds.
 mkdir -p build/fuzz/corpus/ini
 printf '[sound]\r\nmaster_gain=0.5\r\n; c\n[keyconfig]\nk = "v" # x\n' > build/fuzz/corpus/ini/seed.ini

@@ -1,10 +1,23 @@
-// Graphics front-end calls of the runner shell; nothing is drawn yet.
+// Graphics front-end calls of the runner shell: the draw state and the
+// cameras start here; the areas not yet built leave their calls empty.
 #include "Files/Graphics/Graphics_Runner.h"
 
+#include "Files/Graphics/Graphics_Colour.h"
+#include "Files/Graphics/Graphics_Support.h"
+
 void EmbeddedImages_Index() {}
-void DrawState_Init() {}
-void DrawState_ResetColour() {}
+void DrawState_Init() {
+    Draw_InitState();
+}
+void DrawState_ResetColour() {
+    Draw_ResetState();
+}
 void Particles_Init() {}
 void Particles_CreateTextures() {}
-void Cameras_Init() {}
-void Graphics_End() {}
+void Cameras_Init() {
+    Camera_InitBuiltins();
+}
+void Graphics_End() {
+    CameraManager::Clear();
+    Camera_SetDefault(-1);
+}

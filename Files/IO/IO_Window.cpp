@@ -243,6 +243,7 @@ bool Window_Create(int width, int height, const char* caption, bool headless) {
     if (g_State.handle) return true;
     const uint32_t flags = g_GameData.infoFlags;
     uint32_t sw = 0, sh = 0;
+    if (!headless) HostWindow_StartVideo();
     GfxDisplay_GetScreenSize(&sw, &sh);
     const int32_t screenW = static_cast<int32_t>(sw), screenH = static_cast<int32_t>(sh);
     const bool keepAspect = (flags & kInfoKeepAspect) != 0;

@@ -39,6 +39,7 @@ bool ReadRooms(const CChunk& chunk) {
     std::string error;
     if (!Rooms_LoadChunk(chunk.payload, chunk.length, ImageOf(chunk), g_GameHeader.formatVersion, &error))
         return GameData_Fail(chunk, "%s", error.c_str());
+    if (Room_Hooks().camerasRoomsRead != nullptr) Room_Hooks().camerasRoomsRead();
     // Ids given out at run time continue after the ones the file used.
     Instance_SetLastId(g_GameHeader.lastInstanceId);
     Tile_SetLastId(g_GameHeader.lastTileId);
@@ -47,6 +48,7 @@ bool ReadRooms(const CChunk& chunk) {
 
 void ResetRooms() {
     Rooms_Free();
+    if (Room_Hooks().camerasReset != nullptr) Room_Hooks().camerasReset(g_GameData.version2Runtime);
 }
 
 } // namespace

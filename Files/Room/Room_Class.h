@@ -167,6 +167,10 @@ struct RoomHooks {
     bool (*backgroundSize)(int32_t background, int32_t* width, int32_t* height) = nullptr;
     int32_t (*cameraFromView)(const RoomView& view) = nullptr;
     int32_t (*cameraClone)(int32_t camera) = nullptr;
+    // Before the rooms of a data file are read (the runtime version known),
+    // and after they have been.
+    void (*camerasReset)(bool version2Runtime) = nullptr;
+    void (*camerasRoomsRead)() = nullptr;
     void (*collisionInsert)(CInstance* instance) = nullptr;
     bool (*collisionTreeInUse)() = nullptr;
     void (*collisionDropTree)() = nullptr;

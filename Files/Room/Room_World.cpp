@@ -6,6 +6,8 @@
 #include "Files/Code/Code_Access.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Collision/Collision.h"
+#include "Files/Function/Function_Data_Structures.h"
+#include "Files/Graphics/Graphics_Support.h"
 #include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Manager.h"
@@ -89,8 +91,11 @@ public:
             visitor.Visit(at);
         for (CInstance* at = room->deactivated.first; at != nullptr; at = at->depthNext)
             visitor.Visit(at);
+        // The self of camera scripts belongs to the camera manager, which
+        // frees it at the end of the room.
+        if (CInstance* self = CameraManager::ScriptInstance()) visitor.Visit(self);
     }
-    void VisitDataStructureRoots(IGCRootVisitor&) override {}
+    void VisitDataStructureRoots(IGCRootVisitor& visitor) override { DS_VisitObjectRoots(visitor); }
 };
 
 CRoomRoots g_roots;

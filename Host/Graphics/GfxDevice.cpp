@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+#include <emmintrin.h>
 
 namespace {
 
@@ -18,6 +21,9 @@ uint32_t g_nextSerial = 1;
 // Large enough for any texture the back end makes (16384 x 16384 is its
 // limit); refusing above it keeps a bad size from asking for terabytes.
 constexpr uint32_t kMaxDimension = 16384;
+// The largest buffer a device must accept (128 MiB); a larger size is
+// refused before anything is allocated.
+constexpr uint32_t kMaxBufferBytes = 128u << 20;
 
 bool IsColourFormat(GfxFormat f) {
     return f == GfxFormat::R8G8B8A8_UNorm || f == GfxFormat::B8G8R8A8_UNorm;
@@ -41,8 +47,13 @@ uint32_t FullChain(uint32_t w, uint32_t h) {
 }
 
 void FillLevel(GfxMipLevel& level, uint32_t bpp, uint32_t value) {
-    for (size_t i = 0; i + bpp <= level.texels.size(); i += bpp)
+    if (level.texels.empty()) return;
+    // One row texel by texel, the others copied from it.
+    const size_t row = level.rowPitch;
+    for (size_t i = 0; i + bpp <= row; i += bpp)
         std::memcpy(&level.texels[i], &value, bpp);
+    for (size_t at = row; at + row <= level.texels.size(); at += row)
+        std::memcpy(&level.texels[at], level.texels.data(), row);
 }
 
 void FillRect(GfxMipLevel& level, uint32_t bpp, uint32_t value, const GfxRect& rect) {
@@ -184,7 +195,7 @@ GfxResult Gfx_CreateDevice(GfxDriverType type, const GfxFeatureLevel* levels, ui
 GfxResult CGfxDevice::CreateBuffer(const GfxBufferDesc& desc, const GfxSubresourceData* initial,
                                    std::shared_ptr<CGfxBuffer>* out) {
     if (m_removedReason != GFX_OK) return m_removedReason;
-    if (!out || desc.byteWidth == 0) return GFX_E_INVALIDARG;
+    if (!out || desc.byteWidth == 0 || desc.byteWidth > kMaxBufferBytes) return GFX_E_INVALIDARG;
     bool constant = (desc.bindFlags & GFX_BIND_CONSTANT_BUFFER) != 0;
     if (constant &&
         (desc.byteWidth % 16 != 0 || desc.byteWidth > 65536 || desc.bindFlags != GFX_BIND_CONSTANT_BUFFER))
@@ -497,6 +508,7 @@ void CGfxContext::CopySubresourceRegion(CGfxResource* dest, uint32_t destSub, ui
         auto* d = static_cast<CGfxBuffer*>(dest);
         auto* s = static_cast<const CGfxBuffer*>(source);
         uint32_t left = box ? box->left : 0, right = box ? box->right : s->m_desc.byteWidth;
+        if (d->m_desc.usage == GfxUsage::Immutable) return;
         if (destSub || sourceSub || left >= right || right > s->m_desc.byteWidth ||
             static_cast<uint64_t>(x) + (right - left) > d->m_desc.byteWidth)
             return;
@@ -505,7 +517,8 @@ void CGfxContext::CopySubresourceRegion(CGfxResource* dest, uint32_t destSub, ui
     }
     auto* d = static_cast<CGfxTexture2D*>(dest);
     auto* s = static_cast<const CGfxTexture2D*>(source);
-    if (d->m_desc.format != s->m_desc.format || destSub >= d->LevelCount() || sourceSub >= s->LevelCount())
+    if (d->m_desc.format != s->m_desc.format || destSub >= d->LevelCount() || sourceSub >= s->LevelCount() ||
+        d->m_desc.usage == GfxUsage::Immutable)
         return;
     GfxMipLevel& dl = d->Level(destSub);
     const GfxMipLevel& sl = s->Level(sourceSub);
@@ -522,22 +535,127 @@ void CGfxContext::CopySubresourceRegion(CGfxResource* dest, uint32_t destSub, ui
             static_cast<size_t>(w) * bpp);
 }
 
-void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source) {
+namespace {
+
+// Source texel of each target position along one axis, nearest: floor(i *
+// source / target), by steps.
+void NearestTable(uint32_t target, uint32_t source, uint32_t* out) {
+    uint32_t q = 0, r = 0;
+    const uint32_t dq = source / target, dr = source % target;
+    for (uint32_t i = 0; i < target; ++i) {
+        out[i] = q;
+        q += dq;
+        r += dr;
+        if (r >= target) {
+            r -= target;
+            ++q;
+        }
+    }
+}
+
+// The two source texels around each target pixel centre along one axis and
+// the 8-bit weight of the second, edges clamped.
+void LinearTable(uint32_t target, uint32_t source, uint32_t* first, uint32_t* second, uint32_t* weight) {
+    for (uint32_t i = 0; i < target; ++i) {
+        // (i + 0.5) * source / target - 0.5 texels, in 16.16.
+        const int64_t pos =
+            static_cast<int64_t>((static_cast<uint64_t>(2 * i + 1) * source << 16) / (2ull * target)) - 32768;
+        const int64_t i0 = pos >> 16;
+        weight[i] = static_cast<uint32_t>((pos >> 8) & 0xFF);
+        first[i] = static_cast<uint32_t>(std::clamp<int64_t>(i0, 0, source - 1));
+        second[i] = static_cast<uint32_t>(std::clamp<int64_t>(i0 + 1, 0, source - 1));
+    }
+}
+
+// a * (256 - f) + b * f for every byte of two rows of n pixels, kept whole
+// as four 16-bit sums per pixel.
+void MixRows(const uint8_t* a, const uint8_t* b, uint32_t f, uint64_t* out, size_t n) {
+    size_t i = 0;
+    const __m128i fa = _mm_set1_epi16(static_cast<int16_t>(256 - f)), fb = _mm_set1_epi16(static_cast<int16_t>(f));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 4 * i));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 4 * i));
+        const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), fa),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), fb));
+        const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), fa),
+                                         _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), fb));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), lo);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 2), hi);
+    }
+    for (; i < n; ++i) {
+        uint64_t v = 0;
+        for (int c = 0; c < 4; ++c)
+            v |= static_cast<uint64_t>(a[4 * i + c] * (256 - f) + b[4 * i + c] * f) << (16 * c);
+        out[i] = v;
+    }
+}
+
+uint32_t SwapRedBlue(uint32_t v) {
+    return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+}
+
+} // namespace
+
+void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source, bool linear) {
     if (!dest || !source || dest == source) return;
     GfxFormat df = dest->m_desc.format, sf = source->m_desc.format;
     if (!IsColourFormat(df) || !IsColourFormat(sf)) return;
     GfxMipLevel& dl = dest->Level(0);
     const GfxMipLevel& sl = source->Level(0);
-    bool swap = df != sf;
+    const bool swap = df != sf;
+    const size_t dw = dl.width, sw = sl.width;
+    if (dl.width == sl.width && dl.height == sl.height) {
+        for (uint32_t y = 0; y < dl.height; ++y) {
+            const uint8_t* from = &sl.texels[static_cast<size_t>(y) * sl.rowPitch];
+            uint8_t* to = &dl.texels[static_cast<size_t>(y) * dl.rowPitch];
+            if (swap)
+                Gfx_SwapRedBlueRow(GfxKernelIsa::Auto, from, to, dw);
+            else
+                std::memcpy(to, from, dw * 4);
+        }
+        return;
+    }
+    if (!linear) {
+        std::vector<uint32_t> cols(dl.width), rows(dl.height);
+        NearestTable(dl.width, sl.width, cols.data());
+        NearestTable(dl.height, sl.height, rows.data());
+        for (uint32_t y = 0; y < dl.height; ++y) {
+            const uint8_t* from = &sl.texels[static_cast<size_t>(rows[y]) * sl.rowPitch];
+            uint8_t* to = &dl.texels[static_cast<size_t>(y) * dl.rowPitch];
+            for (size_t x = 0; x < dw; ++x) {
+                uint32_t v;
+                std::memcpy(&v, from + static_cast<size_t>(cols[x]) * 4, 4);
+                if (swap) v = SwapRedBlue(v);
+                std::memcpy(to + x * 4, &v, 4);
+            }
+        }
+        return;
+    }
+    // Linear: each row mixes its two source rows first (16-bit sums kept
+    // whole), then each pixel its two columns, rounding once at the end, so
+    // the result is the sampler's linear filter exactly.
+    std::vector<uint32_t> c0(dw), c1(dw), cw(dw), r0(dl.height), r1(dl.height), rw(dl.height);
+    LinearTable(dl.width, sl.width, c0.data(), c1.data(), cw.data());
+    LinearTable(dl.height, sl.height, r0.data(), r1.data(), rw.data());
+    std::vector<uint64_t> mixed(sw); // four 16-bit channel sums per source pixel
     for (uint32_t y = 0; y < dl.height; ++y) {
-        uint32_t sy = static_cast<uint32_t>(static_cast<uint64_t>(y) * sl.height / dl.height);
-        for (uint32_t x = 0; x < dl.width; ++x) {
-            uint32_t sx = static_cast<uint32_t>(static_cast<uint64_t>(x) * sl.width / dl.width);
-            uint32_t v;
-            std::memcpy(&v, &sl.texels[static_cast<size_t>(sy) * sl.rowPitch + static_cast<size_t>(sx) * 4],
-                        4);
-            if (swap) v = (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
-            std::memcpy(&dl.texels[static_cast<size_t>(y) * dl.rowPitch + static_cast<size_t>(x) * 4], &v, 4);
+        MixRows(&sl.texels[static_cast<size_t>(r0[y]) * sl.rowPitch], &sl.texels[static_cast<size_t>(r1[y]) * sl.rowPitch],
+                rw[y], mixed.data(), sw);
+        uint8_t* to = &dl.texels[static_cast<size_t>(y) * dl.rowPitch];
+        constexpr uint64_t kFields = 0x0000FFFF0000FFFFull, kHalf = 0x0000800000008000ull;
+        for (size_t x = 0; x < dw; ++x) {
+            // Channels 0 and 2, then 1 and 3, side by side in 32-bit fields
+            // (each sum stays below 2^24).
+            const uint64_t p = mixed[c0[x]], q = mixed[c1[x]];
+            const uint64_t fq = cw[x], fp = 256 - fq;
+            const uint64_t even = (p & kFields) * fp + (q & kFields) * fq + kHalf;
+            const uint64_t odd = ((p >> 16) & kFields) * fp + ((q >> 16) & kFields) * fq + kHalf;
+            uint32_t c[4] = {static_cast<uint32_t>(even >> 16) & 0xFFu, static_cast<uint32_t>(odd >> 16) & 0xFFu,
+                             static_cast<uint32_t>(even >> 48) & 0xFFu, static_cast<uint32_t>(odd >> 48) & 0xFFu};
+            if (swap) std::swap(c[0], c[2]);
+            const uint32_t v = c[0] | c[1] << 8 | c[2] << 16 | c[3] << 24;
+            std::memcpy(to + x * 4, &v, 4);
         }
     }
 }

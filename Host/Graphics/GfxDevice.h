@@ -247,17 +247,23 @@ public:
     void CopySubresourceRegion(CGfxResource* dest, uint32_t destSub, uint32_t x, uint32_t y,
                                const CGfxResource* source, uint32_t sourceSub, const GfxBox* box);
     // Stretches level 0 of one colour texture over level 0 of another,
-    // converting between the two 8-bit colour orders (a full-target draw).
-    void BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source);
+    // converting between the two 8-bit colour orders (a full-target draw):
+    // rows are copied when the sizes match; otherwise each target pixel
+    // takes the nearest source texel, or with `linear` the four around its
+    // centre weighted by 8-bit fractions.
+    void BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source, bool linear = false);
 
     // Draws vertexCount vertices from startVertex of the bound vertex buffer
     // into colour target 0. Nothing is drawn when a stage is missing or the
     // vertices lie outside the buffer.
     void Draw(uint32_t vertexCount, uint32_t startVertex);
 
-    // Off sends every fragment down the general path: the reference the
-    // span kernels are tested against.
+    // Off sends every fragment down the general per-pixel path instead of
+    // the integer pixel pipe.
     void SetSpanKernels(bool on) { m_spanKernels = on; }
+    // Off draws sprite rectangles as their two triangles: the reference the
+    // rectangle path is tested against.
+    void SetRectanglePath(bool on) { m_rectangles = on; }
 
     void Flush() {}
     void ClearState() { m_bind = GfxPipelineBindings(); }
@@ -268,6 +274,7 @@ private:
     GfxPipelineBindings m_bind;
     std::vector<GfxVertexOut> m_shaded; // scratch of Draw, kept to spare allocations
     bool m_spanKernels = true;
+    bool m_rectangles = true;
 };
 
 // Packs a 0..1 colour into one texel of an 8-bit colour format.

@@ -17,8 +17,26 @@ void CopyConstants(const std::shared_ptr<CGfxBuffer>& buffer, uint8_t* out, uint
     if (buffer) std::memcpy(out, buffer->Bytes(), std::min(size, buffer->GetDesc().byteWidth));
 }
 
-GfxRect ClipRect(const GfxPipelineBindings& b, const GfxMipLevel& target, bool scissor) {
-    const GfxViewport& vp = b.viewport;
+// The viewport as a device takes it: corners within [-32768, 32767], a
+// size that keeps the far corner there too, depths within 0..1. Without
+// this a huge width overflows the edge arithmetic and the conversions to
+// integers. Non-finite values leave nothing to draw.
+constexpr float kViewportMin = -32768.0f, kViewportMax = 32767.0f;
+
+bool ValidViewport(const GfxViewport& in, GfxViewport& out) {
+    const float values[6] = {in.x, in.y, in.width, in.height, in.minDepth, in.maxDepth};
+    for (float v : values)
+        if (!std::isfinite(v)) return false;
+    out.x = std::clamp(in.x, kViewportMin, kViewportMax);
+    out.y = std::clamp(in.y, kViewportMin, kViewportMax);
+    out.width = std::clamp(in.width, 0.0f, kViewportMax - out.x);
+    out.height = std::clamp(in.height, 0.0f, kViewportMax - out.y);
+    out.minDepth = std::clamp(in.minDepth, 0.0f, 1.0f);
+    out.maxDepth = std::clamp(in.maxDepth, 0.0f, 1.0f);
+    return out.width > 0.0f && out.height > 0.0f;
+}
+
+GfxRect ClipRect(const GfxViewport& vp, const GfxPipelineBindings& b, const GfxMipLevel& target, bool scissor) {
     // The viewport's covered pixels: those whose centres lie inside it.
     auto lo = [](float v) {
         float c = std::ceil(v - 0.5f);
@@ -63,6 +81,7 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     CopyConstants(b.vsConstants[1], constants.vs1, sizeof constants.vs1);
     CopyConstants(b.vsConstants[2], constants.vs2, sizeof constants.vs2);
     CopyConstants(b.psConstants[0], constants.ps0, sizeof constants.ps0);
+    constants.Decode();
 
     // Grown only: shrinking and growing again would clear it on every draw.
     if (m_shaded.size() < vertexCount) m_shaded.resize(vertexCount);
@@ -78,9 +97,12 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     GfxFragmentPath path;
     path.constants = &constants;
     path.pixel = b.pixelShader->Program();
-    path.spans = m_spanKernels;
-    if (b.psResources[0]) path.unit.texture = b.psResources[0]->GetTexture().get();
-    if (b.psSamplers[0]) path.unit.sampler = b.psSamplers[0]->GetDesc();
+    path.pipe = m_spanKernels;
+    path.rectangles = m_rectangles;
+    for (int unit = 0; unit < kGfxTextureUnits; ++unit) {
+        if (b.psResources[unit]) path.units[unit].texture = b.psResources[unit]->GetTexture().get();
+        if (b.psSamplers[unit]) path.units[unit].sampler = b.psSamplers[unit]->GetDesc();
+    }
     GfxOutputState& out = path.output;
     out.target = GfxColourTarget{&target.Level(rtv->GetMip()), target.GetDesc().format};
     if (b.blend) out.blend = b.blend->GetDesc().target[0];
@@ -98,8 +120,8 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
 
     GfxRasterizerDesc rs = b.rasterizer ? b.rasterizer->GetDesc() : GfxRasterizerDesc();
     GfxRasterState raster;
-    raster.viewport = b.viewport;
-    raster.clip = ClipRect(b, *out.target.level, rs.scissor);
+    if (!ValidViewport(b.viewport, raster.viewport)) return;
+    raster.clip = ClipRect(raster.viewport, b, *out.target.level, rs.scissor);
     raster.cull = rs.cull;
     raster.frontCounterClockwise = rs.frontCounterClockwise;
     raster.depthClip = rs.depthClip;

@@ -68,28 +68,57 @@ void ReadElement(const GfxInputElement& e, const uint8_t* src, float out[4]) {
     }
 }
 
-float* Slot(GfxVertexIn& v, GfxSemantic semantic) {
-    switch (semantic) {
-    case GfxSemantic::Position:
-        return v.position;
-    case GfxSemantic::Normal:
-        return v.normal;
-    case GfxSemantic::Colour:
-        return v.colour;
-    case GfxSemantic::TexCoord:
-        return v.texcoord;
-    default:
-        return nullptr;
+float* Slot(GfxVertexIn& v, GfxSemantic semantic, uint32_t index) {
+    if (index == 0) {
+        switch (semantic) {
+        case GfxSemantic::Position:
+            return v.position;
+        case GfxSemantic::Normal:
+            return v.normal;
+        case GfxSemantic::Colour:
+            return v.colour;
+        case GfxSemantic::TexCoord:
+            return v.texcoord;
+        default:
+            break;
+        }
     }
+    if (v.extraCount == GfxVertexIn::kExtra) return nullptr;
+    GfxVertexIn::Extra& e = v.extra[v.extraCount++];
+    e.semantic = semantic;
+    e.index = index;
+    e.value[0] = e.value[1] = e.value[2] = 0.0f;
+    e.value[3] = 1.0f;
+    return e.value;
 }
 
 } // namespace
 
-void Gfx_AssembleVertex(const CGfxInputLayout& layout, const uint8_t* vertex, GfxVertexIn& out) {
-    static const GfxVertexIn kDefaults = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
-    out = kDefaults;
-    for (const GfxInputElement& e : layout.Elements()) {
-        if (e.semanticIndex != 0) continue;
-        if (float* dest = Slot(out, e.semantic)) ReadElement(e, vertex + e.offset, dest);
+const float* GfxVertexIn::Find(GfxSemantic semantic, uint32_t index) const {
+    if (index == 0) {
+        switch (semantic) {
+        case GfxSemantic::Position:
+            return position;
+        case GfxSemantic::Normal:
+            return normal;
+        case GfxSemantic::Colour:
+            return colour;
+        case GfxSemantic::TexCoord:
+            return texcoord;
+        default:
+            break;
+        }
     }
+    for (int i = 0; i < extraCount; ++i)
+        if (extra[i].semantic == semantic && extra[i].index == index) return extra[i].value;
+    return nullptr;
+}
+
+void Gfx_AssembleVertex(const CGfxInputLayout& layout, const uint8_t* vertex, GfxVertexIn& out) {
+    static const float kDefault[4] = {0, 0, 0, 1};
+    for (float* f : {out.position, out.normal, out.colour, out.texcoord})
+        std::memcpy(f, kDefault, sizeof kDefault);
+    out.extraCount = 0;
+    for (const GfxInputElement& e : layout.Elements())
+        if (float* dest = Slot(out, e.semantic, e.semanticIndex)) ReadElement(e, vertex + e.offset, dest);
 }

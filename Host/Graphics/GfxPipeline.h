@@ -3,10 +3,13 @@
 // buffers they read, the rasteriser's view of the bound targets, and the
 // fragment path through the pixel shader and the output merger.
 // What must stay true: a draw gives the same pixels on every run and every
-// machine. Screen positions are snapped to 1/256 of a pixel and coverage is
-// decided in integers; all shading arithmetic is single precision.
+// machine, whichever kernel form the processor runs. Screen positions are
+// snapped to 1/256 of a pixel and coverage is decided in integers; vertex
+// programs and the general per-pixel path compute in single precision; the
+// integer pixel pipe (GfxSpans.cpp) states its own exact contract.
 #pragma once
 
+#include "Host/Graphics/GfxKernels.h"
 #include "Host/Graphics/GfxTypes.h"
 
 #include <cstddef>
@@ -62,13 +65,26 @@ private:
     std::vector<GfxInputElement> m_elements;
 };
 
-// One assembled vertex: the attributes of semantic index 0. A component the
-// layout does not supply reads as 0, and w as 1, as the device defines.
+// One assembled vertex. Position, normal, colour and texture coordinate of
+// semantic index 0 have their own fields; every other input the layout
+// names (further indices, blend weights and indices, tangents) is kept in
+// `extra`, in layout order. A component the layout does not supply reads as
+// 0, and w as 1, as the device defines.
 struct GfxVertexIn {
+    static constexpr int kExtra = 8;
+    struct Extra {
+        GfxSemantic semantic;
+        uint32_t index;
+        float value[4];
+    };
     float position[4];
     float normal[4];
     float colour[4];
     float texcoord[4];
+    Extra extra[kExtra];
+    int extraCount;
+    // The input of that semantic and index, null when the layout has none.
+    const float* Find(GfxSemantic semantic, uint32_t index) const;
 };
 void Gfx_AssembleVertex(const CGfxInputLayout& layout, const uint8_t* vertex, GfxVertexIn& out);
 
@@ -89,15 +105,24 @@ struct GfxStageConstants {
     alignas(16) uint8_t vs1[16];
     alignas(16) uint8_t vs2[528];
     alignas(16) uint8_t ps0[32];
+    // vs0 and vs1 decoded once per draw: world, world x view and world x
+    // view x projection; lighting and fog switches, fog start and 1 / range.
+    float matrices[48];
+    int32_t lightingEnable, fogEnable;
+    float fogStart, rcpFogRange;
+    void Decode();
 };
 
-// The texture and sampler of pixel-shader slot 0.
+// A texture and its sampler, as bound to one pixel-shader slot.
+constexpr int kGfxTextureUnits = 8;
 struct GfxTextureUnit {
     const CGfxTexture2D* texture = nullptr;
     GfxSamplerDesc sampler;
 };
-// Point sampling of level 0; no texture reads as transparent black.
-void Gfx_SamplePoint(const GfxTextureUnit& unit, float u, float v, float out[4]);
+// Samples level 0 with the unit's filter and addressing (the general
+// path's sampler; the integer path shares its arithmetic). No texture reads
+// as transparent black.
+void Gfx_SampleUnit(const GfxTextureUnit& unit, float u, float v, float out[4]);
 // The texel index along one axis of a texture of the given size; -1 for
 // the border.
 int Gfx_TexelIndex(float coord, uint32_t size, GfxAddress mode);
@@ -106,7 +131,7 @@ using GfxVertexProgram = void (*)(const GfxVertexIn& in, const GfxStageConstants
                                   GfxVertexOut& out);
 // False discards the fragment.
 using GfxPixelProgram = bool (*)(const float* varyings, const GfxStageConstants& constants,
-                                 const GfxTextureUnit& unit, float out[4]);
+                                 const GfxTextureUnit* units, float out[4]);
 
 // The runner's four built-in shader pairs.
 enum class GfxBuiltinShader { UnlitA, LitB, ColourC, TexturedD };
@@ -164,11 +189,13 @@ bool Gfx_DepthTest(const GfxOutputState& state, int x, int y, float z, bool comm
 struct GfxFragmentPath {
     const GfxStageConstants* constants = nullptr;
     GfxPixelProgram pixel = nullptr;
-    GfxTextureUnit unit;
+    GfxTextureUnit units[kGfxTextureUnits];
     GfxOutputState output;
-    // False keeps every fragment on the general path (the reference the
-    // span kernels are tested against).
-    bool spans = true;
+    // False keeps triangles off the sprite-rectangle path (the reference
+    // that path is tested against).
+    bool rectangles = true;
+    // False sends every fragment down the general per-pixel path.
+    bool pipe = true;
 };
 
 struct GfxRasterState {
@@ -180,31 +207,48 @@ struct GfxRasterState {
     bool wireframe = false;
 };
 
-// ---- span kernels ----
+// ---- pixel pipe: the integer path of triangles and sprite rectangles ----
 
-// A fragment path the span kernels can shade: a built-in pixel program into
-// an 8-bit colour target, with or without a depth buffer, resolved once per
-// draw so that no pixel goes through the generic stages.
-struct GfxSpanKernel {
-    bool textured = false;
-    bool affine = true; // set for each triangle
-    bool fog = false, alphaTest = false;
-    float fogColour[3] = {0, 0, 0};
-    float alphaRef = 0.0f;
-    // Texture of slot 0; null texels read as transparent black.
-    const uint8_t* texels = nullptr;
-    uint32_t texWidth = 0, texHeight = 0, texPitch = 0;
-    bool texBgra = false;
+// A resolved texture unit: its texture's levels, filter, addressing and
+// mip range, ready for the integer sampler (GfxSampler.cpp).
+struct GfxSamplerSetup {
+    const CGfxTexture2D* texture = nullptr; // null or an unreadable format: texels read as 0
+    bool bgra = false;
+    bool linear = false, mipmaps = false;
     GfxAddress addressU = GfxAddress::Clamp, addressV = GfxAddress::Clamp;
-    float border[4] = {0, 0, 0, 0};
-    // Colour target.
+    uint32_t border = 0; // in the texture's byte order
+    float lodBias = 0.0f, minLod = 0.0f, maxLod = 0.0f;
+};
+void Gfx_SetupSampler(const GfxTextureUnit& unit, GfxSamplerSetup& out);
+// The level a draw reads for a footprint of the given texels per pixel
+// (level-0 texels along each screen axis).
+uint32_t Gfx_SelectMip(const GfxSamplerSetup& s, double dudx, double dvdx, double dudy, double dvdy);
+// One texel index along an axis of n texels under an addressing mode; -1
+// for the border.
+int64_t Gfx_AddressTexel(int64_t i, uint32_t n, GfxAddress mode);
+// The texel at texel-space position (u, v) in 16.16 fixed point of level
+// `mip` (positions in level-0 texels), in the texture's byte order. Point
+// sampling reads the texel containing the position; linear filtering the
+// four around it, weighted by 8-bit fractions.
+uint32_t Gfx_SampleTexel(const GfxSamplerSetup& s, uint32_t mip, int64_t u, int64_t v);
+// A float texture coordinate as a 16.16 texel-space position along an axis
+// of the given size, rounded to nearest and kept within +-2^40.
+int64_t Gfx_TexelFixed(float coord, uint32_t size);
+
+// Everything the integer path reads, resolved once per draw.
+struct GfxPixelPipe {
+    GfxKernelIsa isa = GfxKernelIsa::Scalar;
+    bool textured = false;
+    bool fog = false, alphaTest = false;
+    uint32_t fogColour = 0;  // bytes in source order
+    uint32_t alphaMin = 0;   // smallest source alpha byte that passes the alpha test
+    GfxSamplerSetup sampler; // unit 0
+    bool sourceBgra = false; // byte order of shaded rows: the texture's, else the target's
     uint8_t* target = nullptr;
     uint32_t targetPitch = 0;
     bool targetBgra = false;
-    GfxRenderTargetBlend blend;
-    float blendFactor[4] = {0, 0, 0, 0};
-    // Depth buffer, null when there is no depth test.
-    uint8_t* depth = nullptr;
+    GfxBlendKernel blend;
+    uint8_t* depth = nullptr; // null when there is no depth test
     uint32_t depthPitch = 0;
     bool depthWrite = false;
     GfxComparison depthFunc = GfxComparison::Less;
@@ -212,27 +256,41 @@ struct GfxSpanKernel {
     float depthLo = 0.0f, depthHi = 1.0f; // the viewport's depth range, ordered
 };
 // False when the draw needs the general path.
-bool Gfx_ResolveSpanKernel(const GfxFragmentPath& path, const GfxRasterState& raster, GfxSpanKernel& out);
+bool Gfx_ResolvePixelPipe(const GfxFragmentPath& path, const GfxRasterState& raster, GfxPixelPipe& out);
 
-// One triangle as the span kernels see it, its vertices in the rasteriser's
-// (clockwise) order.
-struct GfxSpanTriangle {
-    float invArea = 0.0f;
-    bool affine = true;
-    float z[3], invW[3];
-    float v[3][kGfxVaryings];
-    int64_t stepX[3]; // change of each edge value per pixel to the right
+// A projected vertex: position in 1/256 pixel.
+struct GfxSpanVertex {
+    int64_t x, y;
+    float z, invW;
+    float v[kGfxVaryings];
 };
-// A run of pixels x0..x1 of row y, all inside the triangle, whose edge
-// values at x0 are w.
-struct GfxSpan {
-    int y, x0, x1;
-    int64_t w[3];
+
+// One clockwise triangle set up for the integer path: its edges (edge k
+// lies opposite vertex k), their values at the centre of pixel (left, top),
+// and the pixel box to walk, already inside the clip rectangle.
+struct GfxTriangleSetup {
+    const GfxSpanVertex* v[3];
+    int64_t area; // twice the area in 1/256-pixel units; the sum of the three edge values
+    int64_t stepX[3], stepY[3], bias[3];
+    int64_t row[3];
+    int64_t left, right, top, bottom;
+    bool affine;
 };
-// Shades spans of one triangle. Edge values must stay below 2^52 in
-// magnitude over each span and three pixels past its end.
-void Gfx_ShadeSpans(const GfxSpanKernel& kernel, const GfxSpanTriangle& tri, const GfxSpan* spans,
-                    size_t count);
+void Gfx_SpanTriangle(const GfxPixelPipe& pipe, const GfxTriangleSetup& t);
+
+// An axis-aligned sprite rectangle [x0, x1) x [y0, y1) in 1/256 pixel, u
+// running from u0 at x0 to u1 at x1 and v from v0 at y0 to v1 at y1, one
+// colour and one depth.
+struct GfxSpriteRect {
+    int64_t x0, y0, x1, y1;
+    float u0, u1, v0, v1;
+    float colour[4];
+    float z;
+};
+void Gfx_SpanRectangle(const GfxPixelPipe& pipe, const GfxSpriteRect& r, const GfxRect& clip);
+// How many triangle pairs have taken the rectangle path since the process
+// started (diagnostics and the tests that check the path is taken).
+uint64_t Gfx_SpriteRectangleCount();
 
 // Draws assembled, shaded vertices as the topology says.
 void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vertices, size_t count,

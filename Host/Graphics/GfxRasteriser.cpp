@@ -7,14 +7,16 @@
 // coverage decision, and triangle coverage is decided with exact integer
 // edge functions, so shared edges are never drawn twice nor left open.
 // Attributes are interpolated perspective-correctly; depth linearly.
-// Triangles whose fragment path the span kernels can shade are walked span
-// by span into them (GfxSpans.cpp); the per-pixel loop here is the general
-// path and the reference those kernels must match.
+// Triangles whose fragment path the integer pixel pipe can shade are walked
+// row by row into it (GfxSpans.cpp), and pairs of triangles that make an
+// axis-aligned sprite rectangle skip clipping and set-up altogether; the
+// per-pixel loop here is the general path for everything else.
 #include "Host/Graphics/GfxDevice.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <iterator>
+#include <cstring>
 
 namespace {
 
@@ -29,11 +31,7 @@ struct ClipVertex {
     float v[kGfxVaryings];
 };
 
-struct ScreenVertex {
-    int64_t x, y; // fixed point
-    float z, invW;
-    float v[kGfxVaryings];
-};
+using ScreenVertex = GfxSpanVertex; // position in 1/256 pixel
 
 int64_t FloorDiv(int64_t a, int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -60,10 +58,14 @@ float PlaneDistance(int plane, const float p[4], bool depthClip) {
     }
 }
 
+// Every plane's distance >= 0, written out (the same comparisons: for
+// finite values a - b >= 0 exactly when a >= b, and NaN fails both).
 bool Inside(const ClipVertex& c, bool depthClip) {
-    for (int p = 0; p < kPlanes; ++p)
-        if (!(PlaneDistance(p, c.pos, depthClip) >= 0.0f)) return false;
-    return true;
+    const float x = c.pos[0], y = c.pos[1], z = c.pos[2], w = c.pos[3];
+    const float guard = kGuard * w;
+    if (depthClip && !(z >= 0.0f && w - z >= 0.0f)) return false;
+    return w - kMinW >= 0.0f && guard - x >= 0.0f && guard + x >= 0.0f && guard - y >= 0.0f &&
+           guard + y >= 0.0f;
 }
 
 void Lerp(const ClipVertex& a, const ClipVertex& b, float t, ClipVertex& out) {
@@ -94,6 +96,15 @@ int ClipPolygon(ClipVertex* poly, int count, bool depthClip) {
     return count;
 }
 
+// A screen coordinate to the nearest 1/256 pixel (halves up). Clipping to
+// the guard band keeps it far inside the range of int64, so the floor can
+// be taken by conversion.
+int64_t Snap(float v) {
+    const double scaled = static_cast<double>(v) * kSub + 0.5;
+    const int64_t i = static_cast<int64_t>(scaled);
+    return i - (static_cast<double>(i) > scaled ? 1 : 0);
+}
+
 ScreenVertex Project(const ClipVertex& c, const GfxRasterState& r) {
     ScreenVertex s;
     float invW = 1.0f / c.pos[3];
@@ -101,8 +112,8 @@ ScreenVertex Project(const ClipVertex& c, const GfxRasterState& r) {
     const GfxViewport& vp = r.viewport;
     float sx = vp.x + (nx + 1.0f) * 0.5f * vp.width;
     float sy = vp.y + (1.0f - ny) * 0.5f * vp.height;
-    s.x = static_cast<int64_t>(std::floor(static_cast<double>(sx) * kSub + 0.5));
-    s.y = static_cast<int64_t>(std::floor(static_cast<double>(sy) * kSub + 0.5));
+    s.x = Snap(sx);
+    s.y = Snap(sy);
     s.z = vp.minDepth + nz * (vp.maxDepth - vp.minDepth);
     s.invW = invW;
     std::copy(c.v, c.v + kGfxVaryings, s.v);
@@ -135,7 +146,7 @@ void ShadeFragment(const GfxFragmentPath& path, int x, int y, float z, const flo
     float colour[4];
     bool depth = path.output.depth && path.output.depthEnable;
     if (depth && !Gfx_DepthTest(path.output, x, y, z, false)) return;
-    if (!path.pixel(v, *path.constants, path.unit, colour)) return;
+    if (!path.pixel(v, *path.constants, path.units, colour)) return;
     if (depth) Gfx_DepthTest(path.output, x, y, z, true);
     Gfx_MergeColour(path.output, x, y, colour);
 }
@@ -246,69 +257,8 @@ int64_t EdgeAt(const ScreenVertex& a, const ScreenVertex& b, int64_t px, int64_t
     return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
 }
 
-// The pixels of a row inside all three edges, as offsets from the row's
-// first pixel: each edge value is linear along the row, so the inside is
-// one interval, found exactly in integers.
-bool RowSpan(const Edge e[3], const int64_t row[3], int64_t width, int64_t& lo, int64_t& hi) {
-    lo = 0;
-    hi = width - 1;
-    for (int k = 0; k < 3; ++k) {
-        const int64_t c = row[k] + e[k].bias, s = e[k].stepX;
-        if (s > 0)
-            lo = std::max(lo, FloorDiv(-c + s - 1, s)); // c + s * n >= 0 from here on
-        else if (s < 0)
-            hi = std::min(hi, FloorDiv(c, -s)); // and up to here
-        else if (c < 0)
-            return false;
-    }
-    return lo <= hi;
-}
-
-// Walks the triangle's rows span by span through the kernel. False, with
-// nothing drawn, when its edge values grow too large for the kernel.
-bool SpanTriangle(const ScreenVertex* vs[3], const Edge e[3], int64_t row[3], int64_t left, int64_t right,
-                  int64_t top, int64_t bottom, float invArea, bool affine, const GfxSpanKernel& kernel) {
-    double reach = 0.0;
-    for (int k = 0; k < 3; ++k)
-        reach = std::max(
-            reach, std::fabs(static_cast<double>(row[k])) +
-                       std::fabs(static_cast<double>(e[k].stepX)) * static_cast<double>(right - left + 4) +
-                       std::fabs(static_cast<double>(e[k].stepY)) * static_cast<double>(bottom - top));
-    if (!(reach < 4503599627370496.0)) return false; // 2^52
-    GfxSpanTriangle t;
-    t.invArea = invArea;
-    t.affine = affine;
-    for (int k = 0; k < 3; ++k) {
-        t.z[k] = vs[k]->z;
-        t.invW[k] = vs[k]->invW;
-        std::copy(vs[k]->v, vs[k]->v + kGfxVaryings, t.v[k]);
-        t.stepX[k] = e[k].stepX;
-    }
-    GfxSpan spans[64];
-    size_t count = 0;
-    for (int64_t y = top; y <= bottom; ++y) {
-        int64_t lo, hi;
-        if (RowSpan(e, row, right - left + 1, lo, hi)) {
-            GfxSpan& s = spans[count++];
-            s.y = static_cast<int>(y);
-            s.x0 = static_cast<int>(left + lo);
-            s.x1 = static_cast<int>(left + hi);
-            for (int k = 0; k < 3; ++k)
-                s.w[k] = row[k] + e[k].stepX * lo;
-            if (count == std::size(spans)) {
-                Gfx_ShadeSpans(kernel, t, spans, count);
-                count = 0;
-            }
-        }
-        for (int k = 0; k < 3; ++k)
-            row[k] += e[k].stepY;
-    }
-    if (count) Gfx_ShadeSpans(kernel, t, spans, count);
-    return true;
-}
-
 void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, const GfxRasterState& r,
-                    const GfxFragmentPath& path, const GfxSpanKernel* kernel) {
+                    const GfxFragmentPath& path, const GfxPixelPipe* pipe) {
     int64_t area = (v1.x - v0.x) * (v2.y - v0.y) - (v2.x - v0.x) * (v1.y - v0.y);
     if (area == 0) return;
     bool clockwise = area > 0; // on a screen whose y points down
@@ -335,10 +285,24 @@ void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, const Gfx
     const Edge e[3] = {MakeEdge(v1, v2), MakeEdge(v2, v0), MakeEdge(v0, v1)};
     int64_t px = left * kSub + kSub / 2, py = top * kSub + kSub / 2;
     int64_t row[3] = {EdgeAt(v1, v2, px, py), EdgeAt(v2, v0, px, py), EdgeAt(v0, v1, px, py)};
-    const float invArea = 1.0f / static_cast<float>(area);
     const bool affine = v0.invW == v1.invW && v1.invW == v2.invW;
     const ScreenVertex* vs[3] = {&v0, &v1, &v2};
-    if (kernel && SpanTriangle(vs, e, row, left, right, top, bottom, invArea, affine, *kernel)) return;
+    if (pipe) {
+        GfxTriangleSetup t;
+        for (int k = 0; k < 3; ++k) {
+            t.v[k] = vs[k];
+            t.stepX[k] = e[k].stepX;
+            t.stepY[k] = e[k].stepY;
+            t.bias[k] = e[k].bias;
+            t.row[k] = row[k];
+        }
+        t.area = area;
+        t.left = left, t.right = right, t.top = top, t.bottom = bottom;
+        t.affine = affine;
+        Gfx_SpanTriangle(*pipe, t);
+        return;
+    }
+    const float invArea = 1.0f / static_cast<float>(area);
     for (int64_t y = top; y <= bottom; ++y) {
         int64_t w[3] = {row[0], row[1], row[2]};
         for (int64_t x = left; x <= right; ++x) {
@@ -368,9 +332,12 @@ void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, const Gfx
 }
 
 void DrawTriangle(const GfxVertexOut& a, const GfxVertexOut& b, const GfxVertexOut& c,
-                  const GfxRasterState& r, const GfxFragmentPath& path, const GfxSpanKernel* kernel) {
+                  const GfxRasterState& r, const GfxFragmentPath& path, const GfxPixelPipe* pipe) {
     if (!Finite(a) || !Finite(b) || !Finite(c)) return;
-    ClipVertex poly[16] = {FromShaded(a), FromShaded(b), FromShaded(c)};
+    ClipVertex poly[16];
+    poly[0] = FromShaded(a);
+    poly[1] = FromShaded(b);
+    poly[2] = FromShaded(c);
     int count = 3;
     if (!Inside(poly[0], r.depthClip) || !Inside(poly[1], r.depthClip) || !Inside(poly[2], r.depthClip))
         count = ClipPolygon(poly, 3, r.depthClip);
@@ -382,7 +349,7 @@ void DrawTriangle(const GfxVertexOut& a, const GfxVertexOut& b, const GfxVertexO
     ScreenVertex prev = Project(poly[1], r);
     for (int i = 2; i < count; ++i) {
         ScreenVertex next = Project(poly[i], r);
-        RasterTriangle(first, prev, next, r, path, kernel);
+        RasterTriangle(first, prev, next, r, path, pipe);
         prev = next;
     }
 }
@@ -420,12 +387,111 @@ void DrawPoint(const GfxVertexOut& o, const GfxRasterState& r, const GfxFragment
 
 } // namespace
 
+// ---- sprite rectangles ----
+
+namespace {
+
+std::atomic<uint64_t> g_rectangles{0};
+
+bool SameBits(const float* a, const float* b, size_t n) {
+    return std::memcmp(a, b, n * sizeof(float)) == 0;
+}
+
+// Corner c (bit 0: right, bit 1: bottom) of a rectangle.
+int CornerOf(const ScreenVertex& s, int64_t left, int64_t top) {
+    return (s.x != left ? 1 : 0) | (s.y != top ? 2 : 0);
+}
+
+// Whether the triangles (a, b, c) of `corner` indices cover the rectangle
+// once between them: each leaves out one corner, and those two are opposite.
+bool Complementary(const int t0[3], const int t1[3]) {
+    auto missing = [](const int t[3]) {
+        if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) return -1;
+        return 6 - t[0] - t[1] - t[2];
+    };
+    const int m0 = missing(t0), m1 = missing(t1);
+    return m0 >= 0 && m1 >= 0 && (m0 ^ m1) == 3;
+}
+
+bool FrontFacing(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const GfxRasterState& r) {
+    const int64_t area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    const bool clockwise = area > 0;
+    const bool front = r.frontCounterClockwise ? !clockwise : clockwise;
+    return !((r.cull == GfxCull::Back && !front) || (r.cull == GfxCull::Front && front));
+}
+
+// Two triangles (six vertices, the second three possibly repeating the
+// first's) that draw an axis-aligned rectangle with u along x, v along y,
+// one colour and one depth, drawn through the rectangle path. False, with
+// nothing drawn, for anything else.
+bool DrawSpriteRect(const GfxVertexOut* const t[6], const GfxRasterState& r, const GfxPixelPipe& pipe) {
+    if (r.wireframe || pipe.fog || pipe.alphaTest) return false;
+    const GfxVertexOut& o = *t[0];
+    ScreenVertex s[6];
+    for (int i = 0; i < 6; ++i) {
+        const GfxVertexOut& a = *t[i];
+        // A corner the list repeats is projected once.
+        int same = -1;
+        for (int k = 0; k < i && same < 0; ++k)
+            if (SameBits(a.pos, t[k]->pos, 4)) same = k;
+        if (same >= 0) {
+            s[i] = s[same];
+            std::copy(a.v, a.v + kGfxVaryings, s[i].v);
+            continue;
+        }
+        if (!Finite(a) || !SameBits(&a.pos[2], &o.pos[2], 2) || !SameBits(a.v, o.v, 4)) return false;
+        const ClipVertex c = FromShaded(a);
+        if (!Inside(c, r.depthClip)) return false;
+        s[i] = Project(c, r);
+    }
+    int64_t left = s[0].x, right = s[0].x, top = s[0].y, bottom = s[0].y;
+    for (const ScreenVertex& v : s) {
+        left = std::min(left, v.x), right = std::max(right, v.x);
+        top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+    }
+    if (left == right || top == bottom) return false;
+    int corners[6];
+    const ScreenVertex* at[4] = {};
+    for (int i = 0; i < 6; ++i) {
+        if ((s[i].x != left && s[i].x != right) || (s[i].y != top && s[i].y != bottom)) return false;
+        corners[i] = CornerOf(s[i], left, top);
+        // One corner, one set of attributes.
+        if (at[corners[i]] && !SameBits(at[corners[i]]->v, s[i].v, kGfxVaryings)) return false;
+        at[corners[i]] = &s[i];
+    }
+    if (!Complementary(corners, corners + 3)) return false;
+    if (!FrontFacing(s[0], s[1], s[2], r) || !FrontFacing(s[3], s[4], s[5], r)) return false;
+    // u along x only, v along y only.
+    const float* tl = at[0]->v + 4;
+    const float* tr = at[1]->v + 4;
+    const float* bl = at[2]->v + 4;
+    const float* br = at[3]->v + 4;
+    if (!SameBits(&tl[0], &bl[0], 1) || !SameBits(&tr[0], &br[0], 1) || !SameBits(&tl[1], &tr[1], 1) ||
+        !SameBits(&bl[1], &br[1], 1))
+        return false;
+    GfxSpriteRect rect;
+    rect.x0 = left, rect.x1 = right, rect.y0 = top, rect.y1 = bottom;
+    rect.u0 = tl[0], rect.u1 = tr[0], rect.v0 = tl[1], rect.v1 = bl[1];
+    std::copy(o.v, o.v + 4, rect.colour);
+    rect.z = s[0].z;
+    Gfx_SpanRectangle(pipe, rect, r.clip);
+    g_rectangles.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+} // namespace
+
+uint64_t Gfx_SpriteRectangleCount() {
+    return g_rectangles.load(std::memory_order_relaxed);
+}
+
 void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const GfxRasterState& raster,
                    const GfxFragmentPath& path) {
-    // Triangles take the span kernels where the fragment path allows;
+    // Triangles take the integer pipe where the fragment path allows;
     // lines and points stay on the general path.
-    GfxSpanKernel spans;
-    const GfxSpanKernel* kernel = Gfx_ResolveSpanKernel(path, raster, spans) ? &spans : nullptr;
+    GfxPixelPipe pipe;
+    const GfxPixelPipe* kernel = Gfx_ResolvePixelPipe(path, raster, pipe) ? &pipe : nullptr;
+    const bool rects = kernel && path.rectangles;
     switch (topology) {
     case GfxTopology::PointList:
         for (size_t i = 0; i < n; ++i)
@@ -440,12 +506,27 @@ void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const
             DrawLine(vs[i], vs[i + 1], raster, path);
         break;
     case GfxTopology::TriangleList:
-        for (size_t i = 0; i + 2 < n; i += 3)
+        for (size_t i = 0; i + 2 < n; i += 3) {
+            if (rects && i + 5 < n) {
+                const GfxVertexOut* six[6] = {&vs[i], &vs[i + 1], &vs[i + 2], &vs[i + 3], &vs[i + 4], &vs[i + 5]};
+                if (DrawSpriteRect(six, raster, *kernel)) {
+                    i += 3;
+                    continue;
+                }
+            }
             DrawTriangle(vs[i], vs[i + 1], vs[i + 2], raster, path, kernel);
+        }
         break;
     case GfxTopology::TriangleStrip:
         // Every second triangle is turned round so all keep one winding.
         for (size_t i = 0; i + 2 < n; ++i) {
+            if (rects && i + 3 < n && !(i & 1)) {
+                const GfxVertexOut* six[6] = {&vs[i], &vs[i + 1], &vs[i + 2], &vs[i + 2], &vs[i + 1], &vs[i + 3]};
+                if (DrawSpriteRect(six, raster, *kernel)) {
+                    ++i;
+                    continue;
+                }
+            }
             if (i & 1)
                 DrawTriangle(vs[i + 1], vs[i], vs[i + 2], raster, path, kernel);
             else

@@ -61,15 +61,13 @@ float Saturate(float v) {
 // Position, fog factor from the view-space depth, colour and texture
 // coordinate: the part every built-in vertex program shares.
 void Common(const GfxVertexIn& in, const GfxStageConstants& k, GfxVertexOut& out) {
-    const MatrixBuffer m = Read<MatrixBuffer>(k.vs0);
-    const VertexMaterial mat = Read<VertexMaterial>(k.vs1);
+    const float* worldView = k.matrices + 16;
     float p[4] = {in.position[0], in.position[1], in.position[2], 1.0f};
-    Transform(p, m.worldViewProj, out.pos);
+    Transform(p, k.matrices + 32, out.pos);
     float fog = 0.0f;
-    if (mat.fogEnable) {
-        float viewZ =
-            p[0] * m.worldView[2] + p[1] * m.worldView[6] + p[2] * m.worldView[10] + m.worldView[14];
-        fog = Saturate((viewZ - mat.fogStart) * mat.rcpFogRange);
+    if (k.fogEnable) {
+        float viewZ = p[0] * worldView[2] + p[1] * worldView[6] + p[2] * worldView[10] + worldView[14];
+        fog = Saturate((viewZ - k.fogStart) * k.rcpFogRange);
     }
     for (int i = 0; i < 4; ++i)
         out.v[i] = in.colour[i];
@@ -140,101 +138,34 @@ void ApplyFog(const float* v, const GfxStageConstants& k, float colour[4]) {
         colour[i] = colour[i] + (mat.fogColour[i] - colour[i]) * f;
 }
 
-bool PixelColourOnly(const float* v, const GfxStageConstants& k, const GfxTextureUnit&, float out[4]) {
+bool PixelColourOnly(const float* v, const GfxStageConstants& k, const GfxTextureUnit*, float out[4]) {
     for (int i = 0; i < 4; ++i)
         out[i] = v[i];
     ApplyFog(v, k, out);
     return Finish(k, out);
 }
 
-bool PixelTextured(const float* v, const GfxStageConstants& k, const GfxTextureUnit& unit, float out[4]) {
+bool PixelTextured(const float* v, const GfxStageConstants& k, const GfxTextureUnit* units, float out[4]) {
     float texel[4];
-    Gfx_SamplePoint(unit, v[4], v[5], texel);
+    Gfx_SampleUnit(units[0], v[4], v[5], texel);
     for (int i = 0; i < 4; ++i)
         out[i] = texel[i] * v[i];
     ApplyFog(v, k, out);
     return Finish(k, out);
 }
 
-// The texel index along one axis, -1 for the border. Indices within the
-// range of int take the integer path; the rest (huge or non-finite
-// coordinates) the general one, with the same results.
-int Address(float coord, uint32_t size, GfxAddress mode) {
-    float product = coord * static_cast<float>(size);
-    int n = static_cast<int>(size);
-    if (product > -1073741824.0f && product < 1073741824.0f) {
-        int s = static_cast<int>(product); // floor, without a library call
-        if (static_cast<float>(s) > product) --s;
-        switch (mode) {
-        case GfxAddress::Wrap:
-            if ((n & (n - 1)) == 0) return s & (n - 1);
-            return ((s % n) + n) % n;
-        case GfxAddress::Mirror: {
-            int m = ((s % (2 * n)) + 2 * n) % (2 * n);
-            return m < n ? m : 2 * n - 1 - m;
-        }
-        case GfxAddress::Border:
-            if (s < 0 || s >= n) return -1;
-            return s;
-        case GfxAddress::Clamp:
-            break;
-        }
-        return s < 0 ? 0 : (s >= n ? n - 1 : s);
-    }
-    float scaled = std::floor(product);
-    if (!std::isfinite(scaled)) return 0;
-    double d = static_cast<double>(scaled), dn = static_cast<double>(n);
-    switch (mode) {
-    case GfxAddress::Wrap:
-        return static_cast<int>(d - std::floor(d / dn) * dn);
-    case GfxAddress::Mirror: {
-        double m = d - std::floor(d / (2.0 * dn)) * 2.0 * dn;
-        return static_cast<int>(m < dn ? m : 2.0 * dn - 1.0 - m);
-    }
-    case GfxAddress::Border:
-        return -1;
-    case GfxAddress::Clamp:
-        break;
-    }
-    return d < 0.0 ? 0 : n - 1;
-}
-
-// byte / 255 for every byte, computed once.
-struct UnitTable {
-    float v[256];
-    UnitTable() {
-        for (int i = 0; i < 256; ++i)
-            v[i] = static_cast<float>(i) / 255.0f;
-    }
-};
-const UnitTable kUnit;
-
 } // namespace
 
-int Gfx_TexelIndex(float coord, uint32_t size, GfxAddress mode) {
-    return Address(coord, size, mode);
-}
-
-void Gfx_SamplePoint(const GfxTextureUnit& unit, float u, float v, float out[4]) {
-    const CGfxTexture2D* t = unit.texture;
-    GfxFormat format = t ? t->GetDesc().format : GfxFormat::Unknown;
-    if (format != GfxFormat::R8G8B8A8_UNorm && format != GfxFormat::B8G8R8A8_UNorm) {
-        out[0] = out[1] = out[2] = out[3] = 0.0f;
-        return;
-    }
-    const GfxMipLevel& level = t->Level(0);
-    int x = Address(u, level.width, unit.sampler.addressU);
-    int y = Address(v, level.height, unit.sampler.addressV);
-    if (x < 0 || y < 0) {
-        std::copy(unit.sampler.borderColour, unit.sampler.borderColour + 4, out);
-        return;
-    }
-    const uint8_t* p = &level.texels[static_cast<size_t>(y) * level.rowPitch + static_cast<size_t>(x) * 4];
-    bool bgra = format == GfxFormat::B8G8R8A8_UNorm;
-    out[0] = kUnit.v[p[bgra ? 2 : 0]];
-    out[1] = kUnit.v[p[1]];
-    out[2] = kUnit.v[p[bgra ? 0 : 2]];
-    out[3] = kUnit.v[p[3]];
+void GfxStageConstants::Decode() {
+    const MatrixBuffer m = Read<MatrixBuffer>(vs0);
+    std::copy(m.world, m.world + 16, matrices);
+    std::copy(m.worldView, m.worldView + 16, matrices + 16);
+    std::copy(m.worldViewProj, m.worldViewProj + 16, matrices + 32);
+    const VertexMaterial mat = Read<VertexMaterial>(vs1);
+    lightingEnable = mat.lightingEnable;
+    fogEnable = mat.fogEnable;
+    fogStart = mat.fogStart;
+    rcpFogRange = mat.rcpFogRange;
 }
 
 GfxVertexProgram Gfx_BuiltinVertexProgram(GfxBuiltinShader which) {

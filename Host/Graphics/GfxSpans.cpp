@@ -1,481 +1,493 @@
-// Span kernels: the fragment paths almost every draw takes (the built-in
-// colour and textured pixel programs, point sampling, any blend state, an
-// 8-bit colour target, an optional depth test) resolved once per draw and
-// shaded four pixels at a time.
-// What must stay true: every pixel and every depth value comes out bit for
-// bit as the general path (the pixel programs, Gfx_DepthTest and
-// Gfx_MergeColour) makes them: the same single-precision operations in the
-// same order, only on several pixels at once. A test draws random quads
-// both ways and compares; change the two together or not at all.
+// The integer pixel path: triangles walked row by row with exact edge and
+// attribute arithmetic, sprite rectangles filled from texel tables, and the
+// rows they shade handed to the blend kernels (GfxKernels.cpp).
+// The contract (the general path in GfxRasteriser.cpp states the coverage
+// half of it):
+// - an attribute is a plane over the triangle, evaluated at a pixel centre
+//   from the exact integer edge values: value = sum(w_k * a_k) / area;
+// - texture coordinates become texel-space 16.16 fixed point once per
+//   vertex, and a pixel's position is the exact floor of its plane value, so
+//   it does not depend on which triangle of a quad covers the pixel, nor on
+//   the draw order; a sprite rectangle's column and row tables hold exactly
+//   these values;
+// - colours are bytes; an attribute equal at all three vertices is exactly
+//   that value; texel times colour, fog and blending each store the
+//   nearest byte of their exact result.
+// Perspective triangles (w differing between vertices, only 3-D drawing
+// makes them) interpolate their attributes in single precision per pixel
+// and then take the same fixed-point sampler.
 #include "Host/Graphics/GfxDevice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#if defined(__SSE2__)
+#include <memory>
 
 namespace {
 
-// Four pixels, one channel or value per lane.
-using F4 = __m128;
-using I4 = __m128i;
+constexpr int64_t kSub = 256;
+constexpr size_t kMaxRow = 16384; // the widest (and tallest) target a device makes
 
-#define KK_LANES inline __attribute__((always_inline))
+using i128 = __int128;
 
-KK_LANES F4 Splat(float v) {
-    return _mm_set1_ps(v);
+int64_t FloorDiv(int64_t a, int64_t b) { // b > 0
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-KK_LANES F4 Select(F4 mask, F4 a, F4 b) {
-    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-
-KK_LANES I4 SelectI(I4 mask, I4 a, I4 b) {
-    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
-}
-
-// v > 0 ? (v < 1 ? v : 1) : 0, so NaN becomes 0. MINPS returns its second
-// operand when the first is NaN, which the outer test then masks away.
-KK_LANES F4 Clamp01(F4 v) {
-    return _mm_and_ps(_mm_cmpgt_ps(v, _mm_setzero_ps()), _mm_min_ps(v, Splat(1.0f)));
-}
-
-KK_LANES F4 OneMinus(F4 v) {
-    return _mm_sub_ps(Splat(1.0f), v);
-}
-
-// Swaps the first and third byte of each pixel: B8G8R8A8 <-> R8G8B8A8.
-KK_LANES I4 SwapRedBlue(I4 p) {
-    const I4 ga = _mm_and_si128(p, _mm_set1_epi32(static_cast<int>(0xFF00FF00u)));
-    const I4 rb = _mm_andnot_si128(_mm_set1_epi32(static_cast<int>(0xFF00FF00u)), p);
-    return _mm_or_si128(ga, _mm_or_si128(_mm_srli_epi32(rb, 16), _mm_slli_epi32(rb, 16)));
-}
-
-// byte / 255, the values the lookup tables of the general path hold.
-KK_LANES F4 Unit(I4 bytes) {
-    return _mm_div_ps(_mm_cvtepi32_ps(bytes), Splat(255.0f));
-}
-
-// The four channels of four R8G8B8A8 pixels as 0..1 values.
-KK_LANES void Unpack(I4 p, F4 out[4]) {
-    const I4 byte = _mm_set1_epi32(0xFF);
-    out[0] = Unit(_mm_and_si128(p, byte));
-    out[1] = Unit(_mm_and_si128(_mm_srli_epi32(p, 8), byte));
-    out[2] = Unit(_mm_and_si128(_mm_srli_epi32(p, 16), byte));
-    out[3] = Unit(_mm_srli_epi32(p, 24));
-}
-
-// Clamped, scaled, rounded half up by truncation: the general path's ToByte.
-KK_LANES I4 ToByte(F4 v) {
-    return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(Clamp01(v), Splat(255.0f)), Splat(0.5f)));
-}
-
-// What one triangle and the kernel's constants look like four lanes wide,
-// made once per batch of spans.
-struct Lanes {
-    F4 v[3][kGfxVaryings];
-    F4 z[3], invW[3];
-    F4 invArea;
-    F4 fogColour[3], alphaRef;
-    F4 border[4];
-    F4 factor[4], invFactor[4];
-    bool grey;           // every vertex has one value in all four colour channels
-    bool clearKeeps;     // a source of alpha 0 leaves the pixel as it is
-    bool opaqueReplaces; // a source of alpha 1 replaces the pixel
-};
-
-// q0 * a + q1 * b + q2 * c, evaluated left to right.
-KK_LANES F4 Interpolate(const F4 q[3], const Lanes& t, int k) {
-    const F4 sum = _mm_add_ps(_mm_mul_ps(q[0], t.v[0][k]), _mm_mul_ps(q[1], t.v[1][k]));
-    return _mm_add_ps(sum, _mm_mul_ps(q[2], t.v[2][k]));
-}
-
-// ---- sampling ----
-
-// Texel indices of four coordinates. The integer path of the scalar
-// addressing runs here when every lane takes it; otherwise each lane goes
-// through the scalar addressing itself.
-KK_LANES I4 Address(F4 coord, uint32_t size, GfxAddress mode) {
-    const F4 product = _mm_mul_ps(coord, Splat(static_cast<float>(size)));
-    const F4 inRange =
-        _mm_and_ps(_mm_cmpgt_ps(product, Splat(-1073741824.0f)), _mm_cmplt_ps(product, Splat(1073741824.0f)));
-    const int n = static_cast<int>(size);
-    const bool simple = mode == GfxAddress::Clamp || mode == GfxAddress::Border ||
-                        (mode == GfxAddress::Wrap && (n & (n - 1)) == 0);
-    if (simple && _mm_movemask_ps(inRange) == 0xF) {
-        I4 s = _mm_cvttps_epi32(product);
-        // Truncation rounded the negative fractions up: floor them.
-        s = _mm_add_epi32(s, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(s), product)));
-        if (mode == GfxAddress::Wrap) return _mm_and_si128(s, _mm_set1_epi32(n - 1));
-        const I4 below = _mm_cmplt_epi32(s, _mm_setzero_si128());
-        const I4 above = _mm_cmpgt_epi32(s, _mm_set1_epi32(n - 1));
-        if (mode == GfxAddress::Border) return _mm_or_si128(s, _mm_or_si128(below, above));
-        return SelectI(above, _mm_set1_epi32(n - 1), _mm_andnot_si128(below, s));
-    }
-    alignas(16) float c[4];
-    _mm_store_ps(c, coord);
-    return _mm_setr_epi32(Gfx_TexelIndex(c[0], size, mode), Gfx_TexelIndex(c[1], size, mode),
-                          Gfx_TexelIndex(c[2], size, mode), Gfx_TexelIndex(c[3], size, mode));
-}
-
-// Point samples at four coordinates, channels red, green, blue, alpha.
-KK_LANES void Sample(const GfxSpanKernel& k, const Lanes& t, F4 u, F4 v, F4 out[4]) {
-    if (!k.texels) {
-        out[0] = out[1] = out[2] = out[3] = _mm_setzero_ps();
+// floor(n / d) and n - d * floor(n / d), d > 0; the quotient fits 64 bits.
+void DivMod(i128 n, int64_t d, int64_t& q, int64_t& r) {
+    if (n >= INT64_MIN && n <= INT64_MAX) {
+        const int64_t m = static_cast<int64_t>(n);
+        q = FloorDiv(m, d);
+        r = m - q * d;
         return;
     }
-    const I4 x = Address(u, k.texWidth, k.addressU);
-    const I4 y = Address(v, k.texHeight, k.addressV);
-    const I4 border = _mm_or_si128(x, y); // negative where either index is the border's
-    alignas(16) int32_t xs[4], ys[4];
-    _mm_store_si128(reinterpret_cast<I4*>(xs), x);
-    _mm_store_si128(reinterpret_cast<I4*>(ys), y);
-    alignas(16) uint32_t texel[4];
-    for (int i = 0; i < 4; ++i) {
-        // Border lanes read texel (0, 0) and take the border colour below.
-        const size_t at = (xs[i] | ys[i]) < 0
-                              ? 0
-                              : static_cast<size_t>(ys[i]) * k.texPitch + static_cast<size_t>(xs[i]) * 4;
-        std::memcpy(&texel[i], k.texels + at, 4);
-    }
-    I4 packed = _mm_load_si128(reinterpret_cast<const I4*>(texel));
-    if (k.texBgra) packed = SwapRedBlue(packed);
-    Unpack(packed, out);
-    if (k.addressU == GfxAddress::Border || k.addressV == GfxAddress::Border) {
-        const F4 mask = _mm_castsi128_ps(_mm_srai_epi32(border, 31));
-        for (int c = 0; c < 4; ++c)
-            out[c] = Select(mask, t.border[c], out[c]);
-    }
+    i128 qq = n / d;
+    if (n % d != 0 && n < 0) --qq;
+    q = static_cast<int64_t>(qq);
+    r = static_cast<int64_t>(n - qq * d);
 }
 
-// ---- output merger ----
+struct Scratch {
+    alignas(32) uint8_t src[kMaxRow * 4 + 64];
+    uint8_t alive[kMaxRow];
+    uint32_t depth[kMaxRow];
+    int64_t col0[kMaxRow], col1[kMaxRow], rowPos[kMaxRow];
+    uint8_t colWeight[kMaxRow];
+};
 
-// Blend factors of one side for the colour channels (0-2) and alpha (3).
-KK_LANES void Factors(GfxBlend colour, GfxBlend alpha, const F4 src[4], const F4 dst[4], const Lanes& t,
-                      F4 out[4]) {
-    switch (colour) {
-    case GfxBlend::One:
-        out[0] = out[1] = out[2] = Splat(1.0f);
-        break;
-    case GfxBlend::SrcColour:
-        out[0] = src[0], out[1] = src[1], out[2] = src[2];
-        break;
-    case GfxBlend::InvSrcColour:
-        out[0] = OneMinus(src[0]), out[1] = OneMinus(src[1]), out[2] = OneMinus(src[2]);
-        break;
-    case GfxBlend::SrcAlpha:
-        out[0] = out[1] = out[2] = src[3];
-        break;
-    case GfxBlend::InvSrcAlpha:
-        out[0] = out[1] = out[2] = OneMinus(src[3]);
-        break;
-    case GfxBlend::DestAlpha:
-        out[0] = out[1] = out[2] = dst[3];
-        break;
-    case GfxBlend::InvDestAlpha:
-        out[0] = out[1] = out[2] = OneMinus(dst[3]);
-        break;
-    case GfxBlend::DestColour:
-        out[0] = dst[0], out[1] = dst[1], out[2] = dst[2];
-        break;
-    case GfxBlend::InvDestColour:
-        out[0] = OneMinus(dst[0]), out[1] = OneMinus(dst[1]), out[2] = OneMinus(dst[2]);
-        break;
-    case GfxBlend::SrcAlphaSat: // std::min(src alpha, 1 - dest alpha)
-        out[0] = out[1] = out[2] = _mm_min_ps(OneMinus(dst[3]), src[3]);
-        break;
-    case GfxBlend::BlendFactor:
-        out[0] = t.factor[0], out[1] = t.factor[1], out[2] = t.factor[2];
-        break;
-    case GfxBlend::InvBlendFactor:
-        out[0] = t.invFactor[0], out[1] = t.invFactor[1], out[2] = t.invFactor[2];
-        break;
-    default:
-        out[0] = out[1] = out[2] = _mm_setzero_ps();
-        break;
-    }
-    switch (alpha) {
-    case GfxBlend::One:
-    case GfxBlend::SrcAlphaSat:
-        out[3] = Splat(1.0f);
-        break;
-    case GfxBlend::SrcColour:
-    case GfxBlend::SrcAlpha:
-        out[3] = src[3];
-        break;
-    case GfxBlend::InvSrcColour:
-    case GfxBlend::InvSrcAlpha:
-        out[3] = OneMinus(src[3]);
-        break;
-    case GfxBlend::DestColour:
-    case GfxBlend::DestAlpha:
-        out[3] = dst[3];
-        break;
-    case GfxBlend::InvDestColour:
-    case GfxBlend::InvDestAlpha:
-        out[3] = OneMinus(dst[3]);
-        break;
-    case GfxBlend::BlendFactor:
-        out[3] = t.factor[3];
-        break;
-    case GfxBlend::InvBlendFactor:
-        out[3] = t.invFactor[3];
-        break;
-    default:
-        out[3] = _mm_setzero_ps();
-        break;
-    }
+Scratch& GetScratch() {
+    thread_local std::unique_ptr<Scratch> scratch;
+    if (!scratch) scratch.reset(new Scratch);
+    return *scratch;
 }
 
-KK_LANES F4 Combine(GfxBlendOp op, F4 s, F4 fs, F4 d, F4 fd) {
-    switch (op) {
-    case GfxBlendOp::Add:
-        return _mm_add_ps(_mm_mul_ps(s, fs), _mm_mul_ps(d, fd));
-    case GfxBlendOp::Subtract:
-        return _mm_sub_ps(_mm_mul_ps(s, fs), _mm_mul_ps(d, fd));
-    case GfxBlendOp::RevSubtract:
-        return _mm_sub_ps(_mm_mul_ps(d, fd), _mm_mul_ps(s, fs));
-    case GfxBlendOp::Min: // std::min(s, d) and std::max(s, d), operand for operand
-        return _mm_min_ps(d, s);
-    case GfxBlendOp::Max:
-        return _mm_max_ps(d, s);
-    }
-    return s;
+uint32_t PackBytes(const float c[4], bool bgra) {
+    const int order[4] = {bgra ? 2 : 0, 1, bgra ? 0 : 2, 3};
+    uint32_t out = 0;
+    for (int i = 0; i < 4; ++i)
+        out |= Gfx_UnitToByte(c[i]) << (8 * order[i]);
+    return out;
 }
 
-// The colour of four fragments merged into the four pixels at `pixels`;
-// lanes outside `alive` keep their pixel.
-KK_LANES void Merge(const GfxSpanKernel& k, const Lanes& t, const F4 colour[4], F4 alive, uint8_t* pixels) {
-    const GfxRenderTargetBlend& b = k.blend;
-    const I4 stored = _mm_loadu_si128(reinterpret_cast<const I4*>(pixels));
-    F4 src[4], out[4];
-    for (int c = 0; c < 4; ++c)
-        src[c] = Clamp01(colour[c]);
-    // Under the usual blend an opaque source replaces the destination
-    // exactly (s * 1 + d * 0 = s), so the destination need not be read.
-    const bool opaque =
-        t.opaqueReplaces && _mm_movemask_ps(_mm_andnot_ps(_mm_cmpeq_ps(src[3], Splat(1.0f)), alive)) == 0;
-    if (b.enable && !opaque) {
-        F4 dst[4], fs[4], fd[4];
-        Unpack(k.targetBgra ? SwapRedBlue(stored) : stored, dst);
-        Factors(b.src, b.srcAlpha, src, dst, t, fs);
-        Factors(b.dest, b.destAlpha, src, dst, t, fd);
-        for (int c = 0; c < 3; ++c)
-            out[c] = Combine(b.op, src[c], fs[c], dst[c], fd[c]);
-        out[3] = Combine(b.opAlpha, src[3], fs[3], dst[3], fd[3]);
-    } else {
-        for (int c = 0; c < 4; ++c)
-            out[c] = src[c];
-    }
-    I4 packed = _mm_or_si128(ToByte(out[0]), _mm_slli_epi32(ToByte(out[1]), 8));
-    packed = _mm_or_si128(
-        packed, _mm_or_si128(_mm_slli_epi32(ToByte(out[2]), 16), _mm_slli_epi32(ToByte(out[3]), 24)));
-    if (k.targetBgra) packed = SwapRedBlue(packed);
-    // Bytes of the channels the write mask leaves alone, in the target's order.
-    uint32_t kept = 0;
-    const int shift[4] = {k.targetBgra ? 16 : 0, 8, k.targetBgra ? 0 : 16, 24};
-    for (int c = 0; c < 4; ++c)
-        if (!(b.writeMask & (1u << c))) kept |= 0xFFu << shift[c];
-    const I4 keep = _mm_or_si128(_mm_xor_si128(_mm_castps_si128(alive), _mm_set1_epi32(-1)),
-                                 _mm_set1_epi32(static_cast<int>(kept)));
-    _mm_storeu_si128(reinterpret_cast<I4*>(pixels), SelectI(keep, stored, packed));
+uint32_t Modulate(uint32_t a, uint32_t b) {
+    uint32_t out = 0;
+    for (int c = 0; c < 32; c += 8)
+        out |= Gfx_Div255(static_cast<int32_t>(((a >> c) & 0xFFu) * ((b >> c) & 0xFFu))) << c;
+    return out;
 }
 
-// The depth of four fragments at the buffer's own 24-bit precision,
-// computed in double as the general path does.
-KK_LANES I4 DepthValue(const GfxSpanKernel& k, F4 z) {
-    if (!k.depthClip) {
-        // std::clamp(z, lo, hi): z < lo ? lo : (hi < z ? hi : z)
-        const F4 lo = Splat(k.depthLo), hi = Splat(k.depthHi);
-        z = Select(_mm_cmplt_ps(z, lo), lo, Select(_mm_cmplt_ps(hi, z), hi, z));
-    }
-    const F4 c = Clamp01(z);
-    const __m128d scale = _mm_set1_pd(16777215.0), half = _mm_set1_pd(0.5);
-    const __m128d lo = _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(c), scale), half);
-    const __m128d hi = _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(c, c)), scale), half);
-    return _mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi));
+// Mixes the colour bytes (not alpha) towards the fog colour by f / 255.
+uint32_t Fog(uint32_t s, uint32_t fog, uint32_t f) {
+    uint32_t out = s & 0xFF000000u;
+    for (int c = 0; c < 24; c += 8)
+        out |= Gfx_Div255(static_cast<int32_t>(((s >> c) & 0xFFu) * (255 - f) + ((fog >> c) & 0xFFu) * f)) << c;
+    return out;
 }
 
-// Lanes whose depth passes against the stored 24 bits (both below 2^24, so
-// signed compares serve).
-KK_LANES I4 DepthPasses(GfxComparison func, I4 value, I4 stored) {
-    const I4 all = _mm_set1_epi32(-1);
+// A depth as the buffer's 24 bits, as the general path's depth test makes it.
+uint32_t DepthBits(const GfxPixelPipe& p, float z) {
+    if (!p.depthClip) z = std::clamp(z, p.depthLo, p.depthHi);
+    const float c = z > 0.0f ? (z < 1.0f ? z : 1.0f) : 0.0f;
+    return static_cast<uint32_t>(static_cast<double>(c) * 16777215.0 + 0.5);
+}
+
+bool DepthPasses(GfxComparison func, uint32_t value, uint32_t stored) {
     switch (func) {
     case GfxComparison::Never:
-        return _mm_setzero_si128();
+        return false;
     case GfxComparison::Less:
-        return _mm_cmplt_epi32(value, stored);
+        return value < stored;
     case GfxComparison::Equal:
-        return _mm_cmpeq_epi32(value, stored);
+        return value == stored;
     case GfxComparison::LessEqual:
-        return _mm_xor_si128(_mm_cmpgt_epi32(value, stored), all);
+        return value <= stored;
     case GfxComparison::Greater:
-        return _mm_cmpgt_epi32(value, stored);
+        return value > stored;
     case GfxComparison::NotEqual:
-        return _mm_xor_si128(_mm_cmpeq_epi32(value, stored), all);
+        return value != stored;
     case GfxComparison::GreaterEqual:
-        return _mm_xor_si128(_mm_cmplt_epi32(value, stored), all);
+        return value >= stored;
     case GfxComparison::Always:
         break;
     }
-    return all;
+    return true;
 }
 
-// ---- four fragments ----
-
-// Shades the fragments of four neighbouring pixels whose weights (edge
-// value / area) are l; lanes outside `covered` are left alone. `pixels`
-// and `depth` point at four texels each.
-KK_LANES void ShadeFour(const GfxSpanKernel& k, const Lanes& t, const F4 l[3], F4 covered, uint8_t* pixels,
-                        uint8_t* depth) {
-    F4 alive = covered;
-    I4 depthValue = _mm_setzero_si128(), depthStored = _mm_setzero_si128();
-    if (k.depth) {
-        F4 z = _mm_add_ps(_mm_mul_ps(l[0], t.z[0]), _mm_mul_ps(l[1], t.z[1]));
-        depthValue = DepthValue(k, _mm_add_ps(z, _mm_mul_ps(l[2], t.z[2])));
-        depthStored = _mm_loadu_si128(reinterpret_cast<const I4*>(depth));
-        const I4 stored24 = _mm_and_si128(depthStored, _mm_set1_epi32(0x00FFFFFF));
-        alive = _mm_and_ps(alive, _mm_castsi128_ps(DepthPasses(k.depthFunc, depthValue, stored24)));
-        if (_mm_movemask_ps(alive) == 0) return;
+// Writes one shaded row: depth test and write, then the blend kernel over
+// each run of surviving pixels. `src` is in the target's byte order;
+// `alive` (null: all) marks the pixels the pixel stage kept; `depth` holds
+// each pixel's depth bits, or null for `constantDepth`.
+void EmitRow(const GfxPixelPipe& p, Scratch& sc, int64_t y, int64_t x0, size_t n, const uint8_t* src,
+             const uint8_t* alive, const uint32_t* depth, uint32_t constantDepth) {
+    uint8_t* dst = p.target + static_cast<size_t>(y) * p.targetPitch + static_cast<size_t>(x0) * 4;
+    if (p.depth) {
+        uint8_t* zrow = p.depth + static_cast<size_t>(y) * p.depthPitch + static_cast<size_t>(x0) * 4;
+        for (size_t i = 0; i < n; ++i) {
+            uint8_t keep = alive ? alive[i] : 1;
+            if (keep) {
+                uint32_t stored;
+                std::memcpy(&stored, zrow + 4 * i, 4);
+                const uint32_t value = depth ? depth[i] : constantDepth;
+                keep = DepthPasses(p.depthFunc, value, stored & 0x00FFFFFFu);
+                if (keep && p.depthWrite) {
+                    stored = (stored & 0xFF000000u) | value;
+                    std::memcpy(zrow + 4 * i, &stored, 4);
+                }
+            }
+            sc.alive[i] = keep;
+        }
+        alive = sc.alive;
     }
-    F4 q[3] = {l[0], l[1], l[2]};
-    if (!k.affine) {
-        F4 s = _mm_setzero_ps();
-        for (int e = 0; e < 3; ++e)
-            s = _mm_add_ps(s, q[e] = _mm_mul_ps(l[e], t.invW[e]));
-        for (F4& qe : q)
-            qe = _mm_div_ps(qe, s);
-    }
-    F4 colour[4];
-    if (t.grey) {
-        colour[0] = colour[1] = colour[2] = colour[3] = Interpolate(q, t, 0);
-    } else {
-        for (int c = 0; c < 4; ++c)
-            colour[c] = Interpolate(q, t, c);
-    }
-    if (k.textured) {
-        F4 texel[4];
-        Sample(k, t, Interpolate(q, t, 4), Interpolate(q, t, 5), texel);
-        for (int c = 0; c < 4; ++c)
-            colour[c] = _mm_mul_ps(texel[c], colour[c]);
-    }
-    if (k.fog) {
-        const F4 f = Interpolate(q, t, 6);
-        for (int c = 0; c < 3; ++c)
-            colour[c] = _mm_add_ps(colour[c], _mm_mul_ps(_mm_sub_ps(t.fogColour[c], colour[c]), f));
-    }
-    if (k.alphaTest) alive = _mm_and_ps(alive, _mm_cmpgt_ps(colour[3], t.alphaRef));
-    if (_mm_movemask_ps(alive) == 0) return;
-    if (k.depth && k.depthWrite) {
-        const I4 stencil = _mm_and_si128(depthStored, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
-        _mm_storeu_si128(reinterpret_cast<I4*>(depth),
-                         SelectI(_mm_castps_si128(alive), _mm_or_si128(stencil, depthValue), depthStored));
-    }
-    if (!(k.blend.writeMask & 0xF)) return;
-    // Under the usual blend a source of alpha 0 gives back the destination
-    // exactly (s * 0 + d * 1 = d, and d rounds back to its own byte).
-    if (t.clearKeeps && _mm_movemask_ps(_mm_and_ps(alive, _mm_cmpgt_ps(colour[3], _mm_setzero_ps()))) == 0)
+    if (p.blend.kind == GfxBlendKind::Keep) return;
+    if (!alive) {
+        p.blend.Run(src, dst, n);
         return;
-    Merge(k, t, colour, alive, pixels);
+    }
+    size_t i = 0;
+    while (i < n) {
+        while (i < n && !alive[i])
+            ++i;
+        size_t j = i;
+        while (j < n && alive[j])
+            ++j;
+        if (j > i) p.blend.Run(src + 4 * i, dst + 4 * i, j - i);
+        i = j;
+    }
 }
 
-// Edge values of four neighbouring pixels as doubles: exact below 2^53, and
-// a double holding an integer rounds to float once, as the integer does.
-struct EdgeLanes {
-    __m128d lo, hi, step;
-    KK_LANES void Start(int64_t w, int64_t stepX) {
-        const double base = static_cast<double>(w), s = static_cast<double>(stepX);
-        lo = _mm_setr_pd(base, base + s);
-        hi = _mm_setr_pd(base + 2.0 * s, base + 3.0 * s);
-        step = _mm_set1_pd(4.0 * s);
+// Brings a row into the target's byte order and colour: modulated by a
+// colour other than white, swapped when the orders differ. Returns where
+// the finished row is (the scratch row unless `src` needed nothing).
+const uint8_t* FinishRow(const GfxPixelPipe& p, Scratch& sc, const uint8_t* src, size_t n, uint32_t colour) {
+    const bool swap = p.sourceBgra != p.targetBgra;
+    if (colour == 0xFFFFFFFFu && !swap) return src;
+    if (src != sc.src) std::memcpy(sc.src, src, n * 4);
+    Gfx_ModulateRow(p.isa, sc.src, n, colour);
+    if (swap) Gfx_SwapRedBlueRow(p.isa, sc.src, sc.src, n);
+    return sc.src;
+}
+
+// ---- triangles ----
+
+// Where edge k stops covering along a row, walked down the rows without
+// dividing: for a rising edge the first covered pixel, for a falling one
+// the last, kept as floor(f / d) with its remainder.
+struct EdgeWalk {
+    int kind = 0; // 1: bounds from the left, -1: from the right, 0: the same for the whole row
+    int64_t q = 0, r = 0, d = 1, dq = 0, dr = 0;
+    int64_t c = 0, dc = 0; // kind 0: the edge value itself
+
+    void Start(int64_t row, int64_t bias, int64_t stepX, int64_t stepY) {
+        const int64_t value = row + bias;
+        if (stepX == 0) {
+            kind = 0;
+            c = value;
+            dc = stepY;
+            return;
+        }
+        int64_t f, delta;
+        if (stepX > 0) { // value + stepX * n >= 0 from n = ceil(-value / stepX) on
+            kind = 1;
+            d = stepX;
+            f = -value + stepX - 1;
+            delta = -stepY;
+        } else { // and up to n = floor(value / -stepX)
+            kind = -1;
+            d = -stepX;
+            f = value;
+            delta = stepY;
+        }
+        q = FloorDiv(f, d);
+        r = f - q * d;
+        dq = FloorDiv(delta, d);
+        dr = delta - dq * d;
     }
-    KK_LANES F4 Weight(F4 invArea) const {
-        return _mm_mul_ps(_mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi)), invArea);
-    }
-    KK_LANES void Advance() {
-        lo = _mm_add_pd(lo, step);
-        hi = _mm_add_pd(hi, step);
+    void Step() {
+        if (kind == 0) {
+            c += dc;
+            return;
+        }
+        q += dq;
+        r += dr;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
     }
 };
 
-void ShadeSpan(const GfxSpanKernel& k, const Lanes& t, const int64_t stepX[3], const GfxSpan& span) {
-    EdgeLanes edges[3];
-    for (int e = 0; e < 3; ++e)
-        edges[e].Start(span.w[e], stepX[e]);
-    uint8_t* pixels =
-        k.target + static_cast<size_t>(span.y) * k.targetPitch + static_cast<size_t>(span.x0) * 4;
-    uint8_t* depth =
-        k.depth ? k.depth + static_cast<size_t>(span.y) * k.depthPitch + static_cast<size_t>(span.x0) * 4
-                : nullptr;
-    const F4 all = _mm_castsi128_ps(_mm_set1_epi32(-1));
-    int left = span.x1 - span.x0 + 1;
-    for (; left >= 4; left -= 4) {
-        const F4 l[3] = {edges[0].Weight(t.invArea), edges[1].Weight(t.invArea), edges[2].Weight(t.invArea)};
-        ShadeFour(k, t, l, all, pixels, depth);
-        for (EdgeLanes& e : edges)
-            e.Advance();
-        pixels += 16;
-        if (depth) depth += 16;
+// One attribute's plane, in the triangle's edge values.
+struct Plane {
+    int64_t a[3];     // the attribute at each vertex, fixed point
+    int64_t qx, rx;   // floor and remainder of its change per pixel to the right
+    double perPixelX; // the same as a real number, and per row below
+    double perPixelY;
+    bool constant;
+};
+
+void MakePlane(const GfxTriangleSetup& t, const int64_t a[3], Plane& p) {
+    std::copy(a, a + 3, p.a);
+    p.constant = a[0] == a[1] && a[1] == a[2];
+    const i128 nx = static_cast<i128>(t.stepX[0]) * a[0] + static_cast<i128>(t.stepX[1]) * a[1] +
+                    static_cast<i128>(t.stepX[2]) * a[2];
+    const i128 ny = static_cast<i128>(t.stepY[0]) * a[0] + static_cast<i128>(t.stepY[1]) * a[1] +
+                    static_cast<i128>(t.stepY[2]) * a[2];
+    DivMod(nx, t.area, p.qx, p.rx);
+    p.perPixelX = static_cast<double>(nx) / static_cast<double>(t.area);
+    p.perPixelY = static_cast<double>(ny) / static_cast<double>(t.area);
+}
+
+// A plane walked along one row, pixel by pixel.
+struct PlaneWalk {
+    int64_t q, r, qx, rx, d;
+    void Start(const Plane& p, const int64_t w[3], int64_t area) {
+        qx = p.qx, rx = p.rx, d = area;
+        if (p.constant) {
+            q = p.a[0], r = 0, qx = 0, rx = 0;
+            return;
+        }
+        DivMod(static_cast<i128>(w[0]) * p.a[0] + static_cast<i128>(w[1]) * p.a[1] +
+                   static_cast<i128>(w[2]) * p.a[2],
+               area, q, r);
     }
-    if (left == 0) return;
-    // The end of a span may be the end of the target: shade a copy.
-    const F4 l[3] = {edges[0].Weight(t.invArea), edges[1].Weight(t.invArea), edges[2].Weight(t.invArea)};
-    const size_t bytes = static_cast<size_t>(left) * 4;
-    alignas(16) uint8_t pixelCopy[16] = {}, depthCopy[16] = {};
-    std::memcpy(pixelCopy, pixels, bytes);
-    if (depth) std::memcpy(depthCopy, depth, bytes);
-    const F4 covered = _mm_cmplt_ps(_mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f), Splat(static_cast<float>(left)));
-    ShadeFour(k, t, l, covered, pixelCopy, depth ? depthCopy : nullptr);
-    std::memcpy(pixels, pixelCopy, bytes);
-    if (depth) std::memcpy(depth, depthCopy, bytes);
+    void Step() {
+        q += qx;
+        r += rx;
+        const int64_t carry = r >= d;
+        q += carry;
+        r -= d & -carry;
+    }
+};
+
+// ---- the sampler's common cases, one row at a time ----
+
+template <GfxAddress Mode> inline int64_t AddressFast(int64_t i, int64_t n) {
+    if constexpr (Mode == GfxAddress::Clamp) return i < 0 ? 0 : (i >= n ? n - 1 : i);
+    return i & (n - 1); // wrap of a power-of-two size
+}
+
+inline uint32_t TexelAt(const uint8_t* texels, size_t pitch, int64_t x, int64_t y) {
+    uint32_t t;
+    std::memcpy(&t, texels + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 4, 4);
+    return t;
+}
+
+// Gfx_SampleTexel for clamp and power-of-two wrap, inlined along a row.
+template <bool Linear, GfxAddress MU, GfxAddress MV>
+void SampleRowFast(const GfxMipLevel& level, uint32_t mip, PlaneWalk u, PlaneWalk v, uint8_t* out, size_t n) {
+    const uint8_t* texels = level.texels.data();
+    const size_t pitch = level.rowPitch;
+    const int64_t w = level.width, h = level.height;
+    for (size_t i = 0; i < n; ++i) {
+        const int64_t pu = u.q >> mip, pv = v.q >> mip;
+        uint32_t t;
+        if constexpr (!Linear) {
+            t = TexelAt(texels, pitch, AddressFast<MU>(pu >> 16, w), AddressFast<MV>(pv >> 16, h));
+        } else {
+            const int64_t au = pu - 32768, av = pv - 32768;
+            const uint32_t fu = static_cast<uint32_t>(au >> 8) & 0xFFu, fv = static_cast<uint32_t>(av >> 8) & 0xFFu;
+            const int64_t x0 = AddressFast<MU>(au >> 16, w), x1 = AddressFast<MU>((au >> 16) + 1, w);
+            const int64_t y0 = AddressFast<MV>(av >> 16, h), y1 = AddressFast<MV>((av >> 16) + 1, h);
+            const uint32_t t00 = TexelAt(texels, pitch, x0, y0);
+            if (fu == 0 && fv == 0) {
+                t = t00;
+            } else {
+                const uint32_t t10 = TexelAt(texels, pitch, x1, y0), t01 = TexelAt(texels, pitch, x0, y1),
+                               t11 = TexelAt(texels, pitch, x1, y1);
+                // Two channels at a time in 32-bit halves: each product stays below 2^16.
+                const uint32_t gu = 256 - fu, gv = 256 - fv;
+                const uint64_t m = 0x00FF00FFu;
+                auto lerp2 = [&](uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+                    const uint64_t top = (a & m) * gu + (b & m) * fu;    // 0x00XX_XXXX pairs, up to 0xFF00
+                    const uint64_t bottom = (c & m) * gu + (d & m) * fu;
+                    const uint64_t lo = ((top & 0xFFFF) * gv + (bottom & 0xFFFF) * fv + 32768) >> 16;
+                    const uint64_t hi = ((top >> 16) * gv + (bottom >> 16) * fv + 32768) >> 16;
+                    return static_cast<uint32_t>(lo | hi << 16);
+                };
+                t = lerp2(t00, t10, t01, t11) | lerp2(t00 >> 8, t10 >> 8, t01 >> 8, t11 >> 8) << 8;
+            }
+        }
+        std::memcpy(out + 4 * i, &t, 4);
+        u.Step();
+        v.Step();
+    }
+}
+
+using SampleRowFn = void (*)(const GfxMipLevel&, uint32_t, PlaneWalk, PlaneWalk, uint8_t*, size_t);
+
+template <bool Linear> SampleRowFn PickRow(GfxAddress u, GfxAddress v) {
+    if (u == GfxAddress::Clamp)
+        return v == GfxAddress::Clamp ? SampleRowFast<Linear, GfxAddress::Clamp, GfxAddress::Clamp>
+                                      : SampleRowFast<Linear, GfxAddress::Clamp, GfxAddress::Wrap>;
+    return v == GfxAddress::Clamp ? SampleRowFast<Linear, GfxAddress::Wrap, GfxAddress::Clamp>
+                                  : SampleRowFast<Linear, GfxAddress::Wrap, GfxAddress::Wrap>;
+}
+
+// The inlined row sampler for a level, or null where the general one is needed.
+SampleRowFn FastSampler(const GfxSamplerSetup& s, const GfxMipLevel& level) {
+    auto fast = [](GfxAddress mode, uint32_t size) {
+        return mode == GfxAddress::Clamp || (mode == GfxAddress::Wrap && (size & (size - 1)) == 0);
+    };
+    if (!fast(s.addressU, level.width) || !fast(s.addressV, level.height)) return nullptr;
+    return s.linear ? PickRow<true>(s.addressU, s.addressV) : PickRow<false>(s.addressU, s.addressV);
+}
+
+// A byte attribute (a colour channel or the fog factor) as a 16.16 plane.
+uint32_t ByteOf(int64_t fixed) {
+    const int64_t b = (fixed + 32768) >> 16;
+    return static_cast<uint32_t>(std::clamp<int64_t>(b, 0, 255));
+}
+
+struct TriangleShading {
+    bool textured = false;
+    uint32_t mip = 0;
+    Plane u, v;
+    bool gradient = false; // colour differs between vertices
+    Plane colour[4];       // in source byte order, 16.16
+    uint32_t flatColour = 0xFFFFFFFFu;
+    Plane fog;
+    SampleRowFn fastRow = nullptr;
+    bool flatDepth = true;
+    float z[3];
+};
+
+// The walks of the attributes only some draws have, kept per triangle so
+// that rows do not clear them again.
+struct ExtraWalks {
+    PlaneWalk colour[4];
+    PlaneWalk fog;
+};
+
+void ShadeTriangleRow(const GfxPixelPipe& p, const GfxTriangleSetup& t, const TriangleShading& s, Scratch& sc,
+                      ExtraWalks& extra, int64_t y, int64_t x0, size_t n, const int64_t w0[3]) {
+    PlaneWalk u{}, v{};
+    PlaneWalk* colour = extra.colour;
+    PlaneWalk& fog = extra.fog;
+    const bool affine = t.affine;
+    if (affine) {
+        if (s.textured) {
+            u.Start(s.u, w0, t.area);
+            v.Start(s.v, w0, t.area);
+        }
+        if (s.gradient)
+            for (int c = 0; c < 4; ++c)
+                colour[c].Start(s.colour[c], w0, t.area);
+        if (p.fog) fog.Start(s.fog, w0, t.area);
+    }
+    int64_t w[3] = {w0[0], w0[1], w0[2]};
+    const float invArea = 1.0f / static_cast<float>(t.area);
+    const GfxMipLevel* level = s.textured ? &p.sampler.texture->Level(0) : nullptr;
+    bool anyDead = false;
+    // The alpha test and fog need the modulated colour of each pixel; else
+    // a flat colour multiplies the whole row at once.
+    const bool perPixelColour = s.gradient || p.fog || p.alphaTest;
+    if (affine && s.textured && !perPixelColour && s.fastRow) {
+        s.fastRow(p.sampler.texture->Level(s.mip), s.mip, u, v, sc.src, n);
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            int64_t pu = u.q, pv = v.q;
+            uint32_t vertexColour = s.flatColour, f = 0;
+            if (!affine) {
+                // Perspective: barycentric weights over w, in single precision.
+                float q[3], sum = 0.0f;
+                for (int k = 0; k < 3; ++k)
+                    sum += (q[k] = static_cast<float>(w[k]) * invArea * t.v[k]->invW);
+                for (float& qk : q)
+                    qk /= sum;
+                auto at = [&](int k) { return q[0] * t.v[0]->v[k] + q[1] * t.v[1]->v[k] + q[2] * t.v[2]->v[k]; };
+                if (s.textured) {
+                    pu = Gfx_TexelFixed(at(4), level->width);
+                    pv = Gfx_TexelFixed(at(5), level->height);
+                }
+                if (s.gradient) {
+                    const float c[4] = {at(0), at(1), at(2), at(3)};
+                    vertexColour = PackBytes(c, p.sourceBgra);
+                }
+                if (p.fog) f = Gfx_UnitToByte(at(6));
+                for (int k = 0; k < 3; ++k)
+                    w[k] += t.stepX[k];
+            } else {
+                if (s.gradient)
+                    vertexColour = ByteOf(colour[0].q) | ByteOf(colour[1].q) << 8 | ByteOf(colour[2].q) << 16 |
+                                   ByteOf(colour[3].q) << 24;
+                if (p.fog) f = ByteOf(fog.q);
+            }
+            uint32_t pixel = vertexColour;
+            if (s.textured) {
+                pixel = Gfx_SampleTexel(p.sampler, s.mip, pu, pv);
+                if (perPixelColour) pixel = Modulate(pixel, vertexColour);
+            }
+            if (p.fog) pixel = Fog(pixel, p.fogColour, f);
+            std::memcpy(sc.src + 4 * i, &pixel, 4);
+            if (p.alphaTest) {
+                sc.alive[i] = (pixel >> 24) >= p.alphaMin;
+                anyDead |= !sc.alive[i];
+            }
+            if (affine) {
+                u.Step(), v.Step();
+                if (s.gradient)
+                    for (int c = 0; c < 4; ++c)
+                        colour[c].Step();
+                if (p.fog) fog.Step();
+            }
+        }
+    }
+    const uint32_t rowColour = s.textured && !perPixelColour ? s.flatColour : 0xFFFFFFFFu;
+    if (!s.flatDepth && p.depth) {
+        int64_t wz[3] = {w0[0], w0[1], w0[2]};
+        for (size_t i = 0; i < n; ++i) {
+            const double z = (static_cast<double>(wz[0]) * s.z[0] + static_cast<double>(wz[1]) * s.z[1] +
+                              static_cast<double>(wz[2]) * s.z[2]) /
+                             static_cast<double>(t.area);
+            sc.depth[i] = DepthBits(p, static_cast<float>(z));
+            for (int k = 0; k < 3; ++k)
+                wz[k] += t.stepX[k];
+        }
+    }
+    const uint8_t* alive = anyDead ? sc.alive : nullptr;
+    const uint8_t* row = FinishRow(p, sc, sc.src, n, rowColour);
+    EmitRow(p, sc, y, x0, n, row, alive, s.flatDepth ? nullptr : sc.depth, DepthBits(p, s.z[0]));
 }
 
 } // namespace
 
-bool Gfx_ResolveSpanKernel(const GfxFragmentPath& path, const GfxRasterState& raster, GfxSpanKernel& k) {
-    if (!path.spans || !path.constants) return false;
+bool Gfx_ResolvePixelPipe(const GfxFragmentPath& path, const GfxRasterState& raster, GfxPixelPipe& k) {
+    if (!path.pipe || !path.constants) return false;
     const bool textured = path.pixel == Gfx_BuiltinPixelProgram(GfxBuiltinShader::TexturedD);
     if (!textured && path.pixel != Gfx_BuiltinPixelProgram(GfxBuiltinShader::ColourC)) return false;
     const GfxOutputState& o = path.output;
     const GfxFormat format = o.target.format;
     if (!o.target.level || (format != GfxFormat::R8G8B8A8_UNorm && format != GfxFormat::B8G8R8A8_UNorm))
         return false;
-    k = GfxSpanKernel();
+    if (o.target.level->width > kMaxRow || o.target.level->height > kMaxRow) return false;
+    k = GfxPixelPipe();
+    k.isa = Gfx_ActiveKernelIsa();
     k.textured = textured;
+    k.targetBgra = format == GfxFormat::B8G8R8A8_UNorm;
+    if (textured) Gfx_SetupSampler(path.units[0], k.sampler);
+    k.sourceBgra = textured && k.sampler.texture ? k.sampler.bgra : k.targetBgra;
     // The pixel material: fog switch and colour, alpha-test switch and reference.
     const uint8_t* material = path.constants->ps0;
     int32_t fog, alphaTest;
+    float fogColour[4] = {0, 0, 0, 0}, alphaRef;
     std::memcpy(&fog, material, 4);
-    std::memcpy(k.fogColour, material + 4, 12);
+    std::memcpy(fogColour, material + 4, 12);
     std::memcpy(&alphaTest, material + 16, 4);
-    std::memcpy(&k.alphaRef, material + 20, 4);
+    std::memcpy(&alphaRef, material + 20, 4);
     k.fog = fog != 0;
+    k.fogColour = PackBytes(fogColour, k.sourceBgra) & 0x00FFFFFFu;
     k.alphaTest = alphaTest != 0;
-    if (textured) {
-        const CGfxTexture2D* texture = path.unit.texture;
-        const GfxFormat texFormat = texture ? texture->GetDesc().format : GfxFormat::Unknown;
-        if (texFormat == GfxFormat::R8G8B8A8_UNorm || texFormat == GfxFormat::B8G8R8A8_UNorm) {
-            const GfxMipLevel& level = texture->Level(0);
-            if (level.width == 0 || level.height == 0) return false;
-            k.texels = level.texels.data();
-            k.texWidth = level.width;
-            k.texHeight = level.height;
-            k.texPitch = level.rowPitch;
-            k.texBgra = texFormat == GfxFormat::B8G8R8A8_UNorm;
+    k.alphaMin = 256;
+    for (uint32_t a = 0; a < 256; ++a)
+        if (static_cast<float>(a) / 255.0f > alphaRef) {
+            k.alphaMin = a;
+            break;
         }
-        k.addressU = path.unit.sampler.addressU;
-        k.addressV = path.unit.sampler.addressV;
-        std::copy(path.unit.sampler.borderColour, path.unit.sampler.borderColour + 4, k.border);
-    }
     k.target = o.target.level->texels.data();
     k.targetPitch = o.target.level->rowPitch;
-    k.targetBgra = format == GfxFormat::B8G8R8A8_UNorm;
-    k.blend = o.blend;
-    std::copy(o.blendFactor, o.blendFactor + 4, k.blendFactor);
+    k.blend = Gfx_ChooseBlendKernel(o.blend, o.blendFactor, k.targetBgra, k.isa);
     if (o.depth && o.depthEnable) {
         k.depth = o.depth->texels.data();
         k.depthPitch = o.depth->rowPitch;
@@ -488,46 +500,224 @@ bool Gfx_ResolveSpanKernel(const GfxFragmentPath& path, const GfxRasterState& ra
     return true;
 }
 
-void Gfx_ShadeSpans(const GfxSpanKernel& k, const GfxSpanTriangle& tri, const GfxSpan* spans, size_t count) {
-    Lanes t;
-    for (int e = 0; e < 3; ++e) {
-        for (int i = 0; i < kGfxVaryings; ++i)
-            t.v[e][i] = Splat(tri.v[e][i]);
-        t.z[e] = Splat(tri.z[e]);
-        t.invW[e] = Splat(tri.invW[e]);
+void Gfx_SpanTriangle(const GfxPixelPipe& p, const GfxTriangleSetup& t) {
+    Scratch& sc = GetScratch();
+    TriangleShading s;
+    const GfxSpanVertex* const* v = t.v;
+    s.textured = p.textured && p.sampler.texture;
+    if (s.textured) {
+        const GfxMipLevel& level = p.sampler.texture->Level(0);
+        int64_t a[3];
+        for (int k = 0; k < 3; ++k)
+            a[k] = Gfx_TexelFixed(v[k]->v[4], level.width);
+        MakePlane(t, a, s.u);
+        for (int k = 0; k < 3; ++k)
+            a[k] = Gfx_TexelFixed(v[k]->v[5], level.height);
+        MakePlane(t, a, s.v);
+        s.mip = Gfx_SelectMip(p.sampler, s.u.perPixelX / 65536.0, s.v.perPixelX / 65536.0,
+                              s.u.perPixelY / 65536.0, s.v.perPixelY / 65536.0);
+        s.fastRow = FastSampler(p.sampler, p.sampler.texture->Level(s.mip));
     }
-    t.invArea = Splat(tri.invArea);
-    for (int c = 0; c < 3; ++c)
-        t.fogColour[c] = Splat(k.fogColour[c]);
-    t.alphaRef = Splat(k.alphaRef);
-    for (int c = 0; c < 4; ++c) {
-        t.border[c] = Splat(k.border[c]);
-        t.factor[c] = Splat(k.blendFactor[c]);
-        t.invFactor[c] = Splat(1.0f - k.blendFactor[c]);
+    uint32_t c[3];
+    for (int k = 0; k < 3; ++k)
+        c[k] = PackBytes(v[k]->v, p.sourceBgra);
+    // A textured draw without a readable texture samples transparent black,
+    // whatever the colour multiplies it by.
+    if (p.textured && !s.textured) c[0] = c[1] = c[2] = 0;
+    s.flatColour = c[0];
+    s.gradient = c[0] != c[1] || c[1] != c[2];
+    if (s.gradient)
+        for (int ch = 0; ch < 4; ++ch) {
+            const int64_t a[3] = {static_cast<int64_t>((c[0] >> (8 * ch)) & 0xFFu) << 16,
+                                  static_cast<int64_t>((c[1] >> (8 * ch)) & 0xFFu) << 16,
+                                  static_cast<int64_t>((c[2] >> (8 * ch)) & 0xFFu) << 16};
+            MakePlane(t, a, s.colour[ch]);
+        }
+    if (p.fog) {
+        const int64_t a[3] = {static_cast<int64_t>(Gfx_UnitToByte(v[0]->v[6])) << 16,
+                              static_cast<int64_t>(Gfx_UnitToByte(v[1]->v[6])) << 16,
+                              static_cast<int64_t>(Gfx_UnitToByte(v[2]->v[6])) << 16};
+        MakePlane(t, a, s.fog);
     }
-    t.grey = true;
-    for (int e = 0; e < 3; ++e)
-        for (int c = 1; c < 4; ++c) // bit for bit: -0 and 0 interpolate differently
-            t.grey = t.grey && std::memcmp(&tri.v[e][c], &tri.v[e][0], sizeof(float)) == 0;
-    const GfxRenderTargetBlend& b = k.blend;
-    t.clearKeeps =
-        b.enable && b.op == GfxBlendOp::Add && b.opAlpha == GfxBlendOp::Add && b.src == GfxBlend::SrcAlpha &&
-        b.dest == GfxBlend::InvSrcAlpha &&
-        (b.srcAlpha == GfxBlend::SrcAlpha || b.srcAlpha == GfxBlend::One || b.srcAlpha == GfxBlend::Zero) &&
-        (b.destAlpha == GfxBlend::InvSrcAlpha || b.destAlpha == GfxBlend::One);
-    t.opaqueReplaces = t.clearKeeps && b.destAlpha == GfxBlend::InvSrcAlpha && b.srcAlpha != GfxBlend::Zero;
-    GfxSpanKernel kernel = k;
-    kernel.affine = tri.affine;
-    for (size_t i = 0; i < count; ++i)
-        ShadeSpan(kernel, t, tri.stepX, spans[i]);
+    for (int k = 0; k < 3; ++k)
+        s.z[k] = v[k]->z;
+    s.flatDepth = std::memcmp(&s.z[0], &s.z[1], sizeof(float)) == 0 &&
+                  std::memcmp(&s.z[1], &s.z[2], sizeof(float)) == 0;
+
+    EdgeWalk edges[3];
+    for (int k = 0; k < 3; ++k)
+        edges[k].Start(t.row[k], t.bias[k], t.stepX[k], t.stepY[k]);
+    ExtraWalks extra{};
+    int64_t row[3] = {t.row[0], t.row[1], t.row[2]};
+    const int64_t width = t.right - t.left + 1;
+    for (int64_t y = t.top; y <= t.bottom; ++y) {
+        int64_t lo = 0, hi = width - 1;
+        bool empty = false;
+        for (const EdgeWalk& e : edges) {
+            if (e.kind > 0)
+                lo = std::max(lo, e.q);
+            else if (e.kind < 0)
+                hi = std::min(hi, e.q);
+            else if (e.c < 0)
+                empty = true;
+        }
+        if (!empty && lo <= hi) {
+            const int64_t w[3] = {row[0] + t.stepX[0] * lo, row[1] + t.stepX[1] * lo, row[2] + t.stepX[2] * lo};
+            ShadeTriangleRow(p, t, s, sc, extra, y, t.left + lo, static_cast<size_t>(hi - lo + 1), w);
+        }
+        for (int k = 0; k < 3; ++k) {
+            edges[k].Step();
+            row[k] += t.stepY[k];
+        }
+    }
 }
 
-#else // no SSE2: every draw takes the general path
+// ---- sprite rectangles ----
 
-bool Gfx_ResolveSpanKernel(const GfxFragmentPath&, const GfxRasterState&, GfxSpanKernel&) {
-    return false;
+namespace {
+
+// The pixel columns (or rows) whose centres lie in [a, b) (1/256 units),
+// inside [lo, hi).
+void CoveredRange(int64_t a, int64_t b, int64_t lo, int64_t hi, int64_t& first, int64_t& end) {
+    first = std::max(FloorDiv(a - kSub / 2 + kSub - 1, kSub), lo);
+    end = std::min(FloorDiv(b - kSub / 2 + kSub - 1, kSub), hi);
 }
 
-void Gfx_ShadeSpans(const GfxSpanKernel&, const GfxSpanTriangle&, const GfxSpan*, size_t) {}
+// The 16.16 positions at the centres of pixels first..end-1 of an axis
+// running from a (value p0) to b (value p1): the exact floor of the
+// interpolation, one division and then steps.
+void PositionTable(int64_t a, int64_t b, int64_t p0, int64_t p1, int64_t first, int64_t end, int64_t* out) {
+    const int64_t span = b - a;
+    int64_t q, r, qx, rx;
+    const int64_t centre = first * kSub + kSub / 2;
+    DivMod(static_cast<i128>(p0) * (b - centre) + static_cast<i128>(p1) * (centre - a), span, q, r);
+    DivMod(static_cast<i128>(p1 - p0) * kSub, span, qx, rx);
+    for (int64_t i = first; i < end; ++i) {
+        out[i - first] = q;
+        q += qx;
+        r += rx;
+        if (r >= span) {
+            r -= span;
+            ++q;
+        }
+    }
+}
 
-#endif
+} // namespace
+
+void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const GfxRect& clip) {
+    int64_t x0, x1, y0, y1;
+    CoveredRange(rc.x0, rc.x1, clip.left, clip.right, x0, x1);
+    CoveredRange(rc.y0, rc.y1, clip.top, clip.bottom, y0, y1);
+    if (x0 >= x1 || y0 >= y1) return;
+    Scratch& sc = GetScratch();
+    const size_t n = static_cast<size_t>(x1 - x0);
+    const bool textured = p.textured && p.sampler.texture;
+    const uint32_t colour = p.textured && !textured ? 0 : PackBytes(rc.colour, p.sourceBgra);
+    const uint32_t depth = DepthBits(p, rc.z);
+    if (!textured) {
+        for (size_t i = 0; i < n; ++i)
+            std::memcpy(sc.src + 4 * i, &colour, 4);
+        const uint8_t* row = FinishRow(p, sc, sc.src, n, 0xFFFFFFFFu);
+        for (int64_t y = y0; y < y1; ++y)
+            EmitRow(p, sc, y, x0, n, row, nullptr, nullptr, depth);
+        return;
+    }
+    const GfxSamplerSetup& s = p.sampler;
+    const GfxMipLevel& base = s.texture->Level(0);
+    const int64_t u0 = Gfx_TexelFixed(rc.u0, base.width), u1 = Gfx_TexelFixed(rc.u1, base.width);
+    const int64_t v0 = Gfx_TexelFixed(rc.v0, base.height), v1 = Gfx_TexelFixed(rc.v1, base.height);
+    const double dudx = static_cast<double>(static_cast<i128>(u1 - u0) * kSub) / static_cast<double>(rc.x1 - rc.x0);
+    const double dvdy = static_cast<double>(static_cast<i128>(v1 - v0) * kSub) / static_cast<double>(rc.y1 - rc.y0);
+    const uint32_t mip = Gfx_SelectMip(s, dudx / 65536.0, 0.0, 0.0, dvdy / 65536.0);
+    const GfxMipLevel& level = s.texture->Level(mip);
+
+    // Column table: the texel (and for linear filtering the next one and the
+    // weight) of every covered column.
+    PositionTable(rc.x0, rc.x1, u0, u1, x0, x1, sc.col0);
+    bool weighted = false;
+    for (size_t i = 0; i < n; ++i) {
+        int64_t pos = sc.col0[i] >> mip;
+        if (s.linear) pos -= 32768;
+        sc.colWeight[i] = s.linear ? static_cast<uint8_t>((pos >> 8) & 0xFF) : 0;
+        weighted |= sc.colWeight[i] != 0;
+        sc.col0[i] = pos >> 16;
+    }
+    // The table runs one way, so its ends say whether any column (or the
+    // next column of a linear pair) lies off the texture and needs addressing.
+    const int64_t width = level.width;
+    const int64_t lo = std::min(sc.col0[0], sc.col0[n - 1]);
+    const int64_t hi = std::max(sc.col0[0], sc.col0[n - 1]) + (weighted ? 1 : 0);
+    const bool inside = lo >= 0 && hi < width;
+    for (size_t i = 0; i < n; ++i) {
+        const int64_t raw = sc.col0[i];
+        sc.col0[i] = inside ? raw : Gfx_AddressTexel(raw, level.width, s.addressU);
+        // Columns of weight 0 never take their second texel's bytes.
+        sc.col1[i] = !weighted ? sc.col0[i] : inside ? raw + 1 : Gfx_AddressTexel(raw + 1, level.width, s.addressU);
+    }
+    bool straight = !weighted && sc.col0[0] >= 0;
+    for (size_t i = 1; i < n && straight; ++i)
+        straight = sc.col0[i] == sc.col0[0] + static_cast<int64_t>(i);
+
+    const size_t rows = static_cast<size_t>(y1 - y0);
+    int64_t* rowPos = sc.rowPos;
+    PositionTable(rc.y0, rc.y1, v0, v1, y0, y1, rowPos);
+    auto texel = [&](int64_t x, int64_t y) {
+        if (x < 0 || y < 0) return s.border;
+        uint32_t t;
+        std::memcpy(&t, &level.texels[static_cast<size_t>(y) * level.rowPitch + static_cast<size_t>(x) * 4], 4);
+        return t;
+    };
+    const bool direct = !p.depth && colour == 0xFFFFFFFFu && p.sourceBgra == p.targetBgra &&
+                        p.blend.kind != GfxBlendKind::Keep;
+    // As for columns: rows inside the texture need no addressing.
+    const int64_t height = level.height;
+    const int64_t half = s.linear ? 32768 : 0;
+    const int64_t firstRow = ((std::min(rowPos[0], rowPos[rows - 1]) >> mip) - half) >> 16;
+    const int64_t lastRow = (((std::max(rowPos[0], rowPos[rows - 1]) >> mip) - half) >> 16) + (s.linear ? 1 : 0);
+    const bool rowsInside = firstRow >= 0 && lastRow < height;
+    for (size_t j = 0; j < rows; ++j) {
+        int64_t pos = rowPos[j] >> mip;
+        if (s.linear) pos -= 32768;
+        const uint32_t fv = s.linear ? static_cast<uint32_t>((pos >> 8) & 0xFF) : 0;
+        const int64_t ty0 = rowsInside ? pos >> 16 : Gfx_AddressTexel(pos >> 16, level.height, s.addressV);
+        const int64_t ty1 = !s.linear ? -1
+                            : rowsInside ? (pos >> 16) + 1
+                                         : Gfx_AddressTexel((pos >> 16) + 1, level.height, s.addressV);
+        const uint8_t* row;
+        if (!weighted && fv == 0) {
+            if (straight && ty0 >= 0) {
+                // Whole texels in order: read the texture row in place.
+                row = &level.texels[static_cast<size_t>(ty0) * level.rowPitch + static_cast<size_t>(sc.col0[0]) * 4];
+            } else {
+                for (size_t i = 0; i < n; ++i) {
+                    const uint32_t t = texel(sc.col0[i], ty0);
+                    std::memcpy(sc.src + 4 * i, &t, 4);
+                }
+                row = sc.src;
+            }
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                const uint32_t fu = sc.colWeight[i];
+                const uint32_t t00 = texel(sc.col0[i], ty0), t10 = texel(sc.col1[i], ty0);
+                const uint32_t t01 = texel(sc.col0[i], ty1), t11 = texel(sc.col1[i], ty1);
+                uint32_t out = 0;
+                for (int c = 0; c < 32; c += 8) {
+                    const uint32_t top = ((t00 >> c) & 0xFFu) * (256 - fu) + ((t10 >> c) & 0xFFu) * fu;
+                    const uint32_t bottom = ((t01 >> c) & 0xFFu) * (256 - fu) + ((t11 >> c) & 0xFFu) * fu;
+                    out |= ((top * (256 - fv) + bottom * fv + 32768) >> 16) << c;
+                }
+                std::memcpy(sc.src + 4 * i, &out, 4);
+            }
+            row = sc.src;
+        }
+        const int64_t y = y0 + static_cast<int64_t>(j);
+        if (direct) {
+            // The usual sprite: nothing between the texels and the blend.
+            p.blend.Run(row, p.target + static_cast<size_t>(y) * p.targetPitch + static_cast<size_t>(x0) * 4, n);
+            continue;
+        }
+        row = FinishRow(p, sc, row, n, colour);
+        EmitRow(p, sc, y, x0, n, row, nullptr, nullptr, depth);
+    }
+}

@@ -7,13 +7,9 @@
 // the scripts expect, and the built-in then changes nothing more.
 #pragma once
 
-#include "Files/Code/Code_Builtin.h"
+#include "Files/Graphics/Function_Graphics.h"
 
-struct TransformBuiltin {
-    const char* name;
-    BuiltinCallback callback;
-    int argc;
-};
+using TransformBuiltin = GraphicsBuiltin;
 
 // Registered always.
 extern const TransformBuiltin kTransformBuiltinsAlways[4];

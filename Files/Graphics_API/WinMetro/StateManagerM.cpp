@@ -219,8 +219,7 @@ void RebuildRasterizer() {
     GR_D3D_Context()->RSSetState(g_cache.rasterizer);
 }
 
-// The software device samples with points only for now; the linear and
-// anisotropic choices are kept in the description for when it does more.
+// The software device filters anisotropic sampling as linear.
 void RebuildSampler(int stage) {
     const uint32_t* s = g_cache.desc.sampler[stage];
     GfxSamplerDesc desc;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -66,6 +67,9 @@ TEST_F(Device, BufferUsageRules) {
         {GfxUsage::Staging, 0, GFX_CPU_ACCESS_READ, 64, false, GFX_OK},
         {GfxUsage::Staging, GFX_BIND_VERTEX_BUFFER, GFX_CPU_ACCESS_READ, 64, false, GFX_E_INVALIDARG},
         {GfxUsage::Default, GFX_BIND_VERTEX_BUFFER, 0, 0, false, GFX_E_INVALIDARG},
+        // Past the largest buffer a device must take, refused before any allocation.
+        {GfxUsage::Default, GFX_BIND_VERTEX_BUFFER, 0, (128u << 20) + 1, false, GFX_E_INVALIDARG},
+        {GfxUsage::Default, GFX_BIND_VERTEX_BUFFER, 0, 0xFFFFFFFFu, false, GFX_E_INVALIDARG},
     };
     uint8_t bytes[64] = {};
     for (const Case& c : cases) {
@@ -162,6 +166,78 @@ TEST_F(Device, CopiesCheckShapesAndStayInside) {
     EXPECT_EQ(b->Level(0).texels[15], 0);
     context->CopySubresourceRegion(b.get(), 0, 0, 0, a.get(), 0, &box);
     EXPECT_EQ(b->Level(0).texels[15], 0x11);
+    // Immutable destinations refuse region copies as they refuse whole ones.
+    std::vector<uint8_t> zeros(16, 0);
+    GfxTexture2DDesc d;
+    d.width = d.height = 2, d.format = GfxFormat::R8G8B8A8_UNorm, d.usage = GfxUsage::Immutable;
+    d.bindFlags = GFX_BIND_SHADER_RESOURCE;
+    GfxSubresourceData init{zeros.data(), 8};
+    std::shared_ptr<CGfxTexture2D> fixed;
+    ASSERT_EQ(device->CreateTexture2D(d, &init, &fixed), GFX_OK);
+    context->CopySubresourceRegion(fixed.get(), 0, 0, 0, a.get(), 0, &box);
+    context->CopyResource(fixed.get(), b.get());
+    EXPECT_EQ(fixed->Level(0).texels, zeros);
+    std::shared_ptr<CGfxBuffer> frozen, source;
+    GfxSubresourceData bytes{zeros.data(), 0};
+    ASSERT_EQ(device->CreateBuffer({16, GfxUsage::Immutable, GFX_BIND_VERTEX_BUFFER, 0, 0}, &bytes, &frozen), GFX_OK);
+    ASSERT_EQ(device->CreateBuffer({16, GfxUsage::Default, GFX_BIND_VERTEX_BUFFER, 0, 0}, nullptr, &source), GFX_OK);
+    std::memset(source->Bytes(), 0x22, 16);
+    context->CopySubresourceRegion(frozen.get(), 0, 0, 0, source.get(), 0, nullptr);
+    EXPECT_EQ(frozen->Bytes()[0], 0);
+}
+
+// Present's stretch: rows copied (and reordered) at equal sizes, nearest
+// texels or the linear filter otherwise.
+TEST_F(Device, BlitCopiesAndScales) {
+    auto source = Texture(2, 2, GfxUsage::Default, GFX_BIND_SHADER_RESOURCE, 0);
+    const uint8_t texels[16] = {0, 0, 0, 255, 100, 0, 0, 255, 200, 0, 0, 255, 40, 0, 0, 255};
+    std::memcpy(source->Level(0).texels.data(), texels, 16);
+    auto same = Texture(2, 2, GfxUsage::Default, GFX_BIND_RENDER_TARGET, 0, GfxFormat::B8G8R8A8_UNorm);
+    context->BlitTexture(same.get(), source.get());
+    EXPECT_EQ(same->ReadArgb(1, 0), 0xFF640000u);
+    EXPECT_EQ(same->ReadArgb(0, 1), 0xFFC80000u);
+    auto big = Texture(4, 4, GfxUsage::Default, GFX_BIND_RENDER_TARGET, 0);
+    auto red = [&](int x, int y) { return big->Level(0).texels[(y * 4 + x) * 4]; };
+    context->BlitTexture(big.get(), source.get());
+    EXPECT_EQ(red(1, 1), 0);
+    EXPECT_EQ(red(2, 1), 100);
+    EXPECT_EQ(red(2, 3), 40);
+    context->BlitTexture(big.get(), source.get(), true);
+    // As the sampler's linear filter: centres at texel 0.25, 0.75, 1.25, 1.75.
+    const uint8_t expect[16] = {0, 25, 75, 100, 50, 59, 76, 85, 150, 126, 79, 55, 200, 160, 80, 40};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(red(i % 4, i / 4), expect[i]) << i;
+}
+
+// Inputs beyond the first of each kind reach the vertex program.
+TEST_F(Device, LayoutsCarryEveryInputToTheVertex) {
+    const float bytes[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const GfxInputElement layout[] = {{GfxSemantic::Position, 0, GfxElementFormat::R32G32B32_Float, 0},
+                                      {GfxSemantic::TexCoord, 0, GfxElementFormat::R32G32_Float, 12},
+                                      {GfxSemantic::TexCoord, 1, GfxElementFormat::R32G32_Float, 20},
+                                      {GfxSemantic::BlendWeight, 0, GfxElementFormat::R32G32B32A32_Float, 28},
+                                      {GfxSemantic::Tangent, 0, GfxElementFormat::R32G32B32_Float, 44},
+                                      {GfxSemantic::Colour, 1, GfxElementFormat::R32_Float, 56}};
+    std::shared_ptr<CGfxInputLayout> il;
+    ASSERT_EQ(device->CreateInputLayout(layout, 6, {}, &il), GFX_OK);
+    GfxVertexIn in;
+    Gfx_AssembleVertex(*il, reinterpret_cast<const uint8_t*>(bytes), in);
+    EXPECT_EQ(in.texcoord[0], 4.0f);
+    const float* second = in.Find(GfxSemantic::TexCoord, 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second[0], 6.0f);
+    EXPECT_EQ(second[2], 0.0f);
+    EXPECT_EQ(second[3], 1.0f);
+    const float* weight = in.Find(GfxSemantic::BlendWeight, 0);
+    ASSERT_NE(weight, nullptr);
+    EXPECT_EQ(weight[3], 11.0f);
+    const float* tangent = in.Find(GfxSemantic::Tangent, 0);
+    ASSERT_NE(tangent, nullptr);
+    EXPECT_EQ(tangent[2], 14.0f);
+    ASSERT_NE(in.Find(GfxSemantic::Colour, 1), nullptr);
+    EXPECT_EQ(in.Find(GfxSemantic::Colour, 1)[0], 15.0f);
+    EXPECT_EQ(in.Find(GfxSemantic::BlendIndices, 0), nullptr);
+    EXPECT_EQ(in.Find(GfxSemantic::Normal, 0)[3], 1.0f); // absent inputs read (0, 0, 0, 1)
 }
 
 TEST_F(Device, RemovedDeviceRefusesWork) {

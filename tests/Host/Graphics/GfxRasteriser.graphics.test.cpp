@@ -408,8 +408,9 @@ TEST_F(Raster, ColourWriteMaskKeepsMaskedChannels) {
 }
 
 // Source colour (255, 0, 128, 128) over destination (64, 128, 255, 255),
-// 8-bit values; expectations worked by hand on the 0..1 values, rounded to
-// the nearest byte.
+// 8-bit values; expectations worked by hand on the bytes, the blend factor
+// (0.25, 0.5, 0.75, 0.5) taken as the bytes (64, 128, 191, 128), each result
+// the nearest byte of the exact value.
 TEST_F(Raster, BlendOperationsAndFactors) {
     struct Case {
         const char* name;
@@ -440,7 +441,7 @@ TEST_F(Raster, BlendOperationsAndFactors) {
         {"inv dest colour / src alpha sat", GfxBlend::InvDestColour, GfxBlend::SrcAlphaSat, GfxBlendOp::Add,
          GfxBlend::One, GfxBlend::SrcAlphaSat, GfxBlendOp::Add, 0xFF0000BFu},
         {"blend factor / inv blend factor", GfxBlend::BlendFactor, GfxBlend::InvBlendFactor, GfxBlendOp::Add,
-         GfxBlend::BlendFactor, GfxBlend::InvBlendFactor, GfxBlendOp::Add, 0xC0A04070u},
+         GfxBlend::BlendFactor, GfxBlend::InvBlendFactor, GfxBlendOp::Add, 0xBFA04070u},
     };
     const float factor[4] = {0.25f, 0.5f, 0.75f, 0.5f};
     for (const Case& c : cases) {

@@ -1,0 +1,60 @@
+// Image decoding (PNG, JPEG, GIF from memory) into 32-bit pixels, and PNG
+// writing. A decoded image is width x height pixels of 4 bytes in the
+// memory order red, green, blue, alpha, rows from the top, no padding.
+//
+// What must stay true: a broken, truncated or hostile file is an error
+// result of its decoder, never a process exit, a read outside the data or a
+// wait for bytes that never come; images larger than kImageMaxSide on a
+// side or kImageMaxPixels in all are refused before their pixels are
+// allocated. The PNG decoder holds one image at a time (main thread only).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int32_t kImageMaxSide = 16384;
+constexpr int64_t kImageMaxPixels = int64_t{1} << 26;
+
+// --- PNG ------------------------------------------------------------------------------
+// The pixels of the held decode (valid until ReadPNG_Cleanup), or null with
+// width and height -1. With applyGlobalScale the image is first halved
+// while the texture global scale allows (ReadPNG_SetGlobalScale).
+const uint8_t* ReadPNG_Decode(const void* data, size_t size, int32_t* width, int32_t* height,
+                              bool applyGlobalScale);
+void ReadPNG_Cleanup();
+// The header's size without decoding pixels; false with -1, -1.
+bool ReadPNG_GetSize(const void* data, size_t size, int32_t* width, int32_t* height);
+// The texture global scale: a power of two, 1 until the game sets it.
+void ReadPNG_SetGlobalScale(int32_t scale);
+int32_t ReadPNG_GetGlobalScale();
+
+// --- JPEG and GIF -------------------------------------------------------------------------
+// The pixels, or an empty block with width and height -1.
+std::vector<uint8_t> JPEG_Decode(const void* data, size_t size, int32_t* width, int32_t* height);
+// The first image over the logical screen (the image placed at its own
+// offset, pixels outside it 0); an empty block with -1, -1 on failure.
+std::vector<uint8_t> GIF_Decode(const void* data, size_t size, int32_t* width, int32_t* height);
+
+// --- any of them -----------------------------------------------------------------------------
+struct DecodedImage {
+    int32_t width = -1;
+    int32_t height = -1;
+    std::vector<uint8_t> pixels;
+    bool Valid() const { return width > 0 && height > 0; }
+};
+// Picks the decoder by the first bytes (JPEG, then GIF, then PNG); a
+// decoder that fails lets the next test run.
+DecodedImage Image_Decode(const void* data, size_t size);
+
+// --- PNG writing ------------------------------------------------------------------------------
+// An 8-bit RGBA PNG of the pixels; false (out untouched) when it could not
+// be made.
+bool PNG_Encode(const uint8_t* pixels, int32_t width, int32_t height, std::vector<uint8_t>* out);
+// Writes the PNG to the path through a temporary file in the same folder
+// (made with its parents), renamed into place only when complete.
+bool PNG_WriteFile(const std::string& path, const uint8_t* pixels, int32_t width, int32_t height);
+// The save built-ins' writer: the name goes into the save area (a name that
+// climbs out of it is refused).
+bool write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32_t height);

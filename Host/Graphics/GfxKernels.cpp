@@ -1,0 +1,333 @@
+// The integer pixel kernels in their three forms and the choice between
+// them (see GfxKernels.h for the rounding contract they share).
+#include "Host/Graphics/GfxKernels.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include <immintrin.h>
+
+namespace {
+
+std::atomic<GfxKernelIsa> g_forced{GfxKernelIsa::Auto};
+
+uint32_t Channel(uint32_t p, int c) {
+    return (p >> (8 * c)) & 0xFFu;
+}
+
+// ---- scalar forms: the reference ----
+
+void ScalarRow(const GfxBlendSetup& setup, const uint8_t* src, uint8_t* dst, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t s, d;
+        std::memcpy(&s, src + 4 * i, 4);
+        std::memcpy(&d, dst + 4 * i, 4);
+        d = Gfx_BlendPixel(setup, s, d);
+        std::memcpy(dst + 4 * i, &d, 4);
+    }
+}
+
+void ScalarModulate(uint8_t* row, size_t n, uint32_t colour) {
+    for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 4; ++c)
+            row[4 * i + c] =
+                static_cast<uint8_t>(Gfx_Div255(static_cast<int32_t>(row[4 * i + c] * Channel(colour, c))));
+}
+
+void ScalarSwap(const uint8_t* src, uint8_t* dst, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t p;
+        std::memcpy(&p, src + 4 * i, 4);
+        p = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+        std::memcpy(dst + 4 * i, &p, 4);
+    }
+}
+
+void ReplaceRow(const GfxBlendSetup&, const uint8_t* src, uint8_t* dst, size_t n) {
+    if (n) std::memmove(dst, src, n * 4);
+}
+
+void KeepRow(const GfxBlendSetup&, const uint8_t*, uint8_t*, size_t) {}
+
+} // namespace
+
+uint32_t Gfx_BlendFactorByte(GfxBlend factor, bool alphaChannel, uint32_t s, uint32_t sa, uint32_t d,
+                             uint32_t da, uint32_t constant) {
+    switch (factor) {
+    case GfxBlend::One:
+        return 255;
+    case GfxBlend::SrcColour:
+        return s;
+    case GfxBlend::InvSrcColour:
+        return 255 - s;
+    case GfxBlend::SrcAlpha:
+        return sa;
+    case GfxBlend::InvSrcAlpha:
+        return 255 - sa;
+    case GfxBlend::DestAlpha:
+        return da;
+    case GfxBlend::InvDestAlpha:
+        return 255 - da;
+    case GfxBlend::DestColour:
+        return d;
+    case GfxBlend::InvDestColour:
+        return 255 - d;
+    case GfxBlend::SrcAlphaSat: // saturates to 1 in alpha
+        return alphaChannel ? 255 : std::min(sa, 255 - da);
+    case GfxBlend::BlendFactor:
+        return constant;
+    case GfxBlend::InvBlendFactor:
+        return 255 - constant;
+    default:
+        return 0;
+    }
+}
+
+uint32_t Gfx_BlendPixel(const GfxBlendSetup& setup, uint32_t src, uint32_t dst) {
+    const GfxRenderTargetBlend& b = setup.blend;
+    uint32_t out = src;
+    if (b.enable) {
+        out = 0;
+        const uint32_t sa = src >> 24, da = dst >> 24;
+        for (int c = 0; c < 4; ++c) {
+            const bool alpha = c == 3;
+            const uint32_t s = Channel(src, c), d = Channel(dst, c);
+            const uint32_t fs = Gfx_BlendFactorByte(alpha ? b.srcAlpha : b.src, alpha, s, sa, d, da,
+                                                    setup.constant[c]);
+            const uint32_t fd = Gfx_BlendFactorByte(alpha ? b.destAlpha : b.dest, alpha, s, sa, d, da,
+                                                    setup.constant[c]);
+            const int32_t ss = static_cast<int32_t>(s * fs), dd = static_cast<int32_t>(d * fd);
+            uint32_t v = 0;
+            switch (alpha ? b.opAlpha : b.op) {
+            case GfxBlendOp::Add:
+                v = Gfx_Div255(ss + dd);
+                break;
+            case GfxBlendOp::Subtract:
+                v = Gfx_Div255(ss - dd);
+                break;
+            case GfxBlendOp::RevSubtract:
+                v = Gfx_Div255(dd - ss);
+                break;
+            case GfxBlendOp::Min: // the factors take no part in min and max
+                v = std::min(s, d);
+                break;
+            case GfxBlendOp::Max:
+                v = std::max(s, d);
+                break;
+            }
+            out |= v << (8 * c);
+        }
+    }
+    return (out & ~setup.keep) | (dst & setup.keep);
+}
+
+// ---- SSE2 ----
+
+namespace sse2 {
+
+using V = __m128i;
+constexpr size_t kPx = 4;
+constexpr uint32_t kAll = 0xFFFFu;
+#define KK_END() ((void)0)
+inline V Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+inline void Store(uint8_t* p, V v) { _mm_storeu_si128(reinterpret_cast<V*>(p), v); }
+inline V Load32(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+}
+inline void Store32(uint8_t* p, V v) {
+    const int32_t x = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &x, 4);
+}
+inline V LoadPartial(const uint8_t* p, size_t r) {
+    if (r == 1) return Load32(p);
+    const V lo = _mm_loadl_epi64(reinterpret_cast<const V*>(p));
+    return r == 2 ? lo : _mm_unpacklo_epi64(lo, Load32(p + 8));
+}
+inline void StorePartial(uint8_t* p, V v, size_t r) {
+    if (r == 1) return Store32(p, v);
+    _mm_storel_epi64(reinterpret_cast<V*>(p), v);
+    if (r == 3) Store32(p + 8, _mm_srli_si128(v, 8));
+}
+inline V Zero() { return _mm_setzero_si128(); }
+inline V Set1_32(int32_t v) { return _mm_set1_epi32(v); }
+inline V Set1_16(int16_t v) { return _mm_set1_epi16(v); }
+inline V Set1_64(int64_t v) { return _mm_set1_epi64x(v); }
+inline V Unlo8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
+inline V Unhi8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
+inline V Unlo16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
+inline V Unhi16(V a, V b) { return _mm_unpackhi_epi16(a, b); }
+inline V MulLo16(V a, V b) { return _mm_mullo_epi16(a, b); }
+inline V Add16(V a, V b) { return _mm_add_epi16(a, b); }
+inline V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
+inline V Srli16(V a, int n) { return _mm_srli_epi16(a, n); }
+inline V Add32(V a, V b) { return _mm_add_epi32(a, b); }
+inline V Srai32(V a, int n) { return _mm_srai_epi32(a, n); }
+inline V Madd16(V a, V b) { return _mm_madd_epi16(a, b); }
+inline V PackS32(V a, V b) { return _mm_packs_epi32(a, b); }
+inline V PackUS16(V a, V b) { return _mm_packus_epi16(a, b); }
+inline V AddSU8(V a, V b) { return _mm_adds_epu8(a, b); }
+inline V And(V a, V b) { return _mm_and_si128(a, b); }
+inline V Or(V a, V b) { return _mm_or_si128(a, b); }
+inline V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
+inline V CmpEq32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
+inline int MoveMask8(V a) { return _mm_movemask_epi8(a); }
+inline V Min16(V a, V b) { return _mm_min_epi16(a, b); }
+inline V Max16(V a, V b) { return _mm_max_epi16(a, b); }
+inline V BcastAlpha16(V a) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(a, 0xFF), 0xFF); }
+inline V SwapRB(V p) {
+    const V ga = _mm_set1_epi32(static_cast<int32_t>(0xFF00FF00u));
+    const V rb = _mm_andnot_si128(ga, p);
+    return _mm_or_si128(_mm_and_si128(p, ga), _mm_or_si128(_mm_srli_epi32(rb, 16), _mm_slli_epi32(rb, 16)));
+}
+#include "Host/Graphics/GfxKernelLanes.inc"
+#undef KK_END
+
+} // namespace sse2
+
+// ---- AVX2 ----
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+
+using V = __m256i;
+constexpr size_t kPx = 8;
+constexpr uint32_t kAll = 0xFFFFFFFFu;
+#define KK_END() _mm256_zeroupper()
+inline V Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+inline void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
+inline V PartialMask(size_t r) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(r)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+inline V LoadPartial(const uint8_t* p, size_t r) {
+    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), PartialMask(r));
+}
+inline void StorePartial(uint8_t* p, V v, size_t r) {
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), PartialMask(r), v);
+}
+inline V Zero() { return _mm256_setzero_si256(); }
+inline V Set1_32(int32_t v) { return _mm256_set1_epi32(v); }
+inline V Set1_16(int16_t v) { return _mm256_set1_epi16(v); }
+inline V Set1_64(int64_t v) { return _mm256_set1_epi64x(v); }
+inline V Unlo8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
+inline V Unhi8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
+inline V Unlo16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
+inline V Unhi16(V a, V b) { return _mm256_unpackhi_epi16(a, b); }
+inline V MulLo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
+inline V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
+inline V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
+inline V Srli16(V a, int n) { return _mm256_srli_epi16(a, n); }
+inline V Add32(V a, V b) { return _mm256_add_epi32(a, b); }
+inline V Srai32(V a, int n) { return _mm256_srai_epi32(a, n); }
+inline V Madd16(V a, V b) { return _mm256_madd_epi16(a, b); }
+inline V PackS32(V a, V b) { return _mm256_packs_epi32(a, b); }
+inline V PackUS16(V a, V b) { return _mm256_packus_epi16(a, b); }
+inline V AddSU8(V a, V b) { return _mm256_adds_epu8(a, b); }
+inline V And(V a, V b) { return _mm256_and_si256(a, b); }
+inline V Or(V a, V b) { return _mm256_or_si256(a, b); }
+inline V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }
+inline V CmpEq32(V a, V b) { return _mm256_cmpeq_epi32(a, b); }
+inline int MoveMask8(V a) { return _mm256_movemask_epi8(a); }
+inline V Min16(V a, V b) { return _mm256_min_epi16(a, b); }
+inline V Max16(V a, V b) { return _mm256_max_epi16(a, b); }
+inline V BcastAlpha16(V a) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a, 0xFF), 0xFF); }
+inline V SwapRB(V p) {
+    const V ga = _mm256_set1_epi32(static_cast<int32_t>(0xFF00FF00u));
+    const V rb = _mm256_andnot_si256(ga, p);
+    return _mm256_or_si256(_mm256_and_si256(p, ga),
+                           _mm256_or_si256(_mm256_srli_epi32(rb, 16), _mm256_slli_epi32(rb, 16)));
+}
+#include "Host/Graphics/GfxKernelLanes.inc"
+#undef KK_END
+
+} // namespace avx2
+#pragma GCC pop_options
+
+bool Gfx_CpuHasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+void Gfx_ForceKernelIsa(GfxKernelIsa isa) {
+    g_forced.store(isa, std::memory_order_relaxed);
+}
+
+GfxKernelIsa Gfx_ActiveKernelIsa() {
+    const GfxKernelIsa forced = g_forced.load(std::memory_order_relaxed);
+    if (forced == GfxKernelIsa::Scalar || forced == GfxKernelIsa::Sse2) return forced;
+    return Gfx_CpuHasAvx2() ? GfxKernelIsa::Avx2 : GfxKernelIsa::Sse2;
+}
+
+GfxBlendKernel Gfx_ChooseBlendKernel(const GfxRenderTargetBlend& blend, const float factor[4], bool targetBgra,
+                                     GfxKernelIsa isa) {
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    GfxBlendKernel k;
+    k.setup.blend = blend;
+    const int order[4] = {targetBgra ? 2 : 0, 1, targetBgra ? 0 : 2, 3}; // byte of red, green, blue, alpha
+    for (int c = 0; c < 4; ++c)
+        k.setup.constant[order[c]] = static_cast<uint8_t>(Gfx_UnitToByte(factor ? factor[c] : 0.0f));
+    for (int c = 0; c < 4; ++c)
+        if (!(blend.writeMask & (1u << c))) k.setup.keep |= 0xFFu << (8 * order[c]);
+    const GfxRenderTargetBlend& b = blend;
+    const bool adds = b.op == GfxBlendOp::Add && b.opAlpha == GfxBlendOp::Add;
+    const bool srcAlpha = b.src == GfxBlend::SrcAlpha &&
+                          (b.srcAlpha == GfxBlend::SrcAlpha || b.srcAlpha == GfxBlend::SrcColour);
+    const bool full = k.setup.keep == 0;
+    if ((blend.writeMask & 0xF) == 0)
+        k.kind = GfxBlendKind::Keep;
+    else if (full && (!b.enable || (adds && b.src == GfxBlend::One && b.srcAlpha == GfxBlend::One &&
+                                    b.dest == GfxBlend::Zero && b.destAlpha == GfxBlend::Zero)))
+        k.kind = GfxBlendKind::Replace;
+    else if (full && b.enable && adds && srcAlpha && b.dest == GfxBlend::InvSrcAlpha &&
+             (b.destAlpha == GfxBlend::InvSrcAlpha || b.destAlpha == GfxBlend::InvSrcColour))
+        k.kind = GfxBlendKind::Normal;
+    else if (full && b.enable && adds && srcAlpha && b.dest == GfxBlend::One && b.destAlpha == GfxBlend::One)
+        k.kind = GfxBlendKind::Add;
+    else
+        k.kind = GfxBlendKind::Generic;
+    k.zeroAlphaKeeps = k.kind == GfxBlendKind::Keep || k.kind == GfxBlendKind::Normal || k.kind == GfxBlendKind::Add;
+    switch (k.kind) {
+    case GfxBlendKind::Keep:
+        k.run = KeepRow;
+        break;
+    case GfxBlendKind::Replace:
+        k.run = ReplaceRow;
+        break;
+    case GfxBlendKind::Normal:
+        k.run = isa == GfxKernelIsa::Avx2 ? avx2::NormalRow : isa == GfxKernelIsa::Sse2 ? sse2::NormalRow : ScalarRow;
+        break;
+    case GfxBlendKind::Add:
+        k.run = isa == GfxKernelIsa::Avx2 ? avx2::AddRow : isa == GfxKernelIsa::Sse2 ? sse2::AddRow : ScalarRow;
+        break;
+    case GfxBlendKind::Generic:
+        k.run = isa == GfxKernelIsa::Avx2 ? avx2::GenericRow
+                : isa == GfxKernelIsa::Sse2 ? sse2::GenericRow
+                                            : ScalarRow;
+        break;
+    }
+    return k;
+}
+
+void Gfx_ModulateRow(GfxKernelIsa isa, uint8_t* row, size_t n, uint32_t colour) {
+    if (colour == 0xFFFFFFFFu) return;
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    if (isa == GfxKernelIsa::Avx2)
+        avx2::ModulateRow(row, n, colour);
+    else if (isa == GfxKernelIsa::Sse2)
+        sse2::ModulateRow(row, n, colour);
+    else
+        ScalarModulate(row, n, colour);
+}
+
+void Gfx_SwapRedBlueRow(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n) {
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    if (isa == GfxKernelIsa::Avx2)
+        avx2::SwapRow(src, dst, n);
+    else if (isa == GfxKernelIsa::Sse2)
+        sse2::SwapRow(src, dst, n);
+    else
+        ScalarSwap(src, dst, n);
+}

@@ -1,0 +1,89 @@
+// The integer pixel kernels of the software device: blending a row of
+// source pixels into a row of an 8-bit target, modulating a row by a
+// colour, and swapping byte orders, each in a scalar, an SSE2 and an AVX2
+// form chosen once per draw.
+// What must stay true: the three forms give the same bytes for every input.
+// Every 8-bit result is the nearest byte of the exact value: a blend of
+// bytes s and d with byte factors fs and fd stores
+// clamp(round((s*fs OP d*fd) / 255)) (no ties exist, 255 is odd). The
+// vector forms compute round(x / 255) for 0 <= x <= 65025 as
+// ((x+128) + ((x+128) >> 8)) >> 8, which a test checks for every x. Only
+// the AVX2 form is built with the AVX2 target; each of its functions ends
+// with _mm256_zeroupper() so SSE code after it runs at full speed.
+#pragma once
+
+#include "Host/Graphics/GfxTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+
+enum class GfxKernelIsa : uint8_t { Auto, Scalar, Sse2, Avx2 };
+
+// Forces the kernels of every later draw (tests and benchmarks compare
+// them); Auto takes the best the processor runs. A form the processor
+// cannot run falls back to the next lower one.
+void Gfx_ForceKernelIsa(GfxKernelIsa isa);
+// The form draws use now (never Auto).
+GfxKernelIsa Gfx_ActiveKernelIsa();
+bool Gfx_CpuHasAvx2();
+
+// round(x / 255) clamped to 0..255, for any x the blends produce.
+inline uint32_t Gfx_Div255(int32_t x) {
+    if (x <= 0) return 0;
+    if (x >= 65025) return 255;
+    return static_cast<uint32_t>((2 * x + 255) / 510);
+}
+// The shift form the vector kernels use; equal to Gfx_Div255 on 0..65025.
+inline uint32_t Gfx_Div255Shift(uint32_t x) {
+    const uint32_t y = x + 128;
+    return (y + (y >> 8)) >> 8;
+}
+
+// How a blend state writes, decided once per draw.
+enum class GfxBlendKind : uint8_t {
+    Keep,    // nothing reaches the target (write mask 0)
+    Replace, // the source replaces the pixel
+    Normal,  // s*a + d*(255-a) in every channel
+    Add,     // d + s*a in every channel, saturated
+    Generic  // any factors, operations and write mask
+};
+
+struct GfxBlendSetup {
+    GfxRenderTargetBlend blend;
+    uint8_t constant[4] = {0, 0, 0, 0}; // the blend factor as bytes, in target byte order
+    uint32_t keep = 0;                  // bytes of a pixel the write mask leaves alone
+};
+
+using GfxBlendRowFn = void (*)(const GfxBlendSetup& setup, const uint8_t* src, uint8_t* dst, size_t n);
+
+struct GfxBlendKernel {
+    GfxBlendKind kind = GfxBlendKind::Replace;
+    GfxBlendSetup setup;
+    GfxBlendRowFn run = nullptr;
+    // Source alpha 0 leaves a pixel exactly as it was.
+    bool zeroAlphaKeeps = false;
+    void Run(const uint8_t* src, uint8_t* dst, size_t n) const { run(setup, src, dst, n); }
+};
+
+// The kernel of a blend state for a target of the given byte order; the
+// source rows it blends are in the target's byte order.
+GfxBlendKernel Gfx_ChooseBlendKernel(const GfxRenderTargetBlend& blend, const float factor[4], bool targetBgra,
+                                     GfxKernelIsa isa);
+
+// row[i] = round(row[i] * colour / 255) byte by byte; colour in the row's order.
+void Gfx_ModulateRow(GfxKernelIsa isa, uint8_t* row, size_t n, uint32_t colour);
+// Copies n pixels swapping their first and third bytes (RGBA <-> BGRA).
+void Gfx_SwapRedBlueRow(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n);
+
+// A float colour channel as its byte: clamped, scaled, rounded half up (NaN is 0).
+inline uint32_t Gfx_UnitToByte(float v) {
+    const float c = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+    return static_cast<uint32_t>(c * 255.0f + 0.5f);
+}
+// A blend factor of either side as a byte, from source and destination bytes
+// (alpha in byte 3) and the constant factor; `alphaChannel` picks the alpha
+// form of the factor.
+uint32_t Gfx_BlendFactorByte(GfxBlend factor, bool alphaChannel, uint32_t s, uint32_t sa, uint32_t d,
+                             uint32_t da, uint32_t constant);
+// The scalar reference of one pixel (both in target byte order).
+uint32_t Gfx_BlendPixel(const GfxBlendSetup& setup, uint32_t src, uint32_t dst);

@@ -1,0 +1,160 @@
+// The integer sampler: texture coordinates as 16.16 texel-space positions,
+// wrap, mirror, clamp and border addressing, point sampling and linear
+// filtering with 8-bit weights, and the choice of mip level.
+// What must stay true: a position names its texel exactly (the floor of
+// the position), so a sprite drawn at 1:1 with linear filtering reads
+// whole texels with zero weights and takes the same bytes as point
+// sampling; the general path and the integer path sample through the same
+// functions.
+#include "Host/Graphics/GfxDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int64_t kTexelLimit = int64_t{1} << 40;
+
+uint32_t ReadTexel(const GfxMipLevel& level, int64_t x, int64_t y) {
+    uint32_t t;
+    std::memcpy(&t, &level.texels[static_cast<size_t>(y) * level.rowPitch + static_cast<size_t>(x) * 4], 4);
+    return t;
+}
+
+uint32_t Fetch(const GfxSamplerSetup& s, const GfxMipLevel& level, int64_t iu, int64_t iv) {
+    const int64_t x = Gfx_AddressTexel(iu, level.width, s.addressU);
+    const int64_t y = Gfx_AddressTexel(iv, level.height, s.addressV);
+    if (x < 0 || y < 0) return s.border;
+    return ReadTexel(level, x, y);
+}
+
+// The float texel index of the general addressing, for coordinates whose
+// product with the size lies beyond the range of int.
+int WideAddress(float product, uint32_t size, GfxAddress mode) {
+    const float scaled = std::floor(product);
+    if (!std::isfinite(scaled)) return 0;
+    const double d = static_cast<double>(scaled), dn = static_cast<double>(size);
+    switch (mode) {
+    case GfxAddress::Wrap:
+        return static_cast<int>(d - std::floor(d / dn) * dn);
+    case GfxAddress::Mirror: {
+        const double m = d - std::floor(d / (2.0 * dn)) * 2.0 * dn;
+        return static_cast<int>(m < dn ? m : 2.0 * dn - 1.0 - m);
+    }
+    case GfxAddress::Border:
+        return -1;
+    case GfxAddress::Clamp:
+        break;
+    }
+    return d < 0.0 ? 0 : static_cast<int>(size) - 1;
+}
+
+} // namespace
+
+int64_t Gfx_AddressTexel(int64_t i, uint32_t size, GfxAddress mode) {
+    const int64_t n = size;
+    switch (mode) {
+    case GfxAddress::Wrap:
+        if ((n & (n - 1)) == 0) return i & (n - 1);
+        return ((i % n) + n) % n;
+    case GfxAddress::Mirror: {
+        const int64_t m = ((i % (2 * n)) + 2 * n) % (2 * n);
+        return m < n ? m : 2 * n - 1 - m;
+    }
+    case GfxAddress::Border:
+        return i < 0 || i >= n ? -1 : i;
+    case GfxAddress::Clamp:
+        break;
+    }
+    return i < 0 ? 0 : (i >= n ? n - 1 : i);
+}
+
+int Gfx_TexelIndex(float coord, uint32_t size, GfxAddress mode) {
+    const float product = coord * static_cast<float>(size);
+    if (!(product > -1073741824.0f && product < 1073741824.0f)) return WideAddress(product, size, mode);
+    int s = static_cast<int>(product); // floor, without a library call
+    if (static_cast<float>(s) > product) --s;
+    return static_cast<int>(Gfx_AddressTexel(s, size, mode));
+}
+
+int64_t Gfx_TexelFixed(float coord, uint32_t size) {
+    const double d = std::floor(static_cast<double>(coord) * static_cast<double>(size) * 65536.0 + 0.5);
+    if (!(d == d)) return 0; // NaN
+    if (d >= static_cast<double>(kTexelLimit)) return kTexelLimit;
+    if (d <= -static_cast<double>(kTexelLimit)) return -kTexelLimit;
+    return static_cast<int64_t>(d);
+}
+
+void Gfx_SetupSampler(const GfxTextureUnit& unit, GfxSamplerSetup& out) {
+    out = GfxSamplerSetup();
+    const CGfxTexture2D* t = unit.texture;
+    const GfxFormat format = t ? t->GetDesc().format : GfxFormat::Unknown;
+    if ((format == GfxFormat::R8G8B8A8_UNorm || format == GfxFormat::B8G8R8A8_UNorm) && t->LevelCount() > 0) {
+        out.texture = t;
+        out.bgra = format == GfxFormat::B8G8R8A8_UNorm;
+    }
+    const GfxSamplerDesc& d = unit.sampler;
+    out.linear = d.filter != GfxFilter::Point;
+    out.mipmaps = d.mipmaps;
+    out.addressU = d.addressU;
+    out.addressV = d.addressV;
+    const int order[4] = {out.bgra ? 2 : 0, 1, out.bgra ? 0 : 2, 3};
+    for (int c = 0; c < 4; ++c)
+        out.border |= Gfx_UnitToByte(d.borderColour[c]) << (8 * order[c]);
+    out.lodBias = d.mipLodBias;
+    out.minLod = d.minLod;
+    out.maxLod = d.maxLod;
+}
+
+uint32_t Gfx_SelectMip(const GfxSamplerSetup& s, double dudx, double dvdx, double dudy, double dvdy) {
+    if (!s.texture || s.texture->LevelCount() <= 1) return 0;
+    const double rho = std::max(std::sqrt(dudx * dudx + dvdx * dvdx), std::sqrt(dudy * dudy + dvdy * dvdy));
+    if (!(rho > 0.0) || !std::isfinite(rho)) return 0;
+    double lod = std::log2(rho) + static_cast<double>(s.lodBias);
+    lod = std::min(lod, static_cast<double>(s.maxLod));
+    lod = std::max(lod, static_cast<double>(s.minLod));
+    if (!(lod > 0.0)) return 0; // magnified
+    const double level = std::floor(lod + 0.5);
+    const double last = static_cast<double>(s.texture->LevelCount() - 1);
+    return static_cast<uint32_t>(std::min(level, last));
+}
+
+uint32_t Gfx_SampleTexel(const GfxSamplerSetup& s, uint32_t mip, int64_t u, int64_t v) {
+    if (!s.texture) return 0;
+    const GfxMipLevel& level = s.texture->Level(mip);
+    u >>= mip;
+    v >>= mip;
+    if (!s.linear) return Fetch(s, level, u >> 16, v >> 16);
+    // Texel centres lie at +0.5: step back half a texel and weigh the four
+    // texels around the position by its 8-bit fractions.
+    const int64_t pu = u - 32768, pv = v - 32768;
+    const int64_t iu = pu >> 16, iv = pv >> 16;
+    const uint32_t fu = static_cast<uint32_t>(pu >> 8) & 0xFFu, fv = static_cast<uint32_t>(pv >> 8) & 0xFFu;
+    const uint32_t t00 = Fetch(s, level, iu, iv);
+    if (fu == 0 && fv == 0) return t00;
+    const uint32_t t10 = Fetch(s, level, iu + 1, iv);
+    const uint32_t t01 = Fetch(s, level, iu, iv + 1);
+    const uint32_t t11 = Fetch(s, level, iu + 1, iv + 1);
+    uint32_t out = 0;
+    for (int c = 0; c < 32; c += 8) {
+        const uint32_t top = ((t00 >> c) & 0xFFu) * (256 - fu) + ((t10 >> c) & 0xFFu) * fu;
+        const uint32_t bottom = ((t01 >> c) & 0xFFu) * (256 - fu) + ((t11 >> c) & 0xFFu) * fu;
+        out |= ((top * (256 - fv) + bottom * fv + 32768) >> 16) << c;
+    }
+    return out;
+}
+
+void Gfx_SampleUnit(const GfxTextureUnit& unit, float u, float v, float out[4]) {
+    GfxSamplerSetup s;
+    Gfx_SetupSampler(unit, s);
+    if (!s.texture) {
+        out[0] = out[1] = out[2] = out[3] = 0.0f;
+        return;
+    }
+    const GfxMipLevel& level = s.texture->Level(0);
+    const uint32_t t = Gfx_SampleTexel(s, 0, Gfx_TexelFixed(u, level.width), Gfx_TexelFixed(v, level.height));
+    const int order[4] = {s.bgra ? 2 : 0, 1, s.bgra ? 0 : 2, 3};
+    for (int c = 0; c < 4; ++c)
+        out[c] = static_cast<float>((t >> (8 * order[c])) & 0xFFu) / 255.0f;
+}

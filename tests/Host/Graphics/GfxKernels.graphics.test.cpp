@@ -1,0 +1,158 @@
+// The pixel kernels: the rounding the vector forms use against the exact
+// nearest byte, and the scalar, SSE2 and AVX2 forms against each other on
+// random rows for the blend modes the game sets and for any blend state.
+#include "Host/Graphics/GfxKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+TEST(Kernels, ShiftRoundingIsTheNearestByteForEveryBlend) {
+    // s*a + d*(255-a) over all 2^24 bytes s, a, d, and every sum up to
+    // 255*255 besides.
+    for (uint32_t x = 0; x <= 65025; ++x)
+        ASSERT_EQ(Gfx_Div255Shift(x), (2 * x + 255) / 510) << x;
+    for (uint32_t s = 0; s < 256; ++s)
+        for (uint32_t a = 0; a < 256; ++a)
+            for (uint32_t d = 0; d < 256; ++d) {
+                const uint32_t x = s * a + d * (255 - a);
+                const double exact = x / 255.0;
+                const uint32_t nearest = static_cast<uint32_t>(exact + 0.5);
+                if (Gfx_Div255Shift(x) != nearest) FAIL() << s << " " << a << " " << d;
+            }
+}
+
+std::vector<GfxKernelIsa> Forms() {
+    std::vector<GfxKernelIsa> forms = {GfxKernelIsa::Scalar, GfxKernelIsa::Sse2};
+    if (Gfx_CpuHasAvx2()) forms.push_back(GfxKernelIsa::Avx2);
+    return forms;
+}
+
+struct Rows {
+    std::mt19937 rng;
+    explicit Rows(uint32_t seed) : rng(seed) {}
+    uint32_t Int(uint32_t n) { return static_cast<uint32_t>(rng() % n); }
+    // Plenty of the values that take early outs: alpha 0 and 255, and runs
+    // of them long enough to fill whole vectors.
+    std::vector<uint8_t> Row(size_t n, bool runs) {
+        std::vector<uint8_t> row(n * 4);
+        const uint32_t mode = Int(4);
+        for (size_t i = 0; i < n; ++i) {
+            for (int c = 0; c < 4; ++c)
+                row[4 * i + c] = static_cast<uint8_t>(Int(256));
+            if (runs && mode != 3) row[4 * i + 3] = mode == 0 ? 0 : mode == 1 ? 255 : row[4 * i + 3];
+            else if (Int(4) == 0) row[4 * i + 3] = Int(2) ? 0 : 255;
+        }
+        return row;
+    }
+};
+
+GfxRenderTargetBlend Mode(GfxBlend src, GfxBlend dest, GfxBlendOp op = GfxBlendOp::Add) {
+    GfxRenderTargetBlend b;
+    b.enable = true;
+    b.src = b.srcAlpha = src;
+    b.dest = b.destAlpha = dest;
+    b.op = b.opAlpha = op;
+    return b;
+}
+
+void ExpectFormsAgree(const GfxRenderTargetBlend& blend, const float factor[4], Rows& rows, const char* name) {
+    for (int trial = 0; trial < 40; ++trial) {
+        const size_t n = rows.Int(70);
+        const bool bgra = rows.Int(2);
+        const std::vector<uint8_t> src = rows.Row(n, trial & 1), dst = rows.Row(n, false);
+        std::vector<uint8_t> first;
+        for (GfxKernelIsa isa : Forms()) {
+            const GfxBlendKernel k = Gfx_ChooseBlendKernel(blend, factor, bgra, isa);
+            std::vector<uint8_t> out = dst;
+            k.Run(src.data(), out.data(), n);
+            if (isa == GfxKernelIsa::Scalar) {
+                // The scalar row is the pixel reference, pixel by pixel.
+                for (size_t i = 0; i < n; ++i) {
+                    uint32_t s, d, o;
+                    std::memcpy(&s, &src[4 * i], 4);
+                    std::memcpy(&d, &dst[4 * i], 4);
+                    std::memcpy(&o, &out[4 * i], 4);
+                    ASSERT_EQ(o, Gfx_BlendPixel(k.setup, s, d)) << name;
+                }
+                first = out;
+            } else {
+                ASSERT_EQ(out, first) << name << " form " << static_cast<int>(isa) << " n " << n;
+            }
+        }
+    }
+}
+
+TEST(Kernels, FormsAgreeOnTheGameBlendModes) {
+    Rows rows(7);
+    const float factor[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    ExpectFormsAgree(Mode(GfxBlend::SrcAlpha, GfxBlend::InvSrcAlpha), factor, rows, "normal");
+    ExpectFormsAgree(Mode(GfxBlend::SrcAlpha, GfxBlend::One), factor, rows, "add");
+    ExpectFormsAgree(Mode(GfxBlend::SrcAlpha, GfxBlend::InvSrcColour), factor, rows, "max");
+    ExpectFormsAgree(Mode(GfxBlend::Zero, GfxBlend::InvSrcColour), factor, rows, "subtract");
+    GfxRenderTargetBlend off;
+    ExpectFormsAgree(off, factor, rows, "no blending");
+    GfxRenderTargetBlend masked = Mode(GfxBlend::SrcAlpha, GfxBlend::InvSrcAlpha);
+    masked.writeMask = 0x7;
+    ExpectFormsAgree(masked, factor, rows, "normal without alpha writes");
+    // The kinds the game's modes are given, so each form's fast path is the one compared.
+    EXPECT_EQ(Gfx_ChooseBlendKernel(Mode(GfxBlend::SrcAlpha, GfxBlend::InvSrcAlpha), factor, false,
+                                    GfxKernelIsa::Sse2)
+                  .kind,
+              GfxBlendKind::Normal);
+    EXPECT_EQ(Gfx_ChooseBlendKernel(Mode(GfxBlend::SrcAlpha, GfxBlend::One), factor, false, GfxKernelIsa::Sse2).kind,
+              GfxBlendKind::Add);
+}
+
+TEST(Kernels, FormsAgreeOnAnyBlendState) {
+    static const GfxBlend kFactors[] = {
+        GfxBlend::Zero,         GfxBlend::One,          GfxBlend::SrcColour,     GfxBlend::InvSrcColour,
+        GfxBlend::SrcAlpha,     GfxBlend::InvSrcAlpha,  GfxBlend::DestAlpha,     GfxBlend::InvDestAlpha,
+        GfxBlend::DestColour,   GfxBlend::InvDestColour, GfxBlend::SrcAlphaSat,  GfxBlend::BlendFactor,
+        GfxBlend::InvBlendFactor};
+    Rows rows(11);
+    for (int i = 0; i < 300; ++i) {
+        GfxRenderTargetBlend b;
+        b.enable = rows.Int(6) != 0;
+        b.src = kFactors[rows.Int(13)], b.dest = kFactors[rows.Int(13)];
+        b.srcAlpha = kFactors[rows.Int(13)], b.destAlpha = kFactors[rows.Int(13)];
+        b.op = static_cast<GfxBlendOp>(1 + rows.Int(5));
+        b.opAlpha = rows.Int(2) ? b.op : static_cast<GfxBlendOp>(1 + rows.Int(5));
+        b.writeMask = rows.Int(3) ? 0xF : static_cast<uint8_t>(rows.Int(16));
+        const float factor[4] = {rows.Int(256) / 255.0f, rows.Int(256) / 255.0f, rows.Int(256) / 255.0f,
+                                 rows.Int(256) / 255.0f};
+        ExpectFormsAgree(b, factor, rows, "random state");
+    }
+}
+
+TEST(Kernels, ModulateAndSwapFormsAgree) {
+    Rows rows(3);
+    for (int trial = 0; trial < 100; ++trial) {
+        const size_t n = rows.Int(70);
+        const std::vector<uint8_t> src = rows.Row(n, false);
+        const uint32_t colour = rows.Int(4) ? static_cast<uint32_t>(rows.rng()) : 0xFF8040C0u;
+        std::vector<uint8_t> modulated[3], swapped[3];
+        int f = 0;
+        for (GfxKernelIsa isa : Forms()) {
+            modulated[f] = src;
+            Gfx_ModulateRow(isa, modulated[f].data(), n, colour);
+            swapped[f].resize(src.size());
+            Gfx_SwapRedBlueRow(isa, src.data(), swapped[f].data(), n);
+            ASSERT_EQ(modulated[f], modulated[0]);
+            ASSERT_EQ(swapped[f], swapped[0]);
+            ++f;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            ASSERT_EQ(swapped[0][4 * i], src[4 * i + 2]);
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(modulated[0][4 * i + c],
+                          Gfx_Div255(static_cast<int32_t>(src[4 * i + c] * ((colour >> (8 * c)) & 0xFF))));
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,603 @@
+// The integer pixel pipe: its kernel forms give the same bytes on random
+// scenes; sprite rectangles come out as their two triangles would draw
+// them; goldens of the top-left rule on edges through pixel centres and of
+// depth ties on both paths; the sampler's addressing and linear filter
+// against hand-computed texels; mip selection; viewports beyond the
+// device's bounds.
+#include "Host/Graphics/GfxDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Vertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+
+struct Scene {
+    std::mt19937 rng;
+    explicit Scene(uint32_t seed) : rng(seed) {}
+    float Real(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+    uint32_t Int(uint32_t n) { return static_cast<uint32_t>(rng() % n); }
+    bool Coin(uint32_t inN = 2) { return Int(inN) == 0; }
+    uint8_t Byte() { return Coin(4) ? (Coin() ? 0 : 255) : static_cast<uint8_t>(Int(256)); }
+    uint32_t Colour() {
+        if (Coin(3)) return 0xFFFFFFFFu;
+        return Byte() | Byte() << 8 | Byte() << 16 | static_cast<uint32_t>(Byte()) << 24;
+    }
+};
+
+struct Pipe : ::testing::Test {
+    std::shared_ptr<CGfxDevice> device;
+    std::shared_ptr<CGfxContext> context;
+    uint32_t width = 37, height = 29; // odd, so rows end mid-vector
+
+    void SetUp() override {
+        Gfx_SetDeviceProfile(GfxDeviceProfile());
+        const GfxFeatureLevel level = GfxFeatureLevel::Level_11_0;
+        ASSERT_EQ(Gfx_CreateDevice(GfxDriverType::Warp, &level, 1, &device, nullptr, &context), GFX_OK);
+    }
+    void TearDown() override { Gfx_ForceKernelIsa(GfxKernelIsa::Auto); }
+
+    std::shared_ptr<CGfxBuffer> Buffer(const void* data, uint32_t size, uint32_t bind) {
+        GfxBufferDesc desc;
+        desc.byteWidth = size;
+        desc.bindFlags = bind;
+        GfxSubresourceData init{data, 0};
+        std::shared_ptr<CGfxBuffer> buffer;
+        EXPECT_EQ(device->CreateBuffer(desc, &init, &buffer), GFX_OK);
+        return buffer;
+    }
+    std::shared_ptr<CGfxTexture2D> Texture(uint32_t w, uint32_t h, GfxFormat format, uint32_t bind,
+                                           const std::vector<uint8_t>* texels, uint32_t levels = 1) {
+        GfxTexture2DDesc d;
+        d.width = w, d.height = h, d.format = format, d.bindFlags = bind, d.mipLevels = levels;
+        std::vector<GfxSubresourceData> init;
+        size_t at = 0;
+        for (uint32_t l = 0; l < levels && texels; ++l) {
+            const uint32_t lw = std::max(1u, w >> l), lh = std::max(1u, h >> l);
+            init.push_back({texels->data() + at, lw * 4});
+            at += static_cast<size_t>(lw) * lh * 4;
+        }
+        std::shared_ptr<CGfxTexture2D> texture;
+        EXPECT_EQ(device->CreateTexture2D(d, texels ? init.data() : nullptr, &texture), GFX_OK);
+        return texture;
+    }
+    void Shaders(bool textured) {
+        std::shared_ptr<CGfxVertexShader> vs;
+        std::shared_ptr<CGfxPixelShader> ps;
+        const GfxBuiltinShader which = textured ? GfxBuiltinShader::TexturedD : GfxBuiltinShader::ColourC;
+        ASSERT_EQ(device->CreateVertexShader(which, &vs), GFX_OK);
+        ASSERT_EQ(device->CreatePixelShader(which, &ps), GFX_OK);
+        const GfxInputElement layout[] = {{GfxSemantic::Position, 0, GfxElementFormat::R32G32B32_Float, 0},
+                                          {GfxSemantic::Colour, 0, GfxElementFormat::R8G8B8A8_UNorm, 12},
+                                          {GfxSemantic::TexCoord, 0, GfxElementFormat::R32G32_Float, 16}};
+        std::shared_ptr<CGfxInputLayout> il;
+        ASSERT_EQ(device->CreateInputLayout(layout, 3, vs->Signature(), &il), GFX_OK);
+        context->VSSetShader(vs);
+        context->PSSetShader(ps);
+        context->IASetInputLayout(il);
+    }
+    // Pixels onto clip space, y down; a w growing with z when `perspective`.
+    void Matrices(float perspective = 0.0f) {
+        float m[48] = {};
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < 4; ++i)
+                m[k * 16 + i * 5] = 1.0f;
+        float* wvp = &m[32];
+        wvp[0] = 2.0f / static_cast<float>(width), wvp[5] = -2.0f / static_cast<float>(height);
+        wvp[12] = -1.0f, wvp[13] = 1.0f, wvp[11] = perspective;
+        context->VSSetConstantBuffer(0, Buffer(m, sizeof m, GFX_BIND_CONSTANT_BUFFER));
+    }
+    void Material(bool fog, bool alphaTest, const float fogColour[3], float alphaRef) {
+        const float vertexMaterial[4] = {0, 0, 0, 1}; // fog factor = view depth, saturated
+        const int32_t fogOn = fog ? 1 : 0, testOn = alphaTest ? 1 : 0;
+        uint8_t vm[16];
+        std::memcpy(vm, vertexMaterial, 16);
+        std::memcpy(vm + 4, &fogOn, 4);
+        context->VSSetConstantBuffer(1, Buffer(vm, 16, GFX_BIND_CONSTANT_BUFFER));
+        uint8_t pm[32] = {};
+        std::memcpy(pm, &fogOn, 4);
+        std::memcpy(pm + 4, fogColour, 12);
+        std::memcpy(pm + 16, &testOn, 4);
+        std::memcpy(pm + 20, &alphaRef, 4);
+        context->PSSetConstantBuffer(0, Buffer(pm, 32, GFX_BIND_CONSTANT_BUFFER));
+    }
+    void Sampler(GfxFilter filter, GfxAddress u, GfxAddress v, const float border[4] = nullptr) {
+        GfxSamplerDesc sampler;
+        sampler.filter = filter;
+        sampler.addressU = u;
+        sampler.addressV = v;
+        if (border) std::copy(border, border + 4, sampler.borderColour);
+        std::shared_ptr<CGfxSamplerState> ss;
+        ASSERT_EQ(device->CreateSamplerState(sampler, &ss), GFX_OK);
+        context->PSSetSampler(0, ss);
+    }
+    void Blend(const GfxRenderTargetBlend& b, const float factor[4] = nullptr) {
+        GfxBlendDesc blend;
+        blend.target[0] = b;
+        std::shared_ptr<CGfxBlendState> bs;
+        ASSERT_EQ(device->CreateBlendState(blend, &bs), GFX_OK);
+        const float zero[4] = {0, 0, 0, 0};
+        context->OMSetBlendState(bs, factor ? factor : zero);
+    }
+    void Depth(bool enable, bool write, GfxComparison func) {
+        GfxDepthStencilDesc depth;
+        depth.depthEnable = enable;
+        depth.depthWrite = write;
+        depth.depthFunc = func;
+        std::shared_ptr<CGfxDepthStencilState> ds;
+        ASSERT_EQ(device->CreateDepthStencilState(depth, &ds), GFX_OK);
+        context->OMSetDepthStencilState(ds, 0);
+    }
+    void Rasterizer(bool depthClip = true, GfxCull cull = GfxCull::None) {
+        GfxRasterizerDesc rs;
+        rs.cull = cull;
+        rs.depthClip = depthClip;
+        std::shared_ptr<CGfxRasterizerState> rss;
+        ASSERT_EQ(device->CreateRasterizerState(rs, &rss), GFX_OK);
+        context->RSSetState(rss);
+    }
+    void BindTexture(const std::shared_ptr<CGfxTexture2D>& texture) {
+        std::shared_ptr<CGfxShaderResourceView> srv;
+        if (texture) {
+            ASSERT_EQ(device->CreateShaderResourceView(texture, &srv), GFX_OK);
+        }
+        context->PSSetShaderResource(0, srv);
+    }
+
+    // A random scene's states; sprites only (no fog, no alpha test, quads
+    // with one colour and depth) when `sprites`.
+    std::vector<Vertex> Build(Scene& s, bool sprites) {
+        const bool textured = sprites ? !s.Coin(6) : !s.Coin(4);
+        Shaders(textured);
+        Matrices(!sprites && s.Coin(3) ? s.Real(0.1f, 0.9f) : 0.0f);
+        const float fogColour[3] = {s.Real(0, 1), s.Real(0, 1), s.Real(0, 1)};
+        Material(!sprites && s.Coin(3), !sprites && s.Coin(3), fogColour, s.Real(0, 1));
+        const uint32_t tw = s.Coin() ? 8 : 5, th = s.Coin() ? 4 : 3;
+        std::vector<uint8_t> texels(tw * th * 4);
+        for (uint8_t& b : texels)
+            b = s.Byte();
+        const GfxFormat texFormat = s.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
+        BindTexture(s.Coin(6) ? nullptr : Texture(tw, th, texFormat, GFX_BIND_SHADER_RESOURCE, &texels));
+        const float border[4] = {s.Real(0, 1), s.Real(0, 1), s.Real(0, 1), s.Real(0, 1)};
+        Sampler(s.Coin() ? GfxFilter::Point : GfxFilter::Linear, static_cast<GfxAddress>(1 + s.Int(4)),
+                static_cast<GfxAddress>(1 + s.Int(4)), border);
+        static const GfxBlend kFactors[] = {
+            GfxBlend::Zero,          GfxBlend::One,           GfxBlend::SrcColour,   GfxBlend::InvSrcColour,
+            GfxBlend::SrcAlpha,      GfxBlend::InvSrcAlpha,   GfxBlend::DestAlpha,   GfxBlend::InvDestAlpha,
+            GfxBlend::DestColour,    GfxBlend::InvDestColour, GfxBlend::SrcAlphaSat, GfxBlend::BlendFactor,
+            GfxBlend::InvBlendFactor};
+        GfxRenderTargetBlend b;
+        b.enable = !s.Coin(5);
+        const uint32_t mode = s.Int(4);
+        if (mode == 0) {
+            b.src = b.srcAlpha = GfxBlend::SrcAlpha;
+            b.dest = b.destAlpha = GfxBlend::InvSrcAlpha;
+        } else if (mode == 1) {
+            b.src = b.srcAlpha = GfxBlend::SrcAlpha;
+            b.dest = b.destAlpha = GfxBlend::One;
+        } else {
+            b.src = kFactors[s.Int(13)], b.dest = kFactors[s.Int(13)];
+            b.srcAlpha = kFactors[s.Int(13)], b.destAlpha = kFactors[s.Int(13)];
+            b.op = static_cast<GfxBlendOp>(1 + s.Int(5));
+            b.opAlpha = static_cast<GfxBlendOp>(1 + s.Int(5));
+        }
+        b.writeMask = s.Coin(4) ? static_cast<uint8_t>(s.Int(16)) : 0xF;
+        const float factor[4] = {s.Real(0, 1), s.Real(0, 1), s.Real(0, 1), s.Real(0, 1)};
+        Blend(b, factor);
+        Depth(s.Coin(), s.Coin(), static_cast<GfxComparison>(1 + s.Int(8)));
+        Rasterizer(s.Coin());
+        context->RSSetViewport(GfxViewport{0, 0, static_cast<float>(width), static_cast<float>(height),
+                                           s.Coin(4) ? 0.2f : 0.0f, 1.0f});
+        std::vector<Vertex> vertices;
+        for (int i = 0; i < 8; ++i) {
+            const uint32_t colour = s.Colour();
+            const float z = sprites ? s.Real(0.0f, 1.0f) : s.Real(-0.2f, 1.2f);
+            if (sprites || s.Coin()) {
+                // On whole pixels, on pixel centres, or anywhere.
+                const uint32_t grid = s.Int(3);
+                auto place = [&](float lo, float hi) {
+                    const float p = s.Real(lo, hi);
+                    return grid == 0 ? std::floor(p) : grid == 1 ? std::floor(p) + 0.5f : p;
+                };
+                const float x0 = place(-5.0f, static_cast<float>(width) + 5.0f);
+                const float y0 = place(-5.0f, static_cast<float>(height) + 5.0f);
+                const float x1 = x0 + (grid < 2 ? std::floor(s.Real(1.0f, 17.0f)) : s.Real(0.3f, 17.0f));
+                const float y1 = y0 + (grid < 2 ? std::floor(s.Real(1.0f, 17.0f)) : s.Real(0.3f, 17.0f));
+                const float u0 = s.Coin() ? 0.0f : s.Real(-1.5f, 2.5f), v0 = s.Coin() ? 0.0f : s.Real(-1.5f, 2.5f);
+                const float u1 = s.Coin() ? 1.0f : s.Real(-1.5f, 2.5f), v1 = s.Coin() ? 1.0f : s.Real(-1.5f, 2.5f);
+                const Vertex c[4] = {{x0, y0, z, colour, u0, v0},
+                                     {x1, y0, z, colour, u1, v0},
+                                     {x1, y1, z, colour, u1, v1},
+                                     {x0, y1, z, colour, u0, v1}};
+                if (s.Coin())
+                    vertices.insert(vertices.end(), {c[0], c[1], c[2], c[2], c[3], c[0]});
+                else // the other diagonal, the other winding
+                    vertices.insert(vertices.end(), {c[0], c[3], c[1], c[1], c[3], c[2]});
+            } else {
+                for (int k = 0; k < 3; ++k)
+                    vertices.push_back({s.Real(-8.0f, width + 8.0f), s.Real(-8.0f, height + 8.0f),
+                                        s.Real(-0.2f, 1.2f), s.Colour(), s.Real(-1.5f, 2.5f), s.Real(-1.5f, 2.5f)});
+            }
+        }
+        return vertices;
+    }
+
+    // Draws the vertices onto fresh copies of the background and depth;
+    // returns colour bytes followed by depth bytes.
+    std::vector<uint8_t> DrawOnto(const std::vector<Vertex>& vertices, GfxFormat format,
+                                  const std::vector<uint8_t>& background, const std::vector<uint8_t>& depthStart,
+                                  GfxTopology topology = GfxTopology::TriangleList) {
+        std::shared_ptr<CGfxBuffer> vb = Buffer(vertices.data(), static_cast<uint32_t>(vertices.size() * sizeof(Vertex)),
+                                                GFX_BIND_VERTEX_BUFFER);
+        context->IASetVertexBuffer(vb, sizeof(Vertex), 0);
+        context->IASetPrimitiveTopology(topology);
+        std::shared_ptr<CGfxTexture2D> colour = Texture(width, height, format, GFX_BIND_RENDER_TARGET, &background);
+        std::shared_ptr<CGfxTexture2D> depth =
+            Texture(width, height, GfxFormat::D24_UNorm_S8_UInt, GFX_BIND_DEPTH_STENCIL, &depthStart);
+        std::shared_ptr<CGfxRenderTargetView> rtv;
+        std::shared_ptr<CGfxDepthStencilView> dsv;
+        EXPECT_EQ(device->CreateRenderTargetView(colour, &rtv), GFX_OK);
+        EXPECT_EQ(device->CreateDepthStencilView(depth, &dsv), GFX_OK);
+        context->OMSetRenderTargets(1, &rtv, dsv);
+        context->Draw(static_cast<uint32_t>(vertices.size()), 0);
+        std::vector<uint8_t> out = colour->Level(0).texels;
+        out.insert(out.end(), depth->Level(0).texels.begin(), depth->Level(0).texels.end());
+        return out;
+    }
+
+    std::vector<uint8_t> RandomBytes(Scene& s, size_t n) {
+        std::vector<uint8_t> bytes(n);
+        for (uint8_t& b : bytes)
+            b = s.Byte();
+        return bytes;
+    }
+};
+
+TEST_F(Pipe, KernelFormsGiveTheSameBytesOnRandomScenes) {
+    std::vector<GfxKernelIsa> forms = {GfxKernelIsa::Scalar, GfxKernelIsa::Sse2};
+    if (Gfx_CpuHasAvx2()) forms.push_back(GfxKernelIsa::Avx2);
+    int changed = 0;
+    for (uint32_t seed = 1; seed <= 150; ++seed) {
+        Scene scene(seed);
+        const GfxFormat format = scene.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
+        const std::vector<uint8_t> background = RandomBytes(scene, width * height * 4);
+        const std::vector<uint8_t> depthStart = RandomBytes(scene, width * height * 4);
+        const std::vector<Vertex> vertices = Build(scene, false);
+        std::vector<uint8_t> first;
+        for (GfxKernelIsa isa : forms) {
+            Gfx_ForceKernelIsa(isa);
+            const std::vector<uint8_t> out = DrawOnto(vertices, format, background, depthStart);
+            if (first.empty())
+                first = out;
+            else
+                ASSERT_EQ(out, first) << "seed " << seed << " form " << static_cast<int>(isa);
+        }
+        changed += !std::equal(background.begin(), background.end(), first.begin());
+    }
+    EXPECT_GT(changed, 100); // the scenes do draw
+}
+
+TEST_F(Pipe, SpriteRectanglesMatchTheirTriangles) {
+    int changed = 0;
+    const uint64_t before = Gfx_SpriteRectangleCount();
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        Scene scene(seed);
+        const GfxFormat format = scene.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
+        const std::vector<uint8_t> background = RandomBytes(scene, width * height * 4);
+        const std::vector<uint8_t> depthStart = RandomBytes(scene, width * height * 4);
+        const std::vector<Vertex> vertices = Build(scene, true);
+        context->SetRectanglePath(false);
+        const std::vector<uint8_t> triangles = DrawOnto(vertices, format, background, depthStart);
+        context->SetRectanglePath(true);
+        const std::vector<uint8_t> rectangles = DrawOnto(vertices, format, background, depthStart);
+        ASSERT_EQ(rectangles, triangles) << "seed " << seed;
+        changed += !std::equal(background.begin(), background.end(), triangles.begin());
+    }
+    EXPECT_GT(changed, 150);
+    EXPECT_EQ(Gfx_SpriteRectangleCount() - before, 200u * 8u); // every sprite took the rectangle path
+}
+
+// The same sprites as strips.
+TEST_F(Pipe, SpriteStripsMatchTheirTriangles) {
+    const uint64_t before = Gfx_SpriteRectangleCount();
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        Scene scene(seed);
+        const std::vector<uint8_t> background = RandomBytes(scene, width * height * 4);
+        const std::vector<uint8_t> depthStart = RandomBytes(scene, width * height * 4);
+        const std::vector<Vertex> list = Build(scene, true);
+        // The first sprite's corners in strip order, whichever diagonal it had.
+        const bool sameStart = std::memcmp(&list[5], &list[0], sizeof(Vertex)) == 0;
+        const std::vector<Vertex> strip = sameStart ? std::vector<Vertex>{list[0], list[1], list[4], list[2]}
+                                                    : std::vector<Vertex>{list[0], list[2], list[1], list[5]};
+        context->SetRectanglePath(false);
+        const std::vector<uint8_t> triangles =
+            DrawOnto(strip, GfxFormat::R8G8B8A8_UNorm, background, depthStart, GfxTopology::TriangleStrip);
+        context->SetRectanglePath(true);
+        const std::vector<uint8_t> rectangles =
+            DrawOnto(strip, GfxFormat::R8G8B8A8_UNorm, background, depthStart, GfxTopology::TriangleStrip);
+        ASSERT_EQ(rectangles, triangles) << "seed " << seed;
+    }
+    EXPECT_EQ(Gfx_SpriteRectangleCount() - before, 40u);
+}
+
+struct PipeGolden : Pipe {
+    static constexpr uint32_t kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u, kBlue = 0xFFFF0000u;
+    std::shared_ptr<CGfxTexture2D> colour, depth;
+
+    void SetUp() override {
+        Pipe::SetUp();
+        width = height = 8;
+        Shaders(false);
+        Matrices();
+        const float none[3] = {0, 0, 0};
+        Material(false, false, none, 0.0f);
+        Blend(GfxRenderTargetBlend());
+        Rasterizer();
+        context->RSSetViewport(GfxViewport{0, 0, 8, 8, 0, 1});
+        colour = Texture(8, 8, GfxFormat::R8G8B8A8_UNorm, GFX_BIND_RENDER_TARGET, nullptr);
+        depth = Texture(8, 8, GfxFormat::D24_UNorm_S8_UInt, GFX_BIND_DEPTH_STENCIL, nullptr);
+        std::shared_ptr<CGfxRenderTargetView> rtv;
+        std::shared_ptr<CGfxDepthStencilView> dsv;
+        ASSERT_EQ(device->CreateRenderTargetView(colour, &rtv), GFX_OK);
+        ASSERT_EQ(device->CreateDepthStencilView(depth, &dsv), GFX_OK);
+        context->OMSetRenderTargets(1, &rtv, dsv);
+        context->ClearDepthStencilView(dsv.get(), GFX_CLEAR_DEPTH, 1.0f, 0);
+    }
+    void Quad(float x0, float y0, float x1, float y1, float z, uint32_t c) {
+        const std::vector<Vertex> v = {{x0, y0, z, c, 0, 0}, {x1, y0, z, c, 0, 0}, {x1, y1, z, c, 0, 0},
+                                       {x1, y1, z, c, 0, 0}, {x0, y1, z, c, 0, 0}, {x0, y0, z, c, 0, 0}};
+        std::shared_ptr<CGfxBuffer> vb = Buffer(v.data(), static_cast<uint32_t>(v.size() * sizeof(Vertex)),
+                                                GFX_BIND_VERTEX_BUFFER);
+        context->IASetVertexBuffer(vb, sizeof(Vertex), 0);
+        context->IASetPrimitiveTopology(GfxTopology::TriangleList);
+        context->Draw(6, 0);
+    }
+    std::string Picture() const {
+        std::string out;
+        for (uint32_t y = 0; y < 8; ++y) {
+            for (uint32_t x = 0; x < 8; ++x) {
+                uint32_t p;
+                std::memcpy(&p, &colour->Level(0).texels[(y * 8 + x) * 4], 4);
+                out += p == 0 ? '.' : p == kRed ? 'R' : p == kGreen ? 'G' : p == kBlue ? 'B' : '?';
+            }
+            out += '\n';
+        }
+        return out;
+    }
+};
+
+// Edges through pixel centres: the top and left edges keep their centres,
+// the bottom and right edges do not. Equal depths pass under LessEqual and
+// fail under Less. Both paths draw the same picture.
+TEST_F(PipeGolden, EdgesOnPixelCentresAndDepthTiesOnBothPaths) {
+    for (bool rectangles : {true, false}) {
+        SCOPED_TRACE(rectangles ? "rectangle path" : "triangle path");
+        context->SetRectanglePath(rectangles);
+        const uint64_t before = Gfx_SpriteRectangleCount();
+        Depth(true, true, GfxComparison::LessEqual);
+        Quad(1.5f, 1.5f, 5.5f, 4.5f, 0.5f, kRed);   // rows 1-3, columns 1-4
+        Quad(3.5f, 2.5f, 7.0f, 6.5f, 0.5f, kGreen); // ties with red, and passes
+        Depth(true, true, GfxComparison::Less);
+        Quad(0.0f, 3.5f, 4.5f, 7.5f, 0.5f, kBlue); // ties fail; the rest passes
+        EXPECT_EQ(Picture(), "........\n"
+                             ".RRRR...\n"
+                             ".RRGGGG.\n"
+                             "BRRGGGG.\n"
+                             "BBBGGGG.\n"
+                             "BBBGGGG.\n"
+                             "BBBB....\n"
+                             "........\n");
+        EXPECT_EQ(Gfx_SpriteRectangleCount() - before, rectangles ? 3u : 0u);
+        const float zero[4] = {0, 0, 0, 0};
+        std::shared_ptr<CGfxRenderTargetView> rtv;
+        ASSERT_EQ(device->CreateRenderTargetView(colour, &rtv), GFX_OK);
+        context->ClearRenderTargetView(rtv.get(), zero);
+        std::shared_ptr<CGfxDepthStencilView> dsv;
+        ASSERT_EQ(device->CreateDepthStencilView(depth, &dsv), GFX_OK);
+        context->ClearDepthStencilView(dsv.get(), GFX_CLEAR_DEPTH, 1.0f, 0);
+    }
+    context->SetRectanglePath(true);
+}
+
+// ---- the sampler ----
+
+struct SamplerCase : Pipe {
+    std::shared_ptr<CGfxTexture2D> texture;
+    GfxSamplerSetup setup;
+    // Four texels along u with bytes 10, 20, 30, 40 in every channel; one row.
+    void Make(GfxFilter filter, GfxAddress mode) {
+        std::vector<uint8_t> texels;
+        for (uint8_t v : {10, 20, 30, 40})
+            texels.insert(texels.end(), {v, v, v, v});
+        texture = Texture(4, 1, GfxFormat::R8G8B8A8_UNorm, GFX_BIND_SHADER_RESOURCE, &texels);
+        GfxTextureUnit unit;
+        unit.texture = texture.get();
+        unit.sampler.filter = filter;
+        unit.sampler.addressU = mode;
+        unit.sampler.addressV = GfxAddress::Clamp;
+        const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        std::copy(border, border + 4, unit.sampler.borderColour);
+        Gfx_SetupSampler(unit, setup);
+    }
+    // Red byte at texel-space position u (texels), v at the row's centre.
+    uint32_t At(double u) { return Gfx_SampleTexel(setup, 0, static_cast<int64_t>(u * 65536.0), 32768) & 0xFF; }
+};
+
+TEST_F(SamplerCase, AddressModesPickTheHandComputedTexel) {
+    struct Case {
+        GfxAddress mode;
+        uint32_t expect[8]; // at u = -4.5, -2.5, -1.5, -0.5, 0.5, 3.5, 4.5, 6.5: texels -5, -3, -2, -1, 0, 3, 4, 6
+    } cases[] = {
+        {GfxAddress::Wrap, {40, 20, 30, 40, 10, 40, 10, 30}},
+        {GfxAddress::Mirror, {40, 30, 20, 10, 10, 40, 40, 20}},
+        {GfxAddress::Clamp, {10, 10, 10, 10, 10, 40, 40, 40}},
+        {GfxAddress::Border, {255, 255, 255, 255, 10, 40, 255, 255}},
+    };
+    const double at[8] = {-4.5, -2.5, -1.5, -0.5, 0.5, 3.5, 4.5, 6.5};
+    for (const Case& c : cases) {
+        Make(GfxFilter::Point, c.mode);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(At(at[i]), c.expect[i]) << "mode " << static_cast<int>(c.mode) << " u " << at[i];
+    }
+}
+
+TEST_F(SamplerCase, LinearFilterWeighsTheTwoNearestTexels) {
+    Make(GfxFilter::Linear, GfxAddress::Clamp);
+    EXPECT_EQ(At(0.5), 10u);    // a texel centre: that texel alone
+    EXPECT_EQ(At(1.0), 15u);    // half way: (10 + 20) / 2
+    EXPECT_EQ(At(1.25), 18u);   // 10 * 0.25 + 20 * 0.75 = 17.5, rounded up
+    EXPECT_EQ(At(3.75), 40u);   // past the last centre the clamp repeats 40
+    EXPECT_EQ(At(0.0), 10u);    // before the first, 10 and 10
+    Make(GfxFilter::Linear, GfxAddress::Wrap);
+    EXPECT_EQ(At(0.0), 25u);    // 40 and 10 across the seam
+    Make(GfxFilter::Linear, GfxAddress::Mirror);
+    EXPECT_EQ(At(4.25), 40u);   // 40 and its mirror image 40
+    Make(GfxFilter::Linear, GfxAddress::Border);
+    EXPECT_EQ(At(4.0), 148u);   // 40 and the border's 255: 147.5, rounded up
+    // Weights are 8-bit: a quarter of a 1/256 step rounds away.
+    Make(GfxFilter::Linear, GfxAddress::Clamp);
+    EXPECT_EQ(Gfx_SampleTexel(setup, 0, 32768 + 64, 32768) & 0xFF, 10u);
+    EXPECT_EQ(Gfx_SampleTexel(setup, 0, 32768 + 256, 32768) & 0xFF, 10u); // 10 + 10/256
+    EXPECT_EQ(Gfx_SampleTexel(setup, 0, 32768 + 256 * 13, 32768) & 0xFF, 11u); // 10 + 130/256
+}
+
+// A 1:1 sprite under linear filtering reads whole texels, so it is drawn
+// exactly as point sampling draws it; stretched twice it mixes them.
+TEST_F(Pipe, LinearSpritesAtOneToOneCopyTheirTexels) {
+    width = height = 4;
+    Shaders(true);
+    Matrices();
+    const float none[3] = {0, 0, 0};
+    Material(false, false, none, 0.0f);
+    Blend(GfxRenderTargetBlend());
+    Depth(false, false, GfxComparison::Always);
+    Rasterizer();
+    context->RSSetViewport(GfxViewport{0, 0, 4, 4, 0, 1});
+    const std::vector<uint8_t> texels = {0, 0, 0, 255, 100, 100, 100, 255, 200, 200, 200, 255, 40, 40, 40, 255};
+    BindTexture(Texture(2, 2, GfxFormat::R8G8B8A8_UNorm, GFX_BIND_SHADER_RESOURCE, &texels));
+    const std::vector<uint8_t> clear(4 * 4 * 4, 0), depth(4 * 4 * 4, 0);
+    auto draw = [&](float size, GfxFilter filter) {
+        Sampler(filter, GfxAddress::Clamp, GfxAddress::Clamp);
+        const uint32_t white = 0xFFFFFFFFu;
+        const std::vector<Vertex> v = {{0, 0, 0, white, 0, 0},       {size, 0, 0, white, 1, 0},
+                                       {size, size, 0, white, 1, 1}, {size, size, 0, white, 1, 1},
+                                       {0, size, 0, white, 0, 1},    {0, 0, 0, white, 0, 0}};
+        std::vector<uint8_t> out = DrawOnto(v, GfxFormat::R8G8B8A8_UNorm, clear, depth);
+        out.resize(4 * 4 * 4);
+        std::vector<uint8_t> red;
+        for (size_t i = 0; i < out.size(); i += 4)
+            red.push_back(out[i]);
+        return red;
+    };
+    EXPECT_EQ(draw(2, GfxFilter::Linear), draw(2, GfxFilter::Point));
+    EXPECT_EQ(draw(2, GfxFilter::Linear),
+              (std::vector<uint8_t>{0, 100, 0, 0, 200, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    // Pixel centres at texel positions 0.25, 0.75, 1.25 and 1.75, so each
+    // mixes two texels a quarter and three quarters (the edges clamped):
+    // row 1, column 1 is (0 * 3/4 + 100 / 4) * 3/4 + (200 * 3/4 + 40 / 4) / 4 = 59.
+    EXPECT_EQ(draw(4, GfxFilter::Linear), (std::vector<uint8_t>{0,   25,  75, 100, 50,  59,  76, 85,
+                                                                150, 126, 79, 55,  200, 160, 80, 40}));
+}
+
+TEST_F(Pipe, MipLevelFollowsTheScale) {
+    width = height = 8;
+    Shaders(true);
+    Matrices();
+    const float none[3] = {0, 0, 0};
+    Material(false, false, none, 0.0f);
+    Blend(GfxRenderTargetBlend());
+    Depth(false, false, GfxComparison::Always);
+    Rasterizer();
+    context->RSSetViewport(GfxViewport{0, 0, 8, 8, 0, 1});
+    // An 8 x 8 texture whose levels are flat 10, 20, 30 and 40.
+    std::vector<uint8_t> texels;
+    for (uint32_t level = 0, side = 8; level < 4; ++level, side /= 2)
+        for (uint32_t i = 0; i < side * side; ++i)
+            texels.insert(texels.end(), 4, static_cast<uint8_t>(10 * (level + 1)));
+    BindTexture(Texture(8, 8, GfxFormat::R8G8B8A8_UNorm, GFX_BIND_SHADER_RESOURCE, &texels, 4));
+    Sampler(GfxFilter::Point, GfxAddress::Clamp, GfxAddress::Clamp);
+    const std::vector<uint8_t> clear(8 * 8 * 4, 0), depth(8 * 8 * 4, 0);
+    for (bool rectangles : {true, false}) {
+        context->SetRectanglePath(rectangles);
+        for (auto [size, expect] : {std::pair<float, uint8_t>{8.0f, 10}, {4.0f, 20}, {2.0f, 30}, {1.0f, 40}}) {
+            const uint32_t white = 0xFFFFFFFFu;
+            const std::vector<Vertex> v = {{0, 0, 0, white, 0, 0},       {size, 0, 0, white, 1, 0},
+                                           {size, size, 0, white, 1, 1}, {size, size, 0, white, 1, 1},
+                                           {0, size, 0, white, 0, 1},    {0, 0, 0, white, 0, 0}};
+            EXPECT_EQ(DrawOnto(v, GfxFormat::R8G8B8A8_UNorm, clear, depth)[0], expect)
+                << "size " << size << (rectangles ? " rectangle" : " triangles");
+        }
+    }
+    context->SetRectanglePath(true);
+}
+
+// Without a texture the textured shader samples transparent black, on
+// every path, whatever colour multiplies it.
+TEST_F(Pipe, TexturedDrawsWithoutATextureAreTransparentBlack) {
+    width = height = 4;
+    Shaders(true);
+    Matrices();
+    const float none[3] = {0, 0, 0};
+    Material(false, false, none, 0.0f);
+    Blend(GfxRenderTargetBlend());
+    Depth(false, false, GfxComparison::Always);
+    Rasterizer();
+    context->RSSetViewport(GfxViewport{0, 0, 4, 4, 0, 1});
+    BindTexture(nullptr);
+    const std::vector<uint8_t> white(4 * 4 * 4, 0xFF), depth(4 * 4 * 4, 0), black(4 * 4 * 4, 0);
+    const uint32_t colour = 0xC0804020u;
+    const std::vector<Vertex> v = {{0, 0, 0, colour, 0, 0}, {4, 0, 0, colour, 1, 0}, {4, 4, 0, colour, 1, 1},
+                                   {4, 4, 0, colour, 1, 1}, {0, 4, 0, colour, 0, 1}, {0, 0, 0, colour, 0, 0}};
+    for (int path = 0; path < 3; ++path) {
+        context->SetRectanglePath(path == 0);
+        context->SetSpanKernels(path != 2);
+        std::vector<uint8_t> out = DrawOnto(v, GfxFormat::R8G8B8A8_UNorm, white, depth);
+        out.resize(black.size());
+        EXPECT_EQ(out, black) << "path " << path;
+    }
+    context->SetRectanglePath(true);
+    context->SetSpanKernels(true);
+}
+
+// Viewports far beyond the device's bounds are clamped to them: the
+// geometry lands far off the target and nothing is drawn, with no
+// overflow on the way (the sanitizer build checks that).
+TEST_F(Pipe, HugeViewportsDrawNothing) {
+    width = height = 10;
+    Shaders(false);
+    Matrices();
+    const float none[3] = {0, 0, 0};
+    Material(false, false, none, 0.0f);
+    Blend(GfxRenderTargetBlend());
+    Depth(false, false, GfxComparison::Always);
+    Rasterizer();
+    const std::vector<uint8_t> clear(10 * 10 * 4, 0), depth(10 * 10 * 4, 0);
+    const uint32_t red = 0xFF0000FFu;
+    const std::vector<Vertex> v = {{2, 2, 0, red, 0, 0}, {8, 2, 0, red, 0, 0}, {8, 8, 0, red, 0, 0},
+                                   {8, 8, 0, red, 0, 0}, {2, 8, 0, red, 0, 0}, {2, 2, 0, red, 0, 0},
+                                   {2, 2, 0, red, 0, 0}, {8, 2, 0, red, 0, 0}, {2, 8, 0, red, 0, 0}};
+    for (float size : {200000.0f, 1e12f}) {
+        for (float x : {0.0f, size / 2}) {
+            context->RSSetViewport(GfxViewport{x, x, size, size, 0, 1});
+            for (GfxTopology topology : {GfxTopology::TriangleList, GfxTopology::LineStrip, GfxTopology::PointList}) {
+                std::vector<uint8_t> out = DrawOnto(v, GfxFormat::R8G8B8A8_UNorm, clear, depth, topology);
+                out.resize(clear.size());
+                EXPECT_EQ(out, clear) << "viewport " << size << " at " << x;
+            }
+        }
+    }
+    // The same draw in an ordinary viewport does draw.
+    context->RSSetViewport(GfxViewport{0, 0, 10, 10, 0, 1});
+    EXPECT_NE(DrawOnto(v, GfxFormat::R8G8B8A8_UNorm, clear, depth), clear);
+}
+
+} // namespace
