@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -61,8 +62,15 @@ bool Spawn(const std::string& program, const std::vector<std::string>& arguments
     argv.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-    if (!wait) return true;
     int status = 0;
+    if (!wait) {
+        // Reaped when it ends, so a finished program leaves no zombie.
+        std::thread([pid] {
+            int ended = 0;
+            waitpid(pid, &ended, 0);
+        }).detach();
+        return true;
+    }
     while (waitpid(pid, &status, WNOHANG) == 0) {
         Runner_PumpMessages();
         usleep(50 * 1000);

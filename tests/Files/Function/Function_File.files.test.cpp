@@ -224,3 +224,13 @@ TEST_F(FileBuiltins, UnzipWritesIntoTheSaveFolderAndCsvNeedsAName) {
     EXPECT_EQ(csv.error, "load_csv - parameter should be a filename");
     EXPECT_EQ(csv.result.real, -1);
 }
+
+TEST_F(FileBuiltins, AProgramWaitedForHasEndedWhenTheCallReturns) {
+    const std::string marker = Work("ran.txt");
+    const std::string arguments = "-c \"sleep 0.2; echo done > '" + marker + "'\"";
+    EXPECT_EQ(CallReal("execute_program", {Str("sh"), Str(arguments.c_str()), Real(1)}), 0);
+    EXPECT_EQ(ReadAll(marker), "done\n");
+    ConsoleCapture console;
+    EXPECT_EQ(CallReal("execute_program", {Str("kk-no-such-program"), Str(""), Real(0)}), -1);
+    EXPECT_EQ(console.Text(), "Cannot execute kk-no-such-program\n");
+}
