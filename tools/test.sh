@@ -22,7 +22,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # sanitizer report fails the command.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKK_FUZZ=ON -DKK_SANITIZE=ON -DKK_BENCH=OFF
-cmake --build build/fuzz -j "$jobs" --target fuzz_gamedata kkfixture
+cmake --build build/fuzz -j "$jobs" --target fuzz_gamedata fuzz_ini kkfixture
 corpus=build/fuzz/corpus/gamedata
 mkdir -p "$corpus"
 build/fuzz/tools/kkfixture tools/demo/demo.json "$corpus/demo.win"
@@ -61,3 +61,10 @@ build/fuzz/tools/kkgame "$game_corpus/game.win"
 KK_FUZZ_GAME_TABLE=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build/fuzz/tests/fuzz/fuzz_gamedata -max_total_time=60 -max_len=4194304 -print_final_stats=1 \
   -artifact_prefix=build/fuzz/ "$game_corpus"
+
+# The INI parser: a small seed written here, 60 seconds.
+mkdir -p build/fuzz/corpus/ini
+printf '[sound]\r\nmaster_gain=0.5\r\n; c\n[keyconfig]\nk = "v" # x\n' > build/fuzz/corpus/ini/seed.ini
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  build/fuzz/tests/fuzz/fuzz_ini -max_total_time=60 -max_len=4096 -print_final_stats=1 \
+  -artifact_prefix=build/fuzz/ build/fuzz/corpus/ini

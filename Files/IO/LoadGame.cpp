@@ -110,7 +110,7 @@ void ReadOptionsIni(const std::string& gamePath) {
     g_StartupConsole->Output("Checking if INIFile exists at %s\n", iniPath.c_str());
     if (!File_Exists(iniPath.c_str())) return;
     g_StartupConsole->Output("INIFile %s Exists, loading....\n", iniPath.c_str());
-    IniFile ini(iniPath.c_str(), true);
+    const IniFile ini = IniFile::FromPath(iniPath.c_str());
     IO_ReadVirtualButtons(ini);
     Options_ReadIniDefaults(ini);
     g_GameData.optionsIniRead = true;

@@ -12,6 +12,7 @@
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Motion/Motion.h"
@@ -23,6 +24,7 @@
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "Files/IO/IO_Record.h"
 #include "Files/IO/IO_Window.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Networking/Network_Runner.h"
@@ -90,7 +92,7 @@ void LayerFamily_Register() {
 // their order are fixed.
 const BuiltinFamily kFamilies[] = {
     {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
-    {"Graphic..", Graphics_RegisterBuiltins}, {"Action..", nullptr}, {"File..", nullptr},
+    {"Graphic..", Graphics_RegisterBuiltins}, {"Action..", nullptr}, {"File..", FileFamily_Register},
     {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", GPU_RegisterBuiltins},
     {"Particle..", nullptr}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", nullptr},
@@ -190,6 +192,7 @@ bool Runner_StartUp() {
     }
     GR_FinishInit();
     g_StartupConsole->Output("IO Init\n");
+    IO_RecordInstall();
     IO_Init();
     g_StartupConsole->Output("Process Messages\n");
     Runner_PumpMessages();

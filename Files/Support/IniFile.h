@@ -1,39 +1,81 @@
-// INI files: sections of "key=value" lines, read whole and parsed once.
+// INI files held in memory: a list of sections, each a list of key and value
+// texts, parsed with the runner's own grammar and written back in one fixed
+// form ("[name]" lines and name="value" lines, CR LF ends).
 //
-// This is the least the runner's start-up needs ("options.ini"); the file
-// and INI built-ins extend it. What must stay true: a broken or missing file
-// gives an empty table, never a partial one that points into freed text.
+// Lists are kept newest first: parsing and writing both put a new section or
+// key at the head, lookups take the first match from the head, and the text
+// form walks from the head. A file loaded and saved again therefore comes
+// out with its sections and keys reversed; that is the stored format's
+// behaviour, kept as it is.
+//
+// What must stay true: parsing never reads past the text and a broken text
+// gives whatever sections and keys came before the break, never a crash; a
+// named INI reaches the disk only by a serialisation while dirty, written
+// whole into the save folder; a failed write is answered false and the INI
+// stays dirty.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 struct IniKey {
-    std::string section;
     std::string name;
     std::string value;
 };
 
+struct IniSection {
+    std::string name;
+    std::vector<IniKey> keys; // oldest first: the list's head is the back
+};
+
 class IniFile {
 public:
-    // Reads and parses the file; `preload` is accepted for the callers that
-    // pass it and changes nothing (the file is always read whole).
-    IniFile(const char* path, bool preload);
-    // Parses text already in memory.
+    // Reads the named file through the save-location rules (the save folder
+    // first, else the game folder) and parses it; a missing file gives an
+    // empty INI. `preload` is accepted and changes nothing.
+    IniFile(const char* name, bool preload);
+    // A nameless INI parsed from a copy of the text; never written.
     static IniFile FromText(const std::string& text);
+    // The runner's own files ("options.ini"): read from the path as it
+    // stands, never written.
+    static IniFile FromPath(const char* path);
 
     bool Loaded() const { return m_loaded; }
-    // Section and key names compare without regard to ASCII case, as the
-    // system's own INI reader does. Null when absent.
+    const std::string& Name() const { return m_name; }
+    bool Dirty() const { return m_dirty; }
+
+    // Names compare exactly; the first match from the head wins.
+    const IniSection* FindSection(const char* section) const;
     const IniKey* FindKey(const char* section, const char* key) const;
+    std::string ReadString(const char* section, const char* key, const char* fallback) const;
+    int ReadInt(const char* section, const char* key, int fallback) const;
     // The key's value as a decimal integer; false (value untouched) when the
     // key is missing or does not start with a number.
     bool GetInt(const char* section, const char* key, int& value) const;
 
+    // Section "SYSTEM_COMMAND", key "INI_FILE_FLUSH", value "NOW" writes the
+    // file at once (answering whether that write worked) and stores nothing.
+    bool Write(const char* section, const char* key, const char* value);
+    bool DeleteKey(const char* section, const char* key);
+    bool DeleteSection(const char* section);
+
+    // The text form; when dirty and named it is also written into the save
+    // folder (`written` tells whether that happened and worked; true when
+    // there was nothing to write).
+    std::string Serialise(bool* written = nullptr);
+
 private:
     IniFile() = default;
     void Parse(const std::string& text);
+    bool ParseSection(const std::string& text, size_t& pos);
+    bool ParseKey(const std::string& text, size_t& pos, IniKey& key);
+    void SkipSpaceAndComments(const std::string& text, size_t& pos);
+    IniSection* FindSectionMutable(const char* section);
 
-    std::vector<IniKey> m_keys;
+    std::string m_name;
+    std::vector<IniSection> m_sections; // oldest first: the list's head is the back
+    int m_lines = 0;
+    bool m_dirty = false;
     bool m_loaded = false;
 };

@@ -52,6 +52,24 @@ public:
     // text changes nothing. The position becomes 0.
     void FromHexString(const char* text);
 
+    // File loading, copies between streams and the byte substitution of
+    // scrambled script data (Support_MemoryStreamFile.cpp).
+    // 0 start, 1 relative, 2 from the end (capacity + offset).
+    int64_t Seek(int64_t offset, int origin);
+    int64_t Read(void* destination, int64_t n) { return ReadBytes(destination, n); }
+    // The whole file (save folder first, else game folder) less its first
+    // `skip` bytes; false (nothing changed) when neither has it.
+    bool LoadFromFile(const char* name, int64_t skip);
+    // With length 0 the whole source from its start (the source moves to
+    // its end); otherwise `length` bytes at the source's position, as a view
+    // of the source's memory (never past its end) or as a copy appended here.
+    void CopyFromStream(CMemoryStream& source, int64_t length, bool view);
+    // Replaces each byte from start for length bytes (to the end for
+    // length <= 0) through the inverse of the seed's substitution table;
+    // Scramble goes through the table itself, the asset writer's direction.
+    void Unscramble(uint32_t seed, int64_t start, int64_t length);
+    void Scramble(uint32_t seed, int64_t start, int64_t length);
+
 private:
     bool Reserve(int64_t needed);
 
@@ -60,3 +78,10 @@ private:
     int64_t m_capacity = 0;
     int64_t m_position = 0;
 };
+
+// Inflates the zlib data from the source's position, appending to
+// `destination`: 0, or -3 when the data is broken or ends early.
+int Stream_Inflate(CMemoryStream& source, CMemoryStream& destination);
+// Reads a 32-bit length L and inflates L bytes (all of the source for L = 0)
+// into a new stream at position 0; null when the data does not inflate.
+CMemoryStream* ZDecompressStream(CMemoryStream& source);

@@ -4,6 +4,7 @@
 #include "Files/Support/Support_Runner.h"
 
 #include "Files/Base/Console.h"
+#include "Files/Function/Function_File.h"
 #include "Host/Window.h"
 
 #include <cstdio>
@@ -31,7 +32,9 @@ const std::string& TempFolder_Get() {
 void HighScore_Init() {}
 void HighScore_CreateForm() {}
 void HighScore_End() {}
-void FileBuiltins_End() {}
+void FileBuiltins_End() {
+    File_CloseAll();
+}
 void PlatformServices_End() {}
 
 void Steam_Shutdown() {

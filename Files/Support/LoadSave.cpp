@@ -1,0 +1,523 @@
+// Save locations, the whitelists, whole-file reads and writes and the
+// memory-buffered file handle.
+//
+// The places are read afresh at every mapping (the current folder can
+// change). A mapping first folds the name lexically, then checks the result
+// against the real folder it was mapped into, so a symbolic link inside a
+// place that points out of it is refused like "..".
+#include "Files/Support/LoadSave.h"
+
+#include "Files/Base/Console.h"
+#include "Files/Option/Option_Main.h"
+#include "Files/Variable/Variable_BuiltIn.h"
+#include "Win32/WinMain.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct WhitelistEntry {
+    std::string path;
+    bool prefix;
+};
+
+// Newest first, as the lists are searched.
+std::vector<WhitelistEntry> g_BundleWhitelist;
+std::vector<WhitelistEntry> g_SaveWhitelist;
+bool g_SandboxOff = false;
+std::string g_LaunchingSaveFolder;
+
+std::vector<WhitelistEntry>& ListOf(Whitelist list) {
+    return list == Whitelist::Bundle ? g_BundleWhitelist : g_SaveWhitelist;
+}
+
+std::string CurrentFolder() {
+    std::vector<char> buffer(PATH_MAX);
+    if (getcwd(buffer.data(), buffer.size()) == nullptr) return "/";
+    return buffer.data();
+}
+
+// Lexical folding of an absolute path: no empty, "." or ".." parts remain.
+std::string Fold(const std::string& absolute) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= absolute.size()) {
+        size_t end = absolute.find('/', start);
+        if (end == std::string::npos) end = absolute.size();
+        std::string part = absolute.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(std::move(part));
+        }
+        start = end + 1;
+    }
+    std::string out;
+    for (const std::string& p : parts)
+        out += "/" + p;
+    return out.empty() ? "/" : out;
+}
+
+// The rest of `path` after `folder` (both folded), starting with "/" or
+// empty; false when the path is not the folder or below it.
+bool Under(const std::string& path, const std::string& folder, std::string& rest) {
+    if (folder.empty()) return false;
+    if (folder == "/") {
+        rest = path == "/" ? "" : path;
+        return true;
+    }
+    if (path.compare(0, folder.size(), folder) != 0) return false;
+    if (path.size() != folder.size() && path[folder.size()] != '/') return false;
+    rest = path.substr(folder.size());
+    return true;
+}
+
+bool Under(const std::string& path, const std::string& folder) {
+    std::string rest;
+    return Under(path, folder, rest);
+}
+
+std::string Join(const std::string& folder, const std::string& rest) {
+    if (folder == "/") return rest.empty() ? "/" : rest;
+    return folder + rest;
+}
+
+// The path with every symbolic link of its existing part resolved; the part
+// that does not exist yet is appended as it stands.
+std::string Resolve(const std::string& path) {
+    std::string head = path;
+    std::string tail;
+    while (true) {
+        char* real = realpath(head.c_str(), nullptr);
+        if (real != nullptr) {
+            std::string out = real;
+            std::free(real);
+            return Fold(out + tail);
+        }
+        if (head == "/" || head.empty()) return path;
+        size_t slash = head.find_last_of('/');
+        tail = head.substr(slash) + tail;
+        head = slash == 0 ? "/" : head.substr(0, slash);
+    }
+}
+
+// A mapped path stays inside the folder it was mapped into even after its
+// links are followed.
+bool StaysInside(const std::string& path, const std::string& folder) {
+    return Under(Resolve(path), Resolve(folder));
+}
+
+std::string GameFolder() {
+    return LoadSave_FullPath(Runner_GetGameFolder().c_str());
+}
+
+std::string SaveFolder() {
+    const std::string& prefix = GetSavePrePend();
+    return prefix.empty() ? std::string() : LoadSave_FullPath(prefix.c_str());
+}
+
+// The data file's folder as game code sees it; until the runner has set
+// it, the game folder, which is the same folder by its definition.
+std::string WorkingFolder() {
+    const char* wd = BuiltinVar_WorkingDirectory();
+    if (wd != nullptr && *wd != '\0') return LoadSave_FullPath(wd);
+    return g_Runner.gameFilePath.empty() ? std::string() : GameFolder();
+}
+
+bool SandboxOff() {
+    return g_SandboxOff || g_Options.noSandbox;
+}
+
+void Refuse(std::string& dst, const std::string& full) {
+    dst.clear();
+    g_ReleaseConsole->Output("Error! not allowing file operation with filename '%s'.\n", full.c_str());
+}
+
+bool IsDirectory(const char* path) {
+    struct stat st {};
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void EnsureCapacity(LoadSaveFile* f, int64_t end) {
+    if (end > static_cast<int64_t>(f->data.size())) f->data.resize(static_cast<size_t>(end), '\0');
+}
+
+size_t WriteAt(LoadSaveFile* f, const void* src, size_t n) {
+    if (n == 0) return 0;
+    EnsureCapacity(f, f->position + static_cast<int64_t>(n));
+    std::memcpy(&f->data[static_cast<size_t>(f->position)], src, n);
+    f->position += static_cast<int64_t>(n);
+    return n;
+}
+
+} // namespace
+
+// --- places and whitelists --------------------------------------------------------------------------
+
+bool LoadSave_IsWhitelisted(Whitelist list, const char* path) {
+    if (path == nullptr) return false;
+    const std::string p = path;
+    for (const WhitelistEntry& e : ListOf(list)) {
+        // The file system is case-sensitive, so an exact entry names one file.
+        if (e.prefix ? Under(p, e.path) : p == e.path) return true;
+    }
+    return false;
+}
+
+bool LoadSave_IsWhitelistedPrefix(Whitelist list, const char* path) {
+    if (path == nullptr) return false;
+    for (const WhitelistEntry& e : ListOf(list))
+        if (e.prefix && Under(path, e.path)) return true;
+    return false;
+}
+
+void LoadSave_AddToWhitelist(Whitelist list, const char* path, bool prefix) {
+    if (path == nullptr || *path == '\0') return;
+    // Stored folded, so that a test is a plain comparison at separators.
+    ListOf(list).insert(ListOf(list).begin(), WhitelistEntry{LoadSave_FullPath(path), prefix});
+}
+
+void LoadSave_ClearWhitelists() {
+    g_BundleWhitelist.clear();
+    g_SaveWhitelist.clear();
+}
+
+void LoadSave_SetSandboxOff(bool off) {
+    g_SandboxOff = off;
+}
+
+void LoadSave_SetLaunchingSaveFolder(const std::string& folder) {
+    g_LaunchingSaveFolder = folder.empty() ? std::string() : LoadSave_FullPath(folder.c_str());
+}
+
+std::string LoadSave_FullPath(const char* name) {
+    std::string text = name != nullptr ? name : "";
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    if (text.empty() || text[0] != '/') text = CurrentFolder() + "/" + text;
+    return Fold(text);
+}
+
+int LoadSave_BundlePath(std::string& dst, const char* name) {
+    dst.clear();
+    if (name == nullptr) return -1;
+    const std::string full = LoadSave_FullPath(name);
+    const std::string game = GameFolder();
+    const std::string working = WorkingFolder();
+    std::string rest;
+    if (Under(full, CurrentFolder(), rest)) {
+        dst = Under(full, game) ? full : Join(game, rest);
+    } else if (!working.empty() && Under(full, working, rest)) {
+        dst = Join(game, rest);
+    } else {
+        if (SandboxOff() || LoadSave_IsWhitelisted(Whitelist::Bundle, full.c_str())) dst = full;
+        return 0;
+    }
+    if (!StaysInside(dst, game)) dst.clear();
+    return 0;
+}
+
+int LoadSave_SavePath(std::string& dst, const char* name) {
+    dst.clear();
+    if (name == nullptr) return -1;
+    const std::string full = LoadSave_FullPath(name);
+    const bool whitelisted = LoadSave_IsWhitelisted(Whitelist::Save, full.c_str());
+    const std::string save = SaveFolder();
+    const std::string working = WorkingFolder();
+    std::string rest;
+    std::string root;
+    const char* warning = "Warning! Save location - redirected to: '%s'\n";
+    if (!save.empty() && Under(full, CurrentFolder(), rest)) {
+        dst = Join(save, rest);
+        root = save;
+    } else if (!save.empty() && !working.empty() && Under(full, working, rest)) {
+        dst = Join(save, rest);
+        root = save;
+    } else if (!save.empty() && Under(full, save)) {
+        dst = full;
+        root = save;
+    } else if (!g_LaunchingSaveFolder.empty() && Under(full, g_LaunchingSaveFolder)) {
+        dst = full;
+        root = g_LaunchingSaveFolder;
+        warning = "Warning! Save location - redirected to  parent app working dir: '%s'\n";
+    } else if (SandboxOff() || whitelisted) {
+        dst = full;
+        return 0;
+    } else {
+        Refuse(dst, full);
+        return 0;
+    }
+    if (!StaysInside(dst, root)) {
+        Refuse(dst, full);
+        return 0;
+    }
+    if (whitelisted) g_ReleaseConsole->Output(warning, dst.c_str());
+    return 0;
+}
+
+// --- whole files ------------------------------------------------------------------------------------
+
+bool LoadSave_FileExistsUTF8(const char* path) {
+    if (path == nullptr || *path == '\0' || IsDirectory(path)) return false;
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    std::fclose(f);
+    return true;
+}
+
+bool LoadSave_ReadFileUTF8(const char* path, std::string& out) {
+    out.clear();
+    if (path == nullptr || *path == '\0' || IsDirectory(path)) return false;
+    FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    std::string data;
+    char chunk[32768];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        data.append(chunk, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) return false;
+    out.swap(data);
+    return true;
+}
+
+bool LoadSave_WriteFileUTF8(const char* path, const void* data, size_t size) {
+    if (path == nullptr || *path == '\0') return false;
+    const std::string target = path;
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    const std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
+    // Hidden and unique in the target's own folder, so the rename is atomic.
+    std::string temp = folder + "/." + leaf + ".XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    bool ok = fd >= 0;
+    if (ok) {
+        const char* p = static_cast<const char*>(data);
+        size_t left = size;
+        while (ok && left > 0) {
+            const ssize_t n = ::write(fd, p, left);
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            if (ok) {
+                p += n;
+                left -= static_cast<size_t>(n);
+            }
+        }
+        // The bytes are on the disk before the name points at them.
+        ok = ok && fsync(fd) == 0;
+        ok = ::close(fd) == 0 && ok;
+        ok = ok && std::rename(name.data(), path) == 0;
+        if (!ok) ::unlink(name.data());
+    }
+    if (!ok) g_ReleaseConsole->Output("Error! failed to write file '%s': %s\n", path, std::strerror(errno));
+    return ok;
+}
+
+FILE* LoadSave_OpenFileUTF8(const char* path, const char* mode) {
+    if (path == nullptr || *path == '\0' || mode == nullptr) return nullptr;
+    return std::fopen(path, mode);
+}
+
+bool LoadSave_BundleFileExists(const char* name) {
+    std::string path;
+    LoadSave_BundlePath(path, name);
+    return LoadSave_FileExistsUTF8(path.c_str());
+}
+
+bool LoadSave_SaveFileExists(const char* name) {
+    std::string path;
+    LoadSave_SavePath(path, name);
+    return LoadSave_FileExistsUTF8(path.c_str());
+}
+
+bool LoadSave_ReadBundleFile(const char* name, std::string& out) {
+    std::string path;
+    LoadSave_BundlePath(path, name);
+    return LoadSave_ReadFileUTF8(path.c_str(), out);
+}
+
+bool LoadSave_ReadSaveFile(const char* name, std::string& out) {
+    std::string path;
+    LoadSave_SavePath(path, name);
+    return LoadSave_ReadFileUTF8(path.c_str(), out);
+}
+
+bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size) {
+    std::string path;
+    LoadSave_SavePath(path, name);
+    if (path.empty()) return false;
+    File_CreateDirectoryForPath(path.c_str());
+    return LoadSave_WriteFileUTF8(path.c_str(), data, size);
+}
+
+bool LoadSave_DeleteSaveFile(const char* name) {
+    std::string path;
+    LoadSave_SavePath(path, name);
+    return !path.empty() && !IsDirectory(path.c_str()) && ::unlink(path.c_str()) == 0;
+}
+
+void File_CreateDirectoryForPath(const char* path) {
+    if (path == nullptr) return;
+    std::string text = path;
+    size_t cut = text.find_last_of('\\');
+    if (cut == std::string::npos) cut = text.find_last_of('/');
+    if (cut == std::string::npos) return;
+    File_CreateDirectoryTree(text.substr(0, cut).c_str());
+}
+
+bool File_CreateDirectoryTree(const char* folder) {
+    if (folder == nullptr || *folder == '\0') return false;
+    std::string text = folder;
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    while (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    if (text == "/" || IsDirectory(text.c_str())) return true;
+    const size_t slash = text.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !File_CreateDirectoryTree(text.substr(0, slash).c_str()))
+        return false;
+    return ::mkdir(text.c_str(), 0777) == 0 || (errno == EEXIST && IsDirectory(text.c_str()));
+}
+
+// --- the memory-buffered file handle ----------------------------------------------------------------
+
+LoadSaveFile* LoadSave_fopen(const char* path, const char* mode) {
+    if (path == nullptr || mode == nullptr) return nullptr;
+    const bool append = std::strchr(mode, 'a') != nullptr;
+    const bool writing = append || std::strchr(mode, 'w') != nullptr || std::strchr(mode, '+') != nullptr;
+    const bool reading = append || std::strchr(mode, 'r') != nullptr;
+    const bool text = std::strchr(mode, 't') != nullptr;
+    LoadSaveFile* file = nullptr;
+    std::string bytes;
+    if (reading && (LoadSave_ReadBundleFile(path, bytes) || LoadSave_ReadSaveFile(path, bytes))) {
+        file = new LoadSaveFile;
+        file->data.swap(bytes);
+        if (text && file->data.size() >= 3 && file->data.compare(0, 3, "\xEF\xBB\xBF") == 0) file->position = 3;
+    }
+    if (writing) {
+        if (file == nullptr) {
+            file = new LoadSaveFile;
+        } else if (append) {
+            file->position = static_cast<int64_t>(file->data.size());
+        }
+        file->path = path;
+        file->writeBack = true;
+    }
+    if (file != nullptr) file->textMode = text;
+    return file;
+}
+
+LoadSaveFile* LoadSave_fopenMemory(const char* bytes, size_t size) {
+    LoadSaveFile* file = new LoadSaveFile;
+    if (bytes != nullptr) file->data.assign(bytes, size);
+    return file;
+}
+
+bool LoadSave_fclose(LoadSaveFile* file) {
+    if (file == nullptr) return false;
+    bool ok = true;
+    if (file->writeBack) ok = LoadSave_WriteSaveFile(file->path.c_str(), file->data.data(), file->data.size());
+    delete file;
+    return ok;
+}
+
+int LoadSave_fgetc(LoadSaveFile* file) {
+    if (file == nullptr) return -1;
+    if (file->position < static_cast<int64_t>(file->data.size()))
+        return static_cast<unsigned char>(file->data[static_cast<size_t>(file->position++)]);
+    ++file->position;
+    return -1;
+}
+
+size_t LoadSave_fputs(LoadSaveFile* file, const char* text) {
+    if (file == nullptr || text == nullptr || *text == '\0') return 0;
+    std::string out;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p == '\n' && (p == text || p[-1] != '\r')) out += '\r';
+        out += *p;
+    }
+    return WriteAt(file, out.data(), out.size());
+}
+
+size_t LoadSave_fread(void* dst, size_t size, size_t count, LoadSaveFile* file) {
+    if (file == nullptr || dst == nullptr) return 0;
+    const int64_t have = static_cast<int64_t>(file->data.size()) - file->position;
+    if (have <= 0) return 0;
+    size_t n = size * count;
+    if (static_cast<int64_t>(n) > have) n = static_cast<size_t>(have);
+    std::memcpy(dst, &file->data[static_cast<size_t>(file->position)], n);
+    file->position += static_cast<int64_t>(n);
+    return n;
+}
+
+size_t LoadSave_fwrite(const void* src, size_t size, size_t count, LoadSaveFile* file) {
+    if (file == nullptr || src == nullptr) return 0;
+    return WriteAt(file, src, size * count);
+}
+
+int64_t LoadSave_fseek(LoadSaveFile* file, int64_t offset, int origin) {
+    if (file == nullptr) return 0;
+    const int64_t size = static_cast<int64_t>(file->data.size());
+    switch (origin) {
+    case 0: file->position = offset < 0 ? 0 : offset; break;
+    case 1: file->position = file->position + offset < 0 ? 0 : file->position + offset; break;
+    case 2: {
+        int64_t p = size - offset;
+        file->position = p < 0 ? 0 : (p > size ? size : p);
+        break;
+    }
+    default: break;
+    }
+    return file->position;
+}
+
+int64_t LoadSave_ftell(const LoadSaveFile* file) {
+    return file != nullptr ? file->position : 0;
+}
+
+bool LoadSave_feof(const LoadSaveFile* file) {
+    return file == nullptr || file->position >= static_cast<int64_t>(file->data.size());
+}
+
+bool LoadSave_AtEndOfLine(const LoadSaveFile* file) {
+    if (LoadSave_feof(file)) return true;
+    const char c = file->data[static_cast<size_t>(file->position)];
+    return c == '\r' || c == '\n';
+}
+
+int LoadSave_ReadReal(LoadSaveFile* file, double& out) {
+    out = 0.0;
+    if (file == nullptr) return 0;
+    const int64_t size = static_cast<int64_t>(file->data.size());
+    while (file->position < size) {
+        const char c = file->data[static_cast<size_t>(file->position)];
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') break;
+        ++file->position;
+    }
+    if (file->position >= size) return 0;
+    // A copy with a terminator, so the conversion stops at the contents' end;
+    // no number needs more than this many characters to be read exactly.
+    const size_t take = static_cast<size_t>(std::min<int64_t>(size - file->position, 512));
+    const std::string text = file->data.substr(static_cast<size_t>(file->position), take);
+    static locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    char* end = nullptr;
+    const double value = strtod_l(text.c_str(), &end, c);
+    const int consumed = static_cast<int>(end - text.c_str());
+    if (consumed <= 0) return 0;
+    out = value;
+    file->position += consumed;
+    return consumed;
+}
