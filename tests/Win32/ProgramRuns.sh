@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs the program as a player (or a new user following the README) would,
 # and checks how it starts, what its window shows and how it ends.
-#   ProgramRuns.sh <case> <tarnwick> <kkfixture> <source dir> <build dir> <work dir> [pixel reader]
+#   ProgramRuns.sh <case> <program> <kkfixture or kkgame> <source dir> <build dir> <work dir> [pixel reader]
 # Cases:
 #   readme     the README's run command (tools/run.sh) on this build: the game
 #              is built and reaches the main loop; a quit request ends it, 0.
-#   window     the demo under the X server of $DISPLAY (white root): the
-#              window shows the cleared frame, read back from the server.
+#   window     the game on its generated data file (the third argument is
+#              the generator) under the X server of $DISPLAY (white root):
+#              the window shows the cleared frame, read back from the server.
 #   collector  a game whose header turns the collector on: head-less it ends
 #              after the first room's creation code with 0; in its main loop
 #              a quit request ends it with 0; a broken one ends with 1.
@@ -81,8 +82,8 @@ readme)
   ;;
 window)
   [ -n "${DISPLAY:-}" ] || fail "no X display"
-  "$fixture" "$source/tools/demo/demo.json" demo.win || fail "kkfixture"
-  "$program" -game "$work/demo.win" >window.out 2>window.err &
+  "$fixture" game.win || fail "kkgame"
+  "$program" -game "$work/game.win" >window.out 2>window.err &
   pid=$!
   seen=""
   read_window() {
