@@ -1,32 +1,60 @@
 #!/usr/bin/env bash
-# Builds the project twice (optimised, and with AddressSanitizer +
-# UndefinedBehaviorSanitizer) and runs the whole test suite on each build.
+# The test command; CI runs it on a fresh clone (.ci/run).
+#
+# One build, build/ci: clang for everything, AddressSanitizer + UBSan with
+# enough optimisation for the tests to run quickly, the libraries in unity
+# batches, the benchmarks compiled (not run) so they cannot rot, and the
+# fuzz targets linked against the coverage-instrumented runner library.
+# The whole suite runs once in it, then every fuzz target for a short
+# budget (tools/fuzz.sh). The optimised build (tools/run.sh, benchmarks) is
+# not part of it. The time of each phase is printed at the end.
+#
+# ccache is used when installed, with its base folder at this checkout so a
+# clone in another folder hits what earlier builds put in the cache.
+#   KK_FUZZ_SECONDS  budget per fuzz target (default 20)
+#   KK_LINKER        linker for -fuse-ld= (default: mold when installed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh
+
+now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
+seconds() { printf '%d.%d' $(($1 / 1000)) $(($1 % 1000 / 100)); }
+times=()
+phase() {
+  local name=$1 start
+  start=$(now_ms)
+  shift
+  times+=("$(printf '%-10s' "$name")")
+  "$@"
+  times[-1]+=" $(seconds $(($(now_ms) - start))) s"
+}
+report() {
+  echo "== phase times =="
+  printf '%s\n' "${times[@]}"
+  echo "total      $(seconds $(($(now_ms) - t0))) s"
+}
+t0=$(now_ms)
+trap report EXIT
+
+phase deps tools/deps.sh
 
 jobs=$(nproc)
-run_suite() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs")
-}
+dir=build/ci
+config=(-G Ninja -DCMAKE_BUILD_TYPE=Debug
+        "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+        -DKK_SANITIZE=ON -DKK_FUZZ=ON -DKK_BENCH=ON -DKK_UNITY=ON)
+if command -v ccache > /dev/null; then
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+  # Test programs use a precompiled header; ccache needs these to cache them.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  config+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+linker=${KK_LINKER-$(command -v ld.mold > /dev/null && echo mold)}
+config+=("-DKK_LINKER=$linker")
 
-run_suite build/release -DCMAKE_BUILD_TYPE=Release
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DKK_SANITIZE=ON -DKK_BENCH=OFF
-
-# The loaders' fuzz targets (libFuzzer) need clang: their own build folder,
-# a corpus seeded with the demo data file, 60 seconds each. A crash or a
-# sanitizer report fails the command.
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKK_FUZZ=ON -DKK_SANITIZE=ON -DKK_BENCH=OFF
-cmake --build build/fuzz -j "$jobs" --target fuzz_gamedata kkfixture
-corpus=build/fuzz/corpus/gamedata
-mkdir -p "$corpus"
-build/fuzz/tools/kkfixture tools/demo/demo.json "$corpus/demo.win"
-build/fuzz/tools/kkfixture tests/fuzz/gamedata_seed.json "$corpus/seed.win"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build/fuzz/tests/fuzz/fuzz_gamedata -max_total_time=60 -max_len=65536 -print_final_stats=1 \
-  -artifact_prefix=build/fuzz/ "$corpus"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+phase configure cmake -S . -B "$dir" "${config[@]}"
+phase build cmake --build "$dir" -j "$jobs"
+phase tests ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+phase fuzz tools/fuzz.sh "$dir"

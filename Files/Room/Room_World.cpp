@@ -71,18 +71,18 @@ private:
     std::vector<CInstance*> m_object;
 };
 
-CRunnerWorld g_world;
+CRunnerWorld g_runnerWorld;
 
 } // namespace
 
 void RoomWorld_Install() {
-    Instance_SetWorld(&g_world);
-    Target_SetWorld(&g_world);
-    Instance_SetServices(&g_world);
+    Instance_SetWorld(&g_runnerWorld);
+    Target_SetWorld(&g_runnerWorld);
+    Instance_SetServices(&g_runnerWorld);
 }
 
 void RoomWorld_Uninstall() {
-    if (Instance_World() == &g_world) Instance_SetWorld(nullptr);
-    if (Target_World() == &g_world) Target_SetWorld(nullptr);
+    if (Instance_World() == &g_runnerWorld) Instance_SetWorld(nullptr);
+    if (Target_World() == &g_runnerWorld) Target_SetWorld(nullptr);
     Instance_SetServices(nullptr);
 }

@@ -200,14 +200,14 @@ int Address(float coord, uint32_t size, GfxAddress mode) {
 }
 
 // byte / 255 for every byte, computed once.
-struct UnitTable {
+struct ShaderUnitTable {
     float v[256];
-    UnitTable() {
+    ShaderUnitTable() {
         for (int i = 0; i < 256; ++i)
             v[i] = static_cast<float>(i) / 255.0f;
     }
 };
-const UnitTable kUnit;
+const ShaderUnitTable kShaderUnit;
 
 } // namespace
 
@@ -231,10 +231,10 @@ void Gfx_SamplePoint(const GfxTextureUnit& unit, float u, float v, float out[4])
     }
     const uint8_t* p = &level.texels[static_cast<size_t>(y) * level.rowPitch + static_cast<size_t>(x) * 4];
     bool bgra = format == GfxFormat::B8G8R8A8_UNorm;
-    out[0] = kUnit.v[p[bgra ? 2 : 0]];
-    out[1] = kUnit.v[p[1]];
-    out[2] = kUnit.v[p[bgra ? 0 : 2]];
-    out[3] = kUnit.v[p[3]];
+    out[0] = kShaderUnit.v[p[bgra ? 2 : 0]];
+    out[1] = kShaderUnit.v[p[1]];
+    out[2] = kShaderUnit.v[p[bgra ? 0 : 2]];
+    out[3] = kShaderUnit.v[p[3]];
 }
 
 GfxVertexProgram Gfx_BuiltinVertexProgram(GfxBuiltinShader which) {
