@@ -16,21 +16,31 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Wall time and processor time (user + system, of every process the phase
+# ran) of each phase.
 now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
+cpu_ms() {
+  # Fields 16 and 17 of the shell's stat: processor time of the children it
+  # has waited for, in clock ticks (100 a second).
+  local f
+  read -r -a f < /proc/$$/stat
+  echo $(((f[15] + f[16]) * 10))
+}
 seconds() { printf '%d.%d' $(($1 / 1000)) $(($1 % 1000 / 100)); }
 times=()
 phase() {
-  local name=$1 start
+  local name=$1 start cpu
   start=$(now_ms)
+  cpu=$(cpu_ms)
   shift
   times+=("$(printf '%-10s' "$name")")
   "$@"
-  times[-1]+=" $(seconds $(($(now_ms) - start))) s"
+  times[-1]+="$(printf '%8s s wall %8s s cpu' "$(seconds $(($(now_ms) - start)))" "$(seconds $(($(cpu_ms) - cpu)))")"
 }
 report() {
   echo "== phase times =="
   printf '%s\n' "${times[@]}"
-  echo "total      $(seconds $(($(now_ms) - t0))) s"
+  printf 'total     %8s s wall %8s s cpu\n' "$(seconds $(($(now_ms) - t0)))" "$(seconds "$(cpu_ms)")"
 }
 t0=$(now_ms)
 trap report EXIT
