@@ -1,70 +1,71 @@
 #!/usr/bin/env bash
-# Builds the project twice (optimised, and with AddressSanitizer +
-# UndefinedBehaviorSanitizer) and runs the whole test suite on each build.
+# The test command; CI runs it on a fresh clone (.ci/run).
+#
+# One build, build/ci: clang for everything, AddressSanitizer + UBSan with
+# enough optimisation for the tests to run quickly (-O1; the test programs'
+# own code -O0, as it does little work), the libraries in unity
+# batches, the benchmarks compiled (not run) so they cannot rot, and the
+# fuzz targets linked against the coverage-instrumented runner library.
+# The whole suite runs once in it, then every fuzz target for a short
+# budget (tools/fuzz.sh). The optimised build (tools/run.sh, benchmarks) is
+# not part of it. The time of each phase is printed at the end.
+#
+# ccache is used when installed, with its base folder at this checkout so a
+# clone in another folder hits what earlier builds put in the cache.
+#   KK_FUZZ_SECONDS  budget per fuzz target (default 20)
+#   KK_LINKER        linker for -fuse-ld= (default: mold when installed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh
+
+# Wall time and processor time (user + system, of every process the phase
+# ran) of each phase.
+now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
+cpu_ms() {
+  # Fields 16 and 17 of the shell's stat: processor time of the children it
+  # has waited for, in clock ticks (100 a second).
+  local f
+  read -r -a f < /proc/$$/stat
+  echo $(((f[15] + f[16]) * 10))
+}
+seconds() { printf '%d.%d' $(($1 / 1000)) $(($1 % 1000 / 100)); }
+times=()
+phase() {
+  local name=$1 start cpu
+  start=$(now_ms)
+  cpu=$(cpu_ms)
+  shift
+  times+=("$(printf '%-10s' "$name")")
+  "$@"
+  times[-1]+="$(printf '%8s s wall %8s s cpu' "$(seconds $(($(now_ms) - start)))" "$(seconds $(($(cpu_ms) - cpu)))")"
+}
+report() {
+  echo "== phase times =="
+  printf '%s\n' "${times[@]}"
+  printf 'total     %8s s wall %8s s cpu\n' "$(seconds $(($(now_ms) - t0)))" "$(seconds "$(cpu_ms)")"
+}
+t0=$(now_ms)
+trap report EXIT
+
+phase deps tools/deps.sh
 
 jobs=$(nproc)
-run_suite() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" -j "$jobs"
-  (cd "$dir" && ctest --output-on-failure -j "$jobs")
-}
+dir=build/ci
+config=(-G Ninja -DCMAKE_BUILD_TYPE=Debug
+        "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+        -DKK_SANITIZE=ON -DKK_FUZZ=ON -DKK_BENCH=ON -DKK_UNITY=ON -DKK_TEST_FLAGS=-O0)
+if command -v ccache > /dev/null; then
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+  # Test programs use a precompiled header; ccache needs these to cache them.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  config+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+linker=${KK_LINKER-$(command -v ld.mold > /dev/null && echo mold)}
+config+=("-DKK_LINKER=$linker")
 
-run_suite build/release -DCMAKE_BUILD_TYPE=Release
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DKK_SANITIZE=ON -DKK_BENCH=OFF
-
-# The loaders' fuzz targets (libFuzzer) need clang: their own build folder,
-# a corpus seeded with the demo data file, 60 seconds each. A crash or a
-# sanitizer report fails the command.
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKK_FUZZ=ON -DKK_SANITIZE=ON -DKK_BENCH=OFF
-cmake --build build/fuzz -j "$jobs" --target fuzz_gamedata fuzz_ini kkfixture
-corpus=build/fuzz/corpus/gamedata
-mkdir -p "$corpus"
-build/fuzz/tools/kkfixture tools/demo/demo.json "$corpus/demo.win"
-build/fuzz/tools/kkfixture tests/fuzz/gamedata_seed.json "$corpus/seed.win"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build/fuzz/tests/fuzz/fuzz_gamedata -max_total_time=60 -max_len=65536 -print_final_stats=1 \
-  -artifact_prefix=build/fuzz/ "$corpus"
-
-# The data structures' text-form reader: a corpus of written lists and maps
-# (and one compact map text) made here, 60 seconds.
-cmake --build build/fuzz -j "$jobs" --target fuzz_dstextform
-corpus=build/fuzz/corpus/dstextform
-mkdir -p "$corpus"
-printf '%s' '02E010000030000000000000000000000000000F03F0100000003000000616263020000000100000001000000000000000000000040' > "$corpus/list"
-printf '%s' '19201000001000000010000000100000041000000000000000000F03F' > "$corpus/map"
-printf '%s' '01:41:3FF0000000000000,0:4000000000000000:4008000000000000' > "$corpus/compact"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build/fuzz/tests/fuzz/fuzz_dstextform -max_total_time=60 -max_len=4096 -print_final_stats=1 \
-  -artifact_prefix=build/fuzz/ "$corpus"
-
-# The image decoders: seeds written by the tests' encoders, 30 seconds each.
-cmake --build build/fuzz -j "$jobs" --target fuzz_png fuzz_jpeg fuzz_gif image_seeds
-build/fuzz/tests/fuzz/image_seeds build/fuzz/corpus/images
-for codec in png jpeg gif; do
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    build/fuzz/tests/fuzz/fuzz_$codec -max_total_time=30 -max_len=65536 -print_final_stats=1 \
-    -artifact_prefix=build/fuzz/ "build/fuzz/corpus/images/$codec"
-done
-
-# Mutated copies of the generated game file, read with the game's own code
-# table (a corpus of its own: the file is far larger than the other seeds).
-cmake --build build/fuzz -j "$jobs" --target kkgame
-game_corpus=build/fuzz/corpus/gamefile
-mkdir -p "$game_corpus"
-build/fuzz/tools/kkgame "$game_corpus/game.win"
-KK_FUZZ_GAME_TABLE=1 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build/fuzz/tests/fuzz/fuzz_gamedata -max_total_time=60 -max_len=4194304 -print_final_stats=1 \
-  -artifact_prefix=build/fuzz/ "$game_corpus"
-
-# The INI parser: a small seed written here, 60 seconds.
-mkdir -p build/fuzz/corpus/ini
-printf '[sound]\r\nmaster_gain=0.5\r\n; c\n[keyconfig]\nk = "v" # x\n' > build/fuzz/corpus/ini/seed.ini
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  build/fuzz/tests/fuzz/fuzz_ini -max_total_time=60 -max_len=4096 -print_final_stats=1 \
-  -artifact_prefix=build/fuzz/ build/fuzz/corpus/ini
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+phase configure cmake -S . -B "$dir" "${config[@]}"
+phase build cmake --build "$dir" -j "$jobs"
+phase tests ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+phase fuzz tools/fuzz.sh "$dir"

@@ -27,7 +27,7 @@ const char* ValueText(const ScriptValue* value) {
     return (str != nullptr) ? str->text : nullptr;
 }
 
-int32_t Low32(int64_t n) {
+int32_t Low32Signed(int64_t n) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(n)));
 }
 
@@ -296,7 +296,7 @@ int32_t ScriptValue_ToInt32(const ScriptValue* value) {
     switch (value->Kind()) {
     case VALUE_REAL:
     case VALUE_BOOL:
-        return Low32(Real_TruncToInt64(value->real));
+        return Low32Signed(Real_TruncToInt64(value->real));
     case VALUE_STRING: {
         const char* text = ValueText(value);
         if (text == nullptr) return 0;
@@ -311,14 +311,14 @@ int32_t ScriptValue_ToInt32(const ScriptValue* value) {
         VM_Error("I32 argument is array");
         return 0;
     case VALUE_PTR:
-        return Low32(static_cast<int64_t>(reinterpret_cast<intptr_t>(value->ptr)));
+        return Low32Signed(static_cast<int64_t>(reinterpret_cast<intptr_t>(value->ptr)));
     case VALUE_UNDEFINED:
         VM_Error("I32 argument is undefined");
         return 0;
     case VALUE_INT32:
         return value->i32;
     case VALUE_INT64:
-        return Low32(value->i64);
+        return Low32Signed(value->i64);
     case VALUE_UNSET:
         VM_Error("I32 argument is unset");
         return 0;

@@ -10,13 +10,13 @@
 #include <string>
 
 namespace {
-constexpr const char* kTag = "Files/Code/VM_Exec";
+constexpr const char* kErrStreamTag = "Files/Code/VM_Exec";
 }
 
 // The memory manager ends the process itself when it cannot allocate.
 TErrStreamConsole::TErrStreamConsole() : m_capacity(kInitialCapacity), m_length(0) {
     m_text =
-        static_cast<char*>(MemoryManager::Allocate(static_cast<size_t>(m_capacity), kTag, __LINE__, false));
+        static_cast<char*>(MemoryManager::Allocate(static_cast<size_t>(m_capacity), kErrStreamTag, __LINE__, false));
     m_text[0] = '\0';
 }
 
@@ -30,7 +30,7 @@ void TErrStreamConsole::Reserve(int64_t adding) {
     if (int64_t{m_length} + adding + 2 < m_capacity) return;
     const int64_t capacity = int64_t{m_capacity} + adding + 1024;
     if (capacity > INT32_MAX) MemoryManager::OutOfMemoryStop(static_cast<size_t>(capacity));
-    MemoryManager::ResizeHeld(m_text, static_cast<size_t>(capacity), kTag, __LINE__);
+    MemoryManager::ResizeHeld(m_text, static_cast<size_t>(capacity), kErrStreamTag, __LINE__);
     m_capacity = static_cast<int32_t>(capacity);
 }
 

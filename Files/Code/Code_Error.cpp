@@ -31,7 +31,7 @@ struct ErrorState {
 
 ErrorState g_state;
 ErrorSwitches g_switches;
-ErrorHooks g_hooks;
+ErrorHooks g_errorHooks;
 CurrentEvent g_event;
 
 constexpr size_t kMessageSize = 1024;
@@ -61,7 +61,7 @@ std::string Format(const char* format, ...) {
 }
 
 bool CurrentFrame(ErrorFrameInfo* frame) {
-    return g_hooks.interpreterFrame && g_hooks.interpreterFrame(frame);
+    return g_errorHooks.interpreterFrame && g_errorHooks.interpreterFrame(frame);
 }
 
 // The number at the end of a compiled object event's name
@@ -140,7 +140,7 @@ void WriteFramedHeader(TErrStreamConsole& console, const std::string& header) {
 }
 
 void PrintOnConsole(const char* report) {
-    tagIConsole* console = g_hooks.console ? g_hooks.console : g_ReleaseConsole;
+    tagIConsole* console = g_errorHooks.console ? g_errorHooks.console : g_ReleaseConsole;
     console->Output("ERROR!!! :: %s\n", report);
 }
 
@@ -159,7 +159,7 @@ void VM_ErrorV(const char* format, va_list args) {
     std::vsnprintf(message, sizeof message, format, args);
     Error_Report(message, true);
     if (g_switches.gameEndOnError) {
-        if (g_hooks.gameEnd) g_hooks.gameEnd();
+        if (g_errorHooks.gameEnd) g_errorHooks.gameEnd();
         return;
     }
     Process_Exit(1);
@@ -192,19 +192,19 @@ void Error_Show(const char* report, bool fatal) {
     if (g_switches.everyErrorFatal) fatal = true;
 
     if (!g_switches.headless && g_switches.dialogsEnabled) {
-        if (g_hooks.beforeModalDialog) g_hooks.beforeModalDialog();
+        if (g_errorHooks.beforeModalDialog) g_errorHooks.beforeModalDialog();
         const bool aborted = Error_Dialog(report, !fatal);
         if (aborted) fatal = true;
     }
-    if (g_hooks.clearInput) g_hooks.clearInput();
+    if (g_errorHooks.clearInput) g_errorHooks.clearInput();
     g_state.last = report;
     if (!g_state.capture) PrintOnConsole(report);
     g_state.shown = true;
 
     if (fatal) {
         g_state.fatalShown = true;
-        if (g_hooks.setPendingRoom) g_hooks.setPendingRoom(ROOM_QUIT);
-        if (g_hooks.postQuit) g_hooks.postQuit();
+        if (g_errorHooks.setPendingRoom) g_errorHooks.setPendingRoom(ROOM_QUIT);
+        if (g_errorHooks.postQuit) g_errorHooks.postQuit();
     }
 }
 
@@ -233,8 +233,8 @@ std::string Error_DialogText(const char* report) {
 
 bool Error_Dialog(const char* report, bool mayIgnore) {
     const std::string text = Error_DialogText(report);
-    if (g_hooks.debuggerConnected && g_hooks.debuggerConnected()) {
-        if (g_hooks.debuggerPause) g_hooks.debuggerPause(text.c_str());
+    if (g_errorHooks.debuggerConnected && g_errorHooks.debuggerConnected()) {
+        if (g_errorHooks.debuggerPause) g_errorHooks.debuggerPause(text.c_str());
         return false;
     }
     ErrorForm& form = ErrorForm_Get();
@@ -278,7 +278,7 @@ ErrorSwitches& Error_Switches() {
     return g_switches;
 }
 ErrorHooks& Error_Hooks() {
-    return g_hooks;
+    return g_errorHooks;
 }
 
 const CurrentEvent& CurrentEvent_Get() {

@@ -17,10 +17,10 @@ bool g_CompiledCodeMode = true;
 namespace {
 
 constexpr int32_t kGrowth = 500;
-constexpr const char* kTag = "Files/Code/Code_Function";
+constexpr const char* kFunctionTag = "Files/Code/Code_Function";
 
 BuiltinFunction* g_table = nullptr;
-int32_t g_count = 0;
+int32_t g_functionCount = 0;
 int32_t g_capacity = 0;
 
 Builtin_NameFinder g_scriptFinder = nullptr;
@@ -38,7 +38,7 @@ ScriptValue& Builtin_CallOutsideTable(CInstance* self, CInstance* other, ScriptV
 
 ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                int32_t index, const char* name, ScriptValue** args) {
-    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(g_count) || argc < 0)
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(g_functionCount) || argc < 0)
         return Builtin_CallOutsideTable(self, other, result, argc, index, name, args);
     BuiltinFunction& entry = g_table[index];
     // The built-in reads the caller's values in place: plain 16-byte copies,
@@ -47,7 +47,7 @@ ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& r
     unsigned char* block = inlineBlock;
     if (argc > kInlineArguments)
         block = static_cast<unsigned char*>(
-            MemoryManager::Allocate(sizeof(ScriptValue) * static_cast<size_t>(argc), kTag, __LINE__, false));
+            MemoryManager::Allocate(sizeof(ScriptValue) * static_cast<size_t>(argc), kFunctionTag, __LINE__, false));
     for (int i = 0; i < argc; ++i)
         memcpy(block + sizeof(ScriptValue) * static_cast<size_t>(i), args[i], sizeof(ScriptValue));
     if (result.NeedsRelease()) ScriptValue_Release(&result);
@@ -71,23 +71,23 @@ bool Builtin_Register(const char* name, BuiltinCallback callback, int32_t argume
     if (name == nullptr) return false;
     const size_t length = strnlen(name, kBuiltinNameSize);
     if (length == 0 || length >= static_cast<size_t>(kBuiltinNameSize)) return false;
-    if (g_count == g_capacity) {
+    if (g_functionCount == g_capacity) {
         g_capacity += kGrowth;
         g_table = static_cast<BuiltinFunction*>(MemoryManager::Resize(
-            g_table, sizeof(BuiltinFunction) * static_cast<size_t>(g_capacity), kTag, 71));
+            g_table, sizeof(BuiltinFunction) * static_cast<size_t>(g_capacity), kFunctionTag, 71));
     }
-    BuiltinFunction& entry = g_table[g_count];
+    BuiltinFunction& entry = g_table[g_functionCount];
     memset(entry.name, 0, sizeof entry.name);
     memcpy(entry.name, name, length);
     entry.callback = callback;
     entry.argumentCount = argumentCount;
-    ++g_count;
+    ++g_functionCount;
     return true;
 }
 
 int32_t Builtin_FindByName(const char* name) {
     if (name == nullptr) return -1;
-    for (int32_t i = 0; i < g_count; ++i)
+    for (int32_t i = 0; i < g_functionCount; ++i)
         if (strcmp(g_table[i].name, name) == 0) return i;
     return -1;
 }
@@ -99,7 +99,7 @@ void Builtin_ReplaceCallback(const char* name, BuiltinCallback callback) {
 
 bool Builtin_GetEntry(int32_t index, BuiltinFunction** entry, BuiltinCallback* callback,
                       int32_t* argumentCount) {
-    if (index < 0 || index >= g_count) return false;
+    if (index < 0 || index >= g_functionCount) return false;
     if (entry) *entry = &g_table[index];
     if (callback) *callback = g_table[index].callback;
     if (argumentCount) *argumentCount = g_table[index].argumentCount;
@@ -109,12 +109,12 @@ bool Builtin_GetEntry(int32_t index, BuiltinFunction** entry, BuiltinCallback* c
 void Builtin_Clear() {
     MemoryManager::Release(g_table);
     g_table = nullptr;
-    g_count = 0;
+    g_functionCount = 0;
     g_capacity = 0;
 }
 
 int32_t Builtin_Count() {
-    return g_count;
+    return g_functionCount;
 }
 
 int32_t Builtin_Capacity() {
@@ -122,7 +122,7 @@ int32_t Builtin_Capacity() {
 }
 
 BuiltinFunction* Builtin_Entry(int32_t index) {
-    return (index >= 0 && index < g_count) ? &g_table[index] : nullptr;
+    return (index >= 0 && index < g_functionCount) ? &g_table[index] : nullptr;
 }
 
 void Builtin_SetScriptFinder(Builtin_NameFinder finder) {

@@ -88,7 +88,7 @@ template <typename T> T RemainderInt(T a, T b) {
 
 // A real truncated toward zero to 32 bits by the conversions' rule: through
 // 64 bits, keeping the low 32.
-int32_t TruncToInt32(double x) {
+int32_t OperandToInt32(double x) {
     return static_cast<int32_t>(static_cast<uint64_t>(Real_TruncToInt64(x)));
 }
 
@@ -431,7 +431,7 @@ ScriptValue& ScriptValue::operator+=(double x) {
         break;
     case VALUE_INT32:
         // The sum is cut back to a whole number but handed on as a real.
-        BecomeReal(this, static_cast<double>(TruncToInt32(static_cast<double>(i32) + x)));
+        BecomeReal(this, static_cast<double>(OperandToInt32(static_cast<double>(i32) + x)));
         break;
     case VALUE_INT64:
         BecomeReal(this, static_cast<double>(i64) + x);

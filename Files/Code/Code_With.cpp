@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr const char* kTag = "Files/Code/Code_With";
+constexpr const char* kWithTag = "Files/Code/Code_With";
 
 CInstance** NewList(int32_t slots) {
-    return static_cast<CInstance**>(MM_ALLOC(sizeof(CInstance*) * static_cast<size_t>(slots), kTag));
+    return static_cast<CInstance**>(MM_ALLOC(sizeof(CInstance*) * static_cast<size_t>(slots), kWithTag));
 }
 
 // The with-list finds an instance's link by its offset in the record.

@@ -19,15 +19,15 @@
 
 namespace {
 
-bool Has(uint32_t flags, uint32_t bit) {
+bool QueryHas(uint32_t flags, uint32_t bit) {
     return (flags & bit) != 0;
 }
 
 bool Gone(const CInstance* instance) {
-    return Has(instance->instanceFlags, INSTANCE_DESTROYED | INSTANCE_DEACTIVATED);
+    return QueryHas(instance->instanceFlags, INSTANCE_DESTROYED | INSTANCE_DEACTIVATED);
 }
 
-CObjectDef* ObjectOf(const CInstance* instance) {
+CObjectDef* QueryObjectOf(const CInstance* instance) {
     return dynamic_cast<CObjectDef*>(instance->objectDef);
 }
 
@@ -47,7 +47,7 @@ bool MatchesTarget(const CInstance* candidate, int32_t target, const char* oddTe
         return false;
     }
     if (candidate->objectIndex == target) return true;
-    CObjectDef* def = ObjectOf(candidate);
+    CObjectDef* def = QueryObjectOf(candidate);
     return def != nullptr && def->HasAncestor(target);
 }
 
@@ -77,18 +77,18 @@ std::vector<CInstance*> WalkTarget(int32_t target) {
     return out;
 }
 
-InstanceBox BoxOf(const CInstance* instance) {
+InstanceBox QueryBoxOf(const CInstance* instance) {
     return InstanceBox{instance->bboxLeft, instance->bboxTop, instance->bboxRight, instance->bboxBottom};
 }
 
-RTreeRect Normalised(const InstanceBox& box) {
+RTreeRect QueryNormalised(const InstanceBox& box) {
     return RTreeRect{std::min(box.left, box.right), std::min(box.top, box.bottom),
                      std::max(box.left, box.right), std::max(box.top, box.bottom)};
 }
 
 void RefreshIfStale(CInstance* instance) {
-    if (Has(instance->instanceFlags, INSTANCE_BBOX_STALE)) {
-        InstanceBox previous = BoxOf(instance);
+    if (QueryHas(instance->instanceFlags, INSTANCE_BBOX_STALE)) {
+        InstanceBox previous = QueryBoxOf(instance);
         instance->ComputeBoundingBox(false);
         Collision_UpdateInTree(instance, previous);
     }
@@ -97,8 +97,8 @@ void RefreshIfStale(CInstance* instance) {
 // Puts an instance into the tree for a query (its object was just marked).
 void InsertForQuery(CInstance* instance) {
     RefreshIfStale(instance);
-    if (!Has(instance->instanceFlags, INSTANCE_IN_COLLISION_TREE))
-        Collision_UpdateInTree(instance, BoxOf(instance));
+    if (!QueryHas(instance->instanceFlags, INSTANCE_IN_COLLISION_TREE))
+        Collision_UpdateInTree(instance, QueryBoxOf(instance));
 }
 
 void MarkWithDescendants(CObjectDef* def) {
@@ -106,7 +106,7 @@ void MarkWithDescendants(CObjectDef* def) {
     for (int32_t i = 0; i < Objects_Count(); ++i) {
         CObjectDef* other = Object_Find(i);
         if (other == nullptr || other == def) continue;
-        if (!Has(other->flags, OBJECT_HAS_COLLISION_EVENTS | OBJECT_IN_COLLISION_TREE) &&
+        if (!QueryHas(other->flags, OBJECT_HAS_COLLISION_EVENTS | OBJECT_IN_COLLISION_TREE) &&
             other->HasAncestor(def->index))
             other->flags |= OBJECT_IN_COLLISION_TREE;
     }
@@ -116,7 +116,7 @@ void MarkWithDescendants(CObjectDef* def) {
 class CPlacedAt {
 public:
     CPlacedAt(CInstance* self, float x, float y)
-        : m_self(self), m_x(self->x), m_y(self->y), m_box(BoxOf(self)), m_flags(self->instanceFlags) {
+        : m_self(self), m_x(self->x), m_y(self->y), m_box(QueryBoxOf(self)), m_flags(self->instanceFlags) {
         self->x = x;
         self->y = y;
         self->ComputeBoundingBox(false);
@@ -179,7 +179,7 @@ bool PlaceVisitor(CInstance* candidate, void* user) {
     PlaceSearch& s = *static_cast<PlaceSearch*>(user);
     if (candidate == s.self) return true;
     if (s.solidOnly) {
-        if (Gone(candidate) || !Has(candidate->instanceFlags, INSTANCE_SOLID)) return true;
+        if (Gone(candidate) || !QueryHas(candidate->instanceFlags, INSTANCE_SOLID)) return true;
     } else if (!PassesFilter(candidate, s.target, "Not sure if this should happen")) {
         return true;
     }
@@ -209,7 +209,7 @@ CInstance* PlaceQuery(CInstance* self, float x, float y, int32_t target, bool so
         RefreshIfStale(self);
         CPlacedAt placed(self, x, y);
         if (InstanceTree* tree = Collision_Tree())
-            tree->Search(Normalised(BoxOf(self)), PlaceVisitor, &search);
+            tree->Search(QueryNormalised(QueryBoxOf(self)), PlaceVisitor, &search);
         return search.found;
     }
     CPlacedAt placed(self, x, y);
@@ -228,12 +228,12 @@ int32_t Collision_PrepareTarget(int32_t target, CObjectDef** object) {
             Collision_AllInTree() = true;
             for (int32_t i = 0; i < Objects_Count(); ++i) {
                 CObjectDef* def = Object_Find(i);
-                if (def == nullptr || Has(def->flags, OBJECT_HAS_COLLISION_EVENTS | OBJECT_IN_COLLISION_TREE))
+                if (def == nullptr || QueryHas(def->flags, OBJECT_HAS_COLLISION_EVENTS | OBJECT_IN_COLLISION_TREE))
                     continue;
                 def->flags |= OBJECT_IN_COLLISION_TREE;
                 for (ObjectInstanceNode* node = def->instances.head; node != nullptr; node = node->next) {
                     CInstance* instance = node->instance;
-                    if (Has(instance->instanceFlags, INSTANCE_DESTROYED) || instance->MaskSprite() == nullptr)
+                    if (QueryHas(instance->instanceFlags, INSTANCE_DESTROYED) || instance->MaskSprite() == nullptr)
                         continue;
                     InsertForQuery(instance);
                 }
@@ -246,11 +246,11 @@ int32_t Collision_PrepareTarget(int32_t target, CObjectDef** object) {
     if (def == nullptr || def->instances_all.count == 0) return -1;
     InstanceTree* tree = Collision_Tree();
     if (tree != nullptr && def->instances_all.count < tree->RootLevel()) return 2;
-    if (Has(def->flags, OBJECT_HAS_COLLISION_EVENTS | OBJECT_IN_COLLISION_TREE) || Collision_AllInTree())
+    if (QueryHas(def->flags, OBJECT_HAS_COLLISION_EVENTS | OBJECT_IN_COLLISION_TREE) || Collision_AllInTree())
         return 1;
     MarkWithDescendants(def);
     for (ObjectInstanceNode* node = def->instances_all.head; node != nullptr; node = node->next)
-        if (!Has(node->instance->instanceFlags, INSTANCE_DESTROYED)) InsertForQuery(node->instance);
+        if (!QueryHas(node->instance->instanceFlags, INSTANCE_DESTROYED)) InsertForQuery(node->instance);
     return 1;
 }
 

@@ -35,7 +35,7 @@ void SetInstanceResult(ScriptValue& result, CInstance* instance, double missing)
     ScriptValue_SetReal(&result, instance != nullptr ? instance->id : missing);
 }
 
-bool Live(const CInstance* instance) {
+bool IsLive(const CInstance* instance) {
     return instance != nullptr &&
            (instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0;
 }
@@ -159,7 +159,7 @@ void F_InstanceFind(ScriptValue& result, CInstance* self, CInstance* other, int,
     CInstanceIterator it;
     it.Begin(target, self, other, false);
     for (CInstance* at = it.Current(); at != nullptr; it.Advance(), at = it.Current()) {
-        if (!Live(at)) continue;
+        if (!IsLive(at)) continue;
         if (n-- == 0) {
             found = at;
             break;
@@ -173,14 +173,14 @@ void F_InstanceExists(ScriptValue& result, CInstance* self, CInstance* other, in
     it.Begin(Arg_GetInt32(args, 0), self, other, false);
     bool any = false;
     for (CInstance* at = it.Current(); at != nullptr && !any; it.Advance(), at = it.Current())
-        any = Live(at);
+        any = IsLive(at);
     ScriptValue_SetReal(&result, any ? 1.0 : 0.0);
 }
 
 void F_InstanceNumber(ScriptValue& result, CInstance* self, CInstance* other, int, ScriptValue* args) {
     const int32_t target = Arg_GetInt32(args, 0);
     if (target == kTargetSelf || target == kTargetOther) {
-        ScriptValue_SetReal(&result, Live(target == kTargetSelf ? self : other) ? 1.0 : 0.0);
+        ScriptValue_SetReal(&result, IsLive(target == kTargetSelf ? self : other) ? 1.0 : 0.0);
         return;
     }
     ScriptValue_SetReal(&result, Instance_CountActive(target));
@@ -232,21 +232,21 @@ void F_InstanceIdGet(ScriptValue& result, CInstance*, CInstance*, int, ScriptVal
     double id = kTargetNoOne;
     if (CRoomData* room = Run_Room()) {
         for (CInstance* at = room->instances.first; at != nullptr && n >= 0; at = at->depthNext) {
-            if (!Live(at)) continue;
+            if (!IsLive(at)) continue;
             if (n-- == 0) id = at->id;
         }
     }
     ScriptValue_SetReal(&result, id);
 }
 
-void RefreshBox(CInstance* instance) {
+void RefreshInstanceBox(CInstance* instance) {
     if ((instance->instanceFlags & INSTANCE_BBOX_STALE) != 0) instance->ComputeBoundingBox(true);
 }
 
 void F_DistanceToPoint(ScriptValue& result, CInstance* self, CInstance*, int, ScriptValue* args) {
     if (self == nullptr) return;
     const double x = Arg_GetReal(args, 0), y = Arg_GetReal(args, 1);
-    RefreshBox(self);
+    RefreshInstanceBox(self);
     double dx = 0.0, dy = 0.0;
     if (x < self->bboxLeft) {
         dx = x - self->bboxLeft;
@@ -267,11 +267,11 @@ void F_DistanceToObject(ScriptValue& result, CInstance* self, CInstance* other, 
         CInstanceIterator it;
         it.Begin(Arg_GetInt32(args, 0), self, other, false);
         for (CInstance* a = it.Current(); a != nullptr; it.Advance(), a = it.Current()) {
-            if (!Live(a)) continue;
+            if (!IsLive(a)) continue;
             float d = 1000000.0f;
             if (a != self) {
-                RefreshBox(a);
-                RefreshBox(self);
+                RefreshInstanceBox(a);
+                RefreshInstanceBox(self);
                 float dx = 0.0f, dy = 0.0f;
                 if (a->bboxRight < self->bboxLeft) {
                     dx = static_cast<float>(a->bboxRight - self->bboxLeft);

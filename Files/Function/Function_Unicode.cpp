@@ -5,7 +5,7 @@
 
 namespace {
 
-uint32_t Lookup(const UnicodeCasePair* table, int32_t count, uint32_t c) {
+uint32_t CaseLookup(const UnicodeCasePair* table, int32_t count, uint32_t c) {
     if (c > 0xFFFF) return c;
     const UnicodeCasePair* end = table + count;
     const UnicodeCasePair* it = std::lower_bound(
@@ -17,12 +17,12 @@ uint32_t Lookup(const UnicodeCasePair* table, int32_t count, uint32_t c) {
 
 uint32_t Unicode_ToLower(uint32_t c) {
     if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
-    return Lookup(g_unicodeToLower, g_unicodeToLowerCount, c);
+    return CaseLookup(g_unicodeToLower, g_unicodeToLowerCount, c);
 }
 
 uint32_t Unicode_ToUpper(uint32_t c) {
     if (c < 0x80) return (c >= 'a' && c <= 'z') ? c - 32 : c;
-    return Lookup(g_unicodeToUpper, g_unicodeToUpperCount, c);
+    return CaseLookup(g_unicodeToUpper, g_unicodeToUpperCount, c);
 }
 
 bool Unicode_IsUpper(uint32_t c) {

@@ -14,7 +14,7 @@ namespace {
 
 std::string g_Error;
 
-std::string FormatV(const char* format, va_list args) {
+std::string ImageFormatV(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, format, copy);
@@ -96,7 +96,7 @@ std::string ChunkTag_Text(uint32_t tag) {
 bool GameData_Fail(const CChunk& chunk, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string detail = FormatV(format, args);
+    std::string detail = ImageFormatV(format, args);
     va_end(args);
     char where[64];
     std::snprintf(where, sizeof where, "chunk %s at offset %u: ", ChunkTag_Text(chunk.tag).c_str(),
@@ -108,7 +108,7 @@ bool GameData_Fail(const CChunk& chunk, const char* format, ...) {
 bool GameData_FailFile(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string detail = FormatV(format, args);
+    std::string detail = ImageFormatV(format, args);
     va_end(args);
     Keep(detail);
     return false;

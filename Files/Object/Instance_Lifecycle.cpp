@@ -31,7 +31,7 @@ struct Each {
     CInstance* const* end() const { return span.items + span.count; }
 };
 
-bool Live(const CInstance* instance) {
+bool IsLiveInstance(const CInstance* instance) {
     return instance != nullptr &&
            (instance->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0;
 }
@@ -51,7 +51,7 @@ CInstance* FinishCreation(CInstance* instance) {
     return instance;
 }
 
-bool IsOrDescends(const CInstance* instance, int32_t object) {
+bool IsOrDescendsFrom(const CInstance* instance, int32_t object) {
     if (instance->objectIndex == object) return true;
     const auto* def = dynamic_cast<const CObjectDef*>(instance->objectDef);
     return def != nullptr && def->HasAncestor(object);
@@ -154,7 +154,7 @@ void Instance_DestroyMatching(CInstance* self, CInstance* other, int32_t target,
     CInstanceIterator it;
     it.Begin(target, self, other, false);
     for (CInstance* instance; (instance = it.Current()) != nullptr; it.Advance()) {
-        if (!Live(instance)) continue;
+        if (!IsLiveInstance(instance)) continue;
         if (runDestroyEvent) {
             Instance_DestroyWithEvents(instance);
         } else {
@@ -178,10 +178,10 @@ std::vector<CInstance*> Instance_ActiveCache() {
     CRoomData* room = Run_Room();
     if (room == nullptr) return out;
     for (CInstance* at = room->instances.first; at != nullptr; at = at->depthNext)
-        if (Live(at)) out.push_back(at);
+        if (IsLiveInstance(at)) out.push_back(at);
     if (Deferred_Activations().count > 0)
         for (CInstance* at = room->deactivated.first; at != nullptr; at = at->depthNext)
-            if (Live(at)) out.push_back(at);
+            if (IsLiveInstance(at)) out.push_back(at);
     return out;
 }
 
@@ -209,7 +209,7 @@ void Instance_DeactivateObject(CInstance* self, CInstance* other, int32_t target
     CInstanceIterator it;
     it.Begin(target, self, other, false);
     for (CInstance* instance; (instance = it.Current()) != nullptr; it.Advance()) {
-        if (!Live(instance)) continue;
+        if (!IsLiveInstance(instance)) continue;
         instance->SetDeactivated(true);
         hit.push_back(instance);
     }
@@ -251,7 +251,7 @@ bool MatchesList(const CInstance* instance, const ScriptArray* list) {
     const ScriptArrayRow& row = list->rows[0];
     for (int32_t i = 0; i < row.count; ++i) {
         const int32_t entry = static_cast<int32_t>(ScriptValue_ToReal(&row.elements[i]));
-        if (instance->id == entry || IsOrDescends(instance, entry)) return true;
+        if (instance->id == entry || IsOrDescendsFrom(instance, entry)) return true;
     }
     return false;
 }
@@ -320,7 +320,7 @@ void Instance_Activate(CInstance* self, CInstance* other, int32_t target) {
     }
     if (target < 0) return;
     for (CInstance* instance : Instance_DeactivatedCache())
-        if ((instance->instanceFlags & INSTANCE_DESTROYED) == 0 && IsOrDescends(instance, target))
+        if ((instance->instanceFlags & INSTANCE_DESTROYED) == 0 && IsOrDescendsFrom(instance, target))
             Request(instance, false);
 }
 
@@ -355,7 +355,7 @@ void CInstanceIterator::Begin(int32_t target, CInstance* self, CInstance* other,
         if (at->objectIndex == target) m_items.push_back(at);
     if (includeInactive && room != nullptr)
         for (CInstance* at = room->deactivated.first; at != nullptr; at = at->depthNext)
-            if (IsOrDescends(at, target)) m_items.push_back(at);
+            if (IsOrDescendsFrom(at, target)) m_items.push_back(at);
 }
 
 int32_t Instance_CountActive(int32_t target) {
@@ -364,19 +364,19 @@ int32_t Instance_CountActive(int32_t target) {
         int32_t n = 0;
         if (room != nullptr)
             for (CInstance* at = room->instances.first; at != nullptr; at = at->depthNext)
-                n += Live(at) ? 1 : 0;
+                n += IsLiveInstance(at) ? 1 : 0;
         return n;
     }
-    if (target >= kInstanceIdBase) return Live(Instance_FindById(target)) ? 1 : 0;
+    if (target >= kInstanceIdBase) return IsLiveInstance(Instance_FindById(target)) ? 1 : 0;
     CObjectDef* def = target >= 0 ? Object_Find(target) : nullptr;
     if (def == nullptr) return 0;
     int32_t n = 0;
     for (ObjectInstanceNode* node = def->instances_all.head; node != nullptr; node = node->next)
-        n += Live(node->instance) ? 1 : 0;
+        n += IsLiveInstance(node->instance) ? 1 : 0;
     for (CInstance* at : Each{Deferred_ObjectChanges()})
-        n += (Live(at) && at->objectIndex == target) ? 1 : 0;
+        n += (IsLiveInstance(at) && at->objectIndex == target) ? 1 : 0;
     for (CInstance* at : Each{Deferred_Activations()})
-        n += (Live(at) && at->objectIndex == target) ? 1 : 0;
+        n += (IsLiveInstance(at) && at->objectIndex == target) ? 1 : 0;
     return n;
 }
 
@@ -402,7 +402,7 @@ template <typename Better> CInstance* Pick(float x, float y, int32_t target, flo
     CInstance* best = nullptr;
     float bestDistance = start;
     for (CInstance* at : candidates) {
-        if (!Live(at)) continue;
+        if (!IsLiveInstance(at)) continue;
         const float dx = at->x - x, dy = at->y - y;
         const float d = dx * dx + dy * dy;
         if (better(d, bestDistance)) {

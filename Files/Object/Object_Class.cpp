@@ -19,12 +19,12 @@ bool g_ArgumentRelative = false;
 
 namespace {
 
-constexpr const char* kTag = "Files/Object/Object_Class";
+constexpr const char* kObjectClassTag = "Files/Object/Object_Class";
 uint32_t g_spriteMarker = 0;
 
 char* CopyText(const char* text) {
     const size_t n = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(MemoryManager::Allocate(n, kTag, __LINE__, false));
+    auto* copy = static_cast<char*>(MemoryManager::Allocate(n, kObjectClassTag, __LINE__, false));
     std::memcpy(copy, text, n);
     return copy;
 }

@@ -11,7 +11,7 @@
 namespace {
 
 std::vector<int32_t> g_lists[kEventTypeCount][kEventSubtypeCount];
-std::vector<CollisionPair> g_pairs;
+std::vector<CollisionPair> g_instancePairs;
 ObjectListsOptions g_options;
 
 void Append(std::vector<int32_t>& list, int32_t index) {
@@ -38,7 +38,7 @@ ObjectIndexList ObjectLists_Get(int32_t type, int32_t subtype) {
 }
 
 CollisionPairList ObjectLists_CollisionPairs() {
-    return CollisionPairList{g_pairs.data(), static_cast<int32_t>(g_pairs.size())};
+    return CollisionPairList{g_instancePairs.data(), static_cast<int32_t>(g_instancePairs.size())};
 }
 
 void ObjectLists_SetOptions(const ObjectListsOptions& options) {
@@ -66,7 +66,7 @@ void ObjectLists_Build() {
 }
 
 void ObjectLists_BuildCollisionPairs() {
-    g_pairs.clear();
+    g_instancePairs.clear();
     const int32_t n = Objects_Count();
     bool physics = false;
     for (int32_t i = 0; i < n && !physics; ++i) {
@@ -85,12 +85,12 @@ void ObjectLists_BuildCollisionPairs() {
             b->flags |= OBJECT_HAS_COLLISION_EVENTS;
             if (!buildList) continue;
             const int32_t lo = std::min(i, j), hi = std::max(i, j);
-            const bool known = std::any_of(g_pairs.begin(), g_pairs.end(), [&](const CollisionPair& p) {
+            const bool known = std::any_of(g_instancePairs.begin(), g_instancePairs.end(), [&](const CollisionPair& p) {
                 return p.first == lo && p.second == hi;
             });
             if (known) continue;
-            if (g_pairs.size() == g_pairs.capacity()) g_pairs.reserve(g_pairs.capacity() + 5);
-            g_pairs.push_back(CollisionPair{i, j, a, b, 1});
+            if (g_instancePairs.size() == g_instancePairs.capacity()) g_instancePairs.reserve(g_instancePairs.capacity() + 5);
+            g_instancePairs.push_back(CollisionPair{i, j, a, b, 1});
         }
     }
 }
@@ -99,7 +99,7 @@ void ObjectLists_Free() {
     for (auto& row : g_lists)
         for (auto& list : row)
             std::vector<int32_t>().swap(list);
-    std::vector<CollisionPair>().swap(g_pairs);
+    std::vector<CollisionPair>().swap(g_instancePairs);
 }
 
 void ObjectTable_Free() {

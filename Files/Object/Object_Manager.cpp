@@ -23,7 +23,7 @@ namespace {
 constexpr int32_t kBucketMask = 511;
 
 HashTable<CObjectDef>* g_objects = nullptr;
-int32_t g_count = 0;
+int32_t g_objectCount = 0;
 std::vector<CObjectEvent*> g_eventPool;
 
 HashTable<CObjectDef>& Table() {
@@ -51,13 +51,13 @@ const char* NameForReports(int index) {
 } // namespace
 
 void Objects_Init() {
-    g_count = 0;
+    g_objectCount = 0;
     g_objects = new HashTable<CObjectDef>(kBucketMask);
     Names_SetObjectLookup(NameForReports);
 }
 
 void Objects_Free() {
-    g_count = 0;
+    g_objectCount = 0;
     if (g_objects != nullptr) {
         g_objects->Clear(HashTable<CObjectDef>::CLEAR_DELETE);
         delete g_objects;
@@ -71,7 +71,7 @@ HashTable<CObjectDef>* Objects_Hash() {
 }
 
 int32_t Objects_Count() {
-    return g_count;
+    return g_objectCount;
 }
 
 void Objects_AdoptEvent(CObjectEvent* handler) {
@@ -88,10 +88,10 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
 
     // Read into a fresh table; the old one stays until the new one is whole.
     HashTable<CObjectDef>* previous = g_objects;
-    const int32_t previousCount = g_count;
+    const int32_t previousCount = g_objectCount;
     const size_t poolMark = g_eventPool.size();
     g_objects = new HashTable<CObjectDef>(kBucketMask);
-    g_count = static_cast<int32_t>(count);
+    g_objectCount = static_cast<int32_t>(count);
     for (uint32_t i = 0; ok && i < count; ++i) {
         uint32_t entry = 0;
         image.U32(payloadOffset + 4ull + i * 4ull, &entry);
@@ -118,7 +118,7 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
         g_objects->Clear(HashTable<CObjectDef>::CLEAR_DELETE);
         delete g_objects;
         g_objects = previous;
-        g_count = previousCount;
+        g_objectCount = previousCount;
         for (size_t k = poolMark; k < g_eventPool.size(); ++k)
             delete g_eventPool[k];
         g_eventPool.resize(poolMark);
@@ -152,12 +152,12 @@ void Objects_Prepare() {
 }
 
 int32_t Object_Add() {
-    const int32_t index = g_count;
+    const int32_t index = g_objectCount;
     auto* def = new CObjectDef(index);
     std::string name = "__newobject" + std::to_string(index);
     def->SetName(name.c_str());
     Table().Insert(index, def);
-    ++g_count;
+    ++g_objectCount;
     return index;
 }
 

@@ -25,7 +25,7 @@ namespace {
 bool g_depthForced = false;
 float g_forcedDepth = 0.0f;
 
-void SetReal(ScriptValue& result, double x) {
+void SetLayerReal(ScriptValue& result, double x) {
     ScriptValue_SetReal(&result, x);
 }
 
@@ -44,20 +44,20 @@ void ResultArray(ScriptValue& result, const std::vector<double>& values) {
 // --- lookup and lists --------------------------------------------------------------------
 
 KK_BUILTIN(F_LayerGetId) {
-    SetReal(result, -1);
+    SetLayerReal(result, -1);
     if (!Layer_ArgCountIs(argc, 1, "layer_get_id() - wrong number of arguments")) return;
     TextArg name(args, 0);
-    if (CRoomLayer* layer = Layer_FindByName(Layer_GetTargetRoom(), name)) SetReal(result, layer->id);
+    if (CRoomLayer* layer = Layer_FindByName(Layer_GetTargetRoom(), name)) SetLayerReal(result, layer->id);
 }
 
 KK_BUILTIN(F_LayerExists) {
-    SetReal(result, 0);
+    SetLayerReal(result, 0);
     if (!Layer_ArgCountIs(argc, 1, "layer_exists() - wrong number of arguments")) return;
-    if (Layer_FromArgument(Layer_GetTargetRoom(), args, 0) != nullptr) SetReal(result, 1);
+    if (Layer_FromArgument(Layer_GetTargetRoom(), args, 0) != nullptr) SetLayerReal(result, 1);
 }
 
 KK_BUILTIN(F_LayerGetName) {
-    SetReal(result, -1);
+    SetLayerReal(result, -1);
     if (!Layer_ArgCountIs(argc, 1, "layer_get_name() - takes a layer name or ID")) return;
     CRoomData* room = Layer_GetTargetRoom();
     if (room == nullptr) return;
@@ -70,7 +70,7 @@ KK_BUILTIN(F_LayerGetName) {
 }
 
 KK_BUILTIN(F_LayerGetAll) {
-    SetReal(result, -1);
+    SetLayerReal(result, -1);
     if (!Layer_ArgCountIs(argc, 0, "layer_get_all() - doesn't take any arguments")) return;
     CRoomData* room = Layer_GetTargetRoom();
     if (room == nullptr) return;
@@ -95,7 +95,7 @@ KK_BUILTIN(F_LayerGetIdAtDepth) {
 }
 
 KK_BUILTIN(F_LayerGetAllElements) {
-    SetReal(result, -1);
+    SetLayerReal(result, -1);
     if (!Layer_ArgCountIs(argc, 1, "layer_get_all_elements() - takes one argument")) return;
     CRoomData* room = Layer_GetTargetRoom();
     if (room == nullptr) return;
@@ -111,7 +111,7 @@ KK_BUILTIN(F_LayerGetAllElements) {
 }
 
 KK_BUILTIN(F_LayerGetElementLayer) {
-    SetReal(result, -1);
+    SetLayerReal(result, -1);
     if (!Layer_ArgCountIs(argc, 1, "layer_get_element_layer() - takes a single parameter")) return;
     CRoomData* room = Layer_GetTargetRoom();
     if (room == nullptr) {
@@ -124,12 +124,12 @@ KK_BUILTIN(F_LayerGetElementLayer) {
     } else if (e->layer == nullptr) {
         g_DebugConsole->Output("layer_get_element_layer() - element is not on a valid layer\n");
     } else {
-        SetReal(result, e->layer->id);
+        SetLayerReal(result, e->layer->id);
     }
 }
 
 KK_BUILTIN(F_LayerGetElementType) {
-    SetReal(result, -1);
+    SetLayerReal(result, -1);
     if (!Layer_ArgCountIs(argc, 1, "layer_get_element_type() - takes a single parameter")) return;
     CRoomData* room = Layer_GetTargetRoom();
     if (room == nullptr) {
@@ -141,13 +141,13 @@ KK_BUILTIN(F_LayerGetElementType) {
         g_DebugConsole->Output("layer_get_element_type() - can't find specified element\n");
         return;
     }
-    SetReal(result, e->kind);
+    SetLayerReal(result, e->kind);
 }
 
 // --- creating, destroying and moving -------------------------------------------------------
 
 KK_BUILTIN(F_LayerCreate) {
-    SetReal(result, -1);
+    SetLayerReal(result, -1);
     if (argc < 1) {
         Error_Report("layer_create() - must have at least 1 argument", false);
         return;
@@ -161,7 +161,7 @@ KK_BUILTIN(F_LayerCreate) {
     if (layer == nullptr) {
         // No room holds the layer, but its id is given out all the same.
         if (room == nullptr) {
-            SetReal(result, Layer_LastGivenId());
+            SetLayerReal(result, Layer_LastGivenId());
             return;
         }
         Error_Report("layer_create() - can't create layer", false);
@@ -172,11 +172,11 @@ KK_BUILTIN(F_LayerCreate) {
         std::snprintf(text, sizeof text, "%s_%x", "_layer", static_cast<unsigned>(layer->id));
         Layer_SetName(layer, text);
     }
-    SetReal(result, layer->id);
+    SetLayerReal(result, layer->id);
 }
 
 KK_BUILTIN(F_LayerDestroy) {
-    SetReal(result, -1);
+    SetLayerReal(result, -1);
     if (!Layer_ArgCountIs(argc, 1, "layer_destroy() - wrong number of arguments")) return;
     CRoomData* room = Layer_GetTargetRoom();
     CRoomLayer* layer = Layer_FromArgument(room, args, 0);
@@ -188,7 +188,7 @@ KK_BUILTIN(F_LayerDestroy) {
 }
 
 KK_BUILTIN(F_LayerDepth) {
-    SetReal(result, -1);
+    SetLayerReal(result, -1);
     if (!Layer_ArgCountIs(argc, 2, "layer_depth() - wrong number of parameters")) return;
     CRoomData* room = Layer_GetTargetRoom();
     if (room == nullptr) return;
@@ -210,7 +210,7 @@ KK_BUILTIN(F_LayerDepth) {
 }
 
 KK_BUILTIN(F_LayerElementMove) {
-    SetReal(result, -1);
+    SetLayerReal(result, -1);
     if (!Layer_ArgCountIs(argc, 2, "layer_element_move() - takes two parameters")) return;
     CRoomData* room = Layer_GetTargetRoom();
     if (room == nullptr) {
@@ -243,14 +243,14 @@ CRoomLayer* PropertyLayer(int argc, int n, const ScriptValue* args, const char* 
 }
 
 KK_BUILTIN(F_LayerGetDepth) {
-    SetReal(result, -1);
+    SetLayerReal(result, -1);
     if (CRoomLayer* l = PropertyLayer(argc, 1, args, "layer_get_depth() - wrong number of arguments",
                                       "layer_get_depth() - layer not found in current room\n"))
-        SetReal(result, l->depth);
+        SetLayerReal(result, l->depth);
 }
 
 KK_BUILTIN(F_LayerSetVisible) {
-    SetReal(result, -1);
+    SetLayerReal(result, -1);
     if (CRoomLayer* l =
             PropertyLayer(argc, 2, args, "layer_set_visible() - wrong number of arguments",
                           "layer_set_visible() - could not find specified layer in current room\n"))
@@ -258,27 +258,27 @@ KK_BUILTIN(F_LayerSetVisible) {
 }
 
 KK_BUILTIN(F_LayerGetVisible) {
-    SetReal(result, 0);
+    SetLayerReal(result, 0);
     if (CRoomLayer* l =
             PropertyLayer(argc, 1, args, "layer_get_visible() - wrong number of arguments",
                           "layer_get_visible() - could not find specified layer in current room\n"))
-        SetReal(result, l->visible ? 1 : 0);
+        SetLayerReal(result, l->visible ? 1 : 0);
 }
 
 #define LAYER_FLOAT_SETTER(fn, field, text)                                                                  \
     KK_BUILTIN(fn) {                                                                                         \
-        SetReal(result, -1);                                                                                 \
+        SetLayerReal(result, -1);                                                                                 \
         if (CRoomLayer* l = PropertyLayer(argc, 2, args, text, nullptr)) l->field = Arg_GetFloat(args, 1);   \
     }
 #define LAYER_FLOAT_GETTER(fn, field, text)                                                                  \
     KK_BUILTIN(fn) {                                                                                         \
-        SetReal(result, 0);                                                                                  \
-        if (CRoomLayer* l = PropertyLayer(argc, 1, args, text, nullptr)) SetReal(result, l->field);          \
+        SetLayerReal(result, 0);                                                                                  \
+        if (CRoomLayer* l = PropertyLayer(argc, 1, args, text, nullptr)) SetLayerReal(result, l->field);          \
     }
 #define LAYER_INT_GETTER(fn, field, text)                                                                    \
     KK_BUILTIN(fn) {                                                                                         \
-        SetReal(result, -1);                                                                                 \
-        if (CRoomLayer* l = PropertyLayer(argc, 1, args, text, nullptr)) SetReal(result, l->field);          \
+        SetLayerReal(result, -1);                                                                                 \
+        if (CRoomLayer* l = PropertyLayer(argc, 1, args, text, nullptr)) SetLayerReal(result, l->field);          \
     }
 
 LAYER_FLOAT_SETTER(F_LayerX, x, "layer_x() - wrong number of arguments")
@@ -294,7 +294,7 @@ LAYER_INT_GETTER(F_LayerGetScriptEnd, script_end, "layer_get_script_end() - wron
 LAYER_INT_GETTER(F_LayerGetShader, shader, "layer_get_shader() - wrong number of arguments")
 
 KK_BUILTIN(F_LayerScriptBegin) {
-    SetReal(result, -1);
+    SetLayerReal(result, -1);
     if (CRoomLayer* l =
             PropertyLayer(argc, 2, args, "layer_script_begin() - wrong number of arguments", nullptr)) {
         l->script_begin = Arg_GetInt32(args, 1);
@@ -303,7 +303,7 @@ KK_BUILTIN(F_LayerScriptBegin) {
 }
 
 KK_BUILTIN(F_LayerScriptEnd) {
-    SetReal(result, -1);
+    SetLayerReal(result, -1);
     if (CRoomLayer* l =
             PropertyLayer(argc, 2, args, "layer_script_end() - wrong number of arguments", nullptr)) {
         l->script_end = Arg_GetInt32(args, 1);
@@ -312,7 +312,7 @@ KK_BUILTIN(F_LayerScriptEnd) {
 }
 
 KK_BUILTIN(F_LayerShader) {
-    SetReal(result, -1);
+    SetLayerReal(result, -1);
     if (CRoomLayer* l = PropertyLayer(argc, 2, args, "layer_shader() - wrong number of arguments", nullptr))
         l->shader = Arg_GetInt32(args, 1);
 }
@@ -325,7 +325,7 @@ KK_BUILTIN(F_LayerSetTargetRoom) {
 }
 
 KK_BUILTIN(F_LayerGetTargetRoom) {
-    SetReal(result, Layer_TargetRoomIndex());
+    SetLayerReal(result, Layer_TargetRoomIndex());
 }
 
 KK_BUILTIN(F_LayerResetTargetRoom) {
@@ -333,7 +333,7 @@ KK_BUILTIN(F_LayerResetTargetRoom) {
 }
 
 KK_BUILTIN(F_LayerForceDrawDepth) {
-    SetReal(result, -1);
+    SetLayerReal(result, -1);
     if (!Layer_ArgCountIs(argc, 2, "layer_force_draw_depth() - takes two parameters")) return;
     ScriptValue_SetUndefined(&result);
     g_depthForced = Arg_GetBool(args, 0);
@@ -344,11 +344,11 @@ KK_BUILTIN(F_LayerForceDrawDepth) {
 }
 
 KK_BUILTIN(F_LayerIsDrawDepthForced) {
-    SetReal(result, g_depthForced ? 1 : 0);
+    SetLayerReal(result, g_depthForced ? 1 : 0);
 }
 
 KK_BUILTIN(F_LayerGetForcedDepth) {
-    SetReal(result, g_forcedDepth);
+    SetLayerReal(result, g_forcedDepth);
 }
 
 } // namespace

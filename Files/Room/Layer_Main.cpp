@@ -82,8 +82,8 @@ struct LayerState {
     CInstance* scriptInstance = nullptr;
     int32_t pendingLayer = -1; // instance_create_layer's layer, for the instance being made
 };
-LayerState g;
-LayerResourceHooks g_resources;
+LayerState g_layers;
+LayerResourceHooks g_layerResources;
 
 int32_t TruncDepth(float depth) {
     if (!(depth > -2147483648.0f && depth < 2147483648.0f)) return 0;
@@ -112,22 +112,22 @@ template <typename M, typename V> V MapGet(M* map, int32_t key) {
 void GiveElement(CLayerElement* e) {
     switch (e->kind) {
     case LAYER_ELEMENT_BACKGROUND:
-        g.backgrounds.Give(static_cast<CLayerBackgroundElement*>(e));
+        g_layers.backgrounds.Give(static_cast<CLayerBackgroundElement*>(e));
         break;
     case LAYER_ELEMENT_INSTANCE:
-        g.instances.Give(static_cast<CLayerInstanceElement*>(e));
+        g_layers.instances.Give(static_cast<CLayerInstanceElement*>(e));
         break;
     case LAYER_ELEMENT_SPRITE:
-        g.sprites.Give(static_cast<CLayerSpriteElement*>(e));
+        g_layers.sprites.Give(static_cast<CLayerSpriteElement*>(e));
         break;
     case LAYER_ELEMENT_TILEMAP:
-        g.tilemaps.Give(static_cast<CLayerTilemapElement*>(e));
+        g_layers.tilemaps.Give(static_cast<CLayerTilemapElement*>(e));
         break;
     case LAYER_ELEMENT_PARTICLES:
-        g.particles.Give(static_cast<CLayerParticleElement*>(e));
+        g_layers.particles.Give(static_cast<CLayerParticleElement*>(e));
         break;
     case LAYER_ELEMENT_TILE:
-        g.tiles.Give(static_cast<CLayerTileElement*>(e));
+        g_layers.tiles.Give(static_cast<CLayerTileElement*>(e));
         break;
     default:
         delete e;
@@ -143,7 +143,7 @@ void FreeLayerName(CRoomLayer* layer) {
 
 void GiveLayer(CRoomLayer* layer) {
     FreeLayerName(layer);
-    g.layers.Give(layer);
+    g_layers.layers.Give(layer);
 }
 
 void UnlinkElement(CRoomLayer* layer, CLayerElement* e) {
@@ -188,7 +188,7 @@ void LinkLayerAfter(CRoomData* room, CRoomLayer* after, CRoomLayer* layer) {
     ++room->layers.count;
 }
 
-char* CopyText(const char* text) {
+char* CopyLayerText(const char* text) {
     if (text == nullptr) return nullptr;
     const size_t n = std::strlen(text) + 1;
     char* copy = static_cast<char*>(std::malloc(n));
@@ -234,17 +234,17 @@ CLayerElement* CopyElement(const CLayerElement* s) {
     case LAYER_ELEMENT_BACKGROUND: {
         auto* src = static_cast<const CLayerBackgroundElement*>(s);
         if (src->background == nullptr) return nullptr;
-        auto* d = g.backgrounds.Take();
+        auto* d = g_layers.backgrounds.Take();
         d->background = new LayerBackground(*src->background);
         return d;
     }
     case LAYER_ELEMENT_INSTANCE: {
-        auto* d = g.instances.Take();
+        auto* d = g_layers.instances.Take();
         d->instance_id = static_cast<const CLayerInstanceElement*>(s)->instance_id;
         return d;
     }
     case LAYER_ELEMENT_SPRITE: {
-        auto* d = g.sprites.Take();
+        auto* d = g_layers.sprites.Take();
         const auto* src = static_cast<const CLayerSpriteElement*>(s);
         d->sprite_index = src->sprite_index;
         d->image_index = src->image_index;
@@ -260,7 +260,7 @@ CLayerElement* CopyElement(const CLayerElement* s) {
         return d;
     }
     case LAYER_ELEMENT_TILEMAP: {
-        auto* d = g.tilemaps.Take();
+        auto* d = g_layers.tilemaps.Take();
         const auto* src = static_cast<const CLayerTilemapElement*>(s);
         d->tileset = src->tileset;
         d->x = src->x;
@@ -277,12 +277,12 @@ CLayerElement* CopyElement(const CLayerElement* s) {
         return d;
     }
     case LAYER_ELEMENT_PARTICLES: {
-        auto* d = g.particles.Take();
+        auto* d = g_layers.particles.Take();
         d->particle_system = static_cast<const CLayerParticleElement*>(s)->particle_system;
         return d;
     }
     case LAYER_ELEMENT_TILE: {
-        auto* d = g.tiles.Take();
+        auto* d = g_layers.tiles.Take();
         const auto* src = static_cast<const CLayerTileElement*>(s);
         d->visible = src->visible;
         d->sprite_index = src->sprite_index;
@@ -308,9 +308,9 @@ CLayerElement* CopyElement(const CLayerElement* s) {
 
 void HookAddInstance(CRoomData* room, CInstance* instance) {
     if (!g_GameData.version2Runtime) return;
-    if (g.pendingLayer != -1) {
-        if (instance->layerId == -1) instance->layerId = g.pendingLayer;
-        g.pendingLayer = -1;
+    if (g_layers.pendingLayer != -1) {
+        if (instance->layerId == -1) instance->layerId = g_layers.pendingLayer;
+        g_layers.pendingLayer = -1;
     }
     // A placed instance goes onto the layer whose data lists it.
     CLayerInstanceElement* listed =
@@ -343,7 +343,7 @@ bool HookDepthOfLayer(int32_t layerId, float* depth) {
     CRoomLayer* layer = Layer_FindById(Run_Room(), layerId);
     if (layer == nullptr) return false;
     *depth = static_cast<float>(layer->depth);
-    g.pendingLayer = layerId;
+    g_layers.pendingLayer = layerId;
     return true;
 }
 bool HookLayerByName(const char* name, int32_t* layerId) {
@@ -353,7 +353,7 @@ bool HookLayerByName(const char* name, int32_t* layerId) {
     return true;
 }
 void HookPlaceOnLayer(CInstance* instance, int32_t layerId) {
-    g.pendingLayer = -1;
+    g_layers.pendingLayer = -1;
     if (instance == nullptr || (instance->instanceFlags & INSTANCE_ON_LAYER) != 0) return;
     CRoomData* room = Run_Room();
     CRoomLayer* layer = Layer_FindById(room, layerId);
@@ -387,65 +387,65 @@ void CLayerTilemapElement::FreeCells() {
 // --- process state ---------------------------------------------------------------------
 
 LayerResourceHooks& Layer_ResourceHooks() {
-    return g_resources;
+    return g_layerResources;
 }
 
 int32_t& Layer_TargetRoomIndex() {
-    return g.targetRoom;
+    return g_layers.targetRoom;
 }
 
 uint32_t& Layer_GlobalTileMask() {
-    return g.globalTileMask;
+    return g_layers.globalTileMask;
 }
 
 CInstance* Layer_ScriptInstance(bool make) {
-    if (g.scriptInstance == nullptr && make) g.scriptInstance = new CInstance(0.0f, 0.0f, 0, -1, false);
-    return g.scriptInstance;
+    if (g_layers.scriptInstance == nullptr && make) g_layers.scriptInstance = new CInstance(0.0f, 0.0f, 0, -1, false);
+    return g_layers.scriptInstance;
 }
 
 void Layer_DestroyScriptInstance() {
-    delete g.scriptInstance;
-    g.scriptInstance = nullptr;
+    delete g_layers.scriptInstance;
+    g_layers.scriptInstance = nullptr;
 }
 
 int32_t Layer_LastGivenId() {
-    return g.lastGiven;
+    return g_layers.lastGiven;
 }
 
 int32_t Layer_NextElementId() {
-    return g.nextElementId++;
+    return g_layers.nextElementId++;
 }
 
 void Layer_InitPools() {
-    if (!g.poolsReady) {
-        g.layers.Init(32);
-        g.backgrounds.Init(32);
-        g.instances.Init(256);
-        g.sprites.Init(64);
-        g.tilemaps.Init(32);
-        g.particles.Init(32);
-        g.tiles.Init(1024);
-        g.poolsReady = true;
+    if (!g_layers.poolsReady) {
+        g_layers.layers.Init(32);
+        g_layers.backgrounds.Init(32);
+        g_layers.instances.Init(256);
+        g_layers.sprites.Init(64);
+        g_layers.tilemaps.Init(32);
+        g_layers.particles.Init(32);
+        g_layers.tiles.Init(1024);
+        g_layers.poolsReady = true;
     }
     Layer_DestroyScriptInstance();
-    g.globalTileMask = 0x7FFFFFFF;
+    g_layers.globalTileMask = 0x7FFFFFFF;
 }
 
 void Layer_ResetProcessState() {
-    g.layers.Clear();
-    g.backgrounds.Clear();
-    g.instances.Clear();
-    g.sprites.Clear();
-    g.tilemaps.Clear();
-    g.particles.Clear();
-    g.tiles.Clear();
+    g_layers.layers.Clear();
+    g_layers.backgrounds.Clear();
+    g_layers.instances.Clear();
+    g_layers.sprites.Clear();
+    g_layers.tilemaps.Clear();
+    g_layers.particles.Clear();
+    g_layers.tiles.Clear();
     Layer_DestroyScriptInstance();
-    g = LayerState();
+    g_layers = LayerState();
 }
 
 CRoomData* Layer_GetTargetRoom() {
-    if (g.targetRoom != -1) {
-        if (CRoomData* room = Room_Resource(g.targetRoom)) return room;
+    if (g_layers.targetRoom != -1) {
+        if (CRoomData* room = Room_Resource(g_layers.targetRoom)) return room;
     }
     return Run_Room();
 }
@@ -514,13 +514,13 @@ bool Layer_CheckData(uint32_t listOffset, const DataImage& image, std::string* e
 
 void Layer_LoadFromData(CRoomData* room, uint32_t listOffset, const DataImage& image) {
     if (room == nullptr) return;
-    if (!g.poolsReady) Layer_InitPools();
+    if (!g_layers.poolsReady) Layer_InitPools();
     uint32_t count = 0;
     if (!image.List(listOffset, &count)) return;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t e = 0, nameOffset = 0, visibleWord = 0;
         image.U32(listOffset + 4ull + i * 4ull, &e);
-        CRoomLayer* layer = g.layers.Take();
+        CRoomLayer* layer = g_layers.layers.Take();
         int32_t type = 0;
         const char* name = nullptr;
         image.U32(e, &nameOffset);
@@ -553,7 +553,7 @@ void Layer_LoadFromData(CRoomData* room, uint32_t listOffset, const DataImage& i
             image.F32(e + 64ull, &b->image_index);
             image.F32(e + 68ull, &b->image_speed);
             image.I32(e + 72ull, &b->speed_type);
-            auto* element = g.backgrounds.Take();
+            auto* element = g_layers.backgrounds.Take();
             element->background = b;
             element->name = name;
             Layer_AddElement(room, layer, element, false);
@@ -561,7 +561,7 @@ void Layer_LoadFromData(CRoomData* room, uint32_t listOffset, const DataImage& i
             uint32_t n = 0;
             image.U32(e + 36ull, &n);
             for (uint32_t k = 0; k < n; ++k) {
-                auto* element = g.instances.Take();
+                auto* element = g_layers.instances.Take();
                 image.I32(e + 40ull + k * 4ull, &element->instance_id);
                 element->id = Layer_NextElementId();
                 Layer_LinkElement(room, layer, element, false);
@@ -577,7 +577,7 @@ void Layer_LoadFromData(CRoomData* room, uint32_t listOffset, const DataImage& i
                 int32_t f[7] = {};
                 for (int j = 0; j < 7; ++j)
                     image.I32(item + j * 4ull, &f[j]);
-                auto* t = g.tiles.Take();
+                auto* t = g_layers.tiles.Take();
                 t->visible = true;
                 t->x = static_cast<float>(f[0]);
                 t->y = static_cast<float>(f[1]);
@@ -598,7 +598,7 @@ void Layer_LoadFromData(CRoomData* room, uint32_t listOffset, const DataImage& i
                 uint32_t item = 0, itemName = 0, colour = 0;
                 int32_t px = 0, py = 0;
                 image.U32(spriteList + 4ull + k * 4ull, &item);
-                auto* s = g.sprites.Take();
+                auto* s = g_layers.sprites.Take();
                 image.U32(item, &itemName);
                 image.Text(itemName, &s->name);
                 image.I32(item + 4ull, &s->sprite_index);
@@ -619,7 +619,7 @@ void Layer_LoadFromData(CRoomData* room, uint32_t listOffset, const DataImage& i
                 Layer_LinkElement(room, layer, s, false);
             }
         } else if (type == 4) {
-            auto* t = g.tilemaps.Take();
+            auto* t = g_layers.tilemaps.Take();
             image.I32(e + 36ull, &t->tileset);
             image.I32(e + 40ull, &t->width);
             image.I32(e + 44ull, &t->height);
@@ -629,7 +629,7 @@ void Layer_LoadFromData(CRoomData* room, uint32_t listOffset, const DataImage& i
             Layer_AddElement(room, layer, t, false);
         }
         Layer_InsertSorted(room, layer);
-        if (layer->id > g.highFromData) g.highFromData = layer->id;
+        if (layer->id > g_layers.highFromData) g_layers.highFromData = layer->id;
     }
 }
 
@@ -637,9 +637,9 @@ void Layer_CopyRoomLayers(CRoomData* destination, const CRoomData* source) {
     if (destination == nullptr) return;
     Layer_DestroyAll(destination);
     if (source == nullptr) return;
-    if (!g.poolsReady) Layer_InitPools();
+    if (!g_layers.poolsReady) Layer_InitPools();
     for (const CRoomLayer* s = source->layers.first; s != nullptr; s = s->next) {
-        CRoomLayer* layer = g.layers.Take();
+        CRoomLayer* layer = g_layers.layers.Take();
         layer->id = s->id;
         layer->depth = s->depth;
         layer->x = s->x;
@@ -652,7 +652,7 @@ void Layer_CopyRoomLayers(CRoomData* destination, const CRoomData* source) {
         layer->shader = s->shader;
         if (s->script_begin != -1 || s->script_end != -1) Layer_ScriptInstance(true);
         if (s->nameOwned) {
-            layer->name = CopyText(s->name);
+            layer->name = CopyLayerText(s->name);
             layer->nameOwned = layer->name != nullptr;
         } else {
             layer->name = s->name;
@@ -674,11 +674,11 @@ void Layer_CopyRoomLayers(CRoomData* destination, const CRoomData* source) {
 // --- layers ------------------------------------------------------------------------------
 
 CRoomLayer* Layer_Create(CRoomData* room, int32_t depth, const char* name) {
-    if (!g.poolsReady) Layer_InitPools();
-    CRoomLayer* layer = g.layers.Take();
-    const int32_t high = g.highFromData > g.lastGiven ? g.highFromData : g.lastGiven;
+    if (!g_layers.poolsReady) Layer_InitPools();
+    CRoomLayer* layer = g_layers.layers.Take();
+    const int32_t high = g_layers.highFromData > g_layers.lastGiven ? g_layers.highFromData : g_layers.lastGiven;
     layer->id = high + 1;
-    g.lastGiven = layer->id;
+    g_layers.lastGiven = layer->id;
     layer->depth = depth;
     if (name != nullptr) Layer_SetName(layer, name);
     if (room == nullptr) {
@@ -726,7 +726,7 @@ CRoomLayer* Layer_FindAtDepth(CRoomData* room, int32_t depth, bool dynamicOnly) 
 void Layer_SetName(CRoomLayer* layer, const char* name) {
     if (layer == nullptr) return;
     FreeLayerName(layer);
-    layer->name = CopyText(name);
+    layer->name = CopyLayerText(name);
     layer->nameOwned = layer->name != nullptr;
 }
 
@@ -911,8 +911,8 @@ void Layer_AddInstanceToLayer(CRoomData* room, CRoomLayer* layer, CInstance* ins
         MapGet<InstanceElementMap, CLayerInstanceElement*>(room->instance_element_map, instance->id);
     const bool fresh = e == nullptr;
     if (fresh) {
-        if (!g.poolsReady) Layer_InitPools();
-        e = g.instances.Take();
+        if (!g_layers.poolsReady) Layer_InitPools();
+        e = g_layers.instances.Take();
         e->id = Layer_NextElementId();
         e->instance_id = instance->id;
     }
@@ -1097,20 +1097,20 @@ void Layer_DeleteElement(CRoomData* room, int32_t id, bool destroyEmptyDynamic, 
 }
 
 CLayerElement* Layer_NewElement(uint32_t kind) {
-    if (!g.poolsReady) Layer_InitPools();
+    if (!g_layers.poolsReady) Layer_InitPools();
     switch (kind) {
     case LAYER_ELEMENT_BACKGROUND:
-        return g.backgrounds.Take();
+        return g_layers.backgrounds.Take();
     case LAYER_ELEMENT_INSTANCE:
-        return g.instances.Take();
+        return g_layers.instances.Take();
     case LAYER_ELEMENT_SPRITE:
-        return g.sprites.Take();
+        return g_layers.sprites.Take();
     case LAYER_ELEMENT_TILEMAP:
-        return g.tilemaps.Take();
+        return g_layers.tilemaps.Take();
     case LAYER_ELEMENT_PARTICLES:
-        return g.particles.Take();
+        return g_layers.particles.Take();
     case LAYER_ELEMENT_TILE:
-        return g.tiles.Take();
+        return g_layers.tiles.Take();
     default:
         return nullptr;
     }
@@ -1127,7 +1127,7 @@ void AnimateImage(float& image, float speed, int32_t speedType, int32_t sprite, 
         image += static_cast<float>(speed / gameSpeed);
     }
     int32_t frames = 0;
-    if (g_resources.spriteFrames == nullptr || !g_resources.spriteFrames(sprite, &frames)) frames = 0;
+    if (g_layerResources.spriteFrames == nullptr || !g_layerResources.spriteFrames(sprite, &frames)) frames = 0;
     const float n = static_cast<float>(frames);
     if (image >= n) {
         image -= n;
@@ -1140,7 +1140,7 @@ void AnimateImage(float& image, float speed, int32_t speedType, int32_t sprite, 
 
 void Layer_StepAll(CRoomData* room) {
     if (room == nullptr) return;
-    const double gameSpeed = g_resources.gameSpeed != nullptr ? g_resources.gameSpeed() : 0.0;
+    const double gameSpeed = g_layerResources.gameSpeed != nullptr ? g_layerResources.gameSpeed() : 0.0;
     for (CRoomLayer* layer = room->layers.first; layer != nullptr; layer = layer->next) {
         layer->x += layer->hspeed;
         layer->y += layer->vspeed;
@@ -1155,7 +1155,7 @@ void Layer_StepAll(CRoomData* room) {
             } else if (e->kind == LAYER_ELEMENT_TILEMAP) {
                 auto* t = static_cast<CLayerTilemapElement*>(e);
                 TilesetInfo info;
-                if (g_resources.tileset != nullptr && g_resources.tileset(t->tileset, &info) &&
+                if (g_layerResources.tileset != nullptr && g_layerResources.tileset(t->tileset, &info) &&
                     gameSpeed != 0.0 && info.frameTimeUs > 0 && info.framesPerTile > 0) {
                     const double step = 1000000.0 / static_cast<double>(info.frameTimeUs) / gameSpeed;
                     t->frame = static_cast<float>(std::fmod(static_cast<double>(t->frame) + step,
@@ -1213,7 +1213,7 @@ void Layer_Install() {
     i.layerByName = HookLayerByName;
     i.placeOnLayer = HookPlaceOnLayer;
     GameStep_Hooks().layersStep = HookStep;
-    if (g_resources.gameSpeed == nullptr) g_resources.gameSpeed = [] { return g_GameClock.GetSpeed(); };
+    if (g_layerResources.gameSpeed == nullptr) g_layerResources.gameSpeed = [] { return g_GameClock.GetSpeed(); };
 }
 
 void Layer_Uninstall() {

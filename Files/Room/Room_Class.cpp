@@ -23,7 +23,7 @@
 
 namespace {
 
-RoomHooks g_hooks;
+RoomHooks g_roomHooks;
 CRoomData* g_runRoom = nullptr;
 HashTable<CInstance>* g_idTable = nullptr;
 int32_t g_lastInstanceId = 100000;
@@ -35,7 +35,7 @@ std::vector<CRoomData*>& g_resources = *new std::vector<CRoomData*>();
 
 constexpr uint32_t kEntrySize = 48;
 
-bool Fail(std::string* error, const char* what, uint64_t offset) {
+bool FailRoom(std::string* error, const char* what, uint64_t offset) {
     if (error != nullptr) {
         char text[160];
         std::snprintf(text, sizeof text, "%s at offset %llu does not fit the data file", what,
@@ -52,7 +52,7 @@ int32_t TruncToInt(float f) {
     return static_cast<int32_t>(f);
 }
 
-float AlphaOf(uint32_t colour) {
+float RoomAlphaOf(uint32_t colour) {
     return static_cast<float>(colour >> 24) / 255.0f;
 }
 
@@ -87,7 +87,7 @@ bool Holds(const RoomInstanceList& list, const CInstance* instance) {
 } // namespace
 
 RoomHooks& Room_Hooks() {
-    return g_hooks;
+    return g_roomHooks;
 }
 
 CRoomData* Run_Room() {
@@ -175,10 +175,10 @@ void CRoomData::Clear() {
     tile_count = 0;
     created_ids.clear();
     created_code.clear();
-    if (g_hooks.layersClear != nullptr) g_hooks.layersClear(this);
-    if (g_hooks.collisionDropTree != nullptr) g_hooks.collisionDropTree();
-    if (g_hooks.collisionRebuildTree != nullptr && g_runRoom != nullptr)
-        g_hooks.collisionRebuildTree(g_runRoom);
+    if (g_roomHooks.layersClear != nullptr) g_roomHooks.layersClear(this);
+    if (g_roomHooks.collisionDropTree != nullptr) g_roomHooks.collisionDropTree();
+    if (g_roomHooks.collisionRebuildTree != nullptr && g_runRoom != nullptr)
+        g_roomHooks.collisionRebuildTree(g_runRoom);
 }
 
 void CRoomData::InitEmpty() {
@@ -220,9 +220,9 @@ bool CRoomData::ReadEntry(uint32_t entryOffset, const DataImage& image, int32_t 
         !image.I32(at + 32, &codeId) || !image.U32(at + 36, &flags) || !image.U32(at + 40, &backgroundList) ||
         !image.U32(at + 44, &viewList) || !image.U32(at + 48, &instanceList) ||
         !image.U32(at + 52, &tileList))
-        return Fail(error, "room entry", at);
-    if (!image.Text(nameOffset, &nameText)) return Fail(error, "room name", nameOffset);
-    if (!image.Text(captionOffset, &captionText)) return Fail(error, "room caption", captionOffset);
+        return FailRoom(error, "room entry", at);
+    if (!image.Text(nameOffset, &nameText)) return FailRoom(error, "room name", nameOffset);
+    if (!image.Text(captionOffset, &captionText)) return FailRoom(error, "room caption", captionOffset);
     const int32_t format = static_cast<int16_t>(flags >> 16);
 
     uint32_t physicsWord = 0;
@@ -230,27 +230,27 @@ bool CRoomData::ReadEntry(uint32_t entryOffset, const DataImage& image, int32_t 
     if (formatVersion >= 6) {
         if (!image.U32(at + 56, &physicsWord) || !image.F32(at + 76, &gravityX) ||
             !image.F32(at + 80, &gravityY) || !image.F32(at + 84, &scale))
-            return Fail(error, "room physics fields", at + 56);
+            return FailRoom(error, "room physics fields", at + 56);
     }
     uint32_t layerList = 0;
     if (format > 1) {
         uint32_t layerCount = 0;
         if (!image.U32(at + 88, &layerList) || !image.List(layerList, &layerCount))
-            return Fail(error, "room layer list", at + 88);
-        if (g_hooks.layersCheck != nullptr && !g_hooks.layersCheck(layerList, image, error)) return false;
+            return FailRoom(error, "room layer list", at + 88);
+        if (g_roomHooks.layersCheck != nullptr && !g_roomHooks.layersCheck(layerList, image, error)) return false;
     }
 
     // Backgrounds and views: at most one entry per slot.
     RoomBackground newBackgrounds[8];
     uint32_t count = 0;
     if (!image.List(backgroundList, &count) || count > 8)
-        return Fail(error, "room background list", backgroundList);
+        return FailRoom(error, "room background list", backgroundList);
     bool stretch[8] = {};
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t e = 0;
         image.U32(backgroundList + 4ull + i * 4ull, &e);
         int32_t f[10];
-        if (!image.Has(e, 40)) return Fail(error, "room background", e);
+        if (!image.Has(e, 40)) return FailRoom(error, "room background", e);
         for (int k = 0; k < 10; ++k)
             image.I32(e + k * 4ull, &f[k]);
         RoomBackground& b = newBackgrounds[i];
@@ -266,13 +266,13 @@ bool CRoomData::ReadEntry(uint32_t entryOffset, const DataImage& image, int32_t 
         stretch[i] = f[9] != 0;
     }
     RoomView newViews[8];
-    if (!image.List(viewList, &count) || count > 8) return Fail(error, "room view list", viewList);
+    if (!image.List(viewList, &count) || count > 8) return FailRoom(error, "room view list", viewList);
     const uint32_t viewCount = count;
     for (uint32_t i = 0; i < viewCount; ++i) {
         uint32_t e = 0;
         image.U32(viewList + 4ull + i * 4ull, &e);
         int32_t f[14];
-        if (!image.Has(e, 56)) return Fail(error, "room view", e);
+        if (!image.Has(e, 56)) return FailRoom(error, "room view", e);
         for (int k = 0; k < 14; ++k)
             image.I32(e + k * 4ull, &f[k]);
         RoomView& v = newViews[i];
@@ -294,11 +294,11 @@ bool CRoomData::ReadEntry(uint32_t entryOffset, const DataImage& image, int32_t 
     }
 
     auto placed = std::make_shared<RoomInstanceTable>();
-    if (!image.List(instanceList, &count)) return Fail(error, "room instance list", instanceList);
+    if (!image.List(instanceList, &count)) return FailRoom(error, "room instance list", instanceList);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t e = 0;
         image.U32(instanceList + 4ull + i * 4ull, &e);
-        if (!image.Has(e, kEntrySize)) return Fail(error, "room placed instance", e);
+        if (!image.Has(e, kEntrySize)) return FailRoom(error, "room placed instance", e);
         RoomInstanceEntry r;
         image.I32(e, &r.x);
         image.I32(e + 4ull, &r.y);
@@ -315,11 +315,11 @@ bool CRoomData::ReadEntry(uint32_t entryOffset, const DataImage& image, int32_t 
         placed->push_back(r);
     }
     auto tileEntries = std::make_shared<RoomTileTable>();
-    if (!image.List(tileList, &count)) return Fail(error, "room tile list", tileList);
+    if (!image.List(tileList, &count)) return FailRoom(error, "room tile list", tileList);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t e = 0;
         image.U32(tileList + 4ull + i * 4ull, &e);
-        if (!image.Has(e, kEntrySize)) return Fail(error, "room tile", e);
+        if (!image.Has(e, kEntrySize)) return FailRoom(error, "room tile", e);
         RoomTileEntry t;
         int32_t* ints[] = {&t.x, &t.y, &t.background, &t.left, &t.top, &t.width, &t.height, &t.depth, &t.id};
         for (int k = 0; k < 9; ++k)
@@ -360,16 +360,16 @@ bool CRoomData::ReadEntry(uint32_t entryOffset, const DataImage& image, int32_t 
     for (int i = 0; i < 8; ++i) {
         backgrounds[i] = newBackgrounds[i];
         int32_t bw = 0, bh = 0;
-        if (stretch[i] && g_hooks.backgroundSize != nullptr &&
-            g_hooks.backgroundSize(backgrounds[i].index, &bw, &bh)) {
+        if (stretch[i] && g_roomHooks.backgroundSize != nullptr &&
+            g_roomHooks.backgroundSize(backgrounds[i].index, &bw, &bh)) {
             if (bw > 0) backgrounds[i].xscale = static_cast<float>(width) / static_cast<float>(bw);
             if (bh > 0) backgrounds[i].yscale = static_cast<float>(height) / static_cast<float>(bh);
         }
     }
     for (uint32_t i = 0; i < 8; ++i) {
         views[i] = newViews[i];
-        if (i < viewCount && g_GameData.version2Runtime && g_hooks.cameraFromView != nullptr)
-            views[i].camera = g_hooks.cameraFromView(views[i]);
+        if (i < viewCount && g_GameData.version2Runtime && g_roomHooks.cameraFromView != nullptr)
+            views[i].camera = g_roomHooks.cameraFromView(views[i]);
     }
     for (RoomInstanceEntry& r : *placed) {
         r.creationCode = CodeTable_Add(r.creationCode, 0);
@@ -378,7 +378,7 @@ bool CRoomData::ReadEntry(uint32_t entryOffset, const DataImage& image, int32_t 
     instance_table = placed->empty() ? nullptr : placed;
     tile_table = tileEntries;
     tile_count = static_cast<int32_t>(tileEntries->size());
-    if (format > 1 && g_hooks.layersLoad != nullptr) g_hooks.layersLoad(this, layerList, image);
+    if (format > 1 && g_roomHooks.layersLoad != nullptr) g_roomHooks.layersLoad(this, layerList, image);
     return true;
 }
 
@@ -411,11 +411,11 @@ void CRoomData::Assign(const CRoomData* source, bool clear, bool makeInstances) 
     for (int i = 0; i < 8; ++i) {
         views[i] = source->views[i];
         if (g_GameData.version2Runtime)
-            views[i].camera = (g_hooks.cameraClone != nullptr && source->views[i].camera >= 0)
-                                  ? g_hooks.cameraClone(source->views[i].camera)
+            views[i].camera = (g_roomHooks.cameraClone != nullptr && source->views[i].camera >= 0)
+                                  ? g_roomHooks.cameraClone(source->views[i].camera)
                                   : -1;
     }
-    if (g_hooks.layersCopy != nullptr) g_hooks.layersCopy(this, source);
+    if (g_roomHooks.layersCopy != nullptr) g_roomHooks.layersCopy(this, source);
 
     if (owns_tables) {
         instance_table =
@@ -467,15 +467,15 @@ void CRoomData::MakePlacedInstances() {
             instance->imageSpeed = e.imageSpeed;
             instance->imageIndex = static_cast<float>(e.imageIndex);
             instance->blend = e.colour & 0xFFFFFFu;
-            instance->alpha = AlphaOf(e.colour);
+            instance->alpha = RoomAlphaOf(e.colour);
             instance->UpdateSimpleDraw();
             instance->SetImageAngle(e.angle);
             const CurrentEvent& now = CurrentEvent_Get();
             CurrentEvent_SetEvent(now.contextCode, now.subtype, instance->objectIndex);
             InsertByDepth(instance);
-            if (g_hooks.layerAddInstance != nullptr) g_hooks.layerAddInstance(this, instance);
+            if (g_roomHooks.layerAddInstance != nullptr) g_roomHooks.layerAddInstance(this, instance);
             Instance_IdTable().Insert(instance->id, instance);
-            if (g_hooks.collisionInsert != nullptr) g_hooks.collisionInsert(instance);
+            if (g_roomHooks.collisionInsert != nullptr) g_roomHooks.collisionInsert(instance);
             created_ids.push_back(instance->id);
             created_code.push_back(PlacedInstanceCode{instance->id, CodeTable_Get(e.creationCode),
                                                       CodeTable_Get(e.preCreateCode)});
@@ -497,7 +497,7 @@ void CRoomData::MakePlacedInstances() {
             t.xscale = e.xscale;
             t.yscale = e.yscale;
             t.blend = static_cast<int32_t>(e.colour & 0xFFFFFFu);
-            t.alpha = AlphaOf(e.colour);
+            t.alpha = RoomAlphaOf(e.colour);
             t.visible = true;
             tiles.push_back(t);
         }
@@ -528,7 +528,7 @@ CInstance* CRoomData::CreateInstanceAtDepth(float x, float y, float depth, int32
 void CRoomData::AddInstance(CInstance* instance) {
     InsertByDepth(instance);
     Instance_IdTable().Insert(instance->id, instance);
-    if (g_hooks.layerAddInstance != nullptr) g_hooks.layerAddInstance(this, instance);
+    if (g_roomHooks.layerAddInstance != nullptr) g_roomHooks.layerAddInstance(this, instance);
     if (auto* def = dynamic_cast<CObjectDef*>(instance->objectDef)) {
         for (CObjectDef* at = def->parent; at != nullptr; at = at->parent) {
             if ((at->flags & OBJECT_IN_COLLISION_TREE) != 0) {
@@ -538,7 +538,7 @@ void CRoomData::AddInstance(CInstance* instance) {
             if (at == def) break;
         }
     }
-    if (g_hooks.collisionInsert != nullptr) g_hooks.collisionInsert(instance);
+    if (g_roomHooks.collisionInsert != nullptr) g_roomHooks.collisionInsert(instance);
 }
 
 void CRoomData::UnlinkInstance(CInstance* instance) {
@@ -550,7 +550,7 @@ void CRoomData::UnlinkInstance(CInstance* instance) {
 }
 
 void CRoomData::RemoveInstance(CInstance* instance) {
-    if (g_hooks.layerRemoveInstance != nullptr) g_hooks.layerRemoveInstance(this, instance);
+    if (g_roomHooks.layerRemoveInstance != nullptr) g_roomHooks.layerRemoveInstance(this, instance);
     Instance_IdTable().Delete(instance->id);
     UnlinkInstance(instance);
     delete instance;
@@ -558,7 +558,7 @@ void CRoomData::RemoveInstance(CInstance* instance) {
 
 void CRoomData::DestroyList(RoomInstanceList& list) {
     while (CInstance* instance = list.first) {
-        if (g_hooks.layerRemoveInstance != nullptr) g_hooks.layerRemoveInstance(this, instance);
+        if (g_roomHooks.layerRemoveInstance != nullptr) g_roomHooks.layerRemoveInstance(this, instance);
         Instance_IdTable().Delete(instance->id);
         Unlink(list, instance);
         Runner_RemoveFromDeferred(instance);
@@ -576,8 +576,8 @@ void CRoomData::DestroyDeactivatedInstances() {
 
 void CRoomData::RemoveDestroyedInstances() {
     const int32_t n = g_destroyedCount;
-    const bool dropTree = n > 250 && g_hooks.collisionTreeInUse != nullptr && g_hooks.collisionTreeInUse();
-    if (dropTree && g_hooks.collisionDropTree != nullptr) g_hooks.collisionDropTree();
+    const bool dropTree = n > 250 && g_roomHooks.collisionTreeInUse != nullptr && g_roomHooks.collisionTreeInUse();
+    if (dropTree && g_roomHooks.collisionDropTree != nullptr) g_roomHooks.collisionDropTree();
     if (n > 0) {
         for (CInstance* at = instances.first; at != nullptr;) {
             CInstance* next = at->depthNext;
@@ -588,7 +588,7 @@ void CRoomData::RemoveDestroyedInstances() {
             at = next;
         }
     }
-    if (dropTree && g_hooks.collisionRebuildTree != nullptr) g_hooks.collisionRebuildTree(this);
+    if (dropTree && g_roomHooks.collisionRebuildTree != nullptr) g_roomHooks.collisionRebuildTree(this);
     g_destroyedCount = 0;
 }
 
@@ -599,7 +599,7 @@ void CRoomData::SyncActivation() {
             Unlink(deactivated, at);
             InsertByDepth(at);
             if (at->objectDef != nullptr) at->objectDef->AddInstance(at);
-            if (g_hooks.layerSyncActivation != nullptr) g_hooks.layerSyncActivation(this, at, true);
+            if (g_roomHooks.layerSyncActivation != nullptr) g_roomHooks.layerSyncActivation(this, at, true);
         }
         at = next;
     }
@@ -609,7 +609,7 @@ void CRoomData::SyncActivation() {
             Unlink(instances, at);
             AppendDeactivated(at);
             if (at->objectDef != nullptr) at->objectDef->RemoveInstance(at);
-            if (g_hooks.layerSyncActivation != nullptr) g_hooks.layerSyncActivation(this, at, false);
+            if (g_roomHooks.layerSyncActivation != nullptr) g_roomHooks.layerSyncActivation(this, at, false);
         }
         at = next;
     }

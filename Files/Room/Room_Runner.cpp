@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int32_t kEventCreate = 0;
-constexpr int32_t kEventOther = 7;
+constexpr int32_t kRoomEventOther = 7;
 constexpr int32_t kEventPreCreate = 14;
 constexpr int32_t kOtherGameStart = 2;
 constexpr int32_t kOtherGameEnd = 3;
@@ -45,7 +45,7 @@ struct CarriedInstance {
 };
 std::vector<CarriedInstance> g_carry;
 
-char* CopyText(const char* text) {
+char* CopyRoomText(const char* text) {
     if (text == nullptr) return nullptr;
     const size_t n = std::strlen(text) + 1;
     char* copy = static_cast<char*>(std::malloc(n));
@@ -181,7 +181,7 @@ void CarryPersistentInstances(CRoomData* room) {
         const char* layerName =
             g_life.layerNameOf != nullptr ? g_life.layerNameOf(room, at->layerId) : nullptr;
         if (g_carry.size() == g_carry.capacity()) g_carry.reserve(g_carry.size() + 5);
-        g_carry.push_back(CarriedInstance{copy, CopyText(layerName)});
+        g_carry.push_back(CarriedInstance{copy, CopyRoomText(layerName)});
         at->instanceFlags |= INSTANCE_DESTROYED;
         Instance_DestroyedCount() += 1;
     }
@@ -273,11 +273,11 @@ void Room_Start(int index, bool gameStart) {
     if (fresh) RunPlacedInstanceCode(room);
     room->RemoveDestroyedInstances();
     if (gameStart) {
-        Event_PerformAll(kEventOther, kOtherGameStart);
+        Event_PerformAll(kRoomEventOther, kOtherGameStart);
         room->RemoveDestroyedInstances();
     }
     if (fresh) RunRoomCreationCode(room);
-    Event_PerformAll(kEventOther, kOtherRoomStart);
+    Event_PerformAll(kRoomEventOther, kOtherRoomStart);
     if (Run_Room() != nullptr) Run_Room()->RemoveDestroyedInstances();
 }
 
@@ -312,11 +312,11 @@ void Room_End(bool gameEnding) {
     room->RemoveDestroyedInstances();
     const int32_t pending = g_PendingRoom;
     g_PendingRoom = ROOM_NONE;
-    Event_PerformAll(kEventOther, kOtherRoomEnd);
+    Event_PerformAll(kRoomEventOther, kOtherRoomEnd);
     room->RemoveDestroyedInstances();
     if (gameEnding) {
         room->PerformCleanUpForPersistent();
-        Event_PerformAll(kEventOther, kOtherGameEnd);
+        Event_PerformAll(kRoomEventOther, kOtherGameEnd);
         room->RemoveDestroyedInstances();
     }
     g_PendingRoom = pending;

@@ -76,7 +76,7 @@ private:
     std::vector<CInstance*> m_object;
 };
 
-CRunnerWorld g_world;
+CRunnerWorld g_runnerWorld;
 
 // The collector's roots that the room holds: with the collector on, an
 // instance is reachable because the running room lists it, active or not.
@@ -103,15 +103,15 @@ CRoomRoots g_roots;
 } // namespace
 
 void RoomWorld_Install() {
-    Instance_SetWorld(&g_world);
-    Target_SetWorld(&g_world);
-    Instance_SetServices(&g_world);
+    Instance_SetWorld(&g_runnerWorld);
+    Target_SetWorld(&g_runnerWorld);
+    Instance_SetServices(&g_runnerWorld);
     GC_SetRootSource(&g_roots);
 }
 
 void RoomWorld_Uninstall() {
-    if (Instance_World() == &g_world) Instance_SetWorld(nullptr);
-    if (Target_World() == &g_world) Target_SetWorld(nullptr);
+    if (Instance_World() == &g_runnerWorld) Instance_SetWorld(nullptr);
+    if (Target_World() == &g_runnerWorld) Target_SetWorld(nullptr);
     Instance_SetServices(nullptr);
     GC_SetRootSource(nullptr);
 }

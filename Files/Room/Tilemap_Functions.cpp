@@ -22,7 +22,7 @@ namespace {
 constexpr uint32_t kIndexMask = 0x7FFFF;
 constexpr uint32_t kFlagsMask = 0xFFF80000;
 
-void SetReal(ScriptValue& result, double x) {
+void SetTilemapReal(ScriptValue& result, double x) {
     ScriptValue_SetReal(&result, x);
 }
 
@@ -72,7 +72,7 @@ int64_t ClampedIndex(const CLayerTilemapElement* t, int32_t column, int32_t row)
 // --- creation, lookup, destruction ------------------------------------------------------------
 
 KK_BUILTIN(F_LayerTilemapCreate) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 6, "layer_tilemap_create() - wrong number of arguments")) return;
     CRoomData* room = Layer_GetTargetRoom();
     CRoomLayer* layer = Layer_FromArgument(room, args, 0);
@@ -91,11 +91,11 @@ KK_BUILTIN(F_LayerTilemapCreate) {
     if (t->width > 0 && t->height > 0) {
         t->tiles = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(t->width) * t->height, 4));
     }
-    SetReal(result, Layer_AddElement(room, layer, t, room == Run_Room()));
+    SetTilemapReal(result, Layer_AddElement(room, layer, t, room == Run_Room()));
 }
 
 KK_BUILTIN(F_LayerTilemapDestroy) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 1, "layer_tilemap_destroy() - wrong number of arguments")) return;
     CRoomData* room = Layer_GetTargetRoom();
     CRoomLayer* layer = nullptr;
@@ -106,7 +106,7 @@ KK_BUILTIN(F_LayerTilemapDestroy) {
 }
 
 KK_BUILTIN(F_LayerTilemapExists) {
-    SetReal(result, 0);
+    SetTilemapReal(result, 0);
     if (!Layer_ArgCountIs(argc, 2, "layer_tilemap_exists() - wrong number of arguments")) return;
     CRoomLayer* layer = Layer_FromArgument(Layer_GetTargetRoom(), args, 0);
     if (layer == nullptr) {
@@ -114,11 +114,11 @@ KK_BUILTIN(F_LayerTilemapExists) {
         return;
     }
     CLayerElement* e = Layer_FindElementInLayer(layer, Arg_GetInt32(args, 1));
-    if (e != nullptr && e->kind == LAYER_ELEMENT_TILEMAP) SetReal(result, 1);
+    if (e != nullptr && e->kind == LAYER_ELEMENT_TILEMAP) SetTilemapReal(result, 1);
 }
 
 KK_BUILTIN(F_LayerTilemapGetId) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 1, "layer_tilemap_get_id() - wrong number of arguments")) return;
     CRoomLayer* layer = Layer_FromArgument(Layer_GetTargetRoom(), args, 0);
     if (layer == nullptr) {
@@ -126,13 +126,13 @@ KK_BUILTIN(F_LayerTilemapGetId) {
         return;
     }
     CLayerElement* e = Layer_FindElementByName(layer, layer->name);
-    if (e != nullptr && e->kind == LAYER_ELEMENT_TILEMAP) SetReal(result, e->id);
+    if (e != nullptr && e->kind == LAYER_ELEMENT_TILEMAP) SetTilemapReal(result, e->id);
 }
 
 // --- cells ----------------------------------------------------------------------------------------
 
 KK_BUILTIN(F_TilemapGet) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 3, "tilemap_get() - wrong number of arguments")) return;
     CLayerTilemapElement* t = TilemapArg(args, "tilemap_get() - couldn't find specified tilemap\n");
     if (t == nullptr) return;
@@ -142,7 +142,7 @@ KK_BUILTIN(F_TilemapGet) {
     }
     const int32_t cx = Arg_GetInt32(args, 1), cy = Arg_GetInt32(args, 2);
     if (cx < 0 || cx >= t->width || cy < 0 || cy >= t->height) return;
-    SetReal(result, t->Cell(static_cast<int64_t>(cy) * t->width + cx));
+    SetTilemapReal(result, t->Cell(static_cast<int64_t>(cy) * t->width + cx));
 }
 
 KK_BUILTIN(F_TilemapSet) {
@@ -184,7 +184,7 @@ CLayerTilemapElement* PixelTilemap(const ScriptValue* args, const char* missing,
 }
 
 KK_BUILTIN(F_TilemapGetAtPixel) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 3, "tilemap_get_at_pixel() - wrong number of arguments")) return;
     TilesetInfo info;
     CLayerTilemapElement* t =
@@ -194,7 +194,7 @@ KK_BUILTIN(F_TilemapGetAtPixel) {
     if (t == nullptr) return;
     int32_t column = 0, row = 0;
     if (!PixelCell(t, info, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), &column, &row)) return;
-    SetReal(result, t->Cell(ClampedIndex(t, column, row)));
+    SetTilemapReal(result, t->Cell(ClampedIndex(t, column, row)));
 }
 
 KK_BUILTIN(F_TilemapSetAtPixel) {
@@ -218,7 +218,7 @@ KK_BUILTIN(F_TilemapSetAtPixel) {
 }
 
 KK_BUILTIN(F_TilemapGetCellXAtPixel) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 3, "tilemap_get_cell_x_at_pixel() - wrong number of arguments")) return;
     TilesetInfo info;
     CLayerTilemapElement* t =
@@ -227,11 +227,11 @@ KK_BUILTIN(F_TilemapGetCellXAtPixel) {
                      "tilemap_get_cell_x_at_pixel() - could not find tileset for this map", &info);
     int32_t column = 0, row = 0;
     if (t != nullptr && PixelCell(t, info, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), &column, &row))
-        SetReal(result, column);
+        SetTilemapReal(result, column);
 }
 
 KK_BUILTIN(F_TilemapGetCellYAtPixel) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 3, "tilemap_get_cell_y_at_pixel() - wrong number of arguments")) return;
     TilesetInfo info;
     CLayerTilemapElement* t =
@@ -240,11 +240,11 @@ KK_BUILTIN(F_TilemapGetCellYAtPixel) {
                      "tilemap_get_cell_y_at_pixel() - could not find tileset for this map", &info);
     int32_t column = 0, row = 0;
     if (t != nullptr && PixelCell(t, info, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), &column, &row))
-        SetReal(result, row);
+        SetTilemapReal(result, row);
 }
 
 KK_BUILTIN(F_TilemapClear) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 2, "tilemap_clear() - wrong number of arguments")) return;
     CLayerTilemapElement* t = TilemapArg(args, nullptr);
     if (t == nullptr) return;
@@ -262,9 +262,9 @@ KK_BUILTIN(F_TilemapClear) {
 
 #define TILEMAP_GETTER(fn, expr, text, missing)                                                              \
     KK_BUILTIN(fn) {                                                                                         \
-        SetReal(result, -1);                                                                                 \
+        SetTilemapReal(result, -1);                                                                                 \
         if (!Layer_ArgCountIs(argc, 1, text)) return;                                                                   \
-        if (CLayerTilemapElement* t = TilemapArg(args, missing)) SetReal(result, expr);                      \
+        if (CLayerTilemapElement* t = TilemapArg(args, missing)) SetTilemapReal(result, expr);                      \
     }
 
 TILEMAP_GETTER(F_TilemapGetX, t->x, "tilemap_get_x() - wrong number of arguments", nullptr)
@@ -277,39 +277,39 @@ TILEMAP_GETTER(F_TilemapGetFrame, t->frame, "tilemap_get_frame() - wrong number 
 TILEMAP_GETTER(F_TilemapGetMask, t->mask, "tilemap_get_mask() - wrong number of arguments", nullptr)
 
 KK_BUILTIN(F_TilemapX) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 2, "tilemap_x() - wrong number of arguments")) return;
     if (CLayerTilemapElement* t = TilemapArg(args, nullptr)) t->x = Arg_GetFloat(args, 1);
 }
 
 KK_BUILTIN(F_TilemapY) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 2, "tilemap_y() - wrong number of arguments")) return;
     if (CLayerTilemapElement* t = TilemapArg(args, nullptr)) t->y = Arg_GetFloat(args, 1);
 }
 
 KK_BUILTIN(F_TilemapSetWidth) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 2, "tilemap_set_width() - wrong number of arguments")) return;
     if (CLayerTilemapElement* t = TilemapArg(args, nullptr))
         Tilemap_Resize(t, Arg_GetInt32(args, 1), t->height);
 }
 
 KK_BUILTIN(F_TilemapSetHeight) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 2, "tilemap_set_height() - wrong number of arguments")) return;
     if (CLayerTilemapElement* t = TilemapArg(args, nullptr))
         Tilemap_Resize(t, t->width, Arg_GetInt32(args, 1));
 }
 
 KK_BUILTIN(F_TilemapTileset) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 2, "tilemap_tileset() - wrong number of arguments")) return;
     if (CLayerTilemapElement* t = TilemapArg(args, nullptr)) t->tileset = Arg_GetInt32(args, 1);
 }
 
 KK_BUILTIN(F_TilemapGetTileWidth) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 1, "tilemap_get_tile_width() - wrong number of arguments")) return;
     CLayerTilemapElement* t = TilemapArg(args, nullptr);
     if (t == nullptr) return;
@@ -318,11 +318,11 @@ KK_BUILTIN(F_TilemapGetTileWidth) {
         Error_Report("tilemap_get_tile_width() - could not find tileset for this map", false);
         return;
     }
-    SetReal(result, info.tileWidth);
+    SetTilemapReal(result, info.tileWidth);
 }
 
 KK_BUILTIN(F_TilemapGetTileHeight) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 1, "tilemap_get_tile_height() - wrong number of arguments")) return;
     CLayerTilemapElement* t = TilemapArg(args, nullptr);
     if (t == nullptr) return;
@@ -331,22 +331,22 @@ KK_BUILTIN(F_TilemapGetTileHeight) {
         Error_Report("tilemap_get_tile_height() - could not find tileset for this map", false);
         return;
     }
-    SetReal(result, info.tileHeight);
+    SetTilemapReal(result, info.tileHeight);
 }
 
 KK_BUILTIN(F_TilemapSetMask) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 2, "tilemap_set_mask() - wrong number of arguments")) return;
     if (CLayerTilemapElement* t = TilemapArg(args, "tilemap_set_mask() - couldn't find specified tilemap\n"))
         t->mask = Arg_GetUInt32(args, 1);
 }
 
 KK_BUILTIN(F_TilemapGetGlobalMask) {
-    SetReal(result, Layer_GlobalTileMask());
+    SetTilemapReal(result, Layer_GlobalTileMask());
 }
 
 KK_BUILTIN(F_TilemapSetGlobalMask) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 1, "tilemap_set_global_mask() - wrong number of arguments")) return;
     Layer_GlobalTileMask() = Arg_GetUInt32(args, 0);
 }
@@ -355,10 +355,10 @@ KK_BUILTIN(F_TilemapSetGlobalMask) {
 
 #define TILE_GET(fn, expr, text)                                                                             \
     KK_BUILTIN(fn) {                                                                                         \
-        SetReal(result, -1);                                                                                 \
+        SetTilemapReal(result, -1);                                                                                 \
         if (!Layer_ArgCountIs(argc, 1, text)) return;                                                                   \
         const uint32_t d = Arg_GetUInt32(args, 0);                                                           \
-        SetReal(result, expr);                                                                               \
+        SetTilemapReal(result, expr);                                                                               \
     }
 TILE_GET(F_TileGetIndex, d& kIndexMask, "tilemap_tile_get_index() - wrong number of arguments")
 TILE_GET(F_TileGetEmpty, (d & kIndexMask) == 0 ? 1 : 0,
@@ -368,24 +368,24 @@ TILE_GET(F_TileGetFlip, (d >> 29) & 1, "tilemap_tile_get_flip() - wrong number o
 TILE_GET(F_TileGetRotate, (d >> 30) & 1, "tilemap_tile_get_rotate() - wrong number of arguments")
 
 KK_BUILTIN(F_TileSetEmpty) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 1, "tile_set_empty() - wrong number of arguments")) return;
-    SetReal(result, Arg_GetUInt32(args, 0) & kFlagsMask);
+    SetTilemapReal(result, Arg_GetUInt32(args, 0) & kFlagsMask);
 }
 
 KK_BUILTIN(F_TileSetIndex) {
-    SetReal(result, -1);
+    SetTilemapReal(result, -1);
     if (!Layer_ArgCountIs(argc, 2, "tile_set_index() - wrong number of arguments")) return;
-    SetReal(result, (Arg_GetUInt32(args, 0) & kFlagsMask) | Arg_GetUInt32(args, 1));
+    SetTilemapReal(result, (Arg_GetUInt32(args, 0) & kFlagsMask) | Arg_GetUInt32(args, 1));
 }
 
 #define TILE_SET_FLAG(fn, bit, text)                                                                         \
     KK_BUILTIN(fn) {                                                                                         \
-        SetReal(result, -1);                                                                                 \
+        SetTilemapReal(result, -1);                                                                                 \
         if (!Layer_ArgCountIs(argc, 2, text)) return;                                                                   \
         uint32_t d = Arg_GetUInt32(args, 0);                                                                 \
         d = Arg_GetBool(args, 1) ? (d | (1u << (bit))) : (d & ~(1u << (bit)));                               \
-        SetReal(result, d);                                                                                  \
+        SetTilemapReal(result, d);                                                                                  \
     }
 TILE_SET_FLAG(F_TileSetMirror, 28, "tile_set_mirror() - wrong number of arguments")
 TILE_SET_FLAG(F_TileSetFlip, 29, "tile_set_flip() - wrong number of arguments")

@@ -30,11 +30,11 @@
 
 namespace {
 
-constexpr int32_t kEventOther = 7;
+constexpr int32_t kStepEventOther = 7;
 constexpr int32_t kOtherAnimationEnd = 7;
 constexpr int32_t kOtherEndOfPath = 8;
 
-GameStepHooks g_hooks;
+GameStepHooks g_stepHooks;
 
 void Call(void (*hook)()) {
     if (hook != nullptr) hook();
@@ -75,18 +75,18 @@ Walk UpdatePreviousAndAnimate() {
 bool EventPhases(const Walk& walk) {
     Event_PerformStep(EVENT_STEP_BEGIN);
     if (DeferredAndCheck()) return true;
-    Call(g_hooks.networkEvents);
-    Call(g_hooks.steamCallbacks);
+    Call(g_stepHooks.networkEvents);
+    Call(g_stepHooks.steamCallbacks);
     if (DeferredAndCheck()) return true;
     if (walk.anyTimeLine) TimeLine_UpdateAll();
     if (DeferredAndCheck()) return true;
     Event_PerformAlarms();
     if (DeferredAndCheck()) return true;
-    Call(g_hooks.gestureEvents);
+    Call(g_stepHooks.gestureEvents);
     if (DeferredAndCheck()) return true;
-    Call(g_hooks.joystickEvents);
+    Call(g_stepHooks.joystickEvents);
     if (DeferredAndCheck()) return true;
-    Call(g_hooks.keyboardMouseEvents);
+    Call(g_stepHooks.keyboardMouseEvents);
     if (DeferredAndCheck()) return true;
     Event_PerformStep(EVENT_STEP_NORMAL);
     if (DeferredAndCheck()) return true;
@@ -96,7 +96,7 @@ bool EventPhases(const Walk& walk) {
     if (DeferredAndCheck()) return true;
     Async_ProcessQueue();
     if (DeferredAndCheck()) return true;
-    if (!physicsStepped) Call(g_hooks.collisionEvents);
+    if (!physicsStepped) Call(g_stepHooks.collisionEvents);
     if (DeferredAndCheck()) return true;
     Event_PerformStep(EVENT_STEP_END);
     if (DeferredAndCheck()) return true;
@@ -106,14 +106,14 @@ bool EventPhases(const Walk& walk) {
 } // namespace
 
 GameStepHooks& GameStep_Hooks() {
-    return g_hooks;
+    return g_stepHooks;
 }
 
 void Instance_AnimateImage(CInstance* in) {
     float speed = 1.0f;
     int32_t kind = 1;
     const bool hasSprite =
-        g_hooks.spriteSpeed != nullptr && g_hooks.spriteSpeed(in->spriteIndex, &speed, &kind);
+        g_stepHooks.spriteSpeed != nullptr && g_stepHooks.spriteSpeed(in->spriteIndex, &speed, &kind);
     if (g_GameData.version2Runtime && hasSprite) {
         if (kind == 1) {
             in->imageIndex += speed * in->imageSpeed;
@@ -129,10 +129,10 @@ void Instance_AnimateImage(CInstance* in) {
     if (n <= 0.0f) return;
     if (in->imageIndex >= n) {
         in->imageIndex -= n;
-        Event_Perform(in, in, kEventOther, kOtherAnimationEnd);
+        Event_Perform(in, in, kStepEventOther, kOtherAnimationEnd);
     } else if (in->imageIndex < 0.0f) {
         in->imageIndex += n;
-        Event_Perform(in, in, kEventOther, kOtherAnimationEnd);
+        Event_Perform(in, in, kStepEventOther, kOtherAnimationEnd);
     }
 }
 
@@ -140,11 +140,11 @@ bool Motion_Update(bool anyOnPath) {
     const bool active = Profiler::IsActive();
     if (active) Profiler::Push(Profiler::kRunner, Profiler::HandleInstanceMovement);
     bool stepped = false;
-    if (g_hooks.physicsStep != nullptr) {
+    if (g_stepHooks.physicsStep != nullptr) {
         const int32_t speed = g_GameData.version2Runtime
                                   ? static_cast<int32_t>(std::trunc(g_GameClock.GetSpeed()))
                                   : (Run_Room() != nullptr ? Run_Room()->speed : 0);
-        stepped = g_hooks.physicsStep(speed, anyOnPath);
+        stepped = g_stepHooks.physicsStep(speed, anyOnPath);
     }
     CRoomData* room = Run_Room();
     if (!stepped && room != nullptr) {
@@ -155,7 +155,7 @@ bool Motion_Update(bool anyOnPath) {
                 in->ApplyFrictionGravity();
                 if (in->pathTimeline != nullptr && in->pathTimeline->pathIndex >= 0 && in->AdvancePath() &&
                     in->creationPass <= stamp)
-                    Event_Perform(in, in, kEventOther, kOtherEndOfPath);
+                    Event_Perform(in, in, kStepEventOther, kOtherEndOfPath);
                 in->SetPosition(in->x + in->hSpeed, in->y + in->vSpeed);
             }
             in = next;
@@ -172,26 +172,26 @@ void Runner_GameStep() {
     DebugOverlay_BeginTiming(0xFF808080, "Garbage Collector");
     GC_FrameStep();
     DebugOverlay_EndTiming();
-    Call(g_hooks.applyRenderStates);
-    Call(g_hooks.applyQueuedLoad);
+    Call(g_stepHooks.applyRenderStates);
+    Call(g_stepHooks.applyQueuedLoad);
     DebugOverlay_BeginTiming(0xFF00FF00, "IO&Tavi");
     IO_Update();
-    Call(g_hooks.registerPauseEvent);
+    Call(g_stepHooks.registerPauseEvent);
     DebugOverlay_EndTiming();
-    if (g_hooks.pausedInactive != nullptr && g_hooks.pausedInactive()) return;
+    if (g_stepHooks.pausedInactive != nullptr && g_stepHooks.pausedInactive()) return;
 
     DebugOverlay_BeginTiming(0xFF0000FF, "Update");
     const Walk walk = UpdatePreviousAndAnimate();
-    if (g_GameData.version2Runtime) Call(g_hooks.layersStep);
+    if (g_GameData.version2Runtime) Call(g_stepHooks.layersStep);
     const bool endedEarly = EventPhases(walk);
-    if (!endedEarly) Call(g_hooks.particlesUpdate);
+    if (!endedEarly) Call(g_stepHooks.particlesUpdate);
     DebugOverlay_EndTiming();
     if (endedEarly) return;
 
     DebugOverlay_BeginTiming(0xFF00FFFF, "Draw");
     if (CRoomData* room = Run_Room()) room->RemoveDestroyedInstances();
     if (g_GameState.drawEnabled) {
-        Call(g_hooks.drawRoom);
+        Call(g_stepHooks.drawRoom);
         Runner_ApplyDeferred();
     }
     DebugOverlay_EndTiming();

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kUnknown = "<unknown>";
+constexpr const char* kUnknownEvent = "<unknown>";
 
 constexpr EventNameEntry kKeyNames[] = {
     {0, "<no key>"},   {1, "<any key>"},    {8, "<Backspace>"}, {9, "<Tab>"},      {13, "<Enter>"},
@@ -106,24 +106,24 @@ const char* Event_KeyName(int key) {
     } else if (key >= 112 && key <= 123) {
         area = Formatted("F%d", key - 111);
     } else {
-        return kUnknown;
+        return kUnknownEvent;
     }
     return area.c_str();
 }
 
 const char* Event_MouseName(int subtype) {
     const char* name = Lookup(kMouseNames, subtype);
-    return name ? name : kUnknown;
+    return name ? name : kUnknownEvent;
 }
 
 const char* Event_OtherName(int subtype) {
     const char* name = Lookup(kOtherNames, subtype);
-    return name ? name : kUnknown;
+    return name ? name : kUnknownEvent;
 }
 
 const char* Event_AsyncName(int subtype) {
     const char* name = Lookup(kAsyncNames, subtype);
-    return name ? name : kUnknown;
+    return name ? name : kUnknownEvent;
 }
 
 // The name area is sized from its content: a collision event's object name

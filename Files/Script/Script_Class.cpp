@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kTag = "Files/Script/Script_Class";
+constexpr const char* kScriptClassTag = "Files/Script/Script_Class";
 constexpr uint32_t kScrambleSeed = 0x5EEDC0DEu;
 
 bool g_dataHasCodeChunk = false;
@@ -24,7 +24,7 @@ struct Substitution {
 };
 
 // A byte permutation shuffled by a small linear congruential generator.
-const Substitution& Table() {
+const Substitution& SubstitutionTable() {
     static const Substitution table = [] {
         Substitution t{};
         for (int i = 0; i < 256; ++i)
@@ -49,7 +49,7 @@ uint32_t ReadU32(const uint8_t* p) {
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-const char* TextAt(const uint8_t* image, size_t imageSize, uint32_t offset) {
+const char* ScriptTextAt(const uint8_t* image, size_t imageSize, uint32_t offset) {
     if (offset >= imageSize) return nullptr;
     return memchr(image + offset, 0, imageSize - offset) != nullptr
                ? reinterpret_cast<const char*>(image + offset)
@@ -57,7 +57,7 @@ const char* TextAt(const uint8_t* image, size_t imageSize, uint32_t offset) {
 }
 
 char* CopyText(const char* text, size_t length) {
-    char* copy = static_cast<char*>(MemoryManager::Allocate(length + 1, kTag, __LINE__, false));
+    char* copy = static_cast<char*>(MemoryManager::Allocate(length + 1, kScriptClassTag, __LINE__, false));
     memcpy(copy, text, length);
     copy[length] = '\0';
     return copy;
@@ -69,14 +69,14 @@ CScriptTextStream* CScriptTextStream::FromText(const char* text) {
     const size_t length = strlen(text);
     auto* stream = new CScriptTextStream;
     stream->m_size = length + 4;
-    stream->m_bytes = static_cast<uint8_t*>(MemoryManager::Allocate(stream->m_size, kTag, __LINE__, false));
+    stream->m_bytes = static_cast<uint8_t*>(MemoryManager::Allocate(stream->m_size, kScriptClassTag, __LINE__, false));
     const auto n = static_cast<uint32_t>(length);
     const uint8_t header[4] = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
                                static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 24)};
     memcpy(stream->m_bytes, header, 4);
     memcpy(stream->m_bytes + 4, text, length);
     for (size_t i = 0; i < stream->m_size; ++i)
-        stream->m_bytes[i] = Table().forward[stream->m_bytes[i]];
+        stream->m_bytes[i] = SubstitutionTable().forward[stream->m_bytes[i]];
     return stream;
 }
 
@@ -86,9 +86,9 @@ CScriptTextStream::~CScriptTextStream() {
 
 char* CScriptTextStream::ReadText() const {
     if (m_size < 4) return nullptr;
-    auto* plain = static_cast<uint8_t*>(MemoryManager::Allocate(m_size, kTag, __LINE__, false));
+    auto* plain = static_cast<uint8_t*>(MemoryManager::Allocate(m_size, kScriptClassTag, __LINE__, false));
     for (size_t i = 0; i < m_size; ++i)
-        plain[i] = Table().backward[m_bytes[i]];
+        plain[i] = SubstitutionTable().backward[m_bytes[i]];
     const uint32_t length = ReadU32(plain);
     char* text = nullptr;
     if (length <= m_size - 4) text = CopyText(reinterpret_cast<const char*>(plain + 4), length);
@@ -141,10 +141,10 @@ bool CScript::Load(const uint8_t* entry, const uint8_t* image, size_t imageSize)
     const uint32_t nameOffset = ReadU32(entry);
     const uint32_t second = ReadU32(entry + 4);
     const char* name = nullptr;
-    if (nameOffset != 0 && (name = TextAt(image, imageSize, nameOffset)) == nullptr) return false;
+    if (nameOffset != 0 && (name = ScriptTextAt(image, imageSize, nameOffset)) == nullptr) return false;
     const bool byIndex = g_CompiledCodeMode || g_dataHasCodeChunk;
     const char* text = nullptr;
-    if (!byIndex && second != 0 && (text = TextAt(image, imageSize, second)) == nullptr) return false;
+    if (!byIndex && second != 0 && (text = ScriptTextAt(image, imageSize, second)) == nullptr) return false;
 
     ClearFields();
     if (m_ownsName) MemoryManager::Release(const_cast<char*>(m_name));

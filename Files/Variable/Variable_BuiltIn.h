@@ -19,6 +19,13 @@
 #include "Files/Variable/Variable_Table.h"
 
 // --- conversions shared by the setters -------------------------------------------
+// A getter's result as a real (kind 0); always succeeds.
+inline bool BuiltinVar_SetReal(ScriptValue* out, double x) {
+    out->real = x;
+    out->flags = 0;
+    out->kind = VALUE_REAL;
+    return true;
+}
 double BuiltinVar_Real(const ScriptValue* value);
 float BuiltinVar_Single(const ScriptValue* value);
 // Nearest, ties to even; NaN, infinities and values outside int32 give 0.
@@ -57,7 +64,7 @@ struct RoomBackgroundSlot {
     float alpha = 1.0f;
 };
 
-struct RoomView {
+struct BuiltinRoomView {
     uint8_t visible = 0;
     float xview = 0.0f;
     float yview = 0.0f;
@@ -88,7 +95,7 @@ struct RoomVariableFields {
     uint8_t showBackgroundColour = 0;
     RoomBackgroundSlot* backgrounds[8] = {};
     uint8_t viewsEnabled = 0;
-    RoomView* views[8] = {};
+    BuiltinRoomView* views[8] = {};
 };
 
 class IRoomVariables {

@@ -25,12 +25,6 @@ constexpr int32_t EV_OTHER = 7;
 constexpr int32_t EV_NO_MORE_LIVES = 6;
 constexpr int32_t EV_NO_MORE_HEALTH = 9;
 
-bool Real(ScriptValue* out, double x) {
-    out->real = x;
-    out->flags = 0;
-    out->kind = VALUE_REAL;
-    return true;
-}
 
 bool String(ScriptValue* out, const char* text) {
     ScriptValue_SetString(out, text);
@@ -38,7 +32,7 @@ bool String(ScriptValue* out, const char* text) {
 }
 
 // The text of a string value, or null for anything else.
-const char* TextOf(const ScriptValue* v) {
+const char* ValueTextOf(const ScriptValue* v) {
     return v->Kind() == VALUE_STRING && v->str != nullptr ? v->str->text : nullptr;
 }
 
@@ -157,11 +151,11 @@ bool GV_NaN(CInstance*, int32_t, ScriptValue* out) {
     uint64_t bits = 0xFFF8000000000000ull;
     double x = 0.0;
     std::memcpy(&x, &bits, sizeof x);
-    return Real(out, x);
+    return BuiltinVar_SetReal(out, x);
 }
 bool GV_Infinity(CInstance*, int32_t, ScriptValue* out) {
     ScriptValue_Free(out);
-    return Real(out, __builtin_inf());
+    return BuiltinVar_SetReal(out, __builtin_inf());
 }
 bool GV_PointerNull(CInstance*, int32_t, ScriptValue* out) {
     ScriptValue_SetPtr(out, nullptr);
@@ -173,26 +167,26 @@ bool GV_PointerInvalid(CInstance*, int32_t, ScriptValue* out) {
 }
 bool GV_DebugMode(CInstance*, int32_t, ScriptValue* out) {
     ScriptValue_Free(out);
-    return Real(out, g_game->DebugMode() ? 1.0 : 0.0);
+    return BuiltinVar_SetReal(out, g_game->DebugMode() ? 1.0 : 0.0);
 }
 bool GV_SecureMode(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, 0.0);
+    return BuiltinVar_SetReal(out, 0.0);
 }
 bool GV_WebglEnabled(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, 1.0);
+    return BuiltinVar_SetReal(out, 1.0);
 }
 
 // --- legacy game state ---------------------------------------------------------------------------------
 
 bool GV_Score(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->Score());
+    return BuiltinVar_SetReal(out, g_game->Score());
 }
 bool SV_Score(CInstance*, int32_t, const ScriptValue* v) {
     g_game->Score() = BuiltinVar_Rounded(v);
     return true;
 }
 bool GV_Lives(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->Lives());
+    return BuiltinVar_SetReal(out, g_game->Lives());
 }
 bool SV_Lives(CInstance*, int32_t, const ScriptValue* v) {
     int32_t lives = BuiltinVar_Rounded(v);
@@ -202,7 +196,7 @@ bool SV_Lives(CInstance*, int32_t, const ScriptValue* v) {
     return true;
 }
 bool GV_Health(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->Health());
+    return BuiltinVar_SetReal(out, g_game->Health());
 }
 bool SV_Health(CInstance*, int32_t, const ScriptValue* v) {
     double health = BuiltinVar_Real(v);
@@ -212,7 +206,7 @@ bool SV_Health(CInstance*, int32_t, const ScriptValue* v) {
     return true;
 }
 bool GV_ShowScore(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->ShowScore() != 0 ? 1 : 0);
+    return BuiltinVar_SetReal(out, g_game->ShowScore() != 0 ? 1 : 0);
 }
 bool SV_ShowScore(CInstance*, int32_t, const ScriptValue* v) {
     g_game->ShowScore() = BuiltinVar_Switch(v) ? 1 : 0;
@@ -220,14 +214,14 @@ bool SV_ShowScore(CInstance*, int32_t, const ScriptValue* v) {
     return true;
 }
 bool GV_ShowLives(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->ShowLives() != 0 ? 1 : 0);
+    return BuiltinVar_SetReal(out, g_game->ShowLives() != 0 ? 1 : 0);
 }
 bool SV_ShowLives(CInstance*, int32_t, const ScriptValue* v) {
     g_game->ShowLives() = BuiltinVar_Switch(v) ? 1 : 0;
     return true;
 }
 bool GV_ShowHealth(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->ShowHealth() != 0 ? 1 : 0);
+    return BuiltinVar_SetReal(out, g_game->ShowHealth() != 0 ? 1 : 0);
 }
 bool SV_ShowHealth(CInstance*, int32_t, const ScriptValue* v) {
     g_game->ShowHealth() = BuiltinVar_Switch(v) ? 1 : 0;
@@ -239,7 +233,7 @@ bool SV_ShowHealth(CInstance*, int32_t, const ScriptValue* v) {
         return String(out, g_game->Caption(which));                                                          \
     }                                                                                                        \
     bool SV_##Name(CInstance*, int32_t, const ScriptValue* v) {                                              \
-        if (const char* text = TextOf(v)) g_game->SetCaption(which, text);                                   \
+        if (const char* text = ValueTextOf(v)) g_game->SetCaption(which, text);                                   \
         return true;                                                                                         \
     }
 KK_CAPTION(CaptionScore, CAPTION_SCORE)
@@ -248,7 +242,7 @@ KK_CAPTION(CaptionHealth, CAPTION_HEALTH)
 #undef KK_CAPTION
 
 bool GV_CursorSprite(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->CursorSprite());
+    return BuiltinVar_SetReal(out, g_game->CursorSprite());
 }
 bool SV_CursorSprite(CInstance*, int32_t, const ScriptValue* v) {
     g_game->CursorSprite() = BuiltinVar_Rounded(v);
@@ -258,7 +252,7 @@ bool SV_CursorSprite(CInstance*, int32_t, const ScriptValue* v) {
 // --- errors ---------------------------------------------------------------------------------------------
 
 bool GV_ErrorOccurred(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, Error_Occurred() ? 1.0 : 0.0);
+    return BuiltinVar_SetReal(out, Error_Occurred() ? 1.0 : 0.0);
 }
 bool SV_ErrorOccurred(CInstance*, int32_t, const ScriptValue* v) {
     if (BuiltinVar_Real(v) >= 0.5) {
@@ -272,82 +266,82 @@ bool GV_ErrorLast(CInstance*, int32_t, ScriptValue* out) {
     return String(out, Error_Last());
 }
 bool SV_ErrorLast(CInstance*, int32_t, const ScriptValue* v) {
-    if (const char* text = TextOf(v)) Error_SetLast(text);
+    if (const char* text = ValueTextOf(v)) Error_SetLast(text);
     return true;
 }
 
 // --- frame and time ----------------------------------------------------------------------------------------
 
 bool GV_Fps(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->Fps());
+    return BuiltinVar_SetReal(out, g_game->Fps());
 }
 bool GV_FpsReal(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->FpsReal());
+    return BuiltinVar_SetReal(out, g_game->FpsReal());
 }
 bool GV_DeltaTime(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, static_cast<double>(g_game->DeltaTime()));
+    return BuiltinVar_SetReal(out, static_cast<double>(g_game->DeltaTime()));
 }
 bool GV_CurrentTime(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, static_cast<double>(g_game->Microseconds() / 1000));
+    return BuiltinVar_SetReal(out, static_cast<double>(g_game->Microseconds() / 1000));
 }
 bool GV_CurrentYear(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, Now().tm_year + 1900);
+    return BuiltinVar_SetReal(out, Now().tm_year + 1900);
 }
 bool GV_CurrentMonth(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, Now().tm_mon + 1);
+    return BuiltinVar_SetReal(out, Now().tm_mon + 1);
 }
 bool GV_CurrentDay(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, Now().tm_mday);
+    return BuiltinVar_SetReal(out, Now().tm_mday);
 }
 bool GV_CurrentWeekday(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, Now().tm_wday);
+    return BuiltinVar_SetReal(out, Now().tm_wday);
 }
 bool GV_CurrentHour(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, Now().tm_hour);
+    return BuiltinVar_SetReal(out, Now().tm_hour);
 }
 bool GV_CurrentMinute(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, Now().tm_min);
+    return BuiltinVar_SetReal(out, Now().tm_min);
 }
 bool GV_CurrentSecond(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, Now().tm_sec);
+    return BuiltinVar_SetReal(out, Now().tm_sec);
 }
 
 // --- events
 // ---------------------------------------------------------------------------------------------------
 
 bool GV_EventType(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->EventType());
+    return BuiltinVar_SetReal(out, g_game->EventType());
 }
 bool GV_EventNumber(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->EventNumber());
+    return BuiltinVar_SetReal(out, g_game->EventNumber());
 }
 bool GV_EventObject(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->EventObject());
+    return BuiltinVar_SetReal(out, g_game->EventObject());
 }
 bool GV_EventAction(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, 0.0);
+    return BuiltinVar_SetReal(out, 0.0);
 }
 bool GV_AsyncLoad(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->AsyncLoad());
+    return BuiltinVar_SetReal(out, g_game->AsyncLoad());
 }
 bool GV_EventData(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->EventData());
+    return BuiltinVar_SetReal(out, g_game->EventData());
 }
 bool GV_IapData(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, -1.0);
+    return BuiltinVar_SetReal(out, -1.0);
 }
 
 // --- mouse and keyboard
 // -----------------------------------------------------------------------------------------
 
 bool GV_MouseX(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->MouseX());
+    return BuiltinVar_SetReal(out, g_game->MouseX());
 }
 bool GV_MouseY(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->MouseY());
+    return BuiltinVar_SetReal(out, g_game->MouseY());
 }
 bool GV_MouseButton(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->MouseButton());
+    return BuiltinVar_SetReal(out, g_game->MouseButton());
 }
 bool SV_MouseButton(CInstance*, int32_t, const ScriptValue* v) {
     int32_t button = BuiltinVar_Rounded(v);
@@ -355,7 +349,7 @@ bool SV_MouseButton(CInstance*, int32_t, const ScriptValue* v) {
     return true;
 }
 bool GV_MouseLastbutton(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->MouseLastButton());
+    return BuiltinVar_SetReal(out, g_game->MouseLastButton());
 }
 bool SV_MouseLastbutton(CInstance*, int32_t, const ScriptValue* v) {
     int32_t button = BuiltinVar_Rounded(v);
@@ -363,7 +357,7 @@ bool SV_MouseLastbutton(CInstance*, int32_t, const ScriptValue* v) {
     return true;
 }
 bool GV_KeyboardKey(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->Key());
+    return BuiltinVar_SetReal(out, g_game->Key());
 }
 bool SV_KeyboardKey(CInstance*, int32_t, const ScriptValue* v) {
     int32_t key = BuiltinVar_Rounded(v);
@@ -371,7 +365,7 @@ bool SV_KeyboardKey(CInstance*, int32_t, const ScriptValue* v) {
     return true;
 }
 bool GV_KeyboardLastkey(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->LastKey());
+    return BuiltinVar_SetReal(out, g_game->LastKey());
 }
 bool SV_KeyboardLastkey(CInstance*, int32_t, const ScriptValue* v) {
     g_game->SetLastKey(BuiltinVar_Rounded(v));
@@ -383,14 +377,14 @@ bool GV_KeyboardLastchar(CInstance*, int32_t, ScriptValue* out) {
     return String(out, text);
 }
 bool SV_KeyboardLastchar(CInstance*, int32_t, const ScriptValue* v) {
-    if (const char* text = TextOf(v)) g_game->SetLastChar(static_cast<int8_t>(text[0]));
+    if (const char* text = ValueTextOf(v)) g_game->SetLastChar(static_cast<int8_t>(text[0]));
     return true;
 }
 bool GV_KeyboardString(CInstance*, int32_t, ScriptValue* out) {
     return String(out, g_game->KeyboardString());
 }
 bool SV_KeyboardString(CInstance*, int32_t, const ScriptValue* v) {
-    g_game->SetKeyboardString(TextOf(v));
+    g_game->SetKeyboardString(ValueTextOf(v));
     return true;
 }
 
@@ -398,7 +392,7 @@ bool SV_KeyboardString(CInstance*, int32_t, const ScriptValue* v) {
 // -----------------------------------------------------------------------------------------
 
 bool GV_GameId(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->GameId());
+    return BuiltinVar_SetReal(out, g_game->GameId());
 }
 bool GV_GameGuid(CInstance*, int32_t, ScriptValue* out) {
     return String(out, nullptr);
@@ -436,20 +430,20 @@ bool GV_TempDirectory(CInstance*, int32_t, ScriptValue* out) {
     return true;
 }
 bool GV_InstanceCount(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->InstanceCount());
+    return BuiltinVar_SetReal(out, g_game->InstanceCount());
 }
 bool GV_InstanceId(CInstance*, int32_t index, ScriptValue* out) {
-    if (index < 0 || index >= g_game->InstanceCount()) return Real(out, -4.0);
-    return Real(out, g_game->InstanceIdAt(index));
+    if (index < 0 || index >= g_game->InstanceCount()) return BuiltinVar_SetReal(out, -4.0);
+    return BuiltinVar_SetReal(out, g_game->InstanceIdAt(index));
 }
 bool GV_ApplicationSurface(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->ApplicationSurface());
+    return BuiltinVar_SetReal(out, g_game->ApplicationSurface());
 }
 bool GV_DisplayAa(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->DisplayAA());
+    return BuiltinVar_SetReal(out, g_game->DisplayAA());
 }
 bool GV_FontTexturePageSize(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_game->FontTexturePageSize());
+    return BuiltinVar_SetReal(out, g_game->FontTexturePageSize());
 }
 bool SV_FontTexturePageSize(CInstance*, int32_t, const ScriptValue* v) {
     g_game->FontTexturePageSize() = Arg_GetInt32(v, 0);

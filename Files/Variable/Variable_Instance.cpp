@@ -25,15 +25,9 @@ int32_t RoundToInt32(double x) {
     return static_cast<int32_t>(r);
 }
 
-bool Real(ScriptValue* out, double x) {
-    out->real = x;
-    out->flags = 0;
-    out->kind = VALUE_REAL;
-    return true;
-}
 
 bool Flag(ScriptValue* out, const CInstance* in, uint32_t bit) {
-    return Real(out, (in->instanceFlags & bit) != 0 ? 1.0 : 0.0);
+    return BuiltinVar_SetReal(out, (in->instanceFlags & bit) != 0 ? 1.0 : 0.0);
 }
 
 void SetFlag(CInstance* in, uint32_t bit, bool on) {
@@ -80,14 +74,14 @@ bool BuiltinVar_NonZeroSwitch(const ScriptValue* value) {
 // --- position and motion --------------------------------------------------------------------
 
 bool GV_X(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, in->x);
+    return BuiltinVar_SetReal(out, in->x);
 }
 bool SV_X(CInstance* in, int32_t, const ScriptValue* v) {
     in->SetPosition(BuiltinVar_Single(v), in->y);
     return true;
 }
 bool GV_Y(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, in->y);
+    return BuiltinVar_SetReal(out, in->y);
 }
 bool SV_Y(CInstance* in, int32_t, const ScriptValue* v) {
     in->SetPosition(in->x, BuiltinVar_Single(v));
@@ -96,7 +90,7 @@ bool SV_Y(CInstance* in, int32_t, const ScriptValue* v) {
 
 #define KK_SINGLE_FIELD(Name, field)                                                                         \
     bool GV_##Name(CInstance* in, int32_t, ScriptValue* out) {                                               \
-        return Real(out, in->field);                                                                         \
+        return BuiltinVar_SetReal(out, in->field);                                                                         \
     }                                                                                                        \
     bool SV_##Name(CInstance* in, int32_t, const ScriptValue* v) {                                           \
         in->field = BuiltinVar_Single(v);                                                                    \
@@ -114,7 +108,7 @@ KK_SINGLE_FIELD(ImageSpeed, imageSpeed)
 
 #define KK_MOTION_FIELD(Name, field, setter)                                                                 \
     bool GV_##Name(CInstance* in, int32_t, ScriptValue* out) {                                               \
-        return Real(out, in->field);                                                                         \
+        return BuiltinVar_SetReal(out, in->field);                                                                         \
     }                                                                                                        \
     bool SV_##Name(CInstance* in, int32_t, const ScriptValue* v) {                                           \
         in->setter(BuiltinVar_Single(v));                                                                    \
@@ -132,10 +126,10 @@ KK_MOTION_FIELD(ImageAngle, angle, SetImageAngle)
 // --- identity and flags ------------------------------------------------------------------------
 
 bool GV_Id(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, in->id);
+    return BuiltinVar_SetReal(out, in->id);
 }
 bool GV_ObjectIndex(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, in->objectIndex);
+    return BuiltinVar_SetReal(out, in->objectIndex);
 }
 bool GV_InCollisionTree(CInstance* in, int32_t, ScriptValue* out) {
     return Flag(out, in, INSTANCE_IN_COLLISION_TREE);
@@ -180,7 +174,7 @@ int32_t AlarmIndex(int32_t index) {
 } // namespace
 
 bool GV_Alarm(CInstance* in, int32_t index, ScriptValue* out) {
-    return Real(out, in->GetAlarm(AlarmIndex(index)));
+    return BuiltinVar_SetReal(out, in->GetAlarm(AlarmIndex(index)));
 }
 bool SV_Alarm(CInstance* in, int32_t index, const ScriptValue* v) {
     float steps = static_cast<float>(std::floor(BuiltinVar_Single(v)));
@@ -192,47 +186,47 @@ bool SV_Alarm(CInstance* in, int32_t index, const ScriptValue* v) {
 // --- bounding box ----------------------------------------------------------------------------------
 
 bool GV_BboxLeft(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, BoxEdge(in, &in->bboxLeft));
+    return BuiltinVar_SetReal(out, BoxEdge(in, &in->bboxLeft));
 }
 bool GV_BboxRight(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, BoxEdge(in, &in->bboxRight));
+    return BuiltinVar_SetReal(out, BoxEdge(in, &in->bboxRight));
 }
 bool GV_BboxTop(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, BoxEdge(in, &in->bboxTop));
+    return BuiltinVar_SetReal(out, BoxEdge(in, &in->bboxTop));
 }
 bool GV_BboxBottom(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, BoxEdge(in, &in->bboxBottom));
+    return BuiltinVar_SetReal(out, BoxEdge(in, &in->bboxBottom));
 }
 
 // --- sprite and image --------------------------------------------------------------------------------
 
 bool GV_SpriteIndex(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, in->spriteIndex);
+    return BuiltinVar_SetReal(out, in->spriteIndex);
 }
 bool SV_SpriteIndex(CInstance* in, int32_t, const ScriptValue* v) {
     in->SetSpriteIndex(ScriptValue_ToInt32(v));
     return true;
 }
 bool GV_MaskIndex(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, in->maskIndex);
+    return BuiltinVar_SetReal(out, in->maskIndex);
 }
 bool SV_MaskIndex(CInstance* in, int32_t, const ScriptValue* v) {
     in->SetMaskIndex(BuiltinVar_RoundedSingle(v));
     return true;
 }
 bool GV_ImageIndex(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, in->GetImageIndex());
+    return BuiltinVar_SetReal(out, in->GetImageIndex());
 }
 bool SV_ImageIndex(CInstance* in, int32_t, const ScriptValue* v) {
     in->imageIndex = BuiltinVar_Single(v);
     return true;
 }
 bool GV_ImageNumber(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, in->GetImageNumber());
+    return BuiltinVar_SetReal(out, in->GetImageNumber());
 }
 bool GV_ImageSingle(CInstance* in, int32_t, ScriptValue* out) {
     // A NaN speed counts as not 0.
-    return Real(out, in->imageSpeed != 0.0f ? -1.0 : in->GetImageIndex());
+    return BuiltinVar_SetReal(out, in->imageSpeed != 0.0f ? -1.0 : in->GetImageIndex());
 }
 bool SV_ImageSingle(CInstance* in, int32_t, const ScriptValue* v) {
     double x = BuiltinVar_Real(v);
@@ -245,7 +239,7 @@ bool SV_ImageSingle(CInstance* in, int32_t, const ScriptValue* v) {
     return true;
 }
 bool GV_ImageAlpha(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, in->alpha);
+    return BuiltinVar_SetReal(out, in->alpha);
 }
 bool SV_ImageAlpha(CInstance* in, int32_t, const ScriptValue* v) {
     in->alpha = BuiltinVar_Single(v);
@@ -253,7 +247,7 @@ bool SV_ImageAlpha(CInstance* in, int32_t, const ScriptValue* v) {
     return true;
 }
 bool GV_ImageBlend(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, in->blend);
+    return BuiltinVar_SetReal(out, in->blend);
 }
 bool SV_ImageBlend(CInstance* in, int32_t, const ScriptValue* v) {
     in->blend = Arg_GetUInt32(v, 0);
@@ -271,22 +265,22 @@ double SpriteScaled(const CInstance* in, int32_t SpriteGeometry::*field, float s
 } // namespace
 
 bool GV_SpriteWidth(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, SpriteScaled(in, &SpriteGeometry::width, in->xScale));
+    return BuiltinVar_SetReal(out, SpriteScaled(in, &SpriteGeometry::width, in->xScale));
 }
 bool GV_SpriteHeight(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, SpriteScaled(in, &SpriteGeometry::height, in->yScale));
+    return BuiltinVar_SetReal(out, SpriteScaled(in, &SpriteGeometry::height, in->yScale));
 }
 bool GV_SpriteXoffset(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, SpriteScaled(in, &SpriteGeometry::originX, in->xScale));
+    return BuiltinVar_SetReal(out, SpriteScaled(in, &SpriteGeometry::originX, in->xScale));
 }
 bool GV_SpriteYoffset(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, SpriteScaled(in, &SpriteGeometry::originY, in->yScale));
+    return BuiltinVar_SetReal(out, SpriteScaled(in, &SpriteGeometry::originY, in->yScale));
 }
 
 // --- depth and layer ------------------------------------------------------------------------------------
 
 bool GV_Depth(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, in->depth);
+    return BuiltinVar_SetReal(out, in->depth);
 }
 bool SV_Depth(CInstance* in, int32_t, const ScriptValue* v) {
     float depth = BuiltinVar_Single(v);
@@ -297,10 +291,10 @@ bool SV_Depth(CInstance* in, int32_t, const ScriptValue* v) {
 }
 
 bool GV_Layer(CInstance* in, int32_t, ScriptValue* out) {
-    if ((in->instanceFlags & INSTANCE_ON_LAYER) == 0) return Real(out, -1.0);
+    if ((in->instanceFlags & INSTANCE_ON_LAYER) == 0) return BuiltinVar_SetReal(out, -1.0);
     bool madeForDepth = false;
     bool exists = Instance_Services()->FindLayer(in->layerId, &madeForDepth);
-    return Real(out, exists && !madeForDepth ? in->layerId : -1.0);
+    return BuiltinVar_SetReal(out, exists && !madeForDepth ? in->layerId : -1.0);
 }
 bool SV_Layer(CInstance* in, int32_t, const ScriptValue* v) {
     IInstanceServices* services = Instance_Services();
@@ -314,12 +308,12 @@ bool SV_Layer(CInstance* in, int32_t, const ScriptValue* v) {
 // --- path and timeline ---------------------------------------------------------------------------------
 
 bool GV_PathIndex(CInstance* in, int32_t, ScriptValue* out) {
-    return Real(out, in->pathTimeline != nullptr ? in->pathTimeline->pathIndex : -1);
+    return BuiltinVar_SetReal(out, in->pathTimeline != nullptr ? in->pathTimeline->pathIndex : -1);
 }
 
 #define KK_RECORD_FIELD(Name, field, missing)                                                                \
     bool GV_##Name(CInstance* in, int32_t, ScriptValue* out) {                                               \
-        return Real(out,                                                                                     \
+        return BuiltinVar_SetReal(out,                                                                                     \
                     in->pathTimeline != nullptr ? static_cast<double>(in->pathTimeline->field) : (missing)); \
     }
 KK_RECORD_FIELD(PathPosition, pathPosition, 0.0)

@@ -14,14 +14,8 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPhysicsPi = 3.1415927f;
 
-bool Real(ScriptValue* out, double x) {
-    out->real = x;
-    out->flags = 0;
-    out->kind = VALUE_REAL;
-    return true;
-}
 
 bool Undefined(ScriptValue* out) {
     out->i64 = 0;
@@ -65,7 +59,7 @@ using BodyRead = float (*)(const IInstancePhysics* body, float scale);
 bool Read(CInstance* in, ScriptValue* out, bool needsWorld, BodyRead read) {
     IPhysicsWorld* world = World();
     if (in->physics == nullptr || (needsWorld && world == nullptr)) return Undefined(out);
-    return Real(out, read(in->physics, world != nullptr ? world->Scale() : 0.0f));
+    return BuiltinVar_SetReal(out, read(in->physics, world != nullptr ? world->Scale() : 0.0f));
 }
 
 float X(void (IInstancePhysics::*get)(float*, float*) const, const IInstancePhysics* b) {
@@ -84,7 +78,7 @@ float Y(void (IInstancePhysics::*get)(float*, float*) const, const IInstancePhys
 // --- body values -----------------------------------------------------------------------------
 
 bool GV_PhyRotation(CInstance* in, int32_t, ScriptValue* out) {
-    return Read(in, out, false, [](const IInstancePhysics* b, float) { return b->Angle() * 180.0f / kPi; });
+    return Read(in, out, false, [](const IInstancePhysics* b, float) { return b->Angle() * 180.0f / kPhysicsPi; });
 }
 bool SV_PhyRotation(CInstance* in, int32_t, const ScriptValue* v) {
     if (!CanSet(in, false)) return false;
@@ -93,7 +87,7 @@ bool SV_PhyRotation(CInstance* in, int32_t, const ScriptValue* v) {
 }
 bool GV_PhyAngularVelocity(CInstance* in, int32_t, ScriptValue* out) {
     return Read(in, out, false,
-                [](const IInstancePhysics* b, float) { return b->AngularVelocity() * 180.0f / kPi; });
+                [](const IInstancePhysics* b, float) { return b->AngularVelocity() * 180.0f / kPhysicsPi; });
 }
 bool SV_PhyAngularVelocity(CInstance* in, int32_t, const ScriptValue* v) {
     if (!CanSet(in, false)) return false;
@@ -257,7 +251,7 @@ bool SV_PhySpeedY(CInstance* in, int32_t, const ScriptValue* v) {
 bool GV_PhyCollisionPoints(CInstance* in, int32_t, ScriptValue* out) {
     IPhysicsWorld* world = World();
     if (world == nullptr) return Undefined(out);
-    return Real(out, world->GetContactPointCount(in));
+    return BuiltinVar_SetReal(out, world->GetContactPointCount(in));
 }
 
 namespace {
@@ -269,7 +263,7 @@ bool Contact(CInstance* in, int32_t index, ScriptValue* out, bool normal, bool w
     float x = 0.0f, y = 0.0f;
     bool found =
         normal ? world->GetContactNormal(in, index, &x, &y) : world->GetContactPoint(in, index, &x, &y);
-    if (found) Real(out, wantY ? y : x);
+    if (found) BuiltinVar_SetReal(out, wantY ? y : x);
     return true;
 }
 } // namespace

@@ -12,14 +12,8 @@ namespace {
 IRoomVariables g_noRooms;
 IRoomVariables* g_rooms = &g_noRooms;
 
-bool Real(ScriptValue* out, double x) {
-    out->real = x;
-    out->flags = 0;
-    out->kind = VALUE_REAL;
-    return true;
-}
 
-RoomVariableFields* Room() {
+RoomVariableFields* RoomFields() {
     return g_rooms->CurrentRoom();
 }
 
@@ -28,12 +22,12 @@ int32_t SlotIndex(int32_t index) {
 }
 
 RoomBackgroundSlot* Background(int32_t index) {
-    RoomVariableFields* room = Room();
+    RoomVariableFields* room = RoomFields();
     return room != nullptr ? room->backgrounds[SlotIndex(index)] : nullptr;
 }
 
-RoomView* View(int32_t index) {
-    RoomVariableFields* room = Room();
+BuiltinRoomView* View(int32_t index) {
+    RoomVariableFields* room = RoomFields();
     return room != nullptr ? room->views[SlotIndex(index)] : nullptr;
 }
 
@@ -54,35 +48,35 @@ int32_t& Room_TransitionKind() {
 // --- the room ------------------------------------------------------------------------------
 
 bool GV_Room(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_rooms->CurrentRoomIndex());
+    return BuiltinVar_SetReal(out, g_rooms->CurrentRoomIndex());
 }
 bool SV_Room(CInstance*, int32_t, const ScriptValue* v) {
     g_rooms->GotoRoom(BuiltinVar_Rounded(v));
     return true;
 }
 bool GV_RoomFirst(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_rooms->FirstRoom());
+    return BuiltinVar_SetReal(out, g_rooms->FirstRoom());
 }
 bool GV_RoomLast(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_rooms->LastRoom());
+    return BuiltinVar_SetReal(out, g_rooms->LastRoom());
 }
 
 #define KK_ROOM_INT(Name, field)                                                                             \
     bool GV_##Name(CInstance*, int32_t, ScriptValue* out) {                                                  \
-        return Real(out, Room() ? Room()->field : 0);                                                        \
+        return BuiltinVar_SetReal(out, RoomFields() ? RoomFields()->field : 0);                                                        \
     }                                                                                                        \
     bool SV_##Name(CInstance*, int32_t, const ScriptValue* v) {                                              \
         int32_t n = BuiltinVar_Rounded(v);                                                                   \
-        if (Room() != nullptr) Room()->field = n;                                                            \
+        if (RoomFields() != nullptr) RoomFields()->field = n;                                                            \
         return true;                                                                                         \
     }
 #define KK_ROOM_SWITCH(Name, field)                                                                          \
     bool GV_##Name(CInstance*, int32_t, ScriptValue* out) {                                                  \
-        return Real(out, Room() && Room()->field != 0 ? 1.0 : 0.0);                                          \
+        return BuiltinVar_SetReal(out, RoomFields() && RoomFields()->field != 0 ? 1.0 : 0.0);                                          \
     }                                                                                                        \
     bool SV_##Name(CInstance*, int32_t, const ScriptValue* v) {                                              \
         bool on = BuiltinVar_Switch(v);                                                                      \
-        if (Room() != nullptr) Room()->field = on ? 1 : 0;                                                   \
+        if (RoomFields() != nullptr) RoomFields()->field = on ? 1 : 0;                                                   \
         return true;                                                                                         \
     }
 KK_ROOM_INT(RoomWidth, width)
@@ -94,20 +88,20 @@ KK_ROOM_SWITCH(ViewEnabled, viewsEnabled)
 #undef KK_ROOM_SWITCH
 
 bool GV_BackgroundColor(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, Room() ? static_cast<uint32_t>(Room()->backgroundColour) : 0u);
+    return BuiltinVar_SetReal(out, RoomFields() ? static_cast<uint32_t>(RoomFields()->backgroundColour) : 0u);
 }
 bool SV_BackgroundColor(CInstance*, int32_t, const ScriptValue* v) {
     int32_t n = BuiltinVar_Rounded(v);
-    if (Room() != nullptr) Room()->backgroundColour = n;
+    if (RoomFields() != nullptr) RoomFields()->backgroundColour = n;
     return true;
 }
 
 bool GV_RoomCaption(CInstance*, int32_t, ScriptValue* out) {
-    ScriptValue_SetString(out, Room() != nullptr ? Room()->caption : nullptr);
+    ScriptValue_SetString(out, RoomFields() != nullptr ? RoomFields()->caption : nullptr);
     return true;
 }
 bool SV_RoomCaption(CInstance*, int32_t, const ScriptValue* v) {
-    RoomVariableFields* room = Room();
+    RoomVariableFields* room = RoomFields();
     if (room == nullptr) return true;
     char* caption = v->Kind() == VALUE_STRING && v->str != nullptr ? VM_StringCopy(v->str->text) : nullptr;
     CString_Free(room->caption);
@@ -116,8 +110,8 @@ bool SV_RoomCaption(CInstance*, int32_t, const ScriptValue* v) {
 }
 
 bool GV_RoomSpeed(CInstance*, int32_t, ScriptValue* out) {
-    if (g_rooms->Version2Runtime()) return Real(out, g_rooms->GameSpeed());
-    return Real(out, Room() != nullptr ? Room()->speed : 0);
+    if (g_rooms->Version2Runtime()) return BuiltinVar_SetReal(out, g_rooms->GameSpeed());
+    return BuiltinVar_SetReal(out, RoomFields() != nullptr ? RoomFields()->speed : 0);
 }
 bool SV_RoomSpeed(CInstance*, int32_t, const ScriptValue* v) {
     double x = BuiltinVar_Real(v);
@@ -129,18 +123,18 @@ bool SV_RoomSpeed(CInstance*, int32_t, const ScriptValue* v) {
     }
     if (g_rooms->Version2Runtime()) {
         g_rooms->SetGameSpeed(x);
-    } else if (Room() != nullptr) {
-        Room()->speed = BuiltinVar_Truncated(&real);
+    } else if (RoomFields() != nullptr) {
+        RoomFields()->speed = BuiltinVar_Truncated(&real);
     }
     return true;
 }
 
 bool GV_ViewCurrent(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, g_rooms->ViewCurrent());
+    return BuiltinVar_SetReal(out, g_rooms->ViewCurrent());
 }
 
 bool GV_TransitionKind(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, Room_TransitionKind());
+    return BuiltinVar_SetReal(out, Room_TransitionKind());
 }
 bool SV_TransitionKind(CInstance*, int32_t, const ScriptValue* v) {
     Room_TransitionKind() = BuiltinVar_Rounded(v);
@@ -150,7 +144,7 @@ bool SV_TransitionKind(CInstance*, int32_t, const ScriptValue* v) {
     return true;
 }
 bool GV_TransitionSteps(CInstance*, int32_t, ScriptValue* out) {
-    return Real(out, 0.0);
+    return BuiltinVar_SetReal(out, 0.0);
 }
 bool SV_TransitionSteps(CInstance*, int32_t, const ScriptValue*) {
     return true;
@@ -161,7 +155,7 @@ bool SV_TransitionSteps(CInstance*, int32_t, const ScriptValue*) {
 #define KK_SLOT_SWITCH(Name, field)                                                                          \
     bool GV_##Name(CInstance*, int32_t index, ScriptValue* out) {                                            \
         RoomBackgroundSlot* slot = Background(index);                                                        \
-        return Real(out, slot != nullptr && slot->field != 0 ? 1.0 : 0.0);                                   \
+        return BuiltinVar_SetReal(out, slot != nullptr && slot->field != 0 ? 1.0 : 0.0);                                   \
     }                                                                                                        \
     bool SV_##Name(CInstance*, int32_t index, const ScriptValue* v) {                                        \
         bool on = BuiltinVar_Switch(v);                                                                      \
@@ -171,7 +165,7 @@ bool SV_TransitionSteps(CInstance*, int32_t, const ScriptValue*) {
 #define KK_SLOT_VALUE(Name, field, convert)                                                                  \
     bool GV_##Name(CInstance*, int32_t index, ScriptValue* out) {                                            \
         RoomBackgroundSlot* slot = Background(index);                                                        \
-        return Real(out, slot != nullptr ? static_cast<double>(slot->field) : 0.0);                          \
+        return BuiltinVar_SetReal(out, slot != nullptr ? static_cast<double>(slot->field) : 0.0);                          \
     }                                                                                                        \
     bool SV_##Name(CInstance*, int32_t index, const ScriptValue* v) {                                        \
         auto x = convert(v);                                                                                 \
@@ -198,36 +192,36 @@ bool GV_BackgroundWidth(CInstance*, int32_t index, ScriptValue* out) {
     RoomBackgroundSlot* slot = Background(index);
     int32_t w = 0, h = 0;
     if (slot == nullptr || !g_rooms->BackgroundSize(slot->index, &w, &h)) w = 0;
-    return Real(out, w);
+    return BuiltinVar_SetReal(out, w);
 }
 bool GV_BackgroundHeight(CInstance*, int32_t index, ScriptValue* out) {
     RoomBackgroundSlot* slot = Background(index);
     int32_t w = 0, h = 0;
     if (slot == nullptr || !g_rooms->BackgroundSize(slot->index, &w, &h)) h = 0;
-    return Real(out, h);
+    return BuiltinVar_SetReal(out, h);
 }
 
 // --- views -----------------------------------------------------------------------------------------
 
 bool GV_ViewVisible(CInstance*, int32_t index, ScriptValue* out) {
-    RoomView* view = View(index);
-    return Real(out, view != nullptr && view->visible != 0 ? 1.0 : 0.0);
+    BuiltinRoomView* view = View(index);
+    return BuiltinVar_SetReal(out, view != nullptr && view->visible != 0 ? 1.0 : 0.0);
 }
 bool SV_ViewVisible(CInstance*, int32_t index, const ScriptValue* v) {
     bool on = BuiltinVar_Switch(v);
-    if (RoomView* view = View(index)) view->visible = on ? 1 : 0;
+    if (BuiltinRoomView* view = View(index)) view->visible = on ? 1 : 0;
     return true;
 }
 
 // Fields that move what the view shows mark the cull bounds for recomputation.
 #define KK_VIEW_VALUE(Name, field, convert, cull)                                                            \
     bool GV_##Name(CInstance*, int32_t index, ScriptValue* out) {                                            \
-        RoomView* view = View(index);                                                                        \
-        return Real(out, view != nullptr ? static_cast<double>(view->field) : 0.0);                          \
+        BuiltinRoomView* view = View(index);                                                                        \
+        return BuiltinVar_SetReal(out, view != nullptr ? static_cast<double>(view->field) : 0.0);                          \
     }                                                                                                        \
     bool SV_##Name(CInstance*, int32_t index, const ScriptValue* v) {                                        \
         auto x = convert(v);                                                                                 \
-        RoomView* view = View(index);                                                                        \
+        BuiltinRoomView* view = View(index);                                                                        \
         if (view == nullptr) return true;                                                                    \
         view->field = x;                                                                                     \
         if (cull) g_rooms->MarkCullBoundsDirty();                                                            \

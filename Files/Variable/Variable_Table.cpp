@@ -27,7 +27,7 @@ void GlobalFlags_Free();
 namespace {
 
 using NameMap = OpenHashMap<const char*, int32_t, OpenHashTraitsText>;
-NameMap* g_names = nullptr;
+NameMap* g_nameMap = nullptr;
 
 // The platform variables belong to the platform services; until they come
 // their entries exist and read undefined.
@@ -274,8 +274,8 @@ template <size_t N> void RegisterAll(const Registration (&list)[N]) {
 } // namespace
 
 void BuiltinVar_Init() {
-    NameMap::Destroy(g_names);
-    g_names = NameMap::Create(128);
+    NameMap::Destroy(g_nameMap);
+    g_nameMap = NameMap::Create(128);
     for (BuiltinVariable& entry : g_BuiltinVars) {
         MemoryManager::Release(entry.name);
         entry = BuiltinVariable{};
@@ -289,7 +289,7 @@ void BuiltinVar_Register(const char* name, BuiltinVarGetter getter, BuiltinVarSe
         Process_ShowErrorDialog("INTERNAL ERROR: Adding too many variables", false);
         return;
     }
-    if (g_names == nullptr) g_names = NameMap::Create(128);
+    if (g_nameMap == nullptr) g_nameMap = NameMap::Create(128);
     BuiltinVariable& entry = g_BuiltinVars[g_BuiltinVarCount];
     if (entry.name != nullptr) {
         MemoryManager::Release(entry.name);
@@ -299,13 +299,13 @@ void BuiltinVar_Register(const char* name, BuiltinVarGetter getter, BuiltinVarSe
     entry.getter = getter;
     entry.setter = setter;
     entry.canSet = setter != nullptr ? 1 : 0;
-    g_names->Insert(entry.name, g_BuiltinVarCount);
+    g_nameMap->Insert(entry.name, g_BuiltinVarCount);
     ++g_BuiltinVarCount;
 }
 
 int32_t BuiltinVar_Find(const char* name) {
-    if (g_names == nullptr || name == nullptr) return -1;
-    NameMap::Entry* e = g_names->FindEntry(name);
+    if (g_nameMap == nullptr || name == nullptr) return -1;
+    NameMap::Entry* e = g_nameMap->FindEntry(name);
     return e != nullptr ? e->value : -1;
 }
 
@@ -334,7 +334,7 @@ void BuiltinVar_Clear() {
         entry = BuiltinVariable{};
     }
     g_BuiltinVarCount = 0;
-    NameMap::Destroy(g_names);
-    g_names = nullptr;
+    NameMap::Destroy(g_nameMap);
+    g_nameMap = nullptr;
     GlobalFlags_Free();
 }

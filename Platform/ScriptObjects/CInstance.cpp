@@ -8,10 +8,10 @@
 
 namespace {
 
-IInstanceWorld* g_world = nullptr;
+IInstanceWorld* g_instanceWorld = nullptr;
 
 int32_t InstanceVariableCount() {
-    return g_world != nullptr ? g_world->InstanceVariableCount() : 0;
+    return g_instanceWorld != nullptr ? g_instanceWorld->InstanceVariableCount() : 0;
 }
 
 void LinkToSelf(InstanceListHead& head) {
@@ -23,10 +23,10 @@ void LinkToSelf(InstanceListHead& head) {
 } // namespace
 
 void Instance_SetWorld(IInstanceWorld* world) {
-    g_world = world;
+    g_instanceWorld = world;
 }
 IInstanceWorld* Instance_World() {
-    return g_world;
+    return g_instanceWorld;
 }
 
 CInstance::CInstance(float px, float py, int32_t instanceId, int32_t index, bool addToLists)
@@ -38,7 +38,7 @@ CInstance::CInstance(float px, float py, int32_t instanceId, int32_t index, bool
     withLink.next = &withLink;
     withLink.previous = &withLink;
     withLink.ownerList = nullptr;
-    creationPass = g_world != nullptr ? g_world->PassCounter() : 0;
+    creationPass = g_instanceWorld != nullptr ? g_instanceWorld->PassCounter() : 0;
     id = instanceId;
 
     SetObjectIndex(index, addToLists);
@@ -48,12 +48,12 @@ CInstance::CInstance(float px, float py, int32_t instanceId, int32_t index, bool
     yStart = yPrevious = py;
 
     GC_RegisterNewObject(this);
-    if (GC_IsOn() && g_world != nullptr) g_world->DefineBuiltinAccessors(this);
+    if (GC_IsOn() && g_instanceWorld != nullptr) g_instanceWorld->DefineBuiltinAccessors(this);
     objectKind = OBJECT_KIND_INSTANCE;
 }
 
 CInstance::~CInstance() {
-    if (g_world != nullptr) g_world->InstanceCleanup(this);
+    if (g_instanceWorld != nullptr) g_instanceWorld->InstanceCleanup(this);
     if (physics != nullptr) {
         physics->Destroy();
         delete physics;
@@ -61,7 +61,7 @@ CInstance::~CInstance() {
     }
     delete pathTimeline;
     pathTimeline = nullptr;
-    if (g_world != nullptr) g_world->RemoveFromCollision(this);
+    if (g_instanceWorld != nullptr) g_instanceWorld->RemoveFromCollision(this);
     if (objectDef != nullptr) objectDef->RemoveInstance(this);
     if (skeleton != nullptr) {
         skeleton->Free();
@@ -74,7 +74,7 @@ CInstance::~CInstance() {
         GC_Table().Remove(tableIndex);
         tableIndex = -1;
     }
-    if (g_world != nullptr) g_world->RemoveFromCollision(this);
+    if (g_instanceWorld != nullptr) g_instanceWorld->RemoveFromCollision(this);
 }
 
 void InstanceIdTable_DeleteAll(HashTable<CInstance>& table) {

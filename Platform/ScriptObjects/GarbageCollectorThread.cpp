@@ -56,7 +56,7 @@ struct ThreadState {
 
 ThreadState t;
 
-int64_t NowMicros() {
+int64_t ThreadNowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -112,7 +112,7 @@ int32_t ThreadMain(Thread* /*self*/) {
             t.wake.wait(guard, [] { return StopRequested() || BatchPending(); });
             if (StopRequested()) return 0;
         }
-        const int64_t now = NowMicros();
+        const int64_t now = ThreadNowMicros();
         int64_t deadline = -1;
         if (t.previousStart >= 0) deadline = now + std::min<int64_t>(now - t.previousStart, 40000);
         t.previousStart = now;

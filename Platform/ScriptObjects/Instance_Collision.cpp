@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kCollisionPi = 3.1415927f;
 
 // Positions and box edges are rounded to nearest unless the collision tree
 // is on without its rounding option, when they are truncated.
@@ -49,25 +49,25 @@ bool HasFrames(ISprite* sprite) {
     return sprite != nullptr && sprite->Geometry().frameCount > 0;
 }
 
-InstanceBox BoxOf(const CInstance* instance) {
+InstanceBox InstanceBoxOf(const CInstance* instance) {
     return InstanceBox{instance->bboxLeft, instance->bboxTop, instance->bboxRight, instance->bboxBottom};
 }
 
 ImagePlacement PlacementOf(const CInstance* instance, bool round) {
     float px = round ? static_cast<float>(Convert(instance->x, true)) : instance->x;
     float py = round ? static_cast<float>(Convert(instance->y, true)) : instance->y;
-    return ImagePlacement{instance->imageIndex, BoxOf(instance), px, py, instance->xScale,
+    return ImagePlacement{instance->imageIndex, InstanceBoxOf(instance), px, py, instance->xScale,
                           instance->yScale,     instance->angle};
 }
 
 // Projection of a shape's points on an axis, in single precision.
-struct Interval {
+struct ProjectedInterval {
     float low;
     float high;
 };
 
-Interval Project(const double* xs, const double* ys, int n, float ax, float ay) {
-    Interval r{INFINITY, -INFINITY};
+ProjectedInterval Project(const double* xs, const double* ys, int n, float ax, float ay) {
+    ProjectedInterval r{INFINITY, -INFINITY};
     for (int i = 0; i < n; ++i) {
         float p = static_cast<float>(xs[i]) * ax + static_cast<float>(ys[i]) * ay;
         r.low = std::min(r.low, p);
@@ -76,7 +76,7 @@ Interval Project(const double* xs, const double* ys, int n, float ax, float ay) 
     return r;
 }
 
-bool Apart(const Interval& a, const Interval& b) {
+bool Apart(const ProjectedInterval& a, const ProjectedInterval& b) {
     return a.high <= b.low || b.high <= a.low;
 }
 
@@ -126,7 +126,7 @@ bool Quad_OverlapsSegment(const InstanceQuad& quad, double x1, double y1, double
 bool Quad_ContainsPoint(const InstanceQuad& quad, double x, double y) {
     QuadAxes axes = Quad_Axes(quad);
     for (int i = 0; i < 2; ++i) {
-        Interval q = Project(quad.x, quad.y, 4, axes.x[i], axes.y[i]);
+        ProjectedInterval q = Project(quad.x, quad.y, 4, axes.x[i], axes.y[i]);
         float p = static_cast<float>(x) * axes.x[i] + static_cast<float>(y) * axes.y[i];
         if (!(p > q.low && p < q.high)) return false;
     }
@@ -144,9 +144,9 @@ bool Quad_OverlapsEllipse(const InstanceQuad& quad, double cx, double cy, double
     double centreX = cx * k;
     QuadAxes axes = Quad_Axes(scaled);
     for (int i = 0; i < 2; ++i) {
-        Interval q = Project(scaled.x, scaled.y, 4, axes.x[i], axes.y[i]);
+        ProjectedInterval q = Project(scaled.x, scaled.y, 4, axes.x[i], axes.y[i]);
         float c = static_cast<float>(centreX) * axes.x[i] + static_cast<float>(cy) * axes.y[i];
-        if (Apart(q, Interval{c - radius, c + radius})) return false;
+        if (Apart(q, ProjectedInterval{c - radius, c + radius})) return false;
     }
     return true;
 }
@@ -174,7 +174,7 @@ InstanceQuad CInstance::GetQuad(CInstance* instance) {
         y1 = ys * static_cast<float>(std::min(g.bboxTop, g.bboxBottom) - g.originY);
         y2 = ys * static_cast<float>(std::max(g.bboxTop, g.bboxBottom) - g.originY + 1);
     }
-    float a = -instance->angle * kPi / 180.0f;
+    float a = -instance->angle * kCollisionPi / 180.0f;
     double c = std::cos(static_cast<double>(a));
     double s = std::sin(static_cast<double>(a));
     double u = static_cast<double>(instance->x) - 0.5;
@@ -220,7 +220,7 @@ ISprite* CInstance::MaskSprite() {
 
 void CInstance::ComputeBoundingBox(bool updateTree) {
     ProfileMark mark(Profiler::Compute_BoundingBox);
-    InstanceBox old = BoxOf(this);
+    InstanceBox old = InstanceBoxOf(this);
     ISprite* sprite = MaskSprite();
     if (sprite == nullptr) {
         bboxLeft = bboxRight = ToInt32Clamped(std::trunc(x));
@@ -249,7 +249,7 @@ void CInstance::ComputeBoundingBox(bool updateTree) {
             float x2 = static_cast<float>(std::max(g.bboxLeft, g.bboxRight) - g.originX + 1) * xScale;
             float y1 = yScale * static_cast<float>(std::min(g.bboxTop, g.bboxBottom) - g.originY);
             float y2 = static_cast<float>(std::max(g.bboxTop, g.bboxBottom) - g.originY + 1) * yScale;
-            float a = angle * kPi / 180.0f;
+            float a = angle * kCollisionPi / 180.0f;
             float c = static_cast<float>(std::cos(static_cast<double>(a)));
             float s = static_cast<float>(std::sin(static_cast<double>(a)));
             bboxLeft = Convert(x + std::min(c * x1, c * x2) + std::min(s * y1, s * y2), round);

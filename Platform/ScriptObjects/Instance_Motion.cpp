@@ -17,18 +17,18 @@ namespace {
 IInstanceServices g_noServices;
 IInstanceServices* g_services = &g_noServices;
 
-constexpr float kPi = 3.1415927f;
+constexpr float kMotionPi = 3.1415927f;
 
 float ToRadians(float degrees) {
-    return degrees * kPi / 180.0f;
+    return degrees * kMotionPi / 180.0f;
 }
 float ToDegrees(float radians) {
-    return radians * 180.0f / kPi;
+    return radians * 180.0f / kMotionPi;
 }
-float Cos(float radians) {
+float MotionCos(float radians) {
     return static_cast<float>(std::cos(static_cast<double>(radians)));
 }
-float Sin(float radians) {
+float MotionSin(float radians) {
     return static_cast<float>(std::sin(static_cast<double>(radians)));
 }
 
@@ -39,7 +39,7 @@ float Snap(float value) {
     return std::fabs(value - nearest) < 0.0001f ? nearest : value;
 }
 
-float Clamp01(float value) {
+float ClampUnit(float value) {
     if (value < 0.0f) return 0.0f;
     if (value > 1.0f) return 1.0f;
     return value;
@@ -63,8 +63,8 @@ void CInstance::MarkBoxDirty() {
 
 void CInstance::UpdateHVSpeed() {
     float a = ToRadians(direction);
-    hSpeed = Snap(Cos(a) * speed);
-    vSpeed = Snap(-(Sin(a) * speed));
+    hSpeed = Snap(MotionCos(a) * speed);
+    vSpeed = Snap(-(MotionSin(a) * speed));
 }
 
 void CInstance::UpdateDirectionSpeed() {
@@ -114,8 +114,8 @@ void CInstance::SetVSpeed(float value) {
 
 void CInstance::AddMotion(float dir, float spd) {
     float a = ToRadians(dir);
-    hSpeed += Cos(a) * spd;
-    vSpeed -= Sin(a) * spd;
+    hSpeed += MotionCos(a) * spd;
+    vSpeed -= MotionSin(a) * spd;
     UpdateDirectionSpeed();
     MarkBoxDirty();
 }
@@ -136,8 +136,8 @@ void CInstance::ApplyFrictionGravity() {
     }
     if (gravity != 0.0f) {
         float a = ToRadians(gravityDirection);
-        hSpeed += Cos(a) * gravity;
-        vSpeed -= Sin(a) * gravity;
+        hSpeed += MotionCos(a) * gravity;
+        vSpeed -= MotionSin(a) * gravity;
         UpdateDirectionSpeed();
     }
 }
@@ -285,10 +285,10 @@ void CInstance::SetPathStartY(float value) {
     PathRecord()->pathStartY = value;
 }
 void CInstance::SetPathPosition(float value) {
-    PathRecord()->pathPosition = Clamp01(value);
+    PathRecord()->pathPosition = ClampUnit(value);
 }
 void CInstance::SetPathPositionPrevious(float value) {
-    PathRecord()->pathPositionPrevious = Clamp01(value);
+    PathRecord()->pathPositionPrevious = ClampUnit(value);
 }
 void CInstance::SetTimelineIndex(int32_t value) {
     PathRecord()->timelineIndex = value;
@@ -336,12 +336,12 @@ bool CInstance::AdvancePath() {
     if (length <= 0.0f) return false;
 
     float a = ToRadians(rec->pathOrientation);
-    float ca = Cos(a);
-    float sa = Sin(a);
+    float ca = MotionCos(a);
+    float sa = MotionSin(a);
     float px = 0.0f, py = 0.0f, pointSpeed = 0.0f;
     data->GetPosition(rec->pathPosition, &px, &py, &pointSpeed);
     float step = rec->pathSpeed * pointSpeed / (rec->pathScale * 100.0f);
-    rec->pathPosition = Clamp01(rec->pathPosition + step / length);
+    rec->pathPosition = ClampUnit(rec->pathPosition + step / length);
 
     bool ended = false;
     float pos = rec->pathPosition;

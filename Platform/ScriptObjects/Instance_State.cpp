@@ -25,14 +25,14 @@ IObjectDefinition* FindDefinition(int32_t index) {
     return world != nullptr ? world->FindObject(index) : nullptr;
 }
 
-float Clamp01(float value) {
+float ClampStateUnit(float value) {
     if (value < 0.0f) return 0.0f;
     if (value > 1.0f) return 1.0f;
     return value;
 }
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
+std::string FormatState(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatState(const char* format, ...) {
     va_list args;
     va_start(args, format);
     va_list again;
@@ -225,8 +225,8 @@ void CInstance::CopyFrom(CInstance* source, bool joinLists) {
     if (const PathTimelineRecord* from = source->pathTimeline) {
         PathTimelineRecord* to = PathRecord();
         *to = *from;
-        to->pathPosition = Clamp01(from->pathPosition);
-        to->pathPositionPrevious = Clamp01(from->pathPositionPrevious);
+        to->pathPosition = ClampStateUnit(from->pathPosition);
+        to->pathPositionPrevious = ClampStateUnit(from->pathPositionPrevious);
     }
     reserved[0] = source->reserved[0];
     reserved[1] = source->reserved[1];
@@ -352,8 +352,8 @@ bool ReadSaved(IBuffer* buffer, bool withSlots, SavedInstance* s) {
             !SaveBuffer_ReadS32(buffer, &r.timelineIndex) || !ReadFloats(buffer, timeline, 3)) {
             return false;
         }
-        r.pathPosition = Clamp01(path[0]);
-        r.pathPositionPrevious = Clamp01(path[1]);
+        r.pathPosition = ClampStateUnit(path[0]);
+        r.pathPositionPrevious = ClampStateUnit(path[1]);
         r.pathSpeed = path[2];
         r.pathScale = path[3];
         r.pathOrientation = path[4];
@@ -438,13 +438,13 @@ void CInstance::CreatePhysicsFixture() {
     int32_t n = settings->points != nullptr ? settings->pointCount : 0;
     if (settings->shape == PHYSICS_SHAPE_CIRCLE) {
         if (n < 2) {
-            Error_Show(Format("Corrupt shape data for %s\n", objectDef->Name()).c_str(), false);
+            Error_Show(FormatState("Corrupt shape data for %s\n", objectDef->Name()).c_str(), false);
             return;
         }
         float scale = xScale;
         if (std::fabs(xScale - yScale) >= 0.0001f) {
             Error_Show(
-                Format("Image scale for physics object using circle collision should not vary across axes: "
+                FormatState("Image scale for physics object using circle collision should not vary across axes: "
                        "%s\n",
                        objectDef->Name())
                     .c_str(),

@@ -27,9 +27,10 @@ elseif(CASE STREQUAL "log")
   # oldest format (40 zero bytes: version 0, no names, no rooms).
   execute_process(COMMAND printf "FORM\\060\\000\\000\\000GEN8\\050\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000"
                   OUTPUT_FILE ${WORK}/game.win)
-  # The program stops on SIGTERM (a quit request) once it is in its loop.
-  execute_process(COMMAND timeout --preserve-status -s TERM 5 ${PROGRAM} -headless -game ${WORK}/game.win
-                          -debugoutput ${WORK}/log.txt
+  # The program stops on SIGTERM (a quit request), sent once it is in its
+  # loop.
+  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../support/run_until_ready.sh "Entering main loop" 50
+                          ${PROGRAM} -headless -game ${WORK}/game.win -debugoutput ${WORK}/log.txt
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
                   TIMEOUT 60)
   if(NOT rc EQUAL 0)

@@ -1,7 +1,7 @@
 // libFuzzer target for the game data file reader: both chunk passes and the
 // name binding over an arbitrary image. Whatever the bytes, the reader must
 // answer (true or false) without reading or writing outside the image.
-// With KK_FUZZ_GAME_TABLE=1 in the environment the game's own code table is
+// Built as fuzz_gamefile (GameFileFuzz.cpp) the game's own code table is
 // installed (and objects and rooms are read), so mutated copies of the
 // generated game file get past the code-name check.
 #include "Files/Base/Console.h"
@@ -43,8 +43,12 @@ void Setup() {
     g_ReleaseConsole = &g_Quiet;
     g_StartupConsole = &g_Quiet;
     GameData_SetBuiltinRegistration([] {});
-    const char* gameTable = std::getenv("KK_FUZZ_GAME_TABLE");
-    if (gameTable != nullptr && std::strcmp(gameTable, "1") == 0) {
+#ifdef KK_FUZZ_WITH_GAME_TABLE
+    constexpr bool gameTable = true;
+#else
+    constexpr bool gameTable = false;
+#endif
+    if (gameTable) {
         game::InstallCodeTables();
         RoomsObjects_RegisterChunkReaders();
     } else {

@@ -29,7 +29,7 @@ public:
 
     RoomVariableFields room;
     RoomBackgroundSlot backgrounds[8];
-    RoomView views[8];
+    BuiltinRoomView views[8];
     bool hasRoom = true;
     bool version2 = false;
     int32_t current = 0;

@@ -7,10 +7,10 @@
 
 namespace {
 
-float Sin(float a) {
+float MatrixSin(float a) {
     return static_cast<float>(std::sin(static_cast<double>(a)));
 }
-float Cos(float a) {
+float MatrixCos(float a) {
     return static_cast<float>(std::cos(static_cast<double>(a)));
 }
 float Tan(float a) {
@@ -54,7 +54,7 @@ void Matrix_SetIdentity(Matrix& out) {
 }
 
 void Matrix_BuildRotationX(Matrix& out, float degrees) {
-    float a = degrees * kDegToRad, s = Sin(a), c = Cos(a);
+    float a = degrees * kDegToRad, s = MatrixSin(a), c = MatrixCos(a);
     Matrix_SetIdentity(out);
     out.m[5] = c;
     out.m[6] = -s;
@@ -63,7 +63,7 @@ void Matrix_BuildRotationX(Matrix& out, float degrees) {
 }
 
 void Matrix_BuildRotationY(Matrix& out, float degrees) {
-    float a = degrees * kDegToRad, s = Sin(a), c = Cos(a);
+    float a = degrees * kDegToRad, s = MatrixSin(a), c = MatrixCos(a);
     Matrix_SetIdentity(out);
     out.m[0] = c;
     out.m[2] = s;
@@ -72,7 +72,7 @@ void Matrix_BuildRotationY(Matrix& out, float degrees) {
 }
 
 void Matrix_BuildRotationZ(Matrix& out, float degrees) {
-    float a = degrees * kDegToRad, s = Sin(a), c = Cos(a);
+    float a = degrees * kDegToRad, s = MatrixSin(a), c = MatrixCos(a);
     Matrix_SetIdentity(out);
     out.m[0] = c;
     out.m[1] = -s;
@@ -83,7 +83,7 @@ void Matrix_BuildRotationZ(Matrix& out, float degrees) {
 void Matrix_BuildRotationAxis(Matrix& out, float axis[3], float degrees) {
     Normalise(axis);
     float x = axis[0], y = axis[1], z = axis[2];
-    float a = degrees * kDegToRad, c = Cos(a), s = Sin(a), t = 1.0f - c;
+    float a = degrees * kDegToRad, c = MatrixCos(a), s = MatrixSin(a), t = 1.0f - c;
     float* m = out.m;
     m[0] = x * t * x + c, m[1] = x * t * y + s * z, m[2] = x * t * z - s * y, m[3] = 0.0f;
     m[4] = x * t * y - s * z, m[5] = y * t * y + c, m[6] = t * y * z + x * s, m[7] = 0.0f;
@@ -94,7 +94,7 @@ void Matrix_BuildRotationAxis(Matrix& out, float axis[3], float degrees) {
 
 void Matrix_BuildTransform(Matrix& out, float tx, float ty, float tz, float rx, float ry, float rz, float sx,
                            float sy, float sz) {
-    float sX = Sin(rx), cX = Cos(rx), sY = Sin(ry), cY = Cos(ry), sZ = Sin(rz), cZ = Cos(rz);
+    float sX = MatrixSin(rx), cX = MatrixCos(rx), sY = MatrixSin(ry), cY = MatrixCos(ry), sZ = MatrixSin(rz), cZ = MatrixCos(rz);
     float* m = out.m;
     m[0] = (cZ * cY - sZ * sX * sY) * sx, m[1] = (sZ * cY + cZ * sX * sY) * sy, m[2] = -sY * cX * sz,
     m[3] = 0.0f;

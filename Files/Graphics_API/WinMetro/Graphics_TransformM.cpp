@@ -40,10 +40,10 @@ void Derive(bool worldView) {
     StateManagerM::MarkDirty(StateManagerM::DIRTY_MATRICES);
 }
 
-float Sin(float a) {
+float TransformSin(float a) {
     return static_cast<float>(std::sin(static_cast<double>(a)));
 }
-float Cos(float a) {
+float TransformCos(float a) {
     return static_cast<float>(std::cos(static_cast<double>(a)));
 }
 
@@ -160,7 +160,7 @@ void GR_SetProjectionOrtho(float x, float y, float w, float h, float angle) {
     float cx = x + w * 0.5f, cy = y + h * 0.5f;
     float a = angle * (-3.1415927f) / 180.0f;
     Matrix view, projection;
-    LookAt(view, cx, cy, -16000.0f, cx, cy, 0.0f, Sin(a), Cos(a), 0.0f);
+    LookAt(view, cx, cy, -16000.0f, cx, cy, 0.0f, TransformSin(a), TransformCos(a), 0.0f);
     Matrix_Set(MATRIX_VIEW, view);
     GR_MarkCullBoundsDirty();
     g_t.orthographic = true, g_t.znear = 1.0f, g_t.zfar = 32000.0f;
@@ -174,7 +174,7 @@ void GR_SetProjectionPerspective(float x, float y, float w, float h, float angle
     float cx = x + w * 0.5f, cy = y + h * 0.5f;
     float a = angle * -kDegToRad;
     Matrix view, projection;
-    LookAt(view, cx, cy, -w, cx, cy, 0.0f, Sin(a), Cos(a), 0.0f);
+    LookAt(view, cx, cy, -w, cx, cy, 0.0f, TransformSin(a), TransformCos(a), 0.0f);
     Matrix_Set(MATRIX_VIEW, view);
     GR_MarkCullBoundsDirty();
     g_t.orthographic = false, g_t.znear = 1.0f, g_t.zfar = 32000.0f;

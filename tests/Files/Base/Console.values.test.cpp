@@ -88,7 +88,10 @@ TEST_F(ConsoleTest, LongTextIsCutAndNullFormatPrintsNothing) {
     testing::internal::CaptureStdout();
     g_ReleaseConsole->Output("%s", longText.c_str());
     const char* none = nullptr;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
     g_ReleaseConsole->Output(none);
+#pragma GCC diagnostic pop
     EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(4095, 'x'));
     EXPECT_EQ(Read(m_output), std::string(4095, 'x'));
 }

@@ -18,8 +18,10 @@ function(run_variant variant expected_rc expected_text)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "kkfixture failed for ${variant}: ${rc}\n${err}")
   endif()
-  # A game that loads runs until the quit request (SIGTERM) ends it cleanly.
-  execute_process(COMMAND timeout --preserve-status -s TERM 3 ${PROGRAM} -headless -game ${game}
+  # A game that loads runs until the quit request (SIGTERM), sent once it is
+  # in its main loop, ends it cleanly.
+  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../../support/run_until_ready.sh "Entering main loop" 50
+                          ${PROGRAM} -headless -game ${game}
                   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
                   TIMEOUT 60)
   if(NOT rc EQUAL ${expected_rc})

@@ -7,6 +7,7 @@
 #include "Host/Graphics/GfxDisplay.h"
 #include "Host/Graphics/GfxPresenters.h"
 #include "Files/IO/LoadGame.h"
+#include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/Timing.h"
@@ -44,6 +45,9 @@ protected:
         g_GameState = RunnerGameState();
     }
     void TearDown() override {
+        // A room change starts a room that would pace later frames at its
+        // own speed.
+        RunningRooms_Clear();
         GR_Shutdown();
         Graphics_SetOutput(nullptr, nullptr);
         HostWindow_Shutdown();

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Seeds for fuzz_dstextform: a written list, a written map and one compact
+# map text.
+set -euo pipefail
+corpus=$1
+printf '%s' '02E010000030000000000000000000000000000F03F0100000003000000616263020000000100000001000000000000000000000040' > "$corpus/list"
+printf '%s' '19201000001000000010000000100000041000000000000000000F03F' > "$corpus/map"
+printf '%s' '01:41:3FF0000000000000,0:4000000000000000:4008000000000000' > "$corpus/compact"
