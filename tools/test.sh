@@ -43,6 +43,15 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   build/fuzz/tests/fuzz/fuzz_dstextform -max_total_time=60 -max_len=4096 -print_final_stats=1 \
   -artifact_prefix=build/fuzz/ "$corpus"
 
+# The controller mapping strings: a CR LF mapping file as seed, 30 seconds.
+cmake --build build/fuzz -j "$jobs" --target fuzz_gamepadmapping
+corpus=build/fuzz/corpus/gamepadmapping
+mkdir -p "$corpus"
+printf '# pads\r\nabc,Pad,platform:Windows,a:b3,dpup:h0.1,lefttrigger:-a2~,\r\n\r\nx,y,leftx:+a0,\r\n' > "$corpus/file"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  build/fuzz/tests/fuzz/fuzz_gamepadmapping -max_total_time=30 -max_len=4096 -print_final_stats=1 \
+  -artifact_prefix=build/fuzz/ "$corpus"
+
 # The image decoders: seeds written by the tests' encoders, 30 seconds each.
 cmake --build build/fuzz -j "$jobs" --target fuzz_png fuzz_jpeg fuzz_gif image_seeds
 build/fuzz/tests/fuzz/image_seeds build/fuzz/corpus/images
