@@ -8,6 +8,7 @@
 #include "Files/IO/Gamepad_Backends.h"
 #include "Files/IO/Gamepad_Mapping.h"
 #include "Files/IO/IO_Window.h"
+#include "Files/IO/Joystick_Legacy.h"
 #include "Host/Input/HostPads.h"
 #include "Win32/CommandLine.h"
 
@@ -238,6 +239,7 @@ void Gamepad_PollAll() {
 }
 
 void Gamepad_DevicesChanged() {
+    Joystick_DetectPresent();
     XInput_ScanConnections();
     if (!g_CommandLine.noDirectInput) DInput_Rescan();
 }

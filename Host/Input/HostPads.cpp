@@ -14,6 +14,7 @@ namespace {
 
 bool g_Started = false;
 SDL_GameController* g_Users[HOST_XPAD_USERS] = {};
+SDL_Joystick* g_System[2] = {};
 
 // SDL's quit may have run under us (the window layer ends SDL as a whole);
 // then the handles are gone already and must only be forgotten.
@@ -73,6 +74,10 @@ void HostPads_Shutdown() {
     for (SDL_GameController*& pad : g_Users) {
         if (pad && alive) SDL_GameControllerClose(pad);
         pad = nullptr;
+    }
+    for (SDL_Joystick*& js : g_System) {
+        if (js && alive) SDL_JoystickClose(js);
+        js = nullptr;
     }
     if (alive) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     g_Started = false;
@@ -230,5 +235,57 @@ bool HostJoy_Read(HostJoy* joy, HostJoyState* state) {
     for (int i = 0; i < hats; ++i) s.pov[i] = PovOfHat(SDL_JoystickGetHat(joy->joystick, i));
     for (int i = 0; i < buttons; ++i) s.buttons[i] = SDL_JoystickGetButton(joy->joystick, i) ? 0x80 : 0;
     *state = s;
+    return true;
+}
+
+// --- the two system joysticks ------------------------------------------------------
+
+namespace {
+
+// The device at index id, kept open between calls and reopened when the
+// device at that index has changed.
+SDL_Joystick* SystemJoystick(int id) {
+    if (id < 0 || id > 1 || !SubsystemAlive()) return nullptr;
+    SDL_Joystick*& js = g_System[id];
+    const SDL_JoystickID wanted = id < SDL_NumJoysticks() ? SDL_JoystickGetDeviceInstanceID(id) : -1;
+    if (js && (!SDL_JoystickGetAttached(js) || SDL_JoystickInstanceID(js) != wanted)) {
+        SDL_JoystickClose(js);
+        js = nullptr;
+    }
+    if (!js && wanted >= 0) js = SDL_JoystickOpen(id);
+    return js;
+}
+
+} // namespace
+
+bool HostSysJoy_GetPos(int id, HostSysJoyPos* pos) {
+    SDL_Joystick* js = SystemJoystick(id);
+    if (!js || !pos) return false;
+    SDL_JoystickUpdate();
+    HostSysJoyPos p;
+    const int axes = std::min(SDL_JoystickNumAxes(js), 6);
+    for (int i = 0; i < 6; ++i) p.axes[i] = i < axes ? static_cast<uint32_t>(SDL_JoystickGetAxis(js, i) + 32768) : 32768u;
+    const int buttons = std::min(SDL_JoystickNumButtons(js), 32);
+    for (int i = 0; i < buttons; ++i) {
+        if (SDL_JoystickGetButton(js, i)) p.buttons |= 1u << i;
+    }
+    if (SDL_JoystickNumHats(js) > 0) p.pov = PovOfHat(SDL_JoystickGetHat(js, 0)) & 0xFFFFu;
+    *pos = p;
+    return true;
+}
+
+bool HostSysJoy_GetCaps(int id, HostSysJoyCaps* caps) {
+    SDL_Joystick* js = SystemJoystick(id);
+    if (!js || !caps) return false;
+    const char* name = SDL_JoystickName(js);
+    caps->name = std::string(name ? name : "").substr(0, 31);
+    const int axes = std::max(SDL_JoystickNumAxes(js), 0);
+    caps->axes = static_cast<uint32_t>(std::min(axes, 6));
+    caps->buttons = static_cast<uint32_t>(std::max(SDL_JoystickNumButtons(js), 0));
+    caps->flags = 0;
+    for (int i = 2; i < 6; ++i) {
+        if (axes > i) caps->flags |= 1u << (i - 2);
+    }
+    if (SDL_JoystickNumHats(js) > 0) caps->flags |= 16u;
     return true;
 }

@@ -97,3 +97,21 @@ void HostJoy_Close(HostJoy* joy);
 void HostJoy_Counts(const HostJoy* joy, int32_t* buttons, int32_t* axes, int32_t* hats);
 // False when the device has gone.
 bool HostJoy_Read(HostJoy* joy, HostJoyState* state);
+
+// --- the two system joysticks of the older interface -------------------------------
+// Joystick 0 and 1 are the first two attached devices of any kind. Axes
+// read 0..65535 (centre about 32768), the point of view in hundredths of a
+// degree or 0xFFFF when centred.
+struct HostSysJoyPos {
+    uint32_t axes[6] = {}; // x, y, z, r, u, v
+    uint32_t buttons = 0;  // bit n: button n + 1
+    uint32_t pov = 0xFFFF;
+};
+struct HostSysJoyCaps {
+    std::string name;
+    uint32_t axes = 0;
+    uint32_t buttons = 0;
+    uint32_t flags = 0; // 1 z, 2 r, 4 u, 8 v, 16 point of view
+};
+bool HostSysJoy_GetPos(int id, HostSysJoyPos* pos);
+bool HostSysJoy_GetCaps(int id, HostSysJoyCaps* caps);

@@ -7,7 +7,12 @@
 #include "Files/IO/Gamepad_Mapping.h"
 #include "Files/IO/IO_Window.h"
 #include "Files/Support/Support_DS_Map.h"
+#include "Files/Graphics/Graphics_Window.h"
+#include "Files/IO/IO_Main.h"
+#include "Files/IO/Joystick_Legacy.h"
 #include "Host/Input/HostPads.h"
+#include "support/BuiltinCallSupport.h"
+#include "support/GameHarness.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -360,6 +365,112 @@ TEST_F(VirtualPads, GameControllerLandsInSlotZeroWithDownPositiveAndRumbles) {
     EXPECT_EQ(g_Events[1].pad, 0.0);
     EXPECT_FALSE(pad->Connected());
     EXPECT_STREQ(pad->Description(), "");
+}
+
+// --- the built-ins -----------------------------------------------------------------------
+
+ScriptValue Text(const char* text) {
+    ScriptValue v;
+    ScriptValue_SetString(&v, text);
+    return v;
+}
+
+TEST_F(VirtualPads, GamepadBuiltinsOnTheTable) {
+    Gamepad_RegisterBuiltins();
+    DInput_CreatePadPool();
+    DInput_Init();
+    BuiltinCaller call;
+    EXPECT_EQ(call.Real("gamepad_is_supported", {}), 1.0);
+    EXPECT_EQ(call.Real("gamepad_get_device_count", {}), 12.0);
+    EXPECT_EQ(call.Real("gamepad_is_connected", {0}), 0.0);
+    EXPECT_EQ(call.Real("gamepad_is_connected", {12}), 0.0);
+    EXPECT_EQ(BuiltinCaller::Text(call.Call("gamepad_get_guid", BuiltinCaller::Reals({0}))), "none");
+    EXPECT_EQ(BuiltinCaller::Text(call.Call("gamepad_get_guid", BuiltinCaller::Reals({-1}))), "device index out of range");
+    EXPECT_EQ(BuiltinCaller::Text(call.Call("gamepad_get_mapping", BuiltinCaller::Reals({12}))),
+              "device index out of range");
+
+    call.Run("gamepad_set_axis_deadzone", {0, 1.5});
+    EXPECT_TRUE(BuiltinCaller::Reported("Axis dead zone is outside the accepted range"));
+    EXPECT_EQ(call.Real("gamepad_get_axis_deadzone", {0}), 0.0);
+    call.Run("gamepad_set_axis_deadzone", {0, 1});
+    EXPECT_EQ(BuiltinCaller::Report(), "");
+    EXPECT_EQ(call.Real("gamepad_get_axis_deadzone", {0}), 1.0);
+    call.Run("gamepad_set_button_threshold", {4, -0.1});
+    EXPECT_TRUE(BuiltinCaller::Reported("Button threshold is outside the accepted range"));
+
+    call.Call("gamepad_add_hardware_mapping_from_string", {Text("abc,Pad,a:b3,")});
+    const std::string all = BuiltinCaller::Text(call.Call("gamepad_get_hardware_mappings", {}));
+    EXPECT_EQ(all.rfind("abc,Pad,platform:Windows,a:b3,\n", 0), 0u) << all.substr(0, 80);
+
+    std::vector<ScriptValue> test = BuiltinCaller::Reals({4});
+    test.push_back(Text("x,y,b:b1,"));
+    call.Call("gamepad_test_mapping", test);
+    EXPECT_EQ(BuiltinCaller::Text(call.Call("gamepad_get_mapping", BuiltinCaller::Reals({4}))),
+              "x,y,platform:Windows,b:b1,");
+    call.Run("gamepad_remove_mapping", {4});
+    EXPECT_EQ(BuiltinCaller::Text(call.Call("gamepad_get_mapping", BuiltinCaller::Reals({4}))), "no mapping");
+    EXPECT_EQ(BuiltinCaller::Text(call.Call("gamepad_get_hardware_mappings", {})), all);
+
+    std::vector<ScriptValue> option = BuiltinCaller::Reals({0});
+    option.push_back(Text("anything"));
+    option.push_back(Text("value"));
+    const ScriptValue set = call.Call("gamepad_set_option", option);
+    EXPECT_EQ(set.Kind(), VALUE_BOOL);
+    EXPECT_EQ(set.real, 0.0);
+    IO_PollHooks() = IOPollHooks{};
+    Window_MappingHooks().devicesChanged = nullptr;
+}
+
+// --- the older joystick interface ---------------------------------------------------------
+
+TEST_F(VirtualPads, SystemJoystickBuiltinsAndEvents) {
+    GameHarness game;
+    constexpr int32_t kMouse = 6;
+    const int32_t object = game.Object("oListener");
+    const struct {
+        int32_t subtype;
+        const char* name;
+    } handlers[] = {{16, "j1-left"}, {17, "j1-right"}, {18, "j1-up"}, {19, "j1-down"}, {21, "j1-b1"},
+                    {23, "j1-b3"},   {28, "j1-b8"},    {31, "j2-left"}};
+    for (const auto& h : handlers) {
+        std::string name = h.name;
+        game.On(object, kMouse, h.subtype, [&game, name](CInstance*, CInstance*) { game.Log(name); });
+    }
+    game.Place(game.Room("rMain"), object, 0, 0);
+    const int index = AttachPlain("Plain stick", 0x1111, 0x2222);
+    ASSERT_GE(index, 0);
+    SDL_Joystick* js = Hold(index);
+    Joystick_Reset();
+    Joystick_RegisterBuiltins();
+    game.Start();
+    BuiltinCaller call;
+    EXPECT_EQ(call.Real("joystick_exists", {0}), 1.0);
+    EXPECT_EQ(call.Real("joystick_exists", {3}), 1.0); // anything but 2 asks the first
+    EXPECT_EQ(call.Real("joystick_exists", {2}), 0.0);
+    EXPECT_EQ(BuiltinCaller::Text(call.Call("joystick_name", BuiltinCaller::Reals({1}))), "Plain stick");
+    EXPECT_EQ(call.Real("joystick_buttons", {1}), 12.0);
+    EXPECT_EQ(call.Real("joystick_axes", {1}), 2.0);
+    EXPECT_EQ(call.Real("joystick_has_pov", {1}), 1.0);
+    EXPECT_EQ(call.Real("joystick_direction", {1}), 101.0);
+    EXPECT_EQ(call.Real("joystick_pov", {1}), -1.0);
+    EXPECT_EQ(call.Real("joystick_direction", {2}), 101.0);
+
+    game.Frame();
+    EXPECT_EQ(game.TakeLog(), std::vector<std::string>{});
+    SDL_JoystickSetVirtualAxis(js, 0, -32768);
+    SDL_JoystickSetVirtualAxis(js, 1, 32767);
+    SDL_JoystickSetVirtualButton(js, 2, 1);
+    SDL_JoystickSetVirtualHat(js, 0, SDL_HAT_RIGHT);
+    SDL_JoystickUpdate();
+    EXPECT_EQ(call.Real("joystick_direction", {1}), 97.0); // down-left
+    EXPECT_EQ(call.Real("joystick_check_button", {1, 3}), 1.0);
+    EXPECT_EQ(call.Real("joystick_check_button", {1, 1}), 0.0);
+    EXPECT_EQ(call.Real("joystick_check_button", {1, 33}), 0.0);
+    EXPECT_EQ(call.Real("joystick_pov", {1}), 90.0);
+    EXPECT_FLOAT_EQ(static_cast<float>(call.Real("joystick_xpos", {1})), -1.0f);
+    game.Frame();
+    EXPECT_EQ(game.TakeLog(), (std::vector<std::string>{"j1-left", "j1-down", "j1-b3"}));
+    Joystick_Reset();
 }
 
 } // namespace
