@@ -231,7 +231,8 @@ const struct {
 };
 
 // The window creation of a run that registered no gamepad family (tests of
-// other areas) makes no table.
+// other areas) makes no table. The end of a run forgets the registration;
+// the next run registers its families again.
 bool g_Registered = false;
 
 bool WindowActive() {
@@ -254,6 +255,10 @@ void Gamepad_RegisterBuiltins() {
     IO_PollHooks().shutdownGamepads = Gamepad_Shutdown;
     Window_MappingHooks().devicesChanged = Gamepad_DevicesChanged;
     if (!Gamepad_Hooks().windowActive) Gamepad_Hooks().windowActive = WindowActive;
+}
+
+void Gamepad_EndRun() {
+    g_Registered = false;
 }
 
 void Gamepad_BeforeWindow() {

@@ -250,6 +250,7 @@ void Gamepad_Shutdown() {
     for (int32_t i = 0; i < std::min(Gamepad_Count(), 4); ++i) delete g_Table[static_cast<size_t>(i)];
     Gamepad_SetCount(0);
     DInput_Shutdown();
+    Gamepad_EndRun();
 }
 
 void Gamepad_ReadOptions() {}

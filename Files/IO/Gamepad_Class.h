@@ -119,3 +119,4 @@ GamepadHooks& Gamepad_Hooks();
 void Gamepad_RegisterBuiltins();
 void Gamepad_BeforeWindow();
 void Gamepad_AfterWindow();
+void Gamepad_EndRun();
