@@ -147,6 +147,9 @@ int32_t DInput_Init() {
         return -1;
     }
     int32_t kept = 0;
+    // A new run of the outer loop finds the host layer ended with the last
+    // window; the library itself stays loaded.
+    if (XInput_IsLoaded()) HostPads_Startup();
     if (HostPads_Started()) {
         for (DInputDevice* record : Enumerate()) {
             if (Setup(record)) {

@@ -62,7 +62,12 @@ uint32_t PovOfHat(uint8_t hat) {
 } // namespace
 
 bool HostPads_Startup() {
-    if (g_Started) return true;
+    if (SubsystemAlive()) return true;
+    // SDL as a whole may have been ended with the window; its handles went
+    // with it.
+    for (SDL_GameController*& pad : g_Users) pad = nullptr;
+    for (SDL_Joystick*& js : g_System) js = nullptr;
+    g_Started = false;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
     g_Started = true;
     return true;

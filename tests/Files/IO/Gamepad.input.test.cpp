@@ -11,6 +11,7 @@
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/Joystick_Legacy.h"
 #include "Host/Input/HostPads.h"
+#include "Win32/WinMain.h"
 #include "support/BuiltinCallSupport.h"
 #include "support/GameHarness.h"
 
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -148,6 +151,25 @@ TEST_F(MappingList, CrLfFileWithCommentsAndPlatforms) {
     EXPECT_EQ(Gamepad_FindMapping(guid)->name, "One newer");
     guid[15] = 2;
     EXPECT_EQ(Gamepad_FindMapping(guid), nullptr); // listed, but for another platform
+}
+
+TEST_F(MappingList, MappingFileFromTheGameFolder) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kk_gamepad_mappings";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "pads.txt", std::ios::binary)
+        << "# pads\r\n\r\nabc,One,a:b1,\r\n# more\r\ndef,Two,b:b2,\r\n\r\n";
+    const std::string saved = g_Runner.gameFilePath;
+    g_Runner.gameFilePath = (folder / "data.win").string();
+    Runner_ClearGameFolderCache();
+    EXPECT_EQ(Gamepad_LoadMappingFile("pads.txt"), 2);
+    EXPECT_EQ(Gamepad_LoadMappingFile("missing.txt"), 0);
+    EXPECT_EQ(Gamepad_LoadMappingFile("../kk_gamepad_mappings/pads.txt"), 0); // never outside the folder
+    EXPECT_EQ(Gamepad_LoadMappingFile((folder / "pads.txt").string().c_str()), 0);
+    ASSERT_NE(Gamepad_MappingListHead(), nullptr);
+    EXPECT_EQ(Gamepad_MappingListHead()->ToString(), "def,Two,platform:Windows,b:b2,");
+    g_Runner.gameFilePath = saved;
+    Runner_ClearGameFolderCache();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(MappingList, DatabaseRowsAndTheMappedLayout) {
