@@ -19,7 +19,9 @@
 
 namespace {
 
-std::vector<GamepadDevice*> g_Table;
+// Never destroyed: a process that ends inside a run (game_end from a
+// creation code) must not free the table under devices still listed in it.
+std::vector<GamepadDevice*>& g_Table = *new std::vector<GamepadDevice*>;
 GamepadHooks g_Hooks;
 
 void PostConnectionEvent(const char* type, int32_t slot) {

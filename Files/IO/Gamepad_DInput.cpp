@@ -28,9 +28,10 @@ struct DInputDevice {
     int32_t hatCount = 0;
 };
 
-std::deque<DInputDevice*> g_Devices; // newest first
+// Never destroyed, like the slot table: the process may end inside a run.
+std::deque<DInputDevice*>& g_Devices = *new std::deque<DInputDevice*>; // newest first
 GamepadDevice* g_Pool[DINPUT_POOL_SIZE] = {};
-std::vector<GamepadDevice*> g_Free; // popped from the back
+std::vector<GamepadDevice*>& g_Free = *new std::vector<GamepadDevice*>; // popped from the back
 
 void Release(DInputDevice* record) {
     HostJoy_Close(record->joy);
