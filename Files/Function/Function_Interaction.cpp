@@ -10,6 +10,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Args.h"
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/IO/Joystick_Legacy.h"
 #include "Files/IO/IO_Gesture.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_Window.h"
@@ -239,4 +240,5 @@ void InteractionFamily_Register() {
     Interaction_RegisterBuiltins();
     Window_RegisterBuiltins();
     Gesture_RegisterBuiltins();
+    Joystick_RegisterBuiltins();
 }

@@ -10,6 +10,7 @@
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/IO_Main.h"
+#include "Files/IO/Gamepad_Class.h"
 #include "Files/IO/LoadGame.h"
 #include "Host/Graphics/GfxDisplay.h"
 #include "Host/Window.h"
@@ -276,11 +277,13 @@ bool Window_Create(int width, int height, const char* caption, bool headless) {
     }
     Log("RegisterClassEx\n");
     Log("CreateWindowEx\n");
+    Gamepad_BeforeWindow();
     g_State.handle = HostWindow_Create("", width, height, headless, Window_MessageProc);
     if (!g_State.handle) {
         Log("Failed to create mainwindow\n");
         return false;
     }
+    Gamepad_AfterWindow();
     HostWindow_SetStyle(g_State.handle, g_State.style == 1, borderless);
     HostWindow_Move(g_State.handle, (screenW - g_State.outerWidth) / 2, (screenH - g_State.outerHeight) / 2);
     Window_SetCaption(caption != nullptr && caption[0] != 0 ? caption : g_GameHeader.displayName.c_str());
@@ -305,7 +308,3 @@ void Window_Destroy() {
 HostWindow* Window_Handle() {
     return g_State.handle;
 }
-
-// The gamepad layer posts its discoveries after a restart; until it is
-// there no pad is connected, so there is nothing to post.
-void Gamepad_PostDiscovered() {}

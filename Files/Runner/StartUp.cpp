@@ -25,6 +25,7 @@
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/IO/IO_Record.h"
+#include "Files/IO/Gamepad_Class.h"
 #include "Files/IO/IO_Window.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Networking/Network_Runner.h"
@@ -95,7 +96,7 @@ const BuiltinFamily kFamilies[] = {
     {"Graphic..", Graphics_RegisterBuiltins}, {"Action..", nullptr}, {"File..", FileFamily_Register},
     {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", GPU_RegisterBuiltins},
     {"Particle..", nullptr}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
-    {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", nullptr},
+    {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", Gamepad_RegisterBuiltins},
     {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
     {"Tavi..", LayerFamily_Register},
 };
