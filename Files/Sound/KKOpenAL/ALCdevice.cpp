@@ -39,6 +39,8 @@ ALCdevice_null::~ALCdevice_null() { StopPlayback(); }
 
 void ALCdevice_null::StartPlayback() {
     if (m_thread.IsRunning()) return;
+    // The clock starts with playback, not whenever the thread gets going.
+    m_start = m_clock();
     m_thread.Start(&ALCdevice_null::ThreadMain, this, "ALCdevice_null thread", 1);
 }
 
@@ -63,7 +65,7 @@ void ALCdevice_null::Run(Thread* thread) {
     const size_t blockBytes = static_cast<size_t>(OAL_BytesPerSample(format)) * static_cast<size_t>(outputChannels) *
                               static_cast<size_t>(updateSize);
     m_block.assign(blockBytes, 0);
-    int64_t t0 = m_clock();
+    int64_t t0 = m_start;
     while (!thread->StopRequested()) {
         int64_t due = (m_clock() - t0) * frequency / 1000000;
         if (due < updateSize) {

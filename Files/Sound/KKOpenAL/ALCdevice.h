@@ -90,6 +90,7 @@ private:
     void Run(Thread* thread);
 
     Clock m_clock;
+    int64_t m_start = 0;
     Thread m_thread;
     std::atomic<int64_t> m_blocks{0};
     std::mutex m_lastLock;
