@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -62,6 +64,77 @@ TEST(HostAudioDisk, ToneReachesTheDiskDriver) {
     OAL_GetSourcei(source, AL_SAMPLE_OFFSET, &offset);
     EXPECT_GT(offset, 0) << "the device thread moves the source on";
     EXPECT_TRUE(OAL_Shutdown());
+}
+
+} // namespace
+
+namespace {
+
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnv {
+public:
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        m_saved.push_back({name, old ? old : "", old != nullptr});
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
+            if (it->had) setenv(it->name.c_str(), it->value.c_str(), 1);
+            else unsetenv(it->name.c_str());
+        }
+    }
+
+private:
+    struct Saved {
+        std::string name, value;
+        bool had;
+    };
+    std::vector<Saved> m_saved;
+};
+
+TEST(HostAudioDisk, CaptureFromTheDiskDriverFillsTheRing) {
+    // Half a second of a constant 0.5 at 16,000 Hz mono float, as the
+    // recorder asks the device for it.
+    const std::string input = ::testing::TempDir() + "kk_capture_in.raw";
+    {
+        std::vector<float> samples(8000, 0.5f);
+        FILE* f = std::fopen(input.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(samples.data(), sizeof(float), samples.size(), f);
+        std::fclose(f);
+    }
+    ScopedEnv env;
+    env.Set("SDL_AUDIODRIVER", "disk");
+    env.Set("SDL_DISKAUDIOFILEIN", input.c_str());
+
+    const char* list = OAL_GetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list[0], '\0') << "the disk driver offers a capture device";
+    ALCdevice_struct* device = OAL_CaptureOpenDevice(list, 16000, AL_FORMAT_MONO16, 32000);
+    ASSERT_NE(device, nullptr);
+    OAL_CaptureStart(device);
+    int32_t available = 0;
+    for (int i = 0; i < 300 && available < 12000; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        OAL_GetIntegerv(device, ALC_CAPTURE_SAMPLES, 1, &available);
+    }
+    OAL_CaptureStop(device);
+    ASSERT_GE(available, 12000);
+    std::vector<int16_t> got(static_cast<size_t>(available));
+    OAL_CaptureSamples(device, got.data(), available);
+    OAL_CaptureCloseDevice(device);
+    std::remove(input.c_str());
+
+    // What was recorded is the tone converted to 16 bits; silence around it.
+    int tone = 0;
+    for (int16_t v : got) {
+        if (v == 0) continue;
+        ASSERT_EQ(v, 16383);
+        ++tone;
+    }
+    EXPECT_GT(tone, 1000);
+    EXPECT_LE(tone, 8000);
 }
 
 } // namespace
