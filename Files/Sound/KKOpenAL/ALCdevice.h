@@ -56,7 +56,9 @@ public:
     int32_t outputChannels = 2;
     int32_t speakers[9] = {};     // speaker id of each output channel
     float panning[512][9] = {};   // gain of each speaker id per angle step
-    OALContext* context = nullptr;
+    // Set and cleared by the main thread while the device thread may be
+    // mixing; the device thread reads it once per block.
+    std::atomic<OALContext*> context{nullptr};
 };
 
 // Speaker ids of the panning table.

@@ -24,8 +24,10 @@ std::vector<OALSource*> g_Playing;
 constexpr uint32_t kFractionBits = 14;
 constexpr uint32_t kFractionMask = (1u << kFractionBits) - 1u;
 
-inline float SampleToFloat(uint8_t v) { return static_cast<float>(static_cast<int>(v) - 128) / 128.0f; }
-inline float SampleToFloat(int16_t v) { return static_cast<float>(v) / 32768.0f; }
+// Scaling by the reciprocal of a power of two gives exactly the quotient,
+// without a division per sample.
+inline float SampleToFloat(uint8_t v) { return static_cast<float>(static_cast<int>(v) - 128) * (1.0f / 128.0f); }
+inline float SampleToFloat(int16_t v) { return static_cast<float>(v) * (1.0f / 32768.0f); }
 inline float SampleToFloat(float v) { return v; }
 
 bool HasData(const OALBuffer* b) { return b && b->data && b->lengthFrames > 0; }
@@ -67,7 +69,7 @@ int32_t Resample(const OALSource* s, uint32_t step, float* out, int32_t frames) 
         const T* data = static_cast<const T*>(b->data);
         const uint64_t len = b->lengthFrames;
         const uint64_t next = p + 1 < len ? p + 1 : (s->looping ? Wrap(p + 1, b) : p);
-        const float w = static_cast<float>(f) / 16384.0f;
+        const float w = static_cast<float>(f) * (1.0f / 16384.0f);
         for (int c = 0; c < C; ++c) {
             const float a = SampleToFloat(data[p * C + c]);
             const float z = SampleToFloat(data[next * C + c]);

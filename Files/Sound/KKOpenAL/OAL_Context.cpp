@@ -9,7 +9,7 @@
 #include "Files/Sound/KKOpenAL/OAL_Internal.h"
 
 int64_t g_AudioTickTime = 0;
-OALContext* g_OALCurrentContext = nullptr;
+std::atomic<OALContext*> g_OALCurrentContext{nullptr};
 
 namespace {
 
@@ -74,7 +74,7 @@ int32_t OAL_GetError() { return g_LastError.exchange(0); }
 
 void OAL_SetError(int32_t code) {
     g_LastError.store(code);
-    if (g_OALCurrentContext) g_OALCurrentContext->error = code;
+    if (OALContext* c = g_OALCurrentContext.load()) c->error = code;
 }
 
 OALSource* OALContext::FindSource(int32_t id) const {

@@ -2,9 +2,12 @@
 // every call takes.
 #pragma once
 
+#include <atomic>
+
 #include "Files/Sound/KKOpenAL/OAL_Types.h"
 
-extern OALContext* g_OALCurrentContext;
+// Stream threads read it while the main thread may switch it.
+extern std::atomic<OALContext*> g_OALCurrentContext;
 
 // Holds the current context's lock for the life of a call; `context` is null
 // when no context is current, and the call then does nothing.
