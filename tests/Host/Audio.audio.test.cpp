@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "Files/Runner/Timing.h"
@@ -96,7 +97,7 @@ private:
 TEST(HostAudioDisk, CaptureFromTheDiskDriverFillsTheRing) {
     // Half a second of a constant 0.5 at 16,000 Hz mono float, as the
     // recorder asks the device for it.
-    const std::string input = ::testing::TempDir() + "kk_capture_in.raw";
+    const std::string input = ::testing::TempDir() + "kk_capture_in_" + std::to_string(getpid()) + ".raw";
     {
         std::vector<float> samples(8000, 0.5f);
         FILE* f = std::fopen(input.c_str(), "wb");

@@ -10,7 +10,7 @@ mkdir -p "$work"
 raw="$work/tone.raw"
 rm -f "$raw"
 
-KK_AUDIO_DISK_FILE="$raw" timeout 60 "$program" --gtest_filter=HostAudioDisk.*
+KK_AUDIO_DISK_FILE="$raw" timeout 60 "$program" --gtest_filter=HostAudioDisk.ToneReachesTheDiskDriver
 
 [ -s "$raw" ] || { echo "no samples were written"; exit 1; }
 # Skip the start (the device runs before the tone plays), measure half a second.

@@ -96,7 +96,7 @@ void ALCdevice_capture_host::OpenCapture(int32_t frequency, int32_t bufferSample
     std::string why;
     m_stream = HostAudio_OpenCapture(m_name, wanted, &ALCdevice_capture_host::Packet, this, &why);
     if (!m_stream) {
-        g_DebugConsole->Output("m_pAudioClient->Initialize failed: %s\n", why.c_str());
+        g_DebugConsole->Output("Audio capture could not be opened: %s\n", why.c_str());
         return;
     }
     const HostAudioFormat& got = m_stream->Format();
