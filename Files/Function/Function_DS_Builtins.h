@@ -20,6 +20,8 @@ const DsBuiltinEntry* DS_StackBuiltins(int32_t* count);
 const DsBuiltinEntry* DS_QueueBuiltins(int32_t* count);
 const DsBuiltinEntry* DS_ListBuiltins(int32_t* count);
 const DsBuiltinEntry* DS_MapBuiltins(int32_t* count);
+// The machine-bound map files, registered after the other map built-ins.
+const DsBuiltinEntry* DS_MapSecureBuiltins(int32_t* count);
 const DsBuiltinEntry* DS_PriorityBuiltins(int32_t* count);
 const DsBuiltinEntry* DS_GridBuiltins(int32_t* count);
 // The grid's built-ins come in three runs to keep the registration order:

@@ -149,8 +149,8 @@ int32_t DS_IndexArg(int argc, ScriptValue* args, int32_t i) {
 void DS_RegisterBuiltins() {
     RegisterTable(kShared, static_cast<int32_t>(sizeof kShared / sizeof kShared[0]));
     const DsBuiltinEntry* (*const kinds[])(int32_t*) = {
-        DS_StackBuiltins,    DS_QueueBuiltins,      DS_ListBuiltins,     DS_MapBuiltins,
-        DS_PriorityBuiltins, DS_GridBuiltins,       DS_GridRegionBuiltins, DS_GridTailBuiltins,
+        DS_StackBuiltins, DS_QueueBuiltins,      DS_ListBuiltins,     DS_MapBuiltins,      DS_MapSecureBuiltins,
+        DS_PriorityBuiltins, DS_GridBuiltins, DS_GridRegionBuiltins, DS_GridTailBuiltins,
     };
     for (auto kindTable : kinds) {
         int32_t count = 0;

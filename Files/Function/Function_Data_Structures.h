@@ -15,6 +15,7 @@ class CDS_Map;
 class IGCRootVisitor;
 struct GCObjectList;
 struct ScriptValue;
+class IBuffer;
 
 // Registers the data-structure built-ins in their fixed order and installs
 // the list look-ups of the *_list collision queries.
@@ -65,6 +66,10 @@ void DsQueue_Dequeue(int32_t queue, ScriptValue* out);
 int32_t DsQueue_Size(int32_t queue);
 // A new grid of width x height real 0 cells (the CSV loader fills one).
 int32_t DsGrid_Create(int32_t width, int32_t height);
+
+// The buffer table's lookup, for the buffer forms of the machine-bound map
+// files: the buffer of an index or null. Unset, no buffer exists.
+void DS_SetBufferLookup(IBuffer* (*lookup)(int32_t index));
 
 // --- maps ---------------------------------------------------------------------
 
