@@ -43,8 +43,9 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   build/fuzz/tests/fuzz/fuzz_dstextform -max_total_time=60 -max_len=4096 -print_final_stats=1 \
   -artifact_prefix=build/fuzz/ "$corpus"
 
-# The text forms of grids, queues, stacks and priority queues: one written
-# text of each (the first byte picks the kind), 30 seconds.
+# The text forms of grids, queues, stacks and priority queues and the JSON
+# body of the machine-bound map files: one text of each (the first byte
+# picks the reader), 30 seconds.
 cmake --build build/fuzz -j "$jobs" --target fuzz_dskinds
 corpus=build/fuzz/corpus/dskinds
 mkdir -p "$corpus"
@@ -52,6 +53,7 @@ printf '%s' '@5A0200000200000001000000000000000000000000F03F01000000030000006162
 printf '%s' 'BCA000000020000000100000002000000000000000000000000000000000000000000000000F03F' > "$corpus/queue"
 printf '%s' 'D66000000010000000700000005000000' > "$corpus/stack"
 printf '%s' 'FF601000001000000000000000000000000000040010000000100000071' > "$corpus/priority"
+printf '%s' 'H{ "a": [1, "t\\u00e9", { "b": null }], "c": true }' > "$corpus/json"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build/fuzz/tests/fuzz/fuzz_dskinds -max_total_time=30 -max_len=4096 -print_final_stats=1 \
   -artifact_prefix=build/fuzz/ "$corpus"

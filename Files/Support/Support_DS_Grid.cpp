@@ -140,6 +140,7 @@ void CDS_Grid::Assign(const CDS_Grid* source) {
 void CDS_Grid::SetAll(const ScriptValue& value) {
     // The value may be a cell of this grid: set every cell from a copy.
     const ScriptValue copy(value);
+    if (CellCount() == 0) return; // a side may be huge while the other is 0
     for (int32_t x = 0; x < m_width; ++x)
         for (int32_t y = 0; y < m_height; ++y)
             *Cell(x, y) = copy;
@@ -156,7 +157,8 @@ void CDS_Grid::Resize(int32_t width, int32_t height) {
     m_width = 0;
     m_height = 0;
     SetSize(width, height);
-    for (int32_t y = 0; y < oldHeight; ++y) {
+    const int32_t keptRows = old != nullptr ? oldHeight : 0;
+    for (int32_t y = 0; y < keptRows; ++y) {
         for (int32_t x = 0; x < oldWidth; ++x) {
             ScriptValue* from = &old[x + static_cast<int64_t>(y) * oldWidth];
             if (x < width && y < height)
@@ -224,7 +226,8 @@ std::string CDS_Grid::WriteToString() const {
     stream.WriteInt32(kDsGridVersions.written);
     stream.WriteInt32(m_width);
     stream.WriteInt32(m_height);
-    for (int32_t x = 0; x < m_width; ++x)
+    const int32_t columns = CellCount() > 0 ? m_width : 0;
+    for (int32_t x = 0; x < columns; ++x)
         for (int32_t y = 0; y < m_height; ++y)
             DS_WriteValue(stream, *Cell(x, y));
     return DS_StreamText(stream);
@@ -251,7 +254,8 @@ bool CDS_Grid::ReadFromString(const char* text, bool legacy) {
     }
     SetSize(width, height);
     size_t i = 0;
-    for (int32_t x = 0; x < m_width; ++x)
+    const int32_t columns = CellCount() > 0 ? m_width : 0;
+    for (int32_t x = 0; x < columns; ++x)
         for (int32_t y = 0; y < m_height; ++y)
             DsSlots_MoveRaw(Cell(x, y), &cells[i++]);
     for (ScriptValue& v : cells)

@@ -1,9 +1,11 @@
 // libFuzzer target for reading the text forms of grids, queues, stacks and
-// priority queues: the first byte picks the kind and the legacy flag, the
-// rest is the text. Whatever the text, a read must answer without a crash,
+// priority queues, and the JSON body of the machine-bound map files: the
+// first byte picks the reader (and the legacy flag), the rest is the text. Whatever the text, a read must answer without a crash,
 // without touching memory outside the structure and without leaking; what
 // was taken must write back to a text that reads again to the same text.
 #include "Files/Base/Console.h"
+#include "Files/Function/Function_Data_Structures.h"
+#include "Files/Support/Support_DS_MapSecure.h"
 #include "Files/Support/Support_DS_Grid.h"
 #include "Files/Support/Support_DS_Priority.h"
 #include "Files/Support/Support_DS_Queue.h"
@@ -42,6 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const bool legacy = (data[0] & 1) != 0;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    if ((data[0] & 8) != 0) {
+        // Whatever the text, the maps and lists it made are all freed again.
+        DsMap_FromJson(text.c_str());
+        DS_FreeAll();
+        return 0;
+    }
     switch ((data[0] >> 1) & 3) {
     case 0:
         Exercise<CDS_Grid>([] { return new CDS_Grid(1, 1); }, text, legacy);

@@ -73,6 +73,13 @@ TEST_F(DsGridTest, ReadRefusesOtherVersionsAndDamagedSizes) {
         EXPECT_EQ(Real("ds_grid_width", {R(g)}), 2.0) << text;
         EXPECT_EQ(Text(Get(g, 1, 1)), "kept") << text;
     }
+    // A huge side with no cells is a size like any other, and costs nothing.
+    Call("ds_grid_read", {R(g), S("5A0200000001000F00000000")});
+    EXPECT_EQ(Real("ds_grid_width", {R(g)}), 251658496.0);
+    EXPECT_EQ(Text(Call("ds_grid_write", {R(g)})), "5A0200000001000F00000000");
+    Call("ds_grid_clear", {R(g), R(1)});
+    Call("ds_grid_resize", {R(g), R(1), R(1)});
+    EXPECT_EQ(Get(g, 0, 0).real, 0.0);
     // Version 601 reads its values in the older mode: kind 13 has no payload.
     Call("ds_grid_read", {R(g), S("590200000100000001000000" "0D000000")});
     EXPECT_EQ(Get(g, 0, 0).kind, VALUE_BOOL);

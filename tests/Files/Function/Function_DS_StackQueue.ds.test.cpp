@@ -3,6 +3,7 @@
 // priorities, the text forms and their refusals, and the entry points.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,34 @@ TEST_F(DsTest, EveryKindCountsAndFreesWithTheRest) {
     EXPECT_EQ(DS_CountStacks() + DS_CountQueues() + DS_CountGrids() + DS_CountPriorities(), 0);
     EXPECT_EQ(Real("ds_grid_create", {R(1), R(1)}), 0.0);
     EXPECT_EQ(Real("ds_exists", {R(0), R(DS_KIND_STACK)}), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+// The family registers its 130 built-ins as one run, kinds in the order
+// shared, stacks, queues, lists, maps, priority queues, grids, each name
+// once.
+TEST_F(DsTest, TheFamilyRegistersItsBuiltinsOnceInKindOrder) {
+    const int32_t first = Builtin_FindByName("ds_set_precision");
+    const int32_t last = Builtin_FindByName("ds_grid_sort");
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(last - first, 129);
+    const char* kinds[] = {"ds_stack_", "ds_queue_", "ds_list_", "ds_map_", "ds_priority_", "ds_grid_"};
+    size_t kind = 0;
+    std::set<std::string> names;
+    for (int32_t i = first + 2; i <= last; ++i) {
+        const std::string name = Builtin_Entry(i)->name;
+        EXPECT_TRUE(names.insert(name).second) << name;
+        while (kind < 6 && name.rfind(kinds[kind], 0) != 0)
+            ++kind;
+        ASSERT_LT(kind, 6u) << name << " out of kind order";
+        EXPECT_EQ(Builtin_FindByName(name.c_str()), i) << name;
+    }
+    const BuiltinFunction* push = Builtin_Entry(Builtin_FindByName("ds_stack_push"));
+    EXPECT_EQ(push->argumentCount, -1);
+    EXPECT_EQ(Builtin_Entry(Builtin_FindByName("ds_grid_set_grid_region"))->argumentCount, 8);
 }
 
 } // namespace
