@@ -53,7 +53,7 @@ printf '%s' '@5A0200000200000001000000000000000000000000F03F01000000030000006162
 printf '%s' 'BCA000000020000000100000002000000000000000000000000000000000000000000000000F03F' > "$corpus/queue"
 printf '%s' 'D66000000010000000700000005000000' > "$corpus/stack"
 printf '%s' 'FF601000001000000000000000000000000000040010000000100000071' > "$corpus/priority"
-printf '%s' 'H{ "a": [1, "t\\u00e9", { "b": null }], "c": true }' > "$corpus/json"
+printf '%s' 'H{ "a": [1, "t\u00e9", { "b": null }], "c": true }' > "$corpus/json"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build/fuzz/tests/fuzz/fuzz_dskinds -max_total_time=30 -max_len=4096 -print_final_stats=1 \
   -artifact_prefix=build/fuzz/ "$corpus"
