@@ -205,3 +205,29 @@ void DS_SelectGridAccessors(bool checking) {
 int32_t DsGrid_Create(int32_t width, int32_t height) {
     return DS_Grids().Store(new CDS_Grid(width, height));
 }
+
+bool DsGrid_Exists(int32_t grid) {
+    return DS_Grids().Get(grid) != nullptr;
+}
+
+int32_t DsGrid_Width(int32_t grid) {
+    const CDS_Grid* g = DS_Grids().Get(grid);
+    return g != nullptr ? g->Width() : 0;
+}
+
+int32_t DsGrid_Height(int32_t grid) {
+    const CDS_Grid* g = DS_Grids().Get(grid);
+    return g != nullptr ? g->Height() : 0;
+}
+
+void DsGrid_SetString(int32_t grid, int32_t x, int32_t y, const char* text) {
+    CDS_Grid* g = DS_Grids().Get(grid);
+    if (g == nullptr || !g->Contains(x, y)) return;
+    ScriptValue v;
+    ScriptValue_SetString(&v, text);
+    g->Set(x, y, v);
+}
+
+void DsGrid_Destroy(int32_t grid) {
+    delete DS_Grids().Take(grid);
+}

@@ -66,6 +66,13 @@ void DsQueue_Dequeue(int32_t queue, ScriptValue* out);
 int32_t DsQueue_Size(int32_t queue);
 // A new grid of width x height real 0 cells (the CSV loader fills one).
 int32_t DsGrid_Create(int32_t width, int32_t height);
+// What the CSV loader needs besides: none of these reports anything; a
+// missing grid reads as 0 x 0, and a cell outside the grid is not written.
+bool DsGrid_Exists(int32_t grid);
+int32_t DsGrid_Width(int32_t grid);
+int32_t DsGrid_Height(int32_t grid);
+void DsGrid_SetString(int32_t grid, int32_t x, int32_t y, const char* text);
+void DsGrid_Destroy(int32_t grid);
 
 // The buffer table's lookup, for the buffer forms of the machine-bound map
 // files: the buffer of an index or null. Unset, no buffer exists.

@@ -253,6 +253,21 @@ TEST_F(DsGridTest, FastAccessorsSkipTheMessagesButStaySafe) {
     EXPECT_NE(scope.console.text, "");
 }
 
+TEST_F(DsGridTest, TheCsvLoadersEntryPointsNeverReachOutsideAGrid) {
+    const int32_t g = DsGrid_Create(2, 1);
+    EXPECT_TRUE(DsGrid_Exists(g));
+    EXPECT_EQ(DsGrid_Width(g), 2);
+    EXPECT_EQ(DsGrid_Height(g), 1);
+    DsGrid_SetString(g, 1, 0, "field");
+    DsGrid_SetString(g, 2, 0, "outside");
+    EXPECT_EQ(Text(Get(g, 1, 0)), "field");
+    DsGrid_Destroy(g);
+    EXPECT_FALSE(DsGrid_Exists(g));
+    EXPECT_EQ(DsGrid_Width(g), 0);
+    DsGrid_SetString(g, 0, 0, "gone");
+    DsGrid_Destroy(g);
+}
+
 TEST_F(DsGridTest, MotionPlanningGridsCopyIntoAGridOfTheSameSize) {
     const int32_t mp = Grid_Create(0, 0, 3, 2, 16, 16);
     Grid_Get(mp)->Set(1, 0, -1);
