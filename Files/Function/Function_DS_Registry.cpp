@@ -13,6 +13,10 @@ double g_precision = 0.00000001;
 
 DsTable<CDS_List> g_lists;
 DsTable<CDS_Map> g_maps;
+DsTable<CDS_Stack> g_stacks;
+DsTable<CDS_Queue> g_queues;
+DsTable<CDS_Grid> g_grids;
+DsTable<CDS_Priority> g_priorities;
 
 } // namespace
 
@@ -49,6 +53,22 @@ DsTable<CDS_List>& DS_Lists() {
 
 DsTable<CDS_Map>& DS_Maps() {
     return g_maps;
+}
+
+DsTable<CDS_Stack>& DS_Stacks() {
+    return g_stacks;
+}
+
+DsTable<CDS_Queue>& DS_Queues() {
+    return g_queues;
+}
+
+DsTable<CDS_Grid>& DS_Grids() {
+    return g_grids;
+}
+
+DsTable<CDS_Priority>& DS_Priorities() {
+    return g_priorities;
 }
 
 bool DS_MarkedIndex(const ScriptValue& value, int32_t* index) {

@@ -100,8 +100,16 @@ template <typename T> struct DsTable {
 
 class CDS_List;
 class CDS_Map;
+class CDS_Stack;
+class CDS_Queue;
+class CDS_Grid;
+class CDS_Priority;
 DsTable<CDS_List>& DS_Lists();
 DsTable<CDS_Map>& DS_Maps();
+DsTable<CDS_Stack>& DS_Stacks();
+DsTable<CDS_Queue>& DS_Queues();
+DsTable<CDS_Grid>& DS_Grids();
+DsTable<CDS_Priority>& DS_Priorities();
 
 // The index a marked value names: its number truncated; false for a value
 // that holds no number.

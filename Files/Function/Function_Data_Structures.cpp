@@ -3,8 +3,8 @@
 // the registration of every kind's built-ins, and the end of a game run.
 //
 // What must stay true: the kinds are walked in one order everywhere (maps,
-// lists, then stacks, queues, grids and priority queues as they arrive), and
-// a kind joins by one row in kKinds and one line in DS_RegisterBuiltins.
+// lists, stacks, queues, grids, priority queues), and
+// a kind joins by one row in kKinds and one entry in DS_RegisterBuiltins.
 #include "Files/Function/Function_Data_Structures.h"
 
 #include "Files/Code/Code_Args.h"
@@ -13,8 +13,12 @@
 #include "Files/Function/Function_DS_Registry.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Networking/Network_Runner.h"
+#include "Files/Support/Support_DS_Grid.h"
 #include "Files/Support/Support_DS_List.h"
 #include "Files/Support/Support_DS_Map.h"
+#include "Files/Support/Support_DS_Priority.h"
+#include "Files/Support/Support_DS_Queue.h"
+#include "Files/Support/Support_DS_Stack.h"
 
 namespace {
 
@@ -52,6 +56,13 @@ template <typename T, DsTable<T>& (*Table)()> struct KindOf {
     }
 };
 
+// The kinds without nested structures are destroyed directly.
+template <typename T, DsTable<T>& (*Table)()> void DeleteEach() {
+    DsTable<T>& table = Table();
+    for (int32_t i = 0; i < table.count; ++i)
+        delete table.Take(i);
+}
+
 // Maps and lists are destroyed through their destroy built-ins, so a map's
 // nested structures go with it.
 void DestroyEach(BuiltinCallback destroy, int32_t count) {
@@ -73,10 +84,18 @@ void FreeAllLists() {
 
 using MapKind = KindOf<CDS_Map, DS_Maps>;
 using ListKind = KindOf<CDS_List, DS_Lists>;
+using StackKind = KindOf<CDS_Stack, DS_Stacks>;
+using QueueKind = KindOf<CDS_Queue, DS_Queues>;
+using GridKind = KindOf<CDS_Grid, DS_Grids>;
+using PriorityKind = KindOf<CDS_Priority, DS_Priorities>;
 
 const DsKindOps kKinds[] = {
     MapKind::Ops(DS_KIND_MAP, FreeAllMaps),
     ListKind::Ops(DS_KIND_LIST, FreeAllLists),
+    StackKind::Ops(DS_KIND_STACK, DeleteEach<CDS_Stack, DS_Stacks>),
+    QueueKind::Ops(DS_KIND_QUEUE, DeleteEach<CDS_Queue, DS_Queues>),
+    GridKind::Ops(DS_KIND_GRID, DeleteEach<CDS_Grid, DS_Grids>),
+    PriorityKind::Ops(DS_KIND_PRIORITY, DeleteEach<CDS_Priority, DS_Priorities>),
 };
 
 void F_ds_set_precision(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* args) {
@@ -129,13 +148,17 @@ int32_t DS_IndexArg(int argc, ScriptValue* args, int32_t i) {
 
 void DS_RegisterBuiltins() {
     RegisterTable(kShared, static_cast<int32_t>(sizeof kShared / sizeof kShared[0]));
-    // Stacks and queues register here, before lists, when they arrive.
-    int32_t count = 0;
-    const DsBuiltinEntry* lists = DS_ListBuiltins(&count);
-    RegisterTable(lists, count);
-    const DsBuiltinEntry* maps = DS_MapBuiltins(&count);
-    RegisterTable(maps, count);
-    // Priority queues, then grids, register here when they arrive.
+    const DsBuiltinEntry* (*const kinds[])(int32_t*) = {
+        DS_StackBuiltins, DS_QueueBuiltins,      DS_ListBuiltins,     DS_MapBuiltins,      DS_MapSecureBuiltins,
+        DS_PriorityBuiltins, DS_GridBuiltins, DS_GridRegionBuiltins, DS_GridTailBuiltins,
+    };
+    for (auto kindTable : kinds) {
+        int32_t count = 0;
+        const DsBuiltinEntry* entries = kindTable(&count);
+        RegisterTable(entries, count);
+    }
+    DsGrid_SetChecking(true);
+    DS_InstallGridHooks();
     GameListHooks& hooks = Game_ListHooks();
     hooks.exists = ListExistsForQuery;
     hooks.addReal = AddRealForQuery;
@@ -153,6 +176,22 @@ int32_t DS_CountLists() {
 
 int32_t DS_CountMaps() {
     return DS_Maps().CountLive();
+}
+
+int32_t DS_CountStacks() {
+    return DS_Stacks().CountLive();
+}
+
+int32_t DS_CountQueues() {
+    return DS_Queues().CountLive();
+}
+
+int32_t DS_CountGrids() {
+    return DS_Grids().CountLive();
+}
+
+int32_t DS_CountPriorities() {
+    return DS_Priorities().CountLive();
 }
 
 void DS_VisitObjectRoots(IGCRootVisitor& visitor) {

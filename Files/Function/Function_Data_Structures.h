@@ -14,6 +14,8 @@ class CDS_List;
 class CDS_Map;
 class IGCRootVisitor;
 struct GCObjectList;
+struct ScriptValue;
+class IBuffer;
 
 // Registers the data-structure built-ins in their fixed order and installs
 // the list look-ups of the *_list collision queries.
@@ -25,9 +27,19 @@ void DS_FreeAll();
 // Live structures of a kind (the resource report).
 int32_t DS_CountLists();
 int32_t DS_CountMaps();
+int32_t DS_CountStacks();
+int32_t DS_CountQueues();
+int32_t DS_CountGrids();
+int32_t DS_CountPriorities();
 
-// The collector's walk over every live structure, in the order maps, lists
-// (then the kinds still to come: stacks, queues, grids, priority queues).
+// The checking switch of the release-mode built-in: on points ds_grid_set
+// and ds_grid_get at their checking callbacks and turns on the mixed-kind
+// warnings of the grid maximum and minimum; off points them at the fast
+// ones.
+void DS_SelectGridAccessors(bool checking);
+
+// The collector's walk over every live structure, in the order maps, lists,
+// stacks, queues, grids, priority queues.
 // Each takes DsMutex.
 void DS_VisitObjectRoots(IGCRootVisitor& visitor);
 void DS_GCMarkAll(uint32_t* bitmap, int32_t bits);
@@ -44,6 +56,27 @@ void DsList_AddInt64(int32_t list, int64_t value);
 // Appends the map index and marks it as a nested map of the list.
 void DsList_AddMap(int32_t list, int32_t map);
 void DsList_Clear(int32_t list);
+
+// --- stacks, queues and grids -----------------------------------------------
+
+int32_t DsStack_Create();
+// The queue's oldest value into out; nothing for a negative index.
+void DsQueue_Dequeue(int32_t queue, ScriptValue* out);
+// 0 for a negative or missing queue.
+int32_t DsQueue_Size(int32_t queue);
+// A new grid of width x height real 0 cells (the CSV loader fills one).
+int32_t DsGrid_Create(int32_t width, int32_t height);
+// What the CSV loader needs besides: none of these reports anything; a
+// missing grid reads as 0 x 0, and a cell outside the grid is not written.
+bool DsGrid_Exists(int32_t grid);
+int32_t DsGrid_Width(int32_t grid);
+int32_t DsGrid_Height(int32_t grid);
+void DsGrid_SetString(int32_t grid, int32_t x, int32_t y, const char* text);
+void DsGrid_Destroy(int32_t grid);
+
+// The buffer table's lookup, for the buffer forms of the machine-bound map
+// files: the buffer of an index or null. Unset, no buffer exists.
+void DS_SetBufferLookup(IBuffer* (*lookup)(int32_t index));
 
 // --- maps ---------------------------------------------------------------------
 

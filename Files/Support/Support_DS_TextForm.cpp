@@ -79,12 +79,19 @@ bool DsTextReader::ReadVersion(const DsVersions& versions, bool legacy) {
 
 bool DsTextReader::ReadCount(int32_t* count) {
     *count = m_stream.ReadInt32();
-    if (*count < 0 || *count > m_budget) {
-        m_damaged = true;
+    if (!TakeSlots(*count)) {
         *count = 0;
         return false;
     }
-    m_budget -= *count;
+    return true;
+}
+
+bool DsTextReader::TakeSlots(int64_t slots) {
+    if (slots < 0 || slots > m_budget) {
+        m_damaged = true;
+        return false;
+    }
+    m_budget -= slots;
     return true;
 }
 

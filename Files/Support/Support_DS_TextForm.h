@@ -68,6 +68,9 @@ public:
     // A count of slots to make: false (and the reader marked damaged) when
     // it is negative or more than the stream can back.
     bool ReadCount(int32_t* count);
+    // The same check for a number of slots that is not read as one count
+    // (a grid's width times its height).
+    bool TakeSlots(int64_t slots);
     // Releases what value held, then reads one value in the reader's mode.
     // A damaged nested count leaves the value undefined and marks the reader.
     void ReadValue(ScriptValue* value);

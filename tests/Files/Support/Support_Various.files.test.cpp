@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Files/Base/Console.h"
+#include "Files/Function/Function_DS_Builtins.h"
+#include "Files/Function/Function_Data_Structures.h"
 #include "Files/Support/Support_Various.h"
 #include "support/FilesTestSupport.h"
 
@@ -118,4 +120,19 @@ TEST(SupportVarious, HashToNewlinePowersOfTwoAndFindNames) {
     for (const char* n : {".", "a", "..", "b", "a"})
         FileFind_AddName(names, n);
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+}
+
+// With the data structures in place the reader fills a real ds_grid.
+TEST_F(FilePlaces, LoadCsvFillsADataStructureGrid) {
+    DS_InstallGridHooks();
+    WriteAll(Game("t.csv"), "a,b,c\r\nd,e\r\n");
+    const int32_t grid = CSV_LoadGrid("t.csv");
+    ASSERT_GE(grid, 0);
+    EXPECT_TRUE(DsGrid_Exists(grid));
+    EXPECT_EQ(DsGrid_Width(grid), 3);
+    EXPECT_EQ(DsGrid_Height(grid), 2);
+    DsGrid_Destroy(grid);
+    EXPECT_FALSE(DsGrid_Exists(grid));
+    CSV_SetGridOps(nullptr);
+    DS_FreeAll();
 }

@@ -1,0 +1,103 @@
+// The stack (see Support_DS_Stack.h).
+#include "Files/Support/Support_DS_Stack.h"
+
+#include <vector>
+
+#include "Files/Base/Console.h"
+#include "Files/Support/Support_DS_Slots.h"
+#include "Files/Support/Support_DS_TextForm.h"
+
+CDS_Stack::~CDS_Stack() {
+    Clear();
+}
+
+// Releases the elements and frees the storage.
+void CDS_Stack::Drop() {
+    if (m_storage != nullptr) {
+        DsSlots_FreeValues(m_storage, m_count);
+        MemoryManager::Release(m_storage);
+    }
+    m_storage = nullptr;
+    m_count = 0;
+    m_capacity = 0;
+}
+
+void CDS_Stack::Clear() {
+    Drop();
+}
+
+void CDS_Stack::Push(const ScriptValue& value) {
+    // The value may be an element of this stack, and growing moves them.
+    ScriptValue copy(value);
+    if (m_count >= m_capacity) DsSlots_Grow(m_storage, &m_capacity, m_count + 16);
+    m_storage[m_count] = copy;
+    ++m_count;
+}
+
+bool CDS_Stack::Pop(ScriptValue* out) {
+    if (m_count == 0) return false;
+    --m_count;
+    ScriptValue_Free(out);
+    DsSlots_MoveRaw(out, &m_storage[m_count]);
+    DsSlots_MakeZero(&m_storage[m_count]);
+    return true;
+}
+
+void CDS_Stack::Assign(const CDS_Stack* source) {
+    if (source == this) return;
+    if (source == nullptr) {
+        Clear();
+        return;
+    }
+    Drop();
+    m_storage = DsSlots_New(source->m_capacity);
+    m_capacity = source->m_capacity;
+    m_count = source->m_count;
+    for (int32_t i = 0; i < m_count; ++i)
+        m_storage[i] = source->m_storage[i];
+}
+
+std::string CDS_Stack::WriteToString() const {
+    CMemoryStream stream(0);
+    stream.WriteInt32(kDsStackVersions.written);
+    stream.WriteInt32(m_count);
+    for (int32_t i = 0; i < m_count; ++i)
+        DS_WriteValue(stream, m_storage[i]);
+    return DS_StreamText(stream);
+}
+
+bool CDS_Stack::ReadFromString(const char* text, bool legacy) {
+    DsTextReader reader(text);
+    if (!reader.ReadVersion(kDsStackVersions, legacy)) return false;
+    // Read aside first: a damaged text leaves the stack as it was.
+    int32_t n = 0;
+    std::vector<ScriptValue> values;
+    if (reader.ReadCount(&n)) {
+        values.resize(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n && !reader.Damaged(); ++i)
+            reader.ReadValue(&values[static_cast<size_t>(i)]);
+    }
+    if (reader.Damaged()) {
+        g_DebugConsole->Output("ds_stack_read: the text's counts do not fit its length; stack unchanged\n");
+        return false;
+    }
+    Drop();
+    m_storage = DsSlots_New(n);
+    m_capacity = n;
+    for (int32_t i = 0; i < n; ++i)
+        m_storage[i] = values[static_cast<size_t>(i)];
+    m_count = n;
+    return true;
+}
+
+void CDS_Stack::GCMark(uint32_t* bitmap, int32_t bits) const {
+    DsSlots_GCMark(m_storage, m_count, bitmap, bits);
+}
+
+void CDS_Stack::GCCollect(GCObjectList* list) const {
+    DsSlots_GCCollect(m_storage, m_count, list);
+}
+
+void CDS_Stack::VisitObjects(IGCRootVisitor& visitor) const {
+    DsSlots_Visit(m_storage, m_count, visitor);
+}
