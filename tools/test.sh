@@ -51,3 +51,11 @@ for codec in png jpeg gif; do
     build/fuzz/tests/fuzz/fuzz_$codec -max_total_time=30 -max_len=65536 -print_final_stats=1 \
     -artifact_prefix=build/fuzz/ "build/fuzz/corpus/images/$codec"
 done
+
+# The texture chunks: fixture data files with PNG and RAW pages as seeds,
+# 30 seconds.
+cmake --build build/fuzz -j "$jobs" --target fuzz_texturepages texture_seeds
+build/fuzz/tests/fuzz/texture_seeds build/fuzz/corpus/texturepages
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  build/fuzz/tests/fuzz/fuzz_texturepages -max_total_time=30 -max_len=65536 -print_final_stats=1 \
+  -artifact_prefix=build/fuzz/ build/fuzz/corpus/texturepages

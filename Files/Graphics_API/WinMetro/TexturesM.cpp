@@ -36,6 +36,12 @@ struct TextureState {
     TargetLevel levels[kLevels];
     int level = 0;
     int debugLevel = 0;
+    // Objects nobody destroyed (a process that ends without shutting
+    // graphics down) go with the list.
+    ~TextureState() {
+        for (GRTexture* t : all)
+            delete t;
+    }
 };
 TextureState g_tex;
 

@@ -204,6 +204,24 @@ TEST_F(Textured, TiledRepeatsTheUntrimmedStepOverTheView) {
     EXPECT_FALSE(TPE_DrawTiled(At(2), 0, 0, 0, 0, 0.00001f, 1, true, true, 0xFFFFFF, 1));
 }
 
+TEST_F(Textured, TiledCountsColumnsOverTheViewAndWholeTexturesTileInTheirColour) {
+    ASSERT_TRUE(Load(Pages())) << GameData_Error();
+    TPageEntry wide = *At(2);
+    wide.untrimmedWidth = 100;
+    TPageEntry* entry = TPE_Add(wide);
+    GR_SetViewBounds(0, 0, 640, 48, 0);
+    VertexBuilder_Flush();
+    ASSERT_TRUE(TPE_DrawTiled(entry, 0, 0, 0, 0, 1, 1, true, false, 0xFFFFFF, 1));
+    EXPECT_EQ(VertexBuilder_BatchCount(), 9u * 6u); // trunc(739 / 100 + 2) columns, one row
+    GR_SetViewBounds(0, 0, 64, 48, 0);
+    Clear(0);
+    const uint32_t white[4] = {W, W, W, W};
+    const int index = Texture_CreateFromPixels(white, 2, 2, 16);
+    EXPECT_TRUE(Texture_DrawTiled(index, 0, 0, 0, 0, 1, 1, true, false, 0, 0, 8, 8, 0x0000FF, 1));
+    EXPECT_EQ(Picture(0, 0, 10, 3), "RRRRRRRR..\nRRRRRRRR..\n..........\n");
+    Texture_Free(index);
+}
+
 TEST_F(Textured, GroupsAreRemappedAndEmbeddedImagesFound) {
     const int before = Texture_TableLength();
     ASSERT_TRUE(Load(Pages())) << GameData_Error();
