@@ -222,6 +222,29 @@ TEST_F(Textured, TiledCountsColumnsOverTheViewAndWholeTexturesTileInTheirColour)
     Texture_Free(index);
 }
 
+TEST_F(Textured, WholeTexturesDrawExtendedAndInPart) {
+    const uint32_t texels[4] = {R, G, B, W};
+    const int index = Texture_CreateFromPixels(texels, 2, 2, 16);
+    const int empty = Texture_CreateFromPixels(texels, 2, 2, 16);
+    Texture_GetEntry(empty)->width = Texture_GetEntry(empty)->height = 0;
+    Clear(0);
+    EXPECT_TRUE(Texture_DrawExt(index, 1, 1, 4, 4, 2, 2, 0, 0xFFFFFF, 1));
+    EXPECT_TRUE(Texture_DrawPart(index, 1, 0, 1, 2, 8, 2, 1, 1, 0, 0xFFFFFF, 1));
+    // An entry of size 0 is drawn as 8 x 8 and keeps that size.
+    EXPECT_TRUE(Texture_DrawExt(empty, 0, 0, 12, 0, 1, 1, 0, 0xFFFFFF, 1));
+    EXPECT_EQ(Texture_GetEntry(empty)->width, 8);
+    EXPECT_EQ(Picture(0, 0, 20, 8), "............RRRRGGGG\n"
+                                    "............RRRRGGGG\n"
+                                    "..RRGG..G...RRRRGGGG\n"
+                                    "..RRGG..W...RRRRGGGG\n"
+                                    "..BBWW......BBBBWWWW\n"
+                                    "..BBWW......BBBBWWWW\n"
+                                    "............BBBBWWWW\n"
+                                    "............BBBBWWWW\n");
+    Texture_Free(index);
+    Texture_Free(empty);
+}
+
 TEST_F(Textured, GroupsAreRemappedAndEmbeddedImagesFound) {
     const int before = Texture_TableLength();
     ASSERT_TRUE(Load(Pages())) << GameData_Error();
