@@ -7,6 +7,7 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Graphics/Graphics_Colour.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformBuiltins.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "Files/IO/LoadGame.h"
@@ -36,7 +37,7 @@ const GraphicsGroup kGraphicsGroups[] = {
     {"colour and draw-state names", kAny, Graphics_ColourBuiltins},
     {"shapes, circle precision, primitive builder", kAny, nullptr},
     {"sprite_get_uvs .. font_get_texture", kAny, nullptr},
-    {"texture_exists .. texture_get_uvs", kAny, nullptr},
+    {"texture_exists .. texture_get_uvs", kAny, Graphics_TextureBuiltins},
     {"draw_get_font .. draw_text_ext_transformed_colour", kAny, nullptr},
     {"collision_shape, draw_self, draw_sprite, draw_shape, draw_shape_string", kAny, nullptr},
     {"draw_sprite_ext .. draw_background_tiled_ext", kAny, nullptr},

@@ -6,6 +6,7 @@
 #include "Files/Code/Code_Call.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Extension/Extension_Main.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/IO/GameData_Code.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/GameData_Link.h"
@@ -255,7 +256,7 @@ bool ReadTexturePages(const CChunk& chunk) {
             return GameData_Fail(chunk, "texture-page entry %u lies outside the file", i);
     }
     g_GameData.texturePageList = chunk.payload;
-    return true;
+    return TexturePages_LoadEntries(chunk);
 }
 bool Ignored(const CChunk&) {
     return true;
@@ -500,6 +501,7 @@ void GameData_Free() {
     TimeLines_Free();
     Extensions_Free();
     Language_Free();
+    Textures_FreeDataFile();
     CompiledCode_SetInfo(nullptr);
     g_HaveCompiledInfo = false;
     g_GameData.debugImage.clear();

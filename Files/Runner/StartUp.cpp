@@ -21,6 +21,7 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Graphics/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Runner.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
@@ -229,6 +230,7 @@ bool Runner_DoTheWork() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     Crc32_InitTable();
     RoomsObjects_RegisterChunkReaders();
+    Textures_RegisterChunkReaders();
     if (!LoadGameData()) {
         g_DebugConsole->Output("Failed to load the game\n");
         return false;

@@ -189,8 +189,14 @@ inline V SwapRB(V p) {
 
 // ---- AVX2 ----
 
+// clang knows no GCC target pragmas (the fuzz build uses clang): its
+// attribute pragma gives the same functions the same target.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace avx2 {
 
 using V = __m256i;
@@ -244,7 +250,11 @@ inline V SwapRB(V p) {
 #undef KK_END
 
 } // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 bool Gfx_CpuHasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");

@@ -83,7 +83,7 @@ kkfixture::TexturePageEntry Entry(int32_t page, int32_t x, int32_t y, int32_t w,
     e.y = static_cast<int16_t>(y);
     e.width = e.targetWidth = e.untrimmedWidth = static_cast<int16_t>(w);
     e.height = e.targetHeight = e.untrimmedHeight = static_cast<int16_t>(h);
-    e.texture = static_cast<int16_t>(page);
+    e.page = static_cast<int16_t>(page);
     return e;
 }
 
@@ -150,8 +150,8 @@ void AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d) {
             int32_t page = 0, x = 0, y = 0;
             Place(pages, w, h, page, x, y);
             PaintFrame(pages[static_cast<size_t>(page)], x, y, w, h, colour, f);
-            sprite.frames.push_back(static_cast<int32_t>(d.pageEntries.size()));
-            d.pageEntries.push_back(Entry(page, x, y, w, h));
+            sprite.frames.push_back(static_cast<int32_t>(d.texturePageEntries.size()));
+            d.texturePageEntries.push_back(Entry(page, x, y, w, h));
         }
         // One solid mask serves every frame: the whole frame collides.
         const size_t rowBytes = static_cast<size_t>((w + 7) / 8);
@@ -170,11 +170,11 @@ void AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d) {
                    tile, ColourOf("tile" + std::to_string(t)), t);
     kkfixture::Background tileset;
     tileset.name = "tiles_collision";
-    tileset.pageEntry = static_cast<int32_t>(d.pageEntries.size());
+    tileset.pageEntry = static_cast<int32_t>(d.texturePageEntries.size());
     tileset.tileWidth = tileset.tileHeight = tile;
     tileset.columns = columns;
     tileset.tileCount = tiles;
-    d.pageEntries.push_back(Entry(page, x0, y0, columns * tile, tiles / columns * tile));
+    d.texturePageEntries.push_back(Entry(page, x0, y0, columns * tile, tiles / columns * tile));
     d.backgrounds.push_back(tileset);
     // Fonts: one box per printable character, its cell half as wide as the
     // size and as high as the size, on a sheet sixteen cells wide.
@@ -191,8 +191,8 @@ void AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d) {
         font.size = f.size;
         font.first = f.first;
         font.last = f.last;
-        font.pageEntry = static_cast<int32_t>(d.pageEntries.size());
-        d.pageEntries.push_back(Entry(sheet, sx, sy, 16 * cellW, rows * cellH));
+        font.pageEntry = static_cast<int32_t>(d.texturePageEntries.size());
+        d.texturePageEntries.push_back(Entry(sheet, sx, sy, 16 * cellW, rows * cellH));
         for (int32_t i = 0; i < count; ++i) {
             const int32_t gx = i % 16 * cellW;
             const int32_t gy = i / 16 * cellH;
@@ -214,7 +214,7 @@ void AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d) {
         d.fonts.push_back(font);
     }
     for (const Page& p : pages)
-        d.texturePages.push_back(kkfixture::TexturePage{0, EncodePng(p.pixels, kPageSize, kPageSize)});
+        d.texturePages.push_back(kkfixture::TexturePage{EncodePng(p.pixels, kPageSize, kPageSize)});
 }
 
 std::vector<uint8_t> ToneWav(double frequency, int32_t milliseconds, int32_t sampleRate) {

@@ -1,9 +1,7 @@
 // The least each neighbouring area must do for the device's life cycle to
 // hold, until that area takes its entry points over: the console and message
-// box go to standard output and standard error; the back-buffer texture is a
-// real render target (the frame is drawn into it); the white texture gets a
-// table index; shaders and surfaces have nothing to make yet; the batch
-// texture is bound on stage 0 as it is, and no vertex format is known.
+// box go to standard output and standard error; shaders and surfaces have
+// nothing to make yet, and no vertex format is known.
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
@@ -30,15 +28,6 @@ int g_frameRate = 60;
 int g_vblanks = 1;
 bool g_windowActive = true;
 int g_maxTextureSize = 2048;
-int g_nextTexture = 0;
-
-struct BackBuffer {
-    std::shared_ptr<CGfxTexture2D> texture;
-    std::shared_ptr<CGfxRenderTargetView> view;
-    bool bound = false; // colour target 0 of the base level
-};
-BackBuffer g_back;
-
 
 } // namespace
 
@@ -83,15 +72,7 @@ bool Graphics_WindowActive() {
 void Shader_RecreatePrograms() {}
 void Shader_ReleaseDeviceObjects() {}
 void Surface_DropAll() {}
-void Texture_ResetTable() {}
-void Texture_ReleaseDeviceObjects() {}
 void VertexBuffer_ReleaseAllGPU() {}
-
-int Texture_CreateFromPixels(const uint32_t* pixels, int width, int height, int bytes) {
-    if (!pixels || width < 1 || height < 1 || bytes < width * height * 4) return -1;
-    return g_nextTexture++;
-}
-void Texture_Free(int) {}
 
 void Texture_SetMaxSizeForFeatureLevel(GfxFeatureLevel level) {
     switch (level) {
@@ -114,94 +95,7 @@ int Texture_GetMaxSize() {
     return g_maxTextureSize;
 }
 
-void Texture_BindBase(GRTexture* texture) {
-    const auto& context = GR_D3D_Context();
-    if (!context) return;
-    context->PSSetShaderResource(0, texture ? texture->view : nullptr);
-    if (texture) DeviceState_MarkSamplerStage(0);
-}
-void Texture_ResetStageBindings() {
-    const auto& context = GR_D3D_Context();
-    if (!context) return;
-    for (uint32_t stage = 0; stage < 8; ++stage)
-        context->PSSetShaderResource(stage, nullptr);
-}
-
 bool VertexFormat_Describe(uint32_t, GRVertexFormatDesc*) {
     return false;
 }
 
-void Texture_RecreateBackBuffer() {
-    g_back.texture.reset();
-    g_back.view.reset();
-    const auto& device = GR_D3D_Device();
-    if (!device) return;
-    GfxTexture2DDesc desc;
-    desc.width = static_cast<uint32_t>(std::max(Display_GetWidth(), 1));
-    desc.height = static_cast<uint32_t>(std::max(Display_GetHeight(), 1));
-    desc.format = GfxFormat::R8G8B8A8_UNorm;
-    desc.bindFlags = GFX_BIND_RENDER_TARGET | GFX_BIND_SHADER_RESOURCE;
-    if (Gfx_Failed(device->CreateTexture2D(desc, nullptr, &g_back.texture))) return;
-    if (Gfx_Failed(device->CreateRenderTargetView(g_back.texture, &g_back.view))) g_back.texture.reset();
-    if (g_back.bound && g_back.view) GR_D3D_Context()->OMSetRenderTargets(1, &g_back.view, nullptr);
-}
-
-void Texture_CreateBuiltins() {
-    Texture_RecreateBackBuffer();
-}
-
-void Texture_FreeBuiltins() {
-    g_back = BackBuffer();
-}
-
-const std::shared_ptr<CGfxTexture2D>& Texture_BackBuffer() {
-    return g_back.texture;
-}
-const std::shared_ptr<CGfxRenderTargetView>& Texture_BackBufferView() {
-    return g_back.view;
-}
-
-void Texture_PrepareFrame() {
-    if (!g_back.view) Texture_RecreateBackBuffer();
-    if (!g_back.view) return;
-    g_back.bound = true;
-    GR_D3D_Context()->OMSetRenderTargets(1, &g_back.view, nullptr);
-}
-
-int Texture_CurrentTargets(std::shared_ptr<CGfxRenderTargetView> out[4],
-                           std::shared_ptr<CGfxDepthStencilView>* depth) {
-    // The back-buffer texture has no depth buffer.
-    *depth = nullptr;
-    if (!g_back.bound || !g_back.view) return 0;
-    out[0] = g_back.view;
-    return 1;
-}
-
-std::vector<uint32_t> Texture_ReadScreenPixels(int, int, int x, int y, int width, int height) {
-    const auto& device = GR_D3D_Device();
-    const auto& context = GR_D3D_Context();
-    if (!device || !context || !g_back.texture || width < 1 || height < 1 || x < 0 || y < 0) return {};
-    const GfxTexture2DDesc& src = g_back.texture->GetDesc();
-    if (static_cast<int64_t>(x) + width > src.width || static_cast<int64_t>(y) + height > src.height)
-        return {};
-    GfxTexture2DDesc desc;
-    desc.width = static_cast<uint32_t>(width);
-    desc.height = static_cast<uint32_t>(height);
-    desc.format = src.format;
-    desc.usage = GfxUsage::Staging;
-    desc.cpuAccess = GFX_CPU_ACCESS_READ;
-    std::shared_ptr<CGfxTexture2D> staging;
-    if (Gfx_Failed(device->CreateTexture2D(desc, nullptr, &staging))) return {};
-    GfxBox box{static_cast<uint32_t>(x),         static_cast<uint32_t>(y),          0,
-               static_cast<uint32_t>(x + width), static_cast<uint32_t>(y + height), 1};
-    context->CopySubresourceRegion(staging.get(), 0, 0, 0, g_back.texture.get(), 0, &box);
-    GfxMappedSubresource mapped;
-    if (Gfx_Failed(context->Map(staging.get(), 0, GfxMap::Read, &mapped))) return {};
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int row = 0; row < height; ++row)
-        std::memcpy(&pixels[static_cast<size_t>(row) * static_cast<size_t>(width)],
-                    static_cast<const uint8_t*>(mapped.data) + static_cast<size_t>(row) * mapped.rowPitch,
-                    static_cast<size_t>(width) * 4);
-    context->Unmap(staging.get(), 0);
-    return pixels;
-}

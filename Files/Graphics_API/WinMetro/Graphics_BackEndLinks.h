@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Files/Runner/Timing.h"
+#include "Files/Graphics_API/WinMetro/TexturesM.h"
 #include "Host/Graphics/GfxDevice.h"
 
 #include <cstdint>
@@ -49,12 +50,7 @@ void DeviceState_MarkAllForSending();
 void DeviceState_ReleaseAll();
 // Marks the sampler of a stage for sending: a texture was bound there.
 void DeviceState_MarkSamplerStage(int stage);
-// The GPU texture record the batch draws with; the texture area adds its
-// bookkeeping (device generation, size, owner).
-struct GRTexture {
-    std::shared_ptr<CGfxTexture2D> texture;
-    std::shared_ptr<CGfxShaderResourceView> view;
-};
+// The texture object the batch draws with (TexturesM).
 // Binds the batch texture on stage 0 (null unbinds it), and the reset of
 // every stage's binding.
 void Texture_BindBase(GRTexture* texture);
@@ -97,6 +93,7 @@ void Texture_RecreateBackBuffer();
 void Texture_FreeBuiltins();
 const std::shared_ptr<CGfxTexture2D>& Texture_BackBuffer();
 const std::shared_ptr<CGfxRenderTargetView>& Texture_BackBufferView();
+GRTexture* Texture_BackBufferObject();
 // Frame preparation: the back-buffer texture becomes colour target 0.
 void Texture_PrepareFrame();
 // Colour targets of the current render-target level (null = none bound) and
