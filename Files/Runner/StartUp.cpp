@@ -25,6 +25,7 @@
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/IO/IO_Window.h"
 #include "Files/IO/LoadGame.h"
+#include "Files/Javascript/JS_Runtime.h"
 #include "Files/Networking/Network_Runner.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Room/Layer_Main.h"
@@ -88,6 +89,14 @@ void LayerFamily_Register() {
 
 // The families register themselves here as they arrive; the labels and
 // their order are fixed.
+// The platform-service registrar ends with the object runtime's hooks, so
+// they take the last indices of its family; until that registrar is here
+// they are registered at its place, before the layer family.
+void RegisterTaviFamily() {
+    JS_RegisterHooks();
+    LayerFamily_Register();
+}
+
 const BuiltinFamily kFamilies[] = {
     {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
     {"Graphic..", Graphics_RegisterBuiltins}, {"Action..", nullptr}, {"File..", nullptr},
@@ -95,7 +104,7 @@ const BuiltinFamily kFamilies[] = {
     {"Particle..", nullptr}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", nullptr},
     {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
-    {"Tavi..", LayerFamily_Register},
+    {"Tavi..", RegisterTaviFamily},
 };
 
 void SetPendingRoom(int32_t room) {
