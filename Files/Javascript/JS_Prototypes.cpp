@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Files/Code/Code_Call.h"
+#include "Files/Code/Code_Variable.h"
 #include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Runtime.h"
 #include "Platform/ScriptObjects/GarbageCollector.h"
@@ -39,8 +40,16 @@ KKObjectBase* NewPrototype(const char* className, KKObjectBase* parent) {
     return p;
 }
 
+// Binds through the name's id for this owner: the global object may number
+// its names apart from every other object.
 void Bind(KKObjectBase* owner, const char* name, KKObjectBase* object, uint32_t flags) {
-    if (owner != nullptr) owner->AddObject(name, object, flags);
+    if (owner == nullptr || !owner->IsExtensible()) return;
+    ScriptValue* cell = owner->GetSlot(VarName_GlobalId(owner, name));
+    ScriptValue_Free(cell);
+    cell->obj = object;
+    cell->kind = VALUE_OBJECT;
+    cell->flags = flags;
+    GC_WriteBarrier(owner, object);
 }
 
 template <const char* Name, KKObjectBase* JS_Prototypes::*Reference>
