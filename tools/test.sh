@@ -43,6 +43,20 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   build/fuzz/tests/fuzz/fuzz_dstextform -max_total_time=60 -max_len=4096 -print_final_stats=1 \
   -artifact_prefix=build/fuzz/ "$corpus"
 
+# The object runtime's text-to-number reading: a few number texts made here,
+# 30 seconds.
+cmake --build build/fuzz -j "$jobs" --target fuzz_jsnumber
+corpus=build/fuzz/corpus/jsnumber
+mkdir -p "$corpus"
+printf '%s' ' 12 ' > "$corpus/spaces"
+printf '%s' '0xFFFFFFFF' > "$corpus/hex"
+printf '%s' '-1.5e-300' > "$corpus/exponent"
+printf '%s' '-Infinity' > "$corpus/infinity"
+printf '\xe3\x80\x80.5\xe2\x80\xa8' > "$corpus/unicode"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  build/fuzz/tests/fuzz/fuzz_jsnumber -max_total_time=30 -max_len=256 -print_final_stats=1 \
+  -artifact_prefix=build/fuzz/ "$corpus"
+
 # The image decoders: seeds written by the tests' encoders, 30 seconds each.
 cmake --build build/fuzz -j "$jobs" --target fuzz_png fuzz_jpeg fuzz_gif image_seeds
 build/fuzz/tests/fuzz/image_seeds build/fuzz/corpus/images
