@@ -10,6 +10,9 @@
 namespace {
 
 ScriptValue g_literal;
+// The global object this test's load made (the collector keeps a stale one
+// from earlier tests until a load makes a new one).
+KKObjectBase* g_global = nullptr;
 
 // Shaped as compiled game code makes an array literal [1, "two", 3].
 void vsl_Object_oMaker_Create_0(CInstance* self, CInstance* other) {
@@ -28,9 +31,11 @@ protected:
         DataFileTest::SetUp();
         ObjectsTest_ResetRuntime();
         VarName_InstallForObjects();
-        GameData_Runtime().globalObject = [] { return GC_GlobalObject(); };
+        g_global = nullptr;
+        GameData_Runtime().globalObject = [] { return g_global; };
         GameData_Runtime().createGlobalObject = [](bool on, int32_t globals, int32_t instances) {
             GC_Load(on, globals, instances);
+            g_global = GC_GlobalObject();
         };
         GameData_Runtime().initPrototypes = JS_InitPrototypes;
         GameData_SetBuiltinRegistration([] { JS_RegisterHooks(); });
@@ -40,6 +45,7 @@ protected:
         JS_ResetExceptions();
         JS_Protos() = JS_Prototypes{};
         ObjectsTest_ResetRuntime();
+        g_global = nullptr;
         DataFileTest::TearDown();
     }
 };
@@ -67,7 +73,8 @@ TEST_F(JsLoadedGame, ArrayLiteralThroughTheHookResolvedAtLoad) {
     EXPECT_EQ(row.elements[2].real, 3);
 
     // The header's reader made the library on the collector's global object.
-    EXPECT_EQ(JS_GlobalObject(), GC_GlobalObject());
+    EXPECT_EQ(JS_GlobalObject(), g_global);
+    EXPECT_EQ(g_global, GC_GlobalObject());
     ASSERT_NE(JS_Protos().typeErrorPrototype, nullptr);
     ScriptValue ctor;
     JS_GetProperty(GC_GlobalObject(), &ctor, "TypeError");
