@@ -134,6 +134,9 @@ void JS_InitPrototypes() {
     };
     for (Initialiser init : kOrder)
         if (init != nullptr) init();
+    // From here struct "dispose" members and accessor cells of the scope
+    // chain work through this runtime.
+    JS_InstallRuntimeHooks();
     // The global object holds the library's references under hidden ids, so
     // the collector keeps every prototype alive while the game runs.
     KKObjectBase* const held[] = {

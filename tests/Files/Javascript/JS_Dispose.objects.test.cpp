@@ -27,8 +27,7 @@ protected:
         VarName_InstallForObjects();
         GC_SetThreadedFreeing(false);
         GC_Load(true, 32, 32);
-        JS_InitPrototypes();
-        JS_InstallRuntimeHooks();
+        JS_InitPrototypes(); // also installs the collector's dispose hook
         g_disposed.clear();
     }
 };

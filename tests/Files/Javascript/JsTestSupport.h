@@ -22,7 +22,6 @@ protected:
         CallsTest::SetUp();
         JS_ResetExceptions();
         JS_InitPrototypes();
-        JS_InstallRuntimeHooks();
         JS_RegisterHooks();
         // An exception no frame catches is a runtime error; captured here so
         // tests can look at the pending value (see UncaughtReport).
