@@ -93,6 +93,7 @@ void BM_LoadGameSizedDataFile(benchmark::State& state) {
         GameData_Runtime().createGlobalObject = [](bool, int32_t, int32_t) {
             g_Global = reinterpret_cast<KKObjectBase*>(g_GlobalStorage);
         };
+        GameData_Runtime().initPrototypes = nullptr;
         g_GameData.image = Game().image;
         CompiledCode_SetInfo(&info);
         bool ok = GameData_ReadHeaderChunks() && GameData_ProcessChunks();

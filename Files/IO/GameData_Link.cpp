@@ -5,6 +5,7 @@
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Extension/Extension_Main.h"
+#include "Files/Javascript/JS_Runtime.h"
 #include "Files/Object/Object_Manager.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Class.h"
@@ -22,7 +23,7 @@ void DefaultCreateGlobalObject(bool collectorOn, int32_t globals, int32_t instan
     GC_Load(collectorOn, globals, instances);
 }
 
-GameDataRuntime g_Runtime{DefaultGlobalObject, DefaultCreateGlobalObject};
+GameDataRuntime g_Runtime{DefaultGlobalObject, DefaultCreateGlobalObject, JS_InitPrototypes};
 
 } // namespace
 
@@ -31,7 +32,7 @@ GameDataRuntime& GameData_Runtime() {
 }
 
 void GameData_ResetRuntime() {
-    g_Runtime = GameDataRuntime{DefaultGlobalObject, DefaultCreateGlobalObject};
+    g_Runtime = GameDataRuntime{DefaultGlobalObject, DefaultCreateGlobalObject, JS_InitPrototypes};
 }
 
 void GameData_InstallNameFinders() {

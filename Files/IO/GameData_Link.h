@@ -20,6 +20,10 @@ struct GameDataRuntime {
     // Makes it (max(globals, instances) slots); with the collector on it is
     // a root and the collector thread starts.
     void (*createGlobalObject)(bool collectorOn, int32_t globals, int32_t instances);
+    // Makes the object runtime's prototype library on the global object;
+    // the header chunk's reader calls it on every load. Null: none is made
+    // (a loader hooked to a stand-in global object).
+    void (*initPrototypes)();
 };
 
 GameDataRuntime& GameData_Runtime();

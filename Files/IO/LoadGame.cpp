@@ -222,6 +222,7 @@ bool ReadHeader2(const CChunk& chunk) {
     if (chunk.tag != ChunkTag("GEN8")) g_GameHeader.compatibilityLevel = 700;
     if (!Header_Load(chunk, g_CommandLine.inAWindow)) return false;
     SyncGameData();
+    if (GameData_Runtime().initPrototypes != nullptr) GameData_Runtime().initPrototypes();
     return true;
 }
 bool ReadCode2(const CChunk& chunk) {

@@ -29,6 +29,7 @@
 #include "Files/IO/Gamepad_Class.h"
 #include "Files/IO/IO_Window.h"
 #include "Files/IO/LoadGame.h"
+#include "Files/Javascript/JS_Runtime.h"
 #include "Files/Networking/Network_Runner.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Room/Layer_Main.h"
@@ -92,6 +93,14 @@ void LayerFamily_Register() {
 
 // The families register themselves here as they arrive; the labels and
 // their order are fixed.
+// The platform-service registrar ends with the object runtime's hooks, so
+// they take the last indices of its family; until that registrar is here
+// they are registered at its place, before the layer family.
+void RegisterTaviFamily() {
+    JS_RegisterHooks();
+    LayerFamily_Register();
+}
+
 const BuiltinFamily kFamilies[] = {
     {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
     {"Graphic..", Graphics_RegisterBuiltins}, {"Action..", nullptr}, {"File..", FileFamily_Register},
@@ -99,7 +108,7 @@ const BuiltinFamily kFamilies[] = {
     {"Particle..", nullptr}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", Gamepad_RegisterBuiltins},
     {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
-    {"Tavi..", LayerFamily_Register},
+    {"Tavi..", RegisterTaviFamily},
 };
 
 void SetPendingRoom(int32_t room) {

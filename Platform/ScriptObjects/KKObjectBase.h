@@ -46,9 +46,11 @@ class CScript;
 
 // Property hooks of the object runtime; it gives them their meaning.
 using ObjectGetOwnPropertyHook = void (*)(KKObjectBase* object, ScriptValue* outCell, const char* name);
-using ObjectDeletePropertyHook = bool (*)(KKObjectBase* object, const char* name, bool strict);
-using ObjectDefineOwnPropertyHook = bool (*)(KKObjectBase* object, const char* name, ScriptValue* value,
-                                             bool strict);
+// Delete writes a bool to out; define answers 0 refused, 1 done, 2 refused
+// and the caller must throw.
+using ObjectDeletePropertyHook = void (*)(KKObjectBase* object, ScriptValue* out, const char* name, bool strict);
+using ObjectDefineOwnPropertyHook = int (*)(KKObjectBase* object, const char* name, ScriptValue* cell,
+                                            bool throwFlag);
 
 // Variable names to slot ids (the variable-name tables implement this).
 class IVariableNames {

@@ -70,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GameData_Runtime().createGlobalObject = [](bool, int32_t, int32_t) {
         g_Global = reinterpret_cast<KKObjectBase*>(g_GlobalStorage);
     };
+    GameData_Runtime().initPrototypes = nullptr;
     g_GameData = GameDataState();
     g_GameData.image.assign(data, data + size);
     g_Runner.gameFilePath = "fuzz.win";

@@ -101,6 +101,8 @@ protected:
         GameData_Runtime().createGlobalObject = [](bool, int32_t, int32_t) {
             Global() = reinterpret_cast<KKObjectBase*>(globalStorage);
         };
+        // The stand-in cannot carry the object runtime's library.
+        GameData_Runtime().initPrototypes = nullptr;
         RegistrationCount() = 0;
         GameData_SetBuiltinRegistration([] { ++RegistrationCount(); });
         // The room order is checked against the rooms the file holds.

@@ -1,0 +1,218 @@
+// Set-up of the prototype library: the built-in function object pattern,
+// the creation order of the prototypes, and the seven error kinds with
+// Error.prototype.toString.
+//
+// The library's initialisers fill the slots of the creation order; where a
+// library part is not there yet its slot makes only the prototype object the
+// rest of the runtime links to, so objects made before it still get their
+// chains.
+#include <string>
+
+#include "Files/Code/Code_Call.h"
+#include "Files/Code/Code_Variable.h"
+#include "Files/Javascript/JS_Internal.h"
+#include "Files/Javascript/JS_Runtime.h"
+#include "Platform/ScriptObjects/GarbageCollector.h"
+
+namespace {
+
+JS_Prototypes g_protos;
+
+// Hidden ids of the global object under which the library's references are
+// held (below the two hidden cells every object may have).
+constexpr int32_t kHeldReferenceBase = -100;
+
+constexpr uint32_t kMethodFlags = JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
+
+void SetDefaultHooks(KKObjectBase* object) {
+    object->getOwnProperty = JS_DefaultGetOwnProperty;
+    object->deleteProperty = JS_DefaultDeleteProperty;
+    object->defineOwnProperty = JS_DefaultDefineOwnProperty;
+}
+
+// A prototype object: a plain object re-classed and re-linked.
+KKObjectBase* NewPrototype(const char* className, KKObjectBase* parent) {
+    ScriptValue value;
+    KKObjectBase* p = JS_NewPlainObject(&value);
+    p->className = className;
+    JS_SetPrototypeOf(p, parent);
+    p->flags |= OBJECT_FLAG_EXTENSIBLE;
+    return p;
+}
+
+// Binds through the name's id for this owner: the global object may number
+// its names apart from every other object.
+void Bind(KKObjectBase* owner, const char* name, KKObjectBase* object, uint32_t flags) {
+    if (owner == nullptr || !owner->IsExtensible()) return;
+    ScriptValue* cell = owner->GetSlot(VarName_GlobalId(owner, name));
+    ScriptValue_Free(cell);
+    cell->obj = object;
+    cell->kind = VALUE_OBJECT;
+    cell->flags = flags;
+    GC_WriteBarrier(owner, object);
+}
+
+template <const char* Name, KKObjectBase* JS_Prototypes::*Reference>
+void ErrorConstructor(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args) {
+    JS_NewError(Name, g_protos.*Reference, result, self, other, argc, args);
+}
+
+constexpr char kError[] = "Error";
+constexpr char kEvalError[] = "EvalError";
+constexpr char kRangeError[] = "RangeError";
+constexpr char kReferenceError[] = "ReferenceError";
+constexpr char kSyntaxError[] = "SyntaxError";
+constexpr char kTypeError[] = "TypeError";
+constexpr char kURIError[] = "URIError";
+
+} // namespace
+
+JS_Prototypes& JS_Protos() {
+    return g_protos;
+}
+
+KKObjectBase* JS_GlobalObject() {
+    return g_protos.global;
+}
+
+CScriptRef* JS_NewNativeFunction(JS_NativeRoutine routine, int32_t length, ConstructRoutine construct) {
+    ScriptValue value;
+    ScriptValue_MakeMethodObject(&value);
+    auto* f = static_cast<CScriptRef*>(value.obj);
+    JS_SetPrototypeOf(f, g_protos.functionPrototype);
+    f->flags |= OBJECT_FLAG_EXTENSIBLE;
+    f->className = "Function";
+    SetDefaultHooks(f);
+    f->nativeCall = routine;
+    f->hasInstance = JS_HasInstanceRoutine;
+    f->construct = construct;
+    f->AddInt("length", length, 0);
+    return f;
+}
+
+// --- the creation order ---------------------------------------------------------------
+
+void JS_InitFunctionPrototype() {
+    ScriptValue value;
+    ScriptValue_MakeMethodObject(&value);
+    auto* f = static_cast<CScriptRef*>(value.obj);
+    f->className = "[[Function]]";
+    f->flags |= OBJECT_FLAG_EXTENSIBLE;
+    SetDefaultHooks(f);
+    f->nativeCall = JS_EmptyFunction;
+    g_protos.functionPrototype = f;
+}
+
+void JS_InitGlobalObject() {
+    g_protos.global = GC_GlobalObject();
+    if (g_protos.global != nullptr && g_protos.global->getOwnProperty == nullptr) SetDefaultHooks(g_protos.global);
+}
+
+void JS_InitObjectPrototype() {
+    g_protos.objectPrototype = NewPrototype("[[Object]]", nullptr);
+    JS_SetPrototypeOf(g_protos.functionPrototype, g_protos.objectPrototype);
+    if (g_protos.global != nullptr) JS_SetPrototypeOf(g_protos.global, g_protos.objectPrototype);
+}
+
+void JS_InitArrayPrototype() {
+    g_protos.arrayPrototype = NewPrototype("[[Array]]", g_protos.objectPrototype);
+}
+
+void JS_InitBooleanPrototype() {
+    g_protos.booleanPrototype = NewPrototype("Boolean", g_protos.objectPrototype);
+}
+
+void JS_InitPrototypes() {
+    g_protos = JS_Prototypes{};
+    using Initialiser = void (*)();
+    // Function, global object, Object, Array, String, Math, Boolean, error
+    // kinds, Number, Date, RegExp, JSON.
+    const Initialiser kOrder[] = {
+        JS_InitFunctionPrototype, JS_InitGlobalObject, JS_InitObjectPrototype, JS_InitArrayPrototype,
+        nullptr,                  nullptr,             JS_InitBooleanPrototype, JS_InitErrorKinds,
+        nullptr,                  nullptr,             nullptr,                 nullptr,
+    };
+    for (Initialiser init : kOrder)
+        if (init != nullptr) init();
+    // From here struct "dispose" members and accessor cells of the scope
+    // chain work through this runtime.
+    JS_InstallRuntimeHooks();
+    // The global object holds the library's references under hidden ids, so
+    // the collector keeps every prototype alive while the game runs.
+    KKObjectBase* const held[] = {
+        g_protos.functionPrototype,      g_protos.objectPrototype,         g_protos.arrayPrototype,
+        g_protos.booleanPrototype,       g_protos.numberPrototype,         g_protos.stringPrototype,
+        g_protos.errorPrototype,         g_protos.evalErrorPrototype,      g_protos.rangeErrorPrototype,
+        g_protos.referenceErrorPrototype, g_protos.syntaxErrorPrototype,   g_protos.typeErrorPrototype,
+        g_protos.uriErrorPrototype,
+    };
+    if (g_protos.global == nullptr) return;
+    for (int32_t i = 0; i < static_cast<int32_t>(sizeof held / sizeof held[0]); ++i)
+        if (held[i] != nullptr) JS_SetHiddenObject(g_protos.global, static_cast<HiddenSlot>(kHeldReferenceBase - i), held[i], 0);
+}
+
+// --- error kinds -------------------------------------------------------------------------
+
+KKObjectBase* JS_MakeErrorKind(const char* name, JS_NativeRoutine routine, KKObjectBase** outReference,
+                               KKObjectBase* parent) {
+    ScriptValue value;
+    KKObjectBase* p = JS_NewPlainObject(&value);
+    *outReference = p;
+    p->className = "[[Error]]";
+    JS_SetPrototypeOf(p, parent);
+    p->flags |= OBJECT_FLAG_EXTENSIBLE;
+    p->AddString("name", name, kMethodFlags);
+    p->AddString("message", "", kMethodFlags);
+    Bind(p, "toString", JS_NewNativeFunction(JS_ErrorToString, 0), kMethodFlags);
+    CScriptRef* constructor = JS_NewNativeFunction(routine, 0, routine);
+    Bind(p, "constructor", constructor, 0);
+    JS_SetHiddenObject(constructor, HIDDEN_SLOT_PROTOTYPE, p, kMethodFlags);
+    return constructor;
+}
+
+void JS_InitErrorKinds() {
+    struct Kind {
+        const char* name;
+        JS_NativeRoutine routine;
+        KKObjectBase** reference;
+    };
+    const Kind kinds[] = {
+        {kError, ErrorConstructor<kError, &JS_Prototypes::errorPrototype>, &g_protos.errorPrototype},
+        {kEvalError, ErrorConstructor<kEvalError, &JS_Prototypes::evalErrorPrototype>, &g_protos.evalErrorPrototype},
+        {kRangeError, ErrorConstructor<kRangeError, &JS_Prototypes::rangeErrorPrototype>,
+         &g_protos.rangeErrorPrototype},
+        {kReferenceError, ErrorConstructor<kReferenceError, &JS_Prototypes::referenceErrorPrototype>,
+         &g_protos.referenceErrorPrototype},
+        {kSyntaxError, ErrorConstructor<kSyntaxError, &JS_Prototypes::syntaxErrorPrototype>,
+         &g_protos.syntaxErrorPrototype},
+        {kTypeError, ErrorConstructor<kTypeError, &JS_Prototypes::typeErrorPrototype>, &g_protos.typeErrorPrototype},
+        {kURIError, ErrorConstructor<kURIError, &JS_Prototypes::uriErrorPrototype>, &g_protos.uriErrorPrototype},
+    };
+    KKObjectBase* constructors[7] = {};
+    for (int i = 0; i < 7; ++i) {
+        KKObjectBase* parent = i == 0 ? g_protos.objectPrototype : g_protos.errorPrototype;
+        constructors[i] = JS_MakeErrorKind(kinds[i].name, kinds[i].routine, kinds[i].reference, parent);
+    }
+    for (int i = 0; i < 7; ++i)
+        Bind(g_protos.global, kinds[i].name, constructors[i], 0);
+}
+
+void JS_ErrorToString(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int, ScriptValue*) {
+    if (!JS_ClassIs(self, "Error")) {
+        JS_ThrowTypeError("NoMessage");
+        return;
+    }
+    auto text = [self](const char* property) {
+        ScriptValue value, converted;
+        JS_GetProperty(self, &value, property);
+        if (JS_IsUnset(&value)) ScriptValue_SetUndefined(&value);
+        F_JS_ToString(&converted, &value);
+        const char* t = ScriptValue_GetText(&converted);
+        return std::string(t != nullptr ? t : "");
+    };
+    const std::string name = text("name");
+    const std::string message = text("message");
+    if (name.empty()) ScriptValue_SetString(result, message.c_str());
+    else if (message.empty()) ScriptValue_SetString(result, name.c_str());
+    else ScriptValue_SetString(result, (name + ": " + message).c_str());
+}
