@@ -244,13 +244,16 @@ void Window_MapToRoom(int32_t x, int32_t y, int32_t* outX, int32_t* outY) {
     int32_t left, top, right, bottom;
     Window_GetDisplayRect(&left, &top, &right, &bottom);
     const float ox = static_cast<float>(left), oy = static_cast<float>(top);
-    if (room == nullptr) {
+    const float spanX = ww - 2 * ox, spanY = wh - 2 * oy;
+    // Without a room, or before the window has an area to scale from, the
+    // position is only moved by the display rectangle.
+    if (room == nullptr || spanX <= 0.0f || spanY <= 0.0f) {
         *outX = static_cast<int32_t>(static_cast<float>(x) - ox);
         *outY = static_cast<int32_t>(static_cast<float>(y) - oy);
         return;
     }
-    *outX = static_cast<int32_t>((static_cast<float>(x) - ox) * static_cast<float>(room->width) / (ww - 2 * ox));
-    *outY = static_cast<int32_t>((static_cast<float>(y) - oy) * static_cast<float>(room->height) / (wh - 2 * oy));
+    *outX = static_cast<int32_t>((static_cast<float>(x) - ox) * static_cast<float>(room->width) / spanX);
+    *outY = static_cast<int32_t>((static_cast<float>(y) - oy) * static_cast<float>(room->height) / spanY);
 }
 
 int32_t Window_ViewAtPosition(int32_t x, int32_t y) {
