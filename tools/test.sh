@@ -68,3 +68,11 @@ printf '[sound]\r\nmaster_gain=0.5\r\n; c\n[keyconfig]\nk = "v" # x\n' > build/f
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   build/fuzz/tests/fuzz/fuzz_ini -max_total_time=60 -max_len=4096 -print_final_stats=1 \
   -artifact_prefix=build/fuzz/ build/fuzz/corpus/ini
+
+# JSON decoding: a seed of nested maps and lists written here, 60 seconds.
+cmake --build build/fuzz -j "$jobs" --target fuzz_json
+mkdir -p build/fuzz/corpus/json
+printf '{ "a": [1, 2.5, "x", null, true, { "b": [] }], "c": "\\u00e9" }' > build/fuzz/corpus/json/seed.json
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  build/fuzz/tests/fuzz/fuzz_json -max_total_time=60 -max_len=4096 -print_final_stats=1 \
+  -artifact_prefix=build/fuzz/ build/fuzz/corpus/json

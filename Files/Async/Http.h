@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "Files/Function/Function_Args.h"
+
 // Every frame before the queue step: ended workers give their entries
 // status 7, and a waiting request takes a freed worker.
 void Http_ReapThreads();
@@ -14,6 +16,11 @@ void Http_DetachWorkers();
 int32_t Http_WorkerCount();
 // Blocks until every worker has ended (tests and shutdown).
 void Http_JoinAll();
-// http_get, http_get_file, http_post_string, http_request and the two
-// cross-origin built-ins.
-void Http_RegisterBuiltins();
+
+// The file family registers these in its order.
+KK_BUILTIN(F_http_post_string);
+KK_BUILTIN(F_http_get);
+KK_BUILTIN(F_http_get_file);
+KK_BUILTIN(F_http_request);
+KK_BUILTIN(F_http_get_request_crossorigin);
+KK_BUILTIN(F_http_set_request_crossorigin);
