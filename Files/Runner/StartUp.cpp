@@ -12,6 +12,7 @@
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Resource.h"
@@ -76,9 +77,10 @@ struct BuiltinFamily {
 };
 
 // The miscellaneous family: of it, so far, the call-stack listing of the
-// script runtime.
+// script runtime and the date built-ins.
 void MiscFamily_Register() {
     Builtin_Register("debug_get_callstack", F_DebugGetCallstack, 0);
+    Date_RegisterBuiltins();
 }
 
 // The layer area plugs into rooms, room start and the step as it registers
