@@ -103,6 +103,10 @@ void Async_PostDSMapEventWithBuffer(int32_t map, int32_t buffer, int32_t subtype
     entry->status = ASYNC_DONE;
 }
 
+HttpReqContext* Async_Head() {
+    return g_head;
+}
+
 void Async_Unlink(HttpReqContext* entry) {
     std::lock_guard<std::recursive_mutex> lock(Async_Mutex());
     for (HttpReqContext** link = &g_head; *link != nullptr; link = &(*link)->next) {

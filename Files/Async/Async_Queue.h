@@ -72,6 +72,8 @@ int32_t Async_PeekNextId();
 void Async_PostDSMapEvent(int32_t map, int32_t subtype);
 void Async_PostDSMapEventWithBuffer(int32_t map, int32_t buffer, int32_t subtype);
 
+// The list's first entry (the caller holds HttpMutex).
+HttpReqContext* Async_Head();
 // Unlinks the entry (under HttpMutex) without an event; the caller deletes it.
 void Async_Unlink(HttpReqContext* entry);
 
