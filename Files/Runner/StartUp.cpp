@@ -13,6 +13,7 @@
 #include "Files/Extension/Extension_Runner.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_Date.h"
+#include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Resource.h"
@@ -76,11 +77,15 @@ struct BuiltinFamily {
     void (*registerFamily)();
 };
 
-// The miscellaneous family: of it, so far, the call-stack listing of the
-// script runtime and the date built-ins.
+// The miscellaneous family in its order; of the names other areas own,
+// so far the call-stack listing of the script runtime.
 void MiscFamily_Register() {
+    MiscFunctions_RegisterOwn();
     Builtin_Register("debug_get_callstack", F_DebugGetCallstack, 0);
+    MiscFunctions_RegisterSpeedAndAlarms();
+    MiscFunctions_RegisterVariables();
     Date_RegisterBuiltins();
+    MiscFunctions_RegisterSpeed();
 }
 
 // The layer area plugs into rooms, room start and the step as it registers
