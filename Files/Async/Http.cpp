@@ -46,7 +46,9 @@ struct Worker {
     bool detached = false;
 };
 
-Worker g_workers[kMaxWorkers];
+// Never destroyed: a worker still running when the process ends is left to
+// it, where destroying its thread object would end the process.
+Worker* const g_workers = new Worker[kMaxWorkers];
 int32_t g_workerCount = 0;
 bool g_httpUsed = false;
 
@@ -65,6 +67,8 @@ public:
         const size_t colon = line.find(": ");
         if (colon == std::string::npos) return;
         // The first of two equal names is kept: the map refuses the second.
+        // The index is read under the lock: a detached entry gives its map up.
+        DsMutexGuard guard(DsMutex());
         DsMap_AddKeyString(m_entry->headerMap, line.substr(0, colon).c_str(), line.c_str() + colon + 2);
     }
     void OnHeadersDone(int64_t contentLength) override {
@@ -273,8 +277,14 @@ void Http_DetachWorkers() {
     std::lock_guard<std::recursive_mutex> lock(Async_Mutex());
     for (int32_t i = 0; i < g_workerCount; ++i) {
         if (g_workers[i].detached) continue;
-        Async_Unlink(g_workers[i].entry);
+        HttpEntry* entry = g_workers[i].entry;
+        Async_Unlink(entry);
         g_workers[i].detached = true;
+        // Map indices are reused by the next game; the worker must not write
+        // into one of its maps.
+        DsMutexGuard guard(DsMutex());
+        if (DsMap_Get(entry->headerMap) != nullptr) DsMap_Destroy(entry->headerMap);
+        entry->headerMap = -1;
     }
 }
 

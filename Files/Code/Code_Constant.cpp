@@ -212,7 +212,6 @@ void AddEvents() {
 
 void AddSystem() {
     Pairs({{"ty_real", 0}, {"ty_string", 1}, {"dll_cdecl", 0}, {"dll_stdcall", 1}});
-    Pairs({{"timezone_local", 0}, {"timezone_utc", 1}});
     Pairs({{"fa_readonly", 1},
            {"fa_hidden", 2},
            {"fa_sysfile", 4},

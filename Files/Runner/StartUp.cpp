@@ -40,6 +40,7 @@
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/PrepareGame.h"
 #include "Files/Function/Function_Math.h"
+#include "Files/Async/Async_Queue.h"
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Base/Crc32.h"
@@ -296,6 +297,7 @@ void Runner_EndInputAndSound() {
 
 void Runner_Shutdown() {
     Gestures_End();
+    Async_Clear();
     DataStructures_End();
     PlatformServices_End();
     Network_End();
