@@ -29,6 +29,7 @@
 #include "Files/Support/Support_DS_Map.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
+#include "support/FilesTestSupport.h"
 
 using builtintest::CallReal;
 using valuetest::Real;
@@ -202,9 +203,10 @@ public:
     std::string lines;
 };
 
-class Http : public ::testing::Test {
+class Http : public filestest::FilePlaces {
 protected:
     void SetUp() override {
+        FilePlaces::SetUp();
         if (Builtin_FindByName("http_get") < 0) FileFamily_Register();
         g_events.clear();
         Async_SetEventSink(Record);
@@ -219,6 +221,7 @@ protected:
         Async_SetEventSink(nullptr);
         g_ReleaseConsole = m_savedConsole;
         DS_FreeAll();
+        FilePlaces::TearDown();
     }
     // Runs frames until the finished events number n (or ten seconds pass).
     void FramesUntil(size_t finished) {
@@ -334,6 +337,16 @@ TEST_F(Http, AClosedPortIsAFailureWithStatusMinusOneAndItsError) {
     EXPECT_EQ(e.fields.at("http_status"), "0") << "no server answered";
     std::lock_guard<std::mutex> lock(m_console.mutex);
     EXPECT_NE(m_console.lines.find("HttpError:InternetConnect: "), std::string::npos) << m_console.lines;
+}
+
+TEST_F(Http, AFileDownloadLandsInTheSaveFolderWithItsFolderMade) {
+    CallReal("http_get_file", {Str(m_server.Url("/dup").c_str()), Str("downloads/page.txt")});
+    FramesUntil(1);
+    ASSERT_EQ(Finished().size(), 1u);
+    const Event e = Finished()[0];
+    EXPECT_EQ(e.fields.at("status"), "0");
+    EXPECT_EQ(filestest::ReadAll(Save("downloads/page.txt")), "ok");
+    EXPECT_NE(e.fields.at("result").find("downloads/page.txt"), std::string::npos) << e.fields.at("result");
 }
 
 TEST_F(Http, UrlsWithoutAnHttpSchemeAreRefused) {
