@@ -1,12 +1,13 @@
 // The registration table of the file family, in its fixed order.
 //
-// The HTTP and JSON names of the family belong to their own areas and are
-// registered there when those arrive; the order of the names below is
-// otherwise the family's own.
+// The HTTP and JSON names of the family belong to their own areas; their
+// places in the order are the family's.
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_FileInternal.h"
 
+#include "Files/Async/Http.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_Json.h"
 
 namespace {
 
@@ -82,6 +83,14 @@ const FileFamilyEntry kFileFamily[] = {
     {"ini_section_exists", F_ini_section_exists, 1},
     {"ini_key_delete", F_ini_key_delete, 2},
     {"ini_section_delete", F_ini_section_delete, 1},
+    {"http_post_string", F_http_post_string, 2},
+    {"http_get", F_http_get, 1},
+    {"http_get_file", F_http_get_file, 2},
+    {"http_request", F_http_request, 4},
+    {"http_get_request_crossorigin", F_http_get_request_crossorigin, 0},
+    {"http_set_request_crossorigin", F_http_set_request_crossorigin, 1},
+    {"json_encode", F_json_encode, 1},
+    {"json_decode", F_json_decode, 1},
     {"zip_unzip", F_zip_unzip, 2},
     {"load_csv", F_load_csv, 1},
 };

@@ -5,6 +5,8 @@
 // never visited by that pass, whichever list it was put on.
 #include "Files/Object/Object_Passes.h"
 
+#include "Files/Async/Async_Queue.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -297,6 +299,7 @@ AsyncHooks& Async_Hooks() {
 
 void Async_ProcessQueue() {
     if (g_asyncHooks.drain != nullptr) g_asyncHooks.drain();
+    Async_Step();
 }
 
 void Async_PerformEvent(int32_t subtype) {

@@ -47,8 +47,8 @@ struct ViewShape {
 // view is not shown.
 ViewShape Event_ViewShape(int32_t view);
 
-// The asynchronous request layer hands finished requests over here once per
-// step. It is not present yet: the drain only runs what is installed.
+// The asynchronous event step: what the platform installs here (its
+// cross-thread call queue) runs first, then the request list is drained.
 struct AsyncHooks {
     // Drains the platform's cross-thread call queue and the finished
     // requests, delivering their events through Async_PerformEvent.

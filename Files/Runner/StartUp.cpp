@@ -12,6 +12,8 @@
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Function/Function_Date.h"
+#include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Resource.h"
@@ -41,6 +43,7 @@
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/PrepareGame.h"
 #include "Files/Function/Function_Math.h"
+#include "Files/Async/Async_Queue.h"
 #include "Files/Base/Common.h"
 #include "Files/Base/Console.h"
 #include "Files/Base/Crc32.h"
@@ -78,10 +81,15 @@ struct BuiltinFamily {
     void (*registerFamily)();
 };
 
-// The miscellaneous family: of it, so far, the call-stack listing of the
-// script runtime.
+// The miscellaneous family in its order; of the names other areas own,
+// so far the call-stack listing of the script runtime.
 void MiscFamily_Register() {
+    MiscFunctions_RegisterOwn();
     Builtin_Register("debug_get_callstack", F_DebugGetCallstack, 0);
+    MiscFunctions_RegisterSpeedAndAlarms();
+    MiscFunctions_RegisterVariables();
+    Date_RegisterBuiltins();
+    MiscFunctions_RegisterSpeed();
 }
 
 // The layer area plugs into rooms, room start and the step as it registers
@@ -301,6 +309,7 @@ void Runner_EndInputAndSound() {
 
 void Runner_Shutdown() {
     Gestures_End();
+    Async_Clear();
     DataStructures_End();
     PlatformServices_End();
     Network_End();

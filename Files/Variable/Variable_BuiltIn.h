@@ -160,7 +160,8 @@ public:
     virtual int32_t EventType() { return 0; }
     virtual int32_t EventNumber() { return 0; }
     virtual int32_t EventObject() { return 0; }
-    virtual int32_t AsyncLoad() { return -1; }
+    // The map of the asynchronous event being delivered, -1 outside one.
+    virtual int32_t AsyncLoad();
     // The current gesture event's map (the input layer's, Files/IO).
     virtual int32_t EventData();
 

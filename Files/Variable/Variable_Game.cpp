@@ -8,6 +8,7 @@
 // in a separator; a value that is not a string is never taken as a text.
 #include <cstring>
 
+#include "Files/Function/Function_Date.h"
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Args.h"
 #include "Files/Code/Code_Error.h"
@@ -87,8 +88,7 @@ void CDefaultGameVariables::SetCaption(int32_t which, const char* text) {
 }
 
 void IGameVariables::CurrentTm(std::tm* out) {
-    std::time_t now = std::time(nullptr);
-    localtime_r(&now, out);
+    Date_CurrentTm(out);
 }
 
 void BuiltinVar_SetGameVariables(IGameVariables* game) {

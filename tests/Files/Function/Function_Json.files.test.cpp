@@ -1,0 +1,153 @@
+// JSON text to and from maps: the number printing, nested maps and lists,
+// the lenient wrapping of text that is not an object, and bad text (broken,
+// nested past the parser's limit, out-of-range numbers, invalid UTF-8)
+// giving -1 or a clear value and never a crash.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_DS_Registry.h"
+#include "Files/Function/Function_Data_Structures.h"
+#include "Files/Function/Function_File.h"
+#include "Files/Function/Function_Json.h"
+#include "Files/Support/Support_DS_List.h"
+#include "Files/Support/Support_DS_Map.h"
+#include "support/BuiltinTestSupport.h"
+#include "support/ConversionTestSupport.h"
+
+using builtintest::CallReal;
+using builtintest::CallText;
+using valuetest::Real;
+using valuetest::Str;
+
+namespace {
+
+class Json : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Builtin_FindByName("json_encode") < 0) FileFamily_Register();
+        if (Builtin_FindByName("ds_map_create") < 0) DS_RegisterBuiltins();
+    }
+    void TearDown() override { DS_FreeAll(); }
+};
+
+const ScriptValue* Member(int32_t map, const char* key) {
+    CDS_Map* m = DsMap_Get(map);
+    if (m == nullptr) return nullptr;
+    ScriptValue k;
+    ScriptValue_SetString(&k, key);
+    DsMapEntry* e = m->Find(k);
+    ScriptValue_Free(&k);
+    return e != nullptr ? &e->value : nullptr;
+}
+
+std::string TextOf(const ScriptValue* v) {
+    return v != nullptr && v->Kind() == VALUE_STRING && v->str != nullptr ? v->str->text : "<not a string>";
+}
+
+int32_t Decode(const std::string& text) {
+    return static_cast<int32_t>(CallReal("json_decode", {Str(text.c_str())}));
+}
+
+} // namespace
+
+TEST_F(Json, EncodeWritesRealsWithSixDecimalsAndInt64sAsTheirLow32Bits) {
+    const int32_t map = DsMap_CreateEmpty();
+    DsMap_AddReal(map, "r", 1);
+    DsMap_AddString(map, "s", "abc");
+    DsMap_AddInt64(map, "big", int64_t{1} << 32);
+    const std::string text = CallText("json_encode", {Real(map)});
+    EXPECT_NE(text.find("\"r\": 1.000000"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"s\": \"abc\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"big\": 0"), std::string::npos) << text;
+    for (double bad : {-1.0, 1000.0})
+        EXPECT_EQ(CallText("json_encode", {Real(bad)}), "");
+}
+
+TEST_F(Json, NestedMapsAndListsSurviveARoundTrip) {
+    const int32_t map = DsMap_CreateEmpty();
+    const int32_t list = DsList_Create();
+    DsList_AddInt64(list, 7);
+    const int32_t inner = DsMap_CreateEmpty();
+    DsMap_AddString(inner, "name", "x");
+    DsList_AddMap(list, inner);
+    DsMap_AddList(map, "items", list);
+    const std::string text = CallText("json_encode", {Real(map)});
+    EXPECT_NE(text.find("\"items\": [ 7, { \"name\": \"x\" } ]"), std::string::npos) << text;
+
+    const int32_t back = Decode(text);
+    ASSERT_GE(back, 0);
+    const ScriptValue* items = Member(back, "items");
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(items->kind & DS_MARK_LIST);
+    CDS_List* l = DS_Lists().Get(static_cast<int32_t>(items->real));
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->Size(), 2);
+    EXPECT_EQ(l->GetValue(0)->real, 7);
+    ASSERT_TRUE(l->GetValue(1)->kind & DS_MARK_MAP);
+    EXPECT_EQ(TextOf(Member(static_cast<int32_t>(l->GetValue(1)->real), "name")), "x");
+}
+
+TEST_F(Json, DecodeWrapsWhatIsNotAnObjectAndSkipsNullMembers) {
+    const int32_t object = Decode("\xEF\xBB\xBF { \"a\": true, \"n\": null, \"s\": \"t\" } ");
+    ASSERT_GE(object, 0);
+    EXPECT_EQ(Member(object, "a")->real, 1);
+    EXPECT_EQ(Member(object, "n"), nullptr);
+    EXPECT_EQ(TextOf(Member(object, "s")), "t");
+
+    const int32_t array = Decode("[1, null]");
+    ASSERT_GE(array, 0);
+    ASSERT_TRUE(Member(array, "default")->kind & DS_MARK_LIST);
+    CDS_List* l = DS_Lists().Get(static_cast<int32_t>(Member(array, "default")->real));
+    EXPECT_EQ(l->GetValue(1)->Kind(), VALUE_UNDEFINED);
+
+    EXPECT_EQ(TextOf(Member(Decode("hello"), "default")), "hello");
+    const int32_t number = static_cast<int32_t>(CallReal("json_decode", {Real(5)}));
+    EXPECT_EQ(TextOf(Member(number, "default")), "5.00");
+}
+
+TEST_F(Json, BadTextGivesMinusOneAndCreatesNothing) {
+    const int32_t before = DS_CountMaps();
+    EXPECT_EQ(Decode("say \"hi"), -1);
+    EXPECT_EQ(Decode("{ \"a\": }"), -1);
+    EXPECT_EQ(Decode(std::string(100000, '[') + std::string(100000, ']')), -1);
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "{\"a\":";
+    deep += "1" + std::string(100000, '}');
+    EXPECT_EQ(Decode(deep), -1);
+    EXPECT_EQ(DS_CountMaps(), before);
+    // Text without quotes that fails as JSON is taken as one string member.
+    const std::string braces = std::string(100000, '{') + std::string(100000, '}');
+    EXPECT_EQ(TextOf(Member(Decode(braces), "default")), braces);
+}
+
+TEST_F(Json, OutOfRangeNumbersAndInvalidUtf8AreClearValues) {
+    const int32_t map = Decode("{ \"big\": 1e999, \"neg\": -1e999, \"int\": 123456789012345678901234567890 }");
+    ASSERT_GE(map, 0);
+    EXPECT_TRUE(std::isinf(Member(map, "big")->real));
+    EXPECT_TRUE(std::isinf(Member(map, "neg")->real));
+    EXPECT_GT(Member(map, "int")->real, 9e18);
+    // Strings are bytes to the runtime: invalid UTF-8 is kept as it came.
+    const int32_t bytes = Decode("{ \"s\": \"a\xFF\xC3\" }");
+    if (bytes >= 0) {
+        EXPECT_EQ(TextOf(Member(bytes, "s")), "a\xFF\xC3");
+    }
+}
+
+TEST_F(Json, AMapHoldingItselfIsWrittenWithoutEndlessRecursion) {
+    const int32_t map = DsMap_CreateEmpty();
+    ScriptValue self;
+    ScriptValue_SetReal(&self, map);
+    self.kind |= DS_MARK_MAP;
+    ScriptValue key;
+    ScriptValue_SetString(&key, "me");
+    DsMap_Get(map)->Add(key, self);
+    const std::string text = CallText("json_encode", {Real(map)});
+    EXPECT_NE(text.find("null"), std::string::npos);
+    // Unmark before freeing so the map is not destroyed from inside itself.
+    DsMap_Get(map)->Find(key)->value.kind &= ~DS_MARK_MAP;
+    ScriptValue_Free(&key);
+}
