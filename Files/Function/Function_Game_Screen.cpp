@@ -16,24 +16,10 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "Files/Support/LoadSave.h"
 #include "Win32/WinMain.h"
 
 namespace {
-
-// Relative, without a drive letter, never climbing out with "..".
-bool SafeImageName(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
-    if (name.size() > 1 && name[1] == ':') return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        if (end == start) return false; // an empty component: "a//b" or a trailing separator
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 // libpng reports errors by long jump; nothing on this frame needs a
 // destructor between png_create_write_struct and the end of the write.
@@ -95,7 +81,7 @@ bool Screen_SaveToFile(const char* name) {
         return false;
     }
     std::string relative = name;
-    if (!SafeImageName(relative)) {
+    if (!LoadSave_IsPlainRelativeName(relative)) {
         Error_Report(("Refusing to save screen outside the save area: " + relative).c_str(), false);
         return false;
     }

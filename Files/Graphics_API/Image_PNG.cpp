@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "Files/Base/Console.h"
+#include "Files/Support/LoadSave.h"
 #include "Win32/WinMain.h"
 
 namespace {
@@ -183,20 +184,6 @@ bool EncodeStages(png_structp png, png_infop info, const uint8_t* pixels, int32_
     return true;
 }
 
-// Relative, without a drive letter, never climbing out with "..".
-bool StaysInSaveArea(const std::string& name) {
-    if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
-    if (name.size() > 1 && name[1] == ':') return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        if (end == start) return false;
-        if (name.compare(start, end - start, "..") == 0) return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -288,7 +275,7 @@ bool PNG_WriteFile(const std::string& path, const uint8_t* pixels, int32_t width
 bool write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32_t height) {
     if (name == nullptr) return false;
     std::string relative = name;
-    if (!StaysInSaveArea(relative)) return false;
+    if (!LoadSave_IsPlainRelativeName(relative)) return false;
     for (char& c : relative)
         if (c == '\\') c = '/';
     return PNG_WriteFile(GetSavePrePend() + relative, pixels, width, height);

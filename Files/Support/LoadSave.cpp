@@ -521,3 +521,17 @@ int LoadSave_ReadReal(LoadSaveFile* file, double& out) {
     file->position += consumed;
     return consumed;
 }
+
+bool LoadSave_IsPlainRelativeName(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
+    if (name.size() > 1 && name[1] == ':') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        if (end == start) return false; // an empty component: "a//b" or a trailing separator
+        if (name.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}

@@ -33,6 +33,10 @@ enum class Whitelist { Bundle, Save };
 // Whether the path (already a full path) is allowed by the list. A prefix
 // entry allows its folder and everything below it; an exact entry that one
 // file.
+// A name relative to a folder that cannot leave it: no leading separator or
+// drive letter, no empty component and no "..".
+bool LoadSave_IsPlainRelativeName(const std::string& name);
+
 bool LoadSave_IsWhitelisted(Whitelist list, const char* path);
 bool LoadSave_IsWhitelistedPrefix(Whitelist list, const char* path);
 void LoadSave_AddToWhitelist(Whitelist list, const char* path, bool prefix);
