@@ -174,12 +174,7 @@ void CDS_List::Shuffle() {
 }
 
 std::string CDS_List::WriteToString() const {
-    CMemoryStream stream(0);
-    stream.WriteInt32(kDsListVersions.written);
-    stream.WriteInt32(m_count);
-    for (int32_t i = 0; i < m_count; ++i)
-        DS_WriteValue(stream, m_items[i]);
-    return DS_StreamText(stream);
+    return DS_WriteCountedValues(kDsListVersions.written, m_items, m_count);
 }
 
 bool CDS_List::ReadFromString(const char* text, bool legacy) {
@@ -187,17 +182,12 @@ bool CDS_List::ReadFromString(const char* text, bool legacy) {
     if (!reader.ReadVersion(kDsListVersions, legacy)) return false;
     // The values are read aside first, so a damaged text leaves the list
     // as it was.
-    int32_t n = 0;
     std::vector<ScriptValue> values;
-    if (reader.ReadCount(&n)) {
-        values.resize(static_cast<size_t>(n));
-        for (int32_t i = 0; i < n && !reader.Damaged(); ++i)
-            reader.ReadValue(&values[static_cast<size_t>(i)]);
-    }
-    if (reader.Damaged()) {
+    if (!DS_ReadCountedValues(reader, &values)) {
         g_DebugConsole->Output("ds_list_read: the text's counts do not fit its length; list unchanged\n");
         return false;
     }
+    const int32_t n = static_cast<int32_t>(values.size());
     Clear();
     GrowTo(n);
     m_capacity = n;

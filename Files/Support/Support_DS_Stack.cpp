@@ -58,29 +58,19 @@ void CDS_Stack::Assign(const CDS_Stack* source) {
 }
 
 std::string CDS_Stack::WriteToString() const {
-    CMemoryStream stream(0);
-    stream.WriteInt32(kDsStackVersions.written);
-    stream.WriteInt32(m_count);
-    for (int32_t i = 0; i < m_count; ++i)
-        DS_WriteValue(stream, m_storage[i]);
-    return DS_StreamText(stream);
+    return DS_WriteCountedValues(kDsStackVersions.written, m_storage, m_count);
 }
 
 bool CDS_Stack::ReadFromString(const char* text, bool legacy) {
     DsTextReader reader(text);
     if (!reader.ReadVersion(kDsStackVersions, legacy)) return false;
     // Read aside first: a damaged text leaves the stack as it was.
-    int32_t n = 0;
     std::vector<ScriptValue> values;
-    if (reader.ReadCount(&n)) {
-        values.resize(static_cast<size_t>(n));
-        for (int32_t i = 0; i < n && !reader.Damaged(); ++i)
-            reader.ReadValue(&values[static_cast<size_t>(i)]);
-    }
-    if (reader.Damaged()) {
+    if (!DS_ReadCountedValues(reader, &values)) {
         g_DebugConsole->Output("ds_stack_read: the text's counts do not fit its length; stack unchanged\n");
         return false;
     }
+    const int32_t n = static_cast<int32_t>(values.size());
     Drop();
     m_storage = DsSlots_New(n);
     m_capacity = n;

@@ -65,6 +65,25 @@ std::string DS_StreamText(const CMemoryStream& stream) {
     return result;
 }
 
+std::string DS_WriteCountedValues(int32_t version, const ScriptValue* values, int32_t count) {
+    CMemoryStream stream(0);
+    stream.WriteInt32(version);
+    stream.WriteInt32(count);
+    for (int32_t i = 0; i < count; ++i)
+        DS_WriteValue(stream, values[i]);
+    return DS_StreamText(stream);
+}
+
+bool DS_ReadCountedValues(DsTextReader& reader, std::vector<ScriptValue>* values) {
+    int32_t n = 0;
+    if (reader.ReadCount(&n)) {
+        values->resize(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n && !reader.Damaged(); ++i)
+            reader.ReadValue(&(*values)[static_cast<size_t>(i)]);
+    }
+    return !reader.Damaged();
+}
+
 DsTextReader::DsTextReader(const char* text) {
     m_stream.FromHexString(text);
     m_budget = m_stream.GetCapacity() + kDsCountAllowance;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Files/Code/ScriptValue.h"
 #include "Files/Support/Support_MemoryStream.h"
@@ -49,6 +50,15 @@ void DS_WriteValue(CMemoryStream& stream, const ScriptValue& value);
 
 // The whole text of a stream written from the start.
 std::string DS_StreamText(const CMemoryStream& stream);
+
+class DsTextReader;
+
+// The text of a structure that is a version, a count and its values in
+// order (lists and stacks).
+std::string DS_WriteCountedValues(int32_t version, const ScriptValue* values, int32_t count);
+// Reads the count and the values of such a text aside, so that a damaged
+// text changes nothing: false when the counts do not fit the text.
+bool DS_ReadCountedValues(DsTextReader& reader, std::vector<ScriptValue>* values);
 
 // One read of a structure's body.
 class DsTextReader {
