@@ -99,6 +99,7 @@ GameHarness::GameHarness() {
 
 GameHarness::~GameHarness() {
     if (m_game) EndGame();
+    else ReleasePads(true);
     RunningRooms_Clear();
     Run_SetRoom(nullptr);
     Room_ClearOrder();

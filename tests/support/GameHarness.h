@@ -152,6 +152,9 @@ private:
     // The runner's order: input ends before the game's data is freed, the
     // graphics device after it.
     void EndInput();
+    // Hands the pad slots back to the host (and frees the harness's own
+    // pads when nothing else will).
+    void ReleasePads(bool freeDevices);
     void EndGraphics();
 
     std::vector<KeyHold> m_keyHolds;

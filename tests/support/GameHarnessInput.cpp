@@ -104,21 +104,27 @@ void GameHarness::StartGraphicsAndInput() {
     IO_Init();
 }
 
-void GameHarness::EndInput() {
+void GameHarness::ReleasePads(bool freeDevices) {
     for (int32_t slot = 0; slot < kPadSlots; ++slot) {
         HostXPad_SetStandIn(slot, nullptr);
         g_padScripted[slot] = false;
     }
     if (IO_PollHooks().pollGamepads == PollScriptedPads) IO_PollHooks().pollGamepads = g_savedPoll;
-    const bool tableFreed = IO_PollHooks().shutdownGamepads != nullptr;
-    IO_End();
-    if (m_padsOwned && !tableFreed) {
+    if (m_padsOwned && freeDevices) {
         for (int32_t slot = 0; slot < kPadSlots; ++slot) {
             delete Gamepad_Device(slot);
             Gamepad_SetDevice(slot, nullptr);
         }
         Gamepad_SetCount(0);
     }
+    m_padsOwned = false;
+}
+
+void GameHarness::EndInput() {
+    // The gamepad family's shutdown, when registered, frees the slots' pads.
+    const bool tableFreed = IO_PollHooks().shutdownGamepads != nullptr;
+    ReleasePads(!tableFreed);
+    IO_End();
     IO_Clear();
 }
 
