@@ -15,6 +15,12 @@ namespace {
 bool g_Started = false;
 SDL_GameController* g_Users[HOST_XPAD_USERS] = {};
 SDL_Joystick* g_System[2] = {};
+bool g_StandInSet[HOST_XPAD_USERS] = {};
+HostXPadState g_StandIn[HOST_XPAD_USERS];
+
+bool StandIn(int user) {
+    return user >= 0 && user < HOST_XPAD_USERS && g_StandInSet[user];
+}
 
 // SDL's quit may have run under us (the window layer ends SDL as a whole);
 // then the handles are gone already and must only be forgotten.
@@ -116,7 +122,18 @@ void HostXPad_Refresh() {
     }
 }
 
+void HostXPad_SetStandIn(int user, const HostXPadState* state) {
+    if (user < 0 || user >= HOST_XPAD_USERS) return;
+    g_StandInSet[user] = state != nullptr;
+    g_StandIn[user] = state != nullptr ? *state : HostXPadState{};
+}
+
 uint32_t HostXPad_GetState(int user, HostXPadState* state) {
+    if (StandIn(user)) {
+        if (!state) return HOST_XPAD_NOT_CONNECTED;
+        *state = g_StandIn[user];
+        return HOST_XPAD_OK;
+    }
     SDL_GameController* pad = UserPad(user);
     if (!pad || !state) return HOST_XPAD_NOT_CONNECTED;
     static const struct {
@@ -153,6 +170,11 @@ uint32_t HostXPad_GetState(int user, HostXPadState* state) {
 }
 
 uint32_t HostXPad_GetSubtype(int user, uint8_t* subtype) {
+    if (StandIn(user)) {
+        if (!subtype) return HOST_XPAD_NOT_CONNECTED;
+        *subtype = 1;
+        return HOST_XPAD_OK;
+    }
     SDL_GameController* pad = UserPad(user);
     if (!pad || !subtype) return HOST_XPAD_NOT_CONNECTED;
     switch (SDL_JoystickGetType(SDL_GameControllerGetJoystick(pad))) {
@@ -169,6 +191,7 @@ uint32_t HostXPad_GetSubtype(int user, uint8_t* subtype) {
 }
 
 uint32_t HostXPad_SetState(int user, uint16_t leftMotor, uint16_t rightMotor) {
+    if (StandIn(user)) return HOST_XPAD_OK;
     SDL_GameController* pad = UserPad(user);
     if (!pad) return HOST_XPAD_NOT_CONNECTED;
     // The levels hold until the next send, which comes every frame; the

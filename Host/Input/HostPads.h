@@ -67,6 +67,11 @@ uint32_t HostXPad_GetState(int user, HostXPadState* state);
 // flight stick, 5 dance pad, 6 guitar, 8 drum kit, 19 arcade pad).
 uint32_t HostXPad_GetSubtype(int user, uint8_t* subtype);
 uint32_t HostXPad_SetState(int user, uint16_t leftMotor, uint16_t rightMotor);
+// A stand-in for the controller at a user index (tests that script pad
+// input): while set, the index reads as a connected standard gamepad with
+// this state and ignores rumble, whatever the host has attached. Null
+// hands the index back to the host. The state is copied.
+void HostXPad_SetStandIn(int user, const HostXPadState* state);
 
 // --- plain joysticks -------------------------------------------------------------
 constexpr int HOST_JOY_AXES = 8;

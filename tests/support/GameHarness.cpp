@@ -11,6 +11,9 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Variable.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "Files/IO/IO_Main.h"
+#include "Files/IO/IO_Window.h"
 #include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Lists.h"
@@ -20,6 +23,7 @@
 #include "Files/Room/Room_World.h"
 #include "Files/Run/Run_Deferred.h"
 #include "Files/Run/GameStep.h"
+#include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/StartUp.h"
 #include "Files/Runner/Timing.h"
@@ -87,10 +91,15 @@ GameHarness::GameHarness() {
     Objects_Init();
     g_PendingRoom = ROOM_NONE;
     Instance_SetLastId(100000);
+    // Scripted keys reach the game as the window's own messages do.
+    IO_Clear();
+    IO_ResetKeyMap();
+    IO_Reset();
 }
 
 GameHarness::~GameHarness() {
     if (m_game) EndGame();
+    else ReleasePads(true);
     RunningRooms_Clear();
     Run_SetRoom(nullptr);
     Room_ClearOrder();
@@ -212,7 +221,10 @@ void GameHarness::Start() {
 
 bool GameHarness::Frame() {
     Timing_AdvanceVirtualClock(kFrameMicroseconds);
+    InjectInput();
+    if (m_graphics) GR_StartFrame();
     Runner_GameStep();
+    if (m_graphics) GR_EndFrame(g_PendingRoom < 0 && g_GameState.drawEnabled);
     ++m_frames;
     const bool goOn = Runner_ActOnPendingRoom();
     if (m_game) CheckRuntimeErrors();

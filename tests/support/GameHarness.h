@@ -23,6 +23,19 @@
 //   game.Frames(120);
 //   EXPECT_EQ(game.InstancesOf("on_game").size(), 1u);
 //
+// Input is scripted per frame and goes the way the window's messages and
+// the host's pads go, so the frame's input update turns it into pressed,
+// held and released as it would for a player:
+//
+//   game.HoldKey(vk_right, 10, 40);   // frames 10..40
+//   game.PressKey('Z');               // the next frame only
+//   HostXPadState pad;
+//   pad.buttons = HOST_XPAD_A;
+//   game.HoldPad(0, pad, 5, 5);
+//
+// A game started by LoadGame draws head-less into memory; CaptureFrame
+// hands back the last presented frame.
+//
 // Must stay true: every test gets fresh runtime tables; everything the
 // harness made is freed by its destructor, in the order the runner frees it.
 #pragma once
@@ -34,6 +47,7 @@
 
 #include "Files/Code/ScriptValue.h"
 #include "Files/Room/Room_Class.h"
+#include "Host/Input/HostPads.h"
 
 class CInstance;
 
@@ -100,7 +114,55 @@ public:
     ScriptValue GetGlobal(const char* variable, int32_t index = -1);
     void SetGlobal(const char* variable, const ScriptValue& value, int32_t index = -1);
 
+    // --- input, per frame ----------------------------------------------------------
+    // Frames are numbered from 0 in the order they run (FrameCount() is the
+    // number of the next one). A key is a virtual-key code as the window
+    // reports it; it goes down before frame `from`'s input update and comes
+    // up before frame to + 1's. Holds of one key may overlap.
+    void HoldKey(int32_t key, int32_t from, int32_t to);
+    // Down in the next frame only.
+    void PressKey(int32_t key) { HoldKey(key, m_frames, m_frames); }
+    // From its first hold on, pad slot 0..3 is a connected standard gamepad
+    // standing in for the host's controller; it reads `state` in frames
+    // from..to (buttons of overlapping holds add up, the later hold's
+    // triggers and sticks win) and nothing held outside them.
+    void HoldPad(int32_t slot, const HostXPadState& state, int32_t from, int32_t to);
+
+    // --- the picture (LoadGame only) ------------------------------------------------
+    struct Capture {
+        int32_t width = 0;
+        int32_t height = 0;
+        std::vector<uint8_t> rgba; // rows from the top, 4 bytes a pixel
+    };
+    // The last presented frame; empty before the first present.
+    Capture CaptureFrame() const;
+
 private:
+    struct KeyHold {
+        int32_t key, from, to;
+    };
+    struct PadHold {
+        int32_t slot;
+        HostXPadState state;
+        int32_t from, to;
+    };
+    // Posts the frame's key changes and sets the pads' stand-ins.
+    void InjectInput();
+    void StartGraphicsAndInput();
+    // The runner's order: input ends before the game's data is freed, the
+    // graphics device after it.
+    void EndInput();
+    // Hands the pad slots back to the host (and frees the harness's own
+    // pads when nothing else will).
+    void ReleasePads(bool freeDevices);
+    void EndGraphics();
+
+    std::vector<KeyHold> m_keyHolds;
+    std::vector<PadHold> m_padHolds;
+    uint8_t m_keysDown[256] = {};
+    bool m_padsOwned = false;
+    bool m_graphics = false;
+
     void CheckRuntimeErrors();
     void EndGame();
 

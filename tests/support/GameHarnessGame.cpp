@@ -122,6 +122,7 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
             return false;
         };
         if (!RunnerLoadGame() || !GameData_ReadHeaderChunks()) return refused();
+        StartGraphicsAndInput();
         RoomsObjects_RegisterChunkReaders();
         if (!LoadGameData()) return refused();
         if (!PrepareGame()) {
@@ -146,7 +147,9 @@ void GameHarness::CheckRuntimeErrors() {
 }
 
 void GameHarness::EndGame() {
+    EndInput();
     GameData_Free();
+    EndGraphics();
     GameData_SetBuiltinRegistration(Runner_RegisterBuiltinFamilies);
     GameData_ResetRuntime();
     CompiledCode_SetObjectNames(nullptr, 0);

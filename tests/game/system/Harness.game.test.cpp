@@ -1,0 +1,121 @@
+// The game harness's scripted input and captured frame on the generated
+// game: keys and pads reach the built-ins game code calls in the frames they
+// were scripted for, with their edges; a frame of the boot room is captured
+// at the window's size.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "Files/Code/Code_Function.h"
+#include "Files/IO/LoadGame.h"
+#include "Files/Room/Room_Class.h"
+#include "Files/Room/Room_Main.h"
+#include "Files/Room/Room_Runner.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+constexpr int32_t kVkRight = 39;
+constexpr int32_t kGpFace1 = 32769;
+constexpr int32_t kGpFace2 = 32770;
+constexpr int32_t kGpAxisLH = 32785;
+
+// A built-in called as game code calls it, between frames (the frame's
+// input stays current until the next frame's update).
+double Call(const char* name, std::initializer_list<double> values) {
+    const int32_t index = Builtin_FindByName(name);
+    EXPECT_GE(index, 0) << name;
+    std::vector<ScriptValue> args(values.size());
+    std::vector<ScriptValue*> pointers;
+    size_t i = 0;
+    for (double v : values) {
+        ScriptValue_SetReal(&args[i], v);
+        pointers.push_back(&args[i++]);
+    }
+    ScriptValue result;
+    if (index >= 0)
+        Builtin_CallByIndex(nullptr, nullptr, result, static_cast<int>(args.size()), index, pointers.data());
+    return result.Kind() == VALUE_REAL ? result.real : -1.0;
+}
+
+TEST(GameHarnessInput, ScriptedKeysAreHeldPressedAndReleasedInTheirFrames) {
+    GameHarness game;
+    ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+    game.HoldKey(kVkRight, 2, 4);
+    struct Expect {
+        double right, rightPressed, rightReleased, z, zPressed, zReleased, any;
+    };
+    // 'Z' is pressed for frame 3 alone, while right is held.
+    const Expect table[] = {
+        {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 1}, {1, 0, 0, 1, 1, 0, 1},
+        {1, 0, 0, 0, 0, 1, 1}, {0, 0, 1, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0},
+    };
+    for (int32_t frame = 0; frame < 7; ++frame) {
+        if (frame == 3) game.PressKey('Z');
+        ASSERT_EQ(game.FrameCount(), frame);
+        game.Frame();
+        const Expect& e = table[frame];
+        EXPECT_EQ(Call("keyboard_check", {kVkRight}), e.right) << "frame " << frame;
+        EXPECT_EQ(Call("keyboard_check_pressed", {kVkRight}), e.rightPressed) << "frame " << frame;
+        EXPECT_EQ(Call("keyboard_check_released", {kVkRight}), e.rightReleased) << "frame " << frame;
+        EXPECT_EQ(Call("keyboard_check", {'Z'}), e.z) << "frame " << frame;
+        EXPECT_EQ(Call("keyboard_check_pressed", {'Z'}), e.zPressed) << "frame " << frame;
+        EXPECT_EQ(Call("keyboard_check_released", {'Z'}), e.zReleased) << "frame " << frame;
+        EXPECT_EQ(Call("keyboard_check", {1}), e.any) << "any key, frame " << frame;
+    }
+    EXPECT_TRUE(game.RuntimeErrors().empty());
+}
+
+TEST(GameHarnessInput, ScriptedPadsReachTheGamepadChecksInTheirFrames) {
+    GameHarness game;
+    ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+    HostXPadState a;
+    a.buttons = HOST_XPAD_A;
+    a.thumbLX = 16384;
+    HostXPadState b;
+    b.buttons = HOST_XPAD_B;
+    game.HoldPad(1, a, 1, 2);
+    game.HoldPad(1, b, 2, 2);
+    struct Expect {
+        double face1, face1Pressed, face1Released, face2, axis;
+    };
+    // Frame 2 holds both buttons, and the later hold's centred stick.
+    const Expect table[] = {
+        {0, 0, 0, 0, 0}, {1, 1, 0, 0, 0.5}, {1, 0, 0, 1, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 0, 0},
+    };
+    for (int32_t frame = 0; frame < 5; ++frame) {
+        game.Frame();
+        const Expect& e = table[frame];
+        EXPECT_EQ(Call("gamepad_is_connected", {1}), 1.0) << "frame " << frame;
+        EXPECT_EQ(Call("gamepad_button_check", {1, kGpFace1}), e.face1) << "frame " << frame;
+        EXPECT_EQ(Call("gamepad_button_check_pressed", {1, kGpFace1}), e.face1Pressed) << "frame " << frame;
+        EXPECT_EQ(Call("gamepad_button_check_released", {1, kGpFace1}), e.face1Released) << "frame " << frame;
+        EXPECT_EQ(Call("gamepad_button_check", {1, kGpFace2}), e.face2) << "frame " << frame;
+        EXPECT_DOUBLE_EQ(Call("gamepad_axis_value", {1, kGpAxisLH}), e.axis) << "frame " << frame;
+        EXPECT_EQ(Call("gamepad_button_check", {0, kGpFace1}), 0.0) << "an unscripted slot, frame " << frame;
+    }
+}
+
+TEST(GameHarnessCapture, ABootRoomFrameIsCapturedAtTheWindowSizeInTheRoomsColour) {
+    GameHarness game;
+    ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+    EXPECT_TRUE(game.CaptureFrame().rgba.empty()) << "nothing presented yet";
+    ASSERT_EQ(Room_Current(), 0);
+    game.Frame();
+    ASSERT_EQ(Room_Current(), 0) << "still the boot room";
+    const GameHarness::Capture frame = game.CaptureFrame();
+    ASSERT_EQ(frame.width, g_GameData.windowWidth);
+    ASSERT_EQ(frame.height, g_GameData.windowHeight);
+    ASSERT_EQ(frame.rgba.size(), static_cast<size_t>(frame.width) * frame.height * 4);
+    // Room colours are 0xBBGGRR.
+    const auto colour = static_cast<uint32_t>(Room_Resource(0)->colour);
+    const uint8_t rgb[3] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
+                            static_cast<uint8_t>(colour >> 16)};
+    size_t off = 0;
+    for (size_t i = 0; i < frame.rgba.size(); i += 4)
+        if (frame.rgba[i] != rgb[0] || frame.rgba[i + 1] != rgb[1] || frame.rgba[i + 2] != rgb[2]) ++off;
+    EXPECT_EQ(off, 0u) << "pixels not in the room's colour";
+}
+
+} // namespace
