@@ -1,6 +1,7 @@
 // The gamepad built-ins: the script interface to the slot table. A slot
 // outside the table is never an error; the built-in leaves the result it has
 // set by then.
+#include "Files/Async/Async_Queue.h"
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
@@ -241,6 +242,13 @@ bool WindowActive() {
 
 } // namespace
 
+// The asynchronous system event's subtype.
+constexpr int32_t kAsyncSystemEvent = 75;
+
+void Gamepad_InstallSystemEvents() {
+    Gamepad_Hooks().postSystemEvent = [](int32_t map) { Async_PostDSMapEvent(map, kAsyncSystemEvent); };
+}
+
 void Gamepad_RegisterBuiltins() {
     for (const auto& b : kBuiltins) Builtin_Register(b.name, b.callback, b.argc);
     // Once per process: a restart keeps the list and the host layer.
@@ -254,6 +262,7 @@ void Gamepad_RegisterBuiltins() {
     IO_PollHooks().pollGamepads = Gamepad_PollAll;
     IO_PollHooks().shutdownGamepads = Gamepad_Shutdown;
     Window_MappingHooks().devicesChanged = Gamepad_DevicesChanged;
+    Gamepad_InstallSystemEvents();
     if (!Gamepad_Hooks().windowActive) Gamepad_Hooks().windowActive = WindowActive;
 }
 

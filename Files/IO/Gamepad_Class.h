@@ -117,6 +117,9 @@ GamepadHooks& Gamepad_Hooks();
 // the main window's creation (the pool before the window, the back ends
 // after it).
 void Gamepad_RegisterBuiltins();
+// Pads that come and go reach the game as asynchronous system events (done
+// by the registration).
+void Gamepad_InstallSystemEvents();
 void Gamepad_BeforeWindow();
 void Gamepad_AfterWindow();
 void Gamepad_EndRun();

@@ -1,5 +1,6 @@
 // The gamepad slots: value rules, code translation, mapping strings, and
 // both back ends driven by SDL virtual joysticks (no hardware, no display).
+#include "Files/Async/Async_Queue.h"
 #include "Files/Code/Code_Args.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/IO/Gamepad_Backends.h"
@@ -496,3 +497,29 @@ TEST_F(VirtualPads, SystemJoystickBuiltinsAndEvents) {
 }
 
 } // namespace
+
+// A pad's connection change is an asynchronous system event (75) whose map
+// is the game's async_load while the event runs.
+TEST(GamepadEvents, ConnectionChangesAreAsynchronousSystemEvents) {
+    static std::vector<int32_t> subtypes;
+    subtypes.clear();
+    g_Events.clear();
+    Gamepad_InstallSystemEvents();
+    Async_SetEventSink([](int32_t subtype, int32_t map) {
+        subtypes.push_back(subtype);
+        const CDS_Map* m = DsMap_Get(map);
+        for (const DsMapEntry* entry = m->FindFirst(); entry; entry = m->FindNext(entry->key))
+            if (Arg_GetString(&entry->key, 0) == std::string("event_type"))
+                g_Events.push_back(PadEvent{Arg_GetString(&entry->value, 0), -2});
+    });
+    const int32_t map = DsMap_CreateEmpty();
+    DsMap_AddString(map, "event_type", "gamepad discovered");
+    Gamepad_Hooks().postSystemEvent(map);
+    Async_Step();
+    Async_SetEventSink(nullptr);
+    Gamepad_Hooks().postSystemEvent = nullptr;
+    EXPECT_EQ(subtypes, std::vector<int32_t>{75});
+    ASSERT_EQ(g_Events.size(), 1u);
+    EXPECT_EQ(g_Events[0].type, "gamepad discovered");
+    EXPECT_FALSE(DsMap_Get(map)) << "the map goes with its event";
+}
