@@ -277,12 +277,12 @@ TEST_F(InputWindow, RecordingHooksSeeAndReplaceTheFrame) {
     hooks.writeFrame = [](const InputState& s) { g_Recorded = s; };
     Send(WM_KEYDOWN, 'R', 1);
     IO_Update();
-    EXPECT_TRUE(g_Recorded.keyPressed['R']);
+    EXPECT_TRUE(g_Recorded.keyPressed[int{'R'}]);
     hooks.writeFrame = nullptr;
     hooks.playing = [] { return g_Playing; };
     hooks.readFrame = [](InputState& s) {
         std::memcpy(s.keyDown, g_Recorded.keyDown, sizeof s.keyDown);
-        s.keyPressed['P'] = 1;
+        s.keyPressed[int{'P'}] = 1;
     };
     g_Playing = true;
     Send(WM_KEYDOWN, 'T', 1);
