@@ -269,7 +269,7 @@ TEST(Animation, HalfSpeedOverFourFramesWrapsOnceWithOneAnimationEnd) {
         game.Log("animationend@" + std::to_string(game.FrameCount() + 1) + ":" +
                  std::to_string(self->imageIndex));
     });
-    game.On(o, kStep, 1, [&game](CInstance* self, CInstance*) {
+    game.On(o, kStep, 1, [](CInstance* self, CInstance*) {
         EXPECT_LT(self->imageIndex, 4.0f) << "a step always reads an index below the frame count";
     });
     const int32_t r = game.Room("rMain");
