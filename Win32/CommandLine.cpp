@@ -44,7 +44,7 @@ int ParseDecimal(const std::string& text) {
     return static_cast<int>(negative ? -value : value);
 }
 
-bool StartsWith(const std::string& text, const char* prefix) {
+bool ArgStartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
@@ -127,8 +127,8 @@ void ApplyOption(const std::string& tok, Parser& in, std::string& gameFilePath) 
     } else if (tok == "-profiledump") {
         s.profileDumpFile = in.Value();
         s.profileDumpSeconds = ParseDecimal(in.Value());
-    } else if (StartsWith(tok, "razodudi:")) {
-        std::string args = tok.substr(StartsWith(tok, "razodudi://") ? 11 : 9);
+    } else if (ArgStartsWith(tok, "razodudi:")) {
+        std::string args = tok.substr(ArgStartsWith(tok, "razodudi://") ? 11 : 9);
         if (!args.empty() && args.back() == '/') args.pop_back();
         s.launchArgs = args;
     } else if (tok == "-sleepmargin") {

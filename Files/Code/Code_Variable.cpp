@@ -121,7 +121,7 @@ public:
     int32_t SlotId(const char* name) override { return VarName_FindInstance(name); }
     int32_t GlobalId(const char* name) override { return VarName_GlobalId(nullptr, name); }
 };
-CVariableNames g_objectNames;
+CVariableNames g_variableObjectNames;
 
 } // namespace
 
@@ -326,5 +326,5 @@ void VarName_SetScriptOwnerFinder(VarName_ScriptOwnerFinder finder) {
 }
 
 void VarName_InstallForObjects() {
-    KKObject_SetVariableNames(&g_objectNames);
+    KKObject_SetVariableNames(&g_variableObjectNames);
 }

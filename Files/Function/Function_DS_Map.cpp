@@ -27,13 +27,13 @@ CDS_Map* MapArg(int argc, ScriptValue* args, int32_t i) {
     return map;
 }
 
-void Unmarked(ScriptValue& result, const ScriptValue& value) {
+void UnmarkedMapValue(ScriptValue& result, const ScriptValue& value) {
     result = value;
     result.kind &= DS_UNMARKED;
 }
 
 void KeyResult(ScriptValue& result, const DsMapEntry* entry) {
-    if (entry != nullptr) Unmarked(result, entry->key);
+    if (entry != nullptr) UnmarkedMapValue(result, entry->key);
 }
 
 // The truncated number of a plain real (whole kind word 0), else false.
@@ -164,7 +164,7 @@ void F_ds_map_find_value(ScriptValue& result, CInstance*, CInstance*, int argc, 
     DsMutexGuard guard(DsMutex());
     CDS_Map* map = MapArg(argc, args, 0);
     if (map == nullptr) return;
-    if (const DsMapEntry* entry = map->Find(args[1])) Unmarked(result, entry->value);
+    if (const DsMapEntry* entry = map->Find(args[1])) UnmarkedMapValue(result, entry->value);
 }
 
 void F_ds_map_find_previous(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {

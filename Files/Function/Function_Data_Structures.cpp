@@ -4,7 +4,7 @@
 //
 // What must stay true: the kinds are walked in one order everywhere (maps,
 // lists, stacks, queues, grids, priority queues), and
-// a kind joins by one row in kKinds and one entry in DS_RegisterBuiltins.
+// a kind joins by one row in kDsKinds and one entry in DS_RegisterBuiltins.
 #include "Files/Function/Function_Data_Structures.h"
 
 #include "Files/Code/Code_Args.h"
@@ -34,7 +34,7 @@ struct DsKindOps {
 };
 
 // The walks every kind shares, over its table.
-template <typename T, DsTable<T>& (*Table)()> struct KindOf {
+template <typename T, DsTable<T>& (*Table)()> struct DsKindOf {
     static bool Exists(int32_t index) { return Table().Get(index) != nullptr; }
     static int32_t CountLive() { return Table().CountLive(); }
     template <typename F> static void ForEach(F&& f) {
@@ -82,14 +82,14 @@ void FreeAllLists() {
     DestroyEach(F_ds_list_destroy, DS_Lists().count);
 }
 
-using MapKind = KindOf<CDS_Map, DS_Maps>;
-using ListKind = KindOf<CDS_List, DS_Lists>;
-using StackKind = KindOf<CDS_Stack, DS_Stacks>;
-using QueueKind = KindOf<CDS_Queue, DS_Queues>;
-using GridKind = KindOf<CDS_Grid, DS_Grids>;
-using PriorityKind = KindOf<CDS_Priority, DS_Priorities>;
+using MapKind = DsKindOf<CDS_Map, DS_Maps>;
+using ListKind = DsKindOf<CDS_List, DS_Lists>;
+using StackKind = DsKindOf<CDS_Stack, DS_Stacks>;
+using QueueKind = DsKindOf<CDS_Queue, DS_Queues>;
+using GridKind = DsKindOf<CDS_Grid, DS_Grids>;
+using PriorityKind = DsKindOf<CDS_Priority, DS_Priorities>;
 
-const DsKindOps kKinds[] = {
+const DsKindOps kDsKinds[] = {
     MapKind::Ops(DS_KIND_MAP, FreeAllMaps),
     ListKind::Ops(DS_KIND_LIST, FreeAllLists),
     StackKind::Ops(DS_KIND_STACK, DeleteEach<CDS_Stack, DS_Stacks>),
@@ -107,7 +107,7 @@ void F_ds_exists(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* 
     ScriptValue_SetReal(&result, 1.0);
     const int32_t index = Arg_GetInt32(args, 0);
     const int32_t kind = Arg_GetInt32(args, 1);
-    for (const DsKindOps& ops : kKinds) {
+    for (const DsKindOps& ops : kDsKinds) {
         if (ops.kind == kind) {
             ScriptValue_SetReal(&result, ops.exists(index) ? 1.0 : 0.0);
             return;
@@ -166,7 +166,7 @@ void DS_RegisterBuiltins() {
 
 void DS_FreeAll() {
     DsMutexGuard guard(DsMutex());
-    for (const DsKindOps& ops : kKinds)
+    for (const DsKindOps& ops : kDsKinds)
         ops.freeAll();
 }
 
@@ -196,19 +196,19 @@ int32_t DS_CountPriorities() {
 
 void DS_VisitObjectRoots(IGCRootVisitor& visitor) {
     DsMutexGuard guard(DsMutex());
-    for (const DsKindOps& ops : kKinds)
+    for (const DsKindOps& ops : kDsKinds)
         ops.visitObjects(visitor);
 }
 
 void DS_GCMarkAll(uint32_t* bitmap, int32_t bits) {
     DsMutexGuard guard(DsMutex());
-    for (const DsKindOps& ops : kKinds)
+    for (const DsKindOps& ops : kDsKinds)
         ops.gcMark(bitmap, bits);
 }
 
 void DS_GCCollectAll(GCObjectList* list) {
     DsMutexGuard guard(DsMutex());
-    for (const DsKindOps& ops : kKinds)
+    for (const DsKindOps& ops : kDsKinds)
         ops.gcCollect(list);
 }
 

@@ -20,10 +20,6 @@ CObjectDef* ObjectArg(const ScriptValue* args) {
     return Object_Find(Arg_GetInt32(args, 0));
 }
 
-void SetReal(ScriptValue& result, double value) {
-    ScriptValue_SetReal(&result, value);
-}
-
 void SetFlag(CObjectDef* def, uint32_t flag, bool on) {
     if (on)
         def->flags |= flag;
@@ -70,16 +66,16 @@ namespace {
 
 KK_OBJECT_BUILTIN(F_ObjectAdd) {
     (void)args;
-    SetReal(result, Object_Add());
+    ScriptValue_SetReal(&result, Object_Add());
 }
 KK_OBJECT_BUILTIN(F_ObjectDelete) {
     const int32_t index = Arg_GetInt32(args, 0);
     if (!Object_Exists(index)) {
         Error_Report("Trying to delete non-existing object.", false);
-        SetReal(result, 0);
+        ScriptValue_SetReal(&result, 0);
         return;
     }
-    SetReal(result, Object_Delete(index) ? 1 : 0);
+    ScriptValue_SetReal(&result, Object_Delete(index) ? 1 : 0);
 }
 KK_OBJECT_BUILTIN(F_ObjectEventAdd) {
     (void)result, (void)args;
@@ -95,42 +91,42 @@ KK_OBJECT_BUILTIN(F_ObjectEventClear) {
     ObjectLists_Build();
 }
 KK_OBJECT_BUILTIN(F_ObjectExists) {
-    SetReal(result, Object_Exists(Arg_GetInt32(args, 0)) ? 1 : 0);
+    ScriptValue_SetReal(&result, Object_Exists(Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 KK_OBJECT_BUILTIN(F_ObjectGetName) {
     ScriptValue_SetString(&result, Object_GetName(Arg_GetInt32(args, 0)));
 }
 KK_OBJECT_BUILTIN(F_ObjectGetSprite) {
     const CObjectDef* def = ObjectArg(args);
-    SetReal(result, def != nullptr ? def->sprite_index : -1);
+    ScriptValue_SetReal(&result, def != nullptr ? def->sprite_index : -1);
 }
 KK_OBJECT_BUILTIN(F_ObjectGetDepth) {
     const CObjectDef* def = ObjectArg(args);
-    SetReal(result, def != nullptr ? def->depth : -1);
+    ScriptValue_SetReal(&result, def != nullptr ? def->depth : -1);
 }
 KK_OBJECT_BUILTIN(F_ObjectGetParent) {
     const CObjectDef* def = ObjectArg(args);
-    SetReal(result, def != nullptr ? def->parent_index : -1);
+    ScriptValue_SetReal(&result, def != nullptr ? def->parent_index : -1);
 }
 KK_OBJECT_BUILTIN(F_ObjectGetMask) {
     const CObjectDef* def = ObjectArg(args);
-    SetReal(result, def != nullptr ? def->mask_index : -1);
+    ScriptValue_SetReal(&result, def != nullptr ? def->mask_index : -1);
 }
 KK_OBJECT_BUILTIN(F_ObjectGetSolid) {
     const CObjectDef* def = ObjectArg(args);
-    SetReal(result, def != nullptr && (def->flags & OBJECT_SOLID) != 0 ? 1 : 0);
+    ScriptValue_SetReal(&result, def != nullptr && (def->flags & OBJECT_SOLID) != 0 ? 1 : 0);
 }
 KK_OBJECT_BUILTIN(F_ObjectGetVisible) {
     const CObjectDef* def = ObjectArg(args);
-    SetReal(result, def != nullptr && (def->flags & OBJECT_VISIBLE) != 0 ? 1 : 0);
+    ScriptValue_SetReal(&result, def != nullptr && (def->flags & OBJECT_VISIBLE) != 0 ? 1 : 0);
 }
 KK_OBJECT_BUILTIN(F_ObjectGetPersistent) {
     const CObjectDef* def = ObjectArg(args);
-    SetReal(result, def != nullptr && (def->flags & OBJECT_PERSISTENT) != 0 ? 1 : 0);
+    ScriptValue_SetReal(&result, def != nullptr && (def->flags & OBJECT_PERSISTENT) != 0 ? 1 : 0);
 }
 KK_OBJECT_BUILTIN(F_ObjectGetPhysics) {
     const CObjectDef* def = ObjectArg(args);
-    SetReal(result, def != nullptr && def->uses_physics ? 1 : 0);
+    ScriptValue_SetReal(&result, def != nullptr && def->uses_physics ? 1 : 0);
 }
 KK_OBJECT_BUILTIN(F_ObjectIsAncestor) {
     const CObjectDef* def = ObjectArg(args);
@@ -145,7 +141,7 @@ KK_OBJECT_BUILTIN(F_ObjectIsAncestor) {
         }
         def = Object_Find(def->parent_index);
     }
-    SetReal(result, found ? 1 : 0);
+    ScriptValue_SetReal(&result, found ? 1 : 0);
 }
 KK_OBJECT_BUILTIN(F_ObjectSetSprite) {
     (void)result;

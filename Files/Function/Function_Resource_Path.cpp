@@ -16,22 +16,18 @@ CPathData* PathArg(const ScriptValue* args) {
     return Path_Get(Arg_GetInt32(args, 0));
 }
 
-void SetReal(ScriptValue& result, double value) {
-    ScriptValue_SetReal(&result, value);
-}
-
 KK_PATH_BUILTIN(F_PathAdd) {
     (void)args;
-    SetReal(result, Path_Add());
+    ScriptValue_SetReal(&result, Path_Add());
 }
 KK_PATH_BUILTIN(F_PathDuplicate) {
     const int32_t index = Arg_GetInt32(args, 0);
     if (!Path_Exists(index)) {
         Error_Report("Trying to duplicate non-existing path.", false);
-        SetReal(result, 0);
+        ScriptValue_SetReal(&result, 0);
         return;
     }
-    SetReal(result, Path_Duplicate(index));
+    ScriptValue_SetReal(&result, Path_Duplicate(index));
 }
 KK_PATH_BUILTIN(F_PathAssign) {
     (void)result;
@@ -55,64 +51,64 @@ KK_PATH_BUILTIN(F_PathDelete) {
     const int32_t index = Arg_GetInt32(args, 0);
     if (!Path_Exists(index)) {
         Error_Report("Trying to delete non-existing path.", false);
-        SetReal(result, 0);
+        ScriptValue_SetReal(&result, 0);
         return;
     }
-    SetReal(result, Path_Delete(index) ? 1 : 0);
+    ScriptValue_SetReal(&result, Path_Delete(index) ? 1 : 0);
 }
 KK_PATH_BUILTIN(F_PathExists) {
-    SetReal(result, Path_Exists(Arg_GetInt32(args, 0)) ? 1 : 0);
+    ScriptValue_SetReal(&result, Path_Exists(Arg_GetInt32(args, 0)) ? 1 : 0);
 }
 KK_PATH_BUILTIN(F_PathGetName) {
     ScriptValue_SetString(&result, Path_GetName(Arg_GetInt32(args, 0)));
 }
 KK_PATH_BUILTIN(F_PathGetLength) {
     const CPathData* p = PathArg(args);
-    SetReal(result, p != nullptr ? p->GetLength() : -1.0);
+    ScriptValue_SetReal(&result, p != nullptr ? p->GetLength() : -1.0);
 }
 KK_PATH_BUILTIN(F_PathGetTime) {
     const CPathData* p = PathArg(args);
-    SetReal(result, p != nullptr ? p->GetTime() * Arg_GetFloat(args, 1) : -1.0f);
+    ScriptValue_SetReal(&result, p != nullptr ? p->GetTime() * Arg_GetFloat(args, 1) : -1.0f);
 }
 KK_PATH_BUILTIN(F_PathGetKind) {
     const CPathData* p = PathArg(args);
-    SetReal(result, p != nullptr ? p->GetKind() : -1);
+    ScriptValue_SetReal(&result, p != nullptr ? p->GetKind() : -1);
 }
 KK_PATH_BUILTIN(F_PathGetClosed) {
     const CPathData* p = PathArg(args);
-    SetReal(result, p != nullptr && p->GetClosed() ? 1 : 0);
+    ScriptValue_SetReal(&result, p != nullptr && p->GetClosed() ? 1 : 0);
 }
 KK_PATH_BUILTIN(F_PathGetPrecision) {
     const CPathData* p = PathArg(args);
-    SetReal(result, p != nullptr ? p->GetPrecision() : -1);
+    ScriptValue_SetReal(&result, p != nullptr ? p->GetPrecision() : -1);
 }
 KK_PATH_BUILTIN(F_PathGetNumber) {
     const CPathData* p = PathArg(args);
-    SetReal(result, p != nullptr ? p->GetNumber() : -1);
+    ScriptValue_SetReal(&result, p != nullptr ? p->GetNumber() : -1);
 }
 KK_PATH_BUILTIN(F_PathGetPointX) {
     const CPathData* p = PathArg(args);
-    SetReal(result, p != nullptr ? p->GetPointPtr(Arg_GetInt32(args, 1)).x : -1.0f);
+    ScriptValue_SetReal(&result, p != nullptr ? p->GetPointPtr(Arg_GetInt32(args, 1)).x : -1.0f);
 }
 KK_PATH_BUILTIN(F_PathGetPointY) {
     const CPathData* p = PathArg(args);
-    SetReal(result, p != nullptr ? p->GetPointPtr(Arg_GetInt32(args, 1)).y : -1.0f);
+    ScriptValue_SetReal(&result, p != nullptr ? p->GetPointPtr(Arg_GetInt32(args, 1)).y : -1.0f);
 }
 KK_PATH_BUILTIN(F_PathGetPointSpeed) {
     const CPathData* p = PathArg(args);
-    SetReal(result, p != nullptr ? p->GetPointPtr(Arg_GetInt32(args, 1)).speed : -1.0f);
+    ScriptValue_SetReal(&result, p != nullptr ? p->GetPointPtr(Arg_GetInt32(args, 1)).speed : -1.0f);
 }
 KK_PATH_BUILTIN(F_PathGetX) {
     const CPathData* p = PathArg(args);
-    SetReal(result, p != nullptr ? p->GetX(Arg_GetFloat(args, 1)) : -1.0f);
+    ScriptValue_SetReal(&result, p != nullptr ? p->GetX(Arg_GetFloat(args, 1)) : -1.0f);
 }
 KK_PATH_BUILTIN(F_PathGetY) {
     const CPathData* p = PathArg(args);
-    SetReal(result, p != nullptr ? p->GetY(Arg_GetFloat(args, 1)) : -1.0f);
+    ScriptValue_SetReal(&result, p != nullptr ? p->GetY(Arg_GetFloat(args, 1)) : -1.0f);
 }
 KK_PATH_BUILTIN(F_PathGetSpeed) {
     const CPathData* p = PathArg(args);
-    SetReal(result, p != nullptr ? p->GetSpeed(Arg_GetFloat(args, 1)) : -1.0f);
+    ScriptValue_SetReal(&result, p != nullptr ? p->GetSpeed(Arg_GetFloat(args, 1)) : -1.0f);
 }
 KK_PATH_BUILTIN(F_PathSetKind) {
     (void)result;

@@ -23,10 +23,6 @@ namespace {
 #define KK_ROOM_BUILTIN(name) \
     void name(ScriptValue& result, CInstance* /*self*/, CInstance* /*other*/, int /*argc*/, ScriptValue* args)
 
-void SetReal(ScriptValue& result, double value) {
-    ScriptValue_SetReal(&result, value);
-}
-
 CRoomData* RoomArg(const ScriptValue* args) {
     return Room_Resource(Arg_GetInt32(args, 0));
 }
@@ -104,17 +100,17 @@ namespace {
 
 KK_ROOM_BUILTIN(F_RoomAdd) {
     (void)args;
-    SetReal(result, Room_Add());
+    ScriptValue_SetReal(&result, Room_Add());
 }
 KK_ROOM_BUILTIN(F_RoomDuplicate) {
-    SetReal(result, Room_Duplicate(Arg_GetInt32(args, 0)));
+    ScriptValue_SetReal(&result, Room_Duplicate(Arg_GetInt32(args, 0)));
 }
 KK_ROOM_BUILTIN(F_RoomAssign) {
     (void)result;
     if (!Room_Assign(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1))) Error_Report("Error assigning a room.", false);
 }
 KK_ROOM_BUILTIN(F_RoomExists) {
-    SetReal(result, RoomArg(args) != nullptr ? 1 : 0);
+    ScriptValue_SetReal(&result, RoomArg(args) != nullptr ? 1 : 0);
 }
 KK_ROOM_BUILTIN(F_RoomGetName) {
     const CRoomData* room = RoomArg(args);
@@ -213,7 +209,7 @@ KK_ROOM_BUILTIN(F_RoomGetViewport) {
 }
 KK_ROOM_BUILTIN(F_RoomGetCamera) {
     const RoomView* v = ViewArg(args);
-    SetReal(result, v != nullptr ? v->camera : -1);
+    ScriptValue_SetReal(&result, v != nullptr ? v->camera : -1);
 }
 KK_ROOM_BUILTIN(F_RoomSetCamera) {
     (void)result;
@@ -222,10 +218,11 @@ KK_ROOM_BUILTIN(F_RoomSetCamera) {
 KK_ROOM_BUILTIN(F_RoomInstanceAdd) {
     CRoomData* room = RoomArg(args);
     if (room == nullptr) {
-        SetReal(result, -1);
+        ScriptValue_SetReal(&result, -1);
         return;
     }
-    SetReal(result, room->AddInstanceEntry(Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetInt32(args, 3)));
+    ScriptValue_SetReal(
+        &result, room->AddInstanceEntry(Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetInt32(args, 3)));
 }
 KK_ROOM_BUILTIN(F_RoomInstanceClear) {
     (void)result, (void)args;
@@ -235,17 +232,18 @@ void AddTile(ScriptValue& result, const ScriptValue* args, float xscale, float y
     const int32_t background = Arg_GetInt32(args, 1);
     if (!BackgroundExists(background)) {
         Error_Report("Background does not exist.", false);
-        SetReal(result, -1);
+        ScriptValue_SetReal(&result, -1);
         return;
     }
     CRoomData* room = RoomArg(args);
     if (room == nullptr) {
-        SetReal(result, -1);
+        ScriptValue_SetReal(&result, -1);
         return;
     }
-    SetReal(result, room->AddTile(background, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3), Arg_GetInt32(args, 4),
-                                  Arg_GetInt32(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
-                                  Arg_GetFloat(args, 8), xscale, yscale, colour));
+    ScriptValue_SetReal(&result,
+                        room->AddTile(background, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
+                                      Arg_GetInt32(args, 4), Arg_GetInt32(args, 5), Arg_GetFloat(args, 6),
+                                      Arg_GetFloat(args, 7), Arg_GetFloat(args, 8), xscale, yscale, colour));
 }
 KK_ROOM_BUILTIN(F_RoomTileAdd) {
     AddTile(result, args, 1.0f, 1.0f, 0xFFFFFFFFu);
@@ -263,7 +261,8 @@ KK_ROOM_BUILTIN(F_RoomTileClear) {
 // --- assets --------------------------------------------------------------------------
 
 KK_ROOM_BUILTIN(F_AssetGetIndex) {
-    if (!ConstantTable_ResolveAssetOrConstant(Arg_GetString(args, 0), &result)) SetReal(result, -1);
+    if (!ConstantTable_ResolveAssetOrConstant(Arg_GetString(args, 0), &result))
+        ScriptValue_SetReal(&result, -1);
 }
 
 // The first manager that knows the name decides the kind; managers of
@@ -290,11 +289,11 @@ KK_ROOM_BUILTIN(F_AssetGetType) {
     };
     for (const Kind& k : kinds) {
         if (k.known) {
-            SetReal(result, k.type);
+            ScriptValue_SetReal(&result, k.type);
             return;
         }
     }
-    SetReal(result, -1);
+    ScriptValue_SetReal(&result, -1);
 }
 
 #undef KK_ROOM_BUILTIN

@@ -16,10 +16,6 @@
 
 namespace {
 
-void SetReal(ScriptValue& result, double x) {
-    ScriptValue_SetReal(&result, x);
-}
-
 // Reports a wrong count with the built-in's message; true when it is right.
 bool CountIs(int argc, int wanted, const char* name) {
     if (argc == wanted) return true;
@@ -31,7 +27,7 @@ bool CountIs(int argc, int wanted, const char* name) {
 
 // The camera of argument 0 after the count check, or null.
 CCamera* CameraArg(ScriptValue& result, int argc, ScriptValue* args, int wanted, const char* name) {
-    SetReal(result, -1);
+    ScriptValue_SetReal(&result, -1);
     if (!CountIs(argc, wanted, name)) return nullptr;
     return CameraManager::GetCamera(Arg_GetInt32(args, 0));
 }
@@ -63,16 +59,16 @@ bool MatrixArg(const ScriptValue& v, const char* name, Matrix& out) {
 }
 
 KK_BUILTIN(F_CameraCreate) {
-    SetReal(result, -1);
+    ScriptValue_SetReal(&result, -1);
     if (argc != 0) {
         Error_Show("camera_create() - doesn't take any arguments", false);
         return;
     }
-    SetReal(result, CameraManager::CreateCamera()->GetID());
+    ScriptValue_SetReal(&result, CameraManager::CreateCamera()->GetID());
 }
 
 KK_BUILTIN(F_CameraCreateView) {
-    SetReal(result, -1);
+    ScriptValue_SetReal(&result, -1);
     if (argc < 4) {
         Error_Show("camera_create_view() - must have at least 4 arguments", false);
         return;
@@ -91,11 +87,11 @@ KK_BUILTIN(F_CameraCreateView) {
     c->target = target;
     c->speedX = speedX, c->speedY = speedY, c->borderX = borderX, c->borderY = borderY;
     c->Rebuild();
-    SetReal(result, c->GetID());
+    ScriptValue_SetReal(&result, c->GetID());
 }
 
 KK_BUILTIN(F_CameraDestroy) {
-    SetReal(result, -1);
+    ScriptValue_SetReal(&result, -1);
     if (!CountIs(argc, 1, "camera_destroy")) return;
     CameraManager::DestroyCamera(Arg_GetInt32(args, 0));
 }
@@ -106,12 +102,12 @@ KK_BUILTIN(F_CameraApply) {
 
 KK_BUILTIN(F_CameraGetActive) {
     CCamera* c = CameraManager::GetActiveCamera();
-    SetReal(result, c != nullptr ? c->GetID() : -1);
+    ScriptValue_SetReal(&result, c != nullptr ? c->GetID() : -1);
 }
 
 KK_BUILTIN(F_CameraGetDefault) {
     CCamera* c = CameraManager::GetCamera(Camera_GetDefault());
-    SetReal(result, c != nullptr ? c->GetID() : -1);
+    ScriptValue_SetReal(&result, c != nullptr ? c->GetID() : -1);
 }
 
 KK_BUILTIN(F_CameraSetDefault) {
@@ -191,7 +187,7 @@ KK_BUILTIN(F_CameraGetProjMat) {
 // Getters read the plain record without rebuilding first.
 #define KK_CAMERA_GET(Fn, name, field)                                                                       \
     KK_BUILTIN(Fn) {                                                                                         \
-        if (CCamera* c = CameraArg(result, argc, args, 1, name)) SetReal(result, c->field);                 \
+        if (CCamera* c = CameraArg(result, argc, args, 1, name)) ScriptValue_SetReal(&result, c->field);     \
     }
 KK_CAMERA_GET(F_CameraGetUpdateScript, "camera_get_update_script", updateScript)
 KK_CAMERA_GET(F_CameraGetBeginScript, "camera_get_begin_script", beginScript)

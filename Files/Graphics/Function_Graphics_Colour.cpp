@@ -11,61 +11,58 @@
 
 namespace {
 
-void SetReal(ScriptValue& result, double x) {
-    ScriptValue_SetReal(&result, x);
-}
-
 KK_BUILTIN(F_ColourGetRed) {
     BuiltinArgs<1> a(argc, args);
-    SetReal(result, colour_get_red_direct(Arg_GetInt32(a, 0)));
+    ScriptValue_SetReal(&result, colour_get_red_direct(Arg_GetInt32(a, 0)));
 }
 KK_BUILTIN(F_ColourGetGreen) {
     BuiltinArgs<1> a(argc, args);
-    SetReal(result, colour_get_green_direct(Arg_GetInt32(a, 0)));
+    ScriptValue_SetReal(&result, colour_get_green_direct(Arg_GetInt32(a, 0)));
 }
 KK_BUILTIN(F_ColourGetBlue) {
     BuiltinArgs<1> a(argc, args);
-    SetReal(result, colour_get_blue_direct(Arg_GetInt32(a, 0)));
+    ScriptValue_SetReal(&result, colour_get_blue_direct(Arg_GetInt32(a, 0)));
 }
 KK_BUILTIN(F_ColourGetHue) {
     BuiltinArgs<1> a(argc, args);
-    SetReal(result, Colour_ToHSV(Arg_GetInt32(a, 0)).hue);
+    ScriptValue_SetReal(&result, Colour_ToHSV(Arg_GetInt32(a, 0)).hue);
 }
 KK_BUILTIN(F_ColourGetSaturation) {
     BuiltinArgs<1> a(argc, args);
-    SetReal(result, Colour_ToHSV(Arg_GetInt32(a, 0)).saturation);
+    ScriptValue_SetReal(&result, Colour_ToHSV(Arg_GetInt32(a, 0)).saturation);
 }
 KK_BUILTIN(F_ColourGetValue) {
     BuiltinArgs<1> a(argc, args);
-    SetReal(result, Colour_ToHSV(Arg_GetInt32(a, 0)).value);
+    ScriptValue_SetReal(&result, Colour_ToHSV(Arg_GetInt32(a, 0)).value);
 }
 KK_BUILTIN(F_MakeColourRGB) {
     BuiltinArgs<3> a(argc, args);
-    SetReal(result, make_colour_rgb_direct(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2)));
+    ScriptValue_SetReal(&result,
+                        make_colour_rgb_direct(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2)));
 }
 KK_BUILTIN(F_MakeColourHSV) {
     BuiltinArgs<3> a(argc, args);
     const float h = Arg_GetFloat(a, 0), s = Arg_GetFloat(a, 1), v = Arg_GetFloat(a, 2);
-    SetReal(result, Colour_FromHSV(HSV_Clamp(h, s, v)));
+    ScriptValue_SetReal(&result, Colour_FromHSV(HSV_Clamp(h, s, v)));
 }
 KK_BUILTIN(F_MergeColour) {
     BuiltinArgs<3> a(argc, args);
     const int32_t c1 = Arg_GetInt32(a, 0), c2 = Arg_GetInt32(a, 1);
-    SetReal(result, Colour_Merge(c1, c2, Arg_GetFloat(a, 2)));
+    ScriptValue_SetReal(&result, Colour_Merge(c1, c2, Arg_GetFloat(a, 2)));
 }
 KK_BUILTIN(F_DrawSetColour) {
     BuiltinArgs<1> a(argc, args);
     Draw_SetColour(Arg_GetInt32(a, 0));
 }
 KK_BUILTIN(F_DrawGetColour) {
-    SetReal(result, Draw_GetPackedColour() & 0xFFFFFFu);
+    ScriptValue_SetReal(&result, Draw_GetPackedColour() & 0xFFFFFFu);
 }
 KK_BUILTIN(F_DrawSetAlpha) {
     BuiltinArgs<1> a(argc, args);
     Draw_SetAlpha(Arg_GetFloat(a, 0));
 }
 KK_BUILTIN(F_DrawGetAlpha) {
-    SetReal(result, Draw_GetAlpha());
+    ScriptValue_SetReal(&result, Draw_GetAlpha());
 }
 KK_BUILTIN(F_DrawSetBlendMode) {
     BuiltinArgs<1> a(argc, args);
@@ -91,10 +88,10 @@ KK_BUILTIN(F_DrawSetAlphaTestRefValue) {
     GPU_SetAlphaTestRef(Arg_GetInt32(a, 0));
 }
 KK_BUILTIN(F_DrawGetAlphaTest) {
-    SetReal(result, GPU_GetAlphaTest() ? 1.0 : 0.0);
+    ScriptValue_SetReal(&result, GPU_GetAlphaTest() ? 1.0 : 0.0);
 }
 KK_BUILTIN(F_DrawGetAlphaTestRefValue) {
-    SetReal(result, static_cast<uint32_t>(GPU_GetAlphaTestRef()));
+    ScriptValue_SetReal(&result, static_cast<uint32_t>(GPU_GetAlphaTestRef()));
 }
 KK_BUILTIN(F_DrawEnableDrawEvent) {
     BuiltinArgs<1> a(argc, args);
@@ -110,7 +107,7 @@ KK_BUILTIN(F_DrawSetSwfAALevel) {
     Draw_Flags().vectorAntiAliasLevel = level > 0.0f ? (level < 1.0f ? level : 1.0f) : 0.0f;
 }
 KK_BUILTIN(F_DrawGetSwfAALevel) {
-    SetReal(result, Draw_Flags().vectorAntiAliasLevel);
+    ScriptValue_SetReal(&result, Draw_Flags().vectorAntiAliasLevel);
 }
 KK_BUILTIN(F_ShaderEnableCornerId) {
     BuiltinArgs<1> a(argc, args);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Files/Buffer/IBuffer.h"
+#include "Files/Code/Code_Access.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int32_t kInstanceIdBase = 100000;
 // Info flag bit 15: camera scripts run on the global object.
 constexpr uint32_t kInfoScriptsOnGlobal = 0x8000;
 constexpr float kTwoPi = 6.2831855f;

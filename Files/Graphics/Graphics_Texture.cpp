@@ -28,7 +28,7 @@ struct TextureTables {
     std::vector<EmbeddedImage> embedded;
     std::vector<TextureGroup> groups;
 };
-TextureTables g_tables;
+TextureTables g_textureTables;
 
 void SetEntrySize(TextureEntry& e, int width, int height) {
     e.width = static_cast<int16_t>(std::clamp(width, 0, 0x7FFF));
@@ -41,7 +41,7 @@ void SetEntrySize(TextureEntry& e, int width, int height) {
 int AddEntryFor(GRTexture* object, int width, int height) {
     if (!object) return -1;
     const int index = Texture_AllocEntry();
-    TextureEntry& e = *g_tables.table[static_cast<size_t>(index)];
+    TextureEntry& e = *g_textureTables.table[static_cast<size_t>(index)];
     e.object = object;
     e.inUse = true;
     object->index = index;
@@ -56,15 +56,15 @@ int16_t I16(const uint8_t* p) {
 // Ties every file entry to its page's table index and checks that its
 // rectangle lies on the page; an entry that does not draws nothing.
 void RemapEntries() {
-    if (!g_tables.pagesLoaded) return;
-    for (auto& e : g_tables.entries) {
+    if (!g_textureTables.pagesLoaded) return;
+    for (auto& e : g_textureTables.entries) {
         if (e->fileOffset == 0) continue;
         e->texture = -1;
-        if (e->page < 0 || static_cast<size_t>(e->page) >= g_tables.remap.size()) {
+        if (e->page < 0 || static_cast<size_t>(e->page) >= g_textureTables.remap.size()) {
             Graphics_Print("what!!!!\n");
             continue;
         }
-        const int index = g_tables.remap[static_cast<size_t>(e->page)];
+        const int index = g_textureTables.remap[static_cast<size_t>(e->page)];
         const TextureEntry* page = Texture_GetEntry(index);
         if (!page) continue;
         const bool inside = e->x >= 0 && e->y >= 0 && e->width > 0 && e->height > 0 &&
@@ -79,24 +79,24 @@ void RemapEntries() {
 }
 
 void FreeDataFilePages() {
-    for (int index : g_tables.pageIds)
+    for (int index : g_textureTables.pageIds)
         Texture_Free(index);
-    g_tables.pageIds.clear();
-    g_tables.remap.clear();
-    g_tables.pagesLoaded = false;
+    g_textureTables.pageIds.clear();
+    g_textureTables.remap.clear();
+    g_textureTables.pagesLoaded = false;
 }
 
 // The page entries go with the pages: TPAG is read by the loader itself,
 // so the TXTR reset empties both.
 void ResetPages() {
     FreeDataFilePages();
-    g_tables.entries.clear();
+    g_textureTables.entries.clear();
 }
 void ResetEmbedded() {
-    g_tables.embedded.clear();
+    g_textureTables.embedded.clear();
 }
 void ResetGroups() {
-    g_tables.groups.clear();
+    g_textureTables.groups.clear();
 }
 
 // The bytes from an offset to the end of the image (what an embedded or
@@ -130,7 +130,7 @@ bool PageHeaderReadable(const CChunk& chunk, uint32_t i, const uint8_t* bytes, s
 // --- texture table ------------------------------------------------------------------------
 
 int Texture_AllocEntry() {
-    auto& table = g_tables.table;
+    auto& table = g_textureTables.table;
     for (size_t i = 0; i < table.size(); ++i) {
         if (!table[i]->inUse) {
             *table[i] = TextureEntry();
@@ -190,8 +190,8 @@ int Texture_AddObject(GRTexture* object, int width, int height) {
 }
 
 TextureEntry* Texture_GetEntry(int64_t index) {
-    if (index < 0 || index >= static_cast<int64_t>(g_tables.table.size())) return nullptr;
-    TextureEntry* e = g_tables.table[static_cast<size_t>(index)].get();
+    if (index < 0 || index >= static_cast<int64_t>(g_textureTables.table.size())) return nullptr;
+    TextureEntry* e = g_textureTables.table[static_cast<size_t>(index)].get();
     return e->inUse ? e : nullptr;
 }
 
@@ -223,24 +223,24 @@ void Texture_Free(int index) {
 }
 
 void Texture_FreeAll() {
-    for (auto& e : g_tables.table)
+    for (auto& e : g_textureTables.table)
         if (e->inUse && e->object) Texture_Destroy(e->object);
-    g_tables.table.clear();
-    g_tables.pageIds.clear();
-    g_tables.remap.clear();
-    g_tables.pagesLoaded = false;
+    g_textureTables.table.clear();
+    g_textureTables.pageIds.clear();
+    g_textureTables.remap.clear();
+    g_textureTables.pagesLoaded = false;
     Surface_DropAll();
 }
 
 // Start-up runs it before anything was made; entries left from an earlier
 // device (tests start graphics many times) still give back their objects.
 void Texture_ResetTable() {
-    for (auto& e : g_tables.table)
+    for (auto& e : g_textureTables.table)
         if (e->inUse && e->object) Texture_Destroy(e->object);
-    g_tables.table.clear();
-    g_tables.pageIds.clear();
-    g_tables.remap.clear();
-    g_tables.pagesLoaded = false;
+    g_textureTables.table.clear();
+    g_textureTables.pageIds.clear();
+    g_textureTables.remap.clear();
+    g_textureTables.pagesLoaded = false;
 }
 
 void Texture_ReleaseDeviceObjects() {
@@ -252,7 +252,7 @@ void Texture_FlushAll(bool all) {
 }
 
 int Texture_TableLength() {
-    return static_cast<int>(g_tables.table.size());
+    return static_cast<int>(g_textureTables.table.size());
 }
 
 TextureEntry* Texture_Acquire(int64_t index) {
@@ -266,22 +266,23 @@ TextureEntry* Texture_SetPriority(int64_t index, int) {
 // --- page entries -------------------------------------------------------------------------------
 
 int64_t TPE_Handle(const TPageEntry* entry) {
-    for (size_t i = 0; i < g_tables.entries.size(); ++i)
-        if (g_tables.entries[i].get() == entry) return kTPageHandleBase + static_cast<int64_t>(i);
+    for (size_t i = 0; i < g_textureTables.entries.size(); ++i)
+        if (g_textureTables.entries[i].get() == entry) return kTPageHandleBase + static_cast<int64_t>(i);
     return -1;
 }
 
 TPageEntry* TPE_FromHandle(int64_t handle) {
     const int64_t i = handle - kTPageHandleBase;
-    if (handle < kTPageHandleBase || i >= static_cast<int64_t>(g_tables.entries.size())) return nullptr;
-    return g_tables.entries[static_cast<size_t>(i)].get();
+    if (handle < kTPageHandleBase || i >= static_cast<int64_t>(g_textureTables.entries.size()))
+        return nullptr;
+    return g_textureTables.entries[static_cast<size_t>(i)].get();
 }
 
 TPageEntry* TPE_FromFileOffset(uint32_t offset) {
     if (offset == 0) return nullptr;
     // File entries are kept in list order, which the builder and real files
     // write in ascending offsets; a plain search also serves any other order.
-    auto& v = g_tables.entries;
+    auto& v = g_textureTables.entries;
     auto it = std::lower_bound(v.begin(), v.end(), offset, [](const std::unique_ptr<TPageEntry>& e, uint32_t o) {
         return e->fileOffset != 0 && e->fileOffset < o;
     });
@@ -292,19 +293,19 @@ TPageEntry* TPE_FromFileOffset(uint32_t offset) {
 }
 
 TPageEntry* TPE_Add(const TPageEntry& entry) {
-    g_tables.entries.push_back(std::make_unique<TPageEntry>(entry));
-    g_tables.entries.back()->fileOffset = 0;
-    return g_tables.entries.back().get();
+    g_textureTables.entries.push_back(std::make_unique<TPageEntry>(entry));
+    g_textureTables.entries.back()->fileOffset = 0;
+    return g_textureTables.entries.back().get();
 }
 
 size_t TPE_Count() {
-    return g_tables.entries.size();
+    return g_textureTables.entries.size();
 }
 
 // --- chunks -------------------------------------------------------------------------------------
 
 bool TexturePages_LoadEntries(const CChunk& chunk) {
-    g_tables.entries.clear();
+    g_textureTables.entries.clear();
     uint32_t count = 0;
     if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the texture-page list runs past the chunk");
     for (uint32_t i = 0; i < count; ++i) {
@@ -326,9 +327,9 @@ bool TexturePages_LoadEntries(const CChunk& chunk) {
         e->untrimmedHeight = I16(p + 18);
         e->page = I16(p + 20);
         e->fileOffset = offset;
-        g_tables.entries.push_back(std::move(e));
+        g_textureTables.entries.push_back(std::move(e));
     }
-    std::stable_sort(g_tables.entries.begin(), g_tables.entries.end(),
+    std::stable_sort(g_textureTables.entries.begin(), g_textureTables.entries.end(),
                      [](const auto& a, const auto& b) { return a->fileOffset < b->fileOffset; });
     RemapEntries();
     return true;
@@ -356,26 +357,26 @@ bool TXTR_Load(const CChunk& chunk) {
         if (!PageHeaderReadable(chunk, i, bytes, size)) return false;
         const int index = Texture_LoadPage(bytes, size, flags);
         if (index < 0) return GameData_Fail(chunk, "texture page %u is neither a PNG nor a RAW image", i);
-        g_tables.pageIds.push_back(index);
-        g_tables.remap.push_back(index);
+        g_textureTables.pageIds.push_back(index);
+        g_textureTables.remap.push_back(index);
         GRTexture* t = Texture_GetTexture(index);
         if (scale != 0) {
             t->flags |= GRTEX_MIP_MARKED;
             t->scale = scale;
         }
     }
-    g_tables.pagesLoaded = true;
+    g_textureTables.pagesLoaded = true;
     RemapEntries();
     TGIN_RemapTextures();
     return true;
 }
 
 const std::vector<int>& Texture_RemapTable() {
-    return g_tables.remap;
+    return g_textureTables.remap;
 }
 
 bool EMBI_Load(const CChunk& chunk) {
-    g_tables.embedded.clear();
+    g_textureTables.embedded.clear();
     uint32_t version = 0, count = 0;
     if (!chunk.U32(0, version) || version != 1)
         return GameData_Fail(chunk, "embedded images of version %u cannot be read", version);
@@ -397,14 +398,14 @@ bool EMBI_Load(const CChunk& chunk) {
             e.data = chunk.image.data + dataAt;
             e.size = BytesToEnd(chunk.image, dataAt);
         }
-        g_tables.embedded.push_back(e);
+        g_textureTables.embedded.push_back(e);
     }
     return true;
 }
 
 const EmbeddedImage* Texture_FindEmbeddedImage(const char* name, bool substring) {
     if (!name) return nullptr;
-    for (const EmbeddedImage& e : g_tables.embedded)
+    for (const EmbeddedImage& e : g_textureTables.embedded)
         if (substring ? std::strstr(e.name, name) != nullptr : std::strcmp(e.name, name) == 0) return &e;
     return nullptr;
 }
@@ -427,7 +428,7 @@ bool ReadIdList(const CChunk& chunk, uint32_t listAt, std::vector<int32_t>& out)
 } // namespace
 
 bool TGIN_Load(const CChunk& chunk) {
-    g_tables.groups.clear();
+    g_textureTables.groups.clear();
     uint32_t version = 0, count = 0;
     if (!chunk.U32(0, version) || version > 1)
         return GameData_Fail(chunk, "texture groups of version %u cannot be read", version);
@@ -457,16 +458,16 @@ bool TGIN_Load(const CChunk& chunk) {
         g.skeletonCount = static_cast<int>(g.skeletons.size());
         g.fontCount = static_cast<int>(g.fonts.size());
         g.tilesetCount = static_cast<int>(g.tilesets.size());
-        g_tables.groups.push_back(std::move(g));
+        g_textureTables.groups.push_back(std::move(g));
     }
     TGIN_RemapTextures();
     return true;
 }
 
 void TGIN_RemapTextures() {
-    if (!g_tables.pagesLoaded) return;
-    const auto& remap = g_tables.remap;
-    for (TextureGroup& g : g_tables.groups) {
+    if (!g_textureTables.pagesLoaded) return;
+    const auto& remap = g_textureTables.remap;
+    for (TextureGroup& g : g_textureTables.groups) {
         if (g.remapped) continue;
         // Skeleton sprites add no atlas textures here (their atlases are
         // made by the skeleton runtime), so the whole list is page numbers.
@@ -478,13 +479,13 @@ void TGIN_RemapTextures() {
 
 const TextureGroup* TextureGroup_Find(const char* name) {
     if (!name) return nullptr;
-    for (const TextureGroup& g : g_tables.groups)
+    for (const TextureGroup& g : g_textureTables.groups)
         if (g.name == name) return &g;
     return nullptr;
 }
 
 const TextureGroup* TextureGroup_FindByTexture(int index) {
-    for (const TextureGroup& g : g_tables.groups)
+    for (const TextureGroup& g : g_textureTables.groups)
         if (std::find(g.textures.begin(), g.textures.end(), index) != g.textures.end()) return &g;
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "Files/Graphics_API/WinMetro/Graphics_MatrixM.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Room/Room_Class.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int32_t kMappings = 32;
-constexpr float kPi = 3.14159265358979323846f;
 
 struct ViewMapping {
     bool active = false;

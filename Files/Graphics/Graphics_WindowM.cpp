@@ -196,21 +196,17 @@ std::vector<double> Window_GetVisibleRects(double x1, double y1, double x2, doub
 
 namespace {
 
-void Real(ScriptValue& result, double v) {
-    ScriptValue_SetReal(&result, v);
-}
-
 KK_BUILTIN(F_WindowGetWidth) {
-    Real(result, Window_GetClientWidth());
+    ScriptValue_SetReal(&result, Window_GetClientWidth());
 }
 KK_BUILTIN(F_WindowGetHeight) {
-    Real(result, Window_GetClientHeight());
+    ScriptValue_SetReal(&result, Window_GetClientHeight());
 }
 KK_BUILTIN(F_WindowGetX) {
-    Real(result, Window_GetClientScreenX());
+    ScriptValue_SetReal(&result, Window_GetClientScreenX());
 }
 KK_BUILTIN(F_WindowGetY) {
-    Real(result, Window_GetClientScreenY());
+    ScriptValue_SetReal(&result, Window_GetClientScreenY());
 }
 KK_BUILTIN(F_WindowSetPosition) {
     BuiltinArgs<2> a(argc, args);
@@ -228,21 +224,21 @@ KK_BUILTIN(F_WindowCenter) {
     Window_Center();
 }
 KK_BUILTIN(F_WindowGetFullscreen) {
-    Real(result, Window_GetFullscreen() ? 1 : 0);
+    ScriptValue_SetReal(&result, Window_GetFullscreen() ? 1 : 0);
 }
 KK_BUILTIN(F_WindowSetFullscreen) {
     BuiltinArgs<1> a(argc, args);
     Window_SetFullscreen(Arg_GetBool(a, 0));
 }
 KK_BUILTIN(F_WindowGetCursor) {
-    Real(result, Window_GetCursor());
+    ScriptValue_SetReal(&result, Window_GetCursor());
 }
 KK_BUILTIN(F_WindowSetCursor) {
     BuiltinArgs<1> a(argc, args);
     Window_SetCursor(Arg_GetInt32(a, 0));
 }
 KK_BUILTIN(F_WindowGetColour) {
-    Real(result, Window_GetColour());
+    ScriptValue_SetReal(&result, Window_GetColour());
 }
 KK_BUILTIN(F_WindowSetColour) {
     BuiltinArgs<1> a(argc, args);
@@ -273,10 +269,10 @@ KK_BUILTIN(F_WindowSetCaption) {
     Window_SetCaption(text);
 }
 KK_BUILTIN(F_WindowMouseGetX) {
-    Real(result, Window_GetMouseX());
+    ScriptValue_SetReal(&result, Window_GetMouseX());
 }
 KK_BUILTIN(F_WindowMouseGetY) {
-    Real(result, Window_GetMouseY());
+    ScriptValue_SetReal(&result, Window_GetMouseY());
 }
 KK_BUILTIN(F_WindowMouseSet) {
     BuiltinArgs<2> a(argc, args);
@@ -284,20 +280,20 @@ KK_BUILTIN(F_WindowMouseSet) {
 }
 KK_BUILTIN(F_WindowViewMouseGetX) {
     BuiltinArgs<1> a(argc, args);
-    Real(result, Window_ViewMouseX(Arg_GetInt32(a, 0)));
+    ScriptValue_SetReal(&result, Window_ViewMouseX(Arg_GetInt32(a, 0)));
 }
 KK_BUILTIN(F_WindowViewMouseGetY) {
     BuiltinArgs<1> a(argc, args);
-    Real(result, Window_ViewMouseY(Arg_GetInt32(a, 0)));
+    ScriptValue_SetReal(&result, Window_ViewMouseY(Arg_GetInt32(a, 0)));
 }
 KK_BUILTIN(F_WindowViewsMouseGetX) {
-    Real(result, IO_DeviceMouseX(0));
+    ScriptValue_SetReal(&result, IO_DeviceMouseX(0));
 }
 KK_BUILTIN(F_WindowViewsMouseGetY) {
-    Real(result, IO_DeviceMouseY(0));
+    ScriptValue_SetReal(&result, IO_DeviceMouseY(0));
 }
 KK_BUILTIN(F_WindowHasFocus) {
-    Real(result, Window_HasFocus() ? 1 : 0);
+    ScriptValue_SetReal(&result, Window_HasFocus() ? 1 : 0);
 }
 KK_BUILTIN(F_WindowGetVisibleRects) {
     BuiltinArgs<4> a(argc, args);
@@ -317,15 +313,15 @@ KK_BUILTIN(F_WindowGetVisibleRects) {
 // getters answer 0.
 KK_BUILTIN(F_WindowNothing) {}
 KK_BUILTIN(F_WindowZero) {
-    Real(result, 0);
+    ScriptValue_SetReal(&result, 0);
 }
 // Nothing hides the window on this platform, so it is always visible.
 KK_BUILTIN(F_WindowOne) {
-    Real(result, 1);
+    ScriptValue_SetReal(&result, 1);
 }
 
 KK_BUILTIN(F_ClipboardHasText) {
-    Real(result, HostWindow_ClipboardHasText() ? 1 : 0);
+    ScriptValue_SetReal(&result, HostWindow_ClipboardHasText() ? 1 : 0);
 }
 KK_BUILTIN(F_ClipboardGetText) {
     if (!HostWindow_ClipboardHasText()) return;
@@ -334,7 +330,7 @@ KK_BUILTIN(F_ClipboardGetText) {
 KK_BUILTIN(F_ClipboardSetText) {
     BuiltinArgs<1> a(argc, args);
     if (a[0].Kind() != VALUE_STRING) {
-        Real(result, 0);
+        ScriptValue_SetReal(&result, 0);
         return;
     }
     TextArg text(a, 0);
@@ -364,7 +360,7 @@ KK_BUILTIN(F_WindowDevice) {
     ScriptValue_SetPtr(&result, GR_D3D_Device().get());
 }
 
-struct Entry {
+struct ModeEntry {
     const char* name;
     BuiltinCallback callback;
     int32_t count;
@@ -373,7 +369,7 @@ struct Entry {
 } // namespace
 
 void Window_RegisterBuiltins() {
-    static const Entry kEntries[] = {
+    static const ModeEntry kEntries[] = {
         {"window_get_width", F_WindowGetWidth, 0},
         {"window_get_height", F_WindowGetHeight, 0},
         {"window_get_x", F_WindowGetX, 0},
@@ -426,6 +422,6 @@ void Window_RegisterBuiltins() {
         {"window_handle", F_WindowHandle, 0},
         {"window_device", F_WindowDevice, 0},
     };
-    for (const Entry& e : kEntries)
+    for (const ModeEntry& e : kEntries)
         Builtin_Register(e.name, e.callback, e.count);
 }

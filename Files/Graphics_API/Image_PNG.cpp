@@ -31,7 +31,7 @@ struct PNGReadState {
     png_bytep* rows = nullptr;
 };
 
-PNGReadState g_state;
+PNGReadState g_pngState;
 int32_t g_globalScale = 1;
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
@@ -144,9 +144,9 @@ void HalveImage(PNGReadState& s) {
 
 void Fail(int32_t* width, int32_t* height) {
     g_DebugConsole->Output("ReadPNG :: a PNG error occured\n");
-    DestroyRead(g_state);
-    g_state = PNGReadState();
-    g_state.error = true;
+    DestroyRead(g_pngState);
+    g_pngState = PNGReadState();
+    g_pngState.error = true;
     *width = -1;
     *height = -1;
 }
@@ -189,26 +189,26 @@ bool EncodeStages(png_structp png, png_infop info, const uint8_t* pixels, int32_
 
 const uint8_t* ReadPNG_Decode(const void* data, size_t size, int32_t* width, int32_t* height,
                               bool applyGlobalScale) {
-    DestroyRead(g_state);
-    g_state = PNGReadState();
-    g_state.data = static_cast<const uint8_t*>(data);
-    g_state.size = data != nullptr ? size : 0;
-    if (!ReadPNG(g_state, false)) {
+    DestroyRead(g_pngState);
+    g_pngState = PNGReadState();
+    g_pngState.data = static_cast<const uint8_t*>(data);
+    g_pngState.size = data != nullptr ? size : 0;
+    if (!ReadPNG(g_pngState, false)) {
         Fail(width, height);
         return nullptr;
     }
     if (applyGlobalScale) {
-        for (int32_t s = g_globalScale; s >= 2 && g_state.width >= 2 && g_state.height >= 2; s >>= 1)
-            HalveImage(g_state);
+        for (int32_t s = g_globalScale; s >= 2 && g_pngState.width >= 2 && g_pngState.height >= 2; s >>= 1)
+            HalveImage(g_pngState);
     }
-    *width = g_state.width;
-    *height = g_state.height;
-    return g_state.pixels;
+    *width = g_pngState.width;
+    *height = g_pngState.height;
+    return g_pngState.pixels;
 }
 
 void ReadPNG_Cleanup() {
-    DestroyRead(g_state);
-    g_state = PNGReadState();
+    DestroyRead(g_pngState);
+    g_pngState = PNGReadState();
 }
 
 bool ReadPNG_GetSize(const void* data, size_t size, int32_t* width, int32_t* height) {

@@ -18,20 +18,16 @@ GamepadDevice* SlotArg(const ScriptValue* args) {
     return Gamepad_Device(Arg_GetInt32(args, 0));
 }
 
-void SetReal(ScriptValue& result, double x) {
-    ScriptValue_SetReal(&result, x);
-}
-
 KK_BUILTIN(F_GamepadIsSupported) {
-    SetReal(result, XInput_IsLoaded() ? 1.0 : 0.0);
+    ScriptValue_SetReal(&result, XInput_IsLoaded() ? 1.0 : 0.0);
 }
 KK_BUILTIN(F_GamepadGetDeviceCount) {
-    SetReal(result, Gamepad_Count());
+    ScriptValue_SetReal(&result, Gamepad_Count());
 }
 KK_BUILTIN(F_GamepadIsConnected) {
     BuiltinArgs<1> a(argc, args);
     const GamepadDevice* d = SlotArg(a);
-    SetReal(result, d && d->Connected() ? 1.0 : 0.0);
+    ScriptValue_SetReal(&result, d && d->Connected() ? 1.0 : 0.0);
 }
 KK_BUILTIN(F_GamepadGetDescription) {
     BuiltinArgs<1> a(argc, args);
@@ -41,11 +37,11 @@ KK_BUILTIN(F_GamepadGetDescription) {
 KK_BUILTIN(F_GamepadGetButtonThreshold) {
     BuiltinArgs<1> a(argc, args);
     const GamepadDevice* d = SlotArg(a);
-    SetReal(result, d ? d->Threshold() : 0.0);
+    ScriptValue_SetReal(&result, d ? d->Threshold() : 0.0);
 }
 KK_BUILTIN(F_GamepadSetButtonThreshold) {
     BuiltinArgs<2> a(argc, args);
-    SetReal(result, 0.0);
+    ScriptValue_SetReal(&result, 0.0);
     GamepadDevice* d = SlotArg(a);
     if (!d) return;
     const float t = Arg_GetFloat(a, 1);
@@ -55,11 +51,11 @@ KK_BUILTIN(F_GamepadSetButtonThreshold) {
 KK_BUILTIN(F_GamepadGetAxisDeadzone) {
     BuiltinArgs<1> a(argc, args);
     const GamepadDevice* d = SlotArg(a);
-    SetReal(result, d ? d->DeadZone() : 0.0);
+    ScriptValue_SetReal(&result, d ? d->DeadZone() : 0.0);
 }
 KK_BUILTIN(F_GamepadSetAxisDeadzone) {
     BuiltinArgs<2> a(argc, args);
-    SetReal(result, 0.0);
+    ScriptValue_SetReal(&result, 0.0);
     GamepadDevice* d = SlotArg(a);
     if (!d) return;
     const float z = Arg_GetFloat(a, 1);
@@ -69,18 +65,18 @@ KK_BUILTIN(F_GamepadSetAxisDeadzone) {
 KK_BUILTIN(F_GamepadButtonCount) {
     BuiltinArgs<1> a(argc, args);
     const GamepadDevice* d = SlotArg(a);
-    SetReal(result, d ? d->ButtonCount() : 0);
+    ScriptValue_SetReal(&result, d ? d->ButtonCount() : 0);
 }
 
 // The four button readers differ only in the device operation.
 template <typename Read> void ReadButton(ScriptValue& result, int argc, ScriptValue* args, Read read) {
     BuiltinArgs<2> a(argc, args);
-    SetReal(result, 0.0);
+    ScriptValue_SetReal(&result, 0.0);
     XInput_WarnMissing();
     const int32_t slot = Arg_GetInt32(a, 0);
     const GamepadDevice* d = Gamepad_Device(slot);
     if (!d) return;
-    SetReal(result, read(*d, XInput_MapButtonCode(slot, Arg_GetInt32(a, 1))));
+    ScriptValue_SetReal(&result, read(*d, XInput_MapButtonCode(slot, Arg_GetInt32(a, 1))));
 }
 KK_BUILTIN(F_GamepadButtonCheck) {
     ReadButton(result, argc, args, [](const GamepadDevice& d, int32_t c) { return d.ButtonDown(c) ? 1.0 : 0.0; });
@@ -97,27 +93,27 @@ KK_BUILTIN(F_GamepadButtonValue) {
 KK_BUILTIN(F_GamepadAxisCount) {
     BuiltinArgs<1> a(argc, args);
     const GamepadDevice* d = SlotArg(a);
-    SetReal(result, d ? d->AxisCount() : 0);
+    ScriptValue_SetReal(&result, d ? d->AxisCount() : 0);
 }
 KK_BUILTIN(F_GamepadAxisValue) {
     BuiltinArgs<2> a(argc, args);
-    SetReal(result, 0.0);
+    ScriptValue_SetReal(&result, 0.0);
     XInput_WarnMissing();
     const int32_t slot = Arg_GetInt32(a, 0);
     const GamepadDevice* d = Gamepad_Device(slot);
-    if (d) SetReal(result, d->AxisValue(XInput_MapAxisCode(slot, Arg_GetInt32(a, 1))));
+    if (d) ScriptValue_SetReal(&result, d->AxisValue(XInput_MapAxisCode(slot, Arg_GetInt32(a, 1))));
 }
 KK_BUILTIN(F_GamepadHatValue) {
     BuiltinArgs<2> a(argc, args);
-    SetReal(result, 0.0);
+    ScriptValue_SetReal(&result, 0.0);
     XInput_WarnMissing();
     const GamepadDevice* d = SlotArg(a);
-    if (d) SetReal(result, d->HatValue(Arg_GetInt32(a, 1)));
+    if (d) ScriptValue_SetReal(&result, d->HatValue(Arg_GetInt32(a, 1)));
 }
 KK_BUILTIN(F_GamepadHatCount) {
     BuiltinArgs<1> a(argc, args);
     const GamepadDevice* d = SlotArg(a);
-    SetReal(result, d ? d->HatCount() : 0);
+    ScriptValue_SetReal(&result, d ? d->HatCount() : 0);
 }
 KK_BUILTIN(F_GamepadRemoveMapping) {
     BuiltinArgs<1> a(argc, args);
@@ -144,7 +140,7 @@ KK_BUILTIN(F_GamepadGetGuid) {
 }
 KK_BUILTIN(F_GamepadSetVibration) {
     BuiltinArgs<3> a(argc, args);
-    SetReal(result, 0.0);
+    ScriptValue_SetReal(&result, 0.0);
     XInput_WarnMissing();
     if (GamepadDevice* d = SlotArg(a)) d->SetVibration(Arg_GetFloat(a, 1), Arg_GetFloat(a, 2));
 }
@@ -157,7 +153,7 @@ KK_BUILTIN(F_GamepadAddMappingFromString) {
 KK_BUILTIN(F_GamepadAddMappingFromFile) {
     BuiltinArgs<1> a(argc, args);
     TextArg name(a, 0);
-    SetReal(result, Gamepad_LoadMappingFile(name));
+    ScriptValue_SetReal(&result, Gamepad_LoadMappingFile(name));
 }
 KK_BUILTIN(F_GamepadGetHardwareMappings) {
     std::string all;
@@ -166,7 +162,7 @@ KK_BUILTIN(F_GamepadGetHardwareMappings) {
 }
 KK_BUILTIN(F_GamepadSetColour) {
     BuiltinArgs<2> a(argc, args);
-    SetReal(result, 0.0);
+    ScriptValue_SetReal(&result, 0.0);
     XInput_WarnMissing();
     GamepadDevice* d = SlotArg(a);
     if (!d) return;

@@ -22,14 +22,14 @@ namespace {
 // Never destroyed: a process that ends inside a run (game_end from a
 // creation code) must not free the table under devices still listed in it.
 std::vector<GamepadDevice*>& g_Table = *new std::vector<GamepadDevice*>;
-GamepadHooks g_Hooks;
+GamepadHooks g_gamepadHooks;
 
 void PostConnectionEvent(const char* type, int32_t slot) {
-    if (!g_Hooks.postSystemEvent) return;
+    if (!g_gamepadHooks.postSystemEvent) return;
     const int32_t map = DsMap_CreateEmpty();
     DsMap_AddString(map, "event_type", type);
     DsMap_AddReal(map, "pad_index", static_cast<double>(slot));
-    g_Hooks.postSystemEvent(map);
+    g_gamepadHooks.postSystemEvent(map);
 }
 
 template <typename T> T At(const std::vector<T>& values, int32_t index) {
@@ -219,7 +219,7 @@ int32_t Gamepad_SlotOf(const GamepadDevice* device) {
 }
 
 GamepadHooks& Gamepad_Hooks() {
-    return g_Hooks;
+    return g_gamepadHooks;
 }
 
 void Gamepad_PostDiscovered() {
@@ -232,7 +232,7 @@ void Gamepad_PostDiscovered() {
 void Gamepad_PollAll() {
     HostPads_Update();
     if (!g_CommandLine.noDirectInput) DInput_Poll();
-    const bool active = !g_Hooks.windowActive || g_Hooks.windowActive();
+    const bool active = !g_gamepadHooks.windowActive || g_gamepadHooks.windowActive();
     if (!XInput_IsLoaded() || !XInput_FeatureEnabled() || !active) return;
     for (int32_t i = 0; i < 4; ++i) {
         GamepadDevice* d = Gamepad_Device(i);

@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr int32_t kRing = 64;
+constexpr int32_t kGestureRing = 64;
 constexpr int32_t kDevices = 10;
-constexpr float kPi = 3.14159265358979323846f;
+constexpr float kGesturePi = 3.14159265358979323846f;
 constexpr float kDegreesPerRadian = 57.295776f;
 
 enum GestureType : int32_t {
@@ -50,7 +50,7 @@ enum GestureType : int32_t {
 
 GestureSettings g_Settings;
 GestureMapHooks g_MapHooks;
-GestureHooks g_Hooks;
+GestureHooks g_gestureHooks;
 int32_t g_EventData = -1;
 std::vector<std::pair<int32_t, int32_t>> g_DispatchLog;
 
@@ -59,11 +59,11 @@ std::map<int32_t, std::vector<std::pair<std::string, double>>> g_LocalMaps;
 int32_t g_NextLocalMap = 0;
 
 float DpiX() {
-    const float d = g_Hooks.dpiX ? g_Hooks.dpiX() : 96.0f;
+    const float d = g_gestureHooks.dpiX ? g_gestureHooks.dpiX() : 96.0f;
     return d > 0.0f ? d : 96.0f;
 }
 float DpiY() {
-    const float d = g_Hooks.dpiY ? g_Hooks.dpiY() : 96.0f;
+    const float d = g_gestureHooks.dpiY ? g_gestureHooks.dpiY() : 96.0f;
     return d > 0.0f ? d : 96.0f;
 }
 
@@ -100,8 +100,8 @@ void MapDestroy(int32_t map) {
 }
 
 void Gui(int32_t x, int32_t y, float* gx, float* gy) {
-    if (g_Hooks.windowToGui) {
-        g_Hooks.windowToGui(x, y, gx, gy);
+    if (g_gestureHooks.windowToGui) {
+        g_gestureHooks.windowToGui(x, y, gx, gy);
         return;
     }
     *gx = static_cast<float>(x);
@@ -130,15 +130,15 @@ struct TouchTrack {
     int32_t device = -1;
     int32_t id = 0;
     Sample start;
-    Sample ring[kRing];
+    Sample ring[kGestureRing];
     int32_t write = 0, read = 0;
     bool ended = false;
     int64_t endTime = -1;
 
     bool Empty() const { return write == read; }
-    int32_t Count() const { return (write - read + kRing) % kRing; }
+    int32_t Count() const { return (write - read + kGestureRing) % kGestureRing; }
     // i = 0 is the newest sample.
-    const Sample& Back(int32_t i) const { return ring[(write - 1 - i + 2 * kRing) % kRing]; }
+    const Sample& Back(int32_t i) const { return ring[(write - 1 - i + 2 * kGestureRing) % kGestureRing]; }
 
     void AddSample(int64_t time, int32_t x, int32_t y) {
         Sample s;
@@ -154,8 +154,8 @@ struct TouchTrack {
             }
         }
         ring[write] = s;
-        write = (write + 1) % kRing;
-        if (write == read) read = (read + 1) % kRing;
+        write = (write + 1) % kGestureRing;
+        if (write == read) read = (read + 1) % kGestureRing;
     }
 };
 
@@ -201,7 +201,7 @@ struct GestureEvent {
 };
 std::vector<GestureEvent> g_Events;
 
-bool Eligible(const CInstance* in, uint64_t stamp) {
+bool GestureEligible(const CInstance* in, uint64_t stamp) {
     return (in->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0 && in->creationPass <= stamp;
 }
 
@@ -216,7 +216,7 @@ void FindInstances(int32_t subtype, int32_t x, int32_t y, std::vector<int32_t>& 
         if (def == nullptr) continue;
         for (ObjectInstanceNode* node = def->instances.head; node != nullptr; node = node->next) {
             CInstance* in = node->instance;
-            if (!Eligible(in, stamp)) continue;
+            if (!GestureEligible(in, stamp)) continue;
             if (!in->CollisionPoint(static_cast<float>(rx), static_cast<float>(ry), true)) continue;
             if (keep && std::find(list.begin(), list.end(), in->id) != list.end()) continue;
             list.push_back(in->id);
@@ -255,14 +255,14 @@ void Append(std::unique_ptr<CGesture> g) {
     g_Active.push_back(std::move(g));
 }
 
-struct Point {
+struct GesturePoint {
     int32_t x = 0, y = 0;
-    bool operator==(const Point& o) const { return x == o.x && y == o.y; }
+    bool operator==(const GesturePoint& o) const { return x == o.x && y == o.y; }
 };
 
 class CSingleFingerGesture : public CGesture {
 public:
-    CSingleFingerGesture(int32_t cls, int64_t now, int32_t device, Point start, Point current)
+    CSingleFingerGesture(int32_t cls, int64_t now, int32_t device, GesturePoint start, GesturePoint current)
         : CGesture(cls, now), device(device), current(current), previous(current), start(start) {}
     bool UsesDevice(int32_t d) const override { return d == device; }
     bool UsesTouch(int32_t) const override { return false; }
@@ -271,12 +271,12 @@ public:
     void UpdatePosition(int64_t) {
         if (!Held(device)) return;
         previous = current;
-        current = Point{IO_DeviceWindowX(device), IO_DeviceWindowY(device)};
-        movement = Point{current.x - previous.x, current.y - previous.y};
+        current = GesturePoint{IO_DeviceWindowX(device), IO_DeviceWindowY(device)};
+        movement = GesturePoint{current.x - previous.x, current.y - previous.y};
         if (view == -1) view = Window_ViewAtPosition(current.x, current.y);
     }
 
-    int32_t MakeEventMap(Point p, Point q) const {
+    int32_t MakeEventMap(GesturePoint p, GesturePoint q) const {
         const int32_t map = MapCreate();
         int32_t rx, ry, qx, qy, sx, sy;
         RoomOf(view, p.x, p.y, &rx, &ry);
@@ -316,12 +316,13 @@ public:
 
     int32_t device;
     int32_t view = -1;
-    Point current, previous, start, movement;
+    GesturePoint current, previous, start, movement;
 };
 
 class CGestureDrag : public CSingleFingerGesture {
 public:
-    CGestureDrag(int64_t now, int32_t device, Point at) : CSingleFingerGesture(3, now, device, at, at) {}
+    CGestureDrag(int64_t now, int32_t device, GesturePoint at)
+        : CSingleFingerGesture(3, now, device, at, at) {}
     void Process(int64_t now) override {
         UpdatePosition(now);
         if (state == 0) {
@@ -359,7 +360,7 @@ public:
 
 class CGestureTap : public CSingleFingerGesture {
 public:
-    CGestureTap(int32_t cls, int64_t now, int32_t device, Point start, Point current)
+    CGestureTap(int32_t cls, int64_t now, int32_t device, GesturePoint start, GesturePoint current)
         : CSingleFingerGesture(cls, now, device, start, current) {}
     void Process(int64_t now) override {
         UpdatePosition(now);
@@ -370,7 +371,7 @@ public:
     }
 
 protected:
-    void QueueTap(int32_t count, Point at, Point before) {
+    void QueueTap(int32_t count, GesturePoint at, GesturePoint before) {
         const int32_t map = MakeEventMap(at, before);
         MapAdd(map, "tapcount", count);
         FindInstances(kTap, at.x, at.y, instances, false);
@@ -391,7 +392,7 @@ public:
 
 class CGestureDoubleTap : public CGestureTap {
 public:
-    CGestureDoubleTap(int64_t now, int32_t device, Point at) : CGestureTap(2, now, device, at, at) {}
+    CGestureDoubleTap(int64_t now, int32_t device, GesturePoint at) : CGestureTap(2, now, device, at, at) {}
     void Process(int64_t now) override {
         UpdatePosition(now);
         if (Held(device)) {
@@ -463,7 +464,8 @@ void CGestureTap::NotCounting(int64_t now) {
 
 class CGestureUnknown : public CSingleFingerGesture {
 public:
-    CGestureUnknown(int64_t now, int32_t device, Point at) : CSingleFingerGesture(0, now, device, at, at) {}
+    CGestureUnknown(int64_t now, int32_t device, GesturePoint at)
+        : CSingleFingerGesture(0, now, device, at, at) {}
     void Process(int64_t now) override {
         UpdatePosition(now);
         if (Held(device)) {
@@ -492,15 +494,15 @@ float AngleOf(float px, float py, float qx, float qy, bool* valid) {
     *valid = len != 0.0f;
     if (!*valid) return 0.0f;
     float a = std::acos(std::clamp(dy / len, -1.0f, 1.0f));
-    if (dx < 0.0f) a = 2.0f * kPi - a;
+    if (dx < 0.0f) a = 2.0f * kGesturePi - a;
     return a;
 }
 
 float Wrap(float a) {
-    while (a > kPi)
-        a -= 2.0f * kPi;
-    while (a < -kPi)
-        a += 2.0f * kPi;
+    while (a > kGesturePi)
+        a -= 2.0f * kGesturePi;
+    while (a < -kGesturePi)
+        a += 2.0f * kGesturePi;
     return a;
 }
 
@@ -678,9 +680,9 @@ void Motion(const TouchTrack& t, float* mx, float* my) {
 }
 
 void DetectPinch(int64_t now) {
-    const float cosT = std::cos(g_Settings.pinchAngleTowards * kPi / 180.0f);
-    const float cosA = std::cos(g_Settings.pinchAngleAway * kPi / 180.0f);
-    const float cosP = std::cos(45.0f * kPi / 180.0f);
+    const float cosT = std::cos(g_Settings.pinchAngleTowards * kGesturePi / 180.0f);
+    const float cosA = std::cos(g_Settings.pinchAngleAway * kGesturePi / 180.0f);
+    const float cosP = std::cos(45.0f * kGesturePi / 180.0f);
     const float d = g_Settings.pinchDistance;
     const size_t n = g_Tracks.size();
     for (size_t i = 0; i < n; ++i) {
@@ -712,7 +714,7 @@ void DetectPinch(int64_t now) {
 }
 
 void DetectRotate(int64_t now) {
-    const float limit = g_Settings.rotateAngle * kPi / 180.0f;
+    const float limit = g_Settings.rotateAngle * kGesturePi / 180.0f;
     const int64_t cutoff = now - g_Settings.rotateTime;
     const size_t n = g_Tracks.size();
     for (size_t i = 0; i < n; ++i) {
@@ -761,7 +763,7 @@ void StartTouches(int64_t now) {
         for (const auto& g : g_Active)
             used = used || g->UsesDevice(d);
         if (used) continue;
-        const Point at{IO_DeviceWindowX(d), IO_DeviceWindowY(d)};
+        const GesturePoint at{IO_DeviceWindowX(d), IO_DeviceWindowY(d)};
         Append(std::make_unique<CGestureUnknown>(now, d, at));
     }
 }
@@ -779,7 +781,8 @@ void DispatchEvents() {
         g_DispatchLog.emplace_back(e.type, e.map);
         for (int32_t id : e.instances) {
             CInstance* in = Instance_FindById(id);
-            if (in != nullptr && Eligible(in, stamp)) Event_Perform(in, in, EVENT_TYPE_GESTURE, e.type);
+            if (in != nullptr && GestureEligible(in, stamp))
+                Event_Perform(in, in, EVENT_TYPE_GESTURE, e.type);
         }
         const int32_t global = 64 + e.type;
         const ObjectIndexList objects = ObjectLists_Get(EVENT_TYPE_GESTURE, global);
@@ -788,7 +791,8 @@ void DispatchEvents() {
             if (def == nullptr) continue;
             for (ObjectInstanceNode* node = def->instances.head; node != nullptr;) {
                 ObjectInstanceNode* next = node->next;
-                if (Eligible(node->instance, stamp)) Event_Perform(node->instance, node->instance, EVENT_TYPE_GESTURE, global);
+                if (GestureEligible(node->instance, stamp))
+                    Event_Perform(node->instance, node->instance, EVENT_TYPE_GESTURE, global);
                 node = next;
             }
         }
@@ -805,7 +809,7 @@ GestureMapHooks& Gesture_MapHooks() {
     return g_MapHooks;
 }
 GestureHooks& Gesture_Hooks() {
-    return g_Hooks;
+    return g_gestureHooks;
 }
 int32_t Gesture_EventDataMap() {
     return g_EventData;

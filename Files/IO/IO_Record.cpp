@@ -12,7 +12,7 @@
 
 namespace {
 
-InputRecordHooks g_Hooks;
+InputRecordHooks g_recordHooks;
 FILE* g_File = nullptr;
 bool g_Record = false;
 bool g_Playback = false;
@@ -35,7 +35,7 @@ static_assert(sizeof(InputRecordFrame::keyboardString) == 4100, "the keyboard st
 } // namespace
 
 void IO_SetRecordHooks(const InputRecordHooks& hooks) {
-    g_Hooks = hooks;
+    g_recordHooks = hooks;
 }
 
 void IO_WriteRecordFrame(FILE* f, const InputRecordFrame& r) {
@@ -93,9 +93,9 @@ bool IO_RecordBeginFrame() {
     if (!g_Playback) return false;
     if (g_File != nullptr && !std::feof(g_File)) {
         InputRecordFrame frame;
-        if (g_Hooks.capture != nullptr) g_Hooks.capture(frame);
+        if (g_recordHooks.capture != nullptr) g_recordHooks.capture(frame);
         IO_ReadPlaybackFrame(g_File, frame);
-        if (g_Hooks.apply != nullptr) g_Hooks.apply(frame);
+        if (g_recordHooks.apply != nullptr) g_recordHooks.apply(frame);
     }
     return true;
 }
@@ -103,7 +103,7 @@ bool IO_RecordBeginFrame() {
 void IO_RecordEndFrame() {
     if (!g_Record || g_File == nullptr) return;
     InputRecordFrame frame;
-    if (g_Hooks.capture != nullptr) g_Hooks.capture(frame);
+    if (g_recordHooks.capture != nullptr) g_recordHooks.capture(frame);
     IO_WriteRecordFrame(g_File, frame);
 }
 

@@ -13,7 +13,7 @@ namespace {
 static_assert(sizeof(InputState::keyboardString) == sizeof(InputRecordFrame::keyboardString));
 static_assert(sizeof(InputState::buttonDown) == sizeof(InputRecordFrame::mouseDown));
 
-void Capture(InputRecordFrame& f) {
+void CaptureFrame(InputRecordFrame& f) {
     const InputState& s = IO_Current();
     f.lastChar = s.lastChar;
     std::memcpy(f.keyboardString, s.keyboardString, sizeof f.keyboardString);
@@ -75,7 +75,7 @@ void WriteFrame(const InputState&) {
 } // namespace
 
 void IO_RecordInstall() {
-    IO_SetRecordHooks(InputRecordHooks{Capture, Apply});
+    IO_SetRecordHooks(InputRecordHooks{CaptureFrame, Apply});
     IORecordingHooks& hooks = IO_RecordingHooks();
     hooks.open = Open;
     hooks.close = IO_RecordClose;

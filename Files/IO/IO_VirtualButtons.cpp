@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr int32_t kSaveTag = 852;
+constexpr int32_t kVirtualButtonSaveTag = 852;
 
 std::vector<VirtualButton> g_Buttons;
 std::string g_Texture;
 uint32_t g_PreviousHits = 0;
-VirtualButtonHooks g_Hooks;
+VirtualButtonHooks g_virtualButtonHooks;
 
 bool InUse(const VirtualButton& b) {
     return (b.flags & VBUTTON_IN_USE) != 0;
@@ -64,7 +64,7 @@ void Apply(bool inside, bool edge, uint8_t& pressed, uint8_t& down, uint8_t& rel
 } // namespace
 
 VirtualButtonHooks& IO_VirtualButtonHooks() {
-    return g_Hooks;
+    return g_virtualButtonHooks;
 }
 
 void IO_CreateVirtualButtons() {
@@ -147,7 +147,7 @@ void IO_ShowVirtualKey(int32_t id, bool shown) {
 void IO_UpdateVirtualButtons() {
     if (g_Buttons.empty()) return;
     static const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    const float* m = g_Hooks.windowToGui ? g_Hooks.windowToGui() : kIdentity;
+    const float* m = g_virtualButtonHooks.windowToGui ? g_virtualButtonHooks.windowToGui() : kIdentity;
     uint32_t hits = 0;
     TouchPoint* touches = IO_TouchSnapshot();
     for (int t = 0; t < IO_TOUCH_POINTS; ++t) {
@@ -184,7 +184,7 @@ void IO_DrawVirtualButtons() {
     const float ox = static_cast<float>(left), oy = static_cast<float>(top);
     const float cw = static_cast<float>(Window_GetClientWidth()), ch = static_cast<float>(Window_GetClientHeight());
     int32_t gw = 0, gh = 0;
-    if (g_Hooks.guiSize) g_Hooks.guiSize(&gw, &gh);
+    if (g_virtualButtonHooks.guiSize) g_virtualButtonHooks.guiSize(&gw, &gh);
     const float fw = gw > 0 ? static_cast<float>(gw) : cw, fh = gh > 0 ? static_cast<float>(gh) : ch;
     if (fw <= 0.0f || fh <= 0.0f) return;
     auto point = [&](int32_t gx, int32_t gy) {
@@ -196,7 +196,7 @@ void IO_DrawVirtualButtons() {
         point(b.x, b.y), point(b.right, b.y), point(b.right, b.bottom);
         point(b.right, b.bottom), point(b.x, b.bottom), point(b.x, b.y);
     }
-    if (!xy.empty() && g_Hooks.drawTriangles) g_Hooks.drawTriangles(xy);
+    if (!xy.empty() && g_virtualButtonHooks.drawTriangles) g_virtualButtonHooks.drawTriangles(xy);
 }
 
 void VirtualKeys_Draw() {
@@ -204,7 +204,7 @@ void VirtualKeys_Draw() {
 }
 
 void IO_SaveVirtualButtons(IBuffer* buffer) {
-    SaveBuffer_WriteS32(buffer, kSaveTag);
+    SaveBuffer_WriteS32(buffer, kVirtualButtonSaveTag);
     SaveBuffer_WriteS32(buffer, static_cast<int32_t>(g_Buttons.size()));
     for (const VirtualButton& b : g_Buttons) {
         ScriptValue_SetReal(&buffer->value, static_cast<int16_t>(b.flags));
@@ -220,7 +220,7 @@ void IO_SaveVirtualButtons(IBuffer* buffer) {
 // damaged save changes nothing.
 bool IO_LoadVirtualButtons(IBuffer* buffer) {
     int32_t tag = 0, count = 0;
-    if (!SaveBuffer_ReadS32(buffer, &tag) || tag != kSaveTag) return false;
+    if (!SaveBuffer_ReadS32(buffer, &tag) || tag != kVirtualButtonSaveTag) return false;
     if (!SaveBuffer_ReadS32(buffer, &count) || count < 0 || count > IO_VIRTUAL_BUTTON_COUNT) return false;
     std::vector<VirtualButton> loaded(IO_VIRTUAL_BUTTON_COUNT);
     for (int32_t i = 0; i < IO_VIRTUAL_BUTTON_COUNT; ++i)

@@ -22,7 +22,7 @@ constexpr uint32_t kInfoKeepAspect = 0x10;
 constexpr uint32_t kInfoShowCursor = 0x20;
 constexpr uint32_t kInfoSizeable = 0x40;
 constexpr uint32_t kInfoBorderless = 0x4000;
-constexpr int32_t kWindowChangeFrames = 10;
+constexpr int32_t kIoWindowChangeFrames = 10;
 
 WindowState g_State;
 
@@ -45,7 +45,7 @@ void RequestDisplayChange(int32_t width, int32_t height) {
     g_State.newClientWidth = width;
     g_State.newClientHeight = height;
     Display_SetPendingWindowSize(width, height);
-    Display_SetChangeCountdown(kWindowChangeFrames);
+    Display_SetChangeCountdown(kIoWindowChangeFrames);
 }
 
 // Generic Alt and Ctrl are followed by their left or right variant, which
@@ -162,7 +162,7 @@ int64_t Window_MessageProc(HostWindow* /*window*/, uint32_t message, uint64_t wP
         }
         if (Display_FullscreenWanted() && !Display_FullscreenActive()) {
             Log("Trying to reset display as we're not in fullscreen\n");
-            Display_SetChangeCountdown(kWindowChangeFrames);
+            Display_SetChangeCountdown(kIoWindowChangeFrames);
         }
         return 0;
     case WM_SYSKEYDOWN:

@@ -27,14 +27,10 @@ bool GetPos(const ScriptValue* args, HostSysJoyPos* pos) {
     return HostSysJoy_GetPos(JoystickId(args), pos);
 }
 
-void SetReal(ScriptValue& result, double x) {
-    ScriptValue_SetReal(&result, x);
-}
-
 KK_BUILTIN(F_JoystickExists) {
     BuiltinArgs<1> a(argc, args);
     HostSysJoyPos pos;
-    SetReal(result, GetPos(a, &pos) ? 1.0 : 0.0);
+    ScriptValue_SetReal(&result, GetPos(a, &pos) ? 1.0 : 0.0);
 }
 KK_BUILTIN(F_JoystickName) {
     BuiltinArgs<1> a(argc, args);
@@ -44,17 +40,17 @@ KK_BUILTIN(F_JoystickName) {
 KK_BUILTIN(F_JoystickAxes) {
     BuiltinArgs<1> a(argc, args);
     HostSysJoyCaps caps;
-    SetReal(result, HostSysJoy_GetCaps(JoystickId(a), &caps) ? caps.axes : 0);
+    ScriptValue_SetReal(&result, HostSysJoy_GetCaps(JoystickId(a), &caps) ? caps.axes : 0);
 }
 KK_BUILTIN(F_JoystickButtons) {
     BuiltinArgs<1> a(argc, args);
     HostSysJoyCaps caps;
-    SetReal(result, HostSysJoy_GetCaps(JoystickId(a), &caps) ? caps.buttons : 0);
+    ScriptValue_SetReal(&result, HostSysJoy_GetCaps(JoystickId(a), &caps) ? caps.buttons : 0);
 }
 KK_BUILTIN(F_JoystickHasPov) {
     BuiltinArgs<1> a(argc, args);
     HostSysJoyCaps caps;
-    SetReal(result, HostSysJoy_GetCaps(JoystickId(a), &caps) && caps.flags != 0 ? 1.0 : 0.0);
+    ScriptValue_SetReal(&result, HostSysJoy_GetCaps(JoystickId(a), &caps) && caps.flags != 0 ? 1.0 : 0.0);
 }
 
 int32_t Column(uint32_t v) {
@@ -64,37 +60,37 @@ int32_t Column(uint32_t v) {
 KK_BUILTIN(F_JoystickDirection) {
     BuiltinArgs<1> a(argc, args);
     HostSysJoyPos pos;
-    if (!GetPos(a, &pos)) return SetReal(result, 101);
+    if (!GetPos(a, &pos)) return ScriptValue_SetReal(&result, 101);
     static const int32_t kRow[3] = {6, 3, 0};
-    SetReal(result, 97 + Column(pos.axes[0]) + kRow[Column(pos.axes[1])]);
+    ScriptValue_SetReal(&result, 97 + Column(pos.axes[0]) + kRow[Column(pos.axes[1])]);
 }
 KK_BUILTIN(F_JoystickCheckButton) {
     BuiltinArgs<2> a(argc, args);
     const int32_t button = Arg_GetInt32(a, 1);
     HostSysJoyPos pos;
-    if (button < 1 || button > 32 || !GetPos(a, &pos)) return SetReal(result, 0);
-    SetReal(result, (pos.buttons >> (button - 1)) & 1u ? 1.0 : 0.0);
+    if (button < 1 || button > 32 || !GetPos(a, &pos)) return ScriptValue_SetReal(&result, 0);
+    ScriptValue_SetReal(&result, (pos.buttons >> (button - 1)) & 1u ? 1.0 : 0.0);
 }
 
 template <int Axis> KK_BUILTIN(F_JoystickAxis) {
     BuiltinArgs<1> a(argc, args);
     HostSysJoyPos pos;
-    if (!GetPos(a, &pos)) return SetReal(result, 0);
-    SetReal(result, static_cast<float>(pos.axes[Axis]) / 32767.0f - 1.0f);
+    if (!GetPos(a, &pos)) return ScriptValue_SetReal(&result, 0);
+    ScriptValue_SetReal(&result, static_cast<float>(pos.axes[Axis]) / 32767.0f - 1.0f);
 }
 KK_BUILTIN(F_JoystickPov) {
     BuiltinArgs<1> a(argc, args);
     HostSysJoyPos pos;
-    if (!GetPos(a, &pos)) return SetReal(result, -1);
+    if (!GetPos(a, &pos)) return ScriptValue_SetReal(&result, -1);
     const double degrees = static_cast<double>(pos.pov) / 100.0;
-    SetReal(result, degrees > 360.0 ? -1.0 : degrees);
+    ScriptValue_SetReal(&result, degrees > 360.0 ? -1.0 : degrees);
 }
 
 const struct {
     const char* name;
     BuiltinCallback callback;
     int32_t argc;
-} kBuiltins[] = {
+} kLegacyBuiltins[] = {
     {"joystick_exists", F_JoystickExists, 1},
     {"joystick_name", F_JoystickName, 1},
     {"joystick_axes", F_JoystickAxes, 1},
@@ -135,7 +131,8 @@ void FireFor(int id, int32_t firstSubtype) {
 } // namespace
 
 void Joystick_RegisterBuiltins() {
-    for (const auto& b : kBuiltins) Builtin_Register(b.name, b.callback, b.argc);
+    for (const auto& b : kLegacyBuiltins)
+        Builtin_Register(b.name, b.callback, b.argc);
     GameStep_Hooks().joystickEvents = Joystick_DispatchEvents;
 }
 

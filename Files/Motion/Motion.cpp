@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kMovePi = 3.1415927f;
 
 // One pixel in direction d, as the runtime computes it: the angle in single
 // precision, its cosine and sine in double, rounded back to single.
 void UnitStep(float direction, float* dx, float* dy) {
-    const float a = direction * kPi / 180.0f;
+    const float a = direction * kMovePi / 180.0f;
     *dx = static_cast<float>(std::cos(static_cast<double>(a)));
     *dy = -static_cast<float>(std::sin(static_cast<double>(a)));
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPlanningPi = 3.1415927f;
 
 PotentialSettings g_settings;
 
@@ -25,7 +25,7 @@ float Distance(float x1, float y1, float x2, float y2) {
 }
 
 void Along(float angle, float r, float* dx, float* dy) {
-    const float a = angle * kPi / 180.0f;
+    const float a = angle * kPlanningPi / 180.0f;
     *dx = static_cast<float>(std::cos(static_cast<double>(a))) * r;
     *dy = -static_cast<float>(std::sin(static_cast<double>(a))) * r;
 }
@@ -96,8 +96,8 @@ float MP_PointDirection(float x1, float y1, float x2, float y2) {
         if (dy < 0.0f) return 90.0f;
         return 0.0f;
     }
-    const float h =
-        static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx))) * 180.0f / kPi;
+    const float h = static_cast<float>(std::atan2(static_cast<double>(dy), static_cast<double>(dx))) *
+                    180.0f / kPlanningPi;
     return h <= 0.0f ? -h : 360.0f - h;
 }
 

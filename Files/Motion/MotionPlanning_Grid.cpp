@@ -14,8 +14,8 @@
 
 namespace {
 
-std::vector<std::unique_ptr<CGrid>> g_grids;
-MotionPlanningHooks g_hooks;
+std::vector<std::unique_ptr<CGrid>> g_planningGrids;
+MotionPlanningHooks g_planningHooks;
 
 // The search queue: each cell is queued at most once per search, so a
 // plain array read from a moving head holds a whole search; its storage is
@@ -226,48 +226,50 @@ int32_t Grid_Create(int32_t left, int32_t top, int32_t columns, int32_t rows, in
         Error_Report("mp_grid_create: out of memory for the grid's cells", false);
         return -1;
     }
-    for (size_t i = 0; i < g_grids.size(); ++i) {
-        if (!g_grids[i]) {
-            g_grids[i] = std::move(grid);
+    for (size_t i = 0; i < g_planningGrids.size(); ++i) {
+        if (!g_planningGrids[i]) {
+            g_planningGrids[i] = std::move(grid);
             return static_cast<int32_t>(i);
         }
     }
-    g_grids.push_back(std::move(grid));
-    return static_cast<int32_t>(g_grids.size()) - 1;
+    g_planningGrids.push_back(std::move(grid));
+    return static_cast<int32_t>(g_planningGrids.size()) - 1;
 }
 
 CGrid* Grid_Get(int32_t id) {
-    if (id < 0 || static_cast<size_t>(id) >= g_grids.size()) return nullptr;
-    return g_grids[static_cast<size_t>(id)].get();
+    if (id < 0 || static_cast<size_t>(id) >= g_planningGrids.size()) return nullptr;
+    return g_planningGrids[static_cast<size_t>(id)].get();
 }
 
 void Grid_Destroy(int32_t id) {
-    if (Grid_Get(id) != nullptr) g_grids[static_cast<size_t>(id)].reset();
+    if (Grid_Get(id) != nullptr) g_planningGrids[static_cast<size_t>(id)].reset();
 }
 
 int32_t Grid_Count() {
-    return static_cast<int32_t>(std::count_if(g_grids.begin(), g_grids.end(), [](const auto& g) { return g != nullptr; }));
+    return static_cast<int32_t>(std::count_if(g_planningGrids.begin(), g_planningGrids.end(),
+                                              [](const auto& g) { return g != nullptr; }));
 }
 
 void Grid_DestroyAll() {
-    g_grids.clear();
-    g_grids.shrink_to_fit();
+    g_planningGrids.clear();
+    g_planningGrids.shrink_to_fit();
 }
 
 MotionPlanningHooks& MotionPlanning_Hooks() {
-    return g_hooks;
+    return g_planningHooks;
 }
 
 void Grid_Draw(int32_t id) {
     CGrid* grid = Grid_Get(id);
-    if (grid == nullptr || g_hooks.fillRectangle == nullptr) return;
+    if (grid == nullptr || g_planningHooks.fillRectangle == nullptr) return;
     for (int32_t h = 0; h < grid->Columns(); ++h) {
         for (int32_t v = 0; v < grid->Rows(); ++v) {
             const float x1 = static_cast<float>(grid->Left() + static_cast<int64_t>(h) * grid->CellWidth());
             const float y1 = static_cast<float>(grid->Top() + static_cast<int64_t>(v) * grid->CellHeight());
             const float x2 = static_cast<float>(grid->Left() + static_cast<int64_t>(h + 1) * grid->CellWidth());
             const float y2 = static_cast<float>(grid->Top() + static_cast<int64_t>(v + 1) * grid->CellHeight());
-            g_hooks.fillRectangle(x1, y1, x2, y2, grid->Get(h, v) == -1 ? kColourForbidden : kColourFree);
+            g_planningHooks.fillRectangle(x1, y1, x2, y2,
+                                          grid->Get(h, v) == -1 ? kColourForbidden : kColourFree);
         }
     }
 }
@@ -275,8 +277,8 @@ void Grid_Draw(int32_t id) {
 void Grid_ToDsGrid(int32_t source, int32_t destination) {
     CGrid* grid = Grid_Get(source);
     int32_t width = 0, height = 0;
-    if (grid == nullptr || g_hooks.dsGridSize == nullptr || g_hooks.dsGridSet == nullptr ||
-        !g_hooks.dsGridSize(destination, &width, &height)) {
+    if (grid == nullptr || g_planningHooks.dsGridSize == nullptr || g_planningHooks.dsGridSet == nullptr ||
+        !g_planningHooks.dsGridSize(destination, &width, &height)) {
         Error_Report("Invalid source or destination grid", false);
         return;
     }
@@ -286,5 +288,5 @@ void Grid_ToDsGrid(int32_t source, int32_t destination) {
     }
     for (int32_t h = 0; h < width; ++h)
         for (int32_t v = 0; v < height; ++v)
-            g_hooks.dsGridSet(destination, h, v, grid->Get(h, v));
+            g_planningHooks.dsGridSet(destination, h, v, grid->Get(h, v));
 }

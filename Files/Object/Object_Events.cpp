@@ -15,7 +15,7 @@ namespace {
 
 int32_t g_depth = 0;
 
-constexpr EventKindInfo kKinds[] = {
+constexpr EventKindInfo kEventKinds[] = {
     {0, "create", 0},     {1, "destroy", 0},     {2, "alarm", 12},         {3, "step", 16},
     {4, "collision", -1}, {5, "keyboard", 128},  {6, "mouse", 128},        {7, "other", 128},
     {8, "draw", 77},      {9, "key press", 128}, {10, "key release", 128}, {11, "trigger", -1},
@@ -39,7 +39,7 @@ bool Gate(CInstance* self, int32_t type) {
 } // namespace
 
 EventKindTable Event_KindTable() {
-    return EventKindTable{kKinds, static_cast<int32_t>(sizeof kKinds / sizeof kKinds[0])};
+    return EventKindTable{kEventKinds, static_cast<int32_t>(sizeof kEventKinds / sizeof kEventKinds[0])};
 }
 
 int32_t Event_CurrentObject() {

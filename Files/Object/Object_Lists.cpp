@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<int32_t> g_lists[kEventTypeCount][kEventSubtypeCount];
+std::vector<int32_t> g_eventLists[kEventTypeCount][kEventSubtypeCount];
 std::vector<CollisionPair> g_instancePairs;
 ObjectListsOptions g_options;
 
@@ -20,7 +20,7 @@ void Append(std::vector<int32_t>& list, int32_t index) {
 }
 
 void BuildOne(int32_t type, int32_t subtype) {
-    std::vector<int32_t>& list = g_lists[type][subtype];
+    std::vector<int32_t>& list = g_eventLists[type][subtype];
     list.clear();
     for (int32_t i = 0; i < Objects_Count(); ++i) {
         CObjectDef* def = Object_Find(i);
@@ -33,7 +33,7 @@ void BuildOne(int32_t type, int32_t subtype) {
 ObjectIndexList ObjectLists_Get(int32_t type, int32_t subtype) {
     if (type < 0 || type >= kEventTypeCount || subtype < 0 || subtype >= kEventSubtypeCount)
         return ObjectIndexList{nullptr, 0};
-    const std::vector<int32_t>& list = g_lists[type][subtype];
+    const std::vector<int32_t>& list = g_eventLists[type][subtype];
     return ObjectIndexList{list.data(), static_cast<int32_t>(list.size())};
 }
 
@@ -59,7 +59,7 @@ void ObjectLists_Build() {
                                         {8, 77}, {9, 128}, {10, 128}, {13, 128}};
     for (const auto& b : kBuilt)
         ObjectLists_BuildForType(b[0], b[1]);
-    for (auto& list : g_lists[4])
+    for (auto& list : g_eventLists[4])
         list.clear();
     BuildOne(14, 0);
     ObjectLists_BuildCollisionPairs();
@@ -96,7 +96,7 @@ void ObjectLists_BuildCollisionPairs() {
 }
 
 void ObjectLists_Free() {
-    for (auto& row : g_lists)
+    for (auto& row : g_eventLists)
         for (auto& list : row)
             std::vector<int32_t>().swap(list);
     std::vector<CollisionPair>().swap(g_instancePairs);

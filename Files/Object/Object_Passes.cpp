@@ -43,7 +43,8 @@ bool Visitable(const CInstance* instance, uint64_t stamp) {
 
 // Walks the instances of every object listed for (type, subtype) under the
 // visiting rule and hands each one to visit(instance, objectIndex).
-template <typename Visit> void ForEachListed(int32_t type, int32_t subtype, uint64_t stamp, Visit&& visit) {
+template <typename Visit>
+void ForEachPassListed(int32_t type, int32_t subtype, uint64_t stamp, Visit&& visit) {
     const ObjectIndexList list = ObjectLists_Get(type, subtype);
     const int32_t count = list.count;
     for (int32_t i = 0; i < count; ++i) {
@@ -132,7 +133,7 @@ bool BoxMissesBounds(const CInstance* in, const ViewShape& s) {
 void OutsideRoomPass(const CRoomData* room) {
     const uint64_t stamp = Event_TakeStamp();
     const double w = room->width, h = room->height;
-    ForEachListed(kEventOther, 0, stamp, [&](CInstance* in) {
+    ForEachPassListed(kEventOther, 0, stamp, [&](CInstance* in) {
         bool inside;
         if (Bounded(in)) {
             inside = in->bboxRight >= 0 && in->bboxLeft <= room->width && in->bboxBottom >= 0 &&
@@ -152,7 +153,7 @@ void OutsideRoomPass(const CRoomData* room) {
 void IntersectBoundaryPass(const CRoomData* room) {
     const uint64_t stamp = Event_TakeStamp();
     const double w = room->width, h = room->height;
-    ForEachListed(kEventOther, 1, stamp, [&](CInstance* in) {
+    ForEachPassListed(kEventOther, 1, stamp, [&](CInstance* in) {
         bool fires;
         if (Bounded(in)) {
             fires = !(in->bboxLeft >= 0 && in->bboxRight <= room->width && in->bboxTop >= 0 &&
@@ -167,7 +168,7 @@ void IntersectBoundaryPass(const CRoomData* room) {
 void OutsideViewPass(int32_t v, const ViewShape& s) {
     const uint64_t stamp = Event_TakeStamp();
     const Edges edges = EdgesOf(s);
-    ForEachListed(kEventOther, 40 + v, stamp, [&](CInstance* in) {
+    ForEachPassListed(kEventOther, 40 + v, stamp, [&](CInstance* in) {
         bool fires;
         if (Bounded(in)) {
             if (BoxMissesBounds(in, s)) {
@@ -193,7 +194,7 @@ void OutsideViewPass(int32_t v, const ViewShape& s) {
 void BoundaryViewPass(int32_t v, const ViewShape& s) {
     const uint64_t stamp = Event_TakeStamp();
     const Edges edges = EdgesOf(s);
-    ForEachListed(kEventOther, 50 + v, stamp, [&](CInstance* in) {
+    ForEachPassListed(kEventOther, 50 + v, stamp, [&](CInstance* in) {
         if (!Bounded(in) || BoxMissesBounds(in, s)) return;
         bool fires;
         if (s.marker == 0.0f) {
@@ -218,14 +219,15 @@ uint64_t Event_TakeStamp() {
 void Event_PerformStep(int32_t row) {
     MarkerScope marker(Profiler::HandleStep);
     const uint64_t stamp = Event_TakeStamp();
-    ForEachListed(kEventStep, row, stamp, [row](CInstance* in) { Event_Perform(in, in, kEventStep, row); });
+    ForEachPassListed(kEventStep, row, stamp,
+                      [row](CInstance* in) { Event_Perform(in, in, kEventStep, row); });
 }
 
 void Event_PerformAlarms() {
     MarkerScope marker(Profiler::HandleAlarm);
     const uint64_t stamp = Event_TakeStamp();
     for (int32_t n = 0; n < 12; ++n) {
-        ForEachListed(kEventAlarm, n, stamp, [n](CInstance* in) {
+        ForEachPassListed(kEventAlarm, n, stamp, [n](CInstance* in) {
             if (in->alarms[n] < 0) return;
             in->alarms[n] -= 1;
             if (in->alarms[n] == 0) Event_Perform(in, in, kEventAlarm, n);
@@ -308,6 +310,7 @@ void Async_PerformEvent(int32_t subtype) {
     if (!accepted) return;
     const uint64_t stamp = Event_TakeStamp();
     if (ObjectLists_Get(kEventOther, subtype).count == 0) return;
-    ForEachListed(kEventOther, subtype, stamp,
-                  [subtype](CInstance* in) { PerformEvent(in, in, in->objectIndex, kEventOther, subtype); });
+    ForEachPassListed(kEventOther, subtype, stamp, [subtype](CInstance* in) {
+        PerformEvent(in, in, in->objectIndex, kEventOther, subtype);
+    });
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
+constexpr float kPathPi = 3.1415927f;
 
 // The data file stores precision unchecked. A curve's samples double with
 // each level while its pieces are longer than 4 pixels, so a huge stored
@@ -164,7 +164,7 @@ void CPathData::Mirror() {
 void CPathData::Rotate(float angle) {
     float cx = 0.0f, cy = 0.0f;
     Centre(&cx, &cy);
-    const float a = angle * kPi / 180.0f;
+    const float a = angle * kPathPi / 180.0f;
     const float c = static_cast<float>(std::cos(static_cast<double>(a)));
     const float s = static_cast<float>(std::sin(static_cast<double>(a)));
     for (PathPoint& p : m_points) {

@@ -29,7 +29,7 @@ void SetLayerReal(ScriptValue& result, double x) {
     ScriptValue_SetReal(&result, x);
 }
 
-void ResultArray(ScriptValue& result, const std::vector<double>& values) {
+void LayerResultArray(ScriptValue& result, const std::vector<double>& values) {
     ScriptValue_Free(&result);
     result.kind = VALUE_ARRAY;
     result.flags = 0;
@@ -77,13 +77,13 @@ KK_BUILTIN(F_LayerGetAll) {
     std::vector<double> ids;
     for (CRoomLayer* at = room->layers.first; at != nullptr; at = at->next)
         if (!at->dynamic) ids.push_back(at->id);
-    ResultArray(result, ids);
+    LayerResultArray(result, ids);
 }
 
 KK_BUILTIN(F_LayerGetIdAtDepth) {
     CRoomData* room = Layer_GetTargetRoom();
     if (room == nullptr || !Layer_ArgCountIs(argc, 1, "layer_get_id_at_depth() - takes a single argument")) {
-        ResultArray(result, {-1.0});
+        LayerResultArray(result, {-1.0});
         return;
     }
     const int32_t d = Arg_GetInt32(args, 0);
@@ -91,7 +91,7 @@ KK_BUILTIN(F_LayerGetIdAtDepth) {
     for (CRoomLayer* at = room->layers.first; at != nullptr; at = at->next)
         if (!at->dynamic && at->depth == d) ids.push_back(at->id);
     if (ids.empty()) ids.push_back(-1.0);
-    ResultArray(result, ids);
+    LayerResultArray(result, ids);
 }
 
 KK_BUILTIN(F_LayerGetAllElements) {
@@ -107,7 +107,7 @@ KK_BUILTIN(F_LayerGetAllElements) {
     std::vector<double> ids;
     for (CLayerElement* e = layer->elements.first; e != nullptr; e = e->next)
         ids.push_back(e->id);
-    ResultArray(result, ids);
+    LayerResultArray(result, ids);
 }
 
 KK_BUILTIN(F_LayerGetElementLayer) {

@@ -57,7 +57,7 @@ template <typename F> void WalkDisk(const CDS_Grid& grid, double x, double y, do
     });
 }
 
-bool IsString(const ScriptValue& v) {
+bool RegionIsString(const ScriptValue& v) {
     return v.kind == VALUE_STRING;
 }
 
@@ -79,7 +79,7 @@ public:
             m_candidate = cell;
             return false;
         }
-        if (DsGrid_Checking() && IsString(*m_candidate) != IsString(*cell)) m_mixed = true;
+        if (DsGrid_Checking() && RegionIsString(*m_candidate) != RegionIsString(*cell)) m_mixed = true;
         const int32_t c = ScriptValue_Compare(m_candidate, cell, DS_Precision(), false);
         const bool greatest = m_kind == GRID_MAX || m_kind == GRID_DISK_MAX;
         if (greatest ? c < 0 : c > 0) m_candidate = cell;

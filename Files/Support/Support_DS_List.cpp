@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kTag = "Files/Support/Support_Data_Structures";
+constexpr const char* kDsListTag = "Files/Support/Support_Data_Structures";
 
 void MakeDead(ScriptValue* slot) {
     std::memset(static_cast<void*>(slot), 0, sizeof(ScriptValue));
@@ -39,8 +39,8 @@ CDS_List::~CDS_List() {
 // New slots are zero: the dead real 0.
 void CDS_List::GrowTo(int32_t slots) {
     if (slots <= m_capacity) return;
-    m_items = static_cast<ScriptValue*>(
-        MemoryManager::Resize(m_items, sizeof(ScriptValue) * static_cast<size_t>(slots), kTag, __LINE__));
+    m_items = static_cast<ScriptValue*>(MemoryManager::Resize(
+        m_items, sizeof(ScriptValue) * static_cast<size_t>(slots), kDsListTag, __LINE__));
     std::memset(static_cast<void*>(m_items + m_capacity), 0,
                 sizeof(ScriptValue) * static_cast<size_t>(slots - m_capacity));
     m_capacity = slots;

@@ -18,7 +18,7 @@ uint32_t HashReal(double x) {
     return Crc32_Buffer(&x, sizeof x);
 }
 
-bool HoldsObject(const ScriptValue& v) {
+bool MapHoldsObject(const ScriptValue& v) {
     const uint32_t kind = v.kind & KIND_MASK;
     return (kind == VALUE_OBJECT || kind == VALUE_ACCESSOR) && v.obj != nullptr;
 }
@@ -331,21 +331,21 @@ bool CDS_Map::ReadFromString(const char* text, bool /*legacy*/) {
 
 void CDS_Map::GCMark(uint32_t* bitmap, int32_t bits) const {
     ForEach([&](const DsMapEntry& e) {
-        if (HoldsObject(e.key)) ScriptValue_MarkObject(&e.key, bitmap, bits);
-        if (HoldsObject(e.value)) ScriptValue_MarkObject(&e.value, bitmap, bits);
+        if (MapHoldsObject(e.key)) ScriptValue_MarkObject(&e.key, bitmap, bits);
+        if (MapHoldsObject(e.value)) ScriptValue_MarkObject(&e.value, bitmap, bits);
     });
 }
 
 void CDS_Map::GCCollect(GCObjectList* list) const {
     ForEach([&](const DsMapEntry& e) {
-        if (HoldsObject(e.key)) ScriptValue_CollectObject(&e.key, list);
-        if (HoldsObject(e.value)) ScriptValue_CollectObject(&e.value, list);
+        if (MapHoldsObject(e.key)) ScriptValue_CollectObject(&e.key, list);
+        if (MapHoldsObject(e.value)) ScriptValue_CollectObject(&e.value, list);
     });
 }
 
 void CDS_Map::VisitObjects(IGCRootVisitor& visitor) const {
     ForEach([&](const DsMapEntry& e) {
-        if (HoldsObject(e.key)) visitor.Visit(e.key.obj);
-        if (HoldsObject(e.value)) visitor.Visit(e.value.obj);
+        if (MapHoldsObject(e.key)) visitor.Visit(e.key.obj);
+        if (MapHoldsObject(e.value)) visitor.Visit(e.value.obj);
     });
 }

@@ -19,7 +19,7 @@ namespace {
 
 // --- SHA-1 (FIPS 180-4) -----------------------------------------------------
 
-uint32_t Rotl(uint32_t x, int n) {
+uint32_t Sha1Rotl(uint32_t x, int n) {
     return (x << n) | (x >> (32 - n));
 }
 
@@ -29,7 +29,7 @@ void Sha1Block(uint32_t h[5], const uint8_t* block) {
         w[i] = static_cast<uint32_t>(block[4 * i]) << 24 | static_cast<uint32_t>(block[4 * i + 1]) << 16 |
                static_cast<uint32_t>(block[4 * i + 2]) << 8 | block[4 * i + 3];
     for (int i = 16; i < 80; ++i)
-        w[i] = Rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
+        w[i] = Sha1Rotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
     uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
     for (int i = 0; i < 80; ++i) {
         uint32_t f, k;
@@ -46,10 +46,10 @@ void Sha1Block(uint32_t h[5], const uint8_t* block) {
             f = b ^ c ^ d;
             k = 0xCA62C1D6;
         }
-        const uint32_t t = Rotl(a, 5) + f + e + k + w[i];
+        const uint32_t t = Sha1Rotl(a, 5) + f + e + k + w[i];
         e = d;
         d = c;
-        c = Rotl(b, 30);
+        c = Sha1Rotl(b, 30);
         b = a;
         a = t;
     }

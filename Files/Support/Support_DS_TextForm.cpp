@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kTag = "Files/Support/Support_Data_Structures";
+constexpr const char* kTextFormTag = "Files/Support/Support_Data_Structures";
 
 void WriteArray(CMemoryStream& stream, const ScriptArray* array) {
     if (array == nullptr) {
@@ -123,16 +123,16 @@ void DsTextReader::ReadArray(ScriptValue* value) {
         return;
     }
     if (rows > 0) {
-        value->arr->rows = static_cast<ScriptArrayRow*>(
-            MemoryManager::Allocate(sizeof(ScriptArrayRow) * static_cast<size_t>(rows), kTag, __LINE__, true));
+        value->arr->rows = static_cast<ScriptArrayRow*>(MemoryManager::Allocate(
+            sizeof(ScriptArrayRow) * static_cast<size_t>(rows), kTextFormTag, __LINE__, true));
         value->arr->rowCount = rows;
     }
     for (int32_t r = 0; r < rows && !m_damaged; ++r) {
         int32_t n = 0;
         if (!ReadCount(&n) || n == 0) continue;
         ScriptArrayRow& row = value->arr->rows[r];
-        row.elements = static_cast<ScriptValue*>(
-            MemoryManager::Allocate(sizeof(ScriptValue) * static_cast<size_t>(n), kTag, __LINE__, true));
+        row.elements = static_cast<ScriptValue*>(MemoryManager::Allocate(
+            sizeof(ScriptValue) * static_cast<size_t>(n), kTextFormTag, __LINE__, true));
         row.count = n;
         for (int32_t c = 0; c < n && !m_damaged; ++c)
             ReadValue(&row.elements[c]);

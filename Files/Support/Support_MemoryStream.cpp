@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr const char* kTag = "Files/Support/Support_MemoryStream";
+constexpr const char* kStreamTag = "Files/Support/Support_MemoryStream";
 
-int HexDigit(char c) {
+int StreamHexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -22,7 +22,7 @@ int HexDigit(char c) {
 CMemoryStream::CMemoryStream(int64_t capacity) {
     if (capacity > 0) {
         m_buffer = static_cast<uint8_t*>(
-            MemoryManager::Allocate(static_cast<size_t>(capacity), kTag, __LINE__, true));
+            MemoryManager::Allocate(static_cast<size_t>(capacity), kStreamTag, __LINE__, true));
         m_capacity = capacity;
     }
 }
@@ -44,7 +44,8 @@ bool CMemoryStream::Reserve(int64_t needed) {
     if (m_external) return false;
     int64_t grown = m_capacity * 2;
     if (grown < needed) grown = needed;
-    m_buffer = static_cast<uint8_t*>(MemoryManager::Resize(m_buffer, static_cast<size_t>(grown), kTag, __LINE__));
+    m_buffer = static_cast<uint8_t*>(
+        MemoryManager::Resize(m_buffer, static_cast<size_t>(grown), kStreamTag, __LINE__));
     if (m_buffer == nullptr) {
         m_capacity = 0;
         m_position = 0;
@@ -140,7 +141,7 @@ char* CMemoryStream::ToHexString() const {
 void CMemoryStream::FromHexString(const char* text) {
     if (text == nullptr || text[0] == 0) return;
     int64_t pairs = 0;
-    while (HexDigit(text[pairs * 2]) >= 0 && HexDigit(text[pairs * 2 + 1]) >= 0)
+    while (StreamHexDigit(text[pairs * 2]) >= 0 && StreamHexDigit(text[pairs * 2 + 1]) >= 0)
         ++pairs;
     if (!m_external && m_buffer != nullptr) MemoryManager::Release(m_buffer);
     m_external = false;
@@ -148,8 +149,10 @@ void CMemoryStream::FromHexString(const char* text) {
     m_capacity = 0;
     m_position = 0;
     if (pairs == 0) return;
-    m_buffer = static_cast<uint8_t*>(MemoryManager::Allocate(static_cast<size_t>(pairs), kTag, __LINE__, false));
+    m_buffer = static_cast<uint8_t*>(
+        MemoryManager::Allocate(static_cast<size_t>(pairs), kStreamTag, __LINE__, false));
     for (int64_t i = 0; i < pairs; ++i)
-        m_buffer[i] = static_cast<uint8_t>(HexDigit(text[i * 2]) << 4 | HexDigit(text[i * 2 + 1]));
+        m_buffer[i] =
+            static_cast<uint8_t>(StreamHexDigit(text[i * 2]) << 4 | StreamHexDigit(text[i * 2 + 1]));
     m_capacity = pairs;
 }

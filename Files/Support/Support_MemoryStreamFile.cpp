@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kTag = "Files/Support/Support_MemoryStreamFile";
+constexpr const char* kStreamFileTag = "Files/Support/Support_MemoryStreamFile";
 
 // A permutation of the byte values made from the seed by exchanging
 // neighbouring entries; its inverse undoes it.
@@ -64,7 +64,8 @@ bool CMemoryStream::LoadFromFile(const char* name, int64_t skip) {
     m_capacity = 0;
     m_position = 0;
     if (size == 0) return true;
-    m_buffer = static_cast<uint8_t*>(MemoryManager::Allocate(static_cast<size_t>(size), kTag, __LINE__, false));
+    m_buffer = static_cast<uint8_t*>(
+        MemoryManager::Allocate(static_cast<size_t>(size), kStreamFileTag, __LINE__, false));
     std::memcpy(m_buffer, bytes.data() + skip, static_cast<size_t>(size));
     m_capacity = size;
     return true;

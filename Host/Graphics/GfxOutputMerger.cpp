@@ -11,7 +11,7 @@
 
 namespace {
 
-float Clamp01(float v) {
+float MergeClamp01(float v) {
     return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
 } // NaN becomes 0
 
@@ -46,7 +46,7 @@ bool Gfx_DepthTest(const GfxOutputState& state, int x, int y, float z, bool comm
     uint32_t stored;
     std::memcpy(&stored, p, 4);
     // Depth compares at the buffer's own 24-bit precision.
-    uint32_t value = static_cast<uint32_t>(static_cast<double>(Clamp01(z)) * 16777215.0 + 0.5);
+    uint32_t value = static_cast<uint32_t>(static_cast<double>(MergeClamp01(z)) * 16777215.0 + 0.5);
     if (!Compare(state.depthFunc, value, stored & 0x00FFFFFFu)) return false;
     if (commit && state.depthWrite) {
         stored = (stored & 0xFF000000u) | value;

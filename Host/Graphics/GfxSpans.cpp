@@ -25,12 +25,12 @@
 
 namespace {
 
-constexpr int64_t kSub = 256;
+constexpr int64_t kSpanSub = 256;
 constexpr size_t kMaxRow = 16384; // the widest (and tallest) target a device makes
 
 using i128 = __int128;
 
-int64_t FloorDiv(int64_t a, int64_t b) { // b > 0
+int64_t SpanFloorDiv(int64_t a, int64_t b) { // b > 0
     const int64_t q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
@@ -39,7 +39,7 @@ int64_t FloorDiv(int64_t a, int64_t b) { // b > 0
 void DivMod(i128 n, int64_t d, int64_t& q, int64_t& r) {
     if (n >= INT64_MIN && n <= INT64_MAX) {
         const int64_t m = static_cast<int64_t>(n);
-        q = FloorDiv(m, d);
+        q = SpanFloorDiv(m, d);
         r = m - q * d;
         return;
     }
@@ -199,9 +199,9 @@ struct EdgeWalk {
             f = value;
             delta = stepY;
         }
-        q = FloorDiv(f, d);
+        q = SpanFloorDiv(f, d);
         r = f - q * d;
-        dq = FloorDiv(delta, d);
+        dq = SpanFloorDiv(delta, d);
         dr = delta - dq * d;
     }
     void Step() {
@@ -579,8 +579,8 @@ namespace {
 // The pixel columns (or rows) whose centres lie in [a, b) (1/256 units),
 // inside [lo, hi).
 void CoveredRange(int64_t a, int64_t b, int64_t lo, int64_t hi, int64_t& first, int64_t& end) {
-    first = std::max(FloorDiv(a - kSub / 2 + kSub - 1, kSub), lo);
-    end = std::min(FloorDiv(b - kSub / 2 + kSub - 1, kSub), hi);
+    first = std::max(SpanFloorDiv(a - kSpanSub / 2 + kSpanSub - 1, kSpanSub), lo);
+    end = std::min(SpanFloorDiv(b - kSpanSub / 2 + kSpanSub - 1, kSpanSub), hi);
 }
 
 // The 16.16 positions at the centres of pixels first..end-1 of an axis
@@ -589,9 +589,9 @@ void CoveredRange(int64_t a, int64_t b, int64_t lo, int64_t hi, int64_t& first, 
 void PositionTable(int64_t a, int64_t b, int64_t p0, int64_t p1, int64_t first, int64_t end, int64_t* out) {
     const int64_t span = b - a;
     int64_t q, r, qx, rx;
-    const int64_t centre = first * kSub + kSub / 2;
+    const int64_t centre = first * kSpanSub + kSpanSub / 2;
     DivMod(static_cast<i128>(p0) * (b - centre) + static_cast<i128>(p1) * (centre - a), span, q, r);
-    DivMod(static_cast<i128>(p1 - p0) * kSub, span, qx, rx);
+    DivMod(static_cast<i128>(p1 - p0) * kSpanSub, span, qx, rx);
     for (int64_t i = first; i < end; ++i) {
         out[i - first] = q;
         q += qx;
@@ -627,8 +627,10 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     const GfxMipLevel& base = s.texture->Level(0);
     const int64_t u0 = Gfx_TexelFixed(rc.u0, base.width), u1 = Gfx_TexelFixed(rc.u1, base.width);
     const int64_t v0 = Gfx_TexelFixed(rc.v0, base.height), v1 = Gfx_TexelFixed(rc.v1, base.height);
-    const double dudx = static_cast<double>(static_cast<i128>(u1 - u0) * kSub) / static_cast<double>(rc.x1 - rc.x0);
-    const double dvdy = static_cast<double>(static_cast<i128>(v1 - v0) * kSub) / static_cast<double>(rc.y1 - rc.y0);
+    const double dudx =
+        static_cast<double>(static_cast<i128>(u1 - u0) * kSpanSub) / static_cast<double>(rc.x1 - rc.x0);
+    const double dvdy =
+        static_cast<double>(static_cast<i128>(v1 - v0) * kSpanSub) / static_cast<double>(rc.y1 - rc.y0);
     const uint32_t mip = Gfx_SelectMip(s, dudx / 65536.0, 0.0, 0.0, dvdy / 65536.0);
     const GfxMipLevel& level = s.texture->Level(mip);
 

@@ -12,7 +12,7 @@ struct HostJoy {
 
 namespace {
 
-bool g_Started = false;
+bool g_padsStarted = false;
 SDL_GameController* g_Users[HOST_XPAD_USERS] = {};
 SDL_Joystick* g_System[2] = {};
 bool g_StandInSet[HOST_XPAD_USERS] = {};
@@ -25,7 +25,7 @@ bool StandIn(int user) {
 // SDL's quit may have run under us (the window layer ends SDL as a whole);
 // then the handles are gone already and must only be forgotten.
 bool SubsystemAlive() {
-    return g_Started && SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0;
+    return g_padsStarted && SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0;
 }
 
 SDL_GameController* UserPad(int user) {
@@ -73,14 +73,14 @@ bool HostPads_Startup() {
     // with it.
     for (SDL_GameController*& pad : g_Users) pad = nullptr;
     for (SDL_Joystick*& js : g_System) js = nullptr;
-    g_Started = false;
+    g_padsStarted = false;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
-    g_Started = true;
+    g_padsStarted = true;
     return true;
 }
 
 void HostPads_Shutdown() {
-    if (!g_Started) return;
+    if (!g_padsStarted) return;
     const bool alive = SubsystemAlive();
     for (SDL_GameController*& pad : g_Users) {
         if (pad && alive) SDL_GameControllerClose(pad);
@@ -91,11 +91,11 @@ void HostPads_Shutdown() {
         js = nullptr;
     }
     if (alive) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    g_Started = false;
+    g_padsStarted = false;
 }
 
 bool HostPads_Started() {
-    return g_Started;
+    return g_padsStarted;
 }
 
 void HostPads_Update() {

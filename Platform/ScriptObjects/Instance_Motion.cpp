@@ -34,7 +34,7 @@ float MotionSin(float radians) {
 
 // A result within 0.0001 of the nearest integer becomes that integer, so
 // motion along the axes stays exact.
-float Snap(float value) {
+float MotionSnap(float value) {
     float nearest = std::nearbyint(value);
     return std::fabs(value - nearest) < 0.0001f ? nearest : value;
 }
@@ -63,8 +63,8 @@ void CInstance::MarkBoxDirty() {
 
 void CInstance::UpdateHVSpeed() {
     float a = ToRadians(direction);
-    hSpeed = Snap(MotionCos(a) * speed);
-    vSpeed = Snap(-(MotionSin(a) * speed));
+    hSpeed = MotionSnap(MotionCos(a) * speed);
+    vSpeed = MotionSnap(-(MotionSin(a) * speed));
 }
 
 void CInstance::UpdateDirectionSpeed() {
@@ -81,8 +81,8 @@ void CInstance::UpdateDirectionSpeed() {
             static_cast<float>(std::atan2(static_cast<double>(vSpeed), static_cast<double>(hSpeed))));
         direction = d <= 0.0f ? -d : 360.0f - d;
     }
-    direction = std::fmod(Snap(direction), 360.0f);
-    speed = Snap(std::sqrt(hSpeed * hSpeed + vSpeed * vSpeed));
+    direction = std::fmod(MotionSnap(direction), 360.0f);
+    speed = MotionSnap(std::sqrt(hSpeed * hSpeed + vSpeed * vSpeed));
 }
 
 void CInstance::SetDirection(float value) {

@@ -33,10 +33,10 @@ struct FrameState {
 };
 FrameState g_frame;
 
-float Sin(float a) {
+float SinF(float a) {
     return static_cast<float>(std::sin(static_cast<double>(a)));
 }
-float Cos(float a) {
+float CosF(float a) {
     return static_cast<float>(std::cos(static_cast<double>(a)));
 }
 
@@ -214,7 +214,7 @@ void GR_SetViewArea(float x, float y, float width, float height, float angle) {
     GR_SetViewBounds(x, y, width, height, angle);
     float theta = -angle * kPi / 180.0f;
     float cx = x + width / 2.0f, cy = y + height / 2.0f;
-    float up[3] = {Sin(theta), Cos(theta), 0.0f};
+    float up[3] = {SinF(theta), CosF(theta), 0.0f};
     float target[3] = {cx, cy, 0.0f};
     Matrix view, projection;
     if (g_frame.mode3D && g_frame.perspective) {
@@ -242,7 +242,7 @@ void GR_SetViewBounds(float x, float y, float width, float height, float angle) 
         g_frame.boundsB = static_cast<int>(y + height + 0.999f);
     } else {
         float a = angle * kPi / 180.0f;
-        float c = std::fabs(Cos(a)), s = std::fabs(Sin(a));
+        float c = std::fabs(CosF(a)), s = std::fabs(SinF(a));
         float ew = c * width + s * height, eh = s * width + c * height;
         g_frame.boundsL = static_cast<int>(x + (width - ew) / 2.0f);
         g_frame.boundsR = static_cast<int>(x + (width + ew) / 2.0f);

@@ -13,7 +13,7 @@ float MatrixSin(float a) {
 float MatrixCos(float a) {
     return static_cast<float>(std::cos(static_cast<double>(a)));
 }
-float Tan(float a) {
+float TanF(float a) {
     return static_cast<float>(std::tan(static_cast<double>(a)));
 }
 float Sqrt(float a) {
@@ -144,7 +144,7 @@ void Matrix_BuildPerspective(Matrix& out, float w, float h, float zn, float zf) 
 void Matrix_BuildPerspectiveFov(Matrix& out, float fov, float aspect, float zn, float zf) {
     if (Degenerate(fov, aspect, zn, zf)) return Matrix_SetIdentity(out);
     Zero(out);
-    out.m[5] = 1.0f / Tan(fov * 0.5f);
+    out.m[5] = 1.0f / TanF(fov * 0.5f);
     out.m[0] = out.m[5] / aspect;
     out.m[10] = zf / (zf - zn);
     out.m[11] = 1.0f;

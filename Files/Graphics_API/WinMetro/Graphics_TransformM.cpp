@@ -14,21 +14,21 @@
 
 namespace {
 
-Matrix Identity() {
+Matrix IdentityMatrix() {
     Matrix m;
     Matrix_SetIdentity(m);
     return m;
 }
 
 struct Transforms {
-    Matrix m[5] = {Identity(), Identity(), Identity(), Identity(), Identity()};
+    Matrix m[5] = {IdentityMatrix(), IdentityMatrix(), IdentityMatrix(), IdentityMatrix(), IdentityMatrix()};
     bool orthographic = true;
     float znear = 1.0f, zfar = 32000.0f;
     bool spriteNoCull = false;
     float depth = 0.0f;
     Matrix worldStack[51];
     int worldTop = -1;
-    Matrix matrixStack[51] = {Identity()};
+    Matrix matrixStack[51] = {IdentityMatrix()};
     int level = 0;
     float frustum[6][4] = {};
 };
@@ -59,12 +59,12 @@ void AddWorld(const Matrix& t) {
 }
 
 Matrix Translation(float x, float y, float z) {
-    Matrix m = Identity();
+    Matrix m = IdentityMatrix();
     m.m[12] = x, m.m[13] = y, m.m[14] = z;
     return m;
 }
 Matrix Scaling(float x, float y, float z) {
-    Matrix m = Identity();
+    Matrix m = IdentityMatrix();
     m.m[0] = x, m.m[5] = y, m.m[10] = z;
     return m;
 }
@@ -119,7 +119,7 @@ void Matrix_SetViewProjWorld(const Matrix* world, const Matrix* view, const Matr
 }
 
 void GR_SetWorldIdentity() {
-    Matrix_Set(MATRIX_WORLD, Identity());
+    Matrix_Set(MATRIX_WORLD, IdentityMatrix());
 }
 const float* GR_GetWorldMatrix() {
     return g_t.m[MATRIX_WORLD].m;
@@ -202,7 +202,7 @@ float GR_GetDrawDepth() {
 }
 
 void Transform_SetIdentity() {
-    SetWorld(Identity());
+    SetWorld(IdentityMatrix());
 }
 void Transform_SetTranslation(float x, float y, float z) {
     SetWorld(Translation(x, y, z));
@@ -276,7 +276,7 @@ bool TransformStack_IsEmpty() {
 
 void MatrixStack_Clear() {
     g_t.level = 0;
-    g_t.matrixStack[0] = Identity();
+    g_t.matrixStack[0] = IdentityMatrix();
 }
 bool MatrixStack_IsFull() {
     return g_t.level >= 50;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
+constexpr float kPanPi = 3.14159265358979323846f;
 
 struct Layout {
     int channels;
@@ -56,9 +56,9 @@ const Layout kLayouts[] = {
 float StepAngle(int j) {
     const float f = static_cast<float>(j);
     if (j < 128) return std::atan(f / (128.0f - f));
-    if (j < 256) return kPi / 2.0f + std::atan((f - 128.0f) / (256.0f - f));
-    if (j < 384) return -kPi + std::atan((f - 256.0f) / (384.0f - f));
-    return -kPi / 2.0f + std::atan((f - 384.0f) / (512.0f - f));
+    if (j < 256) return kPanPi / 2.0f + std::atan((f - 128.0f) / (256.0f - f));
+    if (j < 384) return -kPanPi + std::atan((f - 256.0f) / (384.0f - f));
+    return -kPanPi / 2.0f + std::atan((f - 384.0f) / (512.0f - f));
 }
 
 void PanStep(const Layout& l, const float* angles, float theta, float* gains) {
@@ -68,7 +68,7 @@ void PanStep(const Layout& l, const float* angles, float theta, float* gains) {
     }
     for (int k = 0; k + 1 < l.panCount; ++k) {
         if (angles[k] <= theta && theta < angles[k + 1]) {
-            const float t = (theta - angles[k]) * (kPi / 2.0f) / (angles[k + 1] - angles[k]);
+            const float t = (theta - angles[k]) * (kPanPi / 2.0f) / (angles[k + 1] - angles[k]);
             gains[l.panSpeakers[k]] = std::cos(t);
             gains[l.panSpeakers[k + 1]] = std::sin(t);
             return;
@@ -76,16 +76,18 @@ void PanStep(const Layout& l, const float* angles, float theta, float* gains) {
     }
     // Across the back, from the last speaker round to the first.
     const int last = l.panCount - 1;
-    const float th = theta < angles[0] ? theta + 2.0f * kPi : theta;
-    const float t = (th - angles[last]) * (kPi / 2.0f) / (angles[0] + 2.0f * kPi - angles[last]);
+    const float th = theta < angles[0] ? theta + 2.0f * kPanPi : theta;
+    const float t = (th - angles[last]) * (kPanPi / 2.0f) / (angles[0] + 2.0f * kPanPi - angles[last]);
     gains[l.panSpeakers[last]] = std::cos(t);
     gains[l.panSpeakers[0]] = std::sin(t);
 }
 
-float Dot(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+float Dot3(const float* a, const float* b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
-void Normalise(float* v) {
-    const float len = std::sqrt(Dot(v, v));
+void Normalise3(float* v) {
+    const float len = std::sqrt(Dot3(v, v));
     if (len > 0.0f) {
         v[0] /= len;
         v[1] /= len;
@@ -93,7 +95,7 @@ void Normalise(float* v) {
     }
 }
 
-void Cross(const float* a, const float* b, float* out) {
+void Cross3(const float* a, const float* b, float* out) {
     out[0] = a[1] * b[2] - a[2] * b[1];
     out[1] = a[2] * b[0] - a[0] * b[2];
     out[2] = a[0] * b[1] - a[1] * b[0];
@@ -131,9 +133,9 @@ float Attenuation(const OALSource* s, float d) {
 }
 
 float ConeGain(const OALSource* s, const float* toListener, const float* direction) {
-    const float len = std::sqrt(Dot(direction, direction));
-    const float cosine = len > 0.0f ? Dot(toListener, direction) / len : 0.0f;
-    const float angle = std::acos(std::fmax(-1.0f, std::fmin(1.0f, cosine))) * (180.0f / kPi);
+    const float len = std::sqrt(Dot3(direction, direction));
+    const float cosine = len > 0.0f ? Dot3(toListener, direction) / len : 0.0f;
+    const float angle = std::acos(std::fmax(-1.0f, std::fmin(1.0f, cosine))) * (180.0f / kPanPi);
     const float inner = s->coneInnerAngle;
     const float outer = s->coneOuterAngle;
     if (inner <= angle && angle <= outer) {
@@ -160,7 +162,8 @@ void ALCdevice_struct::SetupChannels() {
     outputChannels = layout->channels;
     for (int i = 0; i < 9; ++i) speakers[i] = i < outputChannels ? layout->order[i] : SPEAKER_FRONT_CENTRE;
     float angles[8] = {};
-    for (int k = 0; k < layout->panCount; ++k) angles[k] = layout->panDegrees[k] * (kPi / 180.0f);
+    for (int k = 0; k < layout->panCount; ++k)
+        angles[k] = layout->panDegrees[k] * (kPanPi / 180.0f);
     for (int j = 0; j < 512; ++j) {
         for (float& g : panning[j]) g = 0.0f;
         PanStep(*layout, angles, StepAngle(j), panning[j]);
@@ -180,17 +183,17 @@ void OAL_CalcSourceParams(const OALSource* s, const OALContext* c, const ALCdevi
     } else {
         float a[3] = {l.lookAt[0], l.lookAt[1], l.lookAt[2]};
         float u[3] = {l.up[0], l.up[1], l.up[2]};
-        Normalise(a);
-        Normalise(u);
+        Normalise3(a);
+        Normalise3(u);
         float r[3];
-        Cross(a, u, r);
-        Normalise(r);
+        Cross3(a, u, r);
+        Normalise3(r);
         const float rel[3] = {s->position[0] - l.position[0], s->position[1] - l.position[1],
                               s->position[2] - l.position[2]};
         auto rotate = [&](const float* v, float* o) {
-            o[0] = Dot(v, r);
-            o[1] = Dot(v, u);
-            o[2] = -Dot(v, a);
+            o[0] = Dot3(v, r);
+            o[1] = Dot3(v, u);
+            o[2] = -Dot3(v, a);
         };
         rotate(rel, pos);
         rotate(s->velocity, vel);
@@ -198,7 +201,7 @@ void OAL_CalcSourceParams(const OALSource* s, const OALContext* c, const ALCdevi
         rotate(l.velocity, lvel);
     }
 
-    const float d = std::sqrt(Dot(pos, pos));
+    const float d = std::sqrt(Dot3(pos, pos));
     float toListener[3] = {-pos[0], -pos[1], -pos[2]};
     if (d > 0.0f)
         for (float& v : toListener) v /= d;
@@ -220,8 +223,8 @@ void OAL_CalcSourceParams(const OALSource* s, const OALContext* c, const ALCdevi
     } else {
         const float speed = c->speedOfSound * c->dopplerVelocity;
         const float limit = speed / a;
-        const float vs = ClampVelocity(Dot(toListener, vel), limit);
-        const float vl = ClampVelocity(Dot(toListener, lvel), limit);
+        const float vs = ClampVelocity(Dot3(toListener, vel), limit);
+        const float vl = ClampVelocity(Dot3(toListener, lvel), limit);
         out[9] = (speed - a * vl) / (speed - a * vs);
     }
 
