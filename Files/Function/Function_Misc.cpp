@@ -23,7 +23,7 @@ namespace {
 constexpr unsigned kDebugOverlayBit = 2;
 constexpr size_t kPiece = 1023;
 
-void Bool(ScriptValue& result, bool b) {
+void MiscBoolResult(ScriptValue& result, bool b) {
     ScriptValue_SetBool(&result, b);
 }
 
@@ -130,7 +130,7 @@ void UnsetToUndefined(ScriptValue& result) {
 KK_BUILTIN(F_variable_global_exists) {
     BuiltinArgs<1> a(argc, args);
     TextArg name(a, 0);
-    Bool(result, ReadsSet(nullptr, IdOf(GC_GlobalObject(), name)));
+    MiscBoolResult(result, ReadsSet(nullptr, IdOf(GC_GlobalObject(), name)));
 }
 
 KK_BUILTIN(F_variable_global_get) {
@@ -162,7 +162,7 @@ KK_BUILTIN(F_variable_instance_exists) {
     BuiltinArgs<2> a(argc, args);
     CInstance* instance = Instance_FindById(Arg_GetInt32(a, 0));
     TextArg name(a, 1);
-    Bool(result, instance != nullptr && Instance_Counts(instance) && ReadsSet(instance, IdOf(instance, name)));
+    MiscBoolResult(result, instance != nullptr && Instance_Counts(instance) && ReadsSet(instance, IdOf(instance, name)));
 }
 
 KK_BUILTIN(F_variable_instance_get) {
