@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Access.h"
@@ -10,6 +11,7 @@
 #include "Files/Code/Code_Print.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Graphics/Function_Graphics.h"
 #include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Runner/Timing.h"
 #include "Files/Variable/Variable_Table.h"
@@ -190,6 +192,47 @@ KK_BUILTIN(F_variable_instance_set) {
     Instance_SetVariable(instance, id, ARRAY_INDEX_NONE, &a[2]);
 }
 
+// The object the name listings read: -5 is the global scope, any other
+// value an instance id. Sets the scope the names are looked up in.
+KKObjectBase* NamesObject(int32_t id, int32_t* scope) {
+    *scope = id == -5 ? -5 : -1;
+    if (id == -5) return GC_GlobalObject();
+    return Instance_FindById(id);
+}
+
+// The slots of the object's variable map in the map's order. Negative keys
+// are the object's hidden cells, not variables.
+std::vector<int32_t> MapSlots(const KKObjectBase* object) {
+    std::vector<int32_t> slots;
+    int32_t cursor = 0;
+    int32_t slot = 0;
+    while (object->variableMap->NextEntry(cursor, &slot) != nullptr)
+        if (slot >= 0) slots.push_back(slot);
+    return slots;
+}
+
+KK_BUILTIN(F_variable_instance_get_names) {
+    BuiltinArgs<1> a(argc, args);
+    int32_t scope = -1;
+    KKObjectBase* object = NamesObject(Arg_GetInt32(a, 0), &scope);
+    std::vector<std::string> names;
+    if (object != nullptr && object->variableMap != nullptr)
+        for (int32_t slot : MapSlots(object))
+            names.emplace_back(VarName_NameOf(nullptr, scope, slot + kUserVarBase));
+    std::vector<const char*> texts;
+    for (const std::string& name : names)
+        texts.push_back(name.c_str());
+    Result_SetArray(result, static_cast<int32_t>(texts.size()), nullptr, texts.data());
+}
+
+KK_BUILTIN(F_variable_instance_names_count) {
+    BuiltinArgs<1> a(argc, args);
+    int32_t scope = -1;
+    KKObjectBase* object = NamesObject(Arg_GetInt32(a, 0), &scope);
+    const bool listed = object != nullptr && object->variableMap != nullptr;
+    ScriptValue_SetReal(&result, listed ? static_cast<double>(MapSlots(object).size()) : -1.0);
+}
+
 } // namespace
 
 void ShowDebugMessageDirect(const ScriptValue& value) {
@@ -229,6 +272,8 @@ void MiscFunctions_RegisterVariables() {
     Builtin_Register("variable_instance_exists", F_variable_instance_exists, 2);
     Builtin_Register("variable_instance_get", F_variable_instance_get, 2);
     Builtin_Register("variable_instance_set", F_variable_instance_set, 3);
+    Builtin_Register("variable_instance_get_names", F_variable_instance_get_names, 1);
+    Builtin_Register("variable_instance_names_count", F_variable_instance_names_count, 1);
 }
 
 void MiscFunctions_RegisterSpeed() {

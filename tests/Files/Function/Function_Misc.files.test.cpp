@@ -3,6 +3,7 @@
 // memory dump command, and reflection answering undefined for unknown names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "Win32/CommandLine.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
+#include "support/GameHarness.h"
 
 using builtintest::Call;
 using builtintest::CallCatching;
@@ -103,4 +105,37 @@ TEST_F(Misc, UnknownNamesAndInstancesGiveUndefinedFalseOrMinusOne) {
     EXPECT_EQ(Call("variable_instance_get", {Real(123456), Str("x")}).Kind(), VALUE_UNDEFINED);
     EXPECT_EQ(Call("variable_instance_exists", {Real(123456), Str("x")}).i64, 0);
     EXPECT_EQ(CallReal("alarm_get", {Real(12)}), -1);
+}
+
+// The names an instance holds, in its variable map's order; no instance
+// lists nothing and counts -1.
+TEST_F(Misc, VariableNamesOfAnInstance) {
+    GameHarness game;
+    const int32_t o = game.Object("oNamed");
+    const int32_t r = game.Room("rMain");
+    const int32_t id = game.Place(r, o, 0, 0);
+    game.Start();
+    // The harness starts with the game's own registry.
+    if (Builtin_FindByName("variable_instance_names_count") < 0) MiscFunctions_RegisterVariables();
+    Call("variable_instance_set", {Real(id), Str("hp"), Real(5)});
+    Call("variable_instance_set", {Real(id), Str("mana"), Real(2)});
+    EXPECT_EQ(CallReal("variable_instance_names_count", {Real(id)}), 2);
+    builtintest::Outcome names = CallCatching("variable_instance_get_names", {Real(id)});
+    EXPECT_EQ(names.error, "");
+    ASSERT_EQ(names.result.Kind(), VALUE_ARRAY);
+    ASSERT_NE(names.result.arr, nullptr);
+    ASSERT_EQ(names.result.arr->rowCount, 1) << "one row of names";
+    ASSERT_EQ(names.result.arr->rows[0].count, 2);
+    std::vector<std::string> listed;
+    for (int32_t i = 0; i < 2; ++i) {
+        const ScriptValue* element = ScriptArray_ElementForRead(&names.result, i);
+        ASSERT_NE(element, nullptr);
+        ASSERT_EQ(element->Kind(), VALUE_STRING);
+        listed.push_back(element->str->text);
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"hp", "mana"}));
+    EXPECT_EQ(CallReal("variable_instance_names_count", {Real(123456)}), -1);
+    builtintest::Outcome none = CallCatching("variable_instance_get_names", {Real(123456)});
+    EXPECT_EQ(none.result.Kind(), VALUE_ARRAY);
 }
