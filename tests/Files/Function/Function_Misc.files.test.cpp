@@ -3,8 +3,8 @@
 // memory dump command, and reflection answering undefined for unknown names.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdarg>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -73,15 +73,23 @@ TEST_F(Misc, GameSpeedInFramesAndMicrosecondsAndNeverBackwards) {
     EXPECT_EQ(CallReal("game_get_speed", {Real(1)}), 0);
 }
 
+// n copies of c and a line end (built by hand: g++ 12 at -O2 mistakes
+// string + "\n" for an overflow).
+std::string Line(size_t n, char c) {
+    std::string line(n, c);
+    line.push_back('\n');
+    return line;
+}
+
 TEST_F(Misc, LongDebugMessagesArePrintedInPiecesOf1023Bytes) {
     Call("show_debug_message", {Str(std::string(1024, 'a').c_str())});
     Call("show_debug_message", {Str(std::string(2100, 'b').c_str())});
     Call("show_debug_message", {Real(1.5)});
     ASSERT_EQ(m_console.calls.size(), 5u);
-    EXPECT_EQ(m_console.calls[0], std::string(1024, 'a') + "\n");
+    EXPECT_EQ(m_console.calls[0], Line(1024, 'a'));
     EXPECT_EQ(m_console.calls[1], std::string(1023, 'b'));
     EXPECT_EQ(m_console.calls[2], std::string(1023, 'b'));
-    EXPECT_EQ(m_console.calls[3], std::string(54, 'b') + "\n");
+    EXPECT_EQ(m_console.calls[3], Line(54, 'b'));
     EXPECT_EQ(m_console.calls[4], "1.50\n") << "the runtime's printed form of a real";
 }
 
@@ -126,15 +134,15 @@ TEST_F(Misc, VariableNamesOfAnInstance) {
     ASSERT_NE(names.result.arr, nullptr);
     ASSERT_EQ(names.result.arr->rowCount, 1) << "one row of names";
     ASSERT_EQ(names.result.arr->rows[0].count, 2);
-    std::vector<std::string> listed;
-    for (int32_t i = 0; i < 2; ++i) {
-        const ScriptValue* element = ScriptArray_ElementForRead(&names.result, i);
-        ASSERT_NE(element, nullptr);
-        ASSERT_EQ(element->Kind(), VALUE_STRING);
-        listed.push_back(element->str->text);
-    }
-    std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (std::vector<std::string>{"hp", "mana"}));
+    // The map's order is its own: the two names in either order.
+    const ScriptValue* first = ScriptArray_ElementForRead(&names.result, 0);
+    const ScriptValue* second = ScriptArray_ElementForRead(&names.result, 1);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    ASSERT_EQ(first->Kind(), VALUE_STRING);
+    ASSERT_EQ(second->Kind(), VALUE_STRING);
+    const bool hpFirst = std::strcmp(first->str->text, "hp") == 0;
+    EXPECT_STREQ(first->str->text, hpFirst ? "hp" : "mana");
+    EXPECT_STREQ(second->str->text, hpFirst ? "mana" : "hp");
     EXPECT_EQ(CallReal("variable_instance_names_count", {Real(123456)}), -1);
     builtintest::Outcome none = CallCatching("variable_instance_get_names", {Real(123456)});
     EXPECT_EQ(none.result.Kind(), VALUE_ARRAY);
