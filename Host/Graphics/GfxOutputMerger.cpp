@@ -15,28 +15,6 @@ float MergeClamp01(float v) {
     return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
 } // NaN becomes 0
 
-bool Compare(GfxComparison func, uint32_t value, uint32_t stored) {
-    switch (func) {
-    case GfxComparison::Never:
-        return false;
-    case GfxComparison::Less:
-        return value < stored;
-    case GfxComparison::Equal:
-        return value == stored;
-    case GfxComparison::LessEqual:
-        return value <= stored;
-    case GfxComparison::Greater:
-        return value > stored;
-    case GfxComparison::NotEqual:
-        return value != stored;
-    case GfxComparison::GreaterEqual:
-        return value >= stored;
-    case GfxComparison::Always:
-        break;
-    }
-    return true;
-}
-
 } // namespace
 
 bool Gfx_DepthTest(const GfxOutputState& state, int x, int y, float z, bool commit) {
@@ -47,7 +25,7 @@ bool Gfx_DepthTest(const GfxOutputState& state, int x, int y, float z, bool comm
     std::memcpy(&stored, p, 4);
     // Depth compares at the buffer's own 24-bit precision.
     uint32_t value = static_cast<uint32_t>(static_cast<double>(MergeClamp01(z)) * 16777215.0 + 0.5);
-    if (!Compare(state.depthFunc, value, stored & 0x00FFFFFFu)) return false;
+    if (!Gfx_ComparisonPasses(state.depthFunc, value, stored & 0x00FFFFFFu)) return false;
     if (commit && state.depthWrite) {
         stored = (stored & 0xFF000000u) | value;
         std::memcpy(p, &stored, 4);

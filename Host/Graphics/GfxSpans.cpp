@@ -93,27 +93,6 @@ uint32_t DepthBits(const GfxPixelPipe& p, float z) {
     return static_cast<uint32_t>(static_cast<double>(c) * 16777215.0 + 0.5);
 }
 
-bool DepthPasses(GfxComparison func, uint32_t value, uint32_t stored) {
-    switch (func) {
-    case GfxComparison::Never:
-        return false;
-    case GfxComparison::Less:
-        return value < stored;
-    case GfxComparison::Equal:
-        return value == stored;
-    case GfxComparison::LessEqual:
-        return value <= stored;
-    case GfxComparison::Greater:
-        return value > stored;
-    case GfxComparison::NotEqual:
-        return value != stored;
-    case GfxComparison::GreaterEqual:
-        return value >= stored;
-    case GfxComparison::Always:
-        break;
-    }
-    return true;
-}
 
 // Writes one shaded row: depth test and write, then the blend kernel over
 // each run of surviving pixels. `src` is in the target's byte order;
@@ -130,7 +109,7 @@ void EmitRow(const GfxPixelPipe& p, Scratch& sc, int64_t y, int64_t x0, size_t n
                 uint32_t stored;
                 std::memcpy(&stored, zrow + 4 * i, 4);
                 const uint32_t value = depth ? depth[i] : constantDepth;
-                keep = DepthPasses(p.depthFunc, value, stored & 0x00FFFFFFu);
+                keep = Gfx_ComparisonPasses(p.depthFunc, value, stored & 0x00FFFFFFu);
                 if (keep && p.depthWrite) {
                     stored = (stored & 0xFF000000u) | value;
                     std::memcpy(zrow + 4 * i, &stored, 4);

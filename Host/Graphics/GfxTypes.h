@@ -152,6 +152,28 @@ enum class GfxComparison : uint8_t {
     GreaterEqual,
     Always
 };
+// The depth test: does a new value pass against the stored one?
+inline bool Gfx_ComparisonPasses(GfxComparison func, uint32_t value, uint32_t stored) {
+    switch (func) {
+    case GfxComparison::Never:
+        return false;
+    case GfxComparison::Less:
+        return value < stored;
+    case GfxComparison::Equal:
+        return value == stored;
+    case GfxComparison::LessEqual:
+        return value <= stored;
+    case GfxComparison::Greater:
+        return value > stored;
+    case GfxComparison::NotEqual:
+        return value != stored;
+    case GfxComparison::GreaterEqual:
+        return value >= stored;
+    case GfxComparison::Always:
+        break;
+    }
+    return true;
+}
 enum class GfxCull : uint8_t { None = 1, Front, Back };
 enum class GfxFilter : uint8_t { Point, Linear, Anisotropic };
 enum class GfxAddress : uint8_t { Wrap = 1, Mirror, Clamp, Border };
