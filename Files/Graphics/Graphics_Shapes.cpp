@@ -406,7 +406,9 @@ void Draw_PrimitiveEnd() {
     default: return;
     }
     if (whole <= 0) return;
-    GRTexture* texture = Texture_Exists(p.texture) ? Texture_GetTexture(p.texture) : nullptr;
+    // Without a texture the batch samples the white texel: an unbound
+    // texture would read as transparent black on this device.
+    GRTexture* texture = Texture_Exists(p.texture) ? Texture_GetTexture(p.texture) : ShapeWhite();
     void* out = VertexBuilder_AllocVerts(p.kind, texture, 24, p.count);
     std::memcpy(out, p.vertices, sizeof(ShapeVertex24) * static_cast<size_t>(p.count));
 }
