@@ -133,7 +133,10 @@ bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2) 
         uint32_t masks = 0;
         if (!word(masks)) return broken("the mask count");
         const uint64_t maskBytes = SpriteMaskBytes(width, height);
-        if (masks > 0x7FFFFFFFu || !image.Contains(at, maskBytes * masks)) return broken("the masks");
+        // Checked by division: mask size times count may not fit 64 bits.
+        if (masks > 0x7FFFFFFFu || (masks > 0 && maskBytes > image.size / masks) ||
+            !image.Contains(at, maskBytes * masks))
+            return broken("the masks");
         m_packedMaskCount = static_cast<int32_t>(masks);
         m_packedMasks = masks > 0 ? image.data + at : nullptr;
         m_masksPerFrame = m_packedMaskCount == frameCount;

@@ -16,6 +16,7 @@
 #include "Files/IO/LoadGame.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Manager.h"
+#include "Platform/ScriptObjects/CInstance.h"
 #include "support/BackEndTestKit.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
@@ -366,6 +367,22 @@ TEST_F(Sprites, FrameSelectionWrapsAndFloors) {
     EXPECT_EQ(Sprite_FrameFromReal(-4.0f, 4), 0);
     EXPECT_EQ(Sprite_WrapTime(7.5f, 3.0f), 1.5f);
     EXPECT_EQ(Sprite_WrapTime(7.5f, 0.0f), 7.5f);
+}
+
+TEST_F(Sprites, InstancePathsTruncateAndTheTransformedDrawFloors) {
+    ASSERT_TRUE(Load(Art())) << GameData_Error();
+    CInstance self(2, 0, 100001, -100, false);
+    self.spriteIndex = kFour;
+    self.imageIndex = -0.5f;
+    Clear(0);
+    Sprite_Get(kFour)->DrawInstance(&self); // toward zero: frame 0
+    self.x = 7;
+    draw_self_direct(&self); // through the transformed draw: floor, the last frame
+    self.imageIndex = 2.7f;
+    graphicstest::Call("draw_sprite", {Real(kFour), Real(-1), Real(12), Real(0)}, &self); // floor: frame 2
+    self.x = 17;
+    Sprite_Get(kFour)->DrawInstanceSimple(&self); // frame 2
+    EXPECT_EQ(Picture(0, 0, 22, 1), "..RRRR.YYYY.BBBB.BBBB.\n");
 }
 
 TEST_F(Sprites, PartStretchedAndFourPointDraws) {
