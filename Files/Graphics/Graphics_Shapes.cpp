@@ -73,11 +73,11 @@ ShapeVertex24* Alloc24(int kind, int n) {
 }
 
 // The batch memory may be unaligned for the struct; write through memcpy.
-void Put16(ShapeVertex16* at, float x, float y, uint32_t colour) {
+void ShapePut16(ShapeVertex16* at, float x, float y, uint32_t colour) {
     const ShapeVertex16 v{x, y, GR_GetDrawDepth(), colour};
     std::memcpy(static_cast<void*>(at), &v, sizeof v);
 }
-void Put24(ShapeVertex24* at, float x, float y, uint32_t colour, float u = 0.0f, float tv = 0.0f) {
+void ShapePut24(ShapeVertex24* at, float x, float y, uint32_t colour, float u = 0.0f, float tv = 0.0f) {
     const ShapeVertex24 v{u, tv, colour, x, y, GR_GetDrawDepth()};
     std::memcpy(static_cast<void*>(at), &v, sizeof v);
 }
@@ -100,14 +100,14 @@ void EllipseWorker(float x1, float y1, float x2, float y2, uint32_t centre, uint
     if (outline) {
         ShapeVertex16* v = Alloc16(pr_linestrip, n + 1);
         for (int32_t i = 0; i <= n; ++i)
-            Put16(v + i, g_circle.cosTable[i] * rx + cx, g_circle.sinTable[i] * ry + cy, edge);
+            ShapePut16(v + i, g_circle.cosTable[i] * rx + cx, g_circle.sinTable[i] * ry + cy, edge);
         return;
     }
     ShapeVertex16* v = Alloc16(pr_trianglelist, 3 * n);
     for (int32_t i = 0; i < n; ++i) {
-        Put16(v + 3 * i, cx, cy, centre);
-        Put16(v + 3 * i + 1, g_circle.cosTable[i] * rx + cx, g_circle.sinTable[i] * ry + cy, edge);
-        Put16(v + 3 * i + 2, g_circle.cosTable[i + 1] * rx + cx, g_circle.sinTable[i + 1] * ry + cy, edge);
+        ShapePut16(v + 3 * i, cx, cy, centre);
+        ShapePut16(v + 3 * i + 1, g_circle.cosTable[i] * rx + cx, g_circle.sinTable[i] * ry + cy, edge);
+        ShapePut16(v + 3 * i + 2, g_circle.cosTable[i + 1] * rx + cx, g_circle.sinTable[i + 1] * ry + cy, edge);
     }
 }
 
@@ -124,7 +124,7 @@ void RoundRectWorker(float left, float top, float right, float bottom, float rx,
     int32_t k = 0;
     auto corner = [&](int32_t from, int32_t to, float sx, float sy) {
         for (int32_t i = from; i <= to; ++i)
-            Put24(rim + k++, g_circle.cosTable[i] * ax / 2.0f + cx + sx, g_circle.sinTable[i] * ay / 2.0f + cy + sy,
+            ShapePut24(rim + k++, g_circle.cosTable[i] * ax / 2.0f + cx + sx, g_circle.sinTable[i] * ay / 2.0f + cy + sy,
                   edge);
     };
     corner(0, q, dx, dy);
@@ -135,7 +135,7 @@ void RoundRectWorker(float left, float top, float right, float bottom, float rx,
     if (outline)
         std::memcpy(static_cast<void*>(v), rim, sizeof(ShapeVertex24));
     else
-        Put24(v, cx, cy, centre);
+        ShapePut24(v, cx, cy, centre);
 }
 
 } // namespace
@@ -146,7 +146,7 @@ void Draw_Point(float x, float y) {
     Draw_PointColour(x, y, Draw_GetPackedColour());
 }
 void Draw_PointColour(float x, float y, uint32_t c) {
-    Put16(Alloc16(pr_pointlist, 1), x + kShapeOffset, y + kShapeOffset, WithDrawAlpha(c));
+    ShapePut16(Alloc16(pr_pointlist, 1), x + kShapeOffset, y + kShapeOffset, WithDrawAlpha(c));
 }
 void Draw_Line(float x1, float y1, float x2, float y2) {
     const uint32_t c = Draw_GetPackedColour();
@@ -154,8 +154,8 @@ void Draw_Line(float x1, float y1, float x2, float y2) {
 }
 void Draw_LineColour(float x1, float y1, float x2, float y2, uint32_t c1, uint32_t c2) {
     ShapeVertex16* v = Alloc16(pr_linelist, 2);
-    Put16(v, x1 + kShapeOffset, y1 + kShapeOffset, WithDrawAlpha(c1));
-    Put16(v + 1, x2 + kShapeOffset, y2 + kShapeOffset, WithDrawAlpha(c2));
+    ShapePut16(v, x1 + kShapeOffset, y1 + kShapeOffset, WithDrawAlpha(c1));
+    ShapePut16(v + 1, x2 + kShapeOffset, y2 + kShapeOffset, WithDrawAlpha(c2));
 }
 void Draw_LineWidth(float x1, float y1, float x2, float y2, float w) {
     const uint32_t c = Draw_GetPackedColour();
@@ -168,10 +168,10 @@ void Draw_LineWidthColour(float x1, float y1, float x2, float y2, float w, uint3
     const float o = kShapeOffset;
     c1 = WithDrawAlpha(c1), c2 = WithDrawAlpha(c2);
     ShapeVertex16* v = Alloc16(pr_trianglefan, 4);
-    Put16(v, x1 + o - px, y1 + o + py, c1);
-    Put16(v + 1, x2 + o - px, y2 + o + py, c2);
-    Put16(v + 2, x2 + o + px, y2 + o - py, c2);
-    Put16(v + 3, x1 + o + px, y1 + o - py, c1);
+    ShapePut16(v, x1 + o - px, y1 + o + py, c1);
+    ShapePut16(v + 1, x2 + o - px, y2 + o + py, c2);
+    ShapePut16(v + 2, x2 + o + px, y2 + o - py, c2);
+    ShapePut16(v + 3, x1 + o + px, y1 + o - py, c1);
 }
 
 // --- rectangles ----------------------------------------------------------------------------
@@ -185,18 +185,18 @@ void Draw_Rectangle(float x1, float y1, float x2, float y2, bool outline) {
         const float pts[5][2] = {{x1 + o, y1 + o}, {x2 + o, y1 + o}, {x2 + o, y2 + o}, {x1 + o, y2 + o}, {x1 + o, y1 + o}};
         ShapeVertex24* v = Alloc24(pr_linestrip, 5);
         for (int i = 0; i < 5; ++i)
-            Put24(v + i, pts[i][0], pts[i][1], c);
+            ShapePut24(v + i, pts[i][0], pts[i][1], c);
         // The strip leaves a corner pixel out depending on the rasteriser's
         // last-pixel rule; points light all four.
         ShapeVertex24* p = Alloc24(pr_pointlist, 4);
         for (int i = 0; i < 4; ++i)
-            Put24(p + i, pts[i][0], pts[i][1], c);
+            ShapePut24(p + i, pts[i][0], pts[i][1], c);
         return;
     }
     const float pts[6][2] = {{x1, y1}, {x2 + o, y1}, {x2 + o, y2 + o}, {x2 + o, y2 + o}, {x1, y2 + o}, {x1, y1}};
     ShapeVertex24* v = Alloc24(pr_trianglelist, 6);
     for (int i = 0; i < 6; ++i)
-        Put24(v + i, pts[i][0], pts[i][1], c);
+        ShapePut24(v + i, pts[i][0], pts[i][1], c);
 }
 
 void Draw_RectangleColour(float x1, float y1, float x2, float y2, uint32_t c1, uint32_t c2, uint32_t c3,
@@ -206,11 +206,11 @@ void Draw_RectangleColour(float x1, float y1, float x2, float y2, uint32_t c1, u
     const float top = std::min(y1, Y2), bottom = NudgeWhole(std::max(y1, Y2));
     c1 = WithDrawAlpha(c1), c2 = WithDrawAlpha(c2), c3 = WithDrawAlpha(c3), c4 = WithDrawAlpha(c4);
     ShapeVertex24* v = Alloc24(outline ? pr_linestrip : pr_trianglefan, 5);
-    Put24(v, left, top, c1);
-    Put24(v + 1, right, top, c2);
-    Put24(v + 2, right, bottom, c3);
-    Put24(v + 3, left, bottom, c4);
-    Put24(v + 4, left, top, c1);
+    ShapePut24(v, left, top, c1);
+    ShapePut24(v + 1, right, top, c2);
+    ShapePut24(v + 2, right, bottom, c3);
+    ShapePut24(v + 3, left, bottom, c4);
+    ShapePut24(v + 4, left, top, c1);
 }
 
 void Draw_RoundRect(float x1, float y1, float x2, float y2, float rx, float ry, bool outline) {
@@ -230,20 +230,20 @@ void Draw_Triangle(float x1, float y1, float x2, float y2, float x3, float y3, b
     const uint32_t c = Draw_GetPackedColour();
     const float o = kShapeOffset;
     ShapeVertex24* v = Alloc24(outline ? pr_linestrip : pr_trianglelist, outline ? 4 : 3);
-    Put24(v, x1 + o, y1 + o, c);
-    Put24(v + 1, x2 + o, y2 + o, c);
-    Put24(v + 2, x3 + o, y3 + o, c);
-    if (outline) Put24(v + 3, x1 + o, y1 + o, c);
+    ShapePut24(v, x1 + o, y1 + o, c);
+    ShapePut24(v + 1, x2 + o, y2 + o, c);
+    ShapePut24(v + 2, x3 + o, y3 + o, c);
+    if (outline) ShapePut24(v + 3, x1 + o, y1 + o, c);
 }
 void Draw_TriangleColour(float x1, float y1, float x2, float y2, float x3, float y3, uint32_t c1, uint32_t c2,
                          uint32_t c3, bool outline) {
     c1 = WithDrawAlpha(c1), c2 = WithDrawAlpha(c2), c3 = WithDrawAlpha(c3);
     const float o = kShapeOffset;
     ShapeVertex24* v = Alloc24(outline ? pr_linestrip : pr_trianglelist, outline ? 4 : 3);
-    Put24(v, x1 + o, y1 + o, c1);
-    Put24(v + 1, x2 + o, y2 + o, c2);
-    Put24(v + 2, x3 + o, y3 + o, c3);
-    if (outline) Put24(v + 3, x1 + o, y1 + o, c1);
+    ShapePut24(v, x1 + o, y1 + o, c1);
+    ShapePut24(v + 1, x2 + o, y2 + o, c2);
+    ShapePut24(v + 2, x3 + o, y3 + o, c3);
+    if (outline) ShapePut24(v + 3, x1 + o, y1 + o, c1);
 }
 
 void Draw_Circle(float x, float y, float r, bool outline) {
@@ -269,14 +269,14 @@ void Draw_Arrow(float x1, float y1, float x2, float y2, float size) {
     const uint32_t c = Draw_GetPackedColour();
     const float o = kShapeOffset;
     ShapeVertex16* shaft = Alloc16(pr_linelist, 2);
-    Put16(shaft, x1 + o, y1 + o, c);
-    Put16(shaft + 1, x2 + o, y2 + o, c);
+    ShapePut16(shaft, x1 + o, y1 + o, c);
+    ShapePut16(shaft + 1, x2 + o, y2 + o, c);
     const float s = std::min(len, size);
     const float a = (x2 - x1) * s / len, b = (y2 - y1) * s / len;
     ShapeVertex24* head = Alloc24(pr_trianglelist, 3);
-    Put24(head, x2 - a - b / 3.0f + o, y2 - b + a / 3.0f + o, c);
-    Put24(head + 1, x2 + o, y2 + o, c);
-    Put24(head + 2, x2 - a + b / 3.0f + o, y2 - b - a / 3.0f + o, c);
+    ShapePut24(head, x2 - a - b / 3.0f + o, y2 - b + a / 3.0f + o, c);
+    ShapePut24(head + 1, x2 + o, y2 + o, c);
+    ShapePut24(head + 2, x2 - a + b / 3.0f + o, y2 - b - a / 3.0f + o, c);
 }
 
 void Draw_Button(float x1, float y1, float x2, float y2, bool up) {
