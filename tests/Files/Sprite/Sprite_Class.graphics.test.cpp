@@ -400,6 +400,27 @@ TEST_F(Sprites, PartStretchedAndFourPointDraws) {
                                     "..................\n");
 }
 
+TEST_F(Sprites, GeneralTintsItsCornersAndTiledFillsTheView) {
+    ASSERT_TRUE(Load(Art())) << GameData_Error();
+    Clear(0);
+    // Red corners keep red and white red, and make green and blue black.
+    graphicstest::Call("draw_sprite_general",
+                       {Real(kQuad), Real(0), Real(0), Real(0), Real(4), Real(4), Real(1), Real(1), Real(1), Real(1),
+                        Real(0), Real(0x0000FF), Real(0x0000FF), Real(0x0000FF), Real(0x0000FF), Real(1)});
+    EXPECT_EQ(Picture(0, 0, 6, 6), "......\n.RR...\n.RR...\n...RR.\n...RR.\n......\n");
+    Clear(0);
+    graphicstest::Call("draw_sprite_tiled", {Real(kQuad), Real(0), Real(1), Real(0)});
+    EXPECT_EQ(Picture(0, 0, 8, 4), "GRRGGRRG\nGRRGGRRG\nWBBWWBBW\nWBBWWBBW\n");
+    EXPECT_EQ(Picture(kWidth - 4, kHeight - 4, 4, 4), "GRRG\nGRRG\nWBBW\nWBBW\n");
+    // A stretched draw of a sprite of no size draws nothing.
+    CSprite* quad = Sprite_Get(kQuad);
+    quad->width = 0;
+    VertexBuilder_Flush();
+    const uint64_t before = VertexBuilder_Stats().allocations;
+    quad->DrawStretched(0, 0, 0, 8, 8, 0xFFFFFF, 1);
+    EXPECT_EQ(VertexBuilder_Stats().allocations, before);
+}
+
 TEST_F(Sprites, BuiltinsReportWhatTheyCannotDraw) {
     ASSERT_TRUE(Load(Art())) << GameData_Error();
     graphicstest::Outcome o = graphicstest::CallCatching("draw_sprite", {Real(99), Real(0), Real(0), Real(0)});
