@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "Files/Code/Code_Function.h"
+#include "Files/Graphics/Function_Sprite.h"
 #include "Files/Graphics/Graphics_Colour.h"
+#include "Files/Graphics/Graphics_Shapes.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformBuiltins.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
@@ -33,14 +35,18 @@ const GraphicsGroup kGraphicsGroups[] = {
     {"draw_enable_drawevent", kAny, Graphics_DrawEventBuiltins},
     {"display options, window properties, window and view mouse", kAny, nullptr},
     {"screen_save, screen_save_part", kAny, nullptr},
-    {"draw_getpixel, draw_getpixel_ext", kAny, nullptr},
+    {"draw_getpixel, draw_getpixel_ext", kAny, Graphics_PixelReadBuiltins},
     {"colour and draw-state names", kAny, Graphics_ColourBuiltins},
-    {"shapes, circle precision, primitive builder", kAny, nullptr},
-    {"sprite_get_uvs .. font_get_texture", kAny, nullptr},
+    {"shapes, circle precision, primitive builder", kAny, Graphics_ShapeBuiltins},
+    {"sprite_get_uvs", kAny, Graphics_SpriteUVBuiltins},
+    {"background_get_uvs, font_get_uvs", kAny, nullptr},
+    {"sprite_get_texture", kAny, Graphics_SpriteTextureBuiltins},
+    {"background_get_texture, font_get_texture", kAny, nullptr},
     {"texture_exists .. texture_get_uvs", kAny, Graphics_TextureBuiltins},
     {"draw_get_font .. draw_text_ext_transformed_colour", kAny, nullptr},
-    {"collision_shape, draw_self, draw_sprite, draw_shape, draw_shape_string", kAny, nullptr},
-    {"draw_sprite_ext .. draw_background_tiled_ext", kAny, nullptr},
+    {"collision_shape, draw_self, draw_sprite, draw_shape, draw_shape_string", kAny, Graphics_SpriteDrawBuiltins},
+    {"draw_sprite_ext .. draw_sprite_tiled_ext", kAny, Graphics_SpriteDrawExtBuiltins},
+    {"draw_background .. draw_background_tiled_ext", kAny, nullptr},
     {"shader_enable_corner_id", kAny, Graphics_CornerIdBuiltins},
     {"tile_get_x .. tile_layer_depth", kAny, nullptr},
     {"surface_create .. surface_copy_part", kAny, nullptr},

@@ -14,6 +14,8 @@
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Run/Run_Deferred.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Manager.h"
 #include "Files/IO/LoadGame.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "Platform/ScriptObjects/GarbageCollector.h"
@@ -26,6 +28,7 @@ class CRunnerWorld final : public IInstanceWorld, public IInstanceTargets, publi
 public:
     bool Version2Runtime() override { return g_GameData.version2Runtime; }
     IPath* GetPath(int32_t index) override { return Path_Get(index); }
+    ISprite* GetSprite(int32_t index) override { return Sprite_Get(index); }
     InstanceDepthList* RoomInstanceList() override {
         CRoomData* room = Run_Room();
         return room != nullptr ? &room->instances : nullptr;

@@ -24,6 +24,7 @@
 #include "Files/Graphics/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Sprite/Sprite_Manager.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
@@ -248,6 +249,7 @@ bool Runner_DoTheWork() {
     Crc32_InitTable();
     RoomsObjects_RegisterChunkReaders();
     Textures_RegisterChunkReaders();
+    Sprites_RegisterChunkReader();
     if (!LoadGameData()) {
         g_DebugConsole->Output("Failed to load the game\n");
         return false;

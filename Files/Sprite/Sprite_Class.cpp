@@ -1,0 +1,352 @@
+// CSprite's record: reading an SPRT entry, frames cut from pixels, textures
+// and page entries of run-time sprites, bounding box and radius, masks.
+#include "Files/Sprite/Sprite_Class.h"
+
+#include "Files/Graphics/Graphics_Texture.h"
+#include "Files/IO/GameData_Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Entry fields up to the frame count, and the new form's extra words.
+constexpr uint32_t kSpriteEntryHead = 60;
+
+int32_t SpriteMaskRowBytes(int32_t w) {
+    return w > 0 ? (w + 7) / 8 : 0;
+}
+
+uint64_t SpriteMaskBytes(int32_t w, int32_t h) {
+    return h > 0 ? static_cast<uint64_t>(SpriteMaskRowBytes(w)) * static_cast<uint64_t>(h) : 0;
+}
+
+} // namespace
+
+CSprite::CSprite() {
+    Clear();
+}
+
+CSprite::~CSprite() {
+    Clear();
+}
+
+void CSprite::FreePageEntries() {
+    // Own entries live in the texture table's entry list until the next
+    // load (their handles must stay valid for game code that kept one);
+    // the sprite only forgets them.
+    m_pageEntries.clear();
+    m_entryOffsets.clear();
+    m_ownsPageEntries = false;
+    m_hasPageEntries = false;
+}
+
+void CSprite::FreeTextures() {
+    for (int& t : m_textures) {
+        if (t >= 0) Texture_Free(t);
+        t = -1;
+    }
+    m_textures.clear();
+}
+
+void CSprite::Clear() {
+    FreePageEntries();
+    FreeTextures();
+    m_bitmaps.clear();
+    frameCount = 0;
+    bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
+    width = height = 1;
+    transparent = true;
+    smooth = false;
+    preload = true;
+    bboxMode = 0;
+    precise = true;
+    xorigin = yorigin = 0;
+    m_byteMasks.clear();
+    name.clear();
+    index = 0;
+    kind = SPRITE_BITMAP;
+}
+
+bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2) {
+    const CDataImage& image = chunk.image;
+    Clear();
+    if (!image.Record(entry, kSpriteEntryHead))
+        return GameData_Fail(chunk, "sprite entry at %u lies outside the file", entry);
+    int32_t f[15];
+    for (uint32_t i = 0; i < 15; ++i)
+        image.I32(entry + 4ull * i, f[i]);
+    const char* text = nullptr;
+    if (image.Text(static_cast<uint32_t>(f[0]), text) && text != nullptr) name = text;
+    width = f[1];
+    height = f[2];
+    bboxLeft = f[3];
+    bboxRight = f[4];
+    bboxBottom = f[5];
+    bboxTop = f[6];
+    transparent = f[7] != 0;
+    smooth = f[8] != 0;
+    preload = f[9] != 0;
+    bboxMode = f[10];
+    precise = f[11] == 1;
+    rotatedRectangle = f[11] == 2;
+    xorigin = f[12];
+    yorigin = f[13];
+    frameCount = f[14];
+
+    uint64_t at = entry + uint64_t{kSpriteEntryHead};
+    auto word = [&](uint32_t& out) {
+        if (!image.U32(at, out)) return false;
+        at += 4;
+        return true;
+    };
+    auto broken = [&](const char* what) {
+        return GameData_Fail(chunk, "sprite %s: %s runs past the end of the file", name.c_str(), what);
+    };
+    if (frameCount < 0) {
+        uint32_t formatVersion = 0, kindWord = 0;
+        if (!word(formatVersion) || !word(kindWord)) return broken("the entry header");
+        kind = static_cast<int32_t>(kindWord);
+        if (version2) {
+            uint32_t speedBits = 0, speedType = 0;
+            if (!word(speedBits) || !word(speedType)) return broken("the playback speed");
+            std::memcpy(&playbackSpeed, &speedBits, 4);
+            playbackSpeedType = static_cast<int32_t>(speedType);
+        }
+        frameCount = 0;
+    }
+
+    if (kind == SPRITE_BITMAP) {
+        if (version2 && frameCount == 0) {
+            uint32_t n = 0;
+            if (!word(n)) return broken("the frame count");
+            if (n > 0x7FFFFFFFu) return broken("the frame list");
+            frameCount = static_cast<int32_t>(n);
+        }
+        if (!image.Contains(at, 4ull * static_cast<uint64_t>(frameCount))) return broken("the frame list");
+        m_hasPageEntries = true;
+        m_entryOffsets.resize(static_cast<size_t>(frameCount));
+        m_pageEntries.assign(static_cast<size_t>(frameCount), nullptr);
+        for (uint32_t& offset : m_entryOffsets)
+            word(offset);
+        uint32_t masks = 0;
+        if (!word(masks)) return broken("the mask count");
+        const uint64_t maskBytes = SpriteMaskBytes(width, height);
+        // Checked by division: mask size times count may not fit 64 bits.
+        if (masks > 0x7FFFFFFFu || (masks > 0 && maskBytes > image.size / masks) ||
+            !image.Contains(at, maskBytes * masks))
+            return broken("the masks");
+        m_packedMaskCount = static_cast<int32_t>(masks);
+        m_packedMasks = masks > 0 ? image.data + at : nullptr;
+        m_masksPerFrame = m_packedMaskCount == frameCount;
+        ComputeBoundingRadius();
+    } else if (kind == SPRITE_VECTOR) {
+        // The page entries of a vector sprite's bitmap fills; the shapes
+        // themselves are read by the vector-sprite code.
+        uint32_t version = 0;
+        if (!word(version)) return broken("the vector header");
+        if (version >= 8) {
+            uint32_t n = 0;
+            if (!word(n) || n > 0x7FFFFFFFu || !image.Contains(at, 4ull * n)) return broken("the vector pages");
+            m_hasPageEntries = true;
+            m_entryOffsets.resize(n);
+            m_pageEntries.assign(n, nullptr);
+            for (uint32_t& offset : m_entryOffsets)
+                word(offset);
+        }
+    } else if (kind == SPRITE_SKELETON) {
+        frameCount = 2147483647;
+    }
+    return true;
+}
+
+bool CSprite::LoadFromPixels(const uint32_t* pixels, int32_t w, int32_t h, int32_t imgnumb, bool precise_,
+                             bool removeback, bool smooth_, int32_t xorigin_, int32_t yorigin_, bool plainCopy) {
+    Clear();
+    transparent = removeback;
+    smooth = smooth_;
+    if (pixels != nullptr && w > 0 && h > 0) {
+        CBitmap32 whole = CBitmap32::CreateFilled(w, h, 0);
+        std::copy(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h), whole.Pixels().begin());
+        if (!plainCopy) {
+            if (transparent) whole.RemoveBackground();
+            if (transparent && smooth) whole.Smooth();
+        }
+        frameCount = std::max(imgnumb, 1);
+        width = w / frameCount;
+        height = h;
+        for (int32_t i = 0; i < frameCount; ++i)
+            m_bitmaps.push_back(std::make_unique<CBitmap32>(CBitmap32::CreatePart(whole, i * width, 0, width, h)));
+    }
+    precise = precise_;
+    xorigin = xorigin_;
+    yorigin = yorigin_;
+    bboxMode = 0;
+    preload = true;
+    InitTextures();
+    BuildPageEntries();
+    ComputeBoundingBox();
+    return true;
+}
+
+void CSprite::InitTextures() {
+    FreeTextures();
+    if (m_hasPageEntries && !m_ownsPageEntries) return;
+    m_textures.assign(static_cast<size_t>(std::max(frameCount, 0)), -1);
+    for (size_t i = 0; i < m_textures.size() && i < m_bitmaps.size(); ++i) {
+        const CBitmap32* b = m_bitmaps[i].get();
+        if (b == nullptr || !b->IsValid()) continue;
+        m_textures[i] = Texture_CreateFromPixels(b->GetData().data(), b->GetWidth(), b->GetHeight(),
+                                                 b->GetWidth() * b->GetHeight() * 4);
+        if (preload) Texture_Acquire(m_textures[i]);
+    }
+}
+
+void CSprite::BuildPageEntries() {
+    if (m_hasPageEntries && !m_ownsPageEntries) return;
+    m_pageEntries.clear();
+    m_entryOffsets.clear();
+    for (size_t i = 0; i < m_bitmaps.size(); ++i) {
+        const CBitmap32* b = m_bitmaps[i].get();
+        TPageEntry e;
+        e.x = e.y = 0;
+        e.width = e.targetWidth = e.untrimmedWidth = static_cast<int16_t>(b ? b->GetWidth() : 0);
+        e.height = e.targetHeight = e.untrimmedHeight = static_cast<int16_t>(b ? b->GetHeight() : 0);
+        e.texture = i < m_textures.size() ? m_textures[i] : -1;
+        e.page = static_cast<int16_t>(e.texture);
+        m_pageEntries.push_back(TPE_Add(e));
+        m_entryOffsets.push_back(0);
+    }
+    m_hasPageEntries = true;
+    m_ownsPageEntries = true;
+}
+
+void CSprite::ComputeBoundingRadius() {
+    int32_t best = 0;
+    for (int32_t dx : {xorigin, width - xorigin})
+        for (int32_t dy : {yorigin, height - yorigin}) {
+            const double d = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+            best = std::max(best, static_cast<int32_t>(std::ceil(d)));
+        }
+    boundingRadius = best;
+}
+
+void CSprite::ComputeBoundingBox() {
+    ComputeBoundingRadius();
+    if (bboxMode == 2) return;
+    if (!transparent || bboxMode == 1) {
+        bboxLeft = bboxTop = 0;
+        bboxRight = width - 1;
+        bboxBottom = height - 1;
+    }
+    if (frameCount <= 0) {
+        bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
+        return;
+    }
+    if (bboxMode != 0 || m_bitmaps.empty()) return;
+    int32_t l = width - 1, t = height - 1, r = 0, b = 0;
+    for (const auto& bitmap : m_bitmaps) {
+        if (!bitmap || !bitmap->IsValid()) continue;
+        bool any = false;
+        for (uint32_t p : bitmap->GetData())
+            if ((p >> 24) != 0) {
+                any = true;
+                break;
+            }
+        if (!any) continue;
+        const std::array<int32_t, 4> box = bitmap->GetOpaqueBounds();
+        l = std::min(l, box[0]);
+        t = std::min(t, box[1]);
+        r = std::max(r, box[2]);
+        b = std::max(b, box[3]);
+    }
+    bboxLeft = l, bboxTop = t, bboxRight = r, bboxBottom = b;
+}
+
+int32_t CSprite::WrapFrame(int32_t frame) const {
+    if (frameCount <= 0) return -1;
+    int32_t i = frame % frameCount;
+    return i < 0 ? i + frameCount : i;
+}
+
+TPageEntry* CSprite::FrameEntry(int32_t frame) {
+    const int32_t i = WrapFrame(frame);
+    if (!m_hasPageEntries || i < 0 || static_cast<size_t>(i) >= m_pageEntries.size()) return nullptr;
+    TPageEntry*& e = m_pageEntries[static_cast<size_t>(i)];
+    if (e == nullptr && m_entryOffsets[static_cast<size_t>(i)] != 0)
+        e = TPE_FromFileOffset(m_entryOffsets[static_cast<size_t>(i)]);
+    return e;
+}
+
+int64_t CSprite::GetFrameTexture(int32_t frame) {
+    const int32_t i = WrapFrame(frame);
+    if (kind == SPRITE_VECTOR || i < 0) return -1;
+    if (m_hasPageEntries) return TPE_Handle(FrameEntry(i));
+    return static_cast<size_t>(i) < m_textures.size() ? m_textures[static_cast<size_t>(i)] : -1;
+}
+
+std::array<int32_t, 4> CSprite::GetFrameBounds(int32_t frame) {
+    if (frame < 0 || frame >= frameCount) return {0, 0, 0, 0};
+    if (!m_hasPageEntries) {
+        if (static_cast<size_t>(frame) < m_bitmaps.size() && m_bitmaps[static_cast<size_t>(frame)])
+            return m_bitmaps[static_cast<size_t>(frame)]->GetOpaqueBounds();
+        return {0, 0, 0, 0};
+    }
+    const TPageEntry* e = FrameEntry(frame);
+    if (e == nullptr) return {0, 0, 0, 0};
+    return {e->xOffset, e->yOffset, e->xOffset + e->width, e->yOffset + e->height};
+}
+
+const uint8_t* CSprite::PackedMask(int32_t frame) const {
+    if (m_packedMasks == nullptr || m_packedMaskCount <= 0) return nullptr;
+    const int32_t i = m_masksPerFrame ? WrapFrame(frame) : 0;
+    if (i < 0) return nullptr;
+    return m_packedMasks + SpriteMaskBytes(width, height) * static_cast<uint64_t>(i);
+}
+
+const std::vector<uint8_t>* CSprite::ByteMask(int32_t frame) {
+    const uint8_t* packed = PackedMask(frame);
+    if (packed == nullptr || width <= 0 || height <= 0) return nullptr;
+    const size_t slot = m_masksPerFrame ? static_cast<size_t>(WrapFrame(frame)) : 0;
+    if (m_byteMasks.size() <= slot) m_byteMasks.resize(slot + 1);
+    std::vector<uint8_t>& mask = m_byteMasks[slot];
+    if (mask.empty()) {
+        const int32_t rowBytes = SpriteMaskRowBytes(width);
+        mask.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                mask[static_cast<size_t>(y) * width + x] = (packed[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
+    }
+    return &mask;
+}
+
+const SpriteGeometry& CSprite::Geometry() const {
+    SpriteGeometry& g = m_geometry;
+    g.bboxLeft = bboxLeft, g.bboxTop = bboxTop, g.bboxRight = bboxRight, g.bboxBottom = bboxBottom;
+    g.originX = xorigin, g.originY = yorigin;
+    g.width = width, g.height = height;
+    g.frameCount = frameCount;
+    g.kind = kind;
+    g.precise = precise;
+    g.rotatedBox = rotatedRectangle;
+    return g;
+}
+
+int32_t Sprite_FrameFromReal(float subimg, int32_t frameCount) {
+    if (frameCount <= 0) return -1;
+    float f = std::floor(subimg);
+    if (std::isnan(f)) f = 0.0f;
+    // Far outside the int range the frame is only a wrap of a huge number;
+    // clamp first so that the conversion is defined.
+    const int64_t whole = static_cast<int64_t>(std::clamp(f, -9.0e15f, 9.0e15f));
+    int64_t i = whole % frameCount;
+    if (i < 0) i += frameCount;
+    return static_cast<int32_t>(i);
+}
+
+float Sprite_WrapTime(float t, float length) {
+    if (length <= 0.0f) return t;
+    const float q = t / length;
+    return (q - std::floor(q)) * length;
+}

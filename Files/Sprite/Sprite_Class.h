@@ -1,0 +1,134 @@
+// CSprite: one image resource of the game, a sequence of equal-sized frames
+// with an origin, a bounding box, collision masks and a playback speed, and
+// its drawing operations.
+//
+// A sprite read from the data file points at texture-page entries inside
+// the file's TPAG (shared, never freed here) and at its packed masks inside
+// the file image; a sprite made at run time from pixels owns its bitmaps,
+// one texture per frame and one page entry per texture.
+//
+// What must stay true: every frame index a caller hands in is wrapped
+// (modulo the frame count, negative indices from the end) before it is
+// used; an operation on a sprite without frames does nothing; nothing here
+// reads a byte of the file image that the loader did not check.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Files/Graphics/Graphics_Bitmap32.h"
+#include "Platform/ScriptObjects/InstanceServices.h"
+
+struct CChunk;
+struct TPageEntry;
+class CInstance;
+
+enum SpriteKind : int32_t { SPRITE_BITMAP = 0, SPRITE_VECTOR = 1, SPRITE_SKELETON = 2 };
+
+class CSprite final : public ISprite {
+public:
+    CSprite();
+    ~CSprite() override;
+    CSprite(const CSprite&) = delete;
+    CSprite& operator=(const CSprite&) = delete;
+
+    // --- building -------------------------------------------------------------------------
+    void Clear();
+    // Fills the sprite from its SPRT entry at a file offset. False (after
+    // GameData_Fail) when the entry runs outside the file.
+    bool LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2);
+    // RGBA pixels (red in bits 0-7) cut into `imgnumb` frames side by side.
+    bool LoadFromPixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t imgnumb, bool precise,
+                        bool removeback, bool smooth, int32_t xorigin, int32_t yorigin, bool plainCopy);
+    void InitTextures();
+    void FreeTextures();
+    void BuildPageEntries();
+    void ComputeBoundingBox();
+    void ComputeBoundingRadius();
+
+    // --- frames ---------------------------------------------------------------------------
+    // The wrapped frame index, or -1 without frames.
+    int32_t WrapFrame(int32_t frame) const;
+    // The frame's page entry (null when the sprite has no page-entry list
+    // or the entry names none).
+    TPageEntry* FrameEntry(int32_t frame);
+    // The page entry when the sprite has a page-entry list, else the
+    // frame's texture index; -1 for a vector sprite or without frames.
+    int64_t GetFrameTexture(int32_t frame);
+    // {left, top, right, bottom} of the frame's image inside the frame.
+    std::array<int32_t, 4> GetFrameBounds(int32_t frame);
+    bool HasPageEntries() const { return m_hasPageEntries; }
+
+    // --- masks ----------------------------------------------------------------------------
+    int32_t PackedMaskCount() const { return m_packedMaskCount; }
+    bool MasksPerFrame() const { return m_masksPerFrame; }
+    // The packed mask a frame uses (height rows of ceil(width / 8) bytes,
+    // bit 7 leftmost), or null when the entry has none.
+    const uint8_t* PackedMask(int32_t frame) const;
+    // The frame's mask unpacked to width x height bytes (1 = solid), built
+    // on first use; null without masks.
+    const std::vector<uint8_t>* ByteMask(int32_t frame);
+
+    // --- drawing --------------------------------------------------------------------------
+    void DrawExt(float subimg, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                 float alpha);
+    void DrawInstance(CInstance* instance);
+    void DrawSimple(int32_t subimg, float x, float y);
+    void DrawInstanceSimple(CInstance* instance);
+    void DrawPart(int32_t subimg, float left, float top, float width, float height, float x, float y, float xscale,
+                  float yscale, uint32_t colour, float alpha);
+    void DrawGeneral(int32_t subimg, float left, float top, float width, float height, float x, float y,
+                     float xscale, float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
+                     float alpha);
+    void DrawPos(int32_t subimg, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                 uint32_t colour, float alpha);
+    void DrawStretched(int32_t subimg, float x, float y, float width, float height, uint32_t colour, float alpha);
+    void DrawTiled(int32_t subimg, float x, float y, float xscale, float yscale, bool htiled, bool vtiled,
+                   float left, float top, float right, float bottom, uint32_t colour, float alpha);
+
+    // --- ISprite -------------------------------------------------------------------------------
+    const SpriteGeometry& Geometry() const override;
+
+    // --- record ----------------------------------------------------------------------------
+    std::string name;
+    int32_t index = 0;
+    int32_t kind = SPRITE_BITMAP;
+    int32_t frameCount = 0;
+    int32_t width = 1, height = 1;
+    int32_t xorigin = 0, yorigin = 0;
+    int32_t bboxMode = 0;
+    int32_t bboxLeft = 0, bboxTop = 0, bboxRight = 0, bboxBottom = 0;
+    int32_t boundingRadius = 0;
+    float playbackSpeed = 30.0f;
+    int32_t playbackSpeedType = 0;
+    bool transparent = true, smooth = false, preload = true, precise = true;
+    bool rotatedRectangle = false;
+
+private:
+    bool Culled(float cx, float cy, float r) const;
+    void DrawFailed() const;
+    void FreePageEntries();
+
+    // Page entries: either file offsets resolved on first use (the TPAG
+    // chunk comes after SPRT in the file) or entries the sprite built.
+    bool m_hasPageEntries = false;
+    bool m_ownsPageEntries = false;
+    std::vector<uint32_t> m_entryOffsets;
+    std::vector<TPageEntry*> m_pageEntries;
+    std::vector<std::unique_ptr<CBitmap32>> m_bitmaps;
+    std::vector<int> m_textures;
+    // Masks: the packed ones point into the file image.
+    const uint8_t* m_packedMasks = nullptr;
+    int32_t m_packedMaskCount = 0;
+    bool m_masksPerFrame = false;
+    std::vector<std::vector<uint8_t>> m_byteMasks;
+    mutable SpriteGeometry m_geometry;
+};
+
+// The frame of a floating-point image index as the transformed draw picks
+// it (floor, then wrapped).
+int32_t Sprite_FrameFromReal(float subimg, int32_t frameCount);
+float Sprite_WrapTime(float t, float length);

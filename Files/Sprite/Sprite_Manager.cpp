@@ -1,0 +1,85 @@
+// The sprite table (see Sprite_Manager.h).
+#include "Files/Sprite/Sprite_Manager.h"
+
+#include "Files/Graphics/Graphics_Texture.h"
+#include "Files/IO/LoadGame.h"
+#include "Files/IO/ResourceList.h"
+#include "Files/Sprite/Sprite_Class.h"
+
+namespace {
+
+CResourceList<CSprite>& SpriteTable() {
+    static CResourceList<CSprite> table("__newsprite%d");
+    return table;
+}
+
+} // namespace
+
+bool Sprite_Exists(int32_t index) {
+    return SpriteTable().Exists(index);
+}
+CSprite* Sprite_Get(int32_t index) {
+    return SpriteTable().Get(index);
+}
+int32_t Sprite_Count() {
+    return SpriteTable().Count();
+}
+const char* Sprite_GetName(int32_t index) {
+    return SpriteTable().GetName(index);
+}
+int32_t Sprite_Find(const char* name) {
+    return SpriteTable().FindByName(name);
+}
+
+int32_t Sprite_AddFromPixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t frames,
+                             int32_t xorigin, int32_t yorigin) {
+    const int32_t index = SpriteTable().Add();
+    CSprite* s = SpriteTable().Get(index);
+    s->LoadFromPixels(pixels, width, height, frames, false, false, false, xorigin, yorigin, true);
+    s->index = index;
+    s->name = SpriteTable().GetName(index);
+    return index;
+}
+
+void Sprite_FreeAll() {
+    SpriteTable().Free();
+}
+
+bool Sprite_GetFrameInfo(int32_t sprite, int32_t frame, SpriteFrameInfo* out) {
+    CSprite* s = Sprite_Get(sprite);
+    if (s == nullptr || out == nullptr || s->kind != SPRITE_BITMAP || s->frameCount <= 0) return false;
+    const int32_t i = s->WrapFrame(frame);
+    SpriteFrameInfo info;
+    info.entry = s->FrameEntry(i);
+    const int64_t texture = s->HasPageEntries() ? (info.entry ? info.entry->texture : -1) : s->GetFrameTexture(i);
+    info.texture = static_cast<int32_t>(texture);
+    const std::array<int32_t, 4> bounds = s->GetFrameBounds(i);
+    info.left = bounds[0], info.top = bounds[1], info.right = bounds[2], info.bottom = bounds[3];
+    info.width = s->width, info.height = s->height;
+    info.xorigin = s->xorigin, info.yorigin = s->yorigin;
+    info.frameCount = s->frameCount;
+    *out = info;
+    return true;
+}
+
+bool SPRT_Load(const CChunk& chunk) {
+    const bool version2 = g_GameData.version2Runtime;
+    CResourceList<CSprite>& table = SpriteTable();
+    const bool ok = table.LoadChunk(chunk, 60, [&](CSprite& s, const CChunk& c, uint32_t entry) {
+        return s.LoadFromChunk(c, entry, version2);
+    });
+    if (!ok) {
+        table.Free();
+        return false;
+    }
+    for (int32_t i = 0; i < table.Count(); ++i)
+        if (CSprite* s = table.Get(i)) {
+            s->index = i;
+            s->name = table.GetName(i);
+        }
+    return true;
+}
+
+void Sprites_RegisterChunkReader() {
+    GameData_SetChunkReader("SPRT", SPRT_Load, Sprite_FreeAll);
+}
