@@ -44,6 +44,12 @@ constexpr int32_t kAsyncEventSteam = 69;
 IBuffer* Steam_LookupBuffer(int32_t index);
 int32_t Steam_BufferUsedSize(IBuffer* buffer);
 
+// Call-result holders that wait for a result; those still waiting at
+// shutdown are freed there.
+void Steam_HolderMade(CSteamCallbackBase* holder);
+void Steam_HolderGone(CSteamCallbackBase* holder);
+void Steam_FreeWaitingHolders();
+
 // A callback holder, registered for its id while it lives.
 template <class T> class CSteamCallback final : public CSteamCallbackBase {
 public:
@@ -68,8 +74,11 @@ private:
 template <class T> class CSteamCallResult final : public CSteamCallbackBase {
 public:
     using Handler = std::function<bool(CSteamCallResult<T>* holder, const T& record, bool ioFailure)>;
-    explicit CSteamCallResult(Handler handler) : m_handler(std::move(handler)) {}
-    ~CSteamCallResult() override { Clear(); }
+    explicit CSteamCallResult(Handler handler) : m_handler(std::move(handler)) { Steam_HolderMade(this); }
+    ~CSteamCallResult() override {
+        Clear();
+        Steam_HolderGone(this);
+    }
     CSteamCallResult(const CSteamCallResult&) = delete;
     CSteamCallResult& operator=(const CSteamCallResult&) = delete;
 

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -28,6 +29,7 @@ struct SteamStartState {
 SteamStartState g_steamStart;
 HostSteamExports g_steamExports;
 SteamInterfaces g_steamInterfaces;
+std::set<CSteamCallbackBase*> g_steamHolders;
 IBuffer* (*g_steamBufferLookup)(int32_t) = nullptr;
 int32_t (*g_steamBufferUsedSize)(IBuffer*) = nullptr;
 
@@ -240,6 +242,7 @@ void Steam_Shutdown() {
     Steam_Friends_Shutdown();
     g_ReleaseConsole->Output("Steam_Shutdown5\n");
     Steam_UGC_Shutdown();
+    Steam_FreeWaitingHolders();
     g_ReleaseConsole->Output("Steam_Shutdown6\n");
     g_steamExports.shutdown();
     g_ReleaseConsole->Output("Steam_Shutdown7\n");
@@ -248,6 +251,21 @@ void Steam_Shutdown() {
     FreeLibrary();
     g_ReleaseConsole->Output("Steam_Shutdown9\n");
     Steam_Hooks().wait(1000000);
+}
+
+void Steam_HolderMade(CSteamCallbackBase* holder) {
+    g_steamHolders.insert(holder);
+}
+
+void Steam_HolderGone(CSteamCallbackBase* holder) {
+    g_steamHolders.erase(holder);
+}
+
+// Requests whose results never came: the library forgets them with its
+// shutdown, so their holders go first.
+void Steam_FreeWaitingHolders() {
+    while (!g_steamHolders.empty())
+        delete *g_steamHolders.begin();
 }
 
 SteamInterfaces& Steam_If() {
