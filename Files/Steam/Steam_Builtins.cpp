@@ -30,8 +30,8 @@ struct SteamMember {
     int32_t argumentCount;
 };
 
-using N = SteamNotInit;
-#define KK_STEAM(name, member, argc, fallback) {name, SteamGuarded<member, N::fallback>, argc}
+using SteamNI = SteamNotInit;
+#define KK_STEAM(name, member, argc, fallback) {name, SteamGuarded<member, SteamNI::fallback>, argc}
 
 const SteamMember kSteamMembers[] = {
     {"steam_activate_overlay", F_SteamActivateOverlay, 1},

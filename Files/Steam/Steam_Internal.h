@@ -119,8 +119,6 @@ void Steam_Await(uint64_t call, std::function<void(const T& record, bool ioFailu
     holder->Set(call);
 }
 
-// Copies at most n - 1 bytes and terminates.
-void Steam_CopyText(char* dst, size_t n, const char* src);
 // A folder of the file system (not a file).
 bool Steam_FolderExists(const std::string& path);
 // A file name mapped to the save folder when it exists there, else to the

@@ -53,7 +53,7 @@ void SteamWarningHook(int32_t /*severity*/, const char* text) {
 
 // Beside the program, the client library reads the app id a game started
 // outside the client runs as.
-void WriteAppIdFile(int32_t appId) {
+void SteamWriteAppIdFile(int32_t appId) {
     std::string path = Steam_Hooks().programFolder() + "/steam_appid.txt";
     if (path.size() > 1023) path.resize(1023);
     g_DebugConsole->Output("steamfile:%s\n", path.c_str());
@@ -103,7 +103,7 @@ bool LoadSteamLib() {
 }
 
 // The first interface that is not offered ends the fetch; the rest stay null.
-void FetchInterfaces() {
+void SteamFetchInterfaces() {
     g_steamInterfaces = SteamInterfaces{};
     IHostSteamClient* client = g_steamExports.client();
     if (client == nullptr) return;
@@ -126,14 +126,14 @@ void FetchInterfaces() {
     s.ugc = static_cast<IHostSteamUGC*>(s.slots[kSteamSlotUGC]);
 }
 
-bool StartLibrary() {
+bool SteamStartLibrary() {
     g_DebugConsole->Output("Steam - SteamAPI_InitSafe\n");
     if (!g_steamExports.initSafe()) {
         g_DebugConsole->Output("SteamAPI_InitSafe() failed\n");
         g_steamStart.errorText = "Steam must be running to play this game (SteamAPI_InitSafe() failed)";
         return false;
     }
-    FetchInterfaces();
+    SteamFetchInterfaces();
     g_DebugConsole->Output("Steam - SteamClient()->SetWarningMessageHook()\n");
     if (IHostSteamClient* client = g_steamExports.client()) client->SetWarningMessageHook(SteamWarningHook);
     g_DebugConsole->Output("Steam - Steam_UserStats_Init()\n");
@@ -151,7 +151,7 @@ bool StartLibrary() {
     return true;
 }
 
-void FreeLibrary() {
+void SteamFreeLibrary() {
     if (!g_steamStart.loaded) return;
     HostSteam_Free();
     g_steamStart.loaded = false;
@@ -159,13 +159,13 @@ void FreeLibrary() {
     g_steamInterfaces = SteamInterfaces{};
 }
 
-void StartFailed() {
+void SteamStartFailed() {
     g_steamStart.failed = true;
     if (g_steamStart.errorText)
         g_DebugConsole->Output("SteamInit failed: %s\n", g_steamStart.errorText);
     else
         g_DebugConsole->Output("SteamInit failed with no msg\n");
-    FreeLibrary();
+    SteamFreeLibrary();
 }
 
 } // namespace
@@ -201,16 +201,16 @@ void Steam_Init() {
         return;
     }
     const int32_t appId = Steam_Hooks().appId();
-    if (appId != 0) WriteAppIdFile(appId);
+    if (appId != 0) SteamWriteAppIdFile(appId);
     if (!g_steamStart.requested) return;
     g_DebugConsole->Output("Steam_Init\n");
     if (!LoadSteamLib()) {
         g_DebugConsole->Output("Failed LoadSteamLib() call: %s\n", g_steamStart.errorText);
-        StartFailed();
+        SteamStartFailed();
         return;
     }
-    if (!StartLibrary()) {
-        StartFailed();
+    if (!SteamStartLibrary()) {
+        SteamStartFailed();
         return;
     }
     g_DebugConsole->Output("Steam_Init\n");
@@ -248,7 +248,7 @@ void Steam_Shutdown() {
     g_ReleaseConsole->Output("Steam_Shutdown7\n");
     g_steamStart.initialised = false;
     g_ReleaseConsole->Output("Steam_Shutdown8\n");
-    FreeLibrary();
+    SteamFreeLibrary();
     g_ReleaseConsole->Output("Steam_Shutdown9\n");
     Steam_Hooks().wait(1000000);
 }
@@ -291,14 +291,6 @@ int32_t Steam_TakeRequestId() {
 
 void Steam_PostEvent(int32_t map) {
     Async_PostDSMapEvent(map, kAsyncEventSteam);
-}
-
-void Steam_CopyText(char* dst, size_t n, const char* src) {
-    if (n == 0) return;
-    size_t i = 0;
-    for (; src != nullptr && src[i] != '\0' && i + 1 < n; ++i)
-        dst[i] = src[i];
-    dst[i] = '\0';
 }
 
 bool Steam_FolderExists(const std::string& path) {

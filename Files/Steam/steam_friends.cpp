@@ -22,7 +22,7 @@ void SteamFriendsReal(ScriptValue& result, double x) {
     ScriptValue_SetReal(&result, x);
 }
 
-void PostPersonaName(int32_t id, const char* name, uint64_t steamId) {
+void SteamPostPersonaName(int32_t id, const char* name, uint64_t steamId) {
     const int32_t map = DsMap_CreateEmpty();
     DsMap_AddReal(map, "id", id);
     DsMap_AddString(map, "event_type", "user_persona_name");
@@ -144,7 +144,7 @@ KK_BUILTIN(F_SteamGetUserPersonaName) {
         return;
     }
     const int32_t id = Steam_TakeRequestId();
-    PostPersonaName(id, friends->GetFriendPersonaName(user), user);
+    SteamPostPersonaName(id, friends->GetFriendPersonaName(user), user);
     SteamFriendsReal(result, id);
 }
 

@@ -14,6 +14,7 @@
 #include "Files/Steam/Steam_Internal.h"
 #include "Files/Steam/Steam_Main.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct PublishState {
+struct SteamPublishState {
     std::unique_ptr<CSteamCallResult<SteamPublishFileResult>> holder;
     bool inProgress = false;
     bool shareFailed = false;
@@ -22,7 +22,7 @@ struct PublishState {
     std::string file, preview, title, description;
 };
 
-PublishState g_steamPublish;
+SteamPublishState g_steamPublish;
 
 void RsReal(ScriptValue& result, double x) {
     ScriptValue_SetReal(&result, x);
@@ -97,7 +97,7 @@ void Workshop_OnPublished(const SteamPublishFileResult& r, bool ioFailure) {
 }
 
 void Workshop_OnFileShared(const SteamFileShareResult& r, bool ioFailure) {
-    PublishState& p = g_steamPublish;
+    SteamPublishState& p = g_steamPublish;
     if (ioFailure) {
         g_DebugConsole->Output("File share failed: IO Failure\n");
         p.shareFailed = true;
@@ -119,7 +119,7 @@ void Workshop_OnFileShared(const SteamFileShareResult& r, bool ioFailure) {
 }
 
 bool Workshop_Publish(const char* file, const char* preview, const char* title, const char* description) {
-    PublishState& p = g_steamPublish;
+    SteamPublishState& p = g_steamPublish;
     if (p.inProgress) {
         g_DebugConsole->Output("Workshop publish already in progress...\n");
         return false;
@@ -153,7 +153,7 @@ bool Workshop_Publish(const char* file, const char* preview, const char* title, 
 } // namespace
 
 void Steam_RemoteStorage_Init() {
-    g_steamPublish = PublishState{};
+    g_steamPublish = SteamPublishState{};
     g_steamPublish.holder = std::make_unique<CSteamCallResult<SteamPublishFileResult>>(
         [](CSteamCallResult<SteamPublishFileResult>*, const SteamPublishFileResult& r, bool io) {
             Workshop_OnPublished(r, io);
@@ -162,7 +162,7 @@ void Steam_RemoteStorage_Init() {
 }
 
 void Steam_RemoteStorage_Shutdown() {
-    g_steamPublish = PublishState{};
+    g_steamPublish = SteamPublishState{};
 }
 
 // Without the remote-storage interface every member gives its failure.

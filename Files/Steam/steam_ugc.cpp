@@ -145,30 +145,30 @@ double UgcResult(int32_t result, bool io) {
     return io ? 0 : result;
 }
 
-void FillCreateItem(int32_t map, const SteamCreateItemResult& r, bool io) {
+void UgcFillCreateItem(int32_t map, const SteamCreateItemResult& r, bool io) {
     DsMap_AddReal(map, "result", UgcResult(r.result, io));
     DsMap_AddReal(map, "legal_agreement_required", r.legalAgreementRequired ? 1 : 0);
     DsMap_AddInt64(map, "published_file_id", static_cast<int64_t>(r.publishedFileId));
 }
 
-void FillSubmitUpdate(int32_t map, const SteamSubmitItemUpdateResult& r, bool io) {
+void UgcFillSubmitUpdate(int32_t map, const SteamSubmitItemUpdateResult& r, bool io) {
     DsMap_AddReal(map, "result", UgcResult(r.result, io));
     DsMap_AddReal(map, "legal_agreement_required", r.legalAgreementRequired ? 1 : 0);
 }
 
-void FillSubscription(int32_t map, const SteamSubscriptionResult& r, bool io) {
+void UgcFillSubscription(int32_t map, const SteamSubscriptionResult& r, bool io) {
     DsMap_AddReal(map, "result", UgcResult(r.result, io));
     DsMap_AddInt64(map, "published_file_id", static_cast<int64_t>(r.publishedFileId));
 }
 
-void FillItemDetails(int32_t map, const SteamUGCDetailsResult& r, bool io) {
+void UgcFillItemDetails(int32_t map, const SteamUGCDetailsResult& r, bool io) {
     const double result = UgcResult(r.details.result, io);
     DsMap_AddReal(map, "result", result);
     DsMap_AddReal(map, "cached_data", r.cachedData ? 1 : 0);
     if (result == 1) UGC_ItemDetailsToMap(map, r.details);
 }
 
-void FillQuery(int32_t map, const SteamUGCQueryCompleted& r, bool io) {
+void UgcFillQuery(int32_t map, const SteamUGCQueryCompleted& r, bool io) {
     const double result = UgcResult(r.result, io);
     DsMap_AddReal(map, "result", result);
     DsMap_AddReal(map, "num_results", r.numResultsReturned);
@@ -270,7 +270,7 @@ KK_BUILTIN(F_SteamUgcCreateItem) {
     const int32_t app = Arg_GetInt32(a, 0);
     const int32_t type = Arg_GetInt32(a, 1);
     KK_NEED_UGC();
-    UgcReal(result, UgcRequest<SteamCreateItemResult>("ugc_create_item", Ugc()->CreateItem(app, type), FillCreateItem));
+    UgcReal(result, UgcRequest<SteamCreateItemResult>("ugc_create_item", Ugc()->CreateItem(app, type), UgcFillCreateItem));
 }
 
 KK_BUILTIN(F_SteamUgcStartItemUpdate) {
@@ -365,7 +365,7 @@ KK_BUILTIN(F_SteamUgcSubmitItemUpdate) {
     TextArg note(a, 1);
     KK_NEED_UGC();
     UgcReal(result, UgcRequest<SteamSubmitItemUpdateResult>("ugc_update_item", Ugc()->SubmitItemUpdate(handle, note),
-                                                             FillSubmitUpdate));
+                                                             UgcFillSubmitUpdate));
 }
 
 KK_BUILTIN(F_SteamUgcGetItemUpdateProgress) {
@@ -390,7 +390,7 @@ KK_BUILTIN(F_SteamUgcSubscribeItem) {
     const uint64_t item = static_cast<uint64_t>(Arg_GetInt64(a, 0));
     KK_NEED_UGC();
     UgcReal(result,
-            UgcRequest<SteamSubscriptionResult>("ugc_subscribe_item", Ugc()->SubscribeItem(item), FillSubscription));
+            UgcRequest<SteamSubscriptionResult>("ugc_subscribe_item", Ugc()->SubscribeItem(item), UgcFillSubscription));
 }
 
 KK_BUILTIN(F_SteamUgcUnsubscribeItem) {
@@ -398,7 +398,7 @@ KK_BUILTIN(F_SteamUgcUnsubscribeItem) {
     const uint64_t item = static_cast<uint64_t>(Arg_GetInt64(a, 0));
     KK_NEED_UGC();
     UgcReal(result, UgcRequest<SteamSubscriptionResult>("ugc_unsubscribe_item", Ugc()->UnsubscribeItem(item),
-                                                         FillSubscription));
+                                                         UgcFillSubscription));
 }
 
 KK_BUILTIN(F_SteamUgcNumSubscribedItems) {
@@ -474,7 +474,7 @@ KK_BUILTIN(F_SteamUgcRequestItemDetails) {
     KK_NEED_UGC();
     UgcReal(result, UgcRequest<SteamUGCDetailsResult>(
                         "ugc_item_details", Ugc()->RequestUGCDetails(item, static_cast<uint32_t>(maxAge)),
-                        FillItemDetails));
+                        UgcFillItemDetails));
 }
 
 KK_BUILTIN(F_SteamUgcCreateQueryUser) {
@@ -521,7 +521,7 @@ KK_BUILTIN(F_SteamUgcSendQuery) {
     BuiltinArgs<1> a(argc, args);
     const uint64_t query = static_cast<uint64_t>(Arg_GetInt64(a, 0));
     KK_NEED_UGC();
-    UgcReal(result, UgcRequest<SteamUGCQueryCompleted>("ugc_query", Ugc()->SendQueryUGCRequest(query), FillQuery));
+    UgcReal(result, UgcRequest<SteamUGCQueryCompleted>("ugc_query", Ugc()->SendQueryUGCRequest(query), UgcFillQuery));
 }
 
 KK_BUILTIN(F_SteamUgcDownload) {

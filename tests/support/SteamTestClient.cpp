@@ -8,6 +8,8 @@
 #include "Files/Support/Support_DS_List.h"
 #include "Files/Support/Support_DS_Map.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
