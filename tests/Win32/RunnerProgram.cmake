@@ -64,10 +64,11 @@ elseif(CASE STREQUAL "log")
     message(FATAL_ERROR "the shutdown did not run:\n${out}")
   endif()
 elseif(CASE STREQUAL "steam")
-  # A copy of the program in the scratch folder, so the app id file it
-  # writes beside itself lands there.
-  file(COPY ${PROGRAM} DESTINATION ${WORK}/bin)
+  # The program linked (or copied) into the scratch folder, so the app id
+  # file it writes beside itself lands there.
   get_filename_component(name ${PROGRAM} NAME)
+  file(MAKE_DIRECTORY ${WORK}/bin)
+  file(CREATE_LINK ${PROGRAM} ${WORK}/bin/${name} COPY_ON_ERROR)
   file(WRITE ${WORK}/game.json [=[
 {
   "header": { "formatVersion": 17, "runtimeMajor": 2, "windowWidth": 320, "windowHeight": 240,
