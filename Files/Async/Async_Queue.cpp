@@ -67,6 +67,11 @@ int32_t Async_PeekNextId() {
     return g_nextId;
 }
 
+int32_t Async_TakeId() {
+    std::lock_guard<std::recursive_mutex> lock(Async_Mutex());
+    return g_nextId++;
+}
+
 HttpReqContext::HttpReqContext(const char* text, int32_t bufferSize, AsyncResultCallback resultCallback,
                                AsyncCleanupCallback cleanupCallback, void* userData, bool append) {
     std::lock_guard<std::recursive_mutex> lock(Async_Mutex());

@@ -66,6 +66,8 @@ struct HttpReqContext {
 std::recursive_mutex& Async_Mutex();
 // The id the next entry gets.
 int32_t Async_PeekNextId();
+// Takes the next id for a request whose event is posted later as a map.
+int32_t Async_TakeId();
 
 // A finished entry that hands the map to the game as async_load; the map
 // (and the buffer, when >= 0) is destroyed after the event.

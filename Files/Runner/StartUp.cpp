@@ -50,6 +50,7 @@
 #include "Files/Base/Crc32.h"
 #include "Files/Runner/Timing.h"
 #include "Files/Sound/Audio_Runner.h"
+#include "Files/Steam/Steam_Main.h"
 #include "Files/Support/Support_Runner.h"
 #include "Host/Window.h"
 #include "Platform/MemoryManager.h"
@@ -117,7 +118,7 @@ const BuiltinFamily kFamilies[] = {
     {"Particle..", nullptr}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", Gamepad_RegisterBuiltins},
     {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
-    {"Tavi..", RegisterTaviFamily},
+    {"", Steam_RegisterBuiltins}, {"Tavi..", RegisterTaviFamily},
 };
 
 void SetPendingRoom(int32_t room) {

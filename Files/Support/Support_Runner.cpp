@@ -1,6 +1,5 @@
-// Platform services of the runner shell: temporary folder, the message box,
-// file existence and the shutdown lines of the Steam layer (which is absent
-// here and takes its not-initialised path).
+// Platform services of the runner shell: temporary folder, the message box
+// and file existence.
 #include "Files/Support/Support_Runner.h"
 
 #include "Files/Base/Console.h"
@@ -36,13 +35,6 @@ void FileBuiltins_End() {
     File_CloseAll();
 }
 void PlatformServices_End() {}
-
-void Steam_Shutdown() {
-    g_DebugConsole->Output("Steam_Shutdown1\n");
-    g_DebugConsole->Output("Steam_Shutdown2\n");
-    g_DebugConsole->Output("Steam_Shutdown3\n");
-    g_DebugConsole->Output("Steam_Shutdown4\n");
-}
 
 void Support_SetHeadless(bool headless) {
     g_Headless = headless;

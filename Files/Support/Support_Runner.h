@@ -13,8 +13,6 @@ void HighScore_CreateForm();
 void HighScore_End();
 void FileBuiltins_End();
 void PlatformServices_End();
-// Prints "Steam_Shutdown1\n" to "Steam_Shutdown4\n" as it goes.
-void Steam_Shutdown();
 // A message box captioned with the window caption; on standard error when
 // head-less or without a display.
 void Support_MessageBox(const char* text);

@@ -112,7 +112,7 @@ collector)
   wait_for 60 has_line loop.out "Entering main loop" || { kill -KILL $pid 2>/dev/null; fail "never reached the main loop"; }
   stop $pid
   [ "$rc" -eq 0 ] || fail "main loop run: exit code $rc"
-  has_line loop.out "Steam_Shutdown4" || fail "the shutdown did not run"
+  has_line loop.out "Not shutting down steam as it is not initialised" || fail "the shutdown did not run"
   "$fixture" game.json broken.win --break chunk-past-end || fail "kkfixture"
   run_until 60 broken.out broken.err "$program" -headless -game "$work/broken.win"
   [ "$rc" -eq 1 ] || fail "broken file: exit code $rc (124: it never ended)"

@@ -1,8 +1,12 @@
 # Runs the program itself. Called by CTest with -DPROGRAM=<path>
-# -DWORK=<scratch folder> -DCASE=<missing|log>.
+# -DWORK=<scratch folder> -DCASE=<missing|log|steam> (steam also
+# -DFIXTURE=<kkfixture>).
 #  missing: "-headless" with no data file exits 1 with a clear message.
 #  log:     with "-debugoutput FILE" the file holds the start-up lines in
 #           their order and, after a quit request, the shutdown lines.
+#  steam:   a data file carrying a Steam app id: the program writes the app
+#           id file beside itself, logs the absent client library and runs
+#           its first room without Steam.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
@@ -42,8 +46,7 @@ elseif(CASE STREQUAL "log")
       "Get Header Information" "HighScore..Game..Math.." "Tavi..Fini" "Create Window" "Init Graphics"
       "IO Init" "Process Messages" "Splash!" "Start Frame" "Part Create Textures"
       "Debug Init Remote Interface" "VM Init" "Create Score Form" "Create Load Form" "Do The Work"
-      "LoadGameData()" "PrepareGame()" "Run_Start"
-      "Steam_Shutdown1" "Steam_Shutdown2" "Steam_Shutdown3" "Steam_Shutdown4")
+      "LoadGameData()" "PrepareGame()" "Run_Start")
   set(from 0)
   foreach(line ${expected})
     string(SUBSTRING "${log}" ${from} -1 rest)
@@ -55,6 +58,55 @@ elseif(CASE STREQUAL "log")
   endforeach()
   if(NOT out MATCHES "Entering main loop")
     message(FATAL_ERROR "the main loop did not run:\n${out}")
+  endif()
+  # A data file without a Steam app id never starts Steam; its shutdown says so.
+  if(NOT out MATCHES "Entering main loop.*Not shutting down steam as it is not initialised")
+    message(FATAL_ERROR "the shutdown did not run:\n${out}")
+  endif()
+elseif(CASE STREQUAL "steam")
+  # The program linked (or copied) into the scratch folder, so the app id
+  # file it writes beside itself lands there.
+  get_filename_component(name ${PROGRAM} NAME)
+  file(MAKE_DIRECTORY ${WORK}/bin)
+  file(CREATE_LINK ${PROGRAM} ${WORK}/bin/${name} COPY_ON_ERROR)
+  file(WRITE ${WORK}/game.json [=[
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "windowWidth": 320, "windowHeight": 240,
+              "infoFlags": 2, "steamAppId": 480, "roomOrder": [0], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240 }]
+}
+]=])
+  execute_process(COMMAND ${FIXTURE} ${WORK}/game.json ${WORK}/game.win RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "kkfixture failed: ${rc}")
+  endif()
+  execute_process(COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../support/run_until_ready.sh "Entering main loop" 50
+                          ${WORK}/bin/${name} -headless -game ${WORK}/game.win -debugoutput ${WORK}/log.txt
+                  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
+                  TIMEOUT 60)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "expected a clean exit, got '${rc}'\n${out}\n${err}")
+  endif()
+  file(READ ${WORK}/log.txt log)
+  set(from 0)
+  foreach(line "Shaders..steamfile:${WORK}/bin/steam_appid.txt" "Steam_Init"
+               "ERROR: Failed to load steam_api.dll error 126"
+               "Failed LoadSteamLib() call: Error loading steam_api.dll"
+               "SteamInit failed: Error loading steam_api.dll" "Tavi..Fini" "Run_Start")
+    string(SUBSTRING "${log}" ${from} -1 rest)
+    string(FIND "${rest}" "${line}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "'${line}' missing or out of order in the log:\n${log}")
+    endif()
+    math(EXPR from "${from} + ${at}")
+  endforeach()
+  file(READ ${WORK}/bin/steam_appid.txt appid)
+  if(NOT appid STREQUAL "480")
+    message(FATAL_ERROR "steam_appid.txt holds '${appid}'")
+  endif()
+  if(NOT out MATCHES "Entering main loop.*Not shutting down steam as it is not initialised")
+    message(FATAL_ERROR "the main loop or the shutdown did not run:\n${out}")
   endif()
 else()
   message(FATAL_ERROR "unknown CASE ${CASE}")
