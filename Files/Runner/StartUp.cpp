@@ -21,6 +21,7 @@
 #include "Files/Motion/MotionPlanning.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Function/Function_Interaction.h"
+#include "Files/Graphics/Font_Manager.h"
 #include "Files/Graphics/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics/Graphics_Texture.h"
@@ -248,6 +249,7 @@ bool Runner_DoTheWork() {
     Crc32_InitTable();
     RoomsObjects_RegisterChunkReaders();
     Textures_RegisterChunkReaders();
+    Fonts_RegisterChunkReaders();
     if (!LoadGameData()) {
         g_DebugConsole->Output("Failed to load the game\n");
         return false;
