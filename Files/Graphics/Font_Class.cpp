@@ -140,6 +140,7 @@ void CFontBX::Clear() {
     if (m_texture >= 0) Texture_Free(m_texture);
     m_texture = -1;
     m_page = nullptr;
+    m_pageOffset = 0;
     m_maxGlyphHeight = 0;
     m_charset = 0;
     m_antialias = 0;
@@ -152,8 +153,20 @@ void CFontBX::FreeTexture() {
     m_cache.texture = -1;
 }
 
-int64_t CFontBX::GetTexture() const {
-    return m_page != nullptr ? TPE_Handle(m_page) : m_texture;
+int64_t CFontBX::GetTexture() {
+    TPageEntry* page = PageEntry();
+    return page != nullptr ? TPE_Handle(page) : m_texture;
+}
+
+TPageEntry* CFontBX::PageEntry() {
+    if (m_page == nullptr && m_pageOffset != 0) {
+        m_page = TPE_FromFileOffset(m_pageOffset);
+        if (m_page != nullptr) {
+            m_texWidth = m_page->width;
+            m_texHeight = m_page->height;
+        }
+    }
+    return m_page;
 }
 
 void CFontBX::SortGlyphs() {
@@ -191,10 +204,8 @@ bool CFontBX::LoadFromChunk(const CDataImage& image, uint32_t entry, int32_t for
     m_first &= 0xFFFFu;
     m_last = static_cast<int32_t>(w[6]);
     if (w[7] != 0) {
-        m_page = TPE_FromFileOffset(w[7]);
-        if (m_page == nullptr) return GameData_FailFile("FONT entry at %u names no texture-page entry", entry);
-        m_texWidth = m_page->width;
-        m_texHeight = m_page->height;
+        if (!image.Record(w[7], 22)) return GameData_FailFile("FONT entry at %u: its page entry lies outside the file", entry);
+        m_pageOffset = w[7];
     }
     std::memcpy(&m_xScale, &w[8], 4);
     std::memcpy(&m_yScale, &w[9], 4);
@@ -547,7 +558,8 @@ struct CFontBX::Sheet {
     float originX = 0.0f, originY = 0.0f;
 };
 
-bool CFontBX::GetSheet(Sheet& sheet) const {
+bool CFontBX::GetSheet(Sheet& sheet) {
+    PageEntry();
     const int index = m_page != nullptr ? m_page->texture : m_texture;
     TextureEntry* e = Texture_GetEntry(index);
     if (e == nullptr || e->object == nullptr) return false;

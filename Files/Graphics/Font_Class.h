@@ -118,7 +118,7 @@ public:
                                    int32_t c1, int32_t c2, int32_t c3, int32_t c4, float alpha);
 
     // The page entry's script handle when there is one, else the texture index.
-    int64_t GetTexture() const;
+    int64_t GetTexture();
     void FreeTexture();
 
     const std::string& GetFontName() const { return m_faceName; }
@@ -136,7 +136,10 @@ public:
     int32_t GetMaxGlyphHeight() const { return m_maxGlyphHeight; }
     int32_t GlyphCount() const { return static_cast<int32_t>(m_glyphs.size()); }
     const FontGlyph& GlyphAt(int32_t i) const { return m_glyphs[static_cast<size_t>(i)]; }
-    TPageEntry* PageEntry() const { return m_page; }
+    // The glyph sheet's page entry. A FONT entry names it by file offset;
+    // the texture-page chunk comes later in the file, so it is looked up on
+    // first use.
+    TPageEntry* PageEntry();
     const GlyphCache& Cache() const { return m_cache; }
     bool IsFreeType() const { return m_face != nullptr; }
 
@@ -149,7 +152,7 @@ private:
     // Texture, texel sizes and page origin of the glyph images; false when
     // the font has no texture to draw with.
     struct Sheet;
-    bool GetSheet(Sheet& sheet) const;
+    bool GetSheet(Sheet& sheet);
     void GlyphQuad(const Sheet& sheet, const FontGlyph& g, float penX, float penY, float xScale, float yScale,
                    float s, float c, const uint32_t colours[4]);
 
@@ -166,6 +169,7 @@ private:
     int32_t m_maxGlyphHeight = 0;
     int32_t m_texture = -1;
     TPageEntry* m_page = nullptr;
+    uint32_t m_pageOffset = 0;
     std::vector<FontGlyph> m_glyphs;
     float m_xScale = 1.0f, m_yScale = 1.0f;
     float m_border = 0.0f;

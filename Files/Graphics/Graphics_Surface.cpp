@@ -252,6 +252,8 @@ bool Surface_SetTarget(int32_t slot, int32_t id) {
         e.projMatrix = camera->GetProjMat();
     } else {
         GR_GetViewArea(&e.view[0], &e.view[1], &e.view[2], &e.view[3], &e.view[4]);
+        Matrix_Get(MATRIX_VIEW, e.viewMatrix);
+        Matrix_Get(MATRIX_PROJECTION, e.projMatrix);
     }
     e.noCull = GR_GetSpriteNoCull();
     std::memcpy(e.targets, g_surfaces.targets, sizeof e.targets);
@@ -263,7 +265,15 @@ bool Surface_SetTarget(int32_t slot, int32_t id) {
     }
     if (!GR_D3D_SetRenderTarget(0, texture)) return false;
     GR_D3D_SetViewportStored(0, 0, r->width, r->height);
-    GR_SetViewArea(0.0f, 0.0f, static_cast<float>(r->width), static_cast<float>(r->height), 0.0f);
+    const float w = static_cast<float>(r->width), h = static_cast<float>(r->height);
+    if (Graphics_Version2Runtime()) {
+        // The room renderer's view of a surface: room pixels one to one,
+        // y down.
+        GR_SetProjectionOrtho(0.0f, 0.0f, w, h, 0.0f);
+        GR_SetViewBounds(0.0f, 0.0f, w, h, 0.0f);
+    } else {
+        GR_SetViewArea(0.0f, 0.0f, w, h, 0.0f);
+    }
     g_surfaces.targets[0] = id;
     GR_MarkCullBoundsDirty();
     return true;
@@ -287,11 +297,17 @@ bool Surface_ResetTarget() {
     if (changed) {
         GR_D3D_SetViewportStored(e.viewport[0], e.viewport[1], e.viewport[2], e.viewport[3]);
         CCamera* camera = Graphics_Version2Runtime() ? CameraManager::GetActiveCamera() : nullptr;
-        GR_SetViewArea(e.view[0], e.view[1], e.view[2], e.view[3], e.view[4]);
-        if (camera != nullptr) {
+        if (!Graphics_Version2Runtime()) {
+            GR_SetViewArea(e.view[0], e.view[1], e.view[2], e.view[3], e.view[4]);
+        } else if (camera != nullptr) {
             camera->SetViewMat(e.viewMatrix);
             camera->SetProjMat(e.projMatrix);
             camera->Apply();
+        } else {
+            // The matrices as they were, whoever set them.
+            Matrix_Set(MATRIX_VIEW, e.viewMatrix);
+            Matrix_Set(MATRIX_PROJECTION, e.projMatrix);
+            GR_SetViewBounds(e.view[0], e.view[1], e.view[2], e.view[3], e.view[4]);
         }
         GR_MarkCullBoundsDirty();
     }
