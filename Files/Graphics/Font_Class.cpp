@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <climits>
 #include <cstring>
 
 #include "Files/Function/Function_UTF8.h"
@@ -50,9 +51,17 @@ struct FontVertex {
 };
 static_assert(sizeof(FontVertex) == 24, "the textured vertex is 24 bytes");
 
+// Truncation toward zero, held inside int32 (scales and alphas come from
+// data files and scripts).
+int32_t FontTrunc(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483520.0f) return INT32_MAX;
+    if (v <= -2147483520.0f) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
 uint32_t FontPackedColour(int32_t colour, float alpha) {
-    int32_t a = static_cast<int32_t>(alpha * 255.0f);
-    if (alpha * 255.0f >= 256.0f) a = 255;
+    int32_t a = FontTrunc(alpha * 255.0f);
     if (a < 0) a = 0;
     if (a > 255) a = 255;
     return (static_cast<uint32_t>(colour) & 0xFFFFFFu) | (static_cast<uint32_t>(a) << 24);
@@ -127,11 +136,12 @@ void CFontBX::Clear() {
     m_last = 128;
     m_border = 0.0f;
     m_sprite = -1;
-    m_fontFile.clear();
+    // The face reads from the file's bytes until it is done.
     if (m_face != nullptr) {
         FT_Done_Face(m_face);
         m_face = nullptr;
     }
+    m_fontFile.clear();
     m_glyphs.clear();
     m_glyphSlots.clear();
     m_cache.slots.clear();
@@ -267,8 +277,8 @@ void CFontBX::ConstructFromSprite(int32_t sprite, const char* characters, bool p
             int32_t l = 0, r = 0;
             if (g_fontSpriteSource.frameExtent(sprite, i, &l, &r)) left = l, right = r;
         }
-        g.advance = static_cast<int16_t>(separation + right - left);
-        g.offset = static_cast<int16_t>(-left);
+        g.advance = static_cast<int16_t>(std::clamp<int64_t>(int64_t{separation} + right - left, -0x8000, 0x7FFF));
+        g.offset = static_cast<int16_t>(std::clamp<int64_t>(-int64_t{left}, -0x8000, 0x7FFF));
         if (g.code != 32) widest = std::max<int32_t>(widest, g.advance);
         m_glyphs.push_back(std::move(g));
     }
@@ -541,13 +551,13 @@ int32_t CFontBX::TextWidth(const uint32_t* text) {
     for (; *text != 0; ++text) {
         const FontGlyph* g = GetGlyph(*text);
         const float advance = g != nullptr ? static_cast<float>(g->advance) : 0.0f;
-        w = static_cast<int32_t>(advance * m_xScale + static_cast<float>(w));
+        w = FontTrunc(advance * m_xScale + static_cast<float>(w));
     }
     return w;
 }
 
 int32_t CFontBX::GetHeight() const {
-    return static_cast<int32_t>(static_cast<float>(m_maxGlyphHeight) * m_yScale);
+    return FontTrunc(static_cast<float>(m_maxGlyphHeight) * m_yScale);
 }
 
 // --- drawing ----------------------------------------------------------------------------
@@ -696,7 +706,7 @@ void CFontBX::DrawLineTransformedColour(float x, float y, const uint32_t* text, 
     for (; *text != 0; ++text) {
         const FontGlyph* g = GetGlyph(*text);
         if (g == nullptr) continue;
-        const int32_t next = static_cast<int32_t>(g->advance * m_xScale + static_cast<float>(pen));
+        const int32_t next = FontTrunc(g->advance * m_xScale + static_cast<float>(pen));
         const float sf = static_cast<float>(pen), ef = static_cast<float>(next);
         const int32_t tl = Colour_Merge(c1, c2, sf / W), tr = Colour_Merge(c1, c2, ef / W);
         const int32_t br = Colour_Merge(c4, c3, ef / W), bl = Colour_Merge(c4, c3, sf / W);

@@ -67,12 +67,19 @@ int32_t SurfaceMake(int32_t width, int32_t height, int32_t id) {
         return -1;
     }
     SurfaceRecord& r = g_surfaces.table[id];
+    // A size the device cannot make fails as its texture creation would.
+    const bool makeable = width > 0 && height > 0 && width <= Texture_GetMaxSize() && height <= Texture_GetMaxSize();
     const int32_t texture =
-        width > 0 && height > 0 ? Texture_CreateRenderTarget(width, height, true, !g_surfaces.depthDisabled, 0) : -1;
+        makeable ? Texture_CreateRenderTarget(width, height, true, !g_surfaces.depthDisabled, 0) : -1;
     if (texture < 0) {
         if (id == g_surfaces.app.id) g_surfaces.app.width = g_surfaces.app.height = 1;
         g_surfaces.table.erase(id);
         return -1;
+    }
+    // Made again under its own id: the old texture goes.
+    if (r.texture >= 0) {
+        GR_D3D_UnbindRenderTarget(Texture_GetTexture(r.texture));
+        Texture_Free(r.texture);
     }
     r.texture = texture;
     r.width = width;

@@ -2,6 +2,8 @@
 // by the alignment and handing each to the font's line drawers.
 #include "Files/Graphics/Graphics_Text.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -200,8 +202,8 @@ void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t w
     DebugOverlay_BeginTiming(0xFFFF00, "Text");
     TextLayout t(text, separation, wrap);
     const int32_t n = static_cast<int32_t>(t.lines.Count());
-    if (Text_GetVAlign() == 1) y -= static_cast<float>((t.separation * n) / 2);
-    if (Text_GetVAlign() == 2) y -= static_cast<float>(t.separation * n);
+    if (Text_GetVAlign() == 1) y -= static_cast<float>((int64_t{t.separation} * n) / 2);
+    if (Text_GetVAlign() == 2) y -= static_cast<float>(int64_t{t.separation} * n);
     const uint32_t colour = Draw_GetPackedColour() & 0xFFFFFFu;
     const float alpha = Draw_GetAlpha();
     for (size_t i = 0; i < t.lines.Count(); ++i) {
@@ -221,8 +223,8 @@ void Text_DrawColour(float x, float y, const char* text, int32_t separation, int
                      int32_t c3, int32_t c4, float alpha) {
     TextLayout t(text, separation, wrap);
     const int32_t n = static_cast<int32_t>(t.lines.Count());
-    if (Text_GetVAlign() == 1) y -= static_cast<float>((t.separation * n) / 2);
-    if (Text_GetVAlign() == 2) y -= static_cast<float>(t.separation * n);
+    if (Text_GetVAlign() == 1) y -= static_cast<float>((int64_t{t.separation} * n) / 2);
+    if (Text_GetVAlign() == 2) y -= static_cast<float>(int64_t{t.separation} * n);
     for (size_t i = 0; i < t.lines.Count(); ++i) {
         const uint32_t* line = t.lines.Line(i);
         if (*line != 0) {
@@ -300,7 +302,8 @@ int32_t Text_Height(const char* text, int32_t separation, int32_t wrap) {
     Text_SplitLines(text, wrap, lines);
     if (lines.Count() == 0) return 0;
     const int32_t s = separation >= 0 ? separation : font->GetHeight();
-    return font->GetHeight() + s * static_cast<int32_t>(lines.Count() - 1);
+    const int64_t h = int64_t{font->GetHeight()} + int64_t{s} * static_cast<int64_t>(lines.Count() - 1);
+    return static_cast<int32_t>(std::clamp<int64_t>(h, INT32_MIN, INT32_MAX));
 }
 
 void draw_set_font_direct(int32_t font) {

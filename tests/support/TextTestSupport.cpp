@@ -72,6 +72,8 @@ std::vector<std::string>& Draws() {
 
 void TextFrame::SetUp() {
     BackEndFrame::SetUp();
+    version2Graphics = Graphics_Version2Runtime();
+    version2Console = Console_Version2Runtime();
     Surface_ResetAll();
     Draw_ResetState();
     Draw_SetColour(0xFFFFFF);
@@ -86,8 +88,8 @@ void TextFrame::TearDown() {
     Textures_FreeDataFile();
     GameData_ClearError();
     Surface_ResetAll();
-    Console_SetVersion2Runtime(true);
-    Graphics_SetVersion2Runtime(true);
+    Console_SetVersion2Runtime(version2Console);
+    Graphics_SetVersion2Runtime(version2Graphics);
     BackEndFrame::TearDown();
 }
 

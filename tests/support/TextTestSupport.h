@@ -47,6 +47,7 @@ protected:
     // '?' for anything else.
     static std::string Picture(int x0, int y0, int width, int height);
     std::vector<uint8_t> file;
+    bool version2Graphics = true, version2Console = true;
 };
 
 // A white-on-transparent PNG glyph sheet: rows of '#' and '.'.

@@ -7,6 +7,7 @@
 #include "Files/Graphics/Graphics_Text.h"
 #include "Files/Graphics_API/Image_Codecs.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
@@ -23,6 +24,11 @@ using valuetest::Real;
 using valuetest::Str;
 
 struct Surfaces : texttest::TextFrame {
+    // The game's runtime: a surface target views its pixels one to one.
+    void SetUp() override {
+        TextFrame::SetUp();
+        Graphics_SetVersion2Runtime(true);
+    }
     static int32_t Make(int w, int h) {
         return static_cast<int32_t>(CallReal("surface_create", {Real(w), Real(h)}));
     }
