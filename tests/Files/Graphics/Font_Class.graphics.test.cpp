@@ -165,6 +165,44 @@ TEST_F(FontFile, LinesDrawFromTheSheetAboveTheAscenderOffset) {
                                    ".........\n");
 }
 
+TEST_F(FontFile, EveryDrawerPlacesTheGlyphsAlike) {
+    ASSERT_TRUE(Load(SheetFont(1), 17)) << GameData_Error();
+    Text_SetFont(0);
+    const std::string expected = ".........\n"
+                                 ".###.##..\n"
+                                 ".#.#.##..\n"
+                                 ".###.##..\n"
+                                 ".#.#.##..\n"
+                                 ".#.#.##..\n"
+                                 ".........\n";
+    const char* names[] = {"draw_text_colour", "draw_text_transformed", "draw_text_transformed_colour"};
+    const std::vector<std::vector<ScriptValue>> args = {
+        {valuetest::Real(1), valuetest::Real(2), valuetest::Str("AB"), valuetest::Real(0xFFFFFF),
+         valuetest::Real(0xFFFFFF), valuetest::Real(0xFFFFFF), valuetest::Real(0xFFFFFF), valuetest::Real(1)},
+        {valuetest::Real(1), valuetest::Real(2), valuetest::Str("AB"), valuetest::Real(1), valuetest::Real(1),
+         valuetest::Real(0)},
+        {valuetest::Real(1), valuetest::Real(2), valuetest::Str("AB"), valuetest::Real(1), valuetest::Real(1),
+         valuetest::Real(0), valuetest::Real(0xFFFFFF), valuetest::Real(0xFFFFFF), valuetest::Real(0xFFFFFF),
+         valuetest::Real(0xFFFFFF), valuetest::Real(1)},
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        Clear(0);
+        graphicstest::Call(names[i], args[i]);
+        EXPECT_EQ(Picture(0, 0, 9, 7), expected) << names[i];
+    }
+    // A gradient from black on the left to white on the right of the line.
+    Clear(0);
+    graphicstest::Call("draw_text_colour", {valuetest::Real(1), valuetest::Real(2), valuetest::Str("AB"),
+                                            valuetest::Real(0), valuetest::Real(0xFFFFFF), valuetest::Real(0xFFFFFF),
+                                            valuetest::Real(0), valuetest::Real(1)});
+    const uint32_t left = Pixel(1, 1) & 0xFFu, middle = Pixel(3, 1) & 0xFFu, right = Pixel(6, 1) & 0xFFu;
+    EXPECT_LT(left, 0x40u);
+    EXPECT_LT(left, middle);
+    EXPECT_LT(middle, right);
+    EXPECT_GT(right, 0xC0u);
+    EXPECT_EQ(right, Pixel(6, 2) & 0xFFu);
+}
+
 TEST_F(FontFile, MeasuringTruncatesEachStep) {
     ASSERT_TRUE(Load(SheetFont(), 17)) << GameData_Error();
     CFontBX* f = Font_Get(0);
