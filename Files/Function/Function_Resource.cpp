@@ -1,7 +1,10 @@
 // Registration of the resource family, in its fixed order.
 #include "Files/Function/Function_Resource.h"
 
+#include "Files/Graphics/Font_Manager.h"
+
 void ResourceFunctions_Register() {
+    ResourceFunctions_RegisterFonts();
     ResourceFunctions_RegisterScripts();
     ResourceFunctions_RegisterPaths();
     ResourceFunctions_RegisterTimeLines();

@@ -2,6 +2,7 @@
 // cameras start here; the areas not yet built leave their calls empty.
 #include "Files/Graphics/Graphics_Runner.h"
 
+#include "Files/Graphics/Font_Manager.h"
 #include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_Support.h"
 
@@ -18,6 +19,7 @@ void Cameras_Init() {
     Camera_InitBuiltins();
 }
 void Graphics_End() {
+    Fonts_Shutdown();
     CameraManager::Clear();
     Camera_SetDefault(-1);
 }

@@ -21,6 +21,7 @@
 #include "Files/Motion/MotionPlanning.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Function/Function_Interaction.h"
+#include "Files/Graphics/Font_Manager.h"
 #include "Files/Graphics/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics/Graphics_Texture.h"
@@ -251,6 +252,8 @@ bool Runner_DoTheWork() {
     RoomsObjects_RegisterChunkReaders();
     Textures_RegisterChunkReaders();
     Sprites_RegisterChunkReader();
+    Sprites_LendFramesToFonts();
+    Fonts_RegisterChunkReaders();
     if (!LoadGameData()) {
         g_DebugConsole->Output("Failed to load the game\n");
         return false;

@@ -1,6 +1,7 @@
 // The sprite table (see Sprite_Manager.h).
 #include "Files/Sprite/Sprite_Manager.h"
 
+#include "Files/Graphics/Font_Class.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/IO/ResourceList.h"
@@ -60,6 +61,55 @@ bool Sprite_GetFrameInfo(int32_t sprite, int32_t frame, SpriteFrameInfo* out) {
     info.frameCount = s->frameCount;
     *out = info;
     return true;
+}
+
+namespace {
+
+bool FontSpriteDescribe(int32_t sprite, FontSpriteInfo* out) {
+    CSprite* s = Sprite_Get(sprite);
+    if (s == nullptr) return false;
+    out->frameCount = s->frameCount;
+    out->width = s->width;
+    out->height = s->height;
+    return true;
+}
+
+bool FontSpriteFrameExtent(int32_t sprite, int32_t frame, int32_t* left, int32_t* right) {
+    CSprite* s = Sprite_Get(sprite);
+    if (s == nullptr || s->frameCount <= 0) return false;
+    const int32_t i = s->WrapFrame(frame);
+    if (s->kind == SPRITE_BITMAP && s->HasPageEntries()) {
+        const TPageEntry* entry = s->FrameEntry(i);
+        if (entry == nullptr) return false;
+        *left = entry->xOffset;
+        *right = entry->xOffset + entry->targetWidth;
+        return true;
+    }
+    const std::array<int32_t, 4> bounds = s->GetFrameBounds(i);
+    *left = bounds[0];
+    *right = bounds[2];
+    return true;
+}
+
+void FontSpriteDrawExt(int32_t sprite, int32_t frame, float x, float y, float xScale, float yScale, float angle,
+                       int32_t colour, float alpha) {
+    if (CSprite* s = Sprite_Get(sprite))
+        s->DrawExt(static_cast<float>(frame), x, y, xScale, yScale, angle, static_cast<uint32_t>(colour), alpha);
+}
+
+void FontSpriteDrawGeneral(int32_t sprite, int32_t frame, float left, float top, float width, float height, float x,
+                           float y, float xScale, float yScale, float angle, int32_t c1, int32_t c2, int32_t c3,
+                           int32_t c4, float alpha) {
+    if (CSprite* s = Sprite_Get(sprite))
+        s->DrawGeneral(frame, left, top, width, height, x, y, xScale, yScale, angle, static_cast<uint32_t>(c1),
+                       static_cast<uint32_t>(c2), static_cast<uint32_t>(c3), static_cast<uint32_t>(c4), alpha);
+}
+
+} // namespace
+
+void Sprites_LendFramesToFonts() {
+    Font_SetSpriteSource(FontSpriteSource{FontSpriteDescribe, FontSpriteFrameExtent, FontSpriteDrawExt,
+                                          FontSpriteDrawGeneral});
 }
 
 bool SPRT_Load(const CChunk& chunk) {

@@ -40,6 +40,9 @@ struct SpriteFrameInfo {
 // a bitmap sprite; the frame index wraps.
 bool Sprite_GetFrameInfo(int32_t sprite, int32_t frame, SpriteFrameInfo* out);
 
+// Makes the sprite table the source of sprite fonts' frames.
+void Sprites_LendFramesToFonts();
+
 // SPRT: every entry into a sprite of the table.
 bool SPRT_Load(const CChunk& chunk);
 // Registers the SPRT reader with the data-file loader.

@@ -71,7 +71,6 @@ bool Graphics_WindowActive() {
 
 void Shader_RecreatePrograms() {}
 void Shader_ReleaseDeviceObjects() {}
-void Surface_DropAll() {}
 void VertexBuffer_ReleaseAllGPU() {}
 
 void Texture_SetMaxSizeForFeatureLevel(GfxFeatureLevel level) {

@@ -234,6 +234,11 @@ void GR_SetViewArea(float x, float y, float width, float height, float angle) {
     GR_MarkCullBoundsDirty();
 }
 
+void GR_GetViewArea(float* x, float* y, float* width, float* height, float* angle) {
+    *x = g_frame.viewX, *y = g_frame.viewY, *width = g_frame.viewW, *height = g_frame.viewH;
+    *angle = g_frame.viewAngle;
+}
+
 void GR_SetViewBounds(float x, float y, float width, float height, float angle) {
     if (std::fabs(angle) < 0.001f) {
         g_frame.boundsL = static_cast<int>(x - 0.999f);

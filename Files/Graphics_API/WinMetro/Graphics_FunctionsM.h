@@ -22,6 +22,8 @@ void GR_GetViewportStored(int* x, int* y, int* width, int* height);
 void GR_SetScreenSize(int width, int height);
 void GR_GetScreenSize(int* width, int* height);
 void GR_SetViewArea(float x, float y, float width, float height, float angle);
+// The five values the last GR_SetViewArea was given.
+void GR_GetViewArea(float* x, float* y, float* width, float* height, float* angle);
 void GR_SetViewBounds(float x, float y, float width, float height, float angle);
 void GR_GetViewBounds(int* left, int* top, int* right, int* bottom);
 void GR_MarkCullBoundsDirty();

@@ -190,6 +190,9 @@ void GR_GetProjectionRecord(bool* orthographic, float* znear, float* zfar) {
 bool GR_GetSpriteNoCull() {
     return g_t.spriteNoCull;
 }
+void GR_SetSpriteNoCull(bool on) {
+    g_t.spriteNoCull = on;
+}
 
 void GR_SetDrawDepth(float depth) {
     if (Graphics_Version2Runtime() || GR_Get3DMode())

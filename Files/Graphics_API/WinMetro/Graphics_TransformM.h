@@ -30,6 +30,8 @@ void GR_SetProjectionPerspective(float x, float y, float w, float h, float angle
 // The projection record: orthographic flag and the near and far planes.
 void GR_GetProjectionRecord(bool* orthographic, float* znear, float* zfar);
 bool GR_GetSpriteNoCull();
+// Restores the flag a surface target saved.
+void GR_SetSpriteNoCull(bool on);
 
 void GR_SetDrawDepth(float depth);
 float GR_GetDrawDepth();
