@@ -4,6 +4,7 @@
 #include "Files/Runner/StartUp.h"
 
 #include "Files/Code/Code_Call.h"
+#include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_CallStack.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Error.h"
@@ -17,6 +18,7 @@
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Resource.h"
+#include "Files/Function/Tavi_Functions.h"
 #include "Files/Motion/Motion.h"
 #include "Files/Motion/MotionPlanning.h"
 #include "Files/Path/Path_Main.h"
@@ -101,11 +103,12 @@ void LayerFamily_Register() {
 
 // The families register themselves here as they arrive; the labels and
 // their order are fixed.
-// The platform-service registrar ends with the object runtime's hooks, so
-// they take the last indices of its family; until that registrar is here
-// they are registered at its place, before the layer family.
+// The push-notification family belongs after the Steam family at the end
+// of the shader slot; until that slot is filled it runs here, first.
 void RegisterTaviFamily() {
-    JS_RegisterHooks();
+    Push_RegisterBuiltins();
+    Platform_RegisterBuiltins();
+    Win8_RegisterBuiltins();
     LayerFamily_Register();
 }
 
@@ -164,6 +167,7 @@ bool Runner_PreInit() {
     Crc32_InitTable();
     TempFolder_Init();
     DrawState_Init();
+    ConstantTable_Hooks().registerPlatformConstants = Platform_RegisterConstants;
     Constants_Init();
     Particles_Init();
     Caption_Init();
