@@ -15,6 +15,7 @@
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/Javascript/JS_Runtime.h"
+#include "Files/Object/Object_Passes.h"
 #include "Files/IO/IO_Gesture.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_VirtualButtons.h"
@@ -32,6 +33,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 namespace {
@@ -614,6 +616,10 @@ void Platform_Reset() {
 }
 
 void Platform_RegisterBuiltins() {
+    // Every run of the outer loop starts from the platform's first state.
+    g_Platform = PlatformState{};
+    g_PlatformGui = GUISettings{};
+    g_PlatformSurface = AppSurfaceFlags{};
     AchievementCache_Create();
     AchievementCache_Load();
     Achievements_Init();
@@ -629,6 +635,8 @@ void Platform_RegisterBuiltins() {
     GameStep_Hooks().registerPauseEvent = Platform_FrameStep;
     VirtualButtonHooks& buttons = IO_VirtualButtonHooks();
     if (buttons.guiSize == nullptr) buttons.guiSize = TaviGuiSizeForButtons;
+    AsyncHooks& async = Async_Hooks();
+    if (async.drain == nullptr) async.drain = Platform_RunScriptCallbacks;
     GestureHooks& gestures = Gesture_Hooks();
     if (gestures.windowToGui == nullptr) gestures.windowToGui = TaviWindowToGuiForGestures;
     // The object runtime's internal built-ins come last, after the family.

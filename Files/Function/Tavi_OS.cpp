@@ -13,6 +13,7 @@
 #include "Files/Support/Support_DS_MapSecure.h"
 #include "Host/Graphics/GfxSwapChain.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

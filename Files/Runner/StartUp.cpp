@@ -103,10 +103,13 @@ void LayerFamily_Register() {
 
 // The families register themselves here as they arrive; the labels and
 // their order are fixed.
-// The push-notification family belongs after the Steam family at the end
-// of the shader slot; until that slot is filled it runs here, first.
-void RegisterTaviFamily() {
+// The shader slot ends with the Steam family and then the push
+// notifications; the shader, vertex-format and Steam families go before it.
+void RegisterShaderSlotFamilies() {
     Push_RegisterBuiltins();
+}
+
+void RegisterTaviFamily() {
     Platform_RegisterBuiltins();
     Win8_RegisterBuiltins();
     LayerFamily_Register();
@@ -118,7 +121,7 @@ const BuiltinFamily kFamilies[] = {
     {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", GPU_RegisterBuiltins},
     {"Particle..", nullptr}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", Gamepad_RegisterBuiltins},
-    {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
+    {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", RegisterShaderSlotFamilies},
     {"Tavi..", RegisterTaviFamily},
 };
 

@@ -43,23 +43,25 @@ BuiltinCallback CallbackOf(const char* name) {
 // The family lists 499 names. One of them, 64 bytes long, is more than the
 // registry stores (at most 63 bytes), so it is refused and 498 are entered.
 TEST_F(PlatformRegistration, TheFamilysNamesThenTheObjectRuntimesHooks) {
-    Builtin_Clear();
+    // Entered after whatever the table already holds, as start-up enters
+    // it after the families before it.
+    const int32_t start = Builtin_Count();
     {
         platformtest::DebugLines quiet;
         Platform_RegisterBuiltins();
     }
     constexpr int32_t kEntered = 498;
     std::set<std::string> names;
-    for (int32_t i = 0; i < kEntered; ++i)
+    for (int32_t i = start; i < start + kEntered; ++i)
         names.insert(Builtin_Entry(i)->name);
     EXPECT_EQ(names.size(), static_cast<size_t>(kEntered));
-    EXPECT_STREQ(Builtin_Entry(0)->name, "virtual_key_add");
+    EXPECT_STREQ(Builtin_Entry(start)->name, "virtual_key_add");
     // The 175 names with routines of their own come first, then the ones
     // sharing the stub.
-    EXPECT_EQ(Builtin_FindByName("ps4_share_screenshot_enable"), 175);
-    EXPECT_STREQ(Builtin_Entry(kEntered - 1)->name, "switch_error_set_language_code");
+    EXPECT_STREQ(Builtin_Entry(start + 175)->name, "ps4_share_screenshot_enable");
+    EXPECT_STREQ(Builtin_Entry(start + kEntered - 1)->name, "switch_error_set_language_code");
     EXPECT_EQ(Builtin_FindByName("switch_irsensor_moment_config_set_preprocess_intensity_threshold"), -1);
-    for (int32_t i = kEntered; i < Builtin_Count(); ++i)
+    for (int32_t i = start + kEntered; i < Builtin_Count(); ++i)
         EXPECT_EQ(names.count(Builtin_Entry(i)->name), 0u) << Builtin_Entry(i)->name;
     const std::pair<const char*, const char*> aliases[] = {
         {"virtual_key_add", "Tavi_AddVirtualKey"},
@@ -121,7 +123,6 @@ TEST(PlatformConstants, NumberedAsListedWithTheRuntimeFlagDecidingTheOldAndNewNa
     EXPECT_EQ(ConstantTable_Find("kbv_returnkey_emergency")->real, 11);
     EXPECT_EQ(ConstantTable_Find("kbv_autocapitalize_characters")->real, 3);
     g_GameHeader.version2Runtime = saved;
-    ConstantTable_Clear();
 }
 
 TEST(PlatformVariables, OsTypeIsWindowsAndNoneCanBeSet) {
