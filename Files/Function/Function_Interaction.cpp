@@ -112,26 +112,6 @@ KK_BUILTIN(F_MouseCheckButtonReleased) {
     BuiltinArgs<1> a(argc, args);
     Bool(result, IO_MouseCheckReleased(0, Arg_GetInt32(a, 0)));
 }
-KK_BUILTIN(F_DeviceMouseCheckButton) {
-    BuiltinArgs<2> a(argc, args);
-    Bool(result, IO_MouseCheck(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)));
-}
-KK_BUILTIN(F_DeviceMouseCheckButtonPressed) {
-    BuiltinArgs<2> a(argc, args);
-    Bool(result, IO_MouseCheckPressed(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)));
-}
-KK_BUILTIN(F_DeviceMouseCheckButtonReleased) {
-    BuiltinArgs<2> a(argc, args);
-    Bool(result, IO_MouseCheckReleased(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)));
-}
-KK_BUILTIN(F_DeviceMouseX) {
-    BuiltinArgs<1> a(argc, args);
-    Real(result, IO_DeviceMouseX(Arg_GetInt32(a, 0)));
-}
-KK_BUILTIN(F_DeviceMouseY) {
-    BuiltinArgs<1> a(argc, args);
-    Real(result, IO_DeviceMouseY(Arg_GetInt32(a, 0)));
-}
 KK_BUILTIN(F_DeviceMouseDbclickEnable) {
     BuiltinArgs<1> a(argc, args);
     g_DoubleClickEnabled = Arg_GetBool(a, 0);
@@ -154,23 +134,6 @@ KK_BUILTIN(F_MouseWheelDown) {
     Bool(result, IO_MouseWheelDown(0));
 }
 
-KK_BUILTIN(F_VirtualKeyAdd) {
-    BuiltinArgs<5> a(argc, args);
-    Real(result, IO_AddVirtualKey(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3),
-                                  Arg_GetInt32(a, 4)));
-}
-KK_BUILTIN(F_VirtualKeyDelete) {
-    BuiltinArgs<1> a(argc, args);
-    IO_DeleteVirtualButton(Arg_GetInt32(a, 0) - 1);
-}
-KK_BUILTIN(F_VirtualKeyShow) {
-    BuiltinArgs<1> a(argc, args);
-    IO_ShowVirtualKey(Arg_GetInt32(a, 0), true);
-}
-KK_BUILTIN(F_VirtualKeyHide) {
-    BuiltinArgs<1> a(argc, args);
-    IO_ShowVirtualKey(Arg_GetInt32(a, 0), false);
-}
 
 struct Entry {
     const char* name;
@@ -214,23 +177,9 @@ void Interaction_RegisterBuiltins() {
         {"gpio_get", F_Nothing, 1},
         {"gpio_set_mode", F_Nothing, 2},
         {"F_GPIO_Set_Function", F_Nothing, -1},
-        // The device mouse built-ins of the platform family, and their
-        // second names.
-        {"device_mouse_check_button", F_DeviceMouseCheckButton, 2},
-        {"device_mouse_check_button_pressed", F_DeviceMouseCheckButtonPressed, 2},
-        {"device_mouse_check_button_released", F_DeviceMouseCheckButtonReleased, 2},
-        {"device_mouse_x", F_DeviceMouseX, 1},
-        {"device_mouse_y", F_DeviceMouseY, 1},
+        // The rest of the device mouse built-ins belong to the platform
+        // family (Tavi_Functions).
         {"device_mouse_dbclick_enable", F_DeviceMouseDbclickEnable, 1},
-        {"Tavi_MouseCheckButton", F_DeviceMouseCheckButton, 2},
-        {"Tavi_MouseCheckButtonPressed", F_DeviceMouseCheckButtonPressed, 2},
-        {"Tavi_MouseCheckButtonReleased", F_DeviceMouseCheckButtonReleased, 2},
-        {"Tavi_MouseX", F_DeviceMouseX, 1},
-        {"Tavi_MouseY", F_DeviceMouseY, 1},
-        {"virtual_key_add", F_VirtualKeyAdd, 5},
-        {"virtual_key_delete", F_VirtualKeyDelete, 1},
-        {"virtual_key_show", F_VirtualKeyShow, 1},
-        {"virtual_key_hide", F_VirtualKeyHide, 1},
     };
     for (const Entry& e : kEntries)
         Builtin_Register(e.name, e.callback, e.count);

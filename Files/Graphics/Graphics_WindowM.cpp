@@ -292,9 +292,6 @@ KK_BUILTIN(F_WindowViewsMouseGetX) {
 KK_BUILTIN(F_WindowViewsMouseGetY) {
     ScriptValue_SetReal(&result, IO_DeviceMouseY(0));
 }
-KK_BUILTIN(F_WindowHasFocus) {
-    ScriptValue_SetReal(&result, Window_HasFocus() ? 1 : 0);
-}
 KK_BUILTIN(F_WindowGetVisibleRects) {
     BuiltinArgs<4> a(argc, args);
     const std::vector<double> rects =
@@ -399,7 +396,6 @@ void Window_RegisterBuiltins() {
         {"window_view_mouse_get_y", F_WindowViewMouseGetY, 1},
         {"window_views_mouse_get_x", F_WindowViewsMouseGetX, 0},
         {"window_views_mouse_get_y", F_WindowViewsMouseGetY, 0},
-        {"window_has_focus", F_WindowHasFocus, 0},
         {"window_get_visible_rects", F_WindowGetVisibleRects, 4},
         {"window_view_mouse_set", F_WindowNothing, 3},
         {"window_views_mouse_set", F_WindowNothing, 2},

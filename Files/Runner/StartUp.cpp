@@ -4,6 +4,7 @@
 #include "Files/Runner/StartUp.h"
 
 #include "Files/Code/Code_Call.h"
+#include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_CallStack.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Error.h"
@@ -17,6 +18,7 @@
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Resource.h"
+#include "Files/Function/Tavi_Functions.h"
 #include "Files/Motion/Motion.h"
 #include "Files/Motion/MotionPlanning.h"
 #include "Files/Path/Path_Main.h"
@@ -104,11 +106,16 @@ void LayerFamily_Register() {
 
 // The families register themselves here as they arrive; the labels and
 // their order are fixed.
-// The platform-service registrar ends with the object runtime's hooks, so
-// they take the last indices of its family; until that registrar is here
-// they are registered at its place, before the layer family.
+// The shader slot ends with the Steam family and then the push
+// notifications; the shader, vertex-format and Steam families go before it.
+void RegisterShaderSlotFamilies() {
+    Steam_RegisterBuiltins();
+    Push_RegisterBuiltins();
+}
+
 void RegisterTaviFamily() {
-    JS_RegisterHooks();
+    Platform_RegisterBuiltins();
+    Win8_RegisterBuiltins();
     LayerFamily_Register();
 }
 
@@ -118,8 +125,8 @@ const BuiltinFamily kFamilies[] = {
     {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", GPU_RegisterBuiltins},
     {"Particle..", nullptr}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", Gamepad_RegisterBuiltins},
-    {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
-    {"", Steam_RegisterBuiltins}, {"Tavi..", RegisterTaviFamily},
+    {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", RegisterShaderSlotFamilies},
+    {"Tavi..", RegisterTaviFamily},
 };
 
 void SetPendingRoom(int32_t room) {
@@ -167,6 +174,7 @@ bool Runner_PreInit() {
     Crc32_InitTable();
     TempFolder_Init();
     DrawState_Init();
+    ConstantTable_Hooks().registerPlatformConstants = Platform_RegisterConstants;
     Constants_Init();
     Particles_Init();
     Caption_Init();

@@ -4,6 +4,7 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Function/Function_File.h"
+#include "Files/Function/Tavi_Achievements.h"
 #include "Host/Window.h"
 
 #include <cstdio>
@@ -34,7 +35,10 @@ void HighScore_End() {}
 void FileBuiltins_End() {
     File_CloseAll();
 }
-void PlatformServices_End() {}
+// The achievement cache is written back at the end of every run.
+void PlatformServices_End() {
+    Achievements_Shutdown();
+}
 
 void Support_SetHeadless(bool headless) {
     g_Headless = headless;

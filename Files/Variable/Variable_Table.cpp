@@ -8,6 +8,7 @@
 #include "Files/Variable/Variable_Table.h"
 
 #include "Files/Variable/Variable_BuiltIn.h"
+#include "Files/Function/Tavi_Functions.h"
 
 #include <cstring>
 
@@ -28,13 +29,6 @@ namespace {
 
 using NameMap = OpenHashMap<const char*, int32_t, OpenHashTraitsText>;
 NameMap* g_nameMap = nullptr;
-
-// The platform variables belong to the platform services; until they come
-// their entries exist and read undefined.
-bool GV_Pending(CInstance*, int32_t, ScriptValue* out) {
-    ScriptValue_SetUndefined(out);
-    return true;
-}
 
 struct Registration {
     const char* name;
@@ -256,14 +250,6 @@ const Registration kGlobalVariables[] = {
     {"font_texture_page_size", GV_FontTexturePageSize, SV_FontTexturePageSize},
 };
 
-const Registration kPlatformVariables[] = {
-    {"os_type", GV_Pending, nullptr},
-    {"os_device", GV_Pending, nullptr},
-    {"os_version", GV_Pending, nullptr},
-    {"os_browser", GV_Pending, nullptr},
-    {"browser_width", GV_Pending, nullptr},
-    {"browser_height", GV_Pending, nullptr},
-};
 // clang-format on
 
 template <size_t N> void RegisterAll(const Registration (&list)[N]) {
@@ -325,7 +311,7 @@ void BuiltinVar_RegisterGlobalVariables() {
 }
 
 void BuiltinVar_RegisterPlatformVariables() {
-    RegisterAll(kPlatformVariables);
+    Platform_RegisterVariables();
 }
 
 void BuiltinVar_Clear() {

@@ -48,7 +48,7 @@ TEST_F(InputBuiltins, KeyAndButtonChecksWithTheirSpecialValues) {
     const Case idle[] = {
         {"keyboard_check", {0}, 1},        {"keyboard_check", {1}, 0},         {"keyboard_check_pressed", {0}, 1},
         {"keyboard_check", {256}, 0},      {"keyboard_check", {-5}, 0},        {"mouse_check_button", {0}, 1},
-        {"mouse_check_button", {-1}, 0},   {"device_mouse_check_button", {10, 0}, 0},
+        {"mouse_check_button", {-1}, 0},
     };
     for (const Case& c : idle)
         EXPECT_EQ(Call(c.name, c.args), c.expected) << c.name;
@@ -58,7 +58,7 @@ TEST_F(InputBuiltins, KeyAndButtonChecksWithTheirSpecialValues) {
     const Case busy[] = {
         {"keyboard_check", {'D'}, 1},         {"keyboard_check", {1}, 1},        {"keyboard_check", {0}, 0},
         {"keyboard_check_pressed", {1}, 1},   {"mouse_check_button", {3}, 1},    {"mouse_check_button", {-1}, 1},
-        {"mouse_check_button_pressed", {-1}, 1}, {"device_mouse_check_button", {0, 3}, 1},
+        {"mouse_check_button_pressed", {-1}, 1},
     };
     for (const Case& c : busy)
         EXPECT_EQ(Call(c.name, c.args), c.expected) << c.name;
