@@ -93,7 +93,7 @@ elseif(CASE STREQUAL "steam")
   foreach(line "Shaders..steamfile:${WORK}/bin/steam_appid.txt" "Steam_Init"
                "ERROR: Failed to load steam_api.dll error 126"
                "Failed LoadSteamLib() call: Error loading steam_api.dll"
-               "SteamInit failed: Error loading steam_api.dll" "Tavi..Fini" "Run_Start")
+               "SteamInit failed: Error loading steam_api.dll" "Tavi.." "Fini" "Run_Start")
     string(SUBSTRING "${log}" ${from} -1 rest)
     string(FIND "${rest}" "${line}" at)
     if(at EQUAL -1)
