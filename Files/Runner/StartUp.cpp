@@ -3,6 +3,7 @@
 // taken them. Start-up steps print their names on the start-up console.
 #include "Files/Runner/StartUp.h"
 
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Call.h"
 #include "Files/Code/Code_CallStack.h"
 #include "Files/Code/Code_Function.h"
@@ -115,7 +116,7 @@ const BuiltinFamily kFamilies[] = {
     {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", GPU_RegisterBuiltins},
     {"Particle..", nullptr}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", Gamepad_RegisterBuiltins},
-    {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", nullptr},
+    {"Buffers..", Buffer_RegisterBuiltins},   {"Networking..", nullptr},      {"Shaders..", nullptr},
     {"Tavi..", RegisterTaviFamily},
 };
 
