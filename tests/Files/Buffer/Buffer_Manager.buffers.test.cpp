@@ -252,3 +252,97 @@ TEST_F(BufferTableFiles, SavedValuesAndSecureMapsTravelThroughRealBuffers) {
 }
 
 } // namespace
+
+namespace {
+
+// A 2 x 2 surface 5 whose pixels count up, and one vertex buffer 3 of eight
+// 4-byte vertices, as the graphics areas would hand them over.
+std::vector<uint8_t> g_surfacePixels(16);
+
+bool SurfaceIsFive(int32_t surface) {
+    return surface == 5;
+}
+int32_t SurfaceSide(int32_t) {
+    return 2;
+}
+bool ReadSurface(int32_t, uint8_t* pixels) {
+    for (int i = 0; i < 16; ++i)
+        pixels[i] = static_cast<uint8_t>(i + 1);
+    return true;
+}
+bool WriteSurface(int32_t, const uint8_t* pixels) {
+    g_surfacePixels.assign(pixels, pixels + 16);
+    return true;
+}
+
+uint8_t g_vertices[32];
+
+bool VertexBufferThree(int32_t index, BufferVertexSource* out) {
+    if (index != 3) return false;
+    for (int i = 0; i < 32; ++i)
+        g_vertices[i] = static_cast<uint8_t>(i);
+    out->data = g_vertices;
+    out->vertexCount = 8;
+    out->stride = 4;
+    return true;
+}
+
+class BufferGraphicsHooks : public BufferTable {
+protected:
+    void SetUp() override {
+        BufferTable::SetUp();
+        BufferSurfaceAccess access;
+        access.exists = SurfaceIsFive;
+        access.width = SurfaceSide;
+        access.height = SurfaceSide;
+        access.readPixels = ReadSurface;
+        access.writePixels = WriteSurface;
+        Buffer_SetSurfaceAccess(access);
+        Buffer_SetVertexLookup(VertexBufferThree);
+    }
+    void TearDown() override {
+        Buffer_SetSurfaceAccess(BufferSurfaceAccess{});
+        Buffer_SetVertexLookup(nullptr);
+        BufferTable::TearDown();
+    }
+};
+
+TEST_F(BufferGraphicsHooks, SurfaceCopiesNeedRoomForEveryRow) {
+    const double small = Create(15);
+    Call("buffer_get_surface", {R(small), R(5), R(0), R(0), R(0)});
+    EXPECT_EQ(Buffer_Get(0)->UsedSize(), 0);
+    const double roomy = Create(24);
+    Call("buffer_get_surface", {R(roomy), R(5), R(0), R(1), R(2)});
+    EXPECT_EQ(Bytes(*Buffer_Get(1), 0, 20),
+              (std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 9, 10, 11, 12, 13, 14, 15, 16, 0}));
+    // A row gap that would run the last row past the end copies nothing.
+    const double tight = Create(17);
+    Call("buffer_get_surface", {R(tight), R(5), R(0), R(0), R(2)});
+    EXPECT_EQ(Buffer_Get(2)->UsedSize(), 0);
+    Call("buffer_set_surface", {R(roomy), R(5), R(0), R(3), R(0)});
+    EXPECT_EQ(g_surfacePixels[0], 3);
+    EXPECT_EQ(CallCatching("buffer_get_surface", {R(roomy), R(6), R(0), R(0), R(0)}).error,
+              "surface does not exist 6");
+}
+
+TEST_F(BufferGraphicsHooks, VertexBuffersAreCopiedByteForByteFromTheFirstVertex) {
+    const double tail = Real("buffer_create_from_vertex_buffer_ext", {R(3), R(BUFFER_FIXED), R(1), R(5), R(100)});
+    ASSERT_GE(tail, 0);
+    EXPECT_EQ(Buffer_Get(static_cast<int32_t>(tail))->CopyOut(0, -1),
+              (std::vector<uint8_t>{20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31}));
+    const double all = Real("buffer_create_from_vertex_buffer", {R(3), R(BUFFER_GROW), R(4)});
+    EXPECT_EQ(Real("buffer_get_size", {R(all)}), 32);
+    const double dst = Create(8);
+    Call("buffer_copy_from_vertex_buffer", {R(3), R(1), R(1), R(dst), R(2)});
+    EXPECT_EQ(Bytes(*Buffer_Get(static_cast<int32_t>(dst)), 0, 8), (std::vector<uint8_t>{0, 0, 4, 5, 6, 7, 0, 0}));
+    Outcome o = CallCatching("buffer_create_from_vertex_buffer_ext", {R(3), R(BUFFER_FIXED), R(1), R(8), R(1)});
+    EXPECT_EQ(o.result.real, -1);
+    EXPECT_NE(o.error.find("buffer_create_from_vertex_buffer_ext: Specified start vertex out of range."),
+              std::string::npos);
+    o = CallCatching("buffer_create_from_vertex_buffer", {R(4), R(BUFFER_FIXED), R(1)});
+    EXPECT_EQ(o.result.real, -1);
+    EXPECT_NE(o.error.find("buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist."),
+              std::string::npos);
+}
+
+} // namespace
