@@ -215,6 +215,39 @@ TEST_F(BufferTableFiles, LoadMakesABufferTheSizeOfTheFileOrSaysItFailed) {
     EXPECT_EQ(filestest::ReadAll(Save("whole.bin")), "52345");
 }
 
+// A compressed file cut short or damaged on disk: it loads as bytes, but
+// decompressing it gives no buffer and says why; reads past its end say so.
+TEST_F(BufferTableFiles, ATruncatedOrCorruptCompressedFileGivesAnError) {
+    const double b = Real("buffer_create", {R(0), R(BUFFER_GROW), R(1)});
+    for (int i = 0; i < 100; ++i)
+        Call("buffer_write", {R(b), R(BUFFER_U32), R(i * 7919)});
+    const double packed = Real("buffer_compress", {R(b), R(0), R(-1)});
+    Call("buffer_save", {R(packed), S("save.z")});
+    const std::string whole = filestest::ReadAll(Save("save.z"));
+    ASSERT_GT(whole.size(), 10u);
+    std::string corrupt = whole;
+    corrupt[whole.size() / 2] ^= 0x5A;
+    corrupt[whole.size() - 1] ^= 0x5A; // the checksum too
+    for (const std::string& bytes : {whole.substr(0, whole.size() - 5), corrupt}) {
+        filestest::WriteAll(Save("broken.z"), bytes);
+        const double loaded = Real("buffer_load", {S("broken.z")});
+        ASSERT_GE(loaded, 0);
+        EXPECT_EQ(Real("buffer_get_size", {R(loaded)}), static_cast<double>(bytes.size()));
+        filestest::ConsoleCapture console;
+        EXPECT_EQ(Real("buffer_decompress", {R(loaded)}), -1);
+        EXPECT_NE(console.Text().find("inflate failed with error:"), std::string::npos) << console.Text();
+        Call("buffer_seek", {R(loaded), R(BUFFER_SEEK_END), R(2)});
+        EXPECT_EQ(CallCatching("buffer_read", {R(loaded), R(BUFFER_U32)}).error,
+                  "Attempting to read from outside the buffer, returning 0");
+        Call("buffer_delete", {R(loaded)});
+    }
+    filestest::WriteAll(Save("whole.z"), whole);
+    const double good = Real("buffer_load", {S("whole.z")});
+    const double unpacked = Real("buffer_decompress", {R(good)});
+    ASSERT_GE(unpacked, 0);
+    EXPECT_EQ(Buffer_Get(static_cast<int32_t>(unpacked))->CopyOut(0, -1), Buffer_Get(static_cast<int32_t>(b))->CopyOut(0, -1));
+}
+
 // The runtime's saved values and the machine-bound map text on real buffers.
 TEST_F(BufferTableFiles, SavedValuesAndSecureMapsTravelThroughRealBuffers) {
     const double b = Real("buffer_create", {R(0), R(BUFFER_GROW), R(1)});
