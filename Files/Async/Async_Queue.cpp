@@ -1,6 +1,7 @@
 #include "Files/Async/Async_Queue.h"
 
 #include "Files/Async/Http.h"
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Function/Function_DS_Registry.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Object/Object_Passes.h"
@@ -34,8 +35,7 @@ void FreeMapEventData(HttpReqContext* entry) {
     auto* data = static_cast<MapEventData*>(entry->user);
     if (data == nullptr) return;
     if (data->map >= 0) DsMap_Destroy(data->map);
-    // Buffers are not part of the runner yet; a posted buffer index has no
-    // owner here to release.
+    if (data->buffer >= 0) Buffer_Delete(data->buffer);
     delete data;
     entry->user = nullptr;
 }

@@ -11,6 +11,7 @@
 
 #include "Files/Async/Async_Queue.h"
 #include "Files/Base/Console.h"
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Print.h"
 #include "Files/Function/Function_DS_Registry.h"
 #include "Files/Function/Function_Data_Structures.h"
@@ -37,6 +38,7 @@ struct HttpEntry final : HttpReqContext {
     std::string error; // set by the worker on a failed transfer
     bool answered = false; // a response status line arrived
     std::string filePath; // http_get_file's name
+    int32_t responseBuffer = -1; // http_request's empty buffer that takes the response
 };
 
 struct Worker {
@@ -171,6 +173,29 @@ int32_t ResultToFile(HttpReqContext* context, void*, int32_t* map) {
     }
     *map = DsMap_CreateEmpty();
     CommonKeys(entry, *map, path.c_str(), written && entry->error.empty());
+    return kAsyncEventHttp;
+}
+
+// An empty buffer given to http_request takes the response at its position
+// (a grow buffer grows to fit); "result" is the position after it.
+int32_t ResultToBuffer(HttpReqContext* context, void*, int32_t* map) {
+    auto* entry = static_cast<HttpEntry*>(context);
+    const int32_t received = entry->received.load();
+    double position = 0;
+    Buffer_Standard* buffer = Buffer_Get(entry->responseBuffer);
+    if (buffer != nullptr && received > 0) {
+        buffer->WriteBytes(entry->body.data(), 1, received);
+        position = buffer->Tell();
+    }
+    *map = DsMap_CreateEmpty();
+    DsMap_AddKeyReal(*map, "id", entry->id);
+    DsMap_AddKeyString(*map, "url", entry->url.c_str());
+    DsMap_AddKeyReal(*map, "result", position);
+    DsMap_AddKeyReal(*map, "http_status", entry->httpStatus);
+    DsMap_AddKeyReal(*map, "response_headers", entry->headerMap);
+    DsMap_AddKeyReal(*map, "contentLength", received);
+    DsMap_AddKeyReal(*map, "sizeDownloaded", received);
+    DsMap_AddKeyReal(*map, "status", Succeeded(entry) ? 0 : -1);
     return kAsyncEventHttp;
 }
 
@@ -351,8 +376,8 @@ KK_BUILTIN(F_http_post_string) {
     Start(entry, ASYNC_WAIT_POST);
 }
 
-// A body that is not a text would be a buffer; with no buffer to read or
-// fill, the request goes without a body and answers with text.
+// The body is a text, or a buffer: one with written bytes is sent, an empty
+// one receives the response. Anything else sends no body.
 KK_BUILTIN(F_http_request) {
     BuiltinArgs<4> a(argc, args);
     TextArg url(a, 0);
@@ -362,13 +387,27 @@ KK_BUILTIN(F_http_request) {
         ScriptValue_SetReal(&result, -1);
         return;
     }
-    const std::string body = TextOf(a[3]);
+    std::string body;
+    int32_t responseBuffer = -1;
+    const uint32_t bodyKind = a[3].Kind();
+    if (bodyKind == VALUE_STRING) {
+        body = TextOf(a[3]);
+    } else if (bodyKind == VALUE_REAL || bodyKind == VALUE_INT32 || bodyKind == VALUE_INT64) {
+        const int32_t index = Arg_GetInt32(a, 3);
+        if (const Buffer_Standard* buffer = Buffer_Get(index)) {
+            if (buffer->UsedSize() > 0)
+                body.assign(reinterpret_cast<const char*>(buffer->Data()), static_cast<size_t>(buffer->UsedSize()));
+            else
+                responseBuffer = index;
+        }
+    }
     int32_t bodyLength = body.empty() ? -1 : static_cast<int32_t>(body.size());
     const std::string headers = HeadersFromMap(Arg_GetInt32(a, 2), &bodyLength);
     if (bodyLength < 0) bodyLength = 0;
     bodyLength = std::min(bodyLength, static_cast<int32_t>(body.size()));
     ScriptValue_SetReal(&result, Async_PeekNextId());
-    auto* entry = new HttpEntry(url, ResultToText, HttpKind::Request);
+    auto* entry = new HttpEntry(url, responseBuffer >= 0 ? ResultToBuffer : ResultToText, HttpKind::Request);
+    entry->responseBuffer = responseBuffer;
     entry->method = method.c_str();
     entry->headerText = headers;
     if (static_cast<size_t>(bodyLength) > entry->body.size()) entry->body.resize(static_cast<size_t>(bodyLength));

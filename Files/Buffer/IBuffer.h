@@ -4,7 +4,12 @@
 // their value from and typed reads leave theirs in.
 //
 // What must stay true: a read past the end fails (answers false) without
-// touching memory outside the buffer; a failed read moves nothing.
+// touching memory outside the buffer; a failed read moves nothing (beyond the
+// alignment step of a buffer whose alignment is above 1).
+//
+// The runner's buffers (Buffer_Core.h) read numbers back with the kind of
+// their type (int32 for the small integers, int64 for u32 and u64, real for
+// the floats): callers read them through ScriptValue_ToReal.
 #pragma once
 
 #include <cstdint>
@@ -37,10 +42,12 @@ public:
     virtual bool Write(int32_t type, const ScriptValue* value) = 0;
     // Reads a value of the type into out (released first). False past the end.
     virtual bool Read(int32_t type, ScriptValue* out) = 0;
-    // A NUL-terminated text; null writes the empty text.
+    // A NUL-terminated text. Null is the buffer's mark for a missing text:
+    // the runner's buffers store the one-character text 0x04.
     virtual bool WriteString(const char* text) = 0;
-    // A new copy (free with CString_Free), or null past the end or when no
-    // terminating NUL is left in the buffer.
+    // A new copy (free with CString_Free), or null past the end. A text with
+    // no terminating NUL left runs to the end of the buffer (the stand-in of
+    // the tests refuses it).
     virtual char* ReadString() = 0;
     // base 0 = start, 1 = current position, 2 = end.
     virtual void Seek(int32_t base, int32_t offset) = 0;

@@ -21,6 +21,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Buffer/IBuffer.h"
 #include "Files/Code/Code_Args.h"
+#include "Files/Code/Code_Conversions.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Function/Function_DS_Builtins.h"
 #include "Files/Function/Function_Data_Structures.h"
@@ -141,7 +142,7 @@ void F_ds_map_secure_load_buffer(ScriptValue& result, CInstance*, CInstance*, in
     std::string bytes;
     ScriptValue byte;
     for (int32_t i = 0; i < size && buffer->Read(BUFFER_U8, &byte); ++i) {
-        const char c = static_cast<char>(static_cast<int32_t>(byte.real));
+        const char c = static_cast<char>(static_cast<int32_t>(ScriptValue_ToReal(&byte)));
         if (i >= kDsSecureHeaderLength && c == '\0') break;
         bytes += c;
     }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Files/Buffer/IBuffer.h"
+#include "Files/Code/Code_Conversions.h"
 #include "Files/Code/Code_Access.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
@@ -100,8 +101,10 @@ void WriteF32(IBuffer* buffer, float v) {
     buffer->Write(BUFFER_F32, &buffer->value);
 }
 bool ReadS32(IBuffer* buffer, int32_t* out) {
-    if (!buffer->Read(BUFFER_S32, &buffer->value) || buffer->value.Kind() != VALUE_REAL) return false;
-    *out = static_cast<int32_t>(buffer->value.real);
+    // Buffers read s32 back as an int32 value; stand-ins may answer a real.
+    const uint32_t kind = buffer->Read(BUFFER_S32, &buffer->value) ? buffer->value.Kind() : VALUE_UNDEFINED;
+    if (kind != VALUE_REAL && kind != VALUE_INT32) return false;
+    *out = static_cast<int32_t>(ScriptValue_ToReal(&buffer->value));
     return true;
 }
 bool ReadF32(IBuffer* buffer, float* out) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "Files/Base/Console.h"
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Function/Function_Args.h"
 #include "Files/Graphics/Graphics_Colour.h"
@@ -223,6 +224,32 @@ std::vector<uint8_t> Surface_ReadPixels(int32_t id, int32_t x, int32_t y, int32_
     std::vector<uint8_t> pixels = GR_D3D_ReadTexturePixels(t, x, y, width, height);
     if (pixels.empty()) pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     return pixels;
+}
+
+namespace {
+
+bool SurfaceBufferRead(int32_t id, uint8_t* pixels) {
+    const SurfaceRecord* r = Surface_Get(id);
+    if (r == nullptr) return false;
+    const std::vector<uint8_t> all = Surface_ReadPixels(id, 0, 0, r->width, r->height);
+    if (all.empty()) return false;
+    std::memcpy(pixels, all.data(), all.size());
+    return true;
+}
+
+bool SurfaceBufferWrite(int32_t id, const uint8_t* pixels) {
+    const SurfaceRecord* r = Surface_Get(id);
+    GRTexture* t = SurfaceTextureObject(r);
+    if (t == nullptr || !GR_D3D_Device()) return false;
+    GR_D3D_WriteTexturePixels(pixels, t, 0, 0, r->width, r->height);
+    return true;
+}
+
+} // namespace
+
+void Surface_LendPixelsToBuffers() {
+    Buffer_SetSurfaceAccess(
+        BufferSurfaceAccess{Surface_Exists, Surface_GetWidth, Surface_GetHeight, SurfaceBufferRead, SurfaceBufferWrite});
 }
 
 // --- targets --------------------------------------------------------------------------------------

@@ -75,6 +75,9 @@ bool Surface_GetDepthDisabled();
 // Everything back to the start state (tests; graphics shutdown drops).
 void Surface_ResetAll();
 
+// Makes surfaces reachable from buffer_get_surface and buffer_set_surface.
+void Surface_LendPixelsToBuffers();
+
 // Direct entry for compiled game code.
 void surface_set_target_direct(int32_t id);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Files/Buffer/IBuffer.h"
+#include "Files/Code/Code_Conversions.h"
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_SaveValue.h"
 #include "Files/Graphics/Graphics_Window.h"
@@ -228,9 +229,9 @@ bool IO_LoadVirtualButtons(IBuffer* buffer) {
     for (int32_t i = 0; i < count; ++i) {
         VirtualButton& b = loaded[i];
         if (!buffer->Read(BUFFER_S16, &buffer->value)) return false;
-        b.flags = static_cast<uint16_t>(static_cast<int32_t>(buffer->value.real));
+        b.flags = static_cast<uint16_t>(static_cast<int32_t>(ScriptValue_ToReal(&buffer->value)));
         if (!buffer->Read(BUFFER_S16, &buffer->value)) return false;
-        b.index = static_cast<int16_t>(buffer->value.real);
+        b.index = static_cast<int16_t>(ScriptValue_ToReal(&buffer->value));
         int32_t* fields[] = {&b.x, &b.y, &b.right, &b.bottom, &b.w, &b.h, &b.u, &b.v, &b.key, &b.mouseButton};
         for (int32_t* f : fields)
             if (!SaveBuffer_ReadS32(buffer, f)) return false;

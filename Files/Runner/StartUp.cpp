@@ -3,6 +3,8 @@
 // taken them. Start-up steps print their names on the start-up console.
 #include "Files/Runner/StartUp.h"
 
+#include "Files/Buffer/Buffer_Core.h"
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Call.h"
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_CallStack.h"
@@ -26,6 +28,7 @@
 #include "Files/Graphics/Font_Manager.h"
 #include "Files/Graphics/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Runner.h"
+#include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Sprite/Sprite_Manager.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
@@ -125,7 +128,7 @@ const BuiltinFamily kFamilies[] = {
     {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", GPU_RegisterBuiltins},
     {"Particle..", nullptr}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
     {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", Gamepad_RegisterBuiltins},
-    {"Buffers..", nullptr},   {"Networking..", nullptr},      {"Shaders..", RegisterShaderSlotFamilies},
+    {"Buffers..", Buffer_RegisterBuiltins},   {"Networking..", nullptr},      {"Shaders..", RegisterShaderSlotFamilies},
     {"Tavi..", RegisterTaviFamily},
 };
 
@@ -254,14 +257,35 @@ void Runner_RegisterBuiltinFamilies() {
     g_StartupConsole->Output("Fini\n");
 }
 
+namespace {
+
+IBuffer* SteamBufferLookup(int32_t index) {
+    return Buffer_Get(index);
+}
+
+int32_t SteamBufferUsedSize(IBuffer* buffer) {
+    // Only buffers of the table reach Steam (SteamBufferLookup).
+    return static_cast<Buffer_Standard*>(buffer)->UsedSize();
+}
+
+// Areas that lend each other their resources through hooks, so neither
+// depends on the other's headers.
+void ConnectAreas() {
+    Sprites_LendFramesToFonts();
+    Surface_LendPixelsToBuffers();
+    Steam_SetBufferHooks(SteamBufferLookup, SteamBufferUsedSize);
+}
+
+} // namespace
+
 bool Runner_DoTheWork() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     Crc32_InitTable();
     RoomsObjects_RegisterChunkReaders();
     Textures_RegisterChunkReaders();
     Sprites_RegisterChunkReader();
-    Sprites_LendFramesToFonts();
     Fonts_RegisterChunkReaders();
+    ConnectAreas();
     if (!LoadGameData()) {
         g_DebugConsole->Output("Failed to load the game\n");
         return false;

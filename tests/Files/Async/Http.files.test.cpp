@@ -22,6 +22,7 @@
 #include "Files/Async/Async_Queue.h"
 #include "Files/Async/Http.h"
 #include "Files/Base/Console.h"
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_File.h"
@@ -315,6 +316,26 @@ TEST_F(Http, BodiesAreCutAtContentLength) {
     EXPECT_EQ(results[m_server.Url("/short")], "hello");
     EXPECT_EQ(results[m_server.Url("/echo")], "abcd");
     EXPECT_EQ(m_server.LastBody(), "abcd");
+}
+
+// A buffer with written bytes is the body; an empty buffer takes the response.
+TEST_F(Http, BuffersAreSentAsBodiesAndAnEmptyOneReceivesTheResponse) {
+    const int32_t sent = Buffer_Create(8, BUFFER_FIXED, 1);
+    Buffer_Get(sent)->WriteBytes("buf\0x", 1, 5);
+    const int32_t into = Buffer_Create(0, BUFFER_GROW, 1);
+    CallReal("http_request", {Str(m_server.Url("/echo").c_str()), Str("POST"), Real(-1), Real(sent)});
+    FramesUntil(1);
+    ASSERT_EQ(Finished().size(), 1u);
+    EXPECT_EQ(m_server.LastBody(), std::string("buf\0x", 5));
+    CallReal("http_request", {Str(m_server.Url("/dup").c_str()), Str("GET"), Real(-1), Real(into)});
+    FramesUntil(2);
+    ASSERT_EQ(Finished().size(), 2u);
+    const Event e = Finished()[1];
+    EXPECT_EQ(e.fields.at("result"), "2");
+    EXPECT_EQ(e.fields.at("sizeDownloaded"), "2");
+    EXPECT_EQ(e.fields.at("status"), "0");
+    EXPECT_EQ(Buffer_Get(into)->CopyOut(0, -1), (std::vector<uint8_t>{'o', 'k'}));
+    Buffer_FreeAll();
 }
 
 TEST_F(Http, AClosedPortIsAFailureWithStatusMinusOneAndItsError) {
