@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "Files/Base/Console.h"
+#include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Manager.h"
 #include "Files/Room/Layer_Main.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
@@ -95,6 +97,28 @@ double LevelTileValue(CInstance* self, CInstance* other, double x, double y) {
     return Num(Call(self, other, fn_tilemap_get_at_pixel, tiles, Real(x), Real(y)));
 }
 
+// Element k of the kind list, read in place (no copy of the list).
+ScriptValue LevelKind(const ScriptValue& kinds, int32_t k) {
+    const ScriptValue* element = ScriptArray_ElementForRead(const_cast<ScriptValue*>(&kinds), k);
+    return element != nullptr ? *element : Real(kNoOne);
+}
+
+// The broad test before the solid objects' own: does the bounding box of
+// any instance of a listed kind (the caller left out) hold the point? It
+// only spares the per-kind tests, so asking just the kinds that have
+// instances gives the answers of a test over every instance of the room
+// without walking them all on every call.
+bool LevelSolidKindNear(CInstance* self, CInstance* other, const ScriptValue& px, const ScriptValue& py,
+                        const ScriptValue& kinds, int32_t count) {
+    for (int32_t k = 0; k < count; ++k) {
+        const ScriptValue kind = LevelKind(kinds, k);
+        const CObjectDef* def = Object_Find(IdOf(kind));
+        if (def == nullptr || def->instances_all.count == 0) continue;
+        if (IdOf(Call(self, other, fn_collision_point, px, py, kind, Real(0), Real(1))) != kNoOne) return true;
+    }
+    return false;
+}
+
 // The list scripts' one algorithm: every instance of obj that the engine's
 // query of the shape finds when asked about that instance alone.
 template <typename Query>
@@ -126,16 +150,14 @@ ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptV
     const ScriptValue py = Arg(argc, args, 1);
     frame.Line(1);
     double answer = 1;
-    if (IdOf(Call(self, other, fn_collision_point, px, py, Real(kAll), Real(0), Real(1))) != kNoOne) {
-        frame.Line(2);
-        const bool scrolling = Exists(self, obj_scroll);
-        const ScriptValue kinds = scrolling ? GetOf(self, obj_scroll, v_collision_temp) : GetGlobal(v_collision_array);
-        const int32_t count = static_cast<int32_t>(Num(Call(self, other, fn_array_length_1d, kinds)));
+    const bool scrolling = Exists(self, obj_scroll);
+    const ScriptValue kinds = scrolling ? GetOf(self, obj_scroll, v_collision_temp) : GetGlobal(v_collision_array);
+    const int32_t count = static_cast<int32_t>(Num(Call(self, other, fn_array_length_1d, kinds)));
+    frame.Line(2);
+    if (LevelSolidKindNear(self, other, px, py, kinds, count)) {
         for (int32_t k = 0; k < count; ++k) {
             frame.Line(3);
-            ScriptValue kind;
-            ScriptValue cell = kinds;
-            ScriptValue_GetIndexed(&kind, &cell, k);
+            const ScriptValue kind = LevelKind(kinds, k);
             if (IdOf(Call(self, other, fn_collision_point, px, py, kind, Real(1), Real(1))) == kNoOne) continue;
             const ScriptValue list = CallScript(vsl_Script_collision_p, self, other, px, py, kind, Real(1), Real(1));
             if (IdOf(list) == kNoOne) continue;
