@@ -53,6 +53,12 @@ TEST_F(AnglesTest, SineAndCosineOfDegreesAndThePerspectiveEnds) {
     EXPECT_LT(mid, 0);
     EXPECT_GT(mid, -0.5) << "steepest near t = 1";
     EXPECT_DOUBLE_EQ(Num(Run(vsl_Script_pattern_random, Real(720 + 90), Real(4))), 1.0);
+    struct Rank {
+        double t, rank;
+    };
+    for (const Rank& r : {Rank{0, 0}, Rank{21599, 0}, Rank{21600, 1}, Rank{25200, 2}, Rank{28800, 3}, Rank{36000, 4},
+                          Rank{46800, 5}, Rank{61200, 6}, Rank{79199, 6}, Rank{79200, 7}, Rank{1e9, 7}})
+        EXPECT_EQ(Num(Run(vsl_Script_rank_judgment, Real(r.t))), r.rank) << r.t;
 }
 
 std::string Str(const ScriptValue& v) {

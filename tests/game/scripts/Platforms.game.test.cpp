@@ -4,9 +4,8 @@
 // drop-through.
 #include "ScriptsFixture.h"
 
-void vsl_Object_move_platform_Create_0(CInstance*, CInstance*);
 void vsl_Object_move_platform_Step_1(CInstance*, CInstance*);
-void vsl_Object_collision_viewout_Create_0(CInstance*, CInstance*);
+void vsl_Object_knife_collision_Step_0(CInstance*, CInstance*);
 void vsl_Object_collision_viewout_Step_0(CInstance*, CInstance*);
 void vsl_Object_player_under_Step_2(CInstance*, CInstance*);
 
@@ -39,10 +38,9 @@ protected:
         game.Set(owner, "pauseon", Real(pauseon));
         game.Set(owner, "resume", Real(resume));
     }
-    // A placed platform: its Create, then its creation code's route.
+    // A placed platform (its Create has run), then its creation code's route.
     CInstance* Platform(double x, double y, std::initializer_list<double> route) {
         CInstance* p = Make(obj_move_platform, x, y);
-        vsl_Object_move_platform_Create_0(p, p);
         ScriptValue array = B("array_create", {Real(0)});
         int32_t i = 0;
         for (double v : route) {
@@ -105,7 +103,6 @@ TEST_F(PlatformsTest, APauseChangesNothingAndATimeStopHoldsItWhileItsOneWayRuleR
 
 TEST_F(PlatformsTest, TheOneWayBlockSwitchesOnlyPastItsBands) {
     CInstance* block = Make(obj_collision_viewout, 200, 300);
-    vsl_Object_collision_viewout_Create_0(block, block);
     const double top = Num(vsl::Get(block, game::scripts::bv_bbox_top));
     struct Case {
         double heroineY, on;
@@ -152,6 +149,40 @@ TEST_F(PlatformsTest, TheFootSensorCarriesHerByEveryPlatformUnderHerAndCompletes
     game.Set(a, "collision_on", Real(1));
     vsl_Object_player_under_Step_2(feet, feet);
     EXPECT_DOUBLE_EQ(X(heroine), 301.5) << "paused";
+}
+
+TEST_F(PlatformsTest, AKnifePlatformFollowsItsWeaponIsOneWayAtItsAngleAndGoesWithTheTimeStop) {
+    Hold(heroine, 1, 5, 0);
+    vsl::Set(heroine, bv_x, Real(200));
+    vsl::Set(heroine, bv_y, Real(80));
+    CInstance* weapon = Make(obj_collision_one_ob, 200, 100);
+    CInstance* knife = Make(obj_knife_collision, 200, 100);
+    EXPECT_EQ(Of(knife, "collision_on"), 1) << "she is above it";
+    game.Set(knife, "fit_ob_id", Real(weapon->id));
+    struct Case {
+        double angle, heroineX, heroineY, on;
+    };
+    // Level: solid above the line 6 px over its centre, passable under the
+    // line 5 px below it, unchanged between. At 90 degrees: solid towards
+    // her on its right, passable once she is past spacem on its left.
+    for (const Case& c : {Case{0, 200, 124, 0}, Case{0, 200, 104, 0}, Case{0, 200, 80, 1}, Case{0, 200, 104, 1},
+                          Case{90, 230, 104, 1}, Case{90, 180, 104, 0}, Case{90, 230, 104, 1}}) {
+        vsl::Set(weapon, game::scripts::bv_image_angle, Real(c.angle));
+        vsl::Set(heroine, bv_x, Real(c.heroineX));
+        vsl::Set(heroine, bv_y, Real(c.heroineY));
+        vsl_Object_knife_collision_Step_0(knife, knife);
+        EXPECT_EQ(Of(knife, "collision_on"), c.on) << "angle " << c.angle << " at " << c.heroineX << ", " << c.heroineY;
+    }
+    EXPECT_EQ(X(knife), 200);
+    EXPECT_EQ(Y(knife), 104) << "4 pixels under its weapon";
+    B("instance_destroy", {Real(weapon->id), Real(0)});
+    vsl_Object_knife_collision_Step_0(knife, knife);
+    EXPECT_TRUE(game.InstancesOf("knife_collision").empty()) << "gone with its weapon in the same step";
+
+    CInstance* second = Make(obj_knife_collision, 300, 100);
+    Hold(heroine, 0, 0, 1);
+    vsl_Object_knife_collision_Step_0(second, second);
+    EXPECT_TRUE(game.InstancesOf("knife_collision").empty()) << "time flows again";
 }
 
 } // namespace
