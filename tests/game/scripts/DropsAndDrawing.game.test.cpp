@@ -83,6 +83,49 @@ TEST_F(DropsTest, EveryNthKillAndAWeaponDropThatIsNotMadeTwice) {
     EXPECT_EQ(game.InstancesOf("total_effect_ob").size(), 2u) << "one flash per drop";
 }
 
+TEST_F(DropsTest, TheStatusPanelTakesAnEnemyByItsNumberAndOwnedPickUpsGo) {
+    CInstance* panel = Make(obj_enemy_status_ob, 0, 0);
+    game.Set(panel, "enemy_number", Real(-1));
+    CInstance* part = Make(obj_NSenemy_0_130a, 10, 10);
+    ScriptValue ratings = B("array_create", {Real(7), Real(5)});
+    game.Set(part, "attri_array", ratings);
+    vsl::CallScript(vsl_Script_enemy_status, self, self, Real(part->id));
+    EXPECT_EQ(Num(game.Get(panel, "enemy_number")), 130);
+    EXPECT_EQ(game::scripts::IdOf(game.Get(panel, "enemy")), part->id);
+    EXPECT_EQ(Num(game.Get(panel, "vision_count")), 0);
+    EXPECT_EQ(Num(game.Get(panel, "attri_array", 6)), 5);
+    game.Set(part, "temp_attri_array", B("array_create", {Real(7), Real(9)}));
+    vsl::CallScript(vsl_Script_enemy_status, self, self, Real(part->id));
+    EXPECT_EQ(Num(game.Get(panel, "attri_array", 0)), 9) << "a guarding enemy shows its guard ratings";
+    vsl::CallScript(vsl_Script_enemy_status, self, self, Real(self->id));
+    EXPECT_EQ(game::scripts::IdOf(game.Get(panel, "enemy")), part->id) << "not an enemy: the panel keeps its own";
+
+    ScriptValue saved = B("array_create", {Real(40), Text("#")});
+    game.SetGlobal("save_temp", saved);
+    CInstance* once = Make(obj_NSitem_0_00, 50, 50);
+    game.Set(once, "item_number", Real(25));
+    vsl::CallScript(vsl_Script_item_destroy, once, once);
+    EXPECT_EQ(game.InstancesOf("NSitem_0_00").size(), 1u) << "not taken yet";
+    ScriptValue entry = game.GetGlobal("save_temp", 25);
+    ASSERT_EQ(entry.Kind(), VALUE_STRING);
+    EXPECT_STREQ(entry.str->text, "0");
+    game.SetGlobal("save_temp", Text("25"), 25);
+    vsl::CallScript(vsl_Script_item_destroy, once, once);
+    EXPECT_TRUE(game.InstancesOf("NSitem_0_00").empty()) << "taken before";
+
+    ScriptValue skills = B("array_create", {Real(2), Text("#")});
+    const ScriptValue owned = Text("3");
+    ScriptValue_SetIndexed(&skills, &owned, 1);
+    game.SetGlobal("skill", skills);
+    CInstance* skill = Make(obj_NSitem_0_00, 60, 50);
+    game.Set(skill, "item_number", Real(3));
+    vsl::CallScript(vsl_Script_item_destroy, skill, skill);
+    EXPECT_TRUE(game.InstancesOf("NSitem_0_00").empty()) << "a skill she owns";
+    ScriptValue first = game.GetGlobal("skill", 0);
+    ASSERT_EQ(first.Kind(), VALUE_STRING);
+    EXPECT_STREQ(first.str->text, "0");
+}
+
 // The message frame sprite is 48 x 48: 16-pixel cells.
 constexpr int32_t kFrameSprite = 462;
 
