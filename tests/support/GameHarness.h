@@ -42,6 +42,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,30 @@ public:
     // triggers and sticks win) and nothing held outside them.
     void HoldPad(int32_t slot, const HostXPadState& state, int32_t from, int32_t to);
 
+    // --- built-in calls (LoadGame only) ---------------------------------------------
+    // A built-in the game code names (by cell or as a late built-in of the
+    // script library) but the runner does not register yet gets a
+    // stand-in, so the game still loads and runs: it logs its calls and
+    // answers undefined, or what StandIn gives. Calls of the built-ins
+    // named in LogCalls are logged as well when the runner has them (the
+    // call then goes on to the runner's own). Both before LoadGame.
+    struct BuiltinCall {
+        std::string name;
+        std::vector<ScriptValue> args;
+    };
+    using Answer = std::function<void(ScriptValue& result, int argc, const ScriptValue* args)>;
+    void LogCalls(const std::vector<std::string>& names);
+    void StandIn(const char* name, Answer answer);
+    // The names that got a stand-in at the last load.
+    const std::vector<std::string>& StandIns() const { return m_standIns; }
+    std::vector<BuiltinCall> calls;
+
+    // --- masks (LoadGame only) ------------------------------------------------------
+    // Sprites the data file's reader does not give yet: sprite `index`
+    // becomes a w x h box with its origin at (ox, oy) and a box mask, for
+    // the instance collision queries. After LoadGame.
+    void BoxSprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy);
+
     // --- the picture (LoadGame only) ------------------------------------------------
     struct Capture {
         int32_t width = 0;
@@ -167,6 +193,8 @@ private:
     void EndGame();
 
     bool m_game = false;
+    std::vector<std::string> m_standIns;
+    std::shared_ptr<void> m_boxSprites;
     std::string m_loadOutput;
     std::string m_path;
     std::vector<std::string> m_runtimeErrors;

@@ -63,6 +63,11 @@ int32_t VariableId(const char* name) {
 
 } // namespace
 
+// The built-in call log and stand-ins (GameHarnessCalls.cpp).
+void GameHarness_BeginBuiltinCalls(GameHarness* harness, std::vector<std::string>* standIns);
+void GameHarness_EndBuiltinCalls();
+void (*GameHarness_BuiltinRegistration())();
+
 const std::vector<uint8_t>& GameHarness::GameFile() {
     static const std::vector<uint8_t> file = [] {
         std::vector<uint8_t> bytes;
@@ -102,11 +107,13 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
         GC_Load(collectorOn, globals, instances);
         g_globalMade = true;
     };
-    GameData_SetBuiltinRegistration(Runner_RegisterBuiltinFamilies);
+    GameHarness_BeginBuiltinCalls(this, &m_standIns);
+    GameData_SetBuiltinRegistration(GameHarness_BuiltinRegistration());
     game::InstallCodeTables();
 
-    m_path = ::testing::TempDir() + "game_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".win";
+    // Benchmarks load the game outside any test.
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_path = ::testing::TempDir() + "game_" + (test != nullptr ? test->name() : "bench") + ".win";
     if (!kkfixture::WriteFile(m_path, file)) {
         ADD_FAILURE() << "cannot write " << m_path;
         return false;
@@ -147,10 +154,12 @@ void GameHarness::CheckRuntimeErrors() {
 }
 
 void GameHarness::EndGame() {
+    calls.clear(); // the logged values go before the runtime that made them
     EndInput();
     GameData_Free();
     EndGraphics();
     GameData_SetBuiltinRegistration(Runner_RegisterBuiltinFamilies);
+    GameHarness_EndBuiltinCalls();
     GameData_ResetRuntime();
     CompiledCode_SetObjectNames(nullptr, 0);
     Process_EndCapture();

@@ -1,0 +1,13 @@
+// collision_load: a loader that moves on to the next room the first time
+// it is drawn.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/scripts/script_cells.h"
+
+using namespace vsl;
+using namespace game::scripts;
+
+// Leaves for the next room of the room order.
+void vsl_Object_collision_load_Draw_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_collision_load_Draw_0");
+    Call(self, other, fn_room_goto_next);
+}

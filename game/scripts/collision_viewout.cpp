@@ -1,0 +1,24 @@
+// collision_viewout: an invisible one-way floor block, solid only while
+// the heroine is above it.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/scripts/script_cells.h"
+
+using namespace vsl;
+using namespace game::scripts;
+
+// Starts passable; the heroine may drop through it.
+void vsl_Object_collision_viewout_Create_0(CInstance* self, CInstance*) {
+    CFrame frame("vsl_Object_collision_viewout_Create_0");
+    Set(self, v_collision_on, Real(0));
+    Set(self, v_down_through, Real(1));
+}
+
+// Switches on once she is more than 2 pixels above its top, off once she
+// is more than 5 below it; between the two it keeps its state.
+void vsl_Object_collision_viewout_Step_0(CInstance* self, CInstance*) {
+    CFrame frame("vsl_Object_collision_viewout_Step_0");
+    const double top = NumSelf(self, bv_bbox_top);
+    const double py = NumOf(self, obj_player, bv_y);
+    if (Gt(top - 2, py)) Set(self, v_collision_on, Real(1));
+    if (Lt(top + 5, py)) Set(self, v_collision_on, Real(0));
+}

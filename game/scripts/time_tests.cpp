@@ -1,0 +1,59 @@
+// The pause, time-stop and slow-motion tests every moving object asks at
+// the top of its Step. They give the answer and keep the caller's sprite
+// animation still while it is held; the holding itself is the caller's.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/scripts/script_cells.h"
+#include "game/scripts/scripts.h"
+
+using namespace vsl;
+using namespace game::scripts;
+
+namespace {
+
+// The common rule of a hold kept by `owner` (its pause, pauseon, resume):
+// speed put aside on the first frame into `kept`, held at 0 throughout,
+// given back on the frame after.
+double TimeHoldTest(CInstance* self, int32_t owner, const VarCell& kept, const char* keptName) {
+    if (Eq(NumOf(self, owner, v_pauseon), 1)) Set(self, kept, Get(self, bv_image_speed));
+    if (Truthy(GetOf(self, owner, v_pause))) {
+        Set(self, bv_image_speed, Real(0));
+        return 1;
+    }
+    if (Eq(NumOf(self, owner, v_resume), 1))
+        Set(self, bv_image_speed, HasVariable(self, self->id, keptName) ? Get(self, kept) : Real(1));
+    return 0;
+}
+
+} // namespace
+
+// 1 while the whole game is paused (pause screen or hit stop), else 0.
+ScriptValue& vsl_Script_pause_code(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
+    CScriptFrame frame("vsl_Script_pause_code");
+    ScriptValue_SetReal(&result, TimeHoldTest(self, obj_input_task, v_imgsp, "imgsp"));
+    return result;
+}
+
+// 1 while the heroine's time stop runs, else 0.
+ScriptValue& vsl_Script_theworld(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
+    CScriptFrame frame("vsl_Script_theworld");
+    ScriptValue_SetReal(&result, TimeHoldTest(self, obj_player, v_imgsp2, "imgsp2"));
+    return result;
+}
+
+// Animates the caller at the slow-motion factor.
+ScriptValue& vsl_Script_slow_motion(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
+    CScriptFrame frame("vsl_Script_slow_motion");
+    Set(self, bv_image_speed, GetGlobal(v_slow_speed));
+    return result;
+}
+
+// Has a counter that may move in half steps reached n? Outside slow motion
+// a counter left on a half value also counts at n + 0.5.
+ScriptValue& vsl_Script_slow_round(CInstance* self, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
+    CScriptFrame frame("vsl_Script_slow_round");
+    const double count = Num(Arg(argc, args, 0)), n = Num(Arg(argc, args, 1));
+    bool hit = Eq(count, n);
+    if (!Truthy(GetOf(self, obj_player, v_slow))) hit = hit || Eq(count, n + 0.5);
+    ScriptValue_SetReal(&result, hit ? 1 : 0);
+    return result;
+}
