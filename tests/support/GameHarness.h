@@ -105,6 +105,7 @@ public:
     // What the load wrote on the runner's consoles.
     const std::string& LoadOutput() const { return m_loadOutput; }
     // Runtime errors reported during the frames (each is also a failure).
+    // (see the call log below for built-ins the runner does not have yet)
     const std::vector<std::string>& RuntimeErrors() const { return m_runtimeErrors; }
 
     // Instances and variables by name.
@@ -113,6 +114,26 @@ public:
     void Set(CInstance* instance, const char* variable, const ScriptValue& value, int32_t index = -1);
     ScriptValue GetGlobal(const char* variable, int32_t index = -1);
     void SetGlobal(const char* variable, const ScriptValue& value, int32_t index = -1);
+
+    // --- the call log and stand-ins (LoadGame only) ------------------------------------
+    // Calls of the named built-ins are logged in `calls`, in the order the
+    // game made them, as "name(arg,arg)" (numbers in %g form, strings
+    // quoted). Set before LoadGame.
+    std::vector<std::string> logCalls;
+    std::vector<std::string> calls;
+    // A built-in that the runner does not register yet gets a stand-in: its
+    // calls are logged and it answers with this function (0 without one).
+    // A stand-in never replaces a registered built-in. Set before LoadGame.
+    using Answer = std::function<ScriptValue(int argc, const ScriptValue* args)>;
+    void StandIn(const char* name, Answer answer);
+    // Stand-ins for the audio built-ins, as a small mixer model: a played
+    // sound or stream plays until stopped, streams get ids from 300000, and
+    // gains are kept per id. Base64 stand-ins that encode and decode.
+    void StandInAudioAndBase64();
+    // The last gain set for a sound or stream id (-1 when none).
+    double Gain(double id) const;
+    // The calls of `calls` that start with the prefix, taken out of it.
+    std::vector<std::string> TakeCalls(const char* prefix = "");
 
     // --- input, per frame ----------------------------------------------------------
     // Frames are numbered from 0 in the order they run (FrameCount() is the
@@ -165,6 +186,18 @@ private:
 
     void CheckRuntimeErrors();
     void EndGame();
+
+    friend struct GameHarnessCallHooks;
+    struct StandInEntry {
+        std::string name;
+        Answer answer;
+    };
+    std::vector<StandInEntry> m_standIns;
+    std::vector<std::pair<double, double>> m_gains;
+    std::vector<double> m_playing;
+    double m_nextStream = 300000;
+    void InstallCallHooks();
+    void RemoveCallHooks();
 
     bool m_game = false;
     std::string m_loadOutput;

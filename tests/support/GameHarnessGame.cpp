@@ -102,7 +102,7 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
         GC_Load(collectorOn, globals, instances);
         g_globalMade = true;
     };
-    GameData_SetBuiltinRegistration(Runner_RegisterBuiltinFamilies);
+    InstallCallHooks();
     game::InstallCodeTables();
 
     m_path = ::testing::TempDir() + "game_" +
@@ -150,7 +150,7 @@ void GameHarness::EndGame() {
     EndInput();
     GameData_Free();
     EndGraphics();
-    GameData_SetBuiltinRegistration(Runner_RegisterBuiltinFamilies);
+    RemoveCallHooks();
     GameData_ResetRuntime();
     CompiledCode_SetObjectNames(nullptr, 0);
     Process_EndCapture();
