@@ -49,6 +49,8 @@ game::BuiltinVar b_room("room");
 
 game::Builtin f_string("string");
 game::Builtin f_floor("floor");
+game::Builtin f_string_copy("string_copy");
+game::Builtin f_string_length("string_length");
 game::Builtin f_date_current_datetime("date_current_datetime");
 game::Builtin f_date_get_hour("date_get_hour");
 game::Builtin f_date_get_minute("date_get_minute");
@@ -74,7 +76,8 @@ double Number(const ScriptValue& v) {
 
 // "0" followed by the number, last two characters.
 ScriptValue TwoDigits(CInstance* self, CInstance* other, const ScriptValue& number) {
-    return game::RunScript(vsl_Script_string_right, self, other, Text("0") + Call(self, other, f_string, number), Real(2));
+    const ScriptValue padded = Text("0") + Call(self, other, f_string, number);
+    return Call(self, other, f_string_copy, padded, Call(self, other, f_string_length, padded) - 1, Real(2));
 }
 
 // HH:MM DD/MO/YYYY of the local time now.

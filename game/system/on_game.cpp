@@ -154,6 +154,7 @@ game::Builtin f_ini_close("ini_close");
 game::Builtin f_audio_play_sound("audio_play_sound");
 game::Builtin f_string("string");
 game::Builtin f_string_copy("string_copy");
+game::Builtin f_string_length("string_length");
 game::Builtin f_real("real");
 game::Builtin f_draw_sprite("draw_sprite");
 game::Builtin f_draw_sprite_ext("draw_sprite_ext");
@@ -205,8 +206,9 @@ ScriptValue SpriteFont(CInstance* self, CInstance* other, int32_t sprite, const 
 
 // "korimo_" and the last two characters of the zero-padded number.
 ScriptValue AchievementId(CInstance* self, CInstance* other, const char* padding, double number) {
-    const ScriptValue digits = game::RunScript(vsl_Script_string_right, self, other,
-                                    Text(padding) + Call(self, other, f_string, Real(number)), Real(2));
+    const ScriptValue padded = Text(padding) + Call(self, other, f_string, Real(number));
+    const ScriptValue digits =
+        Call(self, other, f_string_copy, padded, Call(self, other, f_string_length, padded) - 1, Real(2));
     return Text("korimo_") + digits;
 }
 
