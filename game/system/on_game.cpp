@@ -156,6 +156,7 @@ game::Builtin f_string("string");
 game::Builtin f_string_copy("string_copy");
 game::Builtin f_string_length("string_length");
 game::Builtin f_real("real");
+game::Builtin f_string_digits("string_digits");
 game::Builtin f_draw_sprite("draw_sprite");
 game::Builtin f_draw_sprite_ext("draw_sprite_ext");
 game::Builtin f_draw_text("draw_text");
@@ -212,6 +213,16 @@ ScriptValue AchievementId(CInstance* self, CInstance* other, const char* padding
     return Text("korimo_") + digits;
 }
 
+// The two characters of a number in the range code. Letters typed there
+// name no number (converting them would stop the game): the code is then
+// not taken.
+bool CodeNumber(CInstance* self, CInstance* other, const ScriptValue& text, double& out) {
+    const ScriptValue digits = Call(self, other, f_string_digits, text);
+    if (!Equal(digits, text) || Equal(digits, Text(""))) return false;
+    out = Num(Call(self, other, f_real, digits));
+    return true;
+}
+
 void PlayCodeSound(CInstance* self, CInstance* other) {
     game::CallIfPresent(self, other, f_audio_play_sound, Real(kSoundCodeAccepted), Real(10), Real(0));
 }
@@ -249,10 +260,11 @@ void CodeEntry(CInstance* self, CInstance* other) {
             game::CallIfPresent(self, other, f_steam_clear_achievement, AchievementId(self, other, "0", i));
         accept();
     }
+    double first = 0, last = 0;
     if (Equal(Call(self, other, f_string_copy, code, Real(1), Real(10)), Text("pomvitrasu")) &&
-        Equal(Call(self, other, f_string_copy, code, Real(13), Real(2)), Text("to"))) {
-        const double first = Num(Call(self, other, f_real, Call(self, other, f_string_copy, code, Real(11), Real(2))));
-        const double last = Num(Call(self, other, f_real, Call(self, other, f_string_copy, code, Real(15), Real(2))));
+        Equal(Call(self, other, f_string_copy, code, Real(13), Real(2)), Text("to")) &&
+        CodeNumber(self, other, Call(self, other, f_string_copy, code, Real(11), Real(2)), first) &&
+        CodeNumber(self, other, Call(self, other, f_string_copy, code, Real(15), Real(2)), last)) {
         for (double i = 0; i <= last - first; ++i)
             game::CallIfPresent(self, other, f_steam_set_achievement, AchievementId(self, other, "00", first + i));
         accept();

@@ -13,6 +13,7 @@
 #include "Files/Support/LoadSave.h"
 #include "support/FilesTestSupport.h"
 #include "support/GameHarness.h"
+#include "support/ImageEncoders.h"
 
 namespace {
 
@@ -296,6 +297,82 @@ TEST_F(BootScreen, TestCodesTypedWithShiftHeldTakeEffectWhenItIsLetGo) {
     EXPECT_TRUE(G().TakeCalls("audio_play_sound").size() == 3u);
     // Shift held never leaves the screen.
     EXPECT_EQ(Own("goto"), 0);
+}
+
+TEST_F(BootScreen, TheAchievementCodesSetARangeOrClearThemAll) {
+    harness.reset();
+    harness.emplace();
+    G().StandIn("steam_set_achievement", nullptr);
+    G().StandIn("steam_clear_achievement", nullptr);
+    Load();
+    G().Frames(2);
+    G().TakeCalls();
+    TypeCode("pomvitrasu03to05");
+    EXPECT_EQ(G().TakeCalls("steam_set_achievement"),
+              (std::vector<std::string>{"steam_set_achievement(\"korimo_03\")", "steam_set_achievement(\"korimo_04\")",
+                                        "steam_set_achievement(\"korimo_05\")"}));
+    EXPECT_EQ(Own("debug_on"), 1);
+    // A range backwards sets nothing but is confirmed; letters for digits
+    // make no code at all.
+    TypeCode("pomvitrasu05to03");
+    TypeCode("pomvitrasuabtocd");
+    EXPECT_TRUE(G().TakeCalls("steam_set_achievement").empty());
+    EXPECT_EQ(G().TakeCalls("audio_play_sound").size(), 2u);
+    TypeCode("wunbilto");
+    const std::vector<std::string> cleared = G().TakeCalls("steam_clear_achievement");
+    ASSERT_EQ(cleared.size(), 22u);
+    EXPECT_EQ(cleared.front(), "steam_clear_achievement(\"korimo_01\")");
+    EXPECT_EQ(cleared.back(), "steam_clear_achievement(\"korimo_22\")");
+    EXPECT_TRUE(G().RuntimeErrors().empty());
+}
+
+TEST_F(BootScreen, TheScreenDrawsEverySettingWithItsValue) {
+    harness.reset();
+    harness.emplace();
+    for (const char* name : {"draw_text", "draw_rectangle", "draw_sprite"})
+        G().StandIn(name, nullptr);
+    G().logCalls = {"draw_text", "draw_rectangle", "draw_sprite"};
+    Load();
+    Config("[sound]\nmaster_gain=40\nvsync=1\nwindoww=1\nlanguage=2\n");
+    G().Frame();
+    const std::vector<std::string> calls = G().TakeCalls("draw_");
+    const std::vector<std::string> expected = {
+        "draw_sprite(776,0,0,0)",
+        "draw_text(40,52,\"SELECT SCREEN SIZE\")",
+        "draw_text(40,62,\"[up][down]\")",
+        "draw_rectangle(40,90,200,99,0)", // the chosen row, 960 x 540, behind the list
+        "draw_text(42,82,\"640  X 360\")",
+        "draw_text(42,92,\"960  X 540\")",
+        "draw_text(42,102,\"1280 X 720\")",
+        "draw_text(42,112,\"FULL SCREEN\")",
+        "draw_text(42,92,\"960  X 540\")",
+        "draw_text(40,132,\"SET V-SYNC [F1]KEY\")",
+        "draw_rectangle(40,140,200,149,0)",
+        "draw_text(42,142,\"V-SYNC = ON\")",
+        "draw_text(40,172,\"SOUND VOLUME [left][right]\")",
+        "draw_text(40,182,\"VOLUME\")",
+        "draw_rectangle(80,180,200,189,0)",
+        "draw_text(82,182,40)",
+        "draw_rectangle(141.6,182,198,187,0)",
+        "draw_text(40,212,\"LANGUAGE ENGLISH\")",
+        "draw_text(40,222,\"Change [F2]KEY\")",
+        "draw_text(40,262,\"VER 0.6.2.8\")",
+        "draw_rectangle(440,292,600,305,1)",
+        "draw_text(520,296,\"PRESS ANY KEY\")",
+    };
+    EXPECT_EQ(calls, expected);
+
+    // The frame as presented (kept for a look at it).
+    const GameHarness::Capture frame = G().CaptureFrame();
+    ASSERT_GT(frame.width, 0);
+    imagetest::PNGSpec png;
+    png.width = frame.width;
+    png.height = frame.height;
+    png.rows = frame.rgba;
+    filestest::WriteAll(::testing::TempDir() + "boot-frame.png", [&] {
+        const std::vector<uint8_t> bytes = imagetest::EncodePNG(png);
+        return std::string(bytes.begin(), bytes.end());
+    }());
 }
 
 } // namespace
