@@ -15,6 +15,8 @@
 #include "support/GameHarness.h"
 #include "support/ImageEncoders.h"
 
+void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other);
+
 namespace {
 
 constexpr int32_t kVkShift = 16;
@@ -54,13 +56,13 @@ protected:
     }
 
     void Load(const char* language = "en") {
-        harness.reset();
-        harness.emplace();
+        if (!harness) harness.emplace();
         G().StandInAudioAndBase64();
         const std::string code = language;
         G().StandIn("os_get_language", [code](int, const ScriptValue*) { return TextValue(code.c_str()); });
         G().StandIn("display_get_width", [this](int, const ScriptValue*) { return Number(displayWidth); });
-        G().logCalls = {"instance_create_depth", "window_set_size", "window_set_fullscreen"};
+        for (const char* name : {"instance_create_depth", "window_set_size", "window_set_fullscreen"})
+            G().logCalls.push_back(name);
         ASSERT_TRUE(G().LoadGame(GameHarness::GameFile()));
         ASSERT_EQ(G().InstancesOf("on_game").size(), 1u);
         boot = G().InstancesOf("on_game")[0];
@@ -177,6 +179,7 @@ TEST_F(BootScreen, TheFirstStepReadsConfigIniAndBringsStoredValuesIntoRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.config != nullptr ? c.config : "no config.ini");
         displayWidth = c.display;
+        harness.reset();
         Load(c.system);
         if (c.config != nullptr) Config(c.config);
         G().Frame();
@@ -335,6 +338,9 @@ TEST_F(BootScreen, TheScreenDrawsEverySettingWithItsValue) {
     Load();
     Config("[sound]\nmaster_gain=40\nvsync=1\nwindoww=1\nlanguage=2\n");
     G().Frame();
+    // The runner's room drawing does not run Draw events yet: run it as it would.
+    G().TakeCalls();
+    vsl_Object_on_game_Draw_0(boot, boot);
     const std::vector<std::string> calls = G().TakeCalls("draw_");
     const std::vector<std::string> expected = {
         "draw_sprite(776,0,0,0)",
