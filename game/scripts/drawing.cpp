@@ -36,8 +36,8 @@ ScriptValue DrawCell(CInstance* self, const VarCell& table, int32_t row, int32_t
 // The nine pieces of a window frame from frame `frame` of the sprite.
 void DrawNineSlice(CInstance* self, CInstance* other, const ScriptValue& sprite, double x1, double y1, double x2,
                    double y2, const ScriptValue& frame, const ScriptValue& alpha) {
-    const double cw = Num(CallLate(self, other, fn_sprite_get_width, sprite)) / 3;
-    const double ch = Num(CallLate(self, other, fn_sprite_get_height, sprite)) / 3;
+    const double cw = Num(vsl::Call(self, other, fn_sprite_get_width, sprite)) / 3;
+    const double ch = Num(vsl::Call(self, other, fn_sprite_get_height, sprite)) / 3;
     const double w = std::fabs(x2 - x1), h = std::fabs(y2 - y1);
     const double sx = (w - 2 * cw) / cw, sy = (h - 2 * ch) / ch;
     struct Piece {
@@ -49,7 +49,7 @@ void DrawNineSlice(CInstance* self, CInstance* other, const ScriptValue& sprite,
         {0, 2 * ch, x1, y2 - ch, 1, 1}, {cw, 2 * ch, x1 + cw, y2 - ch, sx, 1}, {2 * cw, 2 * ch, x2 - cw, y2 - ch, 1, 1},
     };
     for (const Piece& p : pieces)
-        CallLate(self, other, fn_draw_sprite_part_ext, sprite, frame, Real(p.left), Real(p.top), Real(cw), Real(ch),
+        vsl::Call(self, other, fn_draw_sprite_part_ext, sprite, frame, Real(p.left), Real(p.top), Real(cw), Real(ch),
              Real(p.x), Real(p.y), Real(p.xscale), Real(p.yscale), Real(kDrawWhite), alpha);
 }
 

@@ -144,7 +144,7 @@ ScriptValue& vsl_Script_item_effect(CInstance* self, CInstance* other, ScriptVal
     CScriptFrame frame("vsl_Script_item_effect");
     Set(self, v_drops_verticalp, Get(self, v_drops_verticalp) + 1);
     const double bob = Num(Call(self, other, fn_sin, Real(NumSelf(self, v_drops_verticalp) / 15))) * 4;
-    CallLate(self, other, fn_draw_sprite_ext, Get(self, bv_sprite_index), Get(self, bv_image_index), Get(self, bv_x),
+    vsl::Call(self, other, fn_draw_sprite_ext, Get(self, bv_sprite_index), Get(self, bv_image_index), Get(self, bv_x),
          Real(NumSelf(self, bv_y) + bob), Get(self, bv_image_xscale), Get(self, bv_image_yscale),
          Get(self, bv_image_angle), Get(self, bv_image_blend), Get(self, bv_image_alpha));
     Set(self, v_drops_particle_count, Get(self, v_drops_particle_count) + 1);

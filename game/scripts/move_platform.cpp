@@ -173,5 +173,5 @@ void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* other) {
 void vsl_Object_move_platform_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_move_platform_Draw_0");
     const double image = std::trunc(NumSelf(self, v_route_velgar_anim) + NumSelf(self, v_route_anim));
-    CallLate(self, other, fn_draw_sprite, Get(self, bv_sprite_index), Real(image), Get(self, bv_x), Get(self, bv_y));
+    vsl::Call(self, other, fn_draw_sprite, Get(self, bv_sprite_index), Real(image), Get(self, bv_x), Get(self, bv_y));
 }

@@ -7,6 +7,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/scripts/scripts.h"
+#include "game/system/game_values.h"
 
 using namespace vsl;
 using namespace game::scripts;
@@ -168,7 +169,7 @@ void DamageHit(CInstance* self, CInstance* other, int32_t attacker) {
                                                                    : std::min(atk * 1.5, 45.0);
     Set(self, v_pd_stun_damage, Real(NumSelf(self, v_pd_stun_damage) + buildUp));
     Set(self, v_pd_stun_interval, Real(180));
-    CallLate(self, other, fn_audio_play_sound, Real(121), Real(10), Real(0));
+    game::CallIfPresent(self, other, fn_audio_play_sound, Real(121), Real(10), Real(0));
     const double cx = x - 16 + DamageRandom(self, -16, 16);
     const double cy = y + DamageRandom(self, -32, -64);
     const int32_t counter = DamageCreate(self, cx, cy, 0, obj_counter_object);
@@ -180,7 +181,7 @@ void DamageHit(CInstance* self, CInstance* other, int32_t attacker) {
         DamageRumble(vsl_Script_xinput_pad_shake, self, other, Real(10), Real(1), Real(1));
     }
     if (Le(NumGlobal(v_pd_hp), 0)) {
-        CallLate(self, other, fn_audio_play_sound, Real(20), Real(10), Real(0));
+        game::CallIfPresent(self, other, fn_audio_play_sound, Real(20), Real(10), Real(0));
     } else {
         SetOf(obj_audio_task, v_pd_loop_audio_15, Real(1));
     }

@@ -41,32 +41,7 @@ game::Builtin fn_show_debug_message("show_debug_message"), fn_make_colour_rgb("m
 game::Builtin fn_array_length_1d("array_length_1d"), fn_array_height_2d("array_height_2d"),
     fn_array_length_2d("array_length_2d");
 game::Builtin fn_tilemap_get_at_pixel("tilemap_get_at_pixel"), fn_layer_tilemap_get_id("layer_tilemap_get_id");
-namespace {
-
-std::vector<const char*>& LateNames() {
-    static std::vector<const char*> names;
-    return names;
-}
-
-} // namespace
-
-LateBuiltin::LateBuiltin(const char* builtinName) : name(builtinName) {
-    LateNames().push_back(builtinName);
-}
-
-int32_t LateBuiltin::Index() {
-    // The table is rebuilt by every load: a kept index is good while the
-    // entry there still carries the name.
-    const BuiltinFunction* entry = m_index >= 0 ? Builtin_Entry(m_index) : nullptr;
-    if (entry == nullptr || std::strcmp(entry->name, name) != 0) m_index = Builtin_FindByName(name);
-    return m_index;
-}
-
-const std::vector<const char*>& LateBuiltinNames() {
-    return LateNames();
-}
-
-LateBuiltin fn_draw_sprite("draw_sprite"), fn_draw_sprite_ext("draw_sprite_ext"),
+game::Builtin fn_draw_sprite("draw_sprite"), fn_draw_sprite_ext("draw_sprite_ext"),
     fn_draw_sprite_part_ext("draw_sprite_part_ext"), fn_sprite_get_width("sprite_get_width"),
     fn_sprite_get_height("sprite_get_height"), fn_audio_play_sound("audio_play_sound");
 

@@ -39,32 +39,10 @@ extern game::Builtin fn_show_debug_message, fn_make_colour_rgb, fn_room_goto_nex
 extern game::Builtin fn_array_length_1d, fn_array_height_2d, fn_array_length_2d;
 extern game::Builtin fn_tilemap_get_at_pixel, fn_layer_tilemap_get_id;
 
-// A built-in that not every runner build registers yet (sprite drawing and
-// sound): found by name at its first call after each load rather than
-// through the link table, so a game file naming it still loads. Calling
-// one the runner lacks is the runtime's "unable to call" error.
-class LateBuiltin {
-public:
-    explicit LateBuiltin(const char* name);
-    const char* const name;
-    // The table index now, or -1.
-    int32_t Index();
-
-private:
-    int32_t m_index = -1;
-};
-// The names of every late built-in (for test harnesses that stand in).
-const std::vector<const char*>& LateBuiltinNames();
-template <typename... Args>
-inline ScriptValue CallLate(CInstance* self, CInstance* other, LateBuiltin& fn, const Args&... args) {
-    static_assert((std::is_same_v<Args, ScriptValue> && ...), "built-in arguments are values");
-    ScriptValue* argv[sizeof...(Args) + 1] = {const_cast<ScriptValue*>(&args)..., nullptr};
-    ScriptValue result;
-    Builtin_CallNamed(self, other, result, static_cast<int>(sizeof...(Args)), fn.Index(), fn.name, argv);
-    return result;
-}
-extern LateBuiltin fn_draw_sprite, fn_draw_sprite_ext, fn_draw_sprite_part_ext, fn_sprite_get_width,
-    fn_sprite_get_height, fn_audio_play_sound;
+extern game::Builtin fn_draw_sprite, fn_draw_sprite_ext, fn_draw_sprite_part_ext, fn_sprite_get_width,
+    fn_sprite_get_height;
+// Called through game::CallIfPresent until the runner registers sounds.
+extern game::Builtin fn_audio_play_sound;
 
 // --- game variables ------------------------------------------------------------------
 extern game::Var v_collision_Tiles, v_collision_temp, v_collision_array, v_collision_on, v_bounding_arrow_on;

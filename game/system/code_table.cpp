@@ -14,6 +14,12 @@
 
 class CInstance;
 
+// In a unity batch a game file may define an entry before these lines; the
+// late weak attribute is then ignored, which is right: the entry exists.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wignored-attributes"
+#endif
 #define KK_SCRIPT(name)                                                                                      \
     ScriptValue& name(CInstance*, CInstance*, ScriptValue&, int, ScriptValue**) __attribute__((weak));
 #define KK_EVENT(name) void name(CInstance*, CInstance*) __attribute__((weak));
@@ -24,6 +30,9 @@ class CInstance;
 #undef KK_SCRIPT
 #undef KK_EVENT
 #undef KK_ROOM_CODE
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 namespace game {
 

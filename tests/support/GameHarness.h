@@ -116,6 +116,39 @@ public:
     ScriptValue GetGlobal(const char* variable, int32_t index = -1);
     void SetGlobal(const char* variable, const ScriptValue& value, int32_t index = -1);
 
+    // --- the call log and stand-ins (LoadGame only) ------------------------------------
+    // Calls of the named built-ins are logged in `calls`, in the order the
+    // game made them (the call then goes on to the runner's own). Set
+    // before LoadGame.
+    std::vector<std::string> logCalls;
+    void LogCalls(const std::vector<std::string>& names) { logCalls.insert(logCalls.end(), names.begin(), names.end()); }
+    struct BuiltinCall {
+        std::string name;
+        std::vector<ScriptValue> args;
+        // "name(arg,arg)": numbers in %g form, strings quoted.
+        std::string Text() const;
+    };
+    std::vector<BuiltinCall> calls;
+    // A built-in that the runner does not register yet gets a stand-in: its
+    // calls are logged and it answers with this function (0 without one).
+    // A stand-in never replaces a registered built-in. Set before LoadGame.
+    using Answer = std::function<ScriptValue(int argc, const ScriptValue* args)>;
+    void StandIn(const char* name, Answer answer);
+    // Stand-ins for the audio built-ins, as a small mixer model: a played
+    // sound or stream plays until stopped, streams get ids from 300000, and
+    // gains are kept per id. Base64 stand-ins that encode and decode.
+    void StandInAudioAndBase64();
+    // The last gain set for a sound or stream id (-1 when none).
+    double Gain(double id) const;
+    // The calls of `calls` whose text starts with the prefix, taken out of
+    // it, as text.
+    std::vector<std::string> TakeCalls(const char* prefix = "");
+
+    // --- masks (LoadGame only) ------------------------------------------------------
+    // Sprite `index` becomes a w x h box with its origin at (ox, oy) and a
+    // box mask, for the instance collision queries. After LoadGame.
+    void BoxSprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy);
+
     // --- input, per frame ----------------------------------------------------------
     // Frames are numbered from 0 in the order they run (FrameCount() is the
     // number of the next one). A key is a virtual-key code as the window
@@ -129,30 +162,6 @@ public:
     // from..to (buttons of overlapping holds add up, the later hold's
     // triggers and sticks win) and nothing held outside them.
     void HoldPad(int32_t slot, const HostXPadState& state, int32_t from, int32_t to);
-
-    // --- built-in calls (LoadGame only) ---------------------------------------------
-    // A built-in the game code names (by cell or as a late built-in of the
-    // script library) but the runner does not register yet gets a
-    // stand-in, so the game still loads and runs: it logs its calls and
-    // answers undefined, or what StandIn gives. Calls of the built-ins
-    // named in LogCalls are logged as well when the runner has them (the
-    // call then goes on to the runner's own). Both before LoadGame.
-    struct BuiltinCall {
-        std::string name;
-        std::vector<ScriptValue> args;
-    };
-    using Answer = std::function<void(ScriptValue& result, int argc, const ScriptValue* args)>;
-    void LogCalls(const std::vector<std::string>& names);
-    void StandIn(const char* name, Answer answer);
-    // The names that got a stand-in at the last load.
-    const std::vector<std::string>& StandIns() const { return m_standIns; }
-    std::vector<BuiltinCall> calls;
-
-    // --- masks (LoadGame only) ------------------------------------------------------
-    // Sprites the data file's reader does not give yet: sprite `index`
-    // becomes a w x h box with its origin at (ox, oy) and a box mask, for
-    // the instance collision queries. After LoadGame.
-    void BoxSprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy);
 
     // --- the picture (LoadGame only) ------------------------------------------------
     struct Capture {
@@ -192,8 +201,19 @@ private:
     void CheckRuntimeErrors();
     void EndGame();
 
+    friend struct GameHarnessCallHooks;
+    struct StandInEntry {
+        std::string name;
+        Answer answer;
+    };
+    std::vector<StandInEntry> m_standIns;
+    std::vector<std::pair<double, double>> m_gains;
+    std::vector<double> m_playing;
+    double m_nextStream = 300000;
+    void InstallCallHooks();
+    void RemoveCallHooks();
+
     bool m_game = false;
-    std::vector<std::string> m_standIns;
     std::shared_ptr<void> m_boxSprites;
     std::string m_loadOutput;
     std::string m_path;

@@ -1,92 +1,205 @@
-// The game harness's built-in call log and stand-ins, and its box sprites
-// (see GameHarness.h).
+// The game harness's call log and stand-ins: built-ins the game calls can
+// be logged in call order, and names the runner does not register yet get
+// stand-ins that log and answer; and its box sprites (see GameHarness.h).
 #include "support/GameHarness.h"
 
-#include <cstring>
-#include <set>
+#include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "Files/Base/Base64.h"
 #include "Files/Code/Code_Args.h"
 #include "Files/Code/Code_Builtin.h"
+#include "Files/Code/Code_Conversions.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/IO/LoadGame.h"
 #include "Files/Runner/StartUp.h"
 #include "Platform/ScriptObjects/CInstance.h"
-#include "game/scripts/script_cells.h"
-#include "game/system/cells.h"
-#include "game/system/code_table.h"
 #include "support/CollisionTestSupport.h"
+
+struct GameHarnessCallHooks {
+    static GameHarness* harness;
+    static std::map<std::string, BuiltinCallback> originals;
+
+    static const char* CurrentName() {
+        const auto* entry = static_cast<const BuiltinFunction*>(Builtin_GetCurrent());
+        return entry != nullptr ? entry->name : "";
+    }
+
+    static bool Logged(const std::string& name) {
+        const auto& names = harness->logCalls;
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+
+    static void Logging(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
+        const char* name = CurrentName();
+        if (harness != nullptr) harness->calls.push_back({name, std::vector<ScriptValue>(args, args + argc)});
+        auto original = originals.find(name);
+        if (original != originals.end()) original->second(result, self, other, argc, args);
+    }
+
+    static void StandIn(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
+        const char* name = CurrentName();
+        ScriptValue_SetReal(&result, 0);
+        if (harness == nullptr) return;
+        harness->calls.push_back({name, std::vector<ScriptValue>(args, args + argc)});
+        for (const GameHarness::StandInEntry& entry : harness->m_standIns)
+            if (entry.name == name && entry.answer) result = entry.answer(argc, args);
+    }
+
+    static void Register() {
+        Runner_RegisterBuiltinFamilies();
+        originals.clear();
+        if (harness == nullptr) return;
+        for (const GameHarness::StandInEntry& entry : harness->m_standIns)
+            if (Builtin_FindByName(entry.name.c_str()) < 0) Builtin_Register(entry.name.c_str(), StandIn, -1);
+        for (const std::string& name : harness->logCalls) {
+            BuiltinCallback callback = nullptr;
+            const int32_t index = Builtin_FindByName(name.c_str());
+            if (index < 0 || !Builtin_GetEntry(index, nullptr, &callback, nullptr) || callback == StandIn) continue;
+            originals[name] = callback;
+            Builtin_ReplaceCallback(name.c_str(), Logging);
+        }
+    }
+};
+
+std::string GameHarness::BuiltinCall::Text() const {
+    std::string line = name + "(";
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i > 0) line += ",";
+        const ScriptValue& v = args[i];
+        if (v.Kind() == VALUE_STRING) {
+            const char* text = v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
+            line += "\"" + std::string(text) + "\"";
+        } else if (v.Kind() == VALUE_REAL) {
+            char number[64];
+            std::snprintf(number, sizeof number, "%g", v.real);
+            line += number;
+        } else {
+            line += ScriptValue_KindName(&v);
+        }
+    }
+    return line + ")";
+}
+
+GameHarness* GameHarnessCallHooks::harness = nullptr;
+std::map<std::string, BuiltinCallback> GameHarnessCallHooks::originals;
+
+void GameHarness::InstallCallHooks() {
+    GameHarnessCallHooks::harness = this;
+    GameData_SetBuiltinRegistration(GameHarnessCallHooks::Register);
+}
+
+void GameHarness::RemoveCallHooks() {
+    GameData_SetBuiltinRegistration(Runner_RegisterBuiltinFamilies);
+    GameHarnessCallHooks::harness = nullptr;
+    GameHarnessCallHooks::originals.clear();
+}
+
+void GameHarness::StandIn(const char* name, Answer answer) {
+    m_standIns.push_back({name, std::move(answer)});
+}
 
 namespace {
 
-struct HarnessCallState {
-    GameHarness* harness = nullptr;
-    std::set<std::string> logged;
-    std::map<std::string, GameHarness::Answer> answers;
-    std::map<std::string, BuiltinCallback> originals;
-    std::vector<std::string>* standIns = nullptr;
-};
-
-HarnessCallState& CallState() {
-    static HarnessCallState state;
-    return state;
+double ArgReal(int argc, const ScriptValue* args, int n) {
+    return n < argc && args[n].Kind() == VALUE_REAL ? args[n].real : -1;
 }
 
-void HarnessLoggedCall(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
-    const auto* entry = static_cast<const BuiltinFunction*>(Builtin_GetCurrent());
-    const std::string name = entry != nullptr ? entry->name : "";
-    HarnessCallState& state = CallState();
-    if (state.harness != nullptr) state.harness->calls.push_back({name, std::vector<ScriptValue>(args, args + argc)});
-    auto original = state.originals.find(name);
-    if (original != state.originals.end()) {
-        original->second(result, self, other, argc, args);
-        return;
+std::string ArgText(int argc, const ScriptValue* args, int n) {
+    if (n >= argc || args[n].Kind() != VALUE_STRING || args[n].str == nullptr || args[n].str->text == nullptr)
+        return "";
+    return args[n].str->text;
+}
+
+ScriptValue HarnessReal(double x) {
+    ScriptValue v;
+    ScriptValue_SetReal(&v, x);
+    return v;
+}
+
+} // namespace
+
+void GameHarness::StandInAudioAndBase64() {
+    const auto stop = [this](double id) {
+        m_playing.erase(std::remove(m_playing.begin(), m_playing.end(), id), m_playing.end());
+    };
+    StandIn("audio_play_sound", [this](int argc, const ScriptValue* args) {
+        m_playing.push_back(ArgReal(argc, args, 0));
+        return HarnessReal(ArgReal(argc, args, 0));
+    });
+    StandIn("audio_stop_sound", [stop](int argc, const ScriptValue* args) {
+        stop(ArgReal(argc, args, 0));
+        return HarnessReal(0);
+    });
+    StandIn("audio_destroy_stream", [stop](int argc, const ScriptValue* args) {
+        stop(ArgReal(argc, args, 0));
+        return HarnessReal(0);
+    });
+    StandIn("audio_is_playing", [this](int argc, const ScriptValue* args) {
+        const double id = ArgReal(argc, args, 0);
+        return HarnessReal(std::find(m_playing.begin(), m_playing.end(), id) != m_playing.end() ? 1 : 0);
+    });
+    StandIn("audio_is_paused", nullptr);
+    StandIn("audio_resume_sound", nullptr);
+    StandIn("audio_create_stream", [this](int, const ScriptValue*) { return HarnessReal(m_nextStream++); });
+    StandIn("audio_sound_gain", [this](int argc, const ScriptValue* args) {
+        m_gains.emplace_back(ArgReal(argc, args, 0), ArgReal(argc, args, 1));
+        return HarnessReal(0);
+    });
+    StandIn("base64_encode", [](int argc, const ScriptValue* args) {
+        const std::string text = ArgText(argc, args, 0);
+        std::string out(Base64_EncodedSize(text.size()), '\0');
+        Base64_Encode(text.data(), text.size(), out.data());
+        ScriptValue v;
+        ScriptValue_SetString(&v, out.c_str());
+        return v;
+    });
+    StandIn("base64_decode", [](int argc, const ScriptValue* args) {
+        const std::string text = ArgText(argc, args, 0);
+        std::string out(Base64_DecodedLength(text.c_str()) + 1, '\0');
+        Base64_Decode(text.c_str(), out.data(), out.size(), true);
+        ScriptValue v;
+        ScriptValue_SetString(&v, out.c_str());
+        return v;
+    });
+}
+
+double GameHarness::Gain(double id) const {
+    for (auto it = m_gains.rbegin(); it != m_gains.rend(); ++it)
+        if (it->first == id) return it->second;
+    return -1;
+}
+
+std::vector<std::string> GameHarness::TakeCalls(const char* prefix) {
+    std::vector<std::string> taken;
+    const std::string start = prefix;
+    std::vector<BuiltinCall> kept;
+    for (BuiltinCall& call : calls) {
+        std::string text = call.Text();
+        if (text.compare(0, start.size(), start) == 0)
+            taken.push_back(std::move(text));
+        else
+            kept.push_back(std::move(call));
     }
-    auto answer = state.answers.find(name);
-    if (answer != state.answers.end()) answer->second(result, argc, args);
+    calls = std::move(kept);
+    return taken;
 }
 
-bool HarnessIsScriptName(const std::string& name) {
-    const CompiledFunction* table = game::CodeTable();
-    for (int32_t i = 0; i < game::kScriptCount; ++i)
-        if (std::strcmp(table[i].name + std::strlen("vsl_Script_"), name.c_str()) == 0) return true;
-    return false;
-}
+namespace {
 
-// The runner's families, then the harness's logging and stand-ins.
-void HarnessRegisterBuiltins() {
-    Runner_RegisterBuiltinFamilies();
-    HarnessCallState& state = CallState();
-    state.originals.clear();
-    if (state.standIns != nullptr) state.standIns->clear();
-    std::set<std::string> missing;
-    for (const BuiltinCell* cell : game::Cells().builtins)
-        if (Builtin_FindByName(cell->name) < 0 && !HarnessIsScriptName(cell->name)) missing.insert(cell->name);
-    for (const char* name : game::scripts::LateBuiltinNames())
-        if (Builtin_FindByName(name) < 0) missing.insert(name);
-    for (const std::string& name : state.logged) {
-        const int32_t index = Builtin_FindByName(name.c_str());
-        BuiltinCallback callback = nullptr;
-        if (index >= 0 && Builtin_GetEntry(index, nullptr, &callback, nullptr)) {
-            state.originals[name] = callback;
-            Builtin_ReplaceCallback(name.c_str(), HarnessLoggedCall);
-        }
-    }
-    for (const std::string& name : missing) {
-        Builtin_Register(name.c_str(), HarnessLoggedCall, -1);
-        if (state.standIns != nullptr) state.standIns->push_back(name);
-    }
-}
-
-// The runner's instance services with sprites of its own where the runner
-// has none.
+// The runner's instance services with box sprites of the test's own in
+// place of the data file's.
 class HarnessBoxServices final : public IInstanceServices {
 public:
     explicit HarnessBoxServices(IInstanceServices* inner) : m_inner(inner) {}
     std::map<int32_t, std::unique_ptr<BoxSprite>> sprites;
 
     ISprite* GetSprite(int32_t index) override {
-        if (ISprite* own = m_inner->GetSprite(index)) return own;
         auto it = sprites.find(index);
-        return it == sprites.end() ? nullptr : it->second.get();
+        return it != sprites.end() ? it->second.get() : m_inner->GetSprite(index);
     }
     IPath* GetPath(int32_t index) override { return m_inner->GetPath(index); }
     bool CollisionTreeOption() override { return m_inner->CollisionTreeOption(); }
@@ -108,28 +221,6 @@ private:
 };
 
 } // namespace
-
-void GameHarness_BeginBuiltinCalls(GameHarness* harness, std::vector<std::string>* standIns) {
-    CallState().harness = harness;
-    CallState().standIns = standIns;
-}
-
-void GameHarness_EndBuiltinCalls() {
-    HarnessCallState& state = CallState();
-    state = HarnessCallState();
-}
-
-void (*GameHarness_BuiltinRegistration())() {
-    return HarnessRegisterBuiltins;
-}
-
-void GameHarness::LogCalls(const std::vector<std::string>& names) {
-    CallState().logged.insert(names.begin(), names.end());
-}
-
-void GameHarness::StandIn(const char* name, Answer answer) {
-    CallState().answers[name] = std::move(answer);
-}
 
 void GameHarness::BoxSprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy) {
     if (!m_boxSprites) {

@@ -63,11 +63,6 @@ int32_t VariableId(const char* name) {
 
 } // namespace
 
-// The built-in call log and stand-ins (GameHarnessCalls.cpp).
-void GameHarness_BeginBuiltinCalls(GameHarness* harness, std::vector<std::string>* standIns);
-void GameHarness_EndBuiltinCalls();
-void (*GameHarness_BuiltinRegistration())();
-
 const std::vector<uint8_t>& GameHarness::GameFile() {
     static const std::vector<uint8_t> file = [] {
         std::vector<uint8_t> bytes;
@@ -107,8 +102,7 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
         GC_Load(collectorOn, globals, instances);
         g_globalMade = true;
     };
-    GameHarness_BeginBuiltinCalls(this, &m_standIns);
-    GameData_SetBuiltinRegistration(GameHarness_BuiltinRegistration());
+    InstallCallHooks();
     game::InstallCodeTables();
 
     // Benchmarks load the game outside any test.
@@ -158,8 +152,7 @@ void GameHarness::EndGame() {
     EndInput();
     GameData_Free();
     EndGraphics();
-    GameData_SetBuiltinRegistration(Runner_RegisterBuiltinFamilies);
-    GameHarness_EndBuiltinCalls();
+    RemoveCallHooks();
     GameData_ResetRuntime();
     CompiledCode_SetObjectNames(nullptr, 0);
     Process_EndCapture();

@@ -14,7 +14,10 @@ constexpr int32_t kEnemyMask = 962;
 
 class ContactDamageTest : public ScriptsTest {
 protected:
-    void Prepare() override { game.LogCalls({"audio_play_sound"}); }
+    void Prepare() override {
+        game.LogCalls({"audio_play_sound"});
+        game.StandIn("audio_play_sound", nullptr);
+    }
     void SetUp() override {
         ScriptsTest::SetUp();
         game.BoxSprite(kHeroineMask, 16, 48, 8, 48);

@@ -131,13 +131,7 @@ constexpr int32_t kFrameSprite = 462;
 
 class NineSliceTest : public ScriptsTest {
 protected:
-    void Prepare() override {
-        game.LogCalls({"draw_sprite_part_ext"});
-        // Until the sprite reader is there, the sprite sizes of the game's
-        // description.
-        for (const char* name : {"sprite_get_width", "sprite_get_height"})
-            game.StandIn(name, [](ScriptValue& result, int, const ScriptValue*) { ScriptValue_SetReal(&result, 48); });
-    }
+    void Prepare() override { game.LogCalls({"draw_sprite_part_ext"}); }
 };
 
 TEST_F(NineSliceTest, ABoxOf160By64IsNinePiecesWithCornersKeptAndSidesStretched) {

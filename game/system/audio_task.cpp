@@ -1,0 +1,337 @@
+// The audio manager: the one object that turns the game's sound requests
+// into plays (so a request raised by many objects in one step sounds once)
+// and follows the global music key with fades between tracks.
+#include "Files/Code/Code_Game.h"
+#include "game/system/cells.h"
+#include "game/system/game_values.h"
+
+namespace kk_audio_task {
+
+using namespace vsl;
+
+constexpr double kSoundPriority = 10;
+constexpr double kMusicPriority = 10000;
+constexpr int32_t kKeepAliveSound = 58;
+
+// One-shot requests in the order the Step serves them: the flag, its
+// counter, the sound, the hold (the count above which the request ends) and
+// the low end of the random counter it leaves (0: the counter returns to 0).
+struct OneShot {
+    game::Var flag;
+    game::Var count;
+    int32_t sound;
+    int32_t hold;
+    int32_t randomLow;
+};
+OneShot g_oneShots[] = {
+    {game::Var("loop_audio_02"), game::Var("loop_audio_02_count"), 3, 8, 0},
+    {game::Var("loop_audio_03"), game::Var("loop_audio_03_count"), 4, 8, 0},
+    {game::Var("loop_audio_03s"), game::Var("loop_audio_03s_count"), 5, 6, 0},
+    {game::Var("loop_audio_03m"), game::Var("loop_audio_03m_count"), 6, 6, 0},
+    {game::Var("loop_audio_03b"), game::Var("loop_audio_03b_count"), 7, 6, 0},
+    {game::Var("loop_audio_08"), game::Var("loop_audio_08_count"), 13, 8, 0},
+    {game::Var("loop_audio_11"), game::Var("loop_audio_11_count"), 15, 8, 0},
+    {game::Var("loop_audio_14"), game::Var("loop_audio_14_count"), 18, 8, 0},
+    {game::Var("loop_audio_15"), game::Var("loop_audio_15_count"), 19, 8, 0},
+    {game::Var("loop_audio_16"), game::Var("loop_audio_16_count"), 21, 8, 0},
+    {game::Var("loop_audio_18"), game::Var("loop_audio_18_count"), 23, 4, -8},
+    {game::Var("loop_audio_18a"), game::Var("loop_audio_18a_count"), 23, 4, 0},
+    {game::Var("loop_audio_27"), game::Var("loop_audio_27_count"), 31, 8, 0},
+    {game::Var("loop_audio_28"), game::Var("loop_audio_28_count"), 32, 8, 0},
+    {game::Var("loop_audio_34"), game::Var("loop_audio_34_count"), 35, 8, 0},
+    {game::Var("loop_audio_40"), game::Var("loop_audio_40_count"), 42, 3, 0},
+    {game::Var("loop_audio_56"), game::Var("loop_audio_56_count"), 47, 3, 0},
+    {game::Var("loop_audio_66"), game::Var("loop_audio_66_count"), 50, 3, 0},
+    {game::Var("loop_audio_68"), game::Var("loop_audio_68_count"), 52, 20, 0},
+    {game::Var("loop_audio_75"), game::Var("loop_audio_75_count"), 55, 3, 0},
+    {game::Var("loop_audio_78"), game::Var("loop_audio_78_count"), 56, 3, 0},
+    {game::Var("loop_audio_99"), game::Var("loop_audio_99_count"), 66, 3, 0},
+    {game::Var("loop_audio_118"), game::Var("loop_audio_118_count"), 70, 3, 0},
+    {game::Var("loop_audio_201"), game::Var("loop_audio_201_count"), 74, 10, 0},
+    {game::Var("loop_audio_527"), game::Var("loop_audio_527_count"), 89, 5, -25},
+    {game::Var("loop_audio_529"), game::Var("loop_audio_529_count"), 90, 5, -25},
+    {game::Var("loop_audio_804"), game::Var("loop_audio_804_count"), 107, 10, 0},
+    {game::Var("loop_audio_812"), game::Var("loop_audio_812_count"), 111, 8, 0},
+    {game::Var("loop_audio_900"), game::Var("loop_audio_900_count"), 113, 8, 0},
+    {game::Var("loop_audio_1006"), game::Var("loop_audio_1006_count"), 124, 3, 0},
+    {game::Var("loop_audio_1007"), game::Var("loop_audio_1007_count"), 125, 3, 0},
+    {game::Var("loop_audio_1009"), game::Var("loop_audio_1009_count"), 129, 3, 0},
+    {game::Var("loop_audio_1021"), game::Var("loop_audio_1021_count"), 152, 3, 0},
+    {game::Var("loop_audio_1027"), game::Var("loop_audio_1027_count"), 164, 3, 0},
+    {game::Var("loop_audio_1025"), game::Var("loop_audio_1025_count"), 162, 3, 0},
+    {game::Var("loop_audio_1033"), game::Var("loop_audio_1033_count"), 172, 3, 0},
+    {game::Var("loop_audio_1045"), game::Var("loop_audio_1045_count"), 189, 3, 0},
+    {game::Var("loop_audio_1501"), game::Var("loop_audio_1501_count"), 194, 8, 0},
+    {game::Var("loop_audio_1511"), game::Var("loop_audio_1511_count"), 212, 8, 0},
+    {game::Var("loop_audio_1527"), game::Var("loop_audio_1527_count"), 241, 8, 0},
+};
+constexpr size_t kRow03 = 1;
+constexpr size_t kRow18 = 10;
+
+// Flags that exist but that no sound answers.
+game::Var i_loop_audio_1001("loop_audio_1001");
+game::Var i_loop_audio_1001_count("loop_audio_1001_count");
+game::Var i_loop_audio_1004("loop_audio_1004");
+game::Var i_loop_audio_1004_count("loop_audio_1004_count");
+
+enum class Stop { BelowOne, NotAbove }; // volume < 1, volume <= 0
+enum class Decay { Shrink, MinusOne, Zero };
+struct VolumeLoop {
+    game::Var volume;
+    game::Var playing;
+    int32_t sound;
+    Stop stop;
+    Decay decay;
+};
+VolumeLoop g_volumeLoops[] = {
+    {game::Var("volume_508"), game::Var("volume_audio_508"), 82, Stop::BelowOne, Decay::Shrink},
+    {game::Var("volume_1018"), game::Var("volume_audio_1018"), 141, Stop::NotAbove, Decay::MinusOne},
+    {game::Var("volume_1021"), game::Var("volume_audio_1021"), 153, Stop::NotAbove, Decay::MinusOne},
+    {game::Var("volume_1035"), game::Var("volume_audio_1035"), 175, Stop::NotAbove, Decay::MinusOne},
+    {game::Var("volume_1038"), game::Var("volume_audio_1038"), 179, Stop::BelowOne, Decay::MinusOne},
+    {game::Var("volume_1514"), game::Var("volume_audio_1514"), 220, Stop::NotAbove, Decay::Zero},
+    {game::Var("volume_1515"), game::Var("volume_audio_1515"), 221, Stop::NotAbove, Decay::Zero},
+    {game::Var("volume_1516"), game::Var("volume_audio_1516"), 222, Stop::BelowOne, Decay::Shrink},
+    {game::Var("volume_1525"), game::Var("volume_audio_1525"), 240, Stop::NotAbove, Decay::Zero},
+};
+
+game::Var i_audio_03_overlap("audio_03_overlap");
+game::Var i_true_audio_81("true_audio_81");
+game::Var i_not_loop("not_loop");
+game::Var i_loop_stop_fix("loop_stop_fix");
+game::Var i_fade_in("fade_in");
+game::Var i_system_volume("system_volume");
+game::Var g_music_play("music_play");
+game::Var g_music_temp("music_temp");
+game::Var g_music_volume("music_volume");
+game::Var g_bgm_v("bgm_v");
+
+game::Builtin f_audio_play_sound("audio_play_sound");
+game::Builtin f_audio_stop_sound("audio_stop_sound");
+game::Builtin f_audio_sound_gain("audio_sound_gain");
+game::Builtin f_audio_is_playing("audio_is_playing");
+game::Builtin f_audio_is_paused("audio_is_paused");
+game::Builtin f_audio_resume_sound("audio_resume_sound");
+game::Builtin f_audio_create_stream("audio_create_stream");
+game::Builtin f_audio_destroy_stream("audio_destroy_stream");
+game::Builtin f_random_range("random_range");
+game::Builtin f_round("round");
+game::Builtin f_event_inherited("event_inherited");
+
+// Fade-out commands: the key and its rate in volume points per step.
+struct FadeCommand {
+    const char* key;
+    double rate;
+};
+constexpr FadeCommand kFadeCommands[] = {{"0", 0.25}, {"1", 1}, {"2", 2}, {"3", 5}, {"4", 20}};
+constexpr double kTrackChangeRate = 10;
+// Fade-in rates by fade_in 1 to 4.
+constexpr double kFadeInRates[] = {5, 2, 1, 0.25};
+
+// The loudness of each track; a key not listed plays at 1.
+struct TrackVolume {
+    const char* key;
+    double factor;
+};
+constexpr TrackVolume kTrackVolumes[] = {
+    {"bgm00", 1},     {"boss00", 0.7},  {"title", 1},     {"gameover", 1},  {"bgm01", 0.9},   {"bgm03", 0.5},
+    {"end", 1},       {"end2", 1},      {"ivent01", 0.8}, {"ivent02", 0.7}, {"ivent03", 0.8}, {"ivent04", 1},
+    {"ivent05", 0.7}, {"ivent06", 1},   {"ivent07", 1.2}, {"ivent08", 1},   {"bgm02", 0.8},   {"boss01", 0.9},
+    {"boss02", 1},    {"bgm04", 1},     {"boss03", 0.7},  {"boss04", 0.7},  {"boss05", 0.7},
+};
+
+double Number(const ScriptValue& v) {
+    return ScriptValue_ToReal(&v);
+}
+
+ScriptValue Play(CInstance* self, CInstance* other, const ScriptValue& sound, double priority, bool loop) {
+    return game::CallIfPresent(self, other, f_audio_play_sound, sound, Real(priority), Real(loop ? 1 : 0));
+}
+
+void Gain(CInstance* self, CInstance* other, const ScriptValue& sound, const ScriptValue& gain) {
+    game::CallIfPresent(self, other, f_audio_sound_gain, sound, gain, Real(0));
+}
+
+void ServeOneShots(CInstance* self, CInstance* other) {
+    for (size_t row = 0; row < sizeof g_oneShots / sizeof g_oneShots[0]; ++row) {
+        const OneShot& r = g_oneShots[row];
+        if (Truthy(Get(self, r.flag))) {
+            Set(self, r.count, Get(self, r.count) + 1);
+            if (Number(Get(self, r.count)) == 1) {
+                int32_t sound = r.sound;
+                if (row == kRow03 && Number(Get(self, i_audio_03_overlap)) >= 6) sound = 8;
+                Play(self, other, Real(sound), kSoundPriority, false);
+                if (row == kRow18) Gain(self, other, Real(23), Real(0.5));
+            }
+            if (Number(Get(self, r.count)) > r.hold) {
+                ScriptValue next = Real(0);
+                if (r.randomLow != 0)
+                    next = Call(self, other, f_round, Call(self, other, f_random_range, Real(r.randomLow), Real(0)));
+                Set(self, r.count, next);
+                Set(self, r.flag, Real(0));
+            }
+        }
+        if (row == kRow03) Set(self, i_audio_03_overlap, Real(0));
+    }
+}
+
+void ServeVolumeLoops(CInstance* self, CInstance* other) {
+    for (const VolumeLoop& loop : g_volumeLoops) {
+        const double volume = Number(Get(self, loop.volume));
+        const bool stopped = loop.stop == Stop::BelowOne ? volume < 1 : volume <= 0;
+        if (stopped) {
+            Set(self, loop.playing, Real(0));
+            game::CallIfPresent(self, other, f_audio_stop_sound, Real(loop.sound));
+            if (loop.sound == 82) // the one loop that also forgets its volume
+                Set(self, loop.volume, Real(0));
+            continue;
+        }
+        Gain(self, other, Real(loop.sound), Get(self, loop.volume) * 0.01);
+        if (Number(Get(self, loop.playing)) == 0) {
+            Play(self, other, Real(loop.sound), kSoundPriority, true);
+            Set(self, loop.playing, Real(1));
+        }
+        switch (loop.decay) {
+        case Decay::Shrink:
+            Set(self, loop.volume, Get(self, loop.volume) * 0.75);
+            break;
+        case Decay::MinusOne:
+            Set(self, loop.volume, Get(self, loop.volume) - 1);
+            break;
+        case Decay::Zero:
+            Set(self, loop.volume, Real(0));
+            break;
+        }
+    }
+}
+
+void ServeKeepAlive(CInstance* self, CInstance* other) {
+    if (Truthy(Get(self, i_true_audio_81))) {
+        if (!Truthy(game::CallIfPresent(self, other, f_audio_is_playing, Real(kKeepAliveSound))))
+            Play(self, other, Real(kKeepAliveSound), kSoundPriority, true);
+    } else {
+        game::CallIfPresent(self, other, f_audio_stop_sound, Real(kKeepAliveSound));
+    }
+    Set(self, i_true_audio_81, Real(0));
+}
+
+void EndStream(CInstance* self, CInstance* other) {
+    game::CallIfPresent(self, other, f_audio_stop_sound, GetGlobal(g_bgm_v));
+    game::CallIfPresent(self, other, f_audio_destroy_stream, GetGlobal(g_bgm_v));
+}
+
+double TrackFactor(const ScriptValue& key) {
+    for (const TrackVolume& track : kTrackVolumes)
+        if (Equal(key, Text(track.key))) return track.factor;
+    return 1;
+}
+
+void StartTrack(CInstance* self, CInstance* other) {
+    if (Truthy(GetGlobal(g_bgm_v))) {
+        EndStream(self, other);
+        SetGlobal(g_bgm_v, Real(-1));
+        Set(self, i_loop_stop_fix, Real(0));
+    }
+    const ScriptValue key = GetGlobal(g_music_play);
+    SetGlobal(g_bgm_v, game::CallIfPresent(self, other, f_audio_create_stream, Text("data/") + key + Text(".ogg")));
+    if (Truthy(Get(self, i_not_loop))) {
+        Play(self, other, GetGlobal(g_bgm_v), kMusicPriority, false);
+        Set(self, i_not_loop, Real(0));
+    } else {
+        Play(self, other, GetGlobal(g_bgm_v), kMusicPriority, true);
+        Set(self, i_loop_stop_fix, Real(1));
+    }
+    Set(self, i_system_volume, Real(TrackFactor(key)));
+    SetGlobal(g_music_temp, key);
+    SetGlobal(g_music_volume, Real(100));
+    if (Number(Get(self, i_fade_in)) > 0) SetGlobal(g_music_volume, Real(0));
+}
+
+void FollowMusicKey(CInstance* self, CInstance* other) {
+    const ScriptValue key = GetGlobal(g_music_play);
+    if (Equal(key, GetGlobal(g_music_temp))) return;
+    bool command = false;
+    for (const FadeCommand& fade : kFadeCommands) {
+        if (!Equal(key, Text(fade.key))) continue;
+        command = true;
+        if (Number(GetGlobal(g_music_volume)) > 0) SetGlobal(g_music_volume, GetGlobal(g_music_volume) - fade.rate);
+        if (Number(GetGlobal(g_music_volume)) <= 0) {
+            EndStream(self, other);
+            SetGlobal(g_music_temp, key);
+            Set(self, i_loop_stop_fix, Real(0));
+        }
+    }
+    if (command) return;
+    if (Number(GetGlobal(g_music_volume)) > 0)
+        SetGlobal(g_music_volume, GetGlobal(g_music_volume) - kTrackChangeRate);
+    if (Number(GetGlobal(g_music_volume)) <= 0) StartTrack(self, other);
+}
+
+} // namespace kk_audio_task
+
+// The audio manager starts with no request raised, no loop playing and the
+// music at rest.
+void vsl_Object_audio_task_Create_0(CInstance* self, CInstance*) {
+    using namespace kk_audio_task;
+    CFrame frame("vsl_Object_audio_task_Create_0");
+    frame.Line(1);
+    for (const OneShot& r : g_oneShots) {
+        Set(self, r.flag, Real(0));
+        Set(self, r.count, Real(0));
+    }
+    for (const game::Var* unused :
+         {&i_loop_audio_1001, &i_loop_audio_1001_count, &i_loop_audio_1004, &i_loop_audio_1004_count})
+        Set(self, *unused, Real(0));
+    Set(self, i_audio_03_overlap, Real(0));
+    for (const VolumeLoop& loop : g_volumeLoops) {
+        Set(self, loop.volume, Real(0));
+        Set(self, loop.playing, Real(0));
+    }
+    Set(self, i_true_audio_81, Real(0));
+    frame.Line(2);
+    Set(self, i_not_loop, Real(0));
+    Set(self, i_loop_stop_fix, Real(0));
+    Set(self, i_fade_in, Real(0));
+    Set(self, i_system_volume, Real(1));
+}
+
+// Each step: the raised sound requests become plays, then the music follows
+// its key (fade-out commands, track changes, fade-in, restart and gain).
+void vsl_Object_audio_task_Step_0(CInstance* self, CInstance* other) {
+    using namespace kk_audio_task;
+    CFrame frame("vsl_Object_audio_task_Step_0");
+    frame.Line(1);
+    ServeOneShots(self, other);
+    frame.Line(2);
+    ServeVolumeLoops(self, other);
+    frame.Line(3);
+    ServeKeepAlive(self, other);
+    frame.Line(4);
+    FollowMusicKey(self, other);
+    frame.Line(5);
+    const double fadeIn = Number(Get(self, i_fade_in));
+    if (Number(GetGlobal(g_music_volume)) < 100 && fadeIn >= 1 && fadeIn <= 4 && fadeIn == static_cast<int32_t>(fadeIn))
+        SetGlobal(g_music_volume, GetGlobal(g_music_volume) + kFadeInRates[static_cast<int32_t>(fadeIn) - 1]);
+    frame.Line(6);
+    if (Number(GetGlobal(g_music_volume)) >= 100) {
+        Set(self, i_fade_in, Real(0));
+        SetGlobal(g_music_volume, Real(100));
+    }
+    frame.Line(7);
+    if (Truthy(Get(self, i_loop_stop_fix)) &&
+        !Truthy(game::CallIfPresent(self, other, f_audio_is_playing, GetGlobal(g_bgm_v))))
+        Play(self, other, GetGlobal(g_bgm_v), kMusicPriority, true);
+    frame.Line(8);
+    if (Truthy(GetGlobal(g_bgm_v))) {
+        Gain(self, other, GetGlobal(g_bgm_v), GetGlobal(g_music_volume) * 0.01 * Get(self, i_system_volume));
+        if (Truthy(game::CallIfPresent(self, other, f_audio_is_paused, GetGlobal(g_bgm_v))))
+            game::CallIfPresent(self, other, f_audio_resume_sound, GetGlobal(g_bgm_v));
+    }
+}
+
+// The audio manager adds nothing to its parent's pre-creation.
+void vsl_Object_audio_task_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace kk_audio_task;
+    CFrame frame("vsl_Object_audio_task_PreCreate_0");
+    Call(self, other, f_event_inherited);
+}

@@ -1,0 +1,27 @@
+// Array literals and lengths for game code (see game_values.h).
+#include "game/system/game_values.h"
+
+#include "game/system/cells.h"
+
+namespace game {
+
+namespace {
+Builtin f_values_array_create("array_create");
+Builtin f_values_array_length("array_length_1d");
+} // namespace
+
+ScriptValue ArrayLiteral(std::initializer_list<ScriptValue> items) {
+    ScriptValue array = vsl::Call(nullptr, nullptr, f_values_array_create, vsl::Real(0));
+    int32_t index = 0;
+    for (const ScriptValue& item : items)
+        ScriptValue_SetIndexed(&array, &item, index++);
+    return array;
+}
+
+int32_t ArrayLength(const ScriptValue& value) {
+    if (value.Kind() != VALUE_ARRAY) return 0;
+    ScriptValue length = vsl::Call(nullptr, nullptr, f_values_array_length, value);
+    return static_cast<int32_t>(ScriptValue_ToReal(&length));
+}
+
+} // namespace game

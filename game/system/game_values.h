@@ -1,0 +1,40 @@
+// Values and calls that many game files need beyond the plain cells of
+// Files/Code/Code_Game.h:
+//
+//   SetGlobal(v_lang, game::ArrayLiteral({Text("JAPANESE"), Text("ENGLISH")}));
+//   game::CallIfPresent(self, other, f_draw_text, Real(40), Real(52), Text("VER"));
+//
+// Must stay true: an array literal is a fresh array of its own (nothing else
+// holds it); CallIfPresent calls exactly like vsl::Call when the name is
+// bound.
+#pragma once
+
+#include <initializer_list>
+
+#include "Files/Code/Code_Game.h"
+
+namespace game {
+
+// The game's array literal [a, b, ...]; {} gives an empty array.
+ScriptValue ArrayLiteral(std::initializer_list<ScriptValue> items);
+
+// The number of entries of a one-row array (0 for any other value).
+int32_t ArrayLength(const ScriptValue& value);
+
+// True when the load bound the cell to a built-in or a script.
+inline bool IsBound(const BuiltinCell& fn) {
+    return fn.index >= 0;
+}
+
+// A call of a built-in that the runner brings with a later family (audio,
+// store client, drawing of sprites and text, display queries). Until the
+// runner registers the name the call does nothing and gives 0 (false, no
+// sound, no font), so the game runs on with what exists; once it is
+// registered this is a plain call.
+template <typename... Args>
+inline ScriptValue CallIfPresent(CInstance* self, CInstance* other, const BuiltinCell& fn, const Args&... args) {
+    if (!IsBound(fn)) return vsl::Real(0);
+    return vsl::Call(self, other, fn, args...);
+}
+
+} // namespace game

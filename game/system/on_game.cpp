@@ -1,0 +1,673 @@
+// The boot object: its Create sets up every global of the game, its Step and
+// Draw run the boot and settings screen (window size, v-sync, volume,
+// language, the hidden test codes) and hand over to the start-up logos.
+#include <algorithm>
+
+#include "Files/Code/Code_Game.h"
+#include "game/system/cells.h"
+#include "game/system/game_values.h"
+#include "game/system/object_index.h"
+#include "game/system/scripts.h"
+
+namespace kk_on_game {
+
+using namespace vsl;
+
+// Keys the boot screen reads directly.
+constexpr int32_t kVkAnyKey = 1;
+constexpr int32_t kVkShift = 16;
+constexpr int32_t kVkControl = 17;
+constexpr int32_t kVkAlt = 18;
+constexpr int32_t kVkLeft = 37;
+constexpr int32_t kVkUp = 38;
+constexpr int32_t kVkRight = 39;
+constexpr int32_t kVkDown = 40;
+constexpr int32_t kVkF1 = 112;
+constexpr int32_t kVkF2 = 113;
+constexpr double kBlack = 0;
+constexpr double kWhite = 16777215;
+constexpr int32_t kSpriteBoot = 776;
+constexpr int32_t kSpriteWake = 781;
+constexpr int32_t kSpriteWakePad = 782;
+constexpr int32_t kSoundCodeAccepted = 109;
+
+// Platform and test switches.
+game::Var g_OS("OS");
+game::Var g_Player_ID("Player_ID");
+game::Var g_steam_api("steam_api");
+game::Var g_steam_ach("steam_ach");
+game::Var g_steam_china("steam_china");
+game::Var g_debugmode("debugmode");
+game::Var g_muteki("muteki");
+game::Var g_boss_hp1("boss_hp1");
+game::Var g_gauge_off("gauge_off");
+// Settings.
+game::Var g_sound("sound");
+game::Var g_vsync("vsync");
+game::Var g_screen_num("screen_num");
+game::Var g_screen("screen");
+game::Var g_language("language");
+game::Var g_lang("lang");
+game::Var g_vibrate("vibrate");
+// Player state.
+game::Var g_hp("hp");
+game::Var g_mp("mp");
+game::Var g_hpup("hpup");
+game::Var g_mpup("mpup");
+game::Var g_gold("gold");
+game::Var g_experience("experience");
+game::Var g_exp_list("exp_list");
+game::Var g_skill("skill");
+game::Var g_skill_total("skill_total");
+game::Var g_skilluse("skilluse");
+game::Var g_exitem_A("exitem_A");
+game::Var g_exitem_B("exitem_B");
+game::Var g_exaction("exaction");
+game::Var g_juel[7] = {game::Var("juel00"), game::Var("juel01"), game::Var("juel02"), game::Var("juel03"),
+                       game::Var("juel04"), game::Var("juel05"), game::Var("juel06")};
+game::Var g_instant_item("instant_item");
+game::Var g_extra_array_A("extra_array_A");
+game::Var g_extra_array_B("extra_array_B");
+game::Var g_extra_array_C("extra_array_C");
+game::Var g_extra_equip_B("extra_equip_B");
+game::Var g_extra_equip_C("extra_equip_C");
+game::Var g_extra_round_D("extra_round_D");
+game::Var g_extra_round_E("extra_round_E");
+game::Var g_sword_list_txt("sword_list_txt");
+game::Var g_bow_list_txt("bow_list_txt");
+game::Var g_manual("manual");
+game::Var g_ex_mode("ex_mode");
+// Save and progress.
+game::Var g_save_temp("save_temp");
+game::Var g_savenumber("savenumber");
+game::Var g_isload("isload");
+game::Var g_notsave("notsave");
+game::Var g_notsave2("notsave2");
+game::Var g_mapchange_pos("mapchange_pos");
+// Audio.
+game::Var g_music_play("music_play");
+game::Var g_music_temp("music_temp");
+game::Var g_music_volume("music_volume");
+game::Var g_bgm_v("bgm_v");
+// Texts, fonts and presentation.
+game::Var g_txt("txt");
+game::Var g_txtsystem("txtsystem");
+game::Var g_font0x("font0x");
+game::Var g_font5x("font5x");
+game::Var g_font1("font1");
+game::Var g_font2("font2");
+game::Var g_font2a("font2a");
+game::Var g_font3("font3");
+game::Var g_font4("font4");
+game::Var g_font4a("font4a");
+game::Var g_font4b("font4b");
+game::Var g_font7("font7");
+game::Var g_graphic_level("graphic_level");
+game::Var g_slow_speed("slow_speed");
+game::Var g_scrn_num("scrn_num");
+game::Var g_collision_array("collision_array");
+
+// The boot screen's own variables.
+game::Var i_count("count");
+game::Var i_window_change("window_change");
+game::Var i_left_count("left_count");
+game::Var i_right_count("right_count");
+game::Var i_anim_count("anim_count");
+game::Var i_goto("goto");
+game::Var i_goto_count("goto_count");
+game::Var i_debugging_code("debugging_code");
+game::Var i_space_4k("space_4k");
+game::Var i_debug_on("debug_on");
+game::Var i_debug_count("debug_count");
+game::Var i_switch_pad_y("switch_pad_y");
+game::Var i_wake_switch_alpha("wake_switch_alpha");
+game::Var i_wake_switch("wake_switch");
+game::Var i_switch_goto("switch_goto");
+// The input manager's, read by the boot screen.
+game::Var t_button_down_count("button_down_count");
+game::Var t_button_up_count("button_up_count");
+game::Var t_button_left("button_left");
+game::Var t_button_right("button_right");
+game::Var t_button[9] = {game::Var("button00"), game::Var("button01"), game::Var("button02"),
+                         game::Var("button03"), game::Var("button04"), game::Var("button05"),
+                         game::Var("button06"), game::Var("button07"), game::Var("button08")};
+
+game::BuiltinVar b_os_type("os_type");
+
+game::Builtin f_game_set_speed("game_set_speed");
+game::Builtin f_font_add_sprite_ext("font_add_sprite_ext");
+game::Builtin f_steam_initialised("steam_initialised");
+game::Builtin f_steam_stats_ready("steam_stats_ready");
+game::Builtin f_steam_set_achievement("steam_set_achievement");
+game::Builtin f_steam_clear_achievement("steam_clear_achievement");
+game::Builtin f_switch_accounts_select_account("switch_accounts_select_account");
+game::Builtin f_switch_save_data_mount("switch_save_data_mount");
+game::Builtin f_event_inherited("event_inherited");
+game::Builtin f_keyboard_check("keyboard_check");
+game::Builtin f_keyboard_check_pressed("keyboard_check_pressed");
+game::Builtin f_display_get_width("display_get_width");
+game::Builtin f_instance_create_depth("instance_create_depth");
+game::Builtin f_instance_exists("instance_exists");
+game::Builtin f_ini_open("ini_open");
+game::Builtin f_ini_read_real("ini_read_real");
+game::Builtin f_ini_close("ini_close");
+game::Builtin f_audio_play_sound("audio_play_sound");
+game::Builtin f_string("string");
+game::Builtin f_string_copy("string_copy");
+game::Builtin f_string_length("string_length");
+game::Builtin f_real("real");
+game::Builtin f_string_digits("string_digits");
+game::Builtin f_draw_sprite("draw_sprite");
+game::Builtin f_draw_sprite_ext("draw_sprite_ext");
+game::Builtin f_draw_text("draw_text");
+game::Builtin f_draw_rectangle("draw_rectangle");
+game::Builtin f_draw_set_font("draw_set_font");
+game::Builtin f_draw_set_halign("draw_set_halign");
+game::Builtin f_draw_set_color("draw_set_color");
+game::Builtin f_draw_set_alpha("draw_set_alpha");
+// Scripts the boot screen calls.
+
+double Num(const ScriptValue& v) {
+    return ScriptValue_ToReal(&v);
+}
+
+// A variable of the input manager. Its Create sets every one the boot
+// screen reads; one it has not set (yet) reads as 0 here rather than
+// stopping the boot screen.
+ScriptValue InputValue(const game::Var& var) {
+    ScriptValue out;
+    if (!Target_GetVariable(obj_input_task, var.id, ARRAY_INDEX_NONE, &out) || out.Kind() == VALUE_UNSET ||
+        out.Kind() == VALUE_UNDEFINED)
+        return Real(0);
+    return out;
+}
+
+bool InputTaskExists(CInstance* self, CInstance* other) {
+    return Truthy(Call(self, other, f_instance_exists, Real(obj_input_task)));
+}
+
+bool Held(CInstance* self, CInstance* other, int32_t key) {
+    return Truthy(Call(self, other, f_keyboard_check, Real(key)));
+}
+
+bool Pressed(CInstance* self, CInstance* other, int32_t key) {
+    return Truthy(Call(self, other, f_keyboard_check_pressed, Real(key)));
+}
+
+bool AnyActionButton() {
+    for (const game::Var& button : t_button)
+        if (Truthy(InputValue(button))) return true;
+    return false;
+}
+
+ScriptValue SpriteFont(CInstance* self, CInstance* other, int32_t sprite, const char* glyphs, int32_t separation) {
+    return game::CallIfPresent(self, other, f_font_add_sprite_ext, Real(sprite), Text(glyphs), Real(0),
+                               Real(separation));
+}
+
+// "korimo_" and the last two characters of the zero-padded number.
+ScriptValue AchievementId(CInstance* self, CInstance* other, const char* padding, double number) {
+    const ScriptValue padded = Text(padding) + Call(self, other, f_string, Real(number));
+    const ScriptValue digits =
+        Call(self, other, f_string_copy, padded, Call(self, other, f_string_length, padded) - 1, Real(2));
+    return Text("korimo_") + digits;
+}
+
+// The two characters of a number in the range code. Letters typed there
+// name no number (converting them would stop the game): the code is then
+// not taken.
+bool CodeNumber(CInstance* self, CInstance* other, const ScriptValue& text, double& out) {
+    const ScriptValue digits = Call(self, other, f_string_digits, text);
+    if (!Equal(digits, text) || Equal(digits, Text(""))) return false;
+    out = Num(Call(self, other, f_real, digits));
+    return true;
+}
+
+void PlayCodeSound(CInstance* self, CInstance* other) {
+    game::CallIfPresent(self, other, f_audio_play_sound, Real(kSoundCodeAccepted), Real(10), Real(0));
+}
+
+// Step 1: code entry while Shift is held; the comparison when it is let go.
+void CodeEntry(CInstance* self, CInstance* other) {
+    if (Held(self, other, kVkShift)) {
+        for (int32_t key = 'A'; key <= 'Z'; ++key) {
+            if (!Pressed(self, other, key)) continue;
+            const char letter[2] = {static_cast<char>(key - 'A' + 'a'), '\0'};
+            Set(self, i_debugging_code, Get(self, i_debugging_code) + Text(letter));
+        }
+        for (int32_t key = '0'; key <= '8'; ++key) {
+            if (!Pressed(self, other, key)) continue;
+            const char digit[2] = {static_cast<char>(key), '\0'};
+            Set(self, i_debugging_code, Get(self, i_debugging_code) + Text(digit));
+        }
+        return;
+    }
+    const ScriptValue code = Get(self, i_debugging_code);
+    const auto accept = [&] {
+        PlayCodeSound(self, other);
+        Set(self, i_debug_on, Real(1));
+    };
+    if (Equal(code, Text("qalvintor"))) {
+        SetGlobal(g_debugmode, Real(1));
+        accept();
+    }
+    if (Equal(code, Text("flovar"))) {
+        SetGlobal(g_muteki, Real(1));
+        accept();
+    }
+    if (Equal(code, Text("wunbilto"))) {
+        for (int32_t i = 1; i <= 22; ++i)
+            game::CallIfPresent(self, other, f_steam_clear_achievement, AchievementId(self, other, "0", i));
+        accept();
+    }
+    double first = 0, last = 0;
+    if (Equal(Call(self, other, f_string_copy, code, Real(1), Real(10)), Text("pomvitrasu")) &&
+        Equal(Call(self, other, f_string_copy, code, Real(13), Real(2)), Text("to")) &&
+        CodeNumber(self, other, Call(self, other, f_string_copy, code, Real(11), Real(2)), first) &&
+        CodeNumber(self, other, Call(self, other, f_string_copy, code, Real(15), Real(2)), last)) {
+        for (double i = 0; i <= last - first; ++i)
+            game::CallIfPresent(self, other, f_steam_set_achievement, AchievementId(self, other, "00", first + i));
+        accept();
+    }
+    if (Equal(code, Text("kertzu4"))) {
+        SetGlobal(g_boss_hp1, Real(1));
+        accept();
+    }
+    if (Equal(code, Text("blitovaq"))) accept();
+    if (Equal(code, Text("gramolupix"))) {
+        SetGlobal(g_OS, Real(6));
+        accept();
+    }
+    if (Equal(code, Text("tilvremo"))) {
+        SetGlobal(g_gauge_off, Real(1));
+        accept();
+    }
+    Set(self, i_debugging_code, Text(""));
+}
+
+// Step 4, first step: the input manager and the stored settings.
+void ReadSettings(CInstance* self, CInstance* other) {
+    Call(self, other, f_instance_create_depth, Real(0), Real(0), Real(0), Real(obj_input_task));
+    Call(self, other, f_ini_open, Text("config.ini"));
+    SetGlobal(g_sound, Call(self, other, f_ini_read_real, Text("sound"), Text("master_gain"), Real(50)));
+    SetGlobal(g_vsync, Call(self, other, f_ini_read_real, Text("sound"), Text("vsync"), Real(0)));
+    SetGlobal(g_screen_num, Call(self, other, f_ini_read_real, Text("sound"), Text("windoww"), Real(2)));
+    if (Num(Get(self, i_space_4k)) == 0 && Num(GetGlobal(g_screen_num)) >= 4) SetGlobal(g_screen_num, Real(3));
+    const ScriptValue stored = Call(self, other, f_ini_read_real, Text("sound"), Text("language"), Real(0));
+    SetGlobal(g_language, game::RunScript(vsl_Script_default_language, self, other, stored));
+    Call(self, other, f_ini_close);
+}
+
+// Step 5: the settings react to input while the screen is shown.
+void Settings(CInstance* self, CInstance* other) {
+    if (InputTaskExists(self, other)) {
+        if (Num(InputValue(t_button_down_count)) == 1) {
+            SetGlobal(g_screen_num, GetGlobal(g_screen_num) + 1);
+            Set(self, i_window_change, Real(1));
+        }
+        if (Num(InputValue(t_button_up_count)) == 1) {
+            SetGlobal(g_screen_num, GetGlobal(g_screen_num) - 1);
+            Set(self, i_window_change, Real(1));
+        }
+        if (Num(Get(self, i_space_4k)) == 0) {
+            if (Num(GetGlobal(g_screen_num)) == 3) SetGlobal(g_screen_num, Real(5));
+            if (Num(GetGlobal(g_screen_num)) == 4) SetGlobal(g_screen_num, Real(2));
+        }
+        if (Num(GetGlobal(g_screen_num)) < 0) SetGlobal(g_screen_num, Real(5));
+        if (Num(GetGlobal(g_screen_num)) > 5) SetGlobal(g_screen_num, Real(0));
+    }
+    game::RunScript(vsl_Script_screen_resolution, self, other);
+    if (Pressed(self, other, kVkF1)) {
+        SetGlobal(g_vsync, Real(Num(GetGlobal(g_vsync)) > 0.5 ? 0 : 1));
+        Set(self, i_window_change, Real(1));
+        if (Num(GetGlobal(g_vsync)) == 0) SetGlobal(g_screen_num, Real(0));
+    }
+    if (Pressed(self, other, kVkF2)) {
+        SetGlobal(g_language, GetGlobal(g_language) + 1);
+        if (Num(GetGlobal(g_language)) > game::ArrayLength(GetGlobal(g_lang)) - 1) SetGlobal(g_language, Real(0));
+    }
+    if (InputTaskExists(self, other)) {
+        Set(self, i_left_count,
+            Truthy(InputValue(t_button_left)) ? Get(self, i_left_count) + 1 : Real(0));
+        Set(self, i_right_count,
+            Truthy(InputValue(t_button_right)) ? Get(self, i_right_count) + 1 : Real(0));
+    }
+    const double left = Num(Get(self, i_left_count));
+    const double right = Num(Get(self, i_right_count));
+    if (left == 1) SetGlobal(g_sound, GetGlobal(g_sound) - 1);
+    if (left >= 15) SetGlobal(g_sound, GetGlobal(g_sound) - 1);
+    if (right == 1) SetGlobal(g_sound, GetGlobal(g_sound) + 1);
+    if (right >= 15) SetGlobal(g_sound, GetGlobal(g_sound) + 1);
+    if (Num(GetGlobal(g_sound)) <= 0) SetGlobal(g_sound, Real(0));
+    if (Num(GetGlobal(g_sound)) >= 100) SetGlobal(g_sound, Real(100));
+    Set(self, i_anim_count, Get(self, i_anim_count) + 1);
+    if (Num(Get(self, i_anim_count)) > 40) Set(self, i_anim_count, Real(0));
+    if (!Held(self, other, kVkShift)) {
+        if (Pressed(self, other, kVkAnyKey)) {
+            bool excluded = false;
+            for (int32_t key : {kVkLeft, kVkRight, kVkUp, kVkDown, kVkControl, kVkShift, kVkAlt, kVkF1, kVkF2})
+                excluded = excluded || Held(self, other, key);
+            if (!excluded) Set(self, i_goto, Real(1));
+        }
+        if (InputTaskExists(self, other) && AnyActionButton()) Set(self, i_goto, Real(1));
+    }
+}
+
+// Step 8: the console's wake screen.
+void WakeScreen(CInstance* self, CInstance* other) {
+    Set(self, i_goto, Real(1));
+    if (Num(Get(self, i_wake_switch)) == 1 && Num(Get(self, i_wake_switch_alpha)) < 1)
+        Set(self, i_wake_switch_alpha, Get(self, i_wake_switch_alpha) + 0.05);
+    if (Num(Get(self, i_wake_switch_alpha)) >= 1) {
+        Set(self, i_switch_pad_y, Get(self, i_switch_pad_y) + 1);
+        if (Num(Get(self, i_switch_pad_y)) >= 100) Set(self, i_switch_pad_y, Real(0));
+    }
+    if (!Held(self, other, kVkShift) && InputTaskExists(self, other) && AnyActionButton() &&
+        Num(Get(self, i_switch_goto)) == 0) {
+        Call(self, other, f_instance_create_depth, Real(0), Real(0), Real(-100), Real(obj_logo_system));
+        Set(self, i_switch_goto, Real(1));
+    }
+}
+
+void DrawText(CInstance* self, CInstance* other, double x, double y, const ScriptValue& text) {
+    game::CallIfPresent(self, other, f_draw_text, Real(x), Real(y), text);
+}
+
+void DrawBox(CInstance* self, CInstance* other, double x1, double y1, double x2, double y2, bool outline) {
+    game::CallIfPresent(self, other, f_draw_rectangle, Real(x1), Real(y1), Real(x2), Real(y2), Real(outline));
+}
+
+void Colour(CInstance* self, CInstance* other, double colour) {
+    Call(self, other, f_draw_set_color, Real(colour));
+}
+
+// Draw step 11: the console's wake screen over everything.
+void DrawWakeScreen(CInstance* self, CInstance* other) {
+    Colour(self, other, kBlack);
+    DrawBox(self, other, -1, -1, 641, 361, false);
+    Colour(self, other, kWhite);
+    if (Num(Get(self, i_wake_switch)) != 1) return;
+    const ScriptValue alpha = Get(self, i_wake_switch_alpha);
+    game::CallIfPresent(self, other, f_draw_sprite_ext, Real(kSpriteWake), Real(0), Real(0), Real(0), Real(1),
+                        Real(1), Real(0), Real(kWhite), alpha);
+    const double line = Num(game::RunScript(vsl_Script_array_find, self, other, GetGlobal(g_txt), Text("+switchwake")));
+    game::CallIfPresent(self, other, f_draw_set_font, GetGlobal(g_font5x));
+    game::CallIfPresent(self, other, f_draw_set_halign, Real(1));
+    Call(self, other, f_draw_set_alpha, alpha);
+    DrawText(self, other, 320, 60, GetGlobal(g_txt, static_cast<int32_t>(line) + 1));
+    DrawText(self, other, 320, 300, GetGlobal(g_txt, static_cast<int32_t>(line) + 2));
+    Call(self, other, f_draw_set_alpha, Real(1));
+    game::CallIfPresent(self, other, f_draw_set_halign, Real(0));
+    const double padY = Num(Get(self, i_switch_pad_y));
+    const double d = std::min(0.6 * padY, 18.0);
+    double fade = 1;
+    if (padY < 10) fade = padY * 0.1;
+    if (padY >= 70) fade = (100 - padY) / 30;
+    const ScriptValue padAlpha = Real(fade) * alpha;
+    const struct {
+        double frame, x;
+    } pads[] = {{1, 89}, {1, 270}, {0, 180}, {0, 531}};
+    for (const auto& pad : pads)
+        game::CallIfPresent(self, other, f_draw_sprite_ext, Real(kSpriteWakePad), Real(pad.frame), Real(pad.x),
+                            Real(97 + d), Real(1), Real(1), Real(0), Real(kWhite), padAlpha);
+}
+
+} // namespace kk_on_game
+
+// Boot: game speed, platform number, sprite fonts and every global of the
+// game with its starting value, then the boot screen's own counters.
+void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
+    using namespace kk_on_game;
+    CFrame frame("vsl_Object_on_game_Create_0");
+    frame.Line(1);
+    Call(self, other, f_game_set_speed, Real(60), Real(0));
+    frame.Line(2);
+    const ScriptValue osType = GetGlobal(b_os_type);
+    if (osType.Kind() == VALUE_REAL) {
+        const struct {
+            double osType, os;
+        } platforms[] = {{0, 0}, {4, 1}, {6, 2}, {1, 3}, {3, 4}, {7, 5}, {21, 6}};
+        for (const auto& platform : platforms)
+            if (Equal(osType, Real(platform.osType))) SetGlobal(g_OS, Real(platform.os));
+    }
+    frame.Line(3);
+    SetGlobal(g_font1, SpriteFont(self, other, 230, "0123456789", 1));
+    SetGlobal(g_font2, SpriteFont(self, other, 246, "0123456789", 0));
+    SetGlobal(g_font2a, SpriteFont(self, other, 248, "0123456789", 0));
+    SetGlobal(g_font3, SpriteFont(self, other, 236, "0123456789.", 0));
+    SetGlobal(g_font4, SpriteFont(self, other, 237, "0123456789", 1));
+    SetGlobal(g_font4a, SpriteFont(self, other, 258, "0123456789", 1));
+    SetGlobal(g_font4b, SpriteFont(self, other, 257, "0123456789", 1));
+    SetGlobal(g_font7, SpriteFont(self, other, 245,
+                                  ".''0123456789/= abcdefghijklmnopqrstuvwxyz_|ABCDEFGHIJKLMNOPQRSTUVWXYZ%!#?&[]{}()*~",
+                                  0));
+    frame.Line(4);
+    SetGlobal(g_hp, Real(300));
+    SetGlobal(g_mp, Real(300));
+    SetGlobal(g_gold, Real(0));
+    SetGlobal(g_skill_total, Real(0));
+    SetGlobal(g_skill, game::ArrayLiteral({}));
+    SetGlobal(g_skilluse, Real(0));
+    SetGlobal(g_txt, game::ArrayLiteral({}));
+    SetGlobal(g_txtsystem, Real(1));
+    SetGlobal(g_hpup, Real(0));
+    SetGlobal(g_mpup, Real(0));
+    SetGlobal(g_savenumber, Real(0));
+    SetGlobal(g_experience, Real(0));
+    frame.Line(5);
+    SetGlobal(g_save_temp, game::ArrayLiteral({Real(1000)}));
+    SetGlobal(g_save_temp, Text("#"), 1000);
+    frame.Line(6);
+    for (const game::Var* zero : {&g_isload, &g_exitem_A, &g_exitem_B, &g_exaction})
+        SetGlobal(*zero, Real(0));
+    for (const game::Var& juel : g_juel)
+        SetGlobal(juel, Real(0));
+    SetGlobal(g_music_play, Text(""));
+    SetGlobal(g_music_temp, Text(""));
+    SetGlobal(g_music_volume, Real(100));
+    SetGlobal(g_bgm_v, Real(-1));
+    SetGlobal(g_graphic_level, Real(0));
+    SetGlobal(g_slow_speed, Real(1));
+    SetGlobal(g_gauge_off, Real(0));
+    SetGlobal(g_notsave, Real(0));
+    SetGlobal(g_notsave2, Real(0));
+    frame.Line(7);
+    SetGlobal(g_extra_array_A, game::ArrayLiteral({}));
+    SetGlobal(g_extra_array_B, game::ArrayLiteral({Text("=sword00")}));
+    SetGlobal(g_extra_array_C, game::ArrayLiteral({}));
+    SetGlobal(g_extra_equip_B, Real(0));
+    SetGlobal(g_extra_equip_C, Real(-1));
+    SetGlobal(g_extra_round_D, Real(0));
+    SetGlobal(g_extra_round_E, Real(0));
+    SetGlobal(g_sword_list_txt, Text(""));
+    SetGlobal(g_bow_list_txt, Text(""));
+    SetGlobal(g_instant_item, game::ArrayLiteral({}));
+    SetGlobal(g_language, Real(0));
+    SetGlobal(g_font0x, Real(0));
+    SetGlobal(g_font5x, Real(2));
+    SetGlobal(g_mapchange_pos, Real(0));
+    SetGlobal(g_debugmode, Real(0));
+    SetGlobal(g_muteki, Real(0));
+    SetGlobal(g_boss_hp1, Real(0));
+    frame.Line(8);
+    SetGlobal(g_steam_api, Real(0));
+    if (Truthy(game::CallIfPresent(self, other, f_steam_initialised)) &&
+        Truthy(game::CallIfPresent(self, other, f_steam_stats_ready)))
+        SetGlobal(g_steam_api, Real(1));
+    frame.Line(9);
+    SetGlobal(g_steam_ach, game::ArrayLiteral({Text("")}));
+    SetGlobal(g_scrn_num, Real(0));
+    SetGlobal(g_ex_mode, Real(0));
+    SetGlobal(g_steam_china, Real(0));
+    SetGlobal(g_manual, game::ArrayLiteral({}));
+    SetGlobal(g_vibrate, Real(1));
+    frame.Line(10);
+    if (Equal(GetGlobal(g_OS), Real(6))) {
+        double user = -1;
+        while (user < 0)
+            user = Num(Call(self, other, f_switch_accounts_select_account, Real(1), Real(0), Real(0)));
+        SetGlobal(g_Player_ID, Real(user));
+        Call(self, other, f_switch_save_data_mount, Real(user));
+    }
+    frame.Line(11);
+    SetGlobal(g_collision_array,
+              game::ArrayLiteral({Real(12), Real(19), Real(190), Real(25), Real(56), Real(58), Real(59), Real(254),
+                                  Real(255), Real(62), Real(61), Real(267), Real(272)}));
+    static const double kExpList[101] = {
+        0,     7,     39,    96,    178,   284,   420,   550,    700,    870,    1060,   1270,   1500,  1740,
+        2000,  2280,  2580,  2900,  3240,  3590,  3960,  4350,   4760,   5190,   5640,   6100,   6580,  7080,
+        7600,  8140,  8700,  9270,  9860,  10470, 11100, 11750,  12420,  13100,  13800,  14520,  15260, 16020,
+        16800, 17600, 18410, 19240, 20090, 20960, 21850, 22760,  23680,  24620,  25580,  26560,  27560, 28580,
+        29610, 30660, 31730, 32820, 33930, 35060, 36200, 37360,  38540,  39740,  40960,  42200,  43460, 44740,
+        46040, 47360, 48700, 50060, 51440, 52840, 54270, 55730,  57220,  58740,  60300,  61900,  63540, 65220,
+        66940, 68700, 70500, 72350, 74240, 76180, 78210, 80360,  82720,  85290,  88060,  91040,  94230, 97630,
+        101240, 105050, 109060};
+    ScriptValue expList = game::ArrayLiteral({});
+    for (int32_t level = 0; level < 101; ++level) {
+        const ScriptValue threshold = Real(kExpList[level]);
+        ScriptValue_SetIndexed(&expList, &threshold, level);
+    }
+    SetGlobal(g_exp_list, expList);
+    frame.Line(12);
+    Set(self, i_count, Real(0));
+    Set(self, i_window_change, Real(1));
+    SetGlobal(g_vsync, Real(0));
+    for (const game::Var* zero : {&i_left_count, &i_right_count, &i_anim_count, &i_goto, &i_goto_count})
+        Set(self, *zero, Real(0));
+    Set(self, i_debugging_code, Text(""));
+    Set(self, i_space_4k, Real(0));
+    frame.Line(13);
+    SetGlobal(g_lang, game::ArrayLiteral({Text("JAPANESE"), Text("ENGLISH"), Text("CHINESE")}));
+    SetGlobal(g_screen, game::ArrayLiteral({Text("640  X 360"), Text("960  X 540"), Text("1280 X 720"),
+                                            Text("1920 X 1080"), Text("2560 X 1440"), Text("FULL SCREEN")}));
+    SetGlobal(g_screen_num, Real(0));
+    frame.Line(14);
+    Set(self, i_debug_on, Real(0));
+    Set(self, i_debug_count, Real(0));
+    Set(self, i_switch_pad_y, Real(40));
+    Set(self, i_wake_switch_alpha, Real(0));
+    Set(self, i_wake_switch, Real(0));
+    Set(self, i_switch_goto, Real(0));
+}
+
+// The boot screen: test codes, the stored settings on the first step, the
+// settings while the screen is shown, and the hand-over on any other key.
+void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
+    using namespace kk_on_game;
+    CFrame frame("vsl_Object_on_game_Step_0");
+    frame.Line(1);
+    CodeEntry(self, other);
+    frame.Line(2);
+    if (Num(Get(self, i_debug_on)) == 1) {
+        Set(self, i_debug_count, Get(self, i_debug_count) + 1);
+        if (Num(Get(self, i_debug_count)) >= 15) {
+            Set(self, i_debug_on, Real(0));
+            Set(self, i_debug_count, Real(0));
+        }
+    }
+    frame.Line(3);
+    Set(self, i_space_4k, Real(0));
+    if (Num(game::CallIfPresent(self, other, f_display_get_width)) >= 3840) Set(self, i_space_4k, Real(20));
+    frame.Line(4);
+    Set(self, i_count, Get(self, i_count) + 1);
+    if (Num(Get(self, i_count)) == 1) ReadSettings(self, other);
+    frame.Line(5);
+    if (Num(Get(self, i_goto)) == 0) Settings(self, other);
+    frame.Line(6);
+    if (Num(Get(self, i_goto)) == 1) {
+        Set(self, i_goto_count, Get(self, i_goto_count) + 1);
+        if (Num(Get(self, i_goto_count)) == 1) {
+            game::RunScript(vsl_Script_load_text, self, other);
+            if (!Equal(GetGlobal(g_OS), Real(6))) {
+                Call(self, other, f_instance_create_depth, Real(0), Real(0), Real(-100), Real(obj_logo_system));
+            } else {
+                Set(self, i_wake_switch, Real(1));
+            }
+        }
+    }
+    frame.Line(7);
+    if (Truthy(game::CallIfPresent(self, other, f_steam_initialised))) SetGlobal(g_steam_api, Real(1));
+    frame.Line(8);
+    if (Equal(GetGlobal(g_OS), Real(6))) WakeScreen(self, other);
+}
+
+// The boot screen's picture: the settings with their current values, the
+// blinking "PRESS ANY KEY", and on the console the wake screen over it.
+void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
+    using namespace kk_on_game;
+    CFrame frame("vsl_Object_on_game_Draw_0");
+    const double s = Num(Get(self, i_space_4k));
+    frame.Line(1);
+    game::CallIfPresent(self, other, f_draw_sprite, Real(kSpriteBoot), Real(0), Real(0), Real(0));
+    frame.Line(2);
+    if (Num(Get(self, i_debug_on)) == 1) {
+        Colour(self, other, kBlack);
+        DrawBox(self, other, -1, -1, 642, 362, false);
+    }
+    frame.Line(3);
+    game::CallIfPresent(self, other, f_draw_set_font, GetGlobal(g_font7));
+    game::CallIfPresent(self, other, f_draw_set_halign, Real(0));
+    Colour(self, other, kBlack);
+    DrawText(self, other, 40, 52, Text("SELECT SCREEN SIZE"));
+    DrawText(self, other, 40, 62, Text("[up][down]"));
+    frame.Line(4);
+    const int32_t wide[] = {0, 1, 2, 3, 4, 5};
+    const int32_t narrow[] = {0, 1, 2, 5};
+    const int32_t* rows = s != 0 ? wide : narrow;
+    const int32_t rowCount = s != 0 ? 6 : 4;
+    const double chosen = Num(GetGlobal(g_screen_num));
+    int32_t chosenRow = -1;
+    for (int32_t r = 0; r < rowCount; ++r)
+        if (rows[r] == chosen) chosenRow = r;
+    if (chosenRow >= 0) DrawBox(self, other, 40, 80 + 10 * chosenRow, 200, 89 + 10 * chosenRow, false);
+    for (int32_t r = 0; r < rowCount; ++r)
+        DrawText(self, other, 42, 82 + 10 * r, GetGlobal(g_screen, rows[r]));
+    if (chosenRow >= 0) {
+        Colour(self, other, kWhite);
+        DrawText(self, other, 42, 82 + 10 * chosenRow, GetGlobal(g_screen, rows[chosenRow]));
+        Colour(self, other, kBlack);
+    }
+    frame.Line(5);
+    DrawText(self, other, 40, 132 + s, Text("SET V-SYNC [F1]KEY"));
+    DrawBox(self, other, 40, 140 + s, 200, 149 + s, false);
+    Colour(self, other, kWhite);
+    DrawText(self, other, 42, 142 + s, Text(Num(GetGlobal(g_vsync)) > 0.5 ? "V-SYNC = ON" : "V-SYNC = OFF"));
+    frame.Line(6);
+    Colour(self, other, kBlack);
+    DrawText(self, other, 40, 172 + s, Text("SOUND VOLUME [left][right]"));
+    DrawText(self, other, 40, 182 + s, Text("VOLUME"));
+    DrawBox(self, other, 80, 180 + s, 200, 189 + s, false);
+    Colour(self, other, kWhite);
+    const ScriptValue sound = GetGlobal(g_sound);
+    DrawText(self, other, 82, 182 + s, sound);
+    if (Num(sound) < 100) DrawBox(self, other, 104 + 0.94 * Num(sound), 182 + s, 198, 187 + s, false);
+    frame.Line(7);
+    Colour(self, other, kBlack);
+    const int32_t language = static_cast<int32_t>(Num(GetGlobal(g_language)));
+    DrawText(self, other, 40, 212 + s, Text("LANGUAGE ") + GetGlobal(g_lang, language));
+    DrawText(self, other, 40, 222 + s, Text("Change [F2]KEY"));
+    frame.Line(8);
+    if (Num(GetGlobal(g_steam_api)) == 1) DrawText(self, other, 40, 252 + s, Text("STEAM ACCESS TRUE"));
+    frame.Line(9);
+    DrawText(self, other, 40, 262 + s, Text("VER 0.6.2.8"));
+    frame.Line(10);
+    const bool outline = Num(Get(self, i_anim_count)) < 20;
+    DrawBox(self, other, 440, 292, 600, 305, outline);
+    Colour(self, other, outline ? kBlack : kWhite);
+    game::CallIfPresent(self, other, f_draw_set_halign, Real(1));
+    DrawText(self, other, 520, 296, Text("PRESS ANY KEY"));
+    game::CallIfPresent(self, other, f_draw_set_halign, Real(0));
+    Colour(self, other, kBlack);
+    frame.Line(11);
+    if (Equal(GetGlobal(g_OS), Real(6))) DrawWakeScreen(self, other);
+}
+
+// Leaving the boot room needs nothing of the boot object.
+void vsl_Object_on_game_Other_5(CInstance*, CInstance*) {}
+
+// The boot object adds nothing to its parent's pre-creation.
+void vsl_Object_on_game_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace kk_on_game;
+    CFrame frame("vsl_Object_on_game_PreCreate_0");
+    Call(self, other, f_event_inherited);
+}

@@ -1,0 +1,95 @@
+// Achievement and rumble requests: any object queues an achievement or asks
+// for pad rumble here, and the input manager carries the request out.
+#include "Files/Code/Code_Game.h"
+#include "game/system/cells.h"
+#include "game/system/game_values.h"
+#include "game/system/object_index.h"
+#include "game/system/scripts.h"
+
+namespace kk_requests {
+
+using namespace vsl;
+
+constexpr int32_t kQueueMax = 5; // the last index of the six-entry queue
+
+game::Var g_steam_api("steam_api");
+game::Var g_steam_ach("steam_ach");
+game::Var t_ach_len("ach_len");
+game::Var t_gpd_shake("gpd_shake");
+game::Var t_gpd_shake_count("gpd_shake_count");
+game::Var t_gpd_shake_l_size("gpd_shake_l_size");
+game::Var t_gpd_shake_r_size("gpd_shake_r_size");
+game::Var t_swc_shake("swc_shake");
+game::Var t_swc_shake_count("swc_shake_count");
+game::Var t_swc_shake_size("swc_shake_size");
+game::Var t_swc_shake_min("swc_shake_min");
+game::Var t_swc_shake_max("swc_shake_max");
+
+game::Builtin f_instance_exists("instance_exists");
+
+bool InputTaskExists(CInstance* self, CInstance* other) {
+    return Truthy(Call(self, other, f_instance_exists, Real(obj_input_task)));
+}
+
+} // namespace kk_requests
+
+// Queues an achievement id for the input manager to send; the same id twice
+// in a row is queued once, and the queue keeps the six newest.
+ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                                 ScriptValue** args) {
+    using namespace kk_requests;
+    CScriptFrame frame("vsl_Script_ach_send");
+    result = Real(0);
+    frame.Line(1);
+    if (!Truthy(GetGlobal(g_steam_api))) return result;
+    frame.Line(2);
+    const ScriptValue& id = Arg(argc, args, 0);
+    if (Equal(GetGlobal(g_steam_ach, 0), id)) return result;
+    frame.Line(3);
+    SetGlobal(g_steam_ach, game::RunScript(vsl_Script_array_shift, self, other, GetGlobal(g_steam_ach), Real(0), Real(kQueueMax)));
+    frame.Line(4);
+    SetGlobal(g_steam_ach, id, 0);
+    frame.Line(5);
+    // The pending count never passes the queue's length: more ids than the
+    // queue holds within one sending period would otherwise point past its
+    // end.
+    if (InputTaskExists(self, other)) {
+        const ScriptValue pending = GetOf(self, obj_input_task, t_ach_len) + 1;
+        const double length = game::ArrayLength(GetGlobal(g_steam_ach));
+        SetOf(obj_input_task, t_ach_len, ScriptValue_ToReal(&pending) > length ? Real(length) : pending);
+    }
+    return result;
+}
+
+// Asks the input manager for desktop pad rumble: steps, left and right motor
+// strength; a new request replaces the last.
+ScriptValue& vsl_Script_xinput_pad_shake(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                                         ScriptValue** args) {
+    using namespace kk_requests;
+    CScriptFrame frame("vsl_Script_xinput_pad_shake");
+    result = Real(0);
+    frame.Line(1);
+    if (!InputTaskExists(self, other)) return result;
+    SetOf(obj_input_task, t_gpd_shake, Real(1));
+    SetOf(obj_input_task, t_gpd_shake_count, Arg(argc, args, 0));
+    SetOf(obj_input_task, t_gpd_shake_l_size, Arg(argc, args, 1));
+    SetOf(obj_input_task, t_gpd_shake_r_size, Arg(argc, args, 2));
+    return result;
+}
+
+// Asks the input manager for the console's rumble: steps, size and the
+// rumble range; a new request replaces the last.
+ScriptValue& vsl_Script_swc_pad_shake(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                                      ScriptValue** args) {
+    using namespace kk_requests;
+    CScriptFrame frame("vsl_Script_swc_pad_shake");
+    result = Real(0);
+    frame.Line(1);
+    if (!InputTaskExists(self, other)) return result;
+    SetOf(obj_input_task, t_swc_shake, Real(1));
+    SetOf(obj_input_task, t_swc_shake_count, Arg(argc, args, 0));
+    SetOf(obj_input_task, t_swc_shake_size, Arg(argc, args, 1));
+    SetOf(obj_input_task, t_swc_shake_min, Arg(argc, args, 2));
+    SetOf(obj_input_task, t_swc_shake_max, Arg(argc, args, 3));
+    return result;
+}

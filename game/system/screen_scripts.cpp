@@ -1,0 +1,111 @@
+// The scripts that put the stored settings into effect: the window size and
+// v-sync choice, and the text language (from the system's when none is
+// stored yet).
+#include <cmath>
+
+#include "Files/Code/Code_Game.h"
+#include "game/system/cells.h"
+#include "game/system/game_values.h"
+
+namespace kk_screen_scripts {
+
+using namespace vsl;
+
+game::Var g_screen_num("screen_num");
+game::Var g_vsync("vsync");
+game::Var g_lang("lang");
+game::Var i_window_change("window_change");
+game::Var i_space_4k("space_4k");
+game::Var i_window_x_temp("window_x_temp");
+game::Var i_window_y_temp("window_y_temp");
+
+game::Builtin f_window_get_width("window_get_width");
+game::Builtin f_window_get_height("window_get_height");
+game::Builtin f_window_get_x("window_get_x");
+game::Builtin f_window_get_y("window_get_y");
+game::Builtin f_window_set_fullscreen("window_set_fullscreen");
+game::Builtin f_window_set_size("window_set_size");
+game::Builtin f_window_set_position("window_set_position");
+game::Builtin f_display_reset("display_reset");
+game::Builtin f_os_get_language("os_get_language");
+
+double Number(const ScriptValue& v) {
+    return ScriptValue_ToReal(&v);
+}
+
+struct WindowSize {
+    double width, height;
+};
+constexpr WindowSize kWindowSizes[5] = {{640, 360}, {960, 540}, {1280, 720}, {1920, 1080}, {2560, 1440}};
+
+} // namespace kk_screen_scripts
+
+// Applies the window size choice and v-sync when the caller marked a change,
+// keeping the window's centre where it was.
+ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, ScriptValue& result, int,
+                                          ScriptValue**) {
+    using namespace kk_screen_scripts;
+    CScriptFrame frame("vsl_Script_screen_resolution");
+    frame.Line(1);
+    Set(self, i_window_y_temp, Call(self, other, f_window_get_height));
+    Set(self, i_window_x_temp, Call(self, other, f_window_get_width));
+    frame.Line(2);
+    if (Truthy(Get(self, i_window_change))) {
+        // A choice written into "config.ini" by hand may be a fraction or a
+        // large size the caller does not offer: it is taken to the nearest
+        // offered one, so there is always a size to pass on.
+        const bool large = Number(Get(self, i_space_4k)) != 0;
+        double choice = std::nearbyint(Number(GetGlobal(g_screen_num)));
+        if (!(choice >= 0)) choice = 0;
+        if (choice > 5) choice = 5;
+        if (!large && (choice == 3 || choice == 4)) choice = 2;
+        const int32_t n = static_cast<int32_t>(choice);
+        if (n != 5) {
+            Call(self, other, f_window_set_fullscreen, Real(0));
+            game::CallIfPresent(self, other, f_display_reset, Real(0), GetGlobal(g_vsync));
+        } else {
+            Call(self, other, f_window_set_fullscreen, Real(1));
+            game::CallIfPresent(self, other, f_display_reset, Real(0), GetGlobal(g_vsync));
+        }
+        if (n != 5) {
+            const WindowSize size = kWindowSizes[n];
+            Call(self, other, f_window_set_size, Real(size.width), Real(size.height));
+            if (!(size.width == Number(Get(self, i_window_x_temp)) &&
+                  size.height == Number(Get(self, i_window_y_temp)))) {
+                const ScriptValue x = Call(self, other, f_window_get_x) -
+                                      (Real(size.width) - Get(self, i_window_x_temp)) / 2.0;
+                const ScriptValue y = Call(self, other, f_window_get_y) -
+                                      (Real(size.height) - Get(self, i_window_y_temp)) / 2.0;
+                Call(self, other, f_window_set_position, x, y);
+            }
+        }
+    }
+    frame.Line(3);
+    Set(self, i_window_change, Real(0));
+    result = Real(0);
+    return result;
+}
+
+// The stored language (index + 1, 0 for none yet) as a language index; with
+// none stored, Japanese or Chinese systems get their language, others English.
+ScriptValue& vsl_Script_default_language(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                                         ScriptValue** args) {
+    using namespace kk_screen_scripts;
+    CScriptFrame frame("vsl_Script_default_language");
+    frame.Line(1);
+    const double n = game::ArrayLength(GetGlobal(g_lang));
+    frame.Line(2);
+    double v = Number(Arg(argc, args, 0));
+    if (v > n) v = n;
+    frame.Line(3);
+    if (v == 0) {
+        const ScriptValue system = game::CallIfPresent(self, other, f_os_get_language);
+        const bool known = system.Kind() == VALUE_STRING;
+        v = 2;
+        if (known && Equal(system, Text("ja"))) v = 1;
+        if (known && n >= 3 && Equal(system, Text("zh"))) v = 3;
+    }
+    frame.Line(4);
+    result = Real(v - 1);
+    return result;
+}
