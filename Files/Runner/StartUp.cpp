@@ -278,14 +278,18 @@ void ConnectAreas() {
 
 } // namespace
 
-bool Runner_DoTheWork() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    Crc32_InitTable();
+void Runner_RegisterChunkReaders() {
     RoomsObjects_RegisterChunkReaders();
     Textures_RegisterChunkReaders();
     Sprites_RegisterChunkReader();
     Fonts_RegisterChunkReaders();
     ConnectAreas();
+}
+
+bool Runner_DoTheWork() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    Crc32_InitTable();
+    Runner_RegisterChunkReaders();
     if (!LoadGameData()) {
         g_DebugConsole->Output("Failed to load the game\n");
         return false;

@@ -13,6 +13,9 @@ bool Runner_PreInit();
 bool Runner_StartUp();
 bool Runner_DoTheWork();
 void Runner_RegisterBuiltinFamilies();
+// The data file's chunk readers of every area, and the hooks by which areas
+// lend each other their resources; before LoadGameData.
+void Runner_RegisterChunkReaders();
 void Run_Start();
 void StartGame();
 void Runner_EndInputAndSound();

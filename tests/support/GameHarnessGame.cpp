@@ -21,6 +21,7 @@
 #include "Files/Room/Room_Chunks.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Runner/PrepareGame.h"
+#include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Runner/StartUp.h"
 #include "Files/Support/Support_Runner.h"
 #include "Files/Variable/Variable_Table.h"
@@ -95,6 +96,7 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
     Builtin_Clear();
     BuiltinVar_Clear();
     BuiltinVar_Init();
+    Cameras_Init(); // pre-initialisation's part: the camera built-ins
     GameData_ResetRuntime();
     g_globalMade = false;
     GameData_Runtime().globalObject = [] { return g_globalMade ? GC_GlobalObject() : nullptr; };
@@ -124,7 +126,7 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
         };
         if (!RunnerLoadGame() || !GameData_ReadHeaderChunks()) return refused();
         StartGraphicsAndInput();
-        RoomsObjects_RegisterChunkReaders();
+        Runner_RegisterChunkReaders();
         if (!LoadGameData()) return refused();
         if (!PrepareGame()) {
             ADD_FAILURE() << "the game could not be prepared:\n" << m_loadOutput;
@@ -150,6 +152,7 @@ void GameHarness::CheckRuntimeErrors() {
 void GameHarness::EndGame() {
     calls.clear(); // the logged values go before the runtime that made them
     EndInput();
+    Graphics_End(); // the runner's order: the cameras go before the data file
     GameData_Free();
     EndGraphics();
     RemoveCallHooks();

@@ -325,6 +325,9 @@ bool Texture_Destroy(GRTexture* t) {
             return false;
         }
     }
+    // Vertices batched before the free still name the texture: they are
+    // drawn now, before it goes.
+    VertexBuilder_Flush();
     GR_D3D_UnbindRenderTarget(t);
     for (GRTexture*& s : g_tex.stages)
         if (s == t) s = nullptr;

@@ -131,7 +131,17 @@ constexpr int32_t kFrameSprite = 462;
 
 class NineSliceTest : public ScriptsTest {
 protected:
-    void Prepare() override { game.LogCalls({"draw_sprite_part_ext"}); }
+    void Prepare() override {
+        game.LogCalls({"draw_sprite_part_ext"});
+        // Until the resource built-ins are there, the sprite sizes of the
+        // game's description.
+        for (const char* name : {"sprite_get_width", "sprite_get_height"})
+            game.StandIn(name, [](int, const ScriptValue*) {
+                ScriptValue size;
+                ScriptValue_SetReal(&size, 48);
+                return size;
+            });
+    }
 };
 
 TEST_F(NineSliceTest, ABoxOf160By64IsNinePiecesWithCornersKeptAndSidesStretched) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,12 +31,6 @@ ScriptValue Number(double x) {
     return v;
 }
 
-ScriptValue TextValue(const char* text) {
-    ScriptValue v;
-    ScriptValue_SetString(&v, text);
-    return v;
-}
-
 double Real(const ScriptValue& v) {
     EXPECT_EQ(v.Kind(), VALUE_REAL) << ScriptValue_KindName(&v);
     return v.Kind() == VALUE_REAL ? v.real : -999999;
@@ -52,14 +47,17 @@ protected:
     GameHarness& G() { return *harness; }
     void TearDown() override {
         harness.reset();
+        unsetenv("LC_ALL");
         filestest::FilePlaces::TearDown();
     }
 
     void Load(const char* language = "en") {
         if (!harness) harness.emplace();
         G().StandInAudioAndBase64();
+        // The system language comes from the locale environment.
         const std::string code = language;
-        G().StandIn("os_get_language", [code](int, const ScriptValue*) { return TextValue(code.c_str()); });
+        const std::string locale = code == "ja" ? "ja_JP.UTF-8" : code == "zh" ? "zh_CN.UTF-8" : code + "_US.UTF-8";
+        setenv("LC_ALL", locale.c_str(), 1);
         G().StandIn("display_get_width", [this](int, const ScriptValue*) { return Number(displayWidth); });
         for (const char* name : {"instance_create_depth", "window_set_size", "window_set_fullscreen"})
             G().logCalls.push_back(name);
@@ -305,8 +303,7 @@ TEST_F(BootScreen, TestCodesTypedWithShiftHeldTakeEffectWhenItIsLetGo) {
 TEST_F(BootScreen, TheAchievementCodesSetARangeOrClearThemAll) {
     harness.reset();
     harness.emplace();
-    G().StandIn("steam_set_achievement", nullptr);
-    G().StandIn("steam_clear_achievement", nullptr);
+    G().LogCalls({"steam_set_achievement", "steam_clear_achievement"});
     Load();
     G().Frames(2);
     G().TakeCalls();

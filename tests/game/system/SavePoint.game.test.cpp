@@ -41,6 +41,10 @@ protected:
         ASSERT_TRUE(G().LoadGame(GameHarness::GameFile()));
         boot = G().InstancesOf("on_game")[0];
         G().Frame();
+        // The input manager's hold flags, as its Create would set them.
+        for (CInstance* input : G().InstancesOf("input_task"))
+            for (const char* name : {"pause", "pauseon", "resume"})
+                G().Set(input, name, Number(0));
         for (int32_t k = 0; k < 2000; ++k)
             G().SetGlobal("save_temp", Number(0), k);
         G().SetGlobal("attribute", Number(0));
@@ -63,6 +67,15 @@ protected:
     }
 
     static int32_t Object_Index(const char* name);
+
+    double ViewCorner(const char* getter) {
+        ScriptValue camera;
+        Instance_GetVariable(boot, BuiltinVar_Find("view_camera"), 0, &camera);
+        ScriptValue* args[1] = {&camera};
+        ScriptValue result;
+        Builtin_CallByIndex(boot, boot, result, 1, Builtin_FindByName(getter), args);
+        return Real(result);
+    }
 
     // Built-in variables go through their setters (x moves the box).
     static void SetBuiltin(CInstance* instance, const char* name, double value) {
@@ -114,8 +127,9 @@ TEST_F(SavePoint, AnAutomaticRequestSavesOnTheTenthStepAndTheRefillStopsAtTheMax
     EXPECT_EQ(std::string(G().Get(popup, "display_text").str->text), "save complete");
     EXPECT_EQ(Own(popup, "wake_count"), 15);
     EXPECT_EQ(Own(popup, "out_count"), 30);
-    EXPECT_EQ(GetBuiltin(popup, "x"), 320);
-    EXPECT_EQ(GetBuiltin(popup, "y"), 180);
+    // The middle of the view (the boot room's camera, -1 without one).
+    EXPECT_EQ(GetBuiltin(popup, "x"), 320 + ViewCorner("camera_get_view_x"));
+    EXPECT_EQ(GetBuiltin(popup, "y"), 180 + ViewCorner("camera_get_view_y"));
     // The first refill runs in the saving step: three points each.
     EXPECT_EQ(Real(G().GetGlobal("hp")), 93);
     EXPECT_EQ(Real(G().GetGlobal("mp")), 53);

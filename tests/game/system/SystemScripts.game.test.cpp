@@ -3,6 +3,8 @@
 // self.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -34,11 +36,9 @@ class SystemScripts : public testing::Test {
 protected:
     GameHarness game;
     CInstance* boot = nullptr;
-    std::string systemLanguage = "en";
 
     void Load() {
         game.StandInAudioAndBase64();
-        game.StandIn("os_get_language", [this](int, const ScriptValue*) { return TextValue(systemLanguage.c_str()); });
         game.StandIn("display_reset", nullptr);
         game.logCalls = {"window_set_size", "window_set_fullscreen", "window_set_position", "window_get_width",
                          "window_get_height"};
@@ -117,10 +117,12 @@ TEST_F(SystemScripts, DefaultLanguageTakesTheStoredChoiceOrTheSystemLanguage) {
     } cases[] = {{0, "ja", 0}, {0, "zh", 2}, {0, "en", 1}, {0, "fr", 1}, {1, "zh", 0},
                  {2, "ja", 1}, {3, "ja", 2}, {9, "ja", 2}};
     for (const Case& c : cases) {
-        systemLanguage = c.system;
+        // The system language comes from the locale environment.
+        setenv("LC_ALL", (std::string(c.system) + "_XX.UTF-8").c_str(), 1);
         EXPECT_EQ(Real(Run(vsl_Script_default_language, {Number(c.stored)})), c.language)
             << c.stored << " " << c.system;
     }
+    unsetenv("LC_ALL");
 }
 
 TEST_F(SystemScripts, AchievementsAreQueuedOnlyWithTheStoreClient) {
