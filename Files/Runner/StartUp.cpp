@@ -49,6 +49,7 @@
 #include "Files/Base/Crc32.h"
 #include "Files/Runner/Timing.h"
 #include "Files/Sound/Audio_Runner.h"
+#include "Files/Sound/Audio_Sound.h"
 #include "Files/Support/Support_Runner.h"
 #include "Host/Window.h"
 #include "Platform/MemoryManager.h"
@@ -248,6 +249,7 @@ bool Runner_DoTheWork() {
     Crc32_InitTable();
     RoomsObjects_RegisterChunkReaders();
     Textures_RegisterChunkReaders();
+    Audio_RegisterChunkReaders();
     if (!LoadGameData()) {
         g_DebugConsole->Output("Failed to load the game\n");
         return false;
@@ -255,6 +257,7 @@ bool Runner_DoTheWork() {
     GlobalFlags_Clear();
     g_DebugConsole->Output("PrepareGame()\n");
     if (!PrepareGame()) return false;
+    Sound_PrepareGame();
     g_DebugConsole->Output("Run_Start\n");
     Run_Start();
     Audio_QueueSystemStatus();
@@ -304,6 +307,7 @@ void StartGame() {
 void Runner_EndInputAndSound() {
     IO_End();
     LegacySound_End();
+    SoundHardware_End();
     Profiler::DumpIfDue();
 }
 
