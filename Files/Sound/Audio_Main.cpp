@@ -398,6 +398,14 @@ void Audio_StopAll(bool hard) {
     for (auto& v : Engine().voices) AudioVoice_Stop(v.get(), hard);
 }
 
+void Audio_GroupStopAll(int32_t group) {
+    if (AudioOff()) return;
+    for (auto& v : Engine().voices) {
+        const AudioSound* s = v->active ? Audio_GetSound(v->soundId) : nullptr;
+        if (s && s->group == group) AudioVoice_Stop(v.get(), false);
+    }
+}
+
 void Audio_PauseSound(int32_t id) {
     if (AudioOff()) return;
     ForEachVoiceOf(id, [](AudioVoice* v) { PauseVoice(v); });

@@ -74,6 +74,8 @@ void AudioVoice_Stop(AudioVoice* voice, bool hard);
 void AudioVoice_Release(AudioVoice* voice);
 void Audio_StopSound(int32_t id);
 void Audio_StopAll(bool hard);
+// Soft stop of every active voice whose sound belongs to the audio group.
+void Audio_GroupStopAll(int32_t group);
 void Audio_PauseSound(int32_t id);
 void Audio_ResumeSound(int32_t id);
 void Audio_PauseAll();

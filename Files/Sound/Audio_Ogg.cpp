@@ -253,7 +253,10 @@ void COggThread::Run() {
                 SOggChannel& c = *channels[i];
                 snapshot[i] = c.commands;
                 c.commands = 0;
-                if (snapshot[i] & OGG_CMD_PLAY) c.sound = c.pending;
+                if (snapshot[i] & OGG_CMD_PLAY) {
+                    c.sound = c.pending;
+                    c.playMask = c.listenerMask;
+                }
                 offsetMs[i] = static_cast<int32_t>(c.startOffset * 1000.0f);
             }
             if (exitRequest) break;
@@ -322,7 +325,7 @@ void COggThread::StartChannel(SOggChannel& c, bool loop) {
     }
     const bool second = FillBuffer(c, c.buffers[1], loop);
     OAL_SourceQueueBuffers(c.sourceId, second ? 2 : 1, c.buffers);
-    OAL_SetPlayListenerMask(c.listenerMask);
+    OAL_SetPlayListenerMask(c.playMask);
     OAL_SourcePlay(c.sourceId);
 }
 
@@ -594,8 +597,6 @@ int32_t DecompressOgg(AudioSound* sound) {
     if (!sound || !sound->compressedData || sound->compressedSize <= 0) return 0;
     g_DebugConsole->Output("Decoding ogg %s ...\n", sound->name.c_str());
     SOggChannel c;
-    Mutex lock;
-    OggMessages messages;
     c.memory = {sound->compressedData, static_cast<size_t>(sound->compressedSize), 0};
     const int r = ov_open_callbacks(&c.memory, &c.file, nullptr, 0, kOggMemoryCallbacks);
     if (r != 0) {

@@ -85,10 +85,12 @@ struct SOggChannel {
     int32_t listenerMask = 1;
     int32_t buffersConsumed = 0;
     float startOffset = 0.0f;
-    // Worker only:
-    int32_t startPositionMs = 0;
-    float gainLastMixed = 1.0f;
     float gainTarget = 1.0f; // the sound's gain, copied by the main thread
+    // Worker only (taken from the fields above once per pass):
+    int32_t startPositionMs = 0;
+    int32_t playMask = 1;
+    float gainLastMixed = 1.0f;
+    float gainNow = 1.0f;
     int64_t totalSamples = INT64_MAX;
 };
 

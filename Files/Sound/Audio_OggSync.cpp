@@ -157,7 +157,7 @@ void COggSyncThread::OpenSlots(int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
         SOggChannel& c = *channels[static_cast<size_t>(i)];
         if (!c.sound) continue;
-        c.gainLastMixed = c.gainTarget;
+        c.gainLastMixed = c.gainNow;
         if (!Ogg_OpenSound(c, c.sound, messages, lock)) {
             messages.Add(lock, "failed to open stream file!");
             std::lock_guard<Mutex> hold(lock);
@@ -165,7 +165,7 @@ void COggSyncThread::OpenSlots(int32_t n) {
             return;
         }
         c.state = 2;
-        if (c.gainTarget >= 0.01f && c.startPositionMs > 0) ov_time_seek(&c.file, c.startPositionMs / 1000.0);
+        if (c.gainNow >= 0.01f && c.startPositionMs > 0) ov_time_seek(&c.file, c.startPositionMs / 1000.0);
     }
     const SOggChannel& first = *channels[0];
     m_channels = first.fileOpen ? first.infoChannels : 1;
@@ -176,7 +176,7 @@ void COggSyncThread::FillBlock(int32_t n, int16_t* half) {
     for (int32_t i = 0; i < n; ++i) {
         SOggChannel& c = *channels[static_cast<size_t>(i)];
         if (!c.fileOpen || c.state == 0) continue;
-        const float to = c.gainTarget;
+        const float to = c.gainNow;
         const float from = c.gainLastMixed;
         if (from < 0.01f && to < 0.01f) continue;
         {
@@ -240,6 +240,7 @@ void COggSyncThread::Run() {
                 if (c->commands & OGG_CMD_PLAY) c->sound = c->pending;
                 c->commands = 0;
                 c->startPositionMs = static_cast<int32_t>(c->startOffset * 1000.0f);
+                c->gainNow = c->gainTarget;
             }
             if (m_exit || m_failed) break;
         }
