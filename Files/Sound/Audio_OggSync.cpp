@@ -21,7 +21,7 @@ int64_t SyncNowMicros() {
 
 } // namespace
 
-COggSyncThread::COggSyncThread(int32_t index, bool looping) : m_index(index), m_looping(looping) {
+COggSyncThread::COggSyncThread(bool looping) : m_looping(looping) {
     for (int32_t i = 0; i < capacity; ++i) {
         auto c = std::make_unique<SOggChannel>();
         c->sourceIndex = -1;
@@ -325,7 +325,7 @@ int32_t COggAudio::CreateSyncGroup(bool looping) {
     size_t slot = 0;
     while (slot < m_groups.size() && m_groups[slot]) ++slot;
     if (slot == m_groups.size()) m_groups.emplace_back();
-    auto group = std::make_unique<COggSyncThread>(static_cast<int32_t>(slot), looping);
+    auto group = std::make_unique<COggSyncThread>(looping);
     if (!group->Start()) return -1;
     m_groups[slot] = std::move(group);
     return static_cast<int32_t>(slot);

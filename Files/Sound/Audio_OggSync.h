@@ -19,7 +19,7 @@
 
 class COggSyncThread {
 public:
-    COggSyncThread(int32_t index, bool looping);
+    explicit COggSyncThread(bool looping);
     ~COggSyncThread();
     COggSyncThread(const COggSyncThread&) = delete;
     COggSyncThread& operator=(const COggSyncThread&) = delete;
@@ -56,7 +56,6 @@ private:
     void QueueHalf(int32_t buffer, int32_t n);
     void EndPlay();
 
-    int32_t m_index;
     bool m_looping;
     int32_t m_soundCount = 0;
     bool m_playing = false;
