@@ -56,6 +56,7 @@
 #include "Files/Base/Crc32.h"
 #include "Files/Runner/Timing.h"
 #include "Files/Sound/Audio_Runner.h"
+#include "Files/Sound/Audio_Sound.h"
 #include "Files/Steam/Steam_Main.h"
 #include "Files/Support/Support_Runner.h"
 #include "Host/Window.h"
@@ -283,6 +284,7 @@ void Runner_RegisterChunkReaders() {
     Textures_RegisterChunkReaders();
     Sprites_RegisterChunkReader();
     Fonts_RegisterChunkReaders();
+    Audio_RegisterChunkReaders();
     ConnectAreas();
 }
 
@@ -297,6 +299,7 @@ bool Runner_DoTheWork() {
     GlobalFlags_Clear();
     g_DebugConsole->Output("PrepareGame()\n");
     if (!PrepareGame()) return false;
+    Sound_PrepareGame();
     g_DebugConsole->Output("Run_Start\n");
     Run_Start();
     Audio_QueueSystemStatus();
@@ -346,6 +349,7 @@ void StartGame() {
 void Runner_EndInputAndSound() {
     IO_End();
     LegacySound_End();
+    SoundHardware_End();
     Profiler::DumpIfDue();
 }
 

@@ -1,15 +1,72 @@
-// Audio engine calls of the runner shell. The audio layer, its mixer and its
-// devices exist; the engine above them (voices, sounds, streams) does not
-// yet, so nothing plays.
+// The sound entry points of the runner's start-up, frame and shutdown.
 #include "Files/Sound/Audio_Runner.h"
 
+#include "Files/Base/Console.h"
+#include "Files/Function/Function_Data_Structures.h"
+#include "Files/Async/Async_Queue.h"
+#include "Files/Sound/Audio_Sound.h"
 #include "Files/Sound/KKOpenAL/OAL.h"
+#include "Win32/CommandLine.h"
 
-void Audio_FrameTick() {}
-void Audio_StopAll(bool /*flag*/) {}
-void Audio_QueueSystemStatus() {}
-void LegacySound_End() {}
-// Closes the output device (and its thread) with the audio layer.
+namespace {
+
+constexpr int32_t kAudioSystemEventSubtype = 75;
+
+struct SoundHardwareState {
+    float masterVolume = 1.0f;
+    bool started = false;
+};
+
+SoundHardwareState g_SoundHardware;
+LegacySoundHooks g_LegacySoundHooks;
+
+void SoundHardware_Init() {
+    if (g_CommandLine.noAudio) return;
+    g_SoundHardware.started = true;
+    if (!OAL_IsStarted()) OAL_Startup(nullptr, nullptr);
+    if (const int32_t code = OAL_GetError())
+        g_DebugConsole->Output("AL Error : %08x(%d)\n", static_cast<unsigned>(code), static_cast<int>(code));
+}
+
+} // namespace
+
+LegacySoundHooks& Sound_LegacyHooks() { return g_LegacySoundHooks; }
+
+bool Sound_HardwareStarted() { return g_SoundHardware.started; }
+
+void Sound_CreateHardware() {
+    g_SoundHardware = SoundHardwareState();
+    SoundHardware_Init();
+    if (g_LegacySoundHooks.clearSlots) g_LegacySoundHooks.clearSlots();
+    Audio_Init();
+}
+
+void Sound_PrepareGame() {
+    Sound_CreateHardware();
+    if (g_LegacySoundHooks.prepare) g_LegacySoundHooks.prepare();
+    if (Audio_IsNewSystem()) Audio_PrepareAssets();
+}
+
+void Audio_FrameTick() {
+    if (g_CommandLine.noAudio) return;
+    if (g_LegacySoundHooks.tick) g_LegacySoundHooks.tick();
+    Audio_Tick();
+}
+
+void Audio_QueueSystemStatus() {
+    const int32_t map = DsMap_CreateEmpty();
+    DsMap_AddString(map, "event_type", "audio_system_status");
+    DsMap_AddString(map, "status", "available");
+    Async_PostDSMapEvent(map, kAudioSystemEventSubtype);
+}
+
+void LegacySound_End() {
+    if (g_LegacySoundHooks.end) g_LegacySoundHooks.end();
+}
+
 void SoundHardware_End() {
+    if (g_CommandLine.noAudio || !g_SoundHardware.started) return;
+    g_SoundHardware.started = false;
+    Audio_Shutdown();
     if (OAL_IsStarted()) OAL_Shutdown();
 }

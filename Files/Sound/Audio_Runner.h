@@ -1,11 +1,31 @@
-// The least of the audio engine that start-up, the frame and shutdown call.
-// The audio engine fills these in; their meaning stays.
+// Sound start-up, the frame's sound step and shutdown, whichever sound
+// system the data file chose: the output device is opened for both and
+// closed at the end; "-noaudio" opens nothing and the frame's step does
+// nothing, but the game still hears that audio is available.
 #pragma once
 
-// Per frame, unless "-noaudio": legacy sound and the audio engine update.
+#include "Files/Sound/Audio_Main.h"
+
+// The sound step of the game's preparation: opens the output and starts the
+// audio engine (Sound_CreateHardware), then prepares the sounds.
+void Sound_PrepareGame();
+void Sound_CreateHardware();
+bool Sound_HardwareStarted();
+// Per frame, unless "-noaudio": the legacy layer's tick, then Audio_Tick.
 void Audio_FrameTick();
-void Audio_StopAll(bool flag);
-// After the game starts: the "audio_system_status" System Event.
+// After the game starts: the "audio_system_status" system event.
 void Audio_QueueSystemStatus();
+// The legacy layer's end (its layer fills it in).
 void LegacySound_End();
+// Shuts the audio engine down and closes the output device (and its
+// thread); does nothing with "-noaudio" or when nothing was started.
 void SoundHardware_End();
+
+// The legacy layer's own steps, installed by that layer.
+struct LegacySoundHooks {
+    void (*clearSlots)() = nullptr;
+    void (*prepare)() = nullptr;
+    void (*tick)() = nullptr;
+    void (*end)() = nullptr;
+};
+LegacySoundHooks& Sound_LegacyHooks();
