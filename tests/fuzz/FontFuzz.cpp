@@ -4,19 +4,14 @@
 // measured and drawn on the headless device, plain, coloured and turned.
 // Whatever the bytes, reading answers true or false with a message, and
 // drawing draws or does nothing, without touching memory outside the image.
-#include "Files/Base/Console.h"
+#include "GraphicsFuzzSupport.h"
 #include "Files/Graphics/Font_Class.h"
 #include "Files/Graphics/Font_Manager.h"
 #include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_Text.h"
 #include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
-#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "Files/IO/GameData_Header.h"
-#include "Files/IO/GameData_Image.h"
-#include "Host/Graphics/GfxDisplay.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,28 +19,9 @@
 
 namespace {
 
-DummyConsole g_QuietFont;
-
-void SetupFontFuzz() {
-    g_DebugConsole = &g_QuietFont;
-    g_ReleaseConsole = &g_QuietFont;
-    g_StartupConsole = &g_QuietFont;
-    Graphics_SetOutput([](const char*) {}, [](const char*) {});
-    GfxDisplay_SetNullDisplay(GfxNullDisplay());
-    GR_D3D_Init(nullptr, 64, 48, 0);
-}
-
 void ReadFontChunks(const std::vector<uint8_t>& file) {
-    const CDataImage image{file.data(), static_cast<uint32_t>(file.size())};
     int32_t formatVersion = 17;
-    for (uint64_t at = 8; at + 8 <= file.size();) {
-        CChunk chunk;
-        chunk.image = image;
-        chunk.tag = ReadLE32(&file[at]);
-        chunk.length = ReadLE32(&file[at + 4]);
-        chunk.payload = static_cast<uint32_t>(at + 8);
-        if (!image.Contains(chunk.payload, chunk.length)) return;
-        at += 8 + uint64_t{chunk.length};
+    FuzzChunks_Walk(file, [&](const CChunk& chunk) {
         if (chunk.tag == ChunkTag("GEN8") && chunk.length >= 2) formatVersion = file[chunk.payload + 1];
         if (chunk.tag == ChunkTag("TPAG")) TexturePages_LoadEntries(chunk);
         if (chunk.tag == ChunkTag("TXTR")) TXTR_Load(chunk);
@@ -53,13 +29,13 @@ void ReadFontChunks(const std::vector<uint8_t>& file) {
             g_GameHeader.formatVersion = formatVersion;
             Fonts_LoadChunk(chunk);
         }
-    }
+    });
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = (SetupFontFuzz(), true);
+    static bool ready = (FuzzGraphics_Start(), true);
     (void)ready;
     if (size > 0xFFFFFF) return 0;
     const std::vector<uint8_t> file(data, data + size);

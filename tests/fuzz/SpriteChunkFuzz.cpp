@@ -4,17 +4,12 @@
 // sprite drawn through the sprite draws and every mask unpacked. Whatever
 // the bytes, reading answers true or false and drawing draws or does
 // nothing, without touching memory outside the image.
-#include "Files/Base/Console.h"
+#include "GraphicsFuzzSupport.h"
 #include "Files/Graphics/Graphics_Texture.h"
-#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
-#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
-#include "Files/IO/GameData_Image.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Manager.h"
-#include "Host/Graphics/GfxDisplay.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -23,37 +18,18 @@
 
 namespace {
 
-DummyConsole g_SpriteFuzzQuiet;
-
-void SpriteFuzzSetup() {
-    g_DebugConsole = &g_SpriteFuzzQuiet;
-    g_ReleaseConsole = &g_SpriteFuzzQuiet;
-    g_StartupConsole = &g_SpriteFuzzQuiet;
-    Graphics_SetOutput([](const char*) {}, [](const char*) {});
-    GfxDisplay_SetNullDisplay(GfxNullDisplay());
-    GR_D3D_Init(nullptr, 64, 48, 0);
-}
-
 void SpriteFuzzReadChunks(const std::vector<uint8_t>& file) {
-    const CDataImage image{file.data(), static_cast<uint32_t>(file.size())};
-    for (uint64_t at = 8; at + 8 <= file.size();) {
-        CChunk chunk;
-        chunk.image = image;
-        chunk.tag = ReadLE32(&file[at]);
-        chunk.length = ReadLE32(&file[at + 4]);
-        chunk.payload = static_cast<uint32_t>(at + 8);
-        if (!image.Contains(chunk.payload, chunk.length)) return;
-        at += 8 + uint64_t{chunk.length};
+    FuzzChunks_Walk(file, [](const CChunk& chunk) {
         if (chunk.tag == ChunkTag("SPRT")) SPRT_Load(chunk);
         if (chunk.tag == ChunkTag("TPAG")) TexturePages_LoadEntries(chunk);
         if (chunk.tag == ChunkTag("TXTR")) TXTR_Load(chunk);
-    }
+    });
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = (SpriteFuzzSetup(), true);
+    static bool ready = (FuzzGraphics_Start(), true);
     (void)ready;
     if (size > 0xFFFFFF || size < 1) return 0;
     // The first byte picks the runtime version the entries are read for.

@@ -4,15 +4,10 @@
 // device (which decodes the pages). Whatever the bytes, reading answers
 // true or false and drawing draws or does nothing, without touching memory
 // outside the image or the pages.
-#include "Files/Base/Console.h"
+#include "GraphicsFuzzSupport.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_TextureDraw.h"
-#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
-#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
-#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
-#include "Files/IO/GameData_Image.h"
-#include "Host/Graphics/GfxDisplay.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,38 +15,19 @@
 
 namespace {
 
-DummyConsole g_Quiet;
-
-void Setup() {
-    g_DebugConsole = &g_Quiet;
-    g_ReleaseConsole = &g_Quiet;
-    g_StartupConsole = &g_Quiet;
-    Graphics_SetOutput([](const char*) {}, [](const char*) {});
-    GfxDisplay_SetNullDisplay(GfxNullDisplay());
-    GR_D3D_Init(nullptr, 64, 48, 0);
-}
-
 void ReadChunks(const std::vector<uint8_t>& file) {
-    const CDataImage image{file.data(), static_cast<uint32_t>(file.size())};
-    for (uint64_t at = 8; at + 8 <= file.size();) {
-        CChunk chunk;
-        chunk.image = image;
-        chunk.tag = ReadLE32(&file[at]);
-        chunk.length = ReadLE32(&file[at + 4]);
-        chunk.payload = static_cast<uint32_t>(at + 8);
-        if (!image.Contains(chunk.payload, chunk.length)) return;
-        at += 8 + uint64_t{chunk.length};
+    FuzzChunks_Walk(file, [](const CChunk& chunk) {
         if (chunk.tag == ChunkTag("TPAG")) TexturePages_LoadEntries(chunk);
         if (chunk.tag == ChunkTag("TXTR")) TXTR_Load(chunk);
         if (chunk.tag == ChunkTag("TGIN")) TGIN_Load(chunk);
         if (chunk.tag == ChunkTag("EMBI")) EMBI_Load(chunk);
-    }
+    });
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = (Setup(), true);
+    static bool ready = (FuzzGraphics_Start(), true);
     (void)ready;
     if (size > 0xFFFFFF) return 0;
     const std::vector<uint8_t> file(data, data + size);

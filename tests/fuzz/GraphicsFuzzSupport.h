@@ -1,0 +1,41 @@
+// What the fuzz targets of the data file's graphics chunks share: quiet
+// consoles and a headless device to draw on, and a walk over an arbitrary
+// chunk container that hands each chunk lying wholly inside the input to a
+// reader and stops at the first that does not.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Files/Base/Console.h"
+#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "Files/IO/GameData_Image.h"
+#include "Host/Graphics/GfxDisplay.h"
+
+inline void FuzzGraphics_Start() {
+    static DummyConsole quiet;
+    g_DebugConsole = &quiet;
+    g_ReleaseConsole = &quiet;
+    g_StartupConsole = &quiet;
+    Graphics_SetOutput([](const char*) {}, [](const char*) {});
+    GfxDisplay_SetNullDisplay(GfxNullDisplay());
+    GR_D3D_Init(nullptr, 64, 48, 0);
+}
+
+// The container: an 8-byte header, then chunks of {tag, length, payload}.
+template <typename Reader>
+void FuzzChunks_Walk(const std::vector<uint8_t>& file, Reader&& read) {
+    const CDataImage image{file.data(), static_cast<uint32_t>(file.size())};
+    for (uint64_t at = 8; at + 8 <= file.size();) {
+        CChunk chunk;
+        chunk.image = image;
+        chunk.tag = ReadLE32(&file[at]);
+        chunk.length = ReadLE32(&file[at + 4]);
+        chunk.payload = static_cast<uint32_t>(at + 8);
+        if (!image.Contains(chunk.payload, chunk.length)) return;
+        at += 8 + uint64_t{chunk.length};
+        read(chunk);
+    }
+}
