@@ -15,59 +15,23 @@
 #include "Files/Function/Function_DS_Registry.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "support/ConversionTestSupport.h"
+#include "support/NamedCallSupport.h"
 
 namespace dstest {
 
-inline ScriptValue R(double x) {
-    ScriptValue v;
-    ScriptValue_SetReal(&v, x);
-    return v;
-}
+using namedcall::R;
+using namedcall::S;
+using namedcall::Text;
 
-inline ScriptValue S(const char* text) {
-    ScriptValue v;
-    ScriptValue_SetString(&v, text);
-    return v;
-}
+using namedcall::Outcome;
 
-inline std::string Text(const ScriptValue& v) {
-    return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
-}
-
-struct Outcome {
-    ScriptValue result;
-    std::string error;
-};
-
-inline Outcome CallCatching(const char* name, std::vector<ScriptValue> args) {
+inline void EnsureDs() {
     if (Builtin_FindByName("ds_list_create") < 0) DS_RegisterBuiltins();
-    Outcome outcome;
-    const int32_t index = Builtin_FindByName(name);
-    if (index < 0) {
-        ADD_FAILURE() << "no built-in named " << name;
-        return outcome;
-    }
-    std::vector<ScriptValue*> pointers;
-    for (ScriptValue& v : args)
-        pointers.push_back(&v);
-    outcome.error = valuetest::ErrorMessageOf([&] {
-        Builtin_CallByIndex(nullptr, nullptr, outcome.result, static_cast<int>(args.size()), index,
-                            pointers.data());
-    });
-    return outcome;
 }
-
-inline ScriptValue Call(const char* name, std::vector<ScriptValue> args) {
-    Outcome outcome = CallCatching(name, std::move(args));
-    EXPECT_EQ(outcome.error, "") << name;
-    return outcome.result;
-}
-
-inline double Real(const char* name, std::vector<ScriptValue> args) {
-    ScriptValue result = Call(name, std::move(args));
-    EXPECT_EQ(result.kind, VALUE_REAL) << name;
-    return result.real;
-}
+using DsCalls = namedcall::Caller<EnsureDs>;
+inline constexpr auto CallCatching = &DsCalls::CallCatching;
+inline constexpr auto Call = &DsCalls::Call;
+inline constexpr auto Real = &DsCalls::Real;
 
 // Keeps every line written to it.
 class CaptureConsole final : public tagIConsole {
