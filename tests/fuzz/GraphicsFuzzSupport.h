@@ -13,6 +13,7 @@
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/IO/GameData_Image.h"
 #include "Host/Graphics/GfxDisplay.h"
+#include "support/ChunkWalk.h"
 
 inline void FuzzGraphics_Start() {
     static DummyConsole quiet;
@@ -27,15 +28,8 @@ inline void FuzzGraphics_Start() {
 // The container: an 8-byte header, then chunks of {tag, length, payload}.
 template <typename Reader>
 void FuzzChunks_Walk(const std::vector<uint8_t>& file, Reader&& read) {
-    const CDataImage image{file.data(), static_cast<uint32_t>(file.size())};
-    for (uint64_t at = 8; at + 8 <= file.size();) {
-        CChunk chunk;
-        chunk.image = image;
-        chunk.tag = ReadLE32(&file[at]);
-        chunk.length = ReadLE32(&file[at + 4]);
-        chunk.payload = static_cast<uint32_t>(at + 8);
-        if (!image.Contains(chunk.payload, chunk.length)) return;
-        at += 8 + uint64_t{chunk.length};
+    ChunkWalk(file, static_cast<uint32_t>(file.size()), [&](const CChunk& chunk) {
         read(chunk);
-    }
+        return true;
+    });
 }

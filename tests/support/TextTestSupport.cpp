@@ -13,6 +13,7 @@
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/GameData_Image.h"
+#include "support/ChunkWalk.h"
 #include "support/GraphicsTestSupport.h"
 #include "support/ImageEncoders.h"
 
@@ -99,21 +100,12 @@ bool TextFrame::Load(const kkfixture::Description& description, int32_t formatVe
     file = kkfixture::Build(d);
     g_GameHeader.formatVersion = formatVersion;
     GameData_ClearError();
-    CDataImage image{file.data(), static_cast<uint32_t>(file.size())};
-    for (uint32_t at = 8; at + 8 <= file.size();) {
-        CChunk chunk;
-        chunk.image = image;
-        chunk.tag = ReadLE32(&file[at]);
-        chunk.length = ReadLE32(&file[at + 4]);
-        chunk.payload = at + 8;
-        at += 8 + chunk.length;
-        bool ok = true;
-        if (chunk.tag == ChunkTag("TPAG")) ok = TexturePages_LoadEntries(chunk);
-        if (chunk.tag == ChunkTag("TXTR")) ok = TXTR_Load(chunk);
-        if (chunk.tag == ChunkTag("FONT")) ok = Fonts_LoadChunk(chunk);
-        if (!ok) return false;
-    }
-    return true;
+    return ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
+        if (chunk.tag == ChunkTag("TPAG")) return TexturePages_LoadEntries(chunk);
+        if (chunk.tag == ChunkTag("TXTR")) return TXTR_Load(chunk);
+        if (chunk.tag == ChunkTag("FONT")) return Fonts_LoadChunk(chunk);
+        return true;
+    });
 }
 
 std::string TextFrame::Picture(int x0, int y0, int width, int height) {

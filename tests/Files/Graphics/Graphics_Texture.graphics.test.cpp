@@ -11,6 +11,7 @@
 #include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "Files/IO/GameData_Image.h"
 #include "support/BackEndTestKit.h"
+#include "support/ChunkWalk.h"
 #include "support/GraphicsTestSupport.h"
 #include "support/ImageEncoders.h"
 #include "tools/fixture/FixtureBuilder.h"
@@ -86,22 +87,13 @@ struct Textured : BackEndFrame {
     bool Load(const kkfixture::Description& d) {
         file = kkfixture::Build(d);
         GameData_ClearError();
-        CDataImage image{file.data(), static_cast<uint32_t>(file.size())};
-        for (uint32_t at = 8; at + 8 <= file.size();) {
-            CChunk chunk;
-            chunk.image = image;
-            chunk.tag = ReadLE32(&file[at]);
-            chunk.length = ReadLE32(&file[at + 4]);
-            chunk.payload = at + 8;
-            at += 8 + chunk.length;
-            bool ok = true;
-            if (chunk.tag == ChunkTag("TPAG")) ok = TexturePages_LoadEntries(chunk);
-            if (chunk.tag == ChunkTag("TXTR")) ok = TXTR_Load(chunk);
-            if (chunk.tag == ChunkTag("TGIN")) ok = TGIN_Load(chunk);
-            if (chunk.tag == ChunkTag("EMBI")) ok = EMBI_Load(chunk);
-            if (!ok) return false;
-        }
-        return true;
+        return ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
+            if (chunk.tag == ChunkTag("TPAG")) return TexturePages_LoadEntries(chunk);
+            if (chunk.tag == ChunkTag("TXTR")) return TXTR_Load(chunk);
+            if (chunk.tag == ChunkTag("TGIN")) return TGIN_Load(chunk);
+            if (chunk.tag == ChunkTag("EMBI")) return EMBI_Load(chunk);
+            return true;
+        });
     }
 
     static TPageEntry* At(size_t i) { return TPE_FromHandle(kTPageHandleBase + static_cast<int64_t>(i)); }

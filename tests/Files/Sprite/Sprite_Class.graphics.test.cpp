@@ -18,6 +18,7 @@
 #include "Files/Sprite/Sprite_Manager.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "support/BackEndTestKit.h"
+#include "support/ChunkWalk.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
 #include "tools/fixture/FixtureBuilder.h"
@@ -135,21 +136,12 @@ struct Sprites : BackEndFrame {
         g_GameData.version2Runtime = d.header.runtimeMajor >= 2;
         file = kkfixture::Build(d);
         GameData_ClearError();
-        CDataImage image{file.data(), imageSize != 0 ? imageSize : static_cast<uint32_t>(file.size())};
-        for (uint32_t at = 8; at + 8 <= file.size();) {
-            CChunk chunk;
-            chunk.image = image;
-            chunk.tag = ReadLE32(&file[at]);
-            chunk.length = ReadLE32(&file[at + 4]);
-            chunk.payload = at + 8;
-            at += 8 + chunk.length;
-            bool ok = true;
-            if (chunk.tag == ChunkTag("SPRT")) ok = SPRT_Load(chunk);
-            if (chunk.tag == ChunkTag("TPAG")) ok = TexturePages_LoadEntries(chunk);
-            if (chunk.tag == ChunkTag("TXTR")) ok = TXTR_Load(chunk);
-            if (!ok) return false;
-        }
-        return true;
+        return ChunkWalk(file, imageSize != 0 ? imageSize : static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
+            if (chunk.tag == ChunkTag("SPRT")) return SPRT_Load(chunk);
+            if (chunk.tag == ChunkTag("TPAG")) return TexturePages_LoadEntries(chunk);
+            if (chunk.tag == ChunkTag("TXTR")) return TXTR_Load(chunk);
+            return true;
+        });
     }
 
     static TPageEntry* Entry(size_t i) { return TPE_FromHandle(kTPageHandleBase + static_cast<int64_t>(i)); }
