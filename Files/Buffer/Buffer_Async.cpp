@@ -151,21 +151,26 @@ int32_t AsyncSaveLoad_Start(bool save, std::vector<AsyncSaveLoadEntry>& pending,
     return request->id;
 }
 
+// The buffer a save or load names, or null after its error: a group holds
+// saves or loads, never both (`other` is the kind the call is not).
+template <typename Pending>
+Buffer_Standard* AsyncBufferArg(int32_t index, const Pending& other) {
+    if (!other.empty()) {
+        VM_Error("mixing async save and loads in the same group");
+        return nullptr;
+    }
+    Buffer_Standard* buffer = Buffer_Get(index);
+    if (buffer == nullptr) VM_Error("Illegal Buffer Index %d", index);
+    return buffer;
+}
+
 } // namespace
 
 KK_BUILTIN(F_buffer_save_async) {
     BuiltinArgs<4> a(argc, args);
     ScriptValue_SetReal(&result, -1);
-    if (!g_asyncGroup.pendingLoads.empty()) {
-        VM_Error("mixing async save and loads in the same group");
-        return;
-    }
-    const int32_t index = Arg_GetInt32(a, 0);
-    Buffer_Standard* buffer = Buffer_Get(index);
-    if (buffer == nullptr) {
-        VM_Error("Illegal Buffer Index %d", index);
-        return;
-    }
+    Buffer_Standard* buffer = AsyncBufferArg(Arg_GetInt32(a, 0), g_asyncGroup.pendingLoads);
+    if (buffer == nullptr) return;
     TextArg name(a, 1);
     AsyncSaveLoadEntry entry;
     entry.fileName = name.c_str();
@@ -183,16 +188,9 @@ KK_BUILTIN(F_buffer_save_async) {
 KK_BUILTIN(F_buffer_load_async) {
     BuiltinArgs<4> a(argc, args);
     ScriptValue_SetReal(&result, -1);
-    if (!g_asyncGroup.pendingSaves.empty()) {
-        VM_Error("mixing async save and loads in the same group");
-        return;
-    }
     const int32_t index = Arg_GetInt32(a, 0);
-    Buffer_Standard* buffer = Buffer_Get(index);
-    if (buffer == nullptr) {
-        VM_Error("Illegal Buffer Index %d", index);
-        return;
-    }
+    Buffer_Standard* buffer = AsyncBufferArg(index, g_asyncGroup.pendingSaves);
+    if (buffer == nullptr) return;
     ++buffer->refCount;
     TextArg name(a, 1);
     AsyncSaveLoadEntry entry;
