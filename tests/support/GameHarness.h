@@ -136,8 +136,8 @@ public:
     void StandIn(const char* name, Answer answer);
     // Stand-ins for the audio built-ins, as a small mixer model: a played
     // sound or stream plays until stopped, streams get ids from 300000, and
-    // gains are kept per id. Base64 stand-ins that encode and decode.
-    void StandInAudioAndBase64();
+    // gains are kept per id.
+    void StandInAudio();
     // The last gain set for a sound or stream id (-1 when none).
     double Gain(double id) const;
     // The calls of `calls` whose text starts with the prefix, taken out of

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <map>
 
-#include "Files/Base/Base64.h"
 #include "Files/Code/Code_Args.h"
 #include "Files/Code/Code_Builtin.h"
 #include "Files/Code/Code_Conversions.h"
@@ -108,12 +107,6 @@ double ArgReal(int argc, const ScriptValue* args, int n) {
     return n < argc && args[n].Kind() == VALUE_REAL ? args[n].real : -1;
 }
 
-std::string ArgText(int argc, const ScriptValue* args, int n) {
-    if (n >= argc || args[n].Kind() != VALUE_STRING || args[n].str == nullptr || args[n].str->text == nullptr)
-        return "";
-    return args[n].str->text;
-}
-
 ScriptValue HarnessReal(double x) {
     ScriptValue v;
     ScriptValue_SetReal(&v, x);
@@ -122,7 +115,7 @@ ScriptValue HarnessReal(double x) {
 
 } // namespace
 
-void GameHarness::StandInAudioAndBase64() {
+void GameHarness::StandInAudio() {
     const auto stop = [this](double id) {
         m_playing.erase(std::remove(m_playing.begin(), m_playing.end(), id), m_playing.end());
     };
@@ -148,22 +141,6 @@ void GameHarness::StandInAudioAndBase64() {
     StandIn("audio_sound_gain", [this](int argc, const ScriptValue* args) {
         m_gains.emplace_back(ArgReal(argc, args, 0), ArgReal(argc, args, 1));
         return HarnessReal(0);
-    });
-    StandIn("base64_encode", [](int argc, const ScriptValue* args) {
-        const std::string text = ArgText(argc, args, 0);
-        std::string out(Base64_EncodedSize(text.size()), '\0');
-        Base64_Encode(text.data(), text.size(), out.data());
-        ScriptValue v;
-        ScriptValue_SetString(&v, out.c_str());
-        return v;
-    });
-    StandIn("base64_decode", [](int argc, const ScriptValue* args) {
-        const std::string text = ArgText(argc, args, 0);
-        std::string out(Base64_DecodedLength(text.c_str()) + 1, '\0');
-        Base64_Decode(text.c_str(), out.data(), out.size(), true);
-        ScriptValue v;
-        ScriptValue_SetString(&v, out.c_str());
-        return v;
     });
 }
 

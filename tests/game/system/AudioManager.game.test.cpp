@@ -9,23 +9,14 @@
 
 #include "Files/Code/Code_Conversions.h"
 #include "Files/Code/Code_Function.h"
+#include "game/GameTestValues.h"
 #include "support/GameHarness.h"
 
 namespace {
 
+using namespace gametest;
+
 using Calls = std::vector<std::string>;
-
-ScriptValue Number(double x) {
-    ScriptValue v;
-    ScriptValue_SetReal(&v, x);
-    return v;
-}
-
-ScriptValue TextValue(const char* text) {
-    ScriptValue v;
-    ScriptValue_SetString(&v, text);
-    return v;
-}
 
 class AudioManager : public testing::Test {
 protected:
@@ -33,7 +24,7 @@ protected:
     CInstance* audio = nullptr;
 
     void SetUp() override {
-        game.StandInAudioAndBase64();
+        game.StandInAudio();
         ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
         ASSERT_EQ(game.InstancesOf("audio_task").size(), 1u);
         audio = game.InstancesOf("audio_task")[0];

@@ -13,6 +13,7 @@
 #include "Files/Code/Code_Conversions.h"
 #include "Files/Support/LoadSave.h"
 #include "support/FilesTestSupport.h"
+#include "game/GameTestValues.h"
 #include "support/GameHarness.h"
 #include "support/ImageEncoders.h"
 
@@ -20,26 +21,12 @@ void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other);
 
 namespace {
 
+using namespace gametest;
+
 constexpr int32_t kVkShift = 16;
 constexpr int32_t kVkUp = 38;
 constexpr int32_t kVkF1 = 112;
 constexpr int32_t kVkF2 = 113;
-
-ScriptValue Number(double x) {
-    ScriptValue v;
-    ScriptValue_SetReal(&v, x);
-    return v;
-}
-
-double Real(const ScriptValue& v) {
-    EXPECT_EQ(v.Kind(), VALUE_REAL) << ScriptValue_KindName(&v);
-    return v.Kind() == VALUE_REAL ? v.real : -999999;
-}
-
-std::string TextOf(const ScriptValue& v) {
-    EXPECT_EQ(v.Kind(), VALUE_STRING) << ScriptValue_KindName(&v);
-    return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
-}
 
 class BootScreen : public filestest::FilePlaces {
 protected:
@@ -53,7 +40,7 @@ protected:
 
     void Load(const char* language = "en") {
         if (!harness) harness.emplace();
-        G().StandInAudioAndBase64();
+        G().StandInAudio();
         // The system language comes from the locale environment.
         const std::string code = language;
         const std::string locale = code == "ja" ? "ja_JP.UTF-8" : code == "zh" ? "zh_CN.UTF-8" : code + "_US.UTF-8";

@@ -14,19 +14,12 @@
 #include "Files/Support/LoadSave.h"
 #include "Files/Variable/Variable_Table.h"
 #include "support/FilesTestSupport.h"
+#include "game/GameTestValues.h"
 #include "support/GameHarness.h"
 
 namespace {
 
-ScriptValue Number(double x) {
-    ScriptValue v;
-    ScriptValue_SetReal(&v, x);
-    return v;
-}
-
-double Real(const ScriptValue& v) {
-    return v.Kind() == VALUE_REAL ? v.real : -999999;
-}
+using namespace gametest;
 
 class SavePoint : public filestest::FilePlaces {
 protected:
@@ -37,7 +30,7 @@ protected:
     void SetUp() override {
         filestest::FilePlaces::SetUp();
         harness.emplace();
-        G().StandInAudioAndBase64();
+        G().StandInAudio();
         ASSERT_TRUE(G().LoadGame(GameHarness::GameFile()));
         boot = G().InstancesOf("on_game")[0];
         G().Frame();

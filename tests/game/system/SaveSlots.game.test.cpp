@@ -15,21 +15,12 @@
 #include "Files/Support/LoadSave.h"
 #include "game/system/scripts.h"
 #include "support/FilesTestSupport.h"
+#include "game/GameTestValues.h"
 #include "support/GameHarness.h"
 
 namespace {
 
-ScriptValue Number(double x) {
-    ScriptValue v;
-    ScriptValue_SetReal(&v, x);
-    return v;
-}
-
-ScriptValue TextValue(const std::string& text) {
-    ScriptValue v;
-    ScriptValue_SetString(&v, text.c_str());
-    return v;
-}
+using namespace gametest;
 
 std::string Decode(const std::string& line) {
     std::string out(Base64_DecodedLength(line.c_str()) + 1, '\0');
@@ -62,7 +53,7 @@ protected:
     void SetUp() override {
         filestest::FilePlaces::SetUp();
         harness.emplace();
-        G().StandInAudioAndBase64();
+        G().StandInAudio();
         ASSERT_TRUE(G().LoadGame(GameHarness::GameFile()));
         boot = G().InstancesOf("on_game")[0];
         G().Frame();

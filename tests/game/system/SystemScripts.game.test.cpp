@@ -10,27 +10,14 @@
 
 #include "Files/Code/Code_Conversions.h"
 #include "game/system/scripts.h"
+#include "game/GameTestValues.h"
 #include "support/GameHarness.h"
 
 namespace {
 
+using namespace gametest;
+
 using Calls = std::vector<std::string>;
-
-ScriptValue Number(double x) {
-    ScriptValue v;
-    ScriptValue_SetReal(&v, x);
-    return v;
-}
-
-ScriptValue TextValue(const char* text) {
-    ScriptValue v;
-    ScriptValue_SetString(&v, text);
-    return v;
-}
-
-double Real(const ScriptValue& v) {
-    return v.Kind() == VALUE_REAL ? v.real : -999999;
-}
 
 class SystemScripts : public testing::Test {
 protected:
@@ -38,7 +25,7 @@ protected:
     CInstance* boot = nullptr;
 
     void Load() {
-        game.StandInAudioAndBase64();
+        game.StandInAudio();
         game.StandIn("display_reset", nullptr);
         game.logCalls = {"window_set_size", "window_set_fullscreen", "window_set_position", "window_get_width",
                          "window_get_height"};
