@@ -6,7 +6,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
-#include "game/scripts/scripts.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using namespace game::scripts;

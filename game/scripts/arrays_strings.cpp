@@ -3,7 +3,7 @@
 // caller to store.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
-#include "game/scripts/scripts.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using namespace game::scripts;

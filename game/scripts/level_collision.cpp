@@ -10,7 +10,7 @@
 #include "Files/Room/Layer_Main.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
-#include "game/scripts/scripts.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using namespace game::scripts;

@@ -6,17 +6,11 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
-#include "game/scripts/scripts.h"
 #include "game/system/game_values.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using namespace game::scripts;
-
-// The pad rumble scripts of the game system, called directly as compiled
-// code calls a script; a build without them rumbles nothing.
-ScriptValue& vsl_Script_xinput_pad_shake(CInstance*, CInstance*, ScriptValue&, int, ScriptValue**)
-    __attribute__((weak));
-ScriptValue& vsl_Script_swc_pad_shake(CInstance*, CInstance*, ScriptValue&, int, ScriptValue**) __attribute__((weak));
 
 namespace {
 
@@ -44,11 +38,6 @@ game::Var v_pd_dmage_shockwave("dmage_shockwave"), v_pd_set_index("set_index"), 
     v_pd_outline("outline"), v_pd_loop_audio_27("loop_audio_27"), v_pd_loop_audio_18("loop_audio_18"),
     v_pd_loop_audio_15("loop_audio_15"), v_pd_sprite_anim("sprite_anim"), v_pd_ex_image_speed("ex_image_speed"),
     v_pd_counter_val("counter_val"), v_pd_counter_img("counter_img");
-
-template <typename... Args>
-void DamageRumble(CompiledScriptFunction script, CInstance* self, CInstance* other, const Args&... args) {
-    if (script != nullptr) CallScript(script, self, other, args...);
-}
 
 bool DamageFlag(CInstance* self, const VarCell& var) {
     return Truthy(Get(self, var));
@@ -85,7 +74,7 @@ void DamageGuard(CInstance* self, CInstance* other, int32_t attacker, double ele
         SetGlobal(v_pd_mp, GetGlobal(v_pd_mp) + std::min(std::max(atk, 1.0) * 0.5, 5.0));
     }
     CallScript(vsl_Script_window_shake, self, other, Real(1));
-    DamageRumble(vsl_Script_xinput_pad_shake, self, other, Real(-5), Real(0.5), Real(0.5));
+    game::RunScript(vsl_Script_xinput_pad_shake, self, other, Real(-5), Real(0.5), Real(0.5));
     int32_t effect = kNoOne;
     const bool wind = Eq(element, 0), fire = Eq(element, 1);
     if (wind || fire) {
@@ -176,9 +165,9 @@ void DamageHit(CInstance* self, CInstance* other, int32_t attacker) {
     SetOf(counter, v_pd_counter_val, Call(self, other, fn_round, Real(damage)));
     SetOf(counter, v_pd_counter_img, Real(1));
     if (Eq(NumGlobal(v_pd_OS), 6)) {
-        DamageRumble(vsl_Script_swc_pad_shake, self, other, Real(0), Real(1), Real(160), Real(320));
+        game::RunScript(vsl_Script_swc_pad_shake, self, other, Real(0), Real(1), Real(160), Real(320));
     } else {
-        DamageRumble(vsl_Script_xinput_pad_shake, self, other, Real(10), Real(1), Real(1));
+        game::RunScript(vsl_Script_xinput_pad_shake, self, other, Real(10), Real(1), Real(1));
     }
     if (Le(NumGlobal(v_pd_hp), 0)) {
         game::CallIfPresent(self, other, fn_audio_play_sound, Real(20), Real(10), Real(0));

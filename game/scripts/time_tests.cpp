@@ -3,7 +3,7 @@
 // animation still while it is held; the holding itself is the caller's.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
-#include "game/scripts/scripts.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using namespace game::scripts;
