@@ -4,7 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <deque>
+#include <vector>
+
+#include "Platform/Thread.h"
 
 namespace {
 
@@ -19,11 +23,25 @@ struct Capture {
 
 Capture g_capture;
 int g_exitCode = 0;
+std::vector<void (*)()> g_exitSteps;
 
 } // namespace
 
+void Process_AddExitStep(void (*step)()) {
+    if (step != nullptr && std::find(g_exitSteps.begin(), g_exitSteps.end(), step) == g_exitSteps.end())
+        g_exitSteps.push_back(step);
+}
+
 void Process_Exit(int code) {
     if (g_capture.on) throw ProcessExitRequest{code};
+    // The steps stop threads and may join them: never from one of those
+    // threads.
+    if (Thread_IsMainThread()) {
+        std::vector<void (*)()> steps;
+        steps.swap(g_exitSteps);
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+            (*step)();
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(code);

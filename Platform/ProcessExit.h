@@ -18,8 +18,14 @@ struct ProcessExitRequest {
 };
 
 // Ends the process with the code (std::exit), or throws ProcessExitRequest
-// while capture is on.
+// while capture is on. Before a real exit from the main thread the exit
+// steps run, last added first.
 [[noreturn]] void Process_Exit(int code);
+
+// A step that must run before the process ends by Process_Exit: stopping
+// threads that would otherwise run on while static data is destroyed. Each
+// step is added once (adding it again does nothing) and runs at most once.
+void Process_AddExitStep(void (*step)());
 
 // The code the runner's entry returns when the game ends normally; error
 // reports set it to 1.

@@ -6,6 +6,7 @@
 #include "Files/Async/Async_Queue.h"
 #include "Files/Sound/Audio_Sound.h"
 #include "Files/Sound/KKOpenAL/OAL.h"
+#include "Platform/ProcessExit.h"
 #include "Win32/CommandLine.h"
 
 namespace {
@@ -35,6 +36,9 @@ LegacySoundHooks& Sound_LegacyHooks() { return g_LegacySoundHooks; }
 bool Sound_HardwareStarted() { return g_SoundHardware.started; }
 
 void Sound_CreateHardware() {
+    // The output thread mixes from the runtime's data: it must stop before
+    // an early exit destroys that data.
+    Process_AddExitStep(SoundHardware_End);
     g_SoundHardware = SoundHardwareState();
     SoundHardware_Init();
     if (g_LegacySoundHooks.clearSlots) g_LegacySoundHooks.clearSlots();
