@@ -1,4 +1,5 @@
-// The shader built-ins. Uniform setters first bring a pending shader change
+// The shader built-ins and the texture-stage built-ins that go with them.
+// Uniform setters first bring a pending shader change
 // into effect so that values reach the shader that drawing will use.
 #include "Files/Graphics/Function_Shader.h"
 
@@ -7,10 +8,12 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Args.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_MatrixM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "Files/Graphics_API/WinMetro/ShaderM.h"
+#include "Files/Graphics_API/WinMetro/TexturesM.h"
 
 namespace {
 
@@ -172,6 +175,37 @@ KK_BUILTIN(F_ShadersAreSupported) {
     ScriptValue_SetReal(&result, 1.0);
 }
 
+// A texture argument: a texture-table index, -1 or any other index below
+// the table's length (no texture), or a page-entry handle standing for its
+// page's texture. `named` is false when a page entry names no texture.
+GRTexture* ShaderBuiltinTexture(int64_t t, bool& named) {
+    named = true;
+    if (Texture_Exists(t)) return Texture_GetTexture(t);
+    if (t < Texture_TableLength()) return nullptr;
+    const TPageEntry* entry = TPE_FromHandle(t);
+    if (entry != nullptr && Texture_Exists(entry->texture)) return Texture_GetTexture(entry->texture);
+    named = false;
+    return nullptr;
+}
+
+KK_BUILTIN(F_TextureSetStage) {
+    (void)result, (void)self, (void)other, (void)argc;
+    VertexBuilder_Flush();
+    const int32_t stage = Arg_GetInt32(args, 0);
+    bool named = false;
+    GRTexture* texture = ShaderBuiltinTexture(Arg_GetInt64(args, 1), named);
+    if (!named || stage < 0 || stage > 7) return;
+    GR_D3D_SetTexture(stage, texture);
+}
+
+template <bool Width> KK_BUILTIN(F_TextureGetTexelSize) {
+    (void)self, (void)other, (void)argc;
+    bool named = false;
+    const GRTexture* texture = ShaderBuiltinTexture(Arg_GetInt64(args, 0), named);
+    const int size = texture == nullptr ? 0 : (Width ? texture->width : texture->height);
+    ScriptValue_SetReal(&result, size > 0 ? 1.0 / size : 1.0);
+}
+
 struct ShaderBuiltinEntry {
     const char* name;
     BuiltinCallback callback;
@@ -193,6 +227,9 @@ const ShaderBuiltinEntry kShaderBuiltins[] = {
     {"shader_set_uniform_matrix_array", F_ShaderSetUniformMatrixArray, 2},
     {"shader_is_compiled", F_ShaderIsCompiled, 1},
     {"shaders_are_supported", F_ShadersAreSupported, 0},
+    {"texture_set_stage", F_TextureSetStage, 2},
+    {"texture_get_texel_width", F_TextureGetTexelSize<true>, 1},
+    {"texture_get_texel_height", F_TextureGetTexelSize<false>, 1},
 };
 
 } // namespace

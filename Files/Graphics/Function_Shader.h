@@ -1,5 +1,6 @@
 // The shader built-ins: select the current shader, look uniforms and
-// samplers up and set uniform values.
+// samplers up, set uniform values, bind textures to sampler stages and
+// report texel sizes.
 #pragma once
 
 // Registers the shader built-ins in their fixed order.

@@ -7,6 +7,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/IO/GameData_Image.h"
 #include "Host/Graphics/GfxDisplay.h"

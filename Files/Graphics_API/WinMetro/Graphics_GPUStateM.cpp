@@ -17,7 +17,6 @@
 
 namespace {
 
-using namespace StateManager;
 
 uint32_t GpuStateFloatBits(float f) {
     uint32_t bits;
@@ -70,7 +69,7 @@ uint32_t GpuStateBitsOf(const ScriptValue* value, bool isFloat) {
 }
 
 bool GpuStageValid(int stage) {
-    return stage >= 0 && stage < kSamplerStages;
+    return stage >= 0 && stage < StateManager::kSamplerStages;
 }
 
 // --- getters of one render state -------------------------------------------------
@@ -106,7 +105,7 @@ template <int I> KK_BUILTIN(F_GpuGetRender) {
         Error_Report(g.message, false);
         return;
     }
-    const uint32_t v = GetRenderState(g.index);
+    const uint32_t v = StateManager::GetRenderState(g.index);
     ScriptValue_SetReal(&result, g.asFlag ? (v != 0 ? 1.0 : 0.0) : static_cast<double>(v));
 }
 
@@ -142,7 +141,7 @@ template <int I> KK_BUILTIN(F_GpuSetRender) {
         Error_Report(s.message, false);
         return;
     }
-    SetRenderState(s.index, s.asFlag ? (Arg_GetBool(args, 0) ? 1u : 0u) : static_cast<uint32_t>(Arg_GetInt32(args, 0)));
+    StateManager::SetRenderState(s.index, s.asFlag ? (Arg_GetBool(args, 0) ? 1u : 0u) : static_cast<uint32_t>(Arg_GetInt32(args, 0)));
 }
 
 // --- sampler getters and setters -------------------------------------------------
@@ -184,7 +183,7 @@ const GpuSamplerGetter kGpuSamplerGetters[] = {
 };
 
 double GpuReadSampler(const GpuSamplerGetter& g, int stage) {
-    const uint32_t v = GetSamplerState(stage, g.type);
+    const uint32_t v = StateManager::GetSamplerState(stage, g.type);
     switch (g.read) {
     case GpuSamplerRead::Linear:
         return v == 1 ? 1.0 : 0.0;
@@ -261,8 +260,8 @@ void GpuWriteSampler(const GpuSamplerSetter& s, int stage, const ScriptValue* va
         break;
     }
     const uint32_t bits = GpuStateBitsOf(value, s.write == GpuSamplerWrite::Float);
-    for (int st = (stage < 0 ? 0 : stage); st < (stage < 0 ? kSamplerStages : stage + 1); ++st)
-        SetSamplerState(st, s.type, bits);
+    for (int st = (stage < 0 ? 0 : stage); st < (stage < 0 ? StateManager::kSamplerStages : stage + 1); ++st)
+        StateManager::SetSamplerState(st, s.type, bits);
 }
 
 template <int I, bool Ext> KK_BUILTIN(F_GpuSetSampler) {
@@ -302,16 +301,16 @@ const ScriptValue* GpuArrayOrArgs(int argc, const ScriptValue* args, int minCoun
 }
 
 void GpuSetBlendPair(int src, int dest, int srcAlpha, int destAlpha, uint32_t separate) {
-    SetRenderState(RS_SRC_BLEND, static_cast<uint32_t>(src));
-    SetRenderState(RS_DEST_BLEND, static_cast<uint32_t>(dest));
-    SetRenderState(RS_SRC_BLEND_ALPHA, static_cast<uint32_t>(srcAlpha));
-    SetRenderState(RS_DEST_BLEND_ALPHA, static_cast<uint32_t>(destAlpha));
-    SetRenderState(RS_SEPARATE_ALPHA, separate);
+    StateManager::SetRenderState(RS_SRC_BLEND, static_cast<uint32_t>(src));
+    StateManager::SetRenderState(RS_DEST_BLEND, static_cast<uint32_t>(dest));
+    StateManager::SetRenderState(RS_SRC_BLEND_ALPHA, static_cast<uint32_t>(srcAlpha));
+    StateManager::SetRenderState(RS_DEST_BLEND_ALPHA, static_cast<uint32_t>(destAlpha));
+    StateManager::SetRenderState(RS_SEPARATE_ALPHA, separate);
 }
 
 int GpuBlendModeOfStates() {
-    const uint32_t src = GetRenderState(RS_SRC_BLEND), dest = GetRenderState(RS_DEST_BLEND);
-    if (src != GetRenderState(RS_SRC_BLEND_ALPHA) || dest != GetRenderState(RS_DEST_BLEND_ALPHA)) return -1;
+    const uint32_t src = StateManager::GetRenderState(RS_SRC_BLEND), dest = StateManager::GetRenderState(RS_DEST_BLEND);
+    if (src != StateManager::GetRenderState(RS_SRC_BLEND_ALPHA) || dest != StateManager::GetRenderState(RS_DEST_BLEND_ALPHA)) return -1;
     if (src == BM_SRC_ALPHA && dest == BM_INV_SRC_ALPHA) return BM_NORMAL;
     if (src == BM_SRC_ALPHA && dest == BM_ONE) return BM_ADD;
     if (src == BM_SRC_ALPHA && dest == BM_INV_SRC_COLOUR) return BM_MAX;
@@ -336,8 +335,8 @@ KK_BUILTIN(F_GpuGetBlendModeExt) {
         Error_Report("gpu_get_blendmode_ext() - shouldn't take any arguments", false);
         return;
     }
-    Result_SetRealArray(result, {static_cast<double>(GetRenderState(RS_SRC_BLEND)),
-                                 static_cast<double>(GetRenderState(RS_DEST_BLEND))});
+    Result_SetRealArray(result, {static_cast<double>(StateManager::GetRenderState(RS_SRC_BLEND)),
+                                 static_cast<double>(StateManager::GetRenderState(RS_DEST_BLEND))});
 }
 
 KK_BUILTIN(F_GpuGetBlendModeExtSepAlpha) {
@@ -347,10 +346,10 @@ KK_BUILTIN(F_GpuGetBlendModeExtSepAlpha) {
         Error_Report("gpu_get_blendmode_ext_sepalpha() - shouldn't take any arguments", false);
         return;
     }
-    Result_SetRealArray(result, {static_cast<double>(GetRenderState(RS_SRC_BLEND)),
-                                 static_cast<double>(GetRenderState(RS_DEST_BLEND)),
-                                 static_cast<double>(GetRenderState(RS_SRC_BLEND_ALPHA)),
-                                 static_cast<double>(GetRenderState(RS_DEST_BLEND_ALPHA))});
+    Result_SetRealArray(result, {static_cast<double>(StateManager::GetRenderState(RS_SRC_BLEND)),
+                                 static_cast<double>(StateManager::GetRenderState(RS_DEST_BLEND)),
+                                 static_cast<double>(StateManager::GetRenderState(RS_SRC_BLEND_ALPHA)),
+                                 static_cast<double>(StateManager::GetRenderState(RS_DEST_BLEND_ALPHA))});
 }
 
 KK_BUILTIN(F_GpuSetBlendMode) {
@@ -361,7 +360,7 @@ KK_BUILTIN(F_GpuSetBlendMode) {
         return;
     }
     GPU_SetBlendMode(Arg_GetInt32(args, 0));
-    SetRenderState(RS_SEPARATE_ALPHA, 0);
+    StateManager::SetRenderState(RS_SEPARATE_ALPHA, 0);
 }
 
 KK_BUILTIN(F_GpuSetBlendModeExt) {
@@ -402,7 +401,7 @@ KK_BUILTIN(F_GpuGetColourWriteEnable) {
         Error_Report("gpu_get_colorwriteenable_r() - shouldn't take any arguments", false);
         return;
     }
-    const uint32_t mask = GetRenderState(RS_COLOUR_WRITE);
+    const uint32_t mask = StateManager::GetRenderState(RS_COLOUR_WRITE);
     Result_SetRealArray(result, {static_cast<double>(mask & 1u), static_cast<double>((mask >> 1) & 1u),
                                  static_cast<double>((mask >> 2) & 1u), static_cast<double>((mask >> 3) & 1u)});
 }
@@ -425,10 +424,10 @@ KK_BUILTIN(F_GpuSetColourWriteEnable) {
 
 KK_BUILTIN(F_GpuGetFog) {
     (void)self, (void)other, (void)argc, (void)args;
-    Result_SetRealArray(result, {GetRenderState(RS_FOG_ENABLE) != 0 ? 1.0 : 0.0,
-                                 static_cast<double>(GetRenderState(RS_FOG_COLOUR)),
-                                 GpuStateValue(GetRenderState(RS_FOG_START), true),
-                                 GpuStateValue(GetRenderState(RS_FOG_END), true)});
+    Result_SetRealArray(result, {StateManager::GetRenderState(RS_FOG_ENABLE) != 0 ? 1.0 : 0.0,
+                                 static_cast<double>(StateManager::GetRenderState(RS_FOG_COLOUR)),
+                                 GpuStateValue(StateManager::GetRenderState(RS_FOG_START), true),
+                                 GpuStateValue(StateManager::GetRenderState(RS_FOG_END), true)});
 }
 
 KK_BUILTIN(F_GpuSetFog) {
@@ -444,11 +443,11 @@ KK_BUILTIN(F_GpuSetFog) {
         return;
     }
     const int32_t enable = Arg_GetInt32(v, 0);
-    SetRenderState(RS_FOG_ENABLE, static_cast<uint32_t>(enable));
+    StateManager::SetRenderState(RS_FOG_ENABLE, static_cast<uint32_t>(enable));
     if (enable == 0) return;
-    SetRenderState(RS_FOG_COLOUR, Colour_WithAlphaByte(Arg_GetUInt32(v, 1), 255));
-    SetRenderState(RS_FOG_START, GpuStateFloatBits(Arg_GetFloat(v, 2)));
-    SetRenderState(RS_FOG_END, GpuStateFloatBits(Arg_GetFloat(v, 3)));
+    StateManager::SetRenderState(RS_FOG_COLOUR, Colour_WithAlphaByte(Arg_GetUInt32(v, 1), 255));
+    StateManager::SetRenderState(RS_FOG_START, GpuStateFloatBits(Arg_GetFloat(v, 2)));
+    StateManager::SetRenderState(RS_FOG_END, GpuStateFloatBits(Arg_GetFloat(v, 3)));
 }
 
 // --- whole state -------------------------------------------------------------------
@@ -461,12 +460,12 @@ KK_BUILTIN(F_GpuGetState) {
     CDS_Map* map = DsMap_Get(index);
     if (map == nullptr) return;
     for (const GpuRenderKey& k : kGpuRenderKeys)
-        map->AddStringKey(k.key, GpuStateValue(GetRenderState(k.index), k.isFloat), nullptr);
+        map->AddStringKey(k.key, GpuStateValue(StateManager::GetRenderState(k.index), k.isFloat), nullptr);
     char key[32];
     for (const GpuSamplerKey& k : kGpuSamplerKeys)
-        for (int stage = 0; stage < kSamplerStages; ++stage) {
+        for (int stage = 0; stage < StateManager::kSamplerStages; ++stage) {
             std::snprintf(key, sizeof key, "%s%d", k.prefix, stage);
-            map->AddStringKey(key, GpuStateValue(GetSamplerState(stage, k.type), k.isFloat), nullptr);
+            map->AddStringKey(key, GpuStateValue(StateManager::GetSamplerState(stage, k.type), k.isFloat), nullptr);
         }
     ScriptValue_SetReal(&result, index);
 }
@@ -477,14 +476,14 @@ void GpuApplyStateEntry(const DsMapEntry& entry) {
     const char* key = entry.key.str->text;
     for (const GpuRenderKey& k : kGpuRenderKeys)
         if (std::strcmp(key, k.key) == 0) {
-            SetRenderState(k.index, GpuStateBitsOf(&entry.value, k.isFloat));
+            StateManager::SetRenderState(k.index, GpuStateBitsOf(&entry.value, k.isFloat));
             return;
         }
     for (const GpuSamplerKey& k : kGpuSamplerKeys) {
         const size_t n = std::strlen(k.prefix);
         if (std::strncmp(key, k.prefix, n) != 0) continue;
         const int stage = std::atoi(key + n);
-        if (GpuStageValid(stage)) SetSamplerState(stage, k.type, GpuStateBitsOf(&entry.value, k.isFloat));
+        if (GpuStageValid(stage)) StateManager::SetSamplerState(stage, k.type, GpuStateBitsOf(&entry.value, k.isFloat));
         return;
     }
 }
@@ -507,11 +506,11 @@ KK_BUILTIN(F_GpuSetState) {
 
 KK_BUILTIN(F_GpuPushState) {
     (void)result, (void)self, (void)other, (void)argc, (void)args;
-    PushState();
+    StateManager::PushState();
 }
 KK_BUILTIN(F_GpuPopState) {
     (void)result, (void)self, (void)other, (void)argc, (void)args;
-    PopState();
+    StateManager::PopState();
 }
 
 template <int I> constexpr GraphicsBuiltin GpuRenderGetterRow() {

@@ -5,6 +5,7 @@
 // starts with "OK", so nothing here runs shader bytecode.
 #include "Files/Code/Code_Function.h"
 #include "Files/Graphics/Function_Shader.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_MatrixM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
@@ -388,6 +389,21 @@ TEST_F(Shaders, OneInputLayoutPerShaderAndLayout) {
     ClearPrinted();
     EXPECT_FALSE(ShaderProgram_GetInputLayout(p, 0x1000000u | 77));
     EXPECT_EQ(Printed(), "");
+}
+
+TEST_F(Shaders, TexelSizesAndStages) {
+    std::vector<uint32_t> pixels(100 * 50, 0xFFFFFFFFu);
+    const int t = Texture_CreateFromPixels(pixels.data(), 100, 50, 100 * 50 * 4);
+    ASSERT_GE(t, 0);
+    EXPECT_EQ(CallShader("texture_get_texel_width", {Real(t)}).real, 1.0 / 128);
+    EXPECT_EQ(CallShader("texture_get_texel_height", {Real(t)}).real, 1.0 / 64);
+    EXPECT_EQ(CallShader("texture_get_texel_width", {Real(-1)}).real, 1.0);
+    EXPECT_EQ(CallShader("texture_get_texel_height", {Real(-7)}).real, 1.0);
+    EXPECT_EQ(CallShader("texture_get_texel_width", {Real(kTPageHandleBase + 99999)}).real, 1.0);
+    CallShader("texture_set_stage", {Real(1), Real(t)});
+    CallShader("texture_set_stage", {Real(1), Real(-1)});
+    CallShader("texture_set_stage", {Real(9), Real(t)});
+    Texture_Free(t);
 }
 
 TEST_F(Shaders, UniformValuesSurviveADeviceChange) {
