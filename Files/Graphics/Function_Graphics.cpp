@@ -13,6 +13,7 @@
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Text.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics_API/WinMetro/Graphics_GPUStateM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformBuiltins.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "Files/IO/LoadGame.h"
@@ -71,7 +72,7 @@ const GraphicsGroup kGPUGroups[] = {
     {"matrix_build_identity .. matrix_transform_vertex", kAny, nullptr},
     {"draw_texture_flush, draw_flush", kAny, nullptr},
     {"matrix_stack_*", kV2, TransformVersion2},
-    {"gpu_*", kV2, nullptr},
+    {"gpu_*", kV2, GPU_StateBuiltins},
     {"draw_light_*, draw_set_lighting, draw_get_lighting", kV2, nullptr},
 };
 

@@ -27,6 +27,7 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Graphics/Font_Manager.h"
 #include "Files/Graphics/Function_Graphics.h"
+#include "Files/Graphics/Function_Shader.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
@@ -34,6 +35,7 @@
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/IO/IO_Record.h"
 #include "Files/IO/Gamepad_Class.h"
 #include "Files/IO/IO_Window.h"
@@ -113,6 +115,7 @@ void LayerFamily_Register() {
 // The shader slot ends with the Steam family and then the push
 // notifications; the shader, vertex-format and Steam families go before it.
 void RegisterShaderSlotFamilies() {
+    Shader_RegisterBuiltins();
     Steam_RegisterBuiltins();
     Push_RegisterBuiltins();
 }
@@ -285,6 +288,7 @@ void Runner_RegisterChunkReaders() {
     Sprites_RegisterChunkReader();
     Fonts_RegisterChunkReaders();
     Audio_RegisterChunkReaders();
+    Shaders_RegisterChunkReader();
     ConnectAreas();
 }
 

@@ -69,8 +69,6 @@ bool Graphics_WindowActive() {
     return g_windowActive;
 }
 
-void Shader_RecreatePrograms() {}
-void Shader_ReleaseDeviceObjects() {}
 void VertexBuffer_ReleaseAllGPU() {}
 
 void Texture_SetMaxSizeForFeatureLevel(GfxFeatureLevel level) {
