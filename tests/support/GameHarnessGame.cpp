@@ -7,6 +7,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
+
+#include <unistd.h>
 
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Access.h"
@@ -109,7 +112,9 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
 
     // Benchmarks load the game outside any test.
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_path = ::testing::TempDir() + "game_" + (test != nullptr ? test->name() : "bench") + ".win";
+    // The process id keeps runs of other checkouts out of each other's way.
+    m_path = ::testing::TempDir() + "game_" + std::to_string(getpid()) + "_" +
+             (test != nullptr ? test->name() : "bench") + ".win";
     if (!kkfixture::WriteFile(m_path, file)) {
         ADD_FAILURE() << "cannot write " << m_path;
         return false;
