@@ -179,6 +179,8 @@ void Audio_Init() {
     }
     if (!g_Options.newAudio) return;
     Engine().nextVoiceId = kAudioVoiceBase + 1;
+    Engine().listenerMask = 1;
+    Engine().masterGain = 1.0f;
     Audio_CreateSources(kAudioStartSources);
     OAL_DistanceModel(AL_INVERSE_DISTANCE);
     Audio_InstallEmitterHooks();
