@@ -9,6 +9,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Args.h"
+#include "Files/Sound/Audio_BufferSound.h"
 #include "Files/Sound/Audio_Emitter.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Win32/CommandLine.h"
@@ -309,6 +310,19 @@ KK_AUDIO_BUILTIN(F_audio_sync_group_debug, 1) {
     Audio_SyncGroupDebug(AudioFnInt(a, 0));
 }
 
+// Buffer sounds.
+
+KK_AUDIO_BUILTIN(F_audio_create_buffer_sound, 6) {
+    AudioFnReal(result, 0);
+    int32_t v[6];
+    for (int i = 0; i < 6; ++i) v[i] = AudioFnInt(a, i);
+    AudioFnReal(result, Audio_CreateBufferSound(v[0], v[1], v[2], v[3], v[4], v[5]));
+}
+KK_AUDIO_BUILTIN(F_audio_free_buffer_sound, 1) {
+    AudioFnReal(result, 0);
+    AudioFnReal(result, Audio_FreeBufferSound(AudioFnInt(a, 0)));
+}
+
 // Retired music built-ins: they only say so.
 
 KK_AUDIO_BUILTIN(F_audio_play_music, 0) { g_DebugConsole->Output("audio_play_music :: deprecated function\n"); }
@@ -425,6 +439,8 @@ void Sound_RegisterBuiltins() {
     Builtin_Register("audio_sync_group_is_playing", F_audio_sync_group_is_playing, 1);
     Builtin_Register("audio_sync_group_debug", F_audio_sync_group_debug, 1);
 
+    Builtin_Register("audio_create_buffer_sound", F_audio_create_buffer_sound, 6);
+    Builtin_Register("audio_free_buffer_sound", F_audio_free_buffer_sound, 1);
     RunSoundSlot(slots.playQueues);
     RunSoundSlot(slots.recording);
     RunSoundSlot(slots.debug);

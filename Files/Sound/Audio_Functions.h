@@ -19,7 +19,7 @@ struct SoundBuiltinSlots {
     // audio_group_load_progress, audio_group_name (after audio_channel_num).
     void (*audioGroups)() = nullptr;
     // audio_create_play_queue, audio_free_play_queue, audio_queue_sound
-    // (after audio_free_buffer_sound).
+    // (after audio_create_buffer_sound and audio_free_buffer_sound).
     void (*playQueues)() = nullptr;
     // audio_get_recorder_count, audio_get_recorder_info,
     // audio_start_recording, audio_stop_recording.

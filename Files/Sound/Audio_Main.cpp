@@ -9,6 +9,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Runner/Timing.h"
+#include "Files/Sound/Audio_BufferSound.h"
 #include "Files/Sound/Audio_Emitter.h"
 #include "Files/Sound/Audio_Ogg.h"
 #include "Files/Sound/Audio_Sound.h"
@@ -210,6 +211,7 @@ void Audio_Shutdown() {
     if (e.hooks.destroyGroups) e.hooks.destroyGroups();
     if (e.hooks.clearEmitters) e.hooks.clearEmitters();
     for (auto& v : e.voices) v->emitter = nullptr;
+    Audio_FreeAllBufferSounds();
     FreeSourcesAndVoices();
     Audio_ResetAssets();
 }

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "Files/Code/Code_Function.h"
+#include "Files/Buffer/Buffer_Core.h"
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Sound/Audio_Emitter.h"
 #include "Files/Sound/Audio_Functions.h"
@@ -107,6 +109,8 @@ const std::vector<BuiltinCase>& AudioBuiltinCases() {
         {"audio_sync_group_get_track_pos", {0}, Gives::Number, kAny},
         {"audio_sync_group_is_playing", {0}, Gives::Number, 0},
         {"audio_sync_group_debug", {-1}, Gives::Number, 0},
+        {"audio_create_buffer_sound", {-1, 4, 44100, 0, 0, 0}, Gives::Number, -1},
+        {"audio_free_buffer_sound", {100000}, Gives::Number, 0},
         {"audio_play_music", {0, 0}, Gives::Nothing, 0},
         {"audio_stop_music", {}, Gives::Nothing, 0},
         {"audio_pause_music", {}, Gives::Nothing, 0},
@@ -122,7 +126,7 @@ const std::vector<BuiltinCase>& AudioBuiltinCases() {
 const std::set<std::string> kOtherLayersBuiltins = {
     "audio_group_set_gain",     "audio_group_load",          "audio_group_unload",
     "audio_group_is_loaded",    "audio_group_load_progress", "audio_group_name",
-    "audio_create_buffer_sound", "audio_free_buffer_sound",  "audio_create_play_queue",
+    "audio_create_play_queue",
     "audio_free_play_queue",    "audio_queue_sound",         "audio_get_recorder_count",
     "audio_get_recorder_info",  "audio_start_recording",     "audio_stop_recording",
     "audio_debug",
@@ -282,6 +286,49 @@ TEST_F(AudioBuiltins, EdgeAnswers) {
     EXPECT_EQ(Real("audio_music_is_playing", {}), 0.0);
     EXPECT_EQ(console.text, "audio_music_is_playing :: deprecated function\n"
                             "audio_music_is_playing :: deprecated function\n");
+}
+
+TEST_F(AudioBuiltins, ABufferSoundPlaysItsOwnCopyOfTheSamplesAndItsIdIsReused) {
+    CaptureConsole console;
+    const std::vector<uint8_t> pcm = Wav16(Sine(1000, 1000, 100.0, 0.5), 1, 1000);
+    // The samples after the 44-byte header: 2,000 bytes of s16 mono.
+    const int32_t buffer = Buffer_CreateFromBytes(pcm.data() + 44, 2000);
+    ASSERT_GE(buffer, 0);
+    const double b = buffer;
+    EXPECT_EQ(Real("audio_create_buffer_sound", {b, 2, 1000, 0, 0, 0}), -1.0);
+    EXPECT_TRUE(BuiltinCaller::Reported("unsupported format (use buffer_u8,buffer_s16)"));
+    EXPECT_EQ(Real("audio_create_buffer_sound", {b, 4, 1000, 0, 0, 3}), -1.0);
+    EXPECT_TRUE(BuiltinCaller::Reported("channels should be audio_mono, audio_stereo, or audio_3d"));
+    EXPECT_EQ(Real("audio_create_buffer_sound", {b, 4, 1000, 1500, 600, 0}), -1.0);
+    EXPECT_TRUE(console.Has("not enough data in buffer to create sound with offset 1500 length 600"));
+
+    // Rate 500 is raised to 1,000; length 0 from offset 100 takes the rest.
+    const double id = Real("audio_create_buffer_sound", {b, 4, 500, 100, 0, 0});
+    EXPECT_EQ(id, 100000.0);
+    EXPECT_EQ(Buffer_Get(buffer)->refCount, 1);
+    int32_t size = 0, frequency = 0;
+    OAL_GetBufferi(Audio_GetSound(100000)->bufferId, AL_SIZE, &size);
+    OAL_GetBufferi(Audio_GetSound(100000)->bufferId, AL_FREQUENCY, &frequency);
+    EXPECT_EQ(size, 1900);
+    EXPECT_EQ(frequency, 1000);
+    EXPECT_FLOAT_EQ(static_cast<float>(Real("audio_sound_length", {id})), 1.0f);
+
+    const double voice = Real("audio_play_sound", {id, 1, 1});
+    EXPECT_GT(voice, 400000.0);
+    std::memset(Buffer_Get(buffer)->Data(), 0, 2000);
+    manual->Render(512);
+    float peak = 0.0f;
+    for (size_t i = 0; i < manual->SampleCount(); ++i) peak = std::fmax(peak, std::fabs(manual->Sample(i)));
+    EXPECT_GT(peak, 0.1f) << "the sound plays its own copy";
+
+    EXPECT_EQ(Real("audio_free_buffer_sound", {id}), 1.0);
+    EXPECT_FALSE(Audio_IsPlaying(static_cast<int32_t>(voice)));
+    EXPECT_EQ(Buffer_Get(buffer)->refCount, 0);
+    EXPECT_EQ(Real("audio_free_buffer_sound", {id}), 0.0);
+    EXPECT_EQ(Real("audio_create_buffer_sound", {b, 1, 8000, 0, 0, 1}), 100000.0) << "the slot is used again";
+    EXPECT_EQ(Audio_GetSound(100000)->channels, 2);
+    EXPECT_EQ(Real("audio_free_buffer_sound", {100000}), 1.0);
+    Buffer_Delete(buffer);
 }
 
 TEST_F(AudioBuiltins, WithTheLegacySystemChosenTheAnswersAreNeutral) {
