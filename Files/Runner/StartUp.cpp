@@ -57,6 +57,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Base/Crc32.h"
 #include "Files/Runner/Timing.h"
+#include "Files/Sound/Audio_Functions.h"
 #include "Files/Sound/Audio_Runner.h"
 #include "Files/Sound/Audio_Sound.h"
 #include "Files/Steam/Steam_Main.h"
@@ -131,7 +132,7 @@ const BuiltinFamily kFamilies[] = {
     {"Graphic..", Graphics_RegisterBuiltins}, {"Action..", nullptr}, {"File..", FileFamily_Register},
     {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", GPU_RegisterBuiltins},
     {"Particle..", nullptr}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
-    {"Sound..", nullptr},     {"Physics..", nullptr},         {"Gamepad..", Gamepad_RegisterBuiltins},
+    {"Sound..", Sound_RegisterBuiltins},     {"Physics..", nullptr},         {"Gamepad..", Gamepad_RegisterBuiltins},
     {"Buffers..", Buffer_RegisterBuiltins},   {"Networking..", nullptr},      {"Shaders..", RegisterShaderSlotFamilies},
     {"Tavi..", RegisterTaviFamily},
 };

@@ -9,6 +9,8 @@
 #include "Files/Base/Console.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Runner/Timing.h"
+#include "Files/Sound/Audio_BufferSound.h"
+#include "Files/Sound/Audio_Emitter.h"
 #include "Files/Sound/Audio_Ogg.h"
 #include "Files/Sound/Audio_Sound.h"
 #include "Files/Sound/KKOpenAL/ALu.h"
@@ -178,8 +180,11 @@ void Audio_Init() {
     }
     if (!g_Options.newAudio) return;
     Engine().nextVoiceId = kAudioVoiceBase + 1;
+    Engine().listenerMask = 1;
+    Engine().masterGain = 1.0f;
     Audio_CreateSources(kAudioStartSources);
     OAL_DistanceModel(AL_INVERSE_DISTANCE);
+    Audio_InstallEmitterHooks();
     OAL_Listener3f(AL_POSITION, 0.0f, 0.0f, 0.0f);
     const float orientation[6] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
     OAL_Listenerfv(AL_ORIENTATION, orientation);
@@ -206,6 +211,7 @@ void Audio_Shutdown() {
     if (e.hooks.destroyGroups) e.hooks.destroyGroups();
     if (e.hooks.clearEmitters) e.hooks.clearEmitters();
     for (auto& v : e.voices) v->emitter = nullptr;
+    Audio_FreeAllBufferSounds();
     FreeSourcesAndVoices();
     Audio_ResetAssets();
 }
@@ -297,15 +303,8 @@ int32_t Audio_PlaySound(int32_t soundId, double priority, int32_t loop) {
 }
 
 int32_t Audio_StartVoice(AudioVoice* v, int32_t soundId, AudioSound* sound, float priority, bool loop) {
-    AudioEngineState& e = Engine();
-    v->voiceId = e.nextVoiceId++;
-    v->soundId = soundId;
-    v->gain = 1.0f;
-    v->fadeEndTime = 0;
-    v->listenerMask = e.listenerMask;
-    v->loop = loop;
-    v->priority = priority;
-    v->pitch = 1.0f;
+    Audio_FillVoice(v, soundId, priority, loop);
+    v->listenerMask = Engine().listenerMask;
     const int32_t source = SourceOf(v);
     OAL_Sourcef(source, AL_MAX_DISTANCE, kAudioMaxDistance);
     OAL_Sourcef(source, AL_GAIN, sound->gain);
@@ -315,6 +314,17 @@ int32_t Audio_StartVoice(AudioVoice* v, int32_t soundId, AudioSound* sound, floa
     OAL_Source3f(source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
     AudioVoice_Start(sound, v);
     if (const int32_t code = OAL_GetError()) g_DebugConsole->Output("Error playing simple sound %d\n", code);
+    return v->voiceId;
+}
+
+int32_t Audio_FillVoice(AudioVoice* v, int32_t soundId, float priority, bool loop) {
+    v->voiceId = Engine().nextVoiceId++;
+    v->soundId = soundId;
+    v->gain = 1.0f;
+    v->fadeEndTime = 0;
+    v->loop = loop;
+    v->priority = priority;
+    v->pitch = 1.0f;
     return v->voiceId;
 }
 
@@ -652,7 +662,8 @@ void Audio_ResolveStreamPath(AudioSound* sound) {
 }
 
 int32_t Audio_CreateStream(const char* fileName) {
-    if (AudioOff() || !fileName) return -1;
+    // A stream is made whichever sound system the data file chose.
+    if (g_CommandLine.noAudio || !fileName) return -1;
     std::string path;
     LoadSave_SavePath(path, fileName);
     if (path.empty() || !LoadSave_FileExistsUTF8(path.c_str())) {

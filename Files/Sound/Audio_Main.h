@@ -22,10 +22,20 @@
 
 struct AudioSound;
 
-// An emitter as the voices see it; the emitter layer owns the records.
+// A point that carries voices (Audio_Emitter.h owns the records).
+struct AudioVoice;
 struct AudioEmitter {
+    float position[3] = {};
+    float velocity[3] = {};
+    bool active = false;
+    float falloffReference = 100.0f;
+    float falloffMaximum = 100000.0f;
+    float falloffFactor = 1.0f;
     float gain = 1.0f;
     float pitch = 1.0f;
+    int32_t listenerMask = 1;
+    // A slot is null or may hold a voice that is no longer active.
+    std::vector<AudioVoice*> voices;
 };
 
 struct AudioVoice {
@@ -68,6 +78,10 @@ bool AudioVoice_Start(AudioSound* sound, AudioVoice* voice);
 // Gives the voice id (also when the sound could not start: the voice then
 // stays inactive).
 int32_t Audio_StartVoice(AudioVoice* voice, int32_t soundId, AudioSound* sound, float priority, bool loop);
+// The common part of every play: a new voice id, the sound, loop and
+// priority, gain 1 without a fade and pitch 1 (the listener mask is left as
+// it was). Gives the id.
+int32_t Audio_FillVoice(AudioVoice* voice, int32_t soundId, float priority, bool loop);
 
 // Stopping, pausing, state.
 void AudioVoice_Stop(AudioVoice* voice, bool hard);

@@ -136,7 +136,8 @@ public:
     void StandIn(const char* name, Answer answer);
     // Stand-ins for the audio built-ins, as a small mixer model: a played
     // sound or stream plays until stopped, streams get ids from 300000, and
-    // gains are kept per id.
+    // gains are kept per id. The harness has no output device, so these
+    // replace the registered audio built-ins.
     void StandInAudio();
     // The last gain set for a sound or stream id (-1 when none).
     double Gain(double id) const;
@@ -205,6 +206,7 @@ private:
     struct StandInEntry {
         std::string name;
         Answer answer;
+        bool replacesRegistered = false;
     };
     std::vector<StandInEntry> m_standIns;
     std::vector<std::pair<double, double>> m_gains;

@@ -52,8 +52,10 @@ struct GameHarnessCallHooks {
         Runner_RegisterBuiltinFamilies();
         originals.clear();
         if (harness == nullptr) return;
-        for (const GameHarness::StandInEntry& entry : harness->m_standIns)
+        for (const GameHarness::StandInEntry& entry : harness->m_standIns) {
             if (Builtin_FindByName(entry.name.c_str()) < 0) Builtin_Register(entry.name.c_str(), StandIn, -1);
+            else if (entry.replacesRegistered) Builtin_ReplaceCallback(entry.name.c_str(), StandIn);
+        }
         for (const std::string& name : harness->logCalls) {
             BuiltinCallback callback = nullptr;
             const int32_t index = Builtin_FindByName(name.c_str());
@@ -142,6 +144,8 @@ void GameHarness::StandInAudio() {
         m_gains.emplace_back(ArgReal(argc, args, 0), ArgReal(argc, args, 1));
         return HarnessReal(0);
     });
+    for (StandInEntry& entry : m_standIns)
+        if (entry.name.rfind("audio_", 0) == 0) entry.replacesRegistered = true;
 }
 
 double GameHarness::Gain(double id) const {
