@@ -75,7 +75,7 @@ LegacyMusic g_LegacyMusic;
 
 bool LegacyOff() { return g_CommandLine.noAudio || g_Options.newAudio; }
 
-bool EndsWith(const std::string& text, const char* ending) {
+bool LegacyEndsWith(const std::string& text, const char* ending) {
     const size_t n = std::strlen(ending);
     return text.size() >= n && text.compare(text.size() - n, n, ending) == 0;
 }
@@ -325,10 +325,10 @@ void SoundSlot_ClearAll() {
 
 void SoundSlot_Play(const char* fileName, int32_t slot, bool loop) {
     const std::string name = fileName ? fileName : "";
-    if (EndsWith(name, ".mp3") || EndsWith(name, ".mid") || EndsWith(name, ".midi")) {
+    if (LegacyEndsWith(name, ".mp3") || LegacyEndsWith(name, ".mid") || LegacyEndsWith(name, ".midi")) {
         g_LegacyMusic.current = name;
         std::string file = name;
-        if (!EndsWith(name, ".mp3")) file = name.substr(0, name.rfind('.')) + ".mp3";
+        if (!LegacyEndsWith(name, ".mp3")) file = name.substr(0, name.rfind('.')) + ".mp3";
         if (!g_LegacyMusic.playing.empty()) MciMusic_Stop();
         g_LegacyMusic.playing = file;
         MciMusic_Play(file.c_str(), loop, g_LegacyMusic.volume);
