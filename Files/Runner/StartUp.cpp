@@ -59,7 +59,11 @@
 #include "Files/Runner/Timing.h"
 #include "Files/Sound/Audio_Functions.h"
 #include "Files/Sound/Audio_Runner.h"
+#include "Files/Sound/Audio_Group.h"
+#include "Files/Sound/Audio_Queue.h"
 #include "Files/Sound/Audio_Sound.h"
+#include "Files/Sound/Legacy_Sound.h"
+#include "Files/Sound/Mci_Audio.h"
 #include "Files/Steam/Steam_Main.h"
 #include "Files/Support/Support_Runner.h"
 #include "Host/Window.h"
@@ -278,6 +282,13 @@ int32_t SteamBufferUsedSize(IBuffer* buffer) {
 void ConnectAreas() {
     Sprites_LendFramesToFonts();
     Surface_LendPixelsToBuffers();
+    SoundBuiltinSlots& sound = Sound_BuiltinSlots();
+    sound.legacySound = LegacySound_RegisterBuiltins;
+    sound.cdAudio = CdAudio_RegisterBuiltins;
+    sound.groupSetGain = AudioGroup_RegisterSetGain;
+    sound.audioGroups = AudioGroup_RegisterBuiltins;
+    sound.playQueues = AudioQueue_RegisterBuiltins;
+    sound.recording = AudioRecording_RegisterBuiltins;
     Steam_SetBufferHooks(SteamBufferLookup, SteamBufferUsedSize);
 }
 

@@ -166,6 +166,7 @@ int32_t Audio_SourceCount() { return Engine().sourceCount; }
 int32_t Audio_VoiceLimit() { return Engine().voiceLimit; }
 std::vector<std::unique_ptr<AudioVoice>>& Audio_Voices() { return Engine().voices; }
 AudioTickHooks& Audio_TickHooks() { return Engine().hooks; }
+int32_t Audio_TakeVoiceId() { return Engine().nextVoiceId++; }
 
 int32_t Audio_SourceId(int32_t sourceIndex) {
     const auto& ids = Engine().sourceIds;

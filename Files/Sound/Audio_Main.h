@@ -73,6 +73,8 @@ std::vector<std::unique_ptr<AudioVoice>>& Audio_Voices();
 // Playing.
 int32_t Audio_PlaySound(int32_t soundId, double priority, int32_t loop);
 AudioVoice* Audio_AllocVoice(int32_t soundId, float priority);
+// The next voice id, for a voice filled without Audio_StartVoice.
+int32_t Audio_TakeVoiceId();
 bool AudioVoice_Start(AudioSound* sound, AudioVoice* voice);
 // Fills a voice for a play and starts it; the positional plays share this.
 // Gives the voice id (also when the sound could not start: the voice then

@@ -4,6 +4,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Async/Async_Queue.h"
+#include "Files/Sound/Audio_Group.h"
 #include "Files/Sound/Audio_Sound.h"
 #include "Files/Sound/KKOpenAL/OAL.h"
 #include "Platform/ProcessExit.h"
@@ -48,7 +49,10 @@ void Sound_CreateHardware() {
 void Sound_PrepareGame() {
     Sound_CreateHardware();
     if (g_LegacySoundHooks.prepare) g_LegacySoundHooks.prepare();
-    if (Audio_IsNewSystem()) Audio_PrepareAssets();
+    if (Audio_IsNewSystem()) {
+        AudioGroup_CollectSounds();
+        Audio_PrepareAssets();
+    }
 }
 
 void Audio_FrameTick() {

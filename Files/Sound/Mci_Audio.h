@@ -1,0 +1,25 @@
+// The legacy music player (one music file at a time, under an alias
+// "MediaFile%d") and the CD audio built-ins, both over multimedia command
+// strings. Without a multimedia device every command fails: the player
+// prints what failed and goes on, and the CD built-ins give their neutral
+// answers.
+#pragma once
+
+#include <string>
+
+void MciMusic_Play(const char* fileName, bool loop, float volume);
+void MciMusic_SetVolume(float volume);
+bool MciMusic_IsActive();
+// True only while the player reports "playing".
+bool MciMusic_IsPlaying();
+void MciMusic_Stop();
+void MciMusic_Close();
+void MciMusic_Update();
+int MciMusic_Alias();
+
+// The commands' sender; tests put one of their own in (null: the host's).
+using MciSender = int (*)(const char* command, char* answer, int answerSize);
+void Mci_SetSender(MciSender sender);
+
+// cd_init .. cd_close_door and MCI_command.
+void CdAudio_RegisterBuiltins();
