@@ -5,6 +5,7 @@
 #include "tests/Files/Sound/AudioEventLog.h"
 
 #include "Files/Buffer/Buffer_Manager.h"
+#include "Files/Sound/Audio_BufferSound.h"
 #include "Files/Sound/Audio_Queue.h"
 
 namespace {
