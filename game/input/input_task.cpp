@@ -285,6 +285,17 @@ bool Exists(CInstance* self, CInstance* other, int32_t object) {
     return Truthy(Call(self, other, f_instance_exists, Real(object)));
 }
 
+// A variable of another object's instance, read as 0 when no instance has
+// set it: those objects' own events set them, and one whose events are not
+// written yet must not stop the input manager.
+ScriptValue OtherValue(int32_t object, const game::Var& var) {
+    ScriptValue out;
+    if (!Target_GetVariable(object, var.id, ARRAY_INDEX_NONE, &out) || out.Kind() == VALUE_UNSET ||
+        out.Kind() == VALUE_UNDEFINED)
+        return Real(0);
+    return out;
+}
+
 bool ConsoleMode() {
     return Equal(GetGlobal(g_OS), Real(kConsoleOS));
 }
@@ -396,7 +407,7 @@ void DebugKeys(CInstance* self, CInstance* other) {
     if (Truthy(Call(self, other, f_keyboard_check, Real(49)))) SetGlobal(g_experience, GetGlobal(g_experience) + 100);
     if (Truthy(Call(self, other, f_keyboard_check, Real(50)))) SetGlobal(g_gold, GetGlobal(g_gold) + 100000);
     if (Truthy(Call(self, other, f_keyboard_check_pressed, Real(51))) && Exists(self, other, obj_scroll)) {
-        const bool on = Equal(GetOf(self, obj_scroll, o_scroll_mode), Real(1));
+        const bool on = Equal(OtherValue(obj_scroll, o_scroll_mode), Real(1));
         SetOf(obj_scroll, o_scroll_mode, Real(on ? 0 : 1));
     }
 }
@@ -457,7 +468,7 @@ void RunPause(CInstance* self, CInstance* other) {
         Set(self, i_pause_off, Real(0));
     }
 
-    if (Exists(self, other, obj_textbox) && !Equal(GetOf(self, obj_textbox, o_format_temp), Real(5)))
+    if (Exists(self, other, obj_textbox) && !Equal(OtherValue(obj_textbox, o_format_temp), Real(5)))
         Set(self, i_pause_textbox, Real(1));
     if (Truthy(Get(self, i_pause_textbox))) Set(self, key.count, Real(0));
     if (Truthy(Get(self, i_pause_textbox)) && !Truthy(Get(self, key.state))) Set(self, i_pause_textbox, Real(0));
@@ -467,7 +478,7 @@ void RunPause(CInstance* self, CInstance* other) {
                            Truthy(Get(self, i_outresume));
         if (asked && Exists(self, other, obj_gauge) && !Exists(self, other, obj_config_system) &&
             !Exists(self, other, obj_game_setting_system) &&
-            !(Exists(self, other, obj_scroll) && Truthy(GetOf(self, obj_scroll, o_ui_off)))) {
+            !(Exists(self, other, obj_scroll) && Truthy(OtherValue(obj_scroll, o_ui_off)))) {
             Set(self, i_pauserelease, Real(1));
             Set(self, i_pause, Real(Truthy(Get(self, i_pause)) ? 0 : 1));
             const int32_t sound = Truthy(Get(self, i_pause)) ? kSoundPause : kSoundUnpause;
@@ -496,12 +507,12 @@ void RunPause(CInstance* self, CInstance* other) {
 // The knock-back and dialogue blocks; true when a block ended the step.
 void RunBlocks(CInstance* self, CInstance* other) {
     if (!Exists(self, other, obj_player)) return;
-    if (Truthy(GetOf(self, obj_player, o_knock_back)) || Truthy(GetOf(self, obj_player, o_destroy))) {
+    if (Truthy(OtherValue(obj_player, o_knock_back)) || Truthy(OtherValue(obj_player, o_destroy))) {
         ClearStatesAndCounters(self, true);
         return;
     }
     if (!Exists(self, other, obj_textbox)) return;
-    const ScriptValue type = Call(self, other, f_string_char_at, GetOf(self, obj_textbox, o_stringserial_H), Real(2));
+    const ScriptValue type = Call(self, other, f_string_char_at, OtherValue(obj_textbox, o_stringserial_H), Real(2));
     if (!Equal(type, Text("r"))) ClearStatesAndCounters(self, false);
 }
 
@@ -572,11 +583,7 @@ void DriveRumble(CInstance* self, CInstance* other) {
 // A variable of the cursor object; 0 when there is none, or when the
 // cursor has not set it yet.
 ScriptValue Cursor(CInstance*, CInstance*, const game::Var& var) {
-    ScriptValue out;
-    if (!Target_GetVariable(obj_config_c, var.id, ARRAY_INDEX_NONE, &out) || out.Kind() == VALUE_UNSET ||
-        out.Kind() == VALUE_UNDEFINED)
-        return Real(0);
-    return out;
+    return OtherValue(obj_config_c, var);
 }
 
 void EndCatch(bool caught) {
