@@ -10,7 +10,7 @@ namespace kk_requests {
 
 using namespace vsl;
 
-constexpr int32_t kQueueMax = 5; // the last index of the six-entry queue
+constexpr int32_t kQueueMax = 5; // the last index of the queue while six or fewer ids wait
 
 game::Var g_steam_api("steam_api");
 game::Var g_steam_ach("steam_ach");
@@ -33,8 +33,8 @@ bool InputTaskExists(CInstance* self, CInstance* other) {
 
 } // namespace kk_requests
 
-// Queues an achievement id for the input manager to send; the same id twice
-// in a row is queued once, and the queue keeps the six newest.
+// Queues an achievement id for the input manager to send, newest first; the
+// same id twice in a row is queued once, and no waiting id is ever dropped.
 ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                  ScriptValue** args) {
     using namespace kk_requests;
@@ -46,17 +46,20 @@ ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue&
     const ScriptValue& id = Arg(argc, args, 0);
     if (Equal(GetGlobal(g_steam_ach, 0), id)) return result;
     frame.Line(3);
-    SetGlobal(g_steam_ach, game::RunScript(vsl_Script_array_shift, self, other, GetGlobal(g_steam_ach), Real(0), Real(kQueueMax)));
+    // A first-in, first-out queue: the array keeps six entries as a rule,
+    // but never fewer than the ids still waiting, so the oldest waiting id
+    // (at index ach_len - 1) is always there to be sent.
+    const bool input = InputTaskExists(self, other);
+    const ScriptValue pending = input ? GetOf(self, obj_input_task, t_ach_len) : Real(0);
+    const double waiting = ScriptValue_ToReal(&pending);
+    const double keep = waiting > kQueueMax ? waiting : kQueueMax;
+    SetGlobal(g_steam_ach, game::RunScript(vsl_Script_array_shift, self, other, GetGlobal(g_steam_ach), Real(0), Real(keep)));
     frame.Line(4);
     SetGlobal(g_steam_ach, id, 0);
     frame.Line(5);
-    // The pending count never passes the queue's length: more ids than the
-    // queue holds within one sending period would otherwise point past its
-    // end.
-    if (InputTaskExists(self, other)) {
-        const ScriptValue pending = GetOf(self, obj_input_task, t_ach_len) + 1;
+    if (input) {
         const double length = game::ArrayLength(GetGlobal(g_steam_ach));
-        SetOf(obj_input_task, t_ach_len, ScriptValue_ToReal(&pending) > length ? Real(length) : pending);
+        SetOf(obj_input_task, t_ach_len, Real(waiting + 1 > length ? length : waiting + 1));
     }
     return result;
 }

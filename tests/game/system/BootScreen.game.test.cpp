@@ -25,6 +25,7 @@ using namespace gametest;
 
 constexpr int32_t kVkShift = 16;
 constexpr int32_t kVkUp = 38;
+constexpr int32_t kVkRight = 39;
 constexpr int32_t kVkF1 = 112;
 constexpr int32_t kVkF2 = 113;
 
@@ -216,14 +217,15 @@ TEST_F(BootScreen, KeysAndDirectionsMoveTheSettings) {
     }
 
     // Holding right from 98: 99 at once, then nothing until the fifteenth step.
+    // The boot object reads the input manager's states of the frame before.
+    G().HoldKey(kVkRight, G().FrameCount(), G().FrameCount() + 16);
+    G().Frame();
     G().SetGlobal("sound", Number(98));
-    Input("button_right", 1);
     std::vector<double> volumes;
     for (int i = 0; i < 16; ++i) {
         G().Frame();
         volumes.push_back(Global("sound"));
     }
-    Input("button_right", 0);
     const std::vector<double> expected = {99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 100, 100};
     EXPECT_EQ(volumes, expected);
 
@@ -238,9 +240,11 @@ TEST_F(BootScreen, AnyOtherKeyLeavesForTheLogosOnceAndAKeyWithAnArrowHeldDoesNot
     G().Frames(2);
     G().HoldKey(kVkUp, G().FrameCount(), G().FrameCount() + 1);
     G().Frame();
-    G().PressKey('Z');
+    // A key bound to no action: an action key leaves through the input
+    // manager's button states in the next frame, arrow or not.
+    G().PressKey('C');
     G().Frame();
-    EXPECT_EQ(Own("goto"), 0) << "Z with up held stays";
+    EXPECT_EQ(Own("goto"), 0) << "C with up held stays";
     G().Frames(2);
     G().calls.clear();
     G().PressKey('Z');

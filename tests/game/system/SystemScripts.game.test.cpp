@@ -130,8 +130,11 @@ TEST_F(SystemScripts, AchievementsAreQueuedOnlyWithTheStoreClient) {
     EXPECT_EQ(std::string(game.GetGlobal("steam_ach", 1).str->text), "korimo_12");
     for (const char* id : {"korimo_01", "korimo_02", "korimo_03", "korimo_04", "korimo_05"})
         Run(vsl_Script_ach_send, {TextValue(id)});
-    EXPECT_EQ(std::string(game.GetGlobal("steam_ach", 5).str->text), "korimo_16") << "the six newest; the empty start is gone";
-    EXPECT_LE(Real(game.Get(input, "ach_len")), 6);
+    // Nothing waiting is dropped: the oldest waiting id stays at ach_len - 1.
+    EXPECT_EQ(Real(game.Get(input, "ach_len")), 8);
+    EXPECT_EQ(std::string(game.GetGlobal("steam_ach", 5).str->text), "korimo_16");
+    EXPECT_EQ(std::string(game.GetGlobal("steam_ach", 6).str->text), "korimo_12");
+    EXPECT_EQ(std::string(game.GetGlobal("steam_ach", 7).str->text), "korimo_16");
 }
 
 TEST_F(SystemScripts, RumbleRequestsReachTheInputManagerOnceItExists) {
