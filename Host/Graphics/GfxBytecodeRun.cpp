@@ -69,30 +69,40 @@ CGfxBcMachine::CGfxBcMachine(const GfxBytecodeProgram& program)
 
 void CGfxBcMachine::Load(const GfxBcOperand& op, const GfxBcConstants& constants, bool integer,
                          uint32_t out[4][4]) const {
-    for (int lane = 0; lane < 4; ++lane) {
-        uint32_t raw[4] = {0, 0, 0, 0};
-        switch (op.type) {
-        case kGfxBcTemp:
-            std::memcpy(raw, &m_temps[(static_cast<size_t>(op.index[0]) * 4 + lane) * 4], sizeof raw);
-            break;
-        case kGfxBcInput:
-            std::memcpy(raw, m_inputs[op.index[0]][lane], sizeof raw);
-            break;
-        case kGfxBcImmediate:
-            std::memcpy(raw, op.imm, sizeof raw);
-            break;
-        case kGfxBcConstantBuffer: {
-            const uint32_t slot = op.index[0];
-            const uint64_t at = static_cast<uint64_t>(op.index[1]) * 16;
-            if (constants.bytes[slot] && at < constants.size[slot])
-                std::memcpy(raw, constants.bytes[slot] + at, std::min<uint64_t>(16, constants.size[slot] - at));
-            break;
-        }
-        default:
-            break;
-        }
+    uint32_t raw[4][4] = {};
+    switch (op.type) {
+    case kGfxBcTemp:
+        std::memcpy(raw, &m_temps[static_cast<size_t>(op.index[0]) * 16], sizeof raw);
+        break;
+    case kGfxBcInput:
+        std::memcpy(raw, m_inputs[op.index[0]], sizeof raw);
+        break;
+    case kGfxBcImmediate:
+        for (auto& lane : raw)
+            std::memcpy(lane, op.imm, sizeof lane);
+        break;
+    case kGfxBcConstantBuffer: {
+        const uint32_t slot = op.index[0];
+        const uint64_t at = static_cast<uint64_t>(op.index[1]) * 16;
+        if (constants.bytes[slot] && at < constants.size[slot])
+            std::memcpy(raw[0], constants.bytes[slot] + at, std::min<uint64_t>(16, constants.size[slot] - at));
+        for (int lane = 1; lane < 4; ++lane)
+            std::memcpy(raw[lane], raw[0], sizeof raw[0]);
+        break;
+    }
+    default:
+        break;
+    }
+    if (op.swizzle[0] == 0 && op.swizzle[1] == 1 && op.swizzle[2] == 2 && op.swizzle[3] == 3)
+        std::memcpy(out, raw, sizeof raw);
+    else
+        for (int lane = 0; lane < 4; ++lane)
+            for (int c = 0; c < 4; ++c)
+                out[lane][c] = raw[lane][op.swizzle[c]];
+    if (!op.abs && !op.neg) return;
+    for (int lane = 0; lane < 4; ++lane)
         for (int c = 0; c < 4; ++c) {
-            uint32_t v = raw[op.swizzle[c]];
+            uint32_t v = out[lane][c];
             if (integer) {
                 if (op.abs) v = BcI(v) < 0 ? 0u - v : v;
                 if (op.neg) v = 0u - v;
@@ -102,7 +112,6 @@ void CGfxBcMachine::Load(const GfxBcOperand& op, const GfxBcConstants& constants
             }
             out[lane][c] = v;
         }
-    }
 }
 
 uint32_t* CGfxBcMachine::Dest(const GfxBcOperand& op, int lane) {
@@ -117,7 +126,9 @@ void CGfxBcMachine::Execute(unsigned lanes, const GfxBcConstants& constants, con
     int depth = 0;
     unsigned mask = lanes, retired = 0;
     uint32_t budget = kGfxBcBudget;
-    uint32_t a[4][4], b[4][4], c[4][4], r[4][4];
+    // Kept across instructions: an operand an instruction does not load
+    // reads what the last one left, never undefined bytes.
+    uint32_t a[4][4] = {}, b[4][4] = {}, c[4][4] = {}, r[4][4] = {};
     // Lanes that left the innermost loop's current pass, which an if
     // closing inside it must not bring back.
     auto exited = [&]() -> unsigned {
@@ -208,75 +219,75 @@ void CGfxBcMachine::Execute(unsigned lanes, const GfxBcConstants& constants, con
         if (sources > 1 && op < 69) Load(ins.op[dests + 1], constants, integer, b);
         if (sources > 2 && op < 69) Load(ins.op[dests + 2], constants, integer, c);
         bool floatResult = true;
-        for (int lane = 0; lane < 4; ++lane) {
-            uint32_t* x = a[lane];
-            uint32_t* y = b[lane];
-            uint32_t* z = c[lane];
-            uint32_t* o = r[lane];
-            for (int k = 0; k < 4; ++k) {
-                const float fx = BcF(x[k]), fy = BcF(y[k]), fz = BcF(z[k]);
-                switch (op) {
-                case 54: o[k] = x[k]; break;
-                case 0: o[k] = BcU(fx + fy); break;
-                case 56: o[k] = BcU(fx * fy); break;
-                case 50: o[k] = BcU(fx * fy + fz); break;
-                case 14: o[k] = BcU(fx / fy); break;
-                case 51: o[k] = BcU(std::fmin(fx, fy)); break;
-                case 52: o[k] = BcU(std::fmax(fx, fy)); break;
-                case 55: o[k] = x[k] ? y[k] : z[k]; break;
-                case 24: o[k] = fx == fy ? ~0u : 0u; break;
-                case 57: o[k] = fx != fy ? ~0u : 0u; break;
-                case 49: o[k] = fx < fy ? ~0u : 0u; break;
-                case 29: o[k] = fx >= fy ? ~0u : 0u; break;
-                case 25: o[k] = BcU(std::exp2(fx)); break;
-                case 47: o[k] = BcU(std::log2(fx)); break;
-                case 26: o[k] = BcU(fx - std::floor(fx)); break;
-                case 64: o[k] = BcU(std::rint(fx)); break;
-                case 65: o[k] = BcU(std::floor(fx)); break;
-                case 66: o[k] = BcU(std::ceil(fx)); break;
-                case 67: o[k] = BcU(std::trunc(fx)); break;
-                case 68: o[k] = BcU(1.0f / std::sqrt(fx)); break;
-                case 75: o[k] = BcU(std::sqrt(fx)); break;
-                case 27: o[k] = static_cast<uint32_t>(BcFloatToInt(fx)); break;
-                case 28: o[k] = BcFloatToUint(fx); break;
-                case 43: o[k] = BcU(static_cast<float>(BcI(x[k]))); break;
-                case 86: o[k] = BcU(static_cast<float>(x[k])); break;
-                case 1: o[k] = x[k] & y[k]; break;
-                case 60: o[k] = x[k] | y[k]; break;
-                case 87: o[k] = x[k] ^ y[k]; break;
-                case 59: o[k] = ~x[k]; break;
-                case 30: o[k] = x[k] + y[k]; break;
-                case 35: o[k] = x[k] * y[k] + z[k]; break;
-                case 40: o[k] = 0u - x[k]; break;
-                case 32: o[k] = x[k] == y[k] ? ~0u : 0u; break;
-                case 39: o[k] = x[k] != y[k] ? ~0u : 0u; break;
-                case 33: o[k] = BcI(x[k]) >= BcI(y[k]) ? ~0u : 0u; break;
-                case 34: o[k] = BcI(x[k]) < BcI(y[k]) ? ~0u : 0u; break;
-                case 80: o[k] = x[k] >= y[k] ? ~0u : 0u; break;
-                case 79: o[k] = x[k] < y[k] ? ~0u : 0u; break;
-                case 36: o[k] = static_cast<uint32_t>(std::max(BcI(x[k]), BcI(y[k]))); break;
-                case 37: o[k] = static_cast<uint32_t>(std::min(BcI(x[k]), BcI(y[k]))); break;
-                case 83: o[k] = std::max(x[k], y[k]); break;
-                case 84: o[k] = std::min(x[k], y[k]); break;
-                case 41: o[k] = x[k] << (y[k] & 31); break;
-                case 42: o[k] = static_cast<uint32_t>(BcI(x[k]) >> (y[k] & 31)); break;
-                case 85: o[k] = x[k] >> (y[k] & 31); break;
-                default: o[k] = 0; break;
-                }
-            }
-            switch (op) {
-            case 15: case 16: case 17: {
-                const int n = op - 13;
+        // Every component of every lane: lanes outside the mask are computed
+        // and not written.
+#define BC_EACH(expr)                                                                                  \
+    for (int lane = 0; lane < 4; ++lane)                                                                \
+        for (int k = 0; k < 4; ++k) {                                                                   \
+            const uint32_t x = a[lane][k], y = b[lane][k], z = c[lane][k];                              \
+            const float fx = BcF(x), fy = BcF(y), fz = BcF(z);                                          \
+            (void)y, (void)z, (void)fx, (void)fy, (void)fz;                                             \
+            r[lane][k] = (expr);                                                                        \
+        }                                                                                               \
+    break
+        switch (op) {
+        case 54: BC_EACH(x);
+        case 0: BC_EACH(BcU(fx + fy));
+        case 56: BC_EACH(BcU(fx * fy));
+        case 50: BC_EACH(BcU(fx * fy + fz));
+        case 14: BC_EACH(BcU(fx / fy));
+        case 51: BC_EACH(BcU(std::fmin(fx, fy)));
+        case 52: BC_EACH(BcU(std::fmax(fx, fy)));
+        case 55: BC_EACH(x ? y : z);
+        case 24: BC_EACH(fx == fy ? ~0u : 0u);
+        case 57: BC_EACH(fx != fy ? ~0u : 0u);
+        case 49: BC_EACH(fx < fy ? ~0u : 0u);
+        case 29: BC_EACH(fx >= fy ? ~0u : 0u);
+        case 25: BC_EACH(BcU(std::exp2(fx)));
+        case 47: BC_EACH(BcU(std::log2(fx)));
+        case 26: BC_EACH(BcU(fx - std::floor(fx)));
+        case 64: BC_EACH(BcU(std::rint(fx)));
+        case 65: BC_EACH(BcU(std::floor(fx)));
+        case 66: BC_EACH(BcU(std::ceil(fx)));
+        case 67: BC_EACH(BcU(std::trunc(fx)));
+        case 68: BC_EACH(BcU(1.0f / std::sqrt(fx)));
+        case 75: BC_EACH(BcU(std::sqrt(fx)));
+        case 27: BC_EACH(static_cast<uint32_t>(BcFloatToInt(fx)));
+        case 28: BC_EACH(BcFloatToUint(fx));
+        case 43: BC_EACH(BcU(static_cast<float>(BcI(x))));
+        case 86: BC_EACH(BcU(static_cast<float>(x)));
+        case 1: BC_EACH(x & y);
+        case 60: BC_EACH(x | y);
+        case 87: BC_EACH(x ^ y);
+        case 59: BC_EACH(~x);
+        case 30: BC_EACH(x + y);
+        case 35: BC_EACH(x * y + z);
+        case 40: BC_EACH(0u - x);
+        case 32: BC_EACH(x == y ? ~0u : 0u);
+        case 39: BC_EACH(x != y ? ~0u : 0u);
+        case 33: BC_EACH(BcI(x) >= BcI(y) ? ~0u : 0u);
+        case 34: BC_EACH(BcI(x) < BcI(y) ? ~0u : 0u);
+        case 80: BC_EACH(x >= y ? ~0u : 0u);
+        case 79: BC_EACH(x < y ? ~0u : 0u);
+        case 36: BC_EACH(static_cast<uint32_t>(std::max(BcI(x), BcI(y))));
+        case 37: BC_EACH(static_cast<uint32_t>(std::min(BcI(x), BcI(y))));
+        case 83: BC_EACH(std::max(x, y));
+        case 84: BC_EACH(std::min(x, y));
+        case 41: BC_EACH(x << (y & 31));
+        case 42: BC_EACH(static_cast<uint32_t>(BcI(x) >> (y & 31)));
+        case 85: BC_EACH(x >> (y & 31));
+        case 15: case 16: case 17:
+            for (int lane = 0; lane < 4; ++lane) {
                 float sum = 0.0f;
-                for (int k = 0; k < n; ++k)
-                    sum = sum + BcF(x[k]) * BcF(y[k]);
-                std::fill(o, o + 4, BcU(sum));
-                break;
+                for (int k = 0; k < static_cast<int>(op) - 13; ++k)
+                    sum = sum + BcF(a[lane][k]) * BcF(b[lane][k]);
+                std::fill(r[lane], r[lane] + 4, BcU(sum));
             }
-            default:
-                break;
-            }
+            break;
+        default:
+            break;
         }
+#undef BC_EACH
         if (op == 24 || op == 57 || op == 49 || op == 29 || op == 27 || op == 28 || integer) floatResult = false;
         if (op == 11 || op == 12 || op == 122 || op == 123 || op == 124 || op == 125) {
             const bool dx = op == 11 || op == 122 || op == 123;
