@@ -12,6 +12,7 @@
 #include "Host/Graphics/GfxTypes.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CGfxDevice;
@@ -156,6 +157,14 @@ public:
                                 std::shared_ptr<CGfxInputLayout>* out);
     GfxResult CreateVertexShader(GfxBuiltinShader which, std::shared_ptr<CGfxVertexShader>* out);
     GfxResult CreatePixelShader(GfxBuiltinShader which, std::shared_ptr<CGfxPixelShader>* out);
+    // Shaders from compiled blobs, run by the interpreter. A blob that is
+    // damaged, of the other stage, or uses what the interpreter does not
+    // run is refused with GFX_E_INVALIDARG and nothing is made; `error`,
+    // when given, receives the reason.
+    GfxResult CreateVertexShader(const void* bytecode, size_t length, std::shared_ptr<CGfxVertexShader>* out,
+                                 std::string* error = nullptr);
+    GfxResult CreatePixelShader(const void* bytecode, size_t length, std::shared_ptr<CGfxPixelShader>* out,
+                                std::string* error = nullptr);
     // Sample counts this device can render: the software device renders one
     // sample per pixel, so every count above 1 has no quality level.
     GfxResult CheckMultisampleQualityLevels(GfxFormat format, uint32_t samples, uint32_t* levels) const;

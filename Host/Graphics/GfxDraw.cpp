@@ -4,6 +4,7 @@
 // What must stay true: a draw with a missing stage, a lost device or
 // vertices outside the bound buffer draws nothing and touches nothing; the
 // states a draw reads are the ones bound when it is issued.
+#include "Host/Graphics/GfxBytecode.h"
 #include "Host/Graphics/GfxDevice.h"
 
 #include <algorithm>
@@ -11,6 +12,14 @@
 #include <cstring>
 
 namespace {
+
+void BindBytecodeConstants(const std::shared_ptr<CGfxBuffer>* slots, GfxBcConstants& out) {
+    for (uint32_t i = 0; i < kGfxBcCbSlots; ++i)
+        if (slots[i]) {
+            out.bytes[i] = slots[i]->Bytes();
+            out.size[i] = slots[i]->GetDesc().byteWidth;
+        }
+}
 
 void CopyConstants(const std::shared_ptr<CGfxBuffer>& buffer, uint8_t* out, uint32_t size) {
     std::memset(out, 0, size);
@@ -86,17 +95,35 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     // Grown only: shrinking and growing again would clear it on every draw.
     if (m_shaded.size() < vertexCount) m_shaded.resize(vertexCount);
     GfxVertexProgram program = b.vertexShader->Program();
+    const GfxBytecodeProgram* vertexBytecode = b.vertexShader->Bytecode();
+    std::unique_ptr<CGfxBcMachine> vertexMachine;
+    GfxBcConstants vsBytecodeConstants, psBytecodeConstants;
+    if (vertexBytecode) {
+        vertexMachine = std::make_unique<CGfxBcMachine>(*vertexBytecode);
+        BindBytecodeConstants(b.vsConstants, vsBytecodeConstants);
+    }
     const uint8_t* bytes = b.vertexBuffer->Bytes() + begin;
     for (uint32_t i = 0; i < vertexCount; ++i) {
         GfxVertexIn in;
         Gfx_AssembleVertex(*b.inputLayout, bytes + static_cast<size_t>(i) * b.vertexStride, in);
-        program(in, constants, m_shaded[i]);
+        if (vertexMachine)
+            vertexMachine->RunVertex(in, vsBytecodeConstants, m_shaded[i]);
+        else
+            program(in, constants, m_shaded[i]);
     }
 
     CGfxTexture2D& target = *rtv->GetTexture();
     GfxFragmentPath path;
     path.constants = &constants;
     path.pixel = b.pixelShader->Program();
+    std::unique_ptr<CGfxBcMachine> pixelMachine;
+    if (const GfxBytecodeProgram* pixelBytecode = b.pixelShader->Bytecode()) {
+        pixelMachine = std::make_unique<CGfxBcMachine>(*pixelBytecode);
+        pixelMachine->LinkPixelInputs(vertexBytecode);
+        BindBytecodeConstants(b.psConstants, psBytecodeConstants);
+        path.bytecode = pixelMachine.get();
+        path.bytecodeConstants = &psBytecodeConstants;
+    }
     path.pipe = m_spanKernels;
     path.rectangles = m_rectangles;
     for (int unit = 0; unit < kGfxTextureUnits; ++unit) {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CGfxTexture2D;
@@ -136,25 +137,37 @@ using GfxPixelProgram = bool (*)(const float* varyings, const GfxStageConstants&
 // The runner's four built-in shader pairs.
 enum class GfxBuiltinShader { UnlitA, LitB, ColourC, TexturedD };
 
+// A shader is either one of the built-in programs or a compiled blob run
+// by the interpreter (GfxBytecode.h); Program() is null for the latter.
+struct GfxBytecodeProgram;
+
 class CGfxVertexShader {
 public:
     CGfxVertexShader(GfxVertexProgram program, std::vector<GfxSignatureEntry> signature)
         : m_program(program), m_signature(std::move(signature)) {}
+    CGfxVertexShader(std::shared_ptr<const GfxBytecodeProgram> bytecode, std::vector<GfxSignatureEntry> signature)
+        : m_program(nullptr), m_signature(std::move(signature)), m_bytecode(std::move(bytecode)) {}
     GfxVertexProgram Program() const { return m_program; }
+    const GfxBytecodeProgram* Bytecode() const { return m_bytecode.get(); }
     const std::vector<GfxSignatureEntry>& Signature() const { return m_signature; }
 
 private:
     GfxVertexProgram m_program;
     std::vector<GfxSignatureEntry> m_signature;
+    std::shared_ptr<const GfxBytecodeProgram> m_bytecode;
 };
 
 class CGfxPixelShader {
 public:
     explicit CGfxPixelShader(GfxPixelProgram program) : m_program(program) {}
+    explicit CGfxPixelShader(std::shared_ptr<const GfxBytecodeProgram> bytecode)
+        : m_program(nullptr), m_bytecode(std::move(bytecode)) {}
     GfxPixelProgram Program() const { return m_program; }
+    const GfxBytecodeProgram* Bytecode() const { return m_bytecode.get(); }
 
 private:
     GfxPixelProgram m_program;
+    std::shared_ptr<const GfxBytecodeProgram> m_bytecode;
 };
 
 GfxVertexProgram Gfx_BuiltinVertexProgram(GfxBuiltinShader which);
@@ -186,9 +199,15 @@ bool Gfx_DepthTest(const GfxOutputState& state, int x, int y, float z, bool comm
 
 // ---- rasteriser ----
 
+class CGfxBcMachine;
+struct GfxBcConstants;
+
 struct GfxFragmentPath {
     const GfxStageConstants* constants = nullptr;
     GfxPixelProgram pixel = nullptr;
+    // A compiled pixel shader instead of `pixel`: shaded in 2 x 2 quads.
+    CGfxBcMachine* bytecode = nullptr;
+    const GfxBcConstants* bytecodeConstants = nullptr;
     GfxTextureUnit units[kGfxTextureUnits];
     GfxOutputState output;
     // False keeps triangles off the sprite-rectangle path (the reference

@@ -11,6 +11,7 @@
 // row by row into it (GfxSpans.cpp), and pairs of triangles that make an
 // axis-aligned sprite rectangle skip clipping and set-up altogether; the
 // per-pixel loop here is the general path for everything else.
+#include "Host/Graphics/GfxBytecode.h"
 #include "Host/Graphics/GfxDevice.h"
 
 #include <algorithm>
@@ -142,10 +143,36 @@ float DepthOut(float z, const GfxRasterState& r) {
                       std::max(r.viewport.minDepth, r.viewport.maxDepth));
 }
 
+// Writes the lanes of a shaded quad that are covered and kept.
+void MergeQuad(const GfxFragmentPath& path, int x, int y, unsigned lanes, const float z[4], const float colour[4][4]) {
+    const bool depth = path.output.depth && path.output.depthEnable;
+    for (int i = 0; i < 4; ++i) {
+        if (!(lanes & (1u << i))) continue;
+        const int px = x + (i & 1), py = y + (i >> 1);
+        if (depth && !Gfx_DepthTest(path.output, px, py, z[i], true)) continue;
+        Gfx_MergeColour(path.output, px, py, colour[i]);
+    }
+}
+
 void ShadeFragment(const GfxFragmentPath& path, int x, int y, float z, const float* v) {
     float colour[4];
     bool depth = path.output.depth && path.output.depthEnable;
     if (depth && !Gfx_DepthTest(path.output, x, y, z, false)) return;
+    if (path.bytecode) {
+        // Lines and points: a quad of four copies of the fragment, whose
+        // derivatives are 0.
+        float varyings[4][kGfxVaryings], position[4][4], colours[4][4];
+        for (int i = 0; i < 4; ++i) {
+            std::copy(v, v + kGfxVaryings, varyings[i]);
+            const float p[4] = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, z, 1.0f};
+            std::copy(p, p + 4, position[i]);
+        }
+        const unsigned kept = path.bytecode->RunQuad(varyings, position, *path.bytecodeConstants, path.units, colours);
+        if (!(kept & 1)) return;
+        if (depth) Gfx_DepthTest(path.output, x, y, z, true);
+        Gfx_MergeColour(path.output, x, y, colours[0]);
+        return;
+    }
     if (!path.pixel(v, *path.constants, path.units, colour)) return;
     if (depth) Gfx_DepthTest(path.output, x, y, z, true);
     Gfx_MergeColour(path.output, x, y, colour);
@@ -257,6 +284,48 @@ int64_t EdgeAt(const ScreenVertex& a, const ScreenVertex& b, int64_t px, int64_t
     return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
 }
 
+// The general path of a compiled pixel shader: the triangle's box walked in
+// 2 x 2 quads aligned to even pixels. Every lane of a quad with a covered
+// pixel is shaded, the uncovered ones with their attributes extended past
+// the edges, so derivatives see a whole quad.
+void RasterQuads(const ScreenVertex* const vs[3], const Edge e[3], int64_t area, int64_t left, int64_t right,
+                 int64_t top, int64_t bottom, bool affine, const GfxRasterState& r, const GfxFragmentPath& path) {
+    const float invArea = 1.0f / static_cast<float>(area);
+    const ScreenVertex& v0 = *vs[0];
+    const ScreenVertex& v1 = *vs[1];
+    const ScreenVertex& v2 = *vs[2];
+    for (int64_t y0 = top - (top & 1); y0 <= bottom; y0 += 2)
+        for (int64_t x0 = left - (left & 1); x0 <= right; x0 += 2) {
+            unsigned covered = 0;
+            float varyings[4][kGfxVaryings], position[4][4], z[4], colour[4][4];
+            for (int i = 0; i < 4; ++i) {
+                const int64_t x = x0 + (i & 1), y = y0 + (i >> 1);
+                const int64_t px = x * kSub + kSub / 2, py = y * kSub + kSub / 2;
+                const int64_t w[3] = {EdgeAt(v1, v2, px, py), EdgeAt(v2, v0, px, py), EdgeAt(v0, v1, px, py)};
+                if (x >= left && x <= right && y >= top && y <= bottom && w[0] + e[0].bias >= 0 &&
+                    w[1] + e[1].bias >= 0 && w[2] + e[2].bias >= 0)
+                    covered |= 1u << i;
+                const float l[3] = {static_cast<float>(w[0]) * invArea, static_cast<float>(w[1]) * invArea,
+                                    static_cast<float>(w[2]) * invArea};
+                z[i] = DepthOut(l[0] * v0.z + l[1] * v1.z + l[2] * v2.z, r);
+                float q[3] = {l[0], l[1], l[2]};
+                float invW = l[0] * v0.invW + l[1] * v1.invW + l[2] * v2.invW;
+                if (!affine) {
+                    for (int k = 0; k < 3; ++k)
+                        q[k] = l[k] * vs[k]->invW / invW;
+                }
+                for (int k = 0; k < kGfxVaryings; ++k)
+                    varyings[i][k] = q[0] * v0.v[k] + q[1] * v1.v[k] + q[2] * v2.v[k];
+                const float p[4] = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, z[i], invW};
+                std::copy(p, p + 4, position[i]);
+            }
+            if (!covered) continue;
+            const unsigned kept =
+                path.bytecode->RunQuad(varyings, position, *path.bytecodeConstants, path.units, colour);
+            MergeQuad(path, static_cast<int>(x0), static_cast<int>(y0), covered & kept, z, colour);
+        }
+}
+
 void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, const GfxRasterState& r,
                     const GfxFragmentPath& path, const GfxPixelPipe* pipe) {
     int64_t area = (v1.x - v0.x) * (v2.y - v0.y) - (v2.x - v0.x) * (v1.y - v0.y);
@@ -303,6 +372,10 @@ void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, const Gfx
         return;
     }
     const float invArea = 1.0f / static_cast<float>(area);
+    if (path.bytecode) {
+        RasterQuads(vs, e, area, left, right, top, bottom, affine, r, path);
+        return;
+    }
     for (int64_t y = top; y <= bottom; ++y) {
         int64_t w[3] = {row[0], row[1], row[2]};
         for (int64_t x = left; x <= right; ++x) {

@@ -68,13 +68,21 @@ GfxSemantic ShaderSemanticOfUsage(int32_t usage) {
 
 GfxResult ShaderCreateVertex(const std::vector<uint8_t>& code, std::shared_ptr<CGfxVertexShader>* out) {
     if (g_shaderFactory.vertex) return g_shaderFactory.vertex(code, out);
-    // The device runs its own built-in programs only; bytecode is refused
-    // until it has an interpreter for it.
-    return GFX_E_INVALIDARG;
+    const std::shared_ptr<CGfxDevice>& device = GR_D3D_Device();
+    if (!device) return GFX_E_INVALIDARG;
+    std::string why;
+    const GfxResult r = device->CreateVertexShader(code.data(), code.size(), out, &why);
+    if (r != GFX_OK && !why.empty()) Graphics_Print("Vertex shader refused: %s\n", why.c_str());
+    return r;
 }
 GfxResult ShaderCreatePixel(const std::vector<uint8_t>& code, std::shared_ptr<CGfxPixelShader>* out) {
     if (g_shaderFactory.pixel) return g_shaderFactory.pixel(code, out);
-    return GFX_E_INVALIDARG;
+    const std::shared_ptr<CGfxDevice>& device = GR_D3D_Device();
+    if (!device) return GFX_E_INVALIDARG;
+    std::string why;
+    const GfxResult r = device->CreatePixelShader(code.data(), code.size(), out, &why);
+    if (r != GFX_OK && !why.empty()) Graphics_Print("Pixel shader refused: %s\n", why.c_str());
+    return r;
 }
 
 void ShaderBuildConstantBuffers(ShaderProgram& p) {

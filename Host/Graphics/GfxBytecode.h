@@ -1,0 +1,139 @@
+// Compiled shaders as the device takes them: the container of tagged
+// chunks (input and output signatures, the program), the program's tokens
+// decoded into instructions, and the interpreter that runs them for one
+// vertex or for a 2 x 2 quad of pixels.
+// What must stay true: a blob is checked whole when the shader is made.
+// Every size and offset is checked against the blob, every register index
+// against the register file it names and every instruction against the set
+// the interpreter runs; anything else refuses the shader with a message,
+// so running it can never reach outside its registers. Loops run under an
+// instruction budget, so a hostile program always ends.
+#pragma once
+
+#include "Host/Graphics/GfxPipeline.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class GfxShaderStage : uint8_t { Pixel = 0, Vertex = 1 };
+
+// Register files an operand can name, numbered as the tokens number them.
+enum GfxBcRegister : uint8_t {
+    kGfxBcTemp = 0,
+    kGfxBcInput = 1,
+    kGfxBcOutput = 2,
+    kGfxBcImmediate = 4,
+    kGfxBcSampler = 6,
+    kGfxBcResource = 7,
+    kGfxBcConstantBuffer = 8,
+    kGfxBcNull = 13,
+};
+
+constexpr uint32_t kGfxBcMaxTemps = 4096;
+constexpr uint32_t kGfxBcMaxIo = 32;      // input and output registers
+constexpr uint32_t kGfxBcCbSlots = 14;    // constant-buffer slots
+constexpr uint32_t kGfxBcMaxCbVectors = 4096;
+constexpr uint32_t kGfxBcBudget = 1u << 16; // instructions one invocation may execute
+
+struct GfxBcSignatureEntry {
+    std::string semantic; // upper case
+    uint32_t index = 0;
+    uint32_t systemValue = 0; // 0 none, 1 position, 64 target
+    uint32_t reg = 0;
+    uint8_t mask = 0;
+};
+
+struct GfxBcOperand {
+    uint8_t type = kGfxBcNull;
+    uint8_t mask = 0xF; // destinations
+    uint8_t swizzle[4] = {0, 1, 2, 3};
+    bool neg = false, abs = false;
+    uint32_t index[2] = {0, 0};
+    uint32_t imm[4] = {0, 0, 0, 0};
+};
+
+struct GfxBcInstruction {
+    uint16_t opcode = 0;
+    bool saturate = false;
+    bool nonZero = false; // the test of if, breakc, continuec and discard
+    uint8_t operandCount = 0;
+    GfxBcOperand op[5];
+};
+
+// A vertex output passed on to the pixel stage: which interpolated slot
+// (GfxVertexOut::v) each of its components travels in, -1 for none.
+struct GfxBcVarying {
+    std::string semantic;
+    uint32_t index = 0;
+    uint32_t reg = 0;
+    int8_t slot[4] = {-1, -1, -1, -1};
+};
+
+struct GfxBytecodeProgram {
+    GfxShaderStage stage = GfxShaderStage::Pixel;
+    uint32_t temps = 0;
+    uint32_t cbVectors[kGfxBcCbSlots] = {}; // declared size of each slot, 0 = not declared
+    std::vector<GfxBcSignatureEntry> inputs, outputs;
+    std::vector<GfxBcInstruction> code;
+    // Vertex programs: the register holding the clip-space position, and
+    // the interpolated outputs.
+    int positionReg = -1;
+    std::vector<GfxBcVarying> varyings;
+    // Pixel programs: the register holding the colour of target 0.
+    int targetReg = -1;
+};
+
+// Reads and checks a whole blob for the given stage. False with a message
+// naming the fault when the blob is damaged or uses what the interpreter
+// does not run.
+bool Gfx_ReadShaderBytecode(const void* data, size_t size, GfxShaderStage stage, GfxBytecodeProgram& out,
+                            std::string& error);
+
+// The constant buffers bound to a stage, read in place; bytes past a
+// buffer's end read as 0.
+struct GfxBcConstants {
+    const uint8_t* bytes[kGfxBcCbSlots] = {};
+    uint32_t size[kGfxBcCbSlots] = {};
+};
+
+// Register storage of one program, made once per draw.
+class CGfxBcMachine {
+public:
+    explicit CGfxBcMachine(const GfxBytecodeProgram& program);
+    const GfxBytecodeProgram& Program() const { return m_program; }
+    // Runs one vertex.
+    void RunVertex(const GfxVertexIn& in, const GfxBcConstants& constants, GfxVertexOut& out);
+    // Where each pixel input register's component comes from: an
+    // interpolated slot (0..kGfxVaryings-1), kFromPosition + component of
+    // the pixel position, or -1 for 0. `vertex` is null for the built-in
+    // vertex programs, whose slots are colour 0-3, texture coordinate 4-5
+    // and fog 6.
+    static constexpr int8_t kFromPosition = 16;
+    void LinkPixelInputs(const GfxBytecodeProgram* vertex);
+    // Shades a 2 x 2 quad; lane i is pixel (x + (i & 1), y + (i >> 1)).
+    // Every lane runs (uncovered ones as helpers, so derivatives see all
+    // four); returns the lanes that were not discarded.
+    unsigned RunQuad(const float varyings[4][kGfxVaryings], const float position[4][4],
+                     const GfxBcConstants& constants, const GfxTextureUnit* units, float colour[4][4]);
+
+private:
+    struct Lanes;
+    void Execute(unsigned lanes, const GfxBcConstants& constants, const GfxTextureUnit* units);
+    void Load(const GfxBcOperand& op, const GfxBcConstants& constants, bool integer, uint32_t out[4][4]) const;
+    uint32_t* Dest(const GfxBcOperand& op, int lane);
+
+    const GfxBytecodeProgram& m_program;
+    std::vector<uint32_t> m_temps; // temps x 4 lanes x 4 components
+    uint32_t m_inputs[kGfxBcMaxIo][4][4];
+    uint32_t m_outputs[kGfxBcMaxIo][4][4];
+    int8_t m_link[kGfxBcMaxIo][4];
+    unsigned m_discarded = 0;
+};
+
+// The slot a built-in vertex program passes an output of this semantic
+// and component in, -1 for none.
+int Gfx_BuiltinVaryingSlot(const std::string& semantic, uint32_t index, int component);
+
+// The input-assembler semantic of a vertex input's name (upper case).
+GfxSemantic Gfx_BcSemantic(const std::string& name);
