@@ -63,7 +63,7 @@ protected:
     // creates the input manager; with `settle` also the manager's first step
     // (its counters start at 2, not at rest).
     void Start(const char* config = nullptr, bool settle = true) {
-        game.StandInAudioAndBase64();
+        game.StandInAudio();
         ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
         // The save area is the loaded game's.
         std::remove(ConfigPath().c_str());
