@@ -308,15 +308,9 @@ int32_t Audio_EmitterCount() {
 int32_t Audio_PlaySoundAt(int32_t soundId, float x, float y, float z, float reference, float maximum, float factor,
                           int32_t loop, double priority) {
     if (EmittersOff() || g_CommandLine.noAudio) return -1;
-    AudioSound* sound = Audio_GetSound(soundId);
-    if (!sound) {
-        g_DebugConsole->Output("Error: no sound exists for soundid %d\n", soundId);
-        return 0;
-    }
-    if (!Audio_GroupIsLoaded(sound->group)) {
-        g_DebugConsole->Output("%s: Audio Group %d is not loaded\n", sound->name.c_str(), sound->group);
-        return 0;
-    }
+    int32_t refused = 0;
+    AudioSound* sound = Audio_SoundForPlay(soundId, 0, &refused);
+    if (!sound) return refused;
     AudioVoice* v = Audio_AllocVoice(soundId, static_cast<float>(priority));
     if (!v) return -1;
     const int32_t id = Audio_FillVoice(v, soundId, static_cast<float>(priority), loop > 0);
@@ -347,15 +341,9 @@ int32_t Audio_PlaySoundOn(int32_t emitter, int32_t soundId, int32_t loop, double
         g_DebugConsole->Output("Audio_PlaySound Attempting to play sound on inactive emitter %d\n", emitter);
         return -1;
     }
-    AudioSound* sound = Audio_GetSound(soundId);
-    if (!sound) {
-        g_DebugConsole->Output("Error: no sound exists for soundid %d\n", soundId);
-        return 0;
-    }
-    if (!Audio_GroupIsLoaded(sound->group)) {
-        g_DebugConsole->Output("%s: Audio Group %d is not loaded\n", sound->name.c_str(), sound->group);
-        return 0;
-    }
+    int32_t refused = 0;
+    AudioSound* sound = Audio_SoundForPlay(soundId, 0, &refused);
+    if (!sound) return refused;
     AudioVoice* v = Audio_AllocVoice(soundId, static_cast<float>(priority));
     if (!v) return -1;
     const int32_t id = Audio_FillVoice(v, soundId, static_cast<float>(priority), loop > 0);

@@ -285,17 +285,26 @@ AudioVoice* Audio_AllocVoice(int32_t soundId, float priority) {
     return victim;
 }
 
-int32_t Audio_PlaySound(int32_t soundId, double priority, int32_t loop) {
-    if (AudioOff()) return -1;
+AudioSound* Audio_SoundForPlay(int32_t soundId, int32_t unloadedAnswer, int32_t* answer) {
     AudioSound* sound = Audio_GetSound(soundId);
     if (!sound) {
         g_DebugConsole->Output("Error: no sound exists for soundid %d\n", soundId);
-        return 0;
+        *answer = 0;
+        return nullptr;
     }
     if (!Audio_GroupIsLoaded(sound->group)) {
         g_DebugConsole->Output("%s: Audio Group %d is not loaded\n", sound->name.c_str(), sound->group);
-        return -1;
+        *answer = unloadedAnswer;
+        return nullptr;
     }
+    return sound;
+}
+
+int32_t Audio_PlaySound(int32_t soundId, double priority, int32_t loop) {
+    if (AudioOff()) return -1;
+    int32_t refused = 0;
+    AudioSound* sound = Audio_SoundForPlay(soundId, -1, &refused);
+    if (!sound) return refused;
     AudioVoice* v = Audio_AllocVoice(soundId, static_cast<float>(priority));
     if (!v) return -1;
     if (sound->isQueue && SourceState(v) == AL_PLAYING) return -1;

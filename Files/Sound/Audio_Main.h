@@ -71,6 +71,10 @@ int32_t Audio_SourceId(int32_t sourceIndex);
 std::vector<std::unique_ptr<AudioVoice>>& Audio_Voices();
 
 // Playing.
+// The sound a play names, or null after its message; *answer is then what
+// the play gives: 0 for no such sound, `unloadedAnswer` when its audio
+// group is not loaded.
+AudioSound* Audio_SoundForPlay(int32_t soundId, int32_t unloadedAnswer, int32_t* answer);
 int32_t Audio_PlaySound(int32_t soundId, double priority, int32_t loop);
 AudioVoice* Audio_AllocVoice(int32_t soundId, float priority);
 // The next voice id, for a voice filled without Audio_StartVoice.
