@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Files/Base/Console.h"
+#include "Files/IO/GameData_Image.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Runner/Timing.h"
 #include "Files/Sound/Audio_Main.h"
@@ -31,6 +32,25 @@
 #include "tests/support/SoundEncoders.h"
 
 namespace audiokit {
+
+// The chunk of a built data file with the given tag.
+inline CChunk FindChunk(const std::vector<uint8_t>& file, const char (&tag)[5]) {
+    CChunk chunk;
+    chunk.image.data = file.data();
+    chunk.image.size = static_cast<uint32_t>(file.size());
+    for (size_t at = 8; at + 8 <= file.size();) {
+        const uint32_t length = ReadLE32(file.data() + at + 4);
+        if (ReadLE32(file.data() + at) == ChunkTag(tag)) {
+            chunk.tag = ChunkTag(tag);
+            chunk.payload = static_cast<uint32_t>(at + 8);
+            chunk.length = length;
+            return chunk;
+        }
+        at += 8 + length;
+    }
+    ADD_FAILURE() << "no chunk " << tag;
+    return chunk;
+}
 
 using soundenc::OggSine;
 using soundenc::Sine;

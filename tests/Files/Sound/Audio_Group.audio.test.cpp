@@ -13,25 +13,8 @@
 
 namespace {
 
+using audiokit::FindChunk;
 using audiokit::Wav16;
-
-CChunk GroupTestChunk(const std::vector<uint8_t>& file, const char (&tag)[5]) {
-    CChunk chunk;
-    chunk.image.data = file.data();
-    chunk.image.size = static_cast<uint32_t>(file.size());
-    for (size_t at = 8; at + 8 <= file.size();) {
-        const uint32_t length = ReadLE32(file.data() + at + 4);
-        if (ReadLE32(file.data() + at) == ChunkTag(tag)) {
-            chunk.tag = ChunkTag(tag);
-            chunk.payload = static_cast<uint32_t>(at + 8);
-            chunk.length = length;
-            return chunk;
-        }
-        at += 8 + length;
-    }
-    ADD_FAILURE() << "no chunk " << tag;
-    return chunk;
-}
 
 // The load thread waits after each sound until the test has read the
 // progress, so every step is seen.
@@ -71,9 +54,9 @@ protected:
             d.sounds.push_back(s);
         }
         dataFile = kkfixture::Build(d);
-        ASSERT_TRUE(Audio_Load(GroupTestChunk(dataFile, "SOND")));
-        ASSERT_TRUE(AudioGroup_Load(GroupTestChunk(dataFile, "AGRP")));
-        ASSERT_TRUE(Audio_LoadAudioChunk(GroupTestChunk(dataFile, "AUDO")));
+        ASSERT_TRUE(Audio_Load(FindChunk(dataFile, "SOND")));
+        ASSERT_TRUE(AudioGroup_Load(FindChunk(dataFile, "AGRP")));
+        ASSERT_TRUE(Audio_LoadAudioChunk(FindChunk(dataFile, "AUDO")));
         AudioGroup_CollectSounds();
         Audio_PrepareAssets();
         groupFile = kkfixture::BuildAudioGroupFile({wav, wav, wav, wav});

@@ -7,26 +7,8 @@
 
 namespace {
 
+using audiokit::FindChunk;
 using audiokit::Wav16;
-
-// The chunk of a built data file with the given tag.
-CChunk FindChunk(const std::vector<uint8_t>& file, const char (&tag)[5]) {
-    CChunk chunk;
-    chunk.image.data = file.data();
-    chunk.image.size = static_cast<uint32_t>(file.size());
-    for (size_t at = 8; at + 8 <= file.size();) {
-        const uint32_t length = ReadLE32(file.data() + at + 4);
-        if (ReadLE32(file.data() + at) == ChunkTag(tag)) {
-            chunk.tag = ChunkTag(tag);
-            chunk.payload = static_cast<uint32_t>(at + 8);
-            chunk.length = length;
-            return chunk;
-        }
-        at += 8 + length;
-    }
-    ADD_FAILURE() << "no chunk " << tag;
-    return chunk;
-}
 
 using SoundAssets = AudioEngine;
 
