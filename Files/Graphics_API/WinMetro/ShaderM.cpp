@@ -531,7 +531,7 @@ void ShaderProgram_WriteUniform(ShaderProgram& program, int32_t uniform, const v
                     t[s * 4 + r] = m[r * 4 + s];
             std::memcpy(dst + 64 * i, t, 64);
         }
-    } else {
+    } else if (n != 0 && u.size != 0) {
         std::memcpy(dst, src, n < u.size ? n : u.size);
     }
     cb.dirty = true;
