@@ -105,34 +105,35 @@ KK_BUILTIN(F_ShaderSetUniformI) {
     Shader_SetUniformI(Arg_GetInt32(args, 0), n, v[0], v[1], v[2], v[3]);
 }
 
-KK_BUILTIN(F_ShaderSetUniformFArray) {
-    (void)result, (void)self, (void)other, (void)argc;
+// The numbers of an array argument, converted; false after its error
+// (the pending shader is applied once the argument's kind is right).
+template <typename T, typename Convert>
+bool ShaderBuiltinArrayArg(ScriptValue* args, std::vector<T>& out, Convert convert) {
     if (args[1].Kind() != VALUE_ARRAY) {
         Error_Report("Illegal argument type", false);
-        return;
+        return false;
     }
     ShaderBuiltinApplyPending();
     const ScriptArrayRow* row = ShaderBuiltinRow(args[1]);
-    if (row == nullptr) return;
-    std::vector<float> v(static_cast<size_t>(row->count));
+    if (row == nullptr) return false;
+    out.resize(static_cast<size_t>(row->count));
     for (int32_t i = 0; i < row->count; ++i)
-        v[static_cast<size_t>(i)] = Arg_GetFloat(row->elements, i);
-    Shader_SetUniformFloats(Arg_GetInt32(args, 0), row->count, v.data());
+        out[static_cast<size_t>(i)] = convert(row->elements, i);
+    return true;
+}
+
+KK_BUILTIN(F_ShaderSetUniformFArray) {
+    (void)result, (void)self, (void)other, (void)argc;
+    std::vector<float> v;
+    if (ShaderBuiltinArrayArg(args, v, Arg_GetFloat))
+        Shader_SetUniformFloats(Arg_GetInt32(args, 0), static_cast<int>(v.size()), v.data());
 }
 
 KK_BUILTIN(F_ShaderSetUniformIArray) {
     (void)result, (void)self, (void)other, (void)argc;
-    if (args[1].Kind() != VALUE_ARRAY) {
-        Error_Report("Illegal argument type", false);
-        return;
-    }
-    ShaderBuiltinApplyPending();
-    const ScriptArrayRow* row = ShaderBuiltinRow(args[1]);
-    if (row == nullptr) return;
-    std::vector<int32_t> v(static_cast<size_t>(row->count));
-    for (int32_t i = 0; i < row->count; ++i)
-        v[static_cast<size_t>(i)] = Arg_GetInt32(row->elements, i);
-    Shader_SetUniformInts(Arg_GetInt32(args, 0), row->count, v.data());
+    std::vector<int32_t> v;
+    if (ShaderBuiltinArrayArg(args, v, Arg_GetInt32))
+        Shader_SetUniformInts(Arg_GetInt32(args, 0), static_cast<int>(v.size()), v.data());
 }
 
 KK_BUILTIN(F_ShaderSetUniformMatrix) {
