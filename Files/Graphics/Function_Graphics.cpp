@@ -9,6 +9,7 @@
 #include "Files/Graphics/Font_Manager.h"
 #include "Files/Graphics/Function_Sprite.h"
 #include "Files/Graphics/Graphics_Colour.h"
+#include "Files/Graphics/Graphics_ScreenSave.h"
 #include "Files/Graphics/Graphics_Shapes.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Text.h"
@@ -38,7 +39,7 @@ const GraphicsGroup kGraphicsGroups[] = {
     {"display_get_width .. display_mouse_set", kAny, nullptr},
     {"draw_enable_drawevent", kAny, Graphics_DrawEventBuiltins},
     {"display options, window properties, window and view mouse", kAny, nullptr},
-    {"screen_save, screen_save_part", kAny, nullptr},
+    {"screen_save, screen_save_part", kAny, Graphics_ScreenSaveBuiltins},
     {"draw_getpixel, draw_getpixel_ext", kAny, Graphics_PixelReadBuiltins},
     {"colour and draw-state names", kAny, Graphics_ColourBuiltins},
     {"shapes, circle precision, primitive builder", kAny, Graphics_ShapeBuiltins},

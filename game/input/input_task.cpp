@@ -223,6 +223,10 @@ game::Var o_config_V("config_V");
 game::Var o_config_H("config_H");
 game::Var o_changebutton("changebutton");
 game::Var o_config_out("config_out");
+game::Var o_language_temp("language_temp");
+game::Var o_volume_temp("volume_temp");
+game::Var o_volume_keypress("volume_keypress");
+game::Var o_vibrate_temp("vibrate_temp");
 game::BuiltinVar b_view_camera("view_camera");
 game::BuiltinVar b_keyboard_lastkey("keyboard_lastkey");
 game::BuiltinVar b_keyboard_lastchar("keyboard_lastchar");
@@ -240,6 +244,7 @@ game::Var g_gold("gold");
 game::Var g_steam_api("steam_api");
 game::Var g_steam_ach("steam_ach");
 game::Var g_scrn_num("scrn_num");
+game::Var g_lang("lang");
 
 game::Builtin f_event_inherited("event_inherited");
 game::Builtin f_game_set_speed("game_set_speed");
@@ -591,6 +596,63 @@ void EndCatch(bool caught) {
     if (caught) SetOf(obj_config_c, o_config_out, Real(1));
 }
 
+bool Fresh(CInstance* self, int32_t input) {
+    return Equal(Get(self, g_inputs[input].menuCount), Real(1));
+}
+
+// Language and vibration step through their choices, wrapping.
+void StepSetting(CInstance* self, const game::Var& var, double last) {
+    double value = InputNumber(Cursor(self, nullptr, var));
+    if (Fresh(self, kRight)) value += 1;
+    if (Fresh(self, kLeft)) value -= 1;
+    if (value > last) value = 0;
+    if (value < 0) value = last;
+    SetOf(obj_config_c, var, Real(value));
+}
+
+// The volume moves once on a press, then, after a pause, every step while
+// the direction is held.
+void StepVolume(CInstance* self) {
+    const bool right = Truthy(Get(self, g_inputs[kRight].menu));
+    const bool left = Truthy(Get(self, g_inputs[kLeft].menu));
+    double press = InputNumber(Cursor(self, nullptr, o_volume_keypress));
+    double volume = InputNumber(Cursor(self, nullptr, o_volume_temp));
+    if (right) {
+        if (press < 0) press = 0;
+        press += 1;
+    }
+    if (left) {
+        if (press > 0) press = 0;
+        press -= 1;
+    }
+    if (press == 1 || press == 15) volume += 1;
+    if (press >= 15) press = 14;
+    if (press == -1 || press == -15) volume -= 1;
+    if (press <= -15) press = -14;
+    if (!right && !left) press = 0;
+    if (volume >= 100) volume = 100;
+    if (volume <= 0) volume = 0;
+    SetOf(obj_config_c, o_volume_keypress, Real(press));
+    SetOf(obj_config_c, o_volume_temp, Real(volume));
+}
+
+// The console's settings rows edit the cursor object's copies of the
+// language, the volume and the vibration; a fresh confirm ends the edit.
+void EditConsoleSetting(CInstance* self, int32_t row) {
+    if (row == 0) {
+        const int32_t languages = game::ArrayLength(GetGlobal(g_lang));
+        StepSetting(self, o_language_temp, languages - 1);
+    } else if (row == 1) {
+        StepVolume(self);
+    } else {
+        StepSetting(self, o_vibrate_temp, 1);
+    }
+    if (Fresh(self, static_cast<int32_t>(kConfirmInput))) {
+        EndCatch(true);
+        Set(self, i_change_set_mode, Real(0));
+    }
+}
+
 // The armed row takes the pad button held last; a direction row cannot
 // hold a pad button and only stops waiting.
 void CatchPadButton(CInstance* self, CInstance* other) {
@@ -606,8 +668,12 @@ void CatchPadButton(CInstance* self, CInstance* other) {
                     code = InputNumber(Get(self, i_buttonallay, i));
             const double row = InputNumber(Cursor(self, other, o_config_V));
             if (row <= 3) {
-                // The console's settings rows are not offered on this platform.
-                if (ConsoleMode()) continue;
+                // On the console the first three rows are settings; the
+                // fourth only waits.
+                if (ConsoleMode()) {
+                    if (row <= 2) EditConsoleSetting(self, static_cast<int32_t>(row));
+                    continue;
+                }
                 EndCatch(false);
                 Set(self, i_change_set_mode, Real(0));
                 continue;

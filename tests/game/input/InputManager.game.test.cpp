@@ -1,16 +1,21 @@
 // The input manager on the generated game: its start-up with "config.ini",
 // the button states and held counters from keys and pads, the pause with its
-// delay, the rumble's length and the achievement queue.
+// delay, the rumble's length, the achievement queue and the screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "Files/Code/Code_Conversions.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Graphics_API/Image_Codecs.h"
+#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "Files/Graphics_API/WinMetro/TexturesM.h"
 #include "Files/Support/LoadSave.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
@@ -352,6 +357,77 @@ TEST_F(InputManager, SevenAchievementsQueuedAtOnceAreAllSentInOrder) {
     ASSERT_EQ(order.size(), 7u);
     for (size_t i = 0; i < 7; ++i)
         EXPECT_EQ(order[i], std::string("steam_set_achievement(\"") + ids[i] + "\")");
+}
+
+// Each screenshot the store client asks for is the picture of that moment,
+// saved opaque as the next numbered file in the save folder and handed to
+// the client with the window's size.
+TEST_F(InputManager, ScreenshotsAreNumberedFromZeroInTheSaveFolder) {
+    std::vector<int32_t> asked;
+    game.StandInOver("steam_is_screenshot_requested", [&](int, const ScriptValue*) {
+        const bool now = std::find(asked.begin(), asked.end(), game.FrameCount()) != asked.end();
+        return Number(now ? 1 : 0);
+    });
+    game.StandInOver("steam_send_screenshot", nullptr);
+    game.StandInOver("window_get_width", [](int, const ScriptValue*) { return Number(640); });
+    game.StandInOver("window_get_height", [](int, const ScriptValue*) { return Number(360); });
+    Start();
+    const auto shot = [](int n) {
+        std::string path;
+        LoadSave_SavePath(path, ("Tarnwick_" + std::to_string(n) + ".png").c_str());
+        return path;
+    };
+    for (int n = 0; n < 4; ++n)
+        std::remove(shot(n).c_str());
+    game.SetGlobal("steam_api", Number(1));
+    EXPECT_EQ(Real(game.GetGlobal("scrn_num")), 0);
+
+    // A picture in the back buffer, half transparent, different per shot.
+    GRTexture* back = Texture_BackBufferObject();
+    ASSERT_NE(back, nullptr);
+    const int32_t w = back->width, h = back->height;
+    const auto paint = [&](uint8_t shade) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = shade;
+            pixels[i + 1] = static_cast<uint8_t>(i / 4 % 251);
+            pixels[i + 2] = 7;
+            pixels[i + 3] = 64;
+        }
+        GR_D3D_WriteTexturePixels(pixels.data(), back, 0, 0, w, h);
+    };
+    const int32_t first = game.FrameCount();
+    asked = {first + 1, first + 3, first + 4};
+    game.TakeCalls();
+    const uint8_t shades[3] = {10, 20, 30};
+    int32_t taken = 0;
+    for (int32_t f = first; f < first + 7; ++f) {
+        if (taken < 3 && f == asked[static_cast<size_t>(taken)]) paint(shades[taken++]);
+        game.Frame();
+    }
+    EXPECT_EQ(Real(game.GetGlobal("scrn_num")), 3);
+    EXPECT_EQ(game.TakeCalls("steam_send_screenshot"),
+              (std::vector<std::string>{"steam_send_screenshot(\"Tarnwick_0.png\",640,360)",
+                                        "steam_send_screenshot(\"Tarnwick_1.png\",640,360)",
+                                        "steam_send_screenshot(\"Tarnwick_2.png\",640,360)"}));
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        std::ifstream in(shot(n), std::ios::binary);
+        ASSERT_TRUE(in.good());
+        const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const DecodedImage image = Image_Decode(png.data(), png.size());
+        ASSERT_TRUE(image.Valid());
+        ASSERT_EQ(image.width, w);
+        ASSERT_EQ(image.height, h);
+        for (size_t i : {size_t{0}, size_t{4 * 300}, image.pixels.size() - 4}) {
+            EXPECT_EQ(image.pixels[i], shades[n]) << i;
+            EXPECT_EQ(image.pixels[i + 1], i / 4 % 251) << i;
+            EXPECT_EQ(image.pixels[i + 3], 255) << i;
+        }
+        std::remove(shot(n).c_str());
+    }
+    std::ifstream none(shot(3));
+    EXPECT_FALSE(none.good());
 }
 
 // The screen's round trip: open, arm a row, catch a key, save; the file

@@ -1,0 +1,96 @@
+// Key and pad button glyphs and names (see glyphs.h).
+#include "game/input/glyphs.h"
+
+#include <cmath>
+
+#include "game/system/cells.h"
+#include "game/system/game_values.h"
+
+namespace glyphs {
+
+namespace {
+
+using namespace vsl;
+
+// Ten digits, the small letters and thirteen signs: frame p - 1 of the key
+// sprite shows the p-th.
+constexpr const char* kGlyphAlphabet[] = {
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "a", "b", "c", "d", "e", "f", "g",
+    "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x",
+    "y", "z", ".", ",", "/", "#", "-", "^", ";", ":", "]", "[", "@", "*", "+",
+};
+constexpr int32_t kGlyphNamedKeys = 36;
+constexpr double kGlyphFirstNamedFrame = 49;
+constexpr double kGlyphFirstNamedButton = 32769;
+constexpr int32_t kGlyphButtonNames = 12;
+
+game::Var gl_keyname("keyname");
+game::Var gl_xinput("xinput");
+game::Var gl_gp_buttonname("gp_buttonname");
+game::Var gl_pad_name0("pad_name0");
+game::Var gl_pad_name1("pad_name1");
+game::Var gl_pad_name2("pad_name2");
+game::Var gl_pad_name9("pad_name9");
+game::Builtin gl_draw_sprite("draw_sprite");
+game::Builtin gl_string("string");
+
+void GlyphSprite(CInstance* self, CInstance* other, const ScriptValue& sprite, double frame, double x, double y) {
+    Call(self, other, gl_draw_sprite, sprite, Real(frame), Real(x), Real(y));
+}
+
+} // namespace
+
+void DrawAlphabetGlyph(CInstance* self, CInstance* other, const ScriptValue& character, double x, double y) {
+    // Texts compare byte for byte; a number is never a character.
+    if (character.Kind() != VALUE_STRING) return;
+    double frame = 0;
+    for (const char* c : kGlyphAlphabet) {
+        if (Equal(character, Text(c))) GlyphSprite(self, other, Real(kKeySprite), frame, x, y);
+        ++frame;
+    }
+}
+
+void DrawKeyGlyph(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& key,
+                  const ScriptValue& character, double x, double y) {
+    const ScriptValue code = Call(self, other, gl_string, key);
+    for (int32_t k = 0; k < kGlyphNamedKeys; ++k)
+        if (Equal(Call(self, other, gl_string, Get(task, gl_keyname, k * ARRAY_INDEX_ROW_STRIDE)), code))
+            GlyphSprite(self, other, Real(kKeySprite), kGlyphFirstNamedFrame + k, x, y);
+    DrawAlphabetGlyph(self, other, character, x, y);
+}
+
+void DrawPadGlyph(CInstance* self, CInstance* other, CInstance* task, const game::Var& table,
+                  const ScriptValue& sprite, const ScriptValue& button, double x, double y) {
+    const int32_t length = game::ArrayLength(Get(task, table));
+    for (int32_t j = 0; j < length; ++j)
+        if (Equal(Get(task, table, j), button)) GlyphSprite(self, other, sprite, j, x, y);
+}
+
+void DrawPadGlyphOfKind(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& button, double x,
+                        double y) {
+    struct Kind {
+        double xinput;
+        const game::Var* table;
+        double sprite;
+    };
+    const Kind kinds[] = {{0, &gl_pad_name0, kPadSprite},
+                          {1, &gl_pad_name1, kPadSpriteKind1},
+                          {2, &gl_pad_name2, kPadSprite},
+                          {9, &gl_pad_name9, kPadSpriteConsole}};
+    const ScriptValue kind = Get(task, gl_xinput);
+    for (const Kind& k : kinds)
+        if (Equal(kind, Real(k.xinput))) DrawPadGlyph(self, other, task, *k.table, Real(k.sprite), button, x, y);
+}
+
+ScriptValue PadButtonName(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& button,
+                          const char* word) {
+    const double code = ScriptValue_ToReal(&button);
+    // Codes past the twelve names (the d-pad and the sticks' axes) have no
+    // name of their own and read like unnamed buttons.
+    const double index = code - kGlyphFirstNamedButton;
+    if (std::nearbyint(code + 1) >= kGlyphFirstNamedButton + 1 && index < kGlyphButtonNames)
+        return Get(task, gl_gp_buttonname, static_cast<int32_t>(index));
+    return Text(word) + Call(self, other, gl_string, button + 1);
+}
+
+} // namespace glyphs

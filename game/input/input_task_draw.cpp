@@ -1,0 +1,215 @@
+// The input manager's drawing: the key configuration screen over its
+// backdrop and cursor (thirteen rows of label, key and pad button with their
+// glyphs, and a help line), and the ordinary draw's text settings.
+#include "Files/Code/Code_Game.h"
+#include "game/input/glyphs.h"
+#include "game/system/cells.h"
+#include "game/system/game_values.h"
+#include "game/system/object_index.h"
+
+namespace kk_input_draw {
+
+using namespace vsl;
+
+constexpr double kWhite = 16777215;
+constexpr double kBlack = 0;
+constexpr double kOrange = 4235519;
+constexpr double kRed = 255;
+constexpr double kConsole = 6;
+constexpr int32_t kRows = 13;
+constexpr int32_t kFirstActionRow = 4;
+constexpr int32_t kNamedKeyRows = 36;
+constexpr double kHalf = 0.5;
+constexpr double kHelpGlyphAdvance = 26;
+constexpr int32_t kConfirmAction = 5; // action 5 (confirm)
+constexpr int32_t kConfirmRow = 9;    // its row
+
+game::Var d_actionname("actionname");
+game::Var d_temp_key("temp_key");
+game::Var d_temp_keychar("temp_keychar");
+game::Var d_temp_button("temp_button");
+game::Var d_button("button");
+game::Var d_key("key");
+game::Var d_keychar("keychar");
+game::Var d_keyname("keyname");
+game::Var d_xinput("xinput");
+game::Var d_pnx("pnx");
+game::Var d_extra_font("extra_font");
+game::Var d_config_txt("config_txt");
+game::Var d_default_on("default_on");
+game::Var d_config_V("config_V");
+game::Var d_changebutton("changebutton");
+game::Var dg_config("config");
+game::Var dg_OS("OS");
+game::Var dg_steam_china("steam_china");
+game::Var dg_font0x("font0x");
+game::Var dg_font7("font7");
+game::Var dg_txt("txt");
+game::BuiltinVar d_x("x");
+game::BuiltinVar d_y("y");
+
+game::Builtin fd_draw_set_color("draw_set_color");
+game::Builtin fd_draw_set_font("draw_set_font");
+game::Builtin fd_draw_set_halign("draw_set_halign");
+game::Builtin fd_draw_text("draw_text");
+game::Builtin fd_draw_text_transformed("draw_text_transformed");
+game::Builtin fd_draw_sprite("draw_sprite");
+game::Builtin fd_string("string");
+game::Builtin fd_string_length("string_length");
+game::Builtin fd_string_char_at("string_char_at");
+game::Builtin fd_string_width("string_width");
+game::Builtin fd_instance_exists("instance_exists");
+
+double DrawNumber(const ScriptValue& v) {
+    return ScriptValue_ToReal(&v);
+}
+
+void Colour(CInstance* self, CInstance* other, double colour) {
+    Call(self, other, fd_draw_set_color, Real(colour));
+}
+
+void HalfText(CInstance* self, CInstance* other, double x, double y, const ScriptValue& text) {
+    Call(self, other, fd_draw_text_transformed, Real(x), Real(y), text, Real(kHalf), Real(kHalf), Real(0));
+}
+
+// A variable of the cursor object; 0 until it has set it.
+ScriptValue CursorValue(const game::Var& var) {
+    ScriptValue out;
+    if (!Target_GetVariable(obj_config_c, var.id, ARRAY_INDEX_NONE, &out) || out.Kind() == VALUE_UNSET ||
+        out.Kind() == VALUE_UNDEFINED)
+        return Real(0);
+    return out;
+}
+
+bool Console() {
+    return Equal(GetGlobal(dg_OS), Real(kConsole));
+}
+
+// The console's and the Chinese edition's fixed help: the change-layout
+// line, then the defaults (or, once they are loaded, save-and-exit) line.
+void FixedHelp(CInstance* self, CInstance* other, double X, double Y, const ScriptValue& changeLayout,
+               const char* defaults, const char* saveAndExit) {
+    Call(self, other, fd_draw_text, Real(X - 280), Real(Y + 150), changeLayout);
+    const bool loaded = !Less(Get(self, d_default_on), Real(1));
+    if (loaded) Colour(self, other, kRed);
+    HalfText(self, other, X - 280, Y + 164, Text(loaded ? saveAndExit : defaults));
+}
+
+// One line from the text file: the change-layout help with the pad's and
+// the key's glyph in its text, then the defaults or save prompt in colour,
+// drawn character by character.
+void ComposedHelp(CInstance* self, CInstance* other, double X, double Y) {
+    const int32_t base = static_cast<int32_t>(DrawNumber(Get(self, d_config_txt)));
+    const bool padKnown = !Less(Get(self, d_xinput), Real(0));
+    const bool loaded = !Less(Get(self, d_default_on), Real(1));
+    const ScriptValue first = GetGlobal(dg_txt, base + 1) + Text(padKnown ? "-①or②  " : "-②  ");
+    const ScriptValue second = GetGlobal(dg_txt, base + (loaded ? 3 : 2)) + Text("-F2KEY");
+    const ScriptValue line = first + second;
+    const int32_t firstLength = static_cast<int32_t>(DrawNumber(Call(self, other, fd_string_length, first)));
+    const int32_t length = static_cast<int32_t>(DrawNumber(Call(self, other, fd_string_length, line)));
+    double offset = 0;
+    for (int32_t i = 1; i <= length; ++i) {
+        if (i == firstLength + 1) Colour(self, other, loaded ? kRed : kOrange);
+        const ScriptValue c = Call(self, other, fd_string_char_at, line, Real(i));
+        const double x = X - 280 + offset;
+        if (Equal(c, Text("①"))) {
+            glyphs::DrawPadGlyph(self, other, self, d_pnx, Get(self, d_extra_font), Get(self, d_button, kConfirmAction),
+                                 x, Y + 151);
+            offset += kHelpGlyphAdvance;
+        } else if (Equal(c, Text("②"))) {
+            glyphs::DrawKeyGlyph(self, other, self, Get(self, d_key, kConfirmRow), Get(self, d_keychar, kConfirmRow),
+                                 x, Y + 151);
+            offset += kHelpGlyphAdvance;
+        } else {
+            HalfText(self, other, x, Y + 154, c);
+            offset += DrawNumber(Call(self, other, fd_string_width, c)) / 2;
+        }
+    }
+}
+
+void HelpLine(CInstance* self, CInstance* other, double X, double Y) {
+    const ScriptValue confirmButton = Get(self, d_button, kConfirmAction);
+    if (Console()) {
+        const ScriptValue name = glyphs::PadButtonName(self, other, self, confirmButton, "Button");
+        FixedHelp(self, other, X, Y, Text("Change layout - ") + name, "Default - L & R & X",
+                  "Save and Exit - L & R & A");
+        return;
+    }
+    if (Truthy(GetGlobal(dg_steam_china))) {
+        const ScriptValue name = glyphs::PadButtonName(self, other, self, confirmButton, "Button");
+        FixedHelp(self, other, X, Y, Text("更改布局 -") + Get(self, d_keychar, kConfirmRow) + Text(" 或 ") + name,
+                  "默认 - F2键", "保存并离开 - F2键");
+        return;
+    }
+    ComposedHelp(self, other, X, Y);
+}
+
+// Row r: its label, its key by name and glyph, and for an action its pad
+// button by name and glyph. The selected row is black, orange while it
+// waits for a new binding.
+void Row(CInstance* self, CInstance* other, double X, double Y, int32_t r) {
+    const double textY = Y - 138 + 22 * r, glyphY = Y - 140 + 22 * r;
+    double colour = kWhite;
+    if (Equal(CursorValue(d_config_V), Real(r))) colour = Truthy(CursorValue(d_changebutton)) ? kOrange : kBlack;
+    Colour(self, other, colour);
+    const bool console = Console();
+    if (!console) {
+        HalfText(self, other, X - 200, textY, Get(self, d_actionname, r));
+        const ScriptValue code = Call(self, other, fd_string, Get(self, d_temp_key, r));
+        for (int32_t k = 0; k < kNamedKeyRows; ++k) {
+            if (!Equal(Call(self, other, fd_string, Get(self, d_keyname, k * ARRAY_INDEX_ROW_STRIDE)), code)) continue;
+            HalfText(self, other, X + 5, textY, Get(self, d_keyname, k * ARRAY_INDEX_ROW_STRIDE + 1));
+            Call(self, other, fd_draw_sprite, Real(glyphs::kKeySprite), Real(49 + k), Real(X + 96), Real(glyphY));
+        }
+        const ScriptValue character = Get(self, d_temp_keychar, r);
+        HalfText(self, other, X + 5, textY, character);
+        glyphs::DrawAlphabetGlyph(self, other, character, X + 96, glyphY);
+    }
+    if (r < kFirstActionRow) return;
+    const ScriptValue button = Get(self, d_temp_button, r - kFirstActionRow);
+    const char* word = Truthy(GetGlobal(dg_steam_china)) ? "按钮" : "Button";
+    HalfText(self, other, X + 133, textY, glyphs::PadButtonName(self, other, self, button, word));
+    glyphs::DrawPadGlyphOfKind(self, other, self, button, X + 252, glyphY);
+}
+
+} // namespace kk_input_draw
+
+// The input manager's own draw sets the text state that later draws start
+// from: white, the small font, left aligned. It draws nothing itself.
+void vsl_Object_input_task_Draw_0(CInstance* self, CInstance* other) {
+    using namespace kk_input_draw;
+    CFrame frame("vsl_Object_input_task_Draw_0");
+    frame.Line(1);
+    Colour(self, other, kWhite);
+    frame.Line(2);
+    Call(self, other, fd_draw_set_font, GetGlobal(dg_font7));
+    frame.Line(3);
+    Call(self, other, fd_draw_set_halign, Real(0));
+    frame.Line(4);
+    Colour(self, other, kWhite);
+}
+
+// The key configuration screen, on top of its backdrop and cursor while it
+// is open: the help line below, then the thirteen bindings as the player is
+// editing them.
+void vsl_Object_input_task_Draw_74(CInstance* self, CInstance* other) {
+    using namespace kk_input_draw;
+    CFrame frame("vsl_Object_input_task_Draw_74");
+    frame.Line(1);
+    if (!Truthy(GetGlobal(dg_config))) return;
+    frame.Line(2);
+    Colour(self, other, kWhite);
+    Call(self, other, fd_draw_set_font, GetGlobal(dg_font0x));
+    frame.Line(3);
+    if (!Truthy(Call(self, other, fd_instance_exists, Real(obj_config_system))) ||
+        !Truthy(Call(self, other, fd_instance_exists, Real(obj_config_c))))
+        return;
+    frame.Line(4);
+    const double X = DrawNumber(GetOf(self, obj_config_system, d_x));
+    const double Y = DrawNumber(GetOf(self, obj_config_system, d_y));
+    frame.Line(5);
+    HelpLine(self, other, X, Y);
+    frame.Line(6);
+    for (int32_t r = 0; r < kRows; ++r)
+        Row(self, other, X, Y, r);
+}
