@@ -95,6 +95,13 @@ void FixedHelp(CInstance* self, CInstance* other, double X, double Y, const Scri
     HalfText(self, other, X - 280, Y + 164, Text(loaded ? saveAndExit : defaults));
 }
 
+// A line of the text file; a line the file lacks reads as empty, so a short
+// or missing text file leaves the help shorter rather than stopping the game.
+ScriptValue TextLine(int32_t line) {
+    const ScriptValue text = GetGlobal(dg_txt, line);
+    return text.Kind() == VALUE_STRING ? text : Text("");
+}
+
 // One line from the text file: the change-layout help with the pad's and
 // the key's glyph in its text, then the defaults or save prompt in colour,
 // drawn character by character.
@@ -102,8 +109,8 @@ void ComposedHelp(CInstance* self, CInstance* other, double X, double Y) {
     const int32_t base = static_cast<int32_t>(DrawNumber(Get(self, d_config_txt)));
     const bool padKnown = !Less(Get(self, d_xinput), Real(0));
     const bool loaded = !Less(Get(self, d_default_on), Real(1));
-    const ScriptValue first = GetGlobal(dg_txt, base + 1) + Text(padKnown ? "-①or②  " : "-②  ");
-    const ScriptValue second = GetGlobal(dg_txt, base + (loaded ? 3 : 2)) + Text("-F2KEY");
+    const ScriptValue first = TextLine(base + 1) + Text(padKnown ? "-①or②  " : "-②  ");
+    const ScriptValue second = TextLine(base + (loaded ? 3 : 2)) + Text("-F2KEY");
     const ScriptValue line = first + second;
     const int32_t firstLength = static_cast<int32_t>(DrawNumber(Call(self, other, fd_string_length, first)));
     const int32_t length = static_cast<int32_t>(DrawNumber(Call(self, other, fd_string_length, line)));

@@ -327,6 +327,19 @@ TEST_F(KeyConfigScreen, TheHelpLineCarriesTheConfirmGlyphsAndItsPrompt) {
     ASSERT_EQ(line.size(), 13u - 1 + 1 + 10) << testing::PrintToString(line);
     EXPECT_EQ(ArgsOf(line[7])[2], "\"o\"");
     EXPECT_EQ(std::stod(ArgsOf(line[7])[0]), std::stod(ArgsOf(line[6])[0]) + dashToGlyph + 26);
+
+    // Without the "+config00" line the help takes lines 0 to 2; lines the
+    // file lacks read as empty.
+    Own("config_txt", -1);
+    Own("default_on", 0);
+    line = help();
+    EXPECT_EQ(line[0], "draw_text_transformed(40,334,\"+\",0.5,0.5,0)");
+    EXPECT_EQ(ArgsOf(line[16])[2], "\"C\"") << testing::PrintToString(line);
+    Own("config_txt", 50);
+    line = help();
+    ASSERT_EQ(line.size(), 6u + 1 + 6) << testing::PrintToString(line);
+    EXPECT_EQ(ArgsOf(line[0])[2], "\"-\"");
+    EXPECT_EQ(ArgsOf(line[7])[2], "\"-\"");
 }
 
 // The console's and the Chinese edition's help: fixed texts with the
