@@ -1,7 +1,8 @@
 // The key configuration screen on the generated game: what the input
 // manager draws (help line, rows, key and pad glyphs, button names) in the
-// order it draws it, for the default, pad, console and Chinese cases, and
-// the console's settings rows edited with a pad.
+// order it draws it, for the default, pad, console and Chinese cases, the
+// screen drawn for real as a coarse golden frame, and the console's
+// settings rows edited with a pad.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,10 +10,13 @@
 #include <vector>
 
 #include "Files/Code/Code_Conversions.h"
-#include "Files/Support/LoadSave.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "Files/Object/Instance_Lifecycle.h"
-#include "game/system/object_index.h"
+#include "Files/Run/GameStep.h"
+#include "Files/Support/LoadSave.h"
 #include "game/system/game_values.h"
+#include "game/system/object_index.h"
 #include "support/GameHarness.h"
 
 void vsl_Object_input_task_Draw_0(CInstance* self, CInstance* other);
@@ -444,6 +448,95 @@ TEST_F(KeyConfigScreen, ConsoleSettingsRowsAreEditedWithThePad) {
     EXPECT_EQ(OfCursor("changebutton"), 0);
     EXPECT_EQ(OfCursor("config_out"), 1);
     EXPECT_EQ(OfCursor("vibrate_temp"), 0) << "confirm edits nothing";
+}
+
+} // namespace
+
+namespace {
+
+CInstance* g_screenDrawer = nullptr;
+
+// The room renderer's part for this test: a cleared black frame over the
+// screen's 640 x 360 layout, the manager's ordinary draw, then its screen.
+void DrawTheScreen() {
+    GR_D3D_Clear(0xFF000000u, 1.0f, 1);
+    GR_SetProjectionOrtho(0, 0, 640, 360, 0);
+    vsl_Object_input_task_Draw_0(g_screenDrawer, g_screenDrawer);
+    vsl_Object_input_task_Draw_74(g_screenDrawer, g_screenDrawer);
+}
+
+// The frame in cells of 16 x 11 pixels: '#' where white text is, 'o' for
+// orange text, '+' for a glyph's colours, '.' for nothing drawn.
+std::string CellPicture(const GameHarness::Capture& c) {
+    std::string out;
+    for (int32_t cy = 0; cy + 11 <= c.height; cy += 11) {
+        for (int32_t cx = 0; cx + 16 <= c.width; cx += 16) {
+            char mark = '.';
+            for (int32_t y = cy; y < cy + 11; ++y)
+                for (int32_t x = cx; x < cx + 16; ++x) {
+                    const uint8_t* p = &c.rgba[(static_cast<size_t>(y) * static_cast<size_t>(c.width) +
+                                                static_cast<size_t>(x)) * 4];
+                    const char here = p[0] == 255 && p[1] == 255 && p[2] == 255 ? '#'
+                                      : p[0] == 255 && p[1] == 160 && p[2] == 64 ? 'o'
+                                      : p[0] | p[1] | p[2]                         ? '+'
+                                                                                   : '.';
+                    if (here == '#' || (here == 'o' && mark != '#') || (here == '+' && mark == '.')) mark = here;
+                }
+            out += mark;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+// The whole screen drawn for real with the placeholder fonts and glyphs:
+// labels, key names, the key glyph column, button names and the help line
+// stand where the layout puts them, the selected row dark.
+TEST_F(KeyConfigScreen, TheDrawnScreenKeepsItsLayout) {
+    Open();
+    g_screenDrawer = input;
+    void (*const roomDrawer)() = GameStep_Hooks().drawRoom;
+    GameStep_Hooks().drawRoom = DrawTheScreen;
+    game.Set(cursor, "config_V", Num(4));
+    game.Frame();
+    GameStep_Hooks().drawRoom = roomDrawer;
+    const GameHarness::Capture frame = game.CaptureFrame();
+    ASSERT_EQ(frame.width, 640);
+    ASSERT_EQ(frame.height, 360);
+    const std::string expected =
+        "........................................\n"
+        "........................................\n"
+        ".........................#+.............\n"
+        ".......##...........#....++.............\n"
+        ".........................#+.............\n"
+        ".......###..........#....++.............\n"
+        ".........................#+.............\n"
+        ".......###..........##...++.............\n"
+        ".........................#+.............\n"
+        ".......###..........#....++.............\n"
+        ".........................#+.............\n"
+        ".........................++.............\n"
+        ".........................#+.............\n"
+        ".......##...........#....++.##..........\n"
+        ".........................#+.............\n"
+        ".......##...........#....++.##..........\n"
+        ".........................#+.............\n"
+        ".......###..........#....++.##..........\n"
+        ".........................#+.............\n"
+        ".......##...........#....++.##..........\n"
+        ".........................#+.............\n"
+        ".......##...........#....++.##..........\n"
+        ".........................#+.............\n"
+        ".......##...........#....++.##..........\n"
+        ".........................#+.............\n"
+        ".......###..........#....++.###.........\n"
+        ".........................#+.............\n"
+        ".......###..........#....++.###.........\n"
+        "..##+....................++.............\n"
+        "..##+....................++.............\n"
+        "..#++oooo...............................\n"
+        "..+++...................................\n";
+    EXPECT_EQ(CellPicture(frame), expected);
 }
 
 } // namespace
