@@ -671,7 +671,7 @@ void CatchPadButton(CInstance* self, CInstance* other) {
                 // On the console the first three rows are settings; the
                 // fourth only waits.
                 if (ConsoleMode()) {
-                    if (row <= 2) EditConsoleSetting(self, static_cast<int32_t>(row));
+                    if (row >= 0 && row <= 2) EditConsoleSetting(self, static_cast<int32_t>(row));
                     continue;
                 }
                 EndCatch(false);

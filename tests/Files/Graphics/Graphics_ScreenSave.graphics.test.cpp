@@ -84,7 +84,9 @@ TEST_F(ScreenSave, APartIsClippedToTheClientArea) {
         EXPECT_EQ(image.width, c.width);
         EXPECT_EQ(image.height, c.height);
         EXPECT_EQ(At(image, 0, 0), 0xFF404040u);
-        if (c.redX >= 0) EXPECT_EQ(At(image, c.redX, c.redY), 0xFF0000FFu);
+        if (c.redX >= 0) {
+            EXPECT_EQ(At(image, c.redX, c.redY), 0xFF0000FFu);
+        }
     }
     const DecodedImage corner = Saved("corner.png");
     ASSERT_TRUE(corner.Valid());

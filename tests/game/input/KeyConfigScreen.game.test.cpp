@@ -312,8 +312,9 @@ TEST_F(KeyConfigScreen, TheHelpLineCarriesTheConfirmGlyphsAndItsPrompt) {
     EXPECT_EQ(ArgsOf(line[14])[2], "\"D\"");
     EXPECT_EQ(ArgsOf(line.back())[2], "\"Y\"");
     for (size_t i = 1; i < line.size(); ++i)
-        if (line[i].rfind("draw_text_transformed", 0) == 0 && line[i - 1].rfind("draw_text_transformed", 0) == 0)
+        if (line[i].rfind("draw_text_transformed", 0) == 0 && line[i - 1].rfind("draw_text_transformed", 0) == 0) {
             EXPECT_GT(std::stod(ArgsOf(line[i])[0]), std::stod(ArgsOf(line[i - 1])[0])) << line[i];
+        }
 
     // Once the defaults are loaded the prompt offers save, in red; without a
     // pad the line shows the key's glyph only; a confirm button missing from
