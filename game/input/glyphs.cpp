@@ -34,7 +34,8 @@ game::Var gl_pad_name9("pad_name9");
 game::Builtin gl_draw_sprite("draw_sprite");
 game::Builtin gl_string("string");
 
-void GlyphSprite(CInstance* self, CInstance* other, const ScriptValue& sprite, double frame, double x, double y) {
+void GlyphSprite(CInstance* self, CInstance* other, const ScriptValue& sprite, double frame, double x,
+                 double y) {
     Call(self, other, gl_draw_sprite, sprite, Real(frame), Real(x), Real(y));
 }
 
@@ -66,8 +67,8 @@ void DrawPadGlyph(CInstance* self, CInstance* other, CInstance* task, const game
         if (Equal(Get(task, table, j), button)) GlyphSprite(self, other, sprite, j, x, y);
 }
 
-void DrawPadGlyphOfKind(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& button, double x,
-                        double y) {
+void DrawPadGlyphOfKind(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& button,
+                        double x, double y) {
     struct Kind {
         double xinput;
         const game::Var* table;
@@ -79,7 +80,8 @@ void DrawPadGlyphOfKind(CInstance* self, CInstance* other, CInstance* task, cons
                           {9, &gl_pad_name9, kPadSpriteConsole}};
     const ScriptValue kind = Get(task, gl_xinput);
     for (const Kind& k : kinds)
-        if (Equal(kind, Real(k.xinput))) DrawPadGlyph(self, other, task, *k.table, Real(k.sprite), button, x, y);
+        if (Equal(kind, Real(k.xinput)))
+            DrawPadGlyph(self, other, task, *k.table, Real(k.sprite), button, x, y);
 }
 
 ScriptValue PadButtonName(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& button,

@@ -38,8 +38,8 @@ void DrawPadGlyph(CInstance* self, CInstance* other, CInstance* task, const game
                   const ScriptValue& sprite, const ScriptValue& button, double x, double y);
 // The same with the table and sprite of the current pad kind; no pad (or a
 // kind the game does not know) draws nothing.
-void DrawPadGlyphOfKind(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& button, double x,
-                        double y);
+void DrawPadGlyphOfKind(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& button,
+                        double x, double y);
 // The named pad buttons by their name; any other by the word and its
 // number counted from 1.
 ScriptValue PadButtonName(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& button,

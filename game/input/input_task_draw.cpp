@@ -120,12 +120,12 @@ void ComposedHelp(CInstance* self, CInstance* other, double X, double Y) {
         const ScriptValue c = Call(self, other, fd_string_char_at, line, Real(i));
         const double x = X - 280 + offset;
         if (Equal(c, Text("①"))) {
-            glyphs::DrawPadGlyph(self, other, self, d_pnx, Get(self, d_extra_font), Get(self, d_button, kConfirmAction),
-                                 x, Y + 151);
+            glyphs::DrawPadGlyph(self, other, self, d_pnx, Get(self, d_extra_font),
+                                 Get(self, d_button, kConfirmAction), x, Y + 151);
             offset += kHelpGlyphAdvance;
         } else if (Equal(c, Text("②"))) {
-            glyphs::DrawKeyGlyph(self, other, self, Get(self, d_key, kConfirmRow), Get(self, d_keychar, kConfirmRow),
-                                 x, Y + 151);
+            glyphs::DrawKeyGlyph(self, other, self, Get(self, d_key, kConfirmRow),
+                                 Get(self, d_keychar, kConfirmRow), x, Y + 151);
             offset += kHelpGlyphAdvance;
         } else {
             HalfText(self, other, x, Y + 154, c);
@@ -144,8 +144,9 @@ void HelpLine(CInstance* self, CInstance* other, double X, double Y) {
     }
     if (Truthy(GetGlobal(dg_steam_china))) {
         const ScriptValue name = glyphs::PadButtonName(self, other, self, confirmButton, "Button");
-        FixedHelp(self, other, X, Y, Text("更改布局 -") + Get(self, d_keychar, kConfirmRow) + Text(" 或 ") + name,
-                  "默认 - F2键", "保存并离开 - F2键");
+        FixedHelp(self, other, X, Y,
+                  Text("更改布局 -") + Get(self, d_keychar, kConfirmRow) + Text(" 或 ") + name, "默认 - F2键",
+                  "保存并离开 - F2键");
         return;
     }
     ComposedHelp(self, other, X, Y);
@@ -157,16 +158,19 @@ void HelpLine(CInstance* self, CInstance* other, double X, double Y) {
 void Row(CInstance* self, CInstance* other, double X, double Y, int32_t r) {
     const double textY = Y - 138 + 22 * r, glyphY = Y - 140 + 22 * r;
     double colour = kWhite;
-    if (Equal(CursorValue(d_config_V), Real(r))) colour = Truthy(CursorValue(d_changebutton)) ? kOrange : kBlack;
+    if (Equal(CursorValue(d_config_V), Real(r)))
+        colour = Truthy(CursorValue(d_changebutton)) ? kOrange : kBlack;
     Colour(self, other, colour);
     const bool console = Console();
     if (!console) {
         HalfText(self, other, X - 200, textY, Get(self, d_actionname, r));
         const ScriptValue code = Call(self, other, fd_string, Get(self, d_temp_key, r));
         for (int32_t k = 0; k < kNamedKeyRows; ++k) {
-            if (!Equal(Call(self, other, fd_string, Get(self, d_keyname, k * ARRAY_INDEX_ROW_STRIDE)), code)) continue;
+            if (!Equal(Call(self, other, fd_string, Get(self, d_keyname, k * ARRAY_INDEX_ROW_STRIDE)), code))
+                continue;
             HalfText(self, other, X + 5, textY, Get(self, d_keyname, k * ARRAY_INDEX_ROW_STRIDE + 1));
-            Call(self, other, fd_draw_sprite, Real(glyphs::kKeySprite), Real(49 + k), Real(X + 96), Real(glyphY));
+            Call(self, other, fd_draw_sprite, Real(glyphs::kKeySprite), Real(49 + k), Real(X + 96),
+                 Real(glyphY));
         }
         const ScriptValue character = Get(self, d_temp_keychar, r);
         HalfText(self, other, X + 5, textY, character);

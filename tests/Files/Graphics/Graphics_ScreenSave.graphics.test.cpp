@@ -37,8 +37,8 @@ struct ScreenSave : texttest::TextFrame {
     // The saved pixel at (x, y) as 0xAABBGGRR.
     static uint32_t At(const DecodedImage& image, int x, int y) {
         const uint8_t* p = &image.pixels[static_cast<size_t>(y * image.width + x) * 4];
-        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-               static_cast<uint32_t>(p[3]) << 24;
+        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
     }
 };
 
@@ -65,12 +65,9 @@ TEST_F(ScreenSave, APartIsClippedToTheClientArea) {
         int redX, redY;    // where the red block's top left lands
     };
     const Case cases[] = {
-        {"inside.png", 8, 4, 6, 3, 6, 3, 2, 1},
-        {"negative.png", -2, -3, 14, 10, 12, 7, 10, 5},
-        {"corner.png", 58, 40, 10, 10, 6, 8, -1, -1},
-        {"outside.png", 64, 0, 4, 4, 0, 0, -1, -1},
-        {"gone.png", -5, 0, 5, 4, 0, 0, -1, -1},
-        {"empty.png", 3, 3, 0, 4, 0, 0, -1, -1},
+        {"inside.png", 8, 4, 6, 3, 6, 3, 2, 1},       {"negative.png", -2, -3, 14, 10, 12, 7, 10, 5},
+        {"corner.png", 58, 40, 10, 10, 6, 8, -1, -1}, {"outside.png", 64, 0, 4, 4, 0, 0, -1, -1},
+        {"gone.png", -5, 0, 5, 4, 0, 0, -1, -1},      {"empty.png", 3, 3, 0, 4, 0, 0, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,8 +59,8 @@ protected:
         game.StandInAudio();
         // A pad present from the start, for holds made later.
         if (pad) game.HoldPad(0, HostXPadState{}, 1000000, 1000000);
-        game.logCalls = {"draw_set_color", "draw_set_font", "draw_set_halign", "draw_text", "draw_text_transformed",
-                         "draw_sprite"};
+        game.logCalls = {"draw_set_color", "draw_set_font",         "draw_set_halign",
+                         "draw_text",      "draw_text_transformed", "draw_sprite"};
         ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
         std::remove(SavedConfig().c_str());
         game.Frames(2);
@@ -142,8 +142,7 @@ TEST_F(KeyConfigScreen, NothingIsDrawnUntilTheScreenAndBothObjectsAreThere) {
     // The ordinary draw sets white, the small font and left alignment.
     game.SetGlobal("font7", Num(5));
     vsl_Object_input_task_Draw_0(input, input);
-    EXPECT_EQ(game.TakeCalls(), (Calls{kWhite, "draw_set_font(5)", "draw_set_halign(0)",
-                                       kWhite}));
+    EXPECT_EQ(game.TakeCalls(), (Calls{kWhite, "draw_set_font(5)", "draw_set_halign(0)", kWhite}));
 }
 
 // The default layout without a pad: label, key name, key glyph, character,
@@ -235,8 +234,8 @@ TEST_F(KeyConfigScreen, PadGlyphsFollowThePadKind) {
     Own("xinput", 0);
     Own("pad_name0", 32770, 5);
     Own("temp_button", 32770, 1);
-    EXPECT_EQ(RowSprites(Draw(), 5),
-              (Calls{"draw_sprite(800,33,416,150)", "draw_sprite(797,1,572,150)", "draw_sprite(797,5,572,150)"}));
+    EXPECT_EQ(RowSprites(Draw(), 5), (Calls{"draw_sprite(800,33,416,150)", "draw_sprite(797,1,572,150)",
+                                            "draw_sprite(797,5,572,150)"}));
 }
 
 TEST_F(KeyConfigScreen, ButtonsWithoutANameAreCountedFromOne) {
@@ -312,7 +311,8 @@ TEST_F(KeyConfigScreen, TheHelpLineCarriesTheConfirmGlyphsAndItsPrompt) {
     EXPECT_EQ(ArgsOf(line[14])[2], "\"D\"");
     EXPECT_EQ(ArgsOf(line.back())[2], "\"Y\"");
     for (size_t i = 1; i < line.size(); ++i)
-        if (line[i].rfind("draw_text_transformed", 0) == 0 && line[i - 1].rfind("draw_text_transformed", 0) == 0) {
+        if (line[i].rfind("draw_text_transformed", 0) == 0 &&
+            line[i - 1].rfind("draw_text_transformed", 0) == 0) {
             EXPECT_GT(std::stod(ArgsOf(line[i])[0]), std::stod(ArgsOf(line[i - 1])[0])) << line[i];
         }
 
@@ -361,8 +361,7 @@ TEST_F(KeyConfigScreen, ConsoleAndChineseHelpAreFixedTexts) {
               (Calls{"draw_text(40,330,\"Change layout - BUTTON A\")",
                      "draw_text_transformed(40,344,\"Default - L & R & X\",0.5,0.5,0)"}));
     EXPECT_EQ(RowCalls(calls, 0), Calls{kWhite});
-    EXPECT_EQ(RowCalls(calls, 4), (Calls{kWhite,
-                                         "draw_text_transformed(453,130,\"gp_face1\",0.5,0.5,0)"}));
+    EXPECT_EQ(RowCalls(calls, 4), (Calls{kWhite, "draw_text_transformed(453,130,\"gp_face1\",0.5,0.5,0)"}));
     Own("default_on", 2);
     calls = Draw();
     EXPECT_EQ(Calls(calls.begin() + 3, calls.begin() + 5),
@@ -407,7 +406,8 @@ TEST_F(KeyConfigScreen, ConsoleSettingsRowsAreEditedWithThePad) {
 
     // Once on the press, then every step after a pause.
     hold(right, 20);
-    const double volume[20] = {50, 51, 51, 51, 51, 51, 51, 51, 51, 51, 51, 51, 51, 51, 51, 52, 53, 54, 55, 56};
+    const double volume[20] = {50, 51, 51, 51, 51, 51, 51, 51, 51, 51,
+                               51, 51, 51, 51, 51, 52, 53, 54, 55, 56};
     for (double expected : volume) {
         game.Frame();
         EXPECT_EQ(OfCursor("volume_temp"), expected) << game.FrameCount();
@@ -476,12 +476,14 @@ std::string CellPicture(const GameHarness::Capture& c) {
             for (int32_t y = cy; y < cy + 11; ++y)
                 for (int32_t x = cx; x < cx + 16; ++x) {
                     const uint8_t* p = &c.rgba[(static_cast<size_t>(y) * static_cast<size_t>(c.width) +
-                                                static_cast<size_t>(x)) * 4];
-                    const char here = p[0] == 255 && p[1] == 255 && p[2] == 255 ? '#'
+                                                static_cast<size_t>(x)) *
+                                               4];
+                    const char here = p[0] == 255 && p[1] == 255 && p[2] == 255  ? '#'
                                       : p[0] == 255 && p[1] == 160 && p[2] == 64 ? 'o'
-                                      : p[0] | p[1] | p[2]                         ? '+'
-                                                                                   : '.';
-                    if (here == '#' || (here == 'o' && mark != '#') || (here == '+' && mark == '.')) mark = here;
+                                      : p[0] | p[1] | p[2]                       ? '+'
+                                                                                 : '.';
+                    if (here == '#' || (here == 'o' && mark != '#') || (here == '+' && mark == '.'))
+                        mark = here;
                 }
             out += mark;
         }
@@ -504,39 +506,38 @@ TEST_F(KeyConfigScreen, TheDrawnScreenKeepsItsLayout) {
     const GameHarness::Capture frame = game.CaptureFrame();
     ASSERT_EQ(frame.width, 640);
     ASSERT_EQ(frame.height, 360);
-    const std::string expected =
-        "........................................\n"
-        "........................................\n"
-        ".........................#+.............\n"
-        ".......##...........#....++.............\n"
-        ".........................#+.............\n"
-        ".......###..........#....++.............\n"
-        ".........................#+.............\n"
-        ".......###..........##...++.............\n"
-        ".........................#+.............\n"
-        ".......###..........#....++.............\n"
-        ".........................#+.............\n"
-        ".........................++.............\n"
-        ".........................#+.............\n"
-        ".......##...........#....++.##..........\n"
-        ".........................#+.............\n"
-        ".......##...........#....++.##..........\n"
-        ".........................#+.............\n"
-        ".......###..........#....++.##..........\n"
-        ".........................#+.............\n"
-        ".......##...........#....++.##..........\n"
-        ".........................#+.............\n"
-        ".......##...........#....++.##..........\n"
-        ".........................#+.............\n"
-        ".......##...........#....++.##..........\n"
-        ".........................#+.............\n"
-        ".......###..........#....++.###.........\n"
-        ".........................#+.............\n"
-        ".......###..........#....++.###.........\n"
-        "..##+....................++.............\n"
-        "..##+....................++.............\n"
-        "..#++oooo...............................\n"
-        "..+++...................................\n";
+    const std::string expected = "........................................\n"
+                                 "........................................\n"
+                                 ".........................#+.............\n"
+                                 ".......##...........#....++.............\n"
+                                 ".........................#+.............\n"
+                                 ".......###..........#....++.............\n"
+                                 ".........................#+.............\n"
+                                 ".......###..........##...++.............\n"
+                                 ".........................#+.............\n"
+                                 ".......###..........#....++.............\n"
+                                 ".........................#+.............\n"
+                                 ".........................++.............\n"
+                                 ".........................#+.............\n"
+                                 ".......##...........#....++.##..........\n"
+                                 ".........................#+.............\n"
+                                 ".......##...........#....++.##..........\n"
+                                 ".........................#+.............\n"
+                                 ".......###..........#....++.##..........\n"
+                                 ".........................#+.............\n"
+                                 ".......##...........#....++.##..........\n"
+                                 ".........................#+.............\n"
+                                 ".......##...........#....++.##..........\n"
+                                 ".........................#+.............\n"
+                                 ".......##...........#....++.##..........\n"
+                                 ".........................#+.............\n"
+                                 ".......###..........#....++.###.........\n"
+                                 ".........................#+.............\n"
+                                 ".......###..........#....++.###.........\n"
+                                 "..##+....................++.............\n"
+                                 "..##+....................++.............\n"
+                                 "..#++oooo...............................\n"
+                                 "..+++...................................\n";
     EXPECT_EQ(CellPicture(frame), expected);
 }
 
