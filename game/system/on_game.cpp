@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Files/Code/Code_Game.h"
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
@@ -167,9 +168,7 @@ game::Builtin f_draw_set_color("draw_set_color");
 game::Builtin f_draw_set_alpha("draw_set_alpha");
 // Scripts the boot screen calls.
 
-double Num(const ScriptValue& v) {
-    return ScriptValue_ToReal(&v);
-}
+using game::scripts::Num;
 
 // A variable of the input manager. Its Create sets every one the boot
 // screen reads; one it has not set (yet) reads as 0 here rather than
