@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/ShaderAssembler.h"
+#include "tools/shaderasm/ShaderAssembler.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
