@@ -12,9 +12,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path root(argv[1]);
     std::filesystem::create_directories(root);
     const std::vector<uint8_t> blobs[] = {
-        shaderasm::PassThroughVertexShader(), shaderasm::GreyPixelShader(),     shaderasm::TintPixelShader(),
-        shaderasm::SamplePixelShader(),       shaderasm::MatrixVertexShader(),  shaderasm::ColourPixelShader(),
-        shaderasm::TimeStopPixelShader(),     shaderasm::RedPixelShader(),      shaderasm::GlowPixelShader()};
+        shaderasm::PassThroughVertexShader(), shaderasm::GreyPixelShader(),    shaderasm::TintPixelShader(),
+        shaderasm::SamplePixelShader(),       shaderasm::MatrixVertexShader(), shaderasm::ColourPixelShader(),
+        shaderasm::TimeStopPixelShader(),     shaderasm::RedPixelShader(),     shaderasm::GlowPixelShader()};
     int n = 0;
     for (const std::vector<uint8_t>& blob : blobs) {
         const std::filesystem::path path = root / ("shader" + std::to_string(n++));

@@ -299,7 +299,8 @@ std::vector<uint8_t> GlowPixelShader() {
     CShaderAssembler a(true);
     AsmSampleBase(a, 1);
     a.Op(kMul, {Dst(kTemp, 0), Src(kTemp, 0), Src(kInput, 1)});
-    a.Op(kMad, {Dst(kOutput, 0, "xyz"), Src(kTemp, 0), Imm(0.5f, 0.5f, 0.5f, 0), Imm(0.5f, 0.5f, 0.5f, 0)}, true);
+    a.Op(kMad, {Dst(kOutput, 0, "xyz"), Src(kTemp, 0), Imm(0.5f, 0.5f, 0.5f, 0), Imm(0.5f, 0.5f, 0.5f, 0)},
+         true);
     a.Op(kMov, {Dst(kOutput, 0, "w"), Src(kTemp, 0, "wwww")});
     return a.Finish();
 }

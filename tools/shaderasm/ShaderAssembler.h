@@ -17,7 +17,7 @@ using Tokens = std::vector<uint32_t>;
 // Register files.
 enum : uint32_t { kTemp = 0, kInput = 1, kOutput = 2, kSampler = 6, kResource = 7, kCb = 8, kNull = 13 };
 
-// Instruction numbers used by the tests.
+// Instruction numbers used by the shaders written here.
 enum : uint32_t {
     kAdd = 0, kBreak = 2, kBreakC = 3, kDerivX = 11, kDerivY = 12, kDiscard = 13, kDiv = 14, kDp3 = 16,
     kDp4 = 17, kElse = 18, kEndIf = 21, kEndLoop = 22, kEq = 24, kFrc = 26, kGe = 29, kIAdd = 30, kIf = 31,

@@ -34,7 +34,8 @@ kkfixture::Shader TexturedShader(std::string name, std::vector<uint8_t> pixelByt
 }
 
 std::vector<kkfixture::Shader> GameShaders() {
-    return {TexturedShader("shd_plain", SamplePixelShader()), TexturedShader("shd_timestop", TimeStopPixelShader()),
+    return {TexturedShader("shd_plain", SamplePixelShader()),
+            TexturedShader("shd_timestop", TimeStopPixelShader()),
             TexturedShader("shd_red", RedPixelShader()), TexturedShader("shd_plain2", SamplePixelShader()),
             TexturedShader("shd_glow", GlowPixelShader())};
 }

@@ -524,7 +524,8 @@ void Texture_BindBase(GRTexture* t) {
     if (!context || stage < 0 || stage >= kStages) return;
     g_tex.stages[stage] = t;
     if (t)
-        Texture_EnsureResident(t, true, static_cast<int>(StateManager::GetSamplerState(stage, SS_MIP_ENABLE)));
+        Texture_EnsureResident(t, true,
+                               static_cast<int>(StateManager::GetSamplerState(stage, SS_MIP_ENABLE)));
     context->PSSetShaderResource(static_cast<uint32_t>(stage), t ? t->view : nullptr);
     if (t) DeviceState_MarkSamplerStage(stage);
 }

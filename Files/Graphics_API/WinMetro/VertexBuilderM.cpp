@@ -318,7 +318,8 @@ void VertexBuilder_Draw(int kind, int vertexCount, uint32_t byteOffset, uint32_t
     bool lit = StateManagerM::LightingEnabled();
     // A game shader that did not compile draws as if none were set: the
     // default pair's 36-byte layout would read any other vertex wrongly.
-    ShaderProgram* program = Shader_Current() != nullptr ? ShaderProgram_Get(Shader_Current()->program) : nullptr;
+    ShaderProgram* program =
+        Shader_Current() != nullptr ? ShaderProgram_Get(Shader_Current()->program) : nullptr;
     const bool gameShader = program != nullptr;
     if (gameShader) {
         vertexShader = program->vertexShader;

@@ -119,12 +119,13 @@ protected:
         BackEndFrame::TearDown();
     }
 
-    // A textured quad in 24-byte vertices: (x0, y0)-(x1, y1), the whole
-    // texture, one colour.
-    static void Quad24(GRTexture* texture, float x0, float y0, float x1, float y1, uint32_t colour) {
+    // A textured quad in 24-byte vertices: (x0, y0)-(x1, y1), u from 0 to
+    // `u1` and v from 0 to 1, one colour.
+    static void Quad24(GRTexture* texture, float x0, float y0, float x1, float y1, uint32_t colour,
+                       float u1 = 1.0f) {
         auto* v = static_cast<uint8_t*>(VertexBuilder_AllocVerts(pr_trianglelist, texture, 24, 6));
-        const float corners[6][4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x1, y1, 1, 1},
-                                     {x1, y1, 1, 1}, {x0, y1, 0, 1}, {x0, y0, 0, 0}};
+        const float corners[6][4] = {{x0, y0, 0, 0},  {x1, y0, u1, 0}, {x1, y1, u1, 1},
+                                     {x1, y1, u1, 1}, {x0, y1, 0, 1},  {x0, y0, 0, 0}};
         for (const auto& c : corners) {
             const float uv[2] = {c[2], c[3]}, pos[3] = {c[0], c[1], 0.0f};
             std::memcpy(v, uv, 8);
@@ -135,7 +136,8 @@ protected:
     }
 
     // One character per pixel, by the legend; '?' for any other colour.
-    static std::string Picture(int x0, int y0, int width, int height, const std::map<uint32_t, char>& legend) {
+    static std::string Picture(int x0, int y0, int width, int height,
+                               const std::map<uint32_t, char>& legend) {
         std::string out;
         for (int y = y0; y < y0 + height; ++y) {
             for (int x = x0; x < x0 + width; ++x) {
@@ -203,13 +205,31 @@ TEST_F(ShaderDraw, TextureSampledOnTheBaseTextureStage) {
     Call("shader_reset", {});
     const uint32_t hr = 0xFF000080u, hg = 0xFF008000u, hb = 0xFF800000u, hw = 0xFF808080u;
     EXPECT_EQ(Picture(0, 0, 11, 6,
-                      {{kBlack, '.'}, {r, 'R'}, {g, 'G'}, {b, 'B'}, {w, 'W'}, {hr, 'r'}, {hg, 'g'}, {hb, 'b'}, {hw, 'w'}}),
+                      {{kBlack, '.'},
+                       {r, 'R'},
+                       {g, 'G'},
+                       {b, 'B'},
+                       {w, 'W'},
+                       {hr, 'r'},
+                       {hg, 'g'},
+                       {hb, 'b'},
+                       {hw, 'w'}}),
               "...........\n"
               ".RRGG.rrgg.\n"
               ".RRGG.rrgg.\n"
               ".BBWW.bbww.\n"
               ".BBWW.bbww.\n"
               "...........\n");
+
+    // The base stage's own sampler states: repeat, then clamp, on stage 1.
+    Clear(kBlack);
+    Call("shader_set", {Real(kSample)});
+    GPU_SetTexRepeatStage(1, true);
+    Quad24(Texture_GetTexture(t), 0, 0, 8, 1, 0xFFFFFFFFu, 2.0f);
+    GPU_SetTexRepeatStage(1, false);
+    Quad24(Texture_GetTexture(t), 0, 1, 8, 2, 0xFFFFFFFFu, 2.0f);
+    Call("shader_reset", {});
+    EXPECT_EQ(Picture(0, 0, 8, 2, {{b, 'B'}, {w, 'W'}}), "BBWWBBWW\nBBWWWWWW\n"); // v = 0.5: the lower half
     Texture_Free(t);
 }
 
@@ -233,9 +253,10 @@ TEST_F(ShaderDraw, OneInputLayoutPerShaderAndLayoutAndNoDrawWithoutOne) {
     VertexBuilder_Flush();
     Rect16(4, 4, 6, 6, kColour);
     VertexBuilder_Flush();
-    EXPECT_EQ(Printed(), "Could not generate input layout (is there a mismatch between your shader and vertex format?)\n"
-                         "Draw failed due to invalid input layout\n"
-                         "Draw failed due to invalid input layout\n");
+    EXPECT_EQ(Printed(),
+              "Could not generate input layout (is there a mismatch between your shader and vertex format?)\n"
+              "Draw failed due to invalid input layout\n"
+              "Draw failed due to invalid input layout\n");
     EXPECT_EQ(sample.layouts.builds, 1u);
     EXPECT_EQ(Pixel(1, 4), kBlack);
     // The same shader with a layout that has it draws, with a layout of its own.
@@ -326,8 +347,9 @@ TEST_F(ShaderDraw, TheGamesShadersGiveTheirLooks) {
     };
     // Red mode: luminance 116.15 / 255 = 0.4555; red 0.4555 * 0.75 + 0.25 =
     // 0.5916 (151), green and blue 0.0911 (23). Glow: c * 0.5 + 0.5.
-    const Case cases[] = {{0, 0xFFFFFFFFu, kColour},     {1, 0xFFFFFFFFu, 0xFF747474u}, {1, 0xFF0000FFu, 0xFF000074u},
-                          {2, 0xFFFFFFFFu, 0xFF171797u}, {3, 0xFFFFFFFFu, kColour},     {4, 0xFFFFFFFFu, 0xFFE0C0A0u}};
+    const Case cases[] = {{0, 0xFFFFFFFFu, kColour},     {1, 0xFFFFFFFFu, 0xFF747474u},
+                          {1, 0xFF0000FFu, 0xFF000074u}, {2, 0xFFFFFFFFu, 0xFF171797u},
+                          {3, 0xFFFFFFFFu, kColour},     {4, 0xFFFFFFFFu, 0xFFE0C0A0u}};
     Clear(kBlack);
     int x = 1;
     for (const Case& c : cases) {
