@@ -412,7 +412,9 @@ void Shader_ApplyPending() {
     const ShaderRecord& r = *g_shaderCurrent;
     if (r.hasError) ShaderReportCompileError(r);
     Shader_SendMatrices();
-    g_shaderBaseStage = r.baseTextureSlot;
+    // A shader without a program draws with the built-in pair, which
+    // samples stage 0.
+    g_shaderBaseStage = ShaderProgramOf(&r) != nullptr ? r.baseTextureSlot : 0;
     Shader_SetUniformI(r.uLightingEnabled, 1, StateManagerM::LightingEnabled() ? 1 : 0, 0, 0, 0);
 }
 

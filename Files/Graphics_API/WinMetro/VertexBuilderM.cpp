@@ -316,11 +316,12 @@ void VertexBuilder_Draw(int kind, int vertexCount, uint32_t byteOffset, uint32_t
     std::shared_ptr<CGfxPixelShader> pixelShader;
     int pair = PAIR_C;
     bool lit = StateManagerM::LightingEnabled();
-    // A game shader that did not compile draws as if none were set: the
-    // default pair's 36-byte layout would read any other vertex wrongly.
+    // A game shader that did not compile (or lost its device shaders) draws
+    // as if none were set: the default pair's 36-byte layout would read any
+    // other vertex wrongly.
     ShaderProgram* program =
         Shader_Current() != nullptr ? ShaderProgram_Get(Shader_Current()->program) : nullptr;
-    const bool gameShader = program != nullptr;
+    const bool gameShader = program != nullptr && program->vertexShader && program->pixelShader;
     if (gameShader) {
         vertexShader = program->vertexShader;
         pixelShader = program->pixelShader;
@@ -356,8 +357,8 @@ void VertexBuilder_Draw(int kind, int vertexCount, uint32_t byteOffset, uint32_t
     context->IASetVertexBuffer(buffer, stride, byteOffset);
     context->IASetPrimitiveTopology(Topology(kind));
     context->IASetInputLayout(layout);
-    context->VSSetShader(vertexShader ? vertexShader : g_vb.vs[pair]);
-    context->PSSetShader(pixelShader ? pixelShader : g_vb.ps[pair]);
+    context->VSSetShader(gameShader ? vertexShader : g_vb.vs[pair]);
+    context->PSSetShader(gameShader ? pixelShader : g_vb.ps[pair]);
     StateManager::ApplyDirty(!gameShader);
     context->Draw(static_cast<uint32_t>(std::max(vertexCount, 0)), 0);
 }

@@ -300,6 +300,12 @@ TEST_F(ShaderDraw, AShaderThatFailedReportsItsTextAndDrawsWithTheBuiltIns) {
     EXPECT_EQ(Call("shader_is_compiled", {Real(kBroken)}).real, 0.0);
     Rect16(1, 1, 3, 3, kColour);
     EXPECT_EQ(Pixel(1, 1), kColour);
+    // Textured vertices get their texture on the built-in pair's stage.
+    const uint32_t texels[4] = {kColour, kColour, kColour, kColour};
+    const int t = Texture_CreateFromPixels(texels, 2, 2, sizeof texels);
+    Quad24(Texture_GetTexture(t), 4, 1, 6, 3, 0xFFFFFFFFu);
+    EXPECT_EQ(Pixel(4, 1), kColour);
+    Texture_Free(t);
     Call("shader_reset", {});
 }
 
