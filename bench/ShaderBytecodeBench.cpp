@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Host/Graphics/GfxDevice.h"
-#include "support/ShaderAssembler.h"
+#include "tools/shaderasm/ShaderAssembler.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
 #!/usr/bin/env bash
-# Seeds for fuzz_shaderbytecode: the tests' assembled shaders.
+# Seeds for fuzz_shaderbytecode: the assembled shaders of the tests and the game.
 set -euo pipefail
 "$2/tests/fuzz/shader_seeds" "$1"

@@ -2,6 +2,7 @@
 #include "tools/gamedata/GameDataGenerator.h"
 
 #include "tools/gamedata/PlaceholderArt.h"
+#include "tools/shaderasm/ShaderStages.h"
 
 #include <json-c/json.h>
 
@@ -399,6 +400,9 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
     d.header.lastInstanceId = nextId - 1;
     AddPlaceholderArt(assets, d);
     AddPlaceholderSounds(assets, d);
+    // The game's shaders exist only as compiled blobs; ours are assembled
+    // with the looks their uses describe, at the indices the game sets.
+    d.shaders = shaderasm::GameShaders();
     return true;
 }
 

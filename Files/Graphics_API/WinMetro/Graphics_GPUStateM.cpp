@@ -12,6 +12,8 @@
 #include "Files/Function/Function_DS_Registry.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Graphics/Graphics_Colour.h"
+#include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Support/Support_DS_Map.h"
 
@@ -513,6 +515,33 @@ KK_BUILTIN(F_GpuPopState) {
     StateManager::PopState();
 }
 
+KK_BUILTIN(F_GpuDrawFlush) {
+    (void)self, (void)other, (void)argc, (void)args;
+    ScriptValue_SetReal(&result, 0.0);
+    VertexBuilder_Flush();
+}
+// Textures not marked as kept give up their GPU copies and are uploaded
+// again when next drawn.
+KK_BUILTIN(F_GpuDrawTextureFlush) {
+    (void)self, (void)other, (void)argc, (void)args;
+    ScriptValue_SetReal(&result, 0.0);
+    VertexBuilder_Flush();
+    Texture_FlushAll(false);
+}
+KK_BUILTIN(F_GpuEnableAlphaBlend) {
+    (void)result, (void)self, (void)other, (void)argc;
+    StateManager::SetRenderState(12, static_cast<uint32_t>(Arg_GetInt32(args, 0)));
+}
+
+const GraphicsBuiltin kGpuFlushBuiltins[] = {
+    {"draw_texture_flush", F_GpuDrawTextureFlush, 0},
+    {"draw_flush", F_GpuDrawFlush, 0},
+};
+const GraphicsBuiltin kGpuAlphaBlendBuiltins[] = {
+    {"Tavi_EnableAlphaBlend", F_GpuEnableAlphaBlend, 1},
+    {"draw_enable_alphablend", F_GpuEnableAlphaBlend, 1},
+};
+
 template <int I> constexpr GraphicsBuiltin GpuRenderGetterRow() {
     return {kGpuRenderGetters[I].name, F_GpuGetRender<I>, 0};
 }
@@ -603,4 +632,10 @@ const GraphicsBuiltin kGpuStateBuiltins[] = {
 
 GraphicsBuiltinList GPU_StateBuiltins() {
     return kGpuStateBuiltins;
+}
+GraphicsBuiltinList GPU_FlushBuiltins() {
+    return kGpuFlushBuiltins;
+}
+GraphicsBuiltinList GPU_AlphaBlendBuiltins() {
+    return kGpuAlphaBlendBuiltins;
 }

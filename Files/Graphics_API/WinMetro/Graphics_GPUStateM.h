@@ -11,3 +11,7 @@
 
 // The "gpu_*" group of the version-2 registrar.
 GraphicsBuiltinList GPU_StateBuiltins();
+// draw_texture_flush and draw_flush (every runtime).
+GraphicsBuiltinList GPU_FlushBuiltins();
+// The legacy alpha-blend switch (runtimes before version 2).
+GraphicsBuiltinList GPU_AlphaBlendBuiltins();

@@ -6,6 +6,7 @@
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/Graphics_API/WinMetro/StateManagerM.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@ Transforms g_t;
 void Derive(bool worldView) {
     if (worldView) Matrix_Multiply(g_t.m[3], g_t.m[2], g_t.m[0]);
     Matrix_Multiply(g_t.m[4], g_t.m[3], g_t.m[1]);
+    Shader_SendMatrices();
     StateManagerM::MarkDirty(StateManagerM::DIRTY_MATRICES);
 }
 

@@ -411,12 +411,19 @@ void Shader_ApplyPending() {
     }
     const ShaderRecord& r = *g_shaderCurrent;
     if (r.hasError) ShaderReportCompileError(r);
+    Shader_SendMatrices();
+    // A shader without a program draws with the built-in pair, which
+    // samples stage 0.
+    g_shaderBaseStage = ShaderProgramOf(&r) != nullptr ? r.baseTextureSlot : 0;
+    Shader_SetUniformI(r.uLightingEnabled, 1, StateManagerM::LightingEnabled() ? 1 : 0, 0, 0, 0);
+}
+
+void Shader_SendMatrices() {
+    if (g_shaderCurrent == nullptr || g_shaderCurrent->uMatrices < 0) return;
     Matrix m[5];
     for (int k = 0; k < 5; ++k)
         Matrix_Get(k, m[k]);
-    Shader_SetUniformMatrices(r.uMatrices, 5, m);
-    g_shaderBaseStage = r.baseTextureSlot;
-    Shader_SetUniformI(r.uLightingEnabled, 1, StateManagerM::LightingEnabled() ? 1 : 0, 0, 0, 0);
+    Shader_SetUniformMatrices(g_shaderCurrent->uMatrices, 5, m);
 }
 
 // --- lookups and uniforms ---------------------------------------------------------------

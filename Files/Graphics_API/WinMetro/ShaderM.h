@@ -141,6 +141,9 @@ ShaderRecord* Shader_Current();
 ShaderRecord* Shader_Pending();
 bool Shader_Changed();
 int32_t Shader_BaseTextureStage();
+// Writes the five transform matrices to the current shader's bx_Matrices
+// (when it has one); the transforms call it on every change.
+void Shader_SendMatrices();
 
 // --- lookups and uniforms ------------------------------------------------------------
 int32_t Shader_GetSamplerIndex(const ShaderRecord* record, const char* name);

@@ -10,6 +10,7 @@
 #include "Files/Graphics_API/Image_Codecs.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 
 #include <algorithm>
@@ -509,19 +510,24 @@ void GR_D3D_ResetTextureStages() {
         GR_D3D_SetTextureStage(s, nullptr, true);
 }
 
-// The batch binds its texture on stage 0 every time it is drawn: the
-// context may have been cleared since.
+// The batch binds its texture every time it is drawn (the context may have
+// been cleared since): on stage 0 for the built-in shaders, on the stage of
+// a game shader's base-texture sampler, and nowhere for a game shader that
+// has none.
 void Texture_BindBase(GRTexture* t) {
     if (t && t->renderTarget && IsColourTargetOfLevel(t, g_tex.level) && g_tex.level >= 1) {
         Graphics_Print("Trying to set texture that is also bound as surface - bailing...\n");
         return;
     }
     const auto& context = GR_D3D_Context();
-    if (!context) return;
-    g_tex.stages[0] = t;
-    if (t) Texture_EnsureResident(t, true, static_cast<int>(StateManager::GetSamplerState(0, SS_MIP_ENABLE)));
-    context->PSSetShaderResource(0, t ? t->view : nullptr);
-    if (t) DeviceState_MarkSamplerStage(0);
+    const int stage = Shader_Current() != nullptr ? Shader_BaseTextureStage() : 0;
+    if (!context || stage < 0 || stage >= kStages) return;
+    g_tex.stages[stage] = t;
+    if (t)
+        Texture_EnsureResident(t, true,
+                               static_cast<int>(StateManager::GetSamplerState(stage, SS_MIP_ENABLE)));
+    context->PSSetShaderResource(static_cast<uint32_t>(stage), t ? t->view : nullptr);
+    if (t) DeviceState_MarkSamplerStage(stage);
 }
 
 void Texture_ResetStageBindings() {

@@ -3,6 +3,7 @@
 #include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
 
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Graphics_API/WinMetro/StateManagerM.h"
 
@@ -311,9 +312,26 @@ void VertexBuilder_Draw(int kind, int vertexCount, uint32_t byteOffset, uint32_t
     if (!context || !GR_D3D_Device()) return;
     uint32_t stride = VertexBuilder_ResolveStride(layoutKey);
     std::shared_ptr<CGfxInputLayout> layout = g_vb.layout36;
+    std::shared_ptr<CGfxVertexShader> vertexShader;
+    std::shared_ptr<CGfxPixelShader> pixelShader;
     int pair = PAIR_C;
     bool lit = StateManagerM::LightingEnabled();
-    if (layoutKey & kVertexFormatKeyBit) {
+    // A game shader that did not compile (or lost its device shaders) draws
+    // as if none were set: the default pair's 36-byte layout would read any
+    // other vertex wrongly.
+    ShaderProgram* program =
+        Shader_Current() != nullptr ? ShaderProgram_Get(Shader_Current()->program) : nullptr;
+    const bool gameShader = program != nullptr && program->vertexShader && program->pixelShader;
+    if (gameShader) {
+        vertexShader = program->vertexShader;
+        pixelShader = program->pixelShader;
+        ShaderProgram_CommitConstants(*program);
+        layout = ShaderProgram_GetInputLayout(*program, layoutKey);
+        // The game's buffers took the built-in ones' slots: send those again
+        // before the next built-in draw.
+        StateManagerM::MarkDirty(StateManagerM::DIRTY_MATRICES | StateManagerM::DIRTY_PIXEL_MATERIAL |
+                                 StateManagerM::DIRTY_VERTEX_MATERIAL | StateManagerM::DIRTY_LIGHTS);
+    } else if (layoutKey & kVertexFormatKeyBit) {
         GRVertexFormatDesc format;
         if (VertexFormat_Describe(layoutKey & ~kVertexFormatKeyBit, &format)) {
             int chosen = -1;
@@ -339,9 +357,9 @@ void VertexBuilder_Draw(int kind, int vertexCount, uint32_t byteOffset, uint32_t
     context->IASetVertexBuffer(buffer, stride, byteOffset);
     context->IASetPrimitiveTopology(Topology(kind));
     context->IASetInputLayout(layout);
-    context->VSSetShader(g_vb.vs[pair]);
-    context->PSSetShader(g_vb.ps[pair]);
-    StateManager::ApplyDirty(true);
+    context->VSSetShader(gameShader ? vertexShader : g_vb.vs[pair]);
+    context->PSSetShader(gameShader ? pixelShader : g_vb.ps[pair]);
+    StateManager::ApplyDirty(!gameShader);
     context->Draw(static_cast<uint32_t>(std::max(vertexCount, 0)), 0);
 }
 

@@ -5,7 +5,7 @@
 // that still finishes; and damaged or unsupported blobs refused with the
 // reason.
 #include "Host/Graphics/GfxDevice.h"
-#include "support/ShaderAssembler.h"
+#include "tools/shaderasm/ShaderAssembler.h"
 
 #include <gtest/gtest.h>
 

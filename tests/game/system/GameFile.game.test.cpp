@@ -1,7 +1,7 @@
 // The generated game data file against the game's code table: it loads with
-// every object at its index; files whose code names, variables or objects
-// disagree with the game are refused with what differs; and the harness
-// runs its boot room.
+// every object at its index and its shaders compiled; files whose code
+// names, variables or objects disagree with the game are refused with what
+// differs; and the harness runs its boot room.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -18,6 +18,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Code/Code_Game.h"
+#include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "game/system/cells.h"
 #include "game/system/code_table.h"
 #include "game/system/object_index.h"
@@ -48,6 +49,10 @@ TEST(GameFile, LoadsWithEveryObjectAtItsIndexAndListsTheEntriesWithoutFunction) 
         EXPECT_STREQ(Object_GetName(i), game::ObjectNames()[i]) << "object " << i;
     EXPECT_EQ(Rooms_Count(), 12);
     EXPECT_EQ(Room_Current(), 0) << "the boot room starts";
+    // The shaders the game sets (time stop, red mode, glow) run on the device.
+    ASSERT_EQ(Shader_Count(), 5);
+    for (int32_t s : {1, 2, 4})
+        EXPECT_GE(Shader_Get(s)->program, 0) << Shader_Get(s)->name << ": " << Shader_Get(s)->errorText;
     int32_t unbound = 0;
     for (int32_t i = 0; i < game::CodeTableSize(); ++i) {
         if (game::CodeTable()[i].function != nullptr) continue;

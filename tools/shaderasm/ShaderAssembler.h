@@ -1,7 +1,8 @@
-// A small assembler of compiled shader blobs for tests, benchmarks and
-// fuzz seeds: signatures, declarations and instructions written as token
-// words, wrapped in the container the device takes. It checks nothing:
-// tests use it to build damaged blobs too.
+// A small assembler of compiled shader blobs: signatures, declarations and
+// instructions written as token words, wrapped in the container the device
+// takes. The game data generator writes the game's shaders with it, and
+// tests, benchmarks and fuzz seeds their own. It checks nothing: tests use
+// it to build damaged blobs too.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,7 @@ using Tokens = std::vector<uint32_t>;
 // Register files.
 enum : uint32_t { kTemp = 0, kInput = 1, kOutput = 2, kSampler = 6, kResource = 7, kCb = 8, kNull = 13 };
 
-// Instruction numbers used by the tests.
+// Instruction numbers used by the shaders written here.
 enum : uint32_t {
     kAdd = 0, kBreak = 2, kBreakC = 3, kDerivX = 11, kDerivY = 12, kDiscard = 13, kDiv = 14, kDp3 = 16,
     kDp4 = 17, kElse = 18, kEndIf = 21, kEndLoop = 22, kEq = 24, kFrc = 26, kGe = 29, kIAdd = 30, kIf = 31,
@@ -69,12 +70,29 @@ private:
 // (xyz, already in clip space), COLOR, TEXCOORD; outputs SV_Position,
 // COLOR, TEXCOORD.
 std::vector<uint8_t> PassThroughVertexShader();
+// The colour as it came from the vertices.
+std::vector<uint8_t> ColourPixelShader();
 // Grey: the colour's luminance (0.299, 0.587, 0.114) in red, green and
 // blue, its alpha kept.
 std::vector<uint8_t> GreyPixelShader();
 // The colour times the tint in cb0[0].
 std::vector<uint8_t> TintPixelShader();
-// Texture 0 through sampler 0 at the texture coordinate, times the colour.
-std::vector<uint8_t> SamplePixelShader();
+// The texture and sampler of `slot` at the texture coordinate, times the
+// colour.
+std::vector<uint8_t> SamplePixelShader(uint32_t slot = 0);
+
+// Shaders as the data file carries them: the vertex shader takes its
+// position in room space and transforms it by the fifth of the five
+// matrices of `bx_Matrices` (world x view x projection, registers 16-19
+// of cb0, stored transposed); without `texcoord` it has no TEXCOORD input
+// and writes 0 there.
+std::vector<uint8_t> MatrixVertexShader(bool texcoord = true);
+// The game's time-stop look: the texel's luminance times the colour, so a
+// tint still shows through (texture 0, sampler 0).
+std::vector<uint8_t> TimeStopPixelShader();
+// The game's red mode: the textured colour's luminance drawn in red.
+std::vector<uint8_t> RedPixelShader();
+// The game's glow: the textured colour lifted halfway towards white.
+std::vector<uint8_t> GlowPixelShader();
 
 } // namespace shaderasm

@@ -1,4 +1,4 @@
-#include "support/ShaderAssembler.h"
+#include "tools/shaderasm/ShaderAssembler.h"
 
 #include <cstring>
 
@@ -204,6 +204,13 @@ std::vector<uint8_t> PassThroughVertexShader() {
     return a.Finish();
 }
 
+std::vector<uint8_t> ColourPixelShader() {
+    CShaderAssembler a(true);
+    AsmColourTexInputs(a);
+    a.Op(kMov, {Dst(kOutput, 0), Src(kInput, 1)});
+    return a.Finish();
+}
+
 std::vector<uint8_t> GreyPixelShader() {
     CShaderAssembler a(true);
     AsmColourTexInputs(a);
@@ -222,14 +229,79 @@ std::vector<uint8_t> TintPixelShader() {
     return a.Finish();
 }
 
-std::vector<uint8_t> SamplePixelShader() {
+std::vector<uint8_t> SamplePixelShader(uint32_t slot) {
     CShaderAssembler a(true);
+    AsmColourTexInputs(a);
+    a.Texture2D(slot);
+    a.Sampler(slot);
+    a.Temps(1);
+    a.Op(kSample, {Dst(kTemp, 0), Src(kInput, 2, "xyxx"), Tex(slot), Smp(slot)});
+    a.Op(kMul, {Dst(kOutput, 0), Src(kTemp, 0), Src(kInput, 1)});
+    return a.Finish();
+}
+
+std::vector<uint8_t> MatrixVertexShader(bool texcoord) {
+    CShaderAssembler a(false);
+    a.Input({"POSITION", 0, 0, 0x7});
+    a.Input({"COLOR", 0, 1, 0xF});
+    if (texcoord) a.Input({"TEXCOORD", 0, 2, 0x3});
+    a.Output({"SV_Position", 0, 0, 0xF, 1});
+    a.Output({"COLOR", 0, 1, 0xF});
+    a.Output({"TEXCOORD", 0, 2, 0x3});
+    a.ConstantBuffer(0, 20);
+    a.Temps(1);
+    a.Op(kMov, {Dst(kTemp, 0, "xyz"), Src(kInput, 0)});
+    a.Op(kMov, {Dst(kTemp, 0, "w"), Imm(1, 1, 1, 1)});
+    for (uint32_t row = 0; row < 4; ++row) {
+        const char* lane[4] = {"x", "y", "z", "w"};
+        a.Op(kDp4, {Dst(kOutput, 0, lane[row]), Src(kTemp, 0), Cb(0, 16 + row)});
+    }
+    a.Op(kMov, {Dst(kOutput, 1), Src(kInput, 1)});
+    a.Op(kMov, {Dst(kOutput, 2, "xy"), texcoord ? Src(kInput, 2) : Imm(0, 0, 0, 0)});
+    return a.Finish();
+}
+
+namespace {
+
+// Declarations and the first instruction of the game's pixel shaders: the
+// texel at the texture coordinate in r0.
+void AsmSampleBase(CShaderAssembler& a, uint32_t temps) {
     AsmColourTexInputs(a);
     a.Texture2D(0);
     a.Sampler(0);
-    a.Temps(1);
+    a.Temps(temps);
     a.Op(kSample, {Dst(kTemp, 0), Src(kInput, 2, "xyxx"), Tex(0), Smp(0)});
-    a.Op(kMul, {Dst(kOutput, 0), Src(kTemp, 0), Src(kInput, 1)});
+}
+
+} // namespace
+
+std::vector<uint8_t> TimeStopPixelShader() {
+    CShaderAssembler a(true);
+    AsmSampleBase(a, 2);
+    a.Op(kDp3, {Dst(kTemp, 1, "x"), Src(kTemp, 0), Imm(0.299f, 0.587f, 0.114f, 0)});
+    a.Op(kMul, {Dst(kOutput, 0, "xyz"), Src(kTemp, 1, "xxxx"), Src(kInput, 1)});
+    a.Op(kMul, {Dst(kOutput, 0, "w"), Src(kTemp, 0, "wwww"), Src(kInput, 1, "wwww")});
+    return a.Finish();
+}
+
+std::vector<uint8_t> RedPixelShader() {
+    CShaderAssembler a(true);
+    AsmSampleBase(a, 2);
+    a.Op(kMul, {Dst(kTemp, 0), Src(kTemp, 0), Src(kInput, 1)});
+    a.Op(kDp3, {Dst(kTemp, 1, "x"), Src(kTemp, 0), Imm(0.299f, 0.587f, 0.114f, 0)});
+    a.Op(kMad, {Dst(kOutput, 0, "x"), Src(kTemp, 1, "xxxx"), Imm(0.75f, 0, 0, 0), Imm(0.25f, 0, 0, 0)}, true);
+    a.Op(kMul, {Dst(kOutput, 0, "yz"), Src(kTemp, 1, "xxxx"), Imm(0.2f, 0.2f, 0.2f, 0.2f)});
+    a.Op(kMov, {Dst(kOutput, 0, "w"), Src(kTemp, 0, "wwww")});
+    return a.Finish();
+}
+
+std::vector<uint8_t> GlowPixelShader() {
+    CShaderAssembler a(true);
+    AsmSampleBase(a, 1);
+    a.Op(kMul, {Dst(kTemp, 0), Src(kTemp, 0), Src(kInput, 1)});
+    a.Op(kMad, {Dst(kOutput, 0, "xyz"), Src(kTemp, 0), Imm(0.5f, 0.5f, 0.5f, 0), Imm(0.5f, 0.5f, 0.5f, 0)},
+         true);
+    a.Op(kMov, {Dst(kOutput, 0, "w"), Src(kTemp, 0, "wwww")});
     return a.Finish();
 }
 
