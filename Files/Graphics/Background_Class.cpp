@@ -208,6 +208,9 @@ bool CBackground::LoadFromData(const uint8_t* data, size_t size, const char* pat
     DecodedImage image = data != nullptr && size > 0 ? Image_Decode(data, size) : DecodedImage{};
     if (!image.Valid()) {
         Graphics_Print("Failed to decode background data in %s\n", pathForReports ? pathForReports : "");
+        // The freed texture index may be handed to another texture later:
+        // the entry this background built must not draw it.
+        if (m_ownsPageEntry && m_pageEntry != nullptr) m_pageEntry->texture = -1;
         return false;
     }
     CBitmap32 bitmap = CBitmap32::CreateFilled(image.width, image.height, 0);

@@ -5,12 +5,24 @@
 #include "Files/IO/LoadGame.h"
 #include "Files/IO/ResourceList.h"
 #include "Files/Room/Layer_Main.h"
+#include "Files/Support/LoadSave.h"
+
+#include <string>
 
 namespace {
 
 CResourceList<CBackground>& BackgroundTable() {
     static CResourceList<CBackground> table("__newbackground%d");
     return table;
+}
+
+// The file's bytes from the save area, else from the game folder; false
+// when neither has it.
+bool BackgroundReadFile(const char* name, std::string& bytes) {
+    if (name == nullptr) return false;
+    if (LoadSave_SaveFileExists(name)) return LoadSave_ReadSaveFile(name, bytes);
+    if (LoadSave_BundleFileExists(name)) return LoadSave_ReadBundleFile(name, bytes);
+    return false;
 }
 
 bool BackgroundTilesetInfo(int32_t index, TilesetInfo* out) {
@@ -49,6 +61,40 @@ bool Background_Delete(int32_t index) {
 }
 void Background_FreeAll() {
     BackgroundTable().Free();
+}
+
+int32_t Background_Add(const char* name, bool removeBack, bool smooth, bool preload) {
+    std::string bytes;
+    if (!BackgroundReadFile(name, bytes)) return -1;
+    const int32_t index = BackgroundTable().Add();
+    BackgroundTable().Get(index)->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name,
+                                               removeBack, smooth, preload, !removeBack);
+    return index;
+}
+
+bool Background_Replace(int32_t index, const char* name, bool removeBack, bool smooth, bool preload) {
+    CBackground* b = BackgroundTable().Revive(index);
+    std::string bytes;
+    if (b == nullptr || !BackgroundReadFile(name, bytes)) return false;
+    b->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name, removeBack, smooth, preload,
+                    !removeBack);
+    return true;
+}
+
+int32_t Background_Duplicate(int32_t index) {
+    const CBackground* source = Background_Get(index);
+    if (source == nullptr) return -1;
+    const int32_t copy = BackgroundTable().Add();
+    BackgroundTable().Get(copy)->Assign(*source);
+    return copy;
+}
+
+bool Background_Assign(int32_t target, int32_t source) {
+    const CBackground* from = Background_Get(source);
+    if (from == nullptr || target < 0 || target >= Background_Count()) return false;
+    CBackground* to = BackgroundTable().Revive(target);
+    if (to != from) to->Assign(*from);
+    return true;
 }
 
 bool BGND_Load(const CChunk& chunk) {
