@@ -9,8 +9,10 @@
 #include "Files/IO/LoadGame.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Manager.h"
+#include "Platform/ScriptObjects/CInstance.h"
 #include "support/BackEndTestKit.h"
 #include "support/ChunkWalk.h"
+#include "support/CollisionTestSupport.h"
 #include "tools/fixture/FixtureBuilder.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +284,68 @@ TEST_F(SpriteMasks, CombinedMasksAndTheAutomaticBox) {
         EXPECT_EQ(clear->FrameEntry(f)->targetHeight, 1);
         EXPECT_EQ(clear->FrameEntry(f)->xOffset, 0);
     }
+}
+
+// Instances whose sprites are real sprites with masks: the instance code
+// compares boxes, then asks the masks.
+struct SpriteMaskServices : CCollisionServices {
+    std::vector<CSprite*> sprites;
+    ISprite* GetSprite(int32_t index) override {
+        return index >= 0 && static_cast<size_t>(index) < sprites.size() ? sprites[static_cast<size_t>(index)]
+                                                                          : nullptr;
+    }
+};
+
+class InstanceMasks : public CollisionTest {
+protected:
+    void SetUp() override {
+        CollisionTest::SetUp();
+        // 4 x 4 solid in its bottom-right 2 x 2 block, and a single solid
+        // pixel.
+        std::vector<uint32_t> corner(16, 0);
+        for (size_t i : {10u, 11u, 14u, 15u})
+            corner[i] = kOpaque;
+        cornerSprite = Strip(corner, 4, 4, 1);
+        dotSprite = Strip({kOpaque}, 1, 1, 1);
+        maskServices.sprites = {cornerSprite.get(), dotSprite.get()};
+        Instance_SetServices(&maskServices);
+    }
+    static void Place(CInstance* in, float x, float y, float angle = 0.0f) {
+        in->x = x;
+        in->y = y;
+        in->angle = angle;
+        in->ComputeBoundingBox(true);
+    }
+    SpriteMaskServices maskServices;
+    std::unique_ptr<CSprite> cornerSprite, dotSprite;
+};
+
+TEST_F(InstanceMasks, BoxesMeetButOnlySolidPixelsCollide) {
+    CInstance* corner = Spawn(AddObject(0), 0, 0);
+    CInstance* dot = Spawn(AddObject(1), 3, 3);
+    ASSERT_NE(corner, nullptr);
+    ASSERT_NE(dot, nullptr);
+    // A mask sprite with a box of its own: the whole frame.
+    cornerSprite->bboxLeft = cornerSprite->bboxTop = 0;
+    Place(corner, 0, 0);
+    Place(dot, 3, 3);
+    EXPECT_TRUE(corner->CollisionInstance(dot, true));
+    Place(dot, 1, 2);
+    EXPECT_FALSE(corner->CollisionInstance(dot, true));
+    EXPECT_TRUE(corner->CollisionInstance(dot, false)); // the boxes alone
+    EXPECT_FALSE(corner->CollisionPoint(1, 2, true));
+    EXPECT_TRUE(corner->CollisionPoint(2, 2, true));
+
+    // A quarter turn carries the block up and to the right of the
+    // instance's position.
+    Place(corner, 10, 10, 90.0f);
+    Place(dot, 13, 7);
+    EXPECT_TRUE(corner->CollisionInstance(dot, true));
+    EXPECT_TRUE(dot->CollisionInstance(corner, true));
+    EXPECT_TRUE(corner->CollisionPoint(12, 7, true));
+    Place(dot, 13, 13);
+    EXPECT_FALSE(corner->CollisionInstance(dot, true));
+    EXPECT_FALSE(corner->CollisionPoint(12, 12, true));
 }
 
 } // namespace
