@@ -227,7 +227,7 @@ KK_BUILTIN(F_LegacyTileLayerDepth) {
     if (CRoomData* room = Run_Room()) room->SetTilesDepth(Arg_GetFloat(a, 0), Arg_GetFloat(a, 1));
 }
 
-const GraphicsBuiltin kTileBuiltins[] = {
+const GraphicsBuiltin kLegacyTileBuiltins[] = {
     {"tile_get_x", F_LegacyTileGetX, 1},
     {"tile_get_y", F_LegacyTileGetY, 1},
     {"tile_get_left", F_LegacyTileGetLeft, 1},
@@ -268,5 +268,5 @@ const GraphicsBuiltin kTileBuiltins[] = {
 } // namespace
 
 GraphicsBuiltinList Graphics_TileBuiltins() {
-    return kTileBuiltins;
+    return kLegacyTileBuiltins;
 }
