@@ -7,6 +7,7 @@
 #include "Files/Graphics/Graphics_TextureDraw.h"
 #include "Files/Graphics_API/Image_Codecs.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "Files/Graphics_API/WinMetro/TexturesM.h"
 #include "Files/IO/GameData_Image.h"
 
 #include <algorithm>
@@ -217,6 +218,40 @@ bool CBackground::LoadFromData(const uint8_t* data, size_t size, const char* pat
     std::memcpy(bitmap.Pixels().data(), image.pixels.data(),
                 std::min(image.pixels.size(), bitmap.Pixels().size() * sizeof(uint32_t)));
     CreateFromBitmap(bitmap, transparent, smooth, preload, plainCopy);
+    return true;
+}
+
+bool CBackground::MakeBitmapFromPage() {
+    if (m_bitmap != nullptr) return false;
+    TPageEntry* e = PageEntry();
+    const TextureEntry* page = e != nullptr ? Texture_GetEntry(e->texture) : nullptr;
+    if (page == nullptr || page->object == nullptr || e->width <= 0 || e->height <= 0) return false;
+    const std::vector<uint8_t> texels = GR_D3D_ReadTexturePixels(page->object, e->x, e->y, e->width, e->height);
+    if (texels.size() != static_cast<size_t>(e->width) * static_cast<size_t>(e->height) * 4) return false;
+    // A page scaled down holds fewer texels than the image it stands for.
+    const int32_t scale = std::max(1, static_cast<int32_t>(static_cast<float>(e->targetWidth) /
+                                                           static_cast<float>(e->width)));
+    const int32_t w = std::max(1, e->untrimmedWidth / scale), h = std::max(1, e->untrimmedHeight / scale);
+    CBitmap32 bitmap = CBitmap32::CreateFilled(w, h, 0);
+    std::fill(bitmap.Pixels().begin(), bitmap.Pixels().end(), 0u);
+    const int32_t left = e->xOffset / scale, top = e->yOffset / scale;
+    for (int32_t y = 0; y < e->height && top + y < h; ++y)
+        for (int32_t x = 0; x < e->width && left + x < w; ++x) {
+            if (left + x < 0 || top + y < 0) continue;
+            uint32_t p = 0;
+            std::memcpy(&p, texels.data() + (static_cast<size_t>(y) * e->width + x) * 4, 4);
+            bitmap.Pixels()[static_cast<size_t>(top + y) * w + left + x] = p;
+        }
+    m_bitmap = std::make_unique<CBitmap32>(std::move(bitmap));
+    m_pageEntry = nullptr;
+    m_entryOffset = 0;
+    m_ownsPageEntry = false;
+    InitTexture();
+    BuildPageEntry();
+    m_pageEntry->targetWidth = static_cast<int16_t>(m_pageEntry->targetWidth * scale);
+    m_pageEntry->targetHeight = static_cast<int16_t>(m_pageEntry->targetHeight * scale);
+    m_pageEntry->untrimmedWidth = m_pageEntry->targetWidth;
+    m_pageEntry->untrimmedHeight = m_pageEntry->targetHeight;
     return true;
 }
 

@@ -48,6 +48,10 @@ public:
     // its texture.
     bool LoadFromData(const uint8_t* data, size_t size, const char* pathForReports, bool transparent,
                       bool smooth, bool preload, bool plainCopy);
+    // Reads a data-file background's image back from its texture page into
+    // a bitmap of its own, with its own texture and page entry; false when
+    // it already has a bitmap or the page cannot be read.
+    bool MakeBitmapFromPage();
     // False (after the console line) when either background has no bitmap.
     bool SetAlphaFromBackground(const CBackground& source);
     void InitTexture();

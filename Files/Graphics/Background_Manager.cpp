@@ -85,7 +85,11 @@ int32_t Background_Duplicate(int32_t index) {
     const CBackground* source = Background_Get(index);
     if (source == nullptr) return -1;
     const int32_t copy = BackgroundTable().Add();
-    BackgroundTable().Get(copy)->Assign(*source);
+    CBackground* made = BackgroundTable().Get(copy);
+    made->Assign(*source);
+    // A copy of a data-file background owns its image, so that it can be
+    // changed and saved.
+    made->MakeBitmapFromPage();
     return copy;
 }
 
@@ -93,7 +97,10 @@ bool Background_Assign(int32_t target, int32_t source) {
     const CBackground* from = Background_Get(source);
     if (from == nullptr || target < 0 || target >= Background_Count()) return false;
     CBackground* to = BackgroundTable().Revive(target);
-    if (to != from) to->Assign(*from);
+    if (to != from) {
+        to->Assign(*from);
+        to->MakeBitmapFromPage();
+    }
     return true;
 }
 

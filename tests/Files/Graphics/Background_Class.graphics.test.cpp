@@ -343,6 +343,36 @@ TEST_F(Backgrounds, RunTimeBackgroundsOwnTheirTextureAndPageEntry) {
     EXPECT_NE(Printed().find("Both bitmaps need to be duplicated first\n"), std::string::npos);
 }
 
+TEST_F(Backgrounds, ACopyOfADataFileBackgroundReadsItsImageBack) {
+    ASSERT_TRUE(Load(BackgroundArt(2))) << GameData_Error();
+    const int32_t copy = Background_Duplicate(kColumns);
+    ASSERT_EQ(copy, 3);
+    CBackground* b = Background_Get(copy);
+    ASSERT_NE(b->Bitmap(), nullptr);
+    // The untrimmed size, the trimmed column left empty.
+    EXPECT_EQ(b->Bitmap()->GetWidth(), 6);
+    EXPECT_EQ(b->Bitmap()->Pixel(0, 0), 0u);
+    EXPECT_EQ(b->Bitmap()->Pixel(1, 0), R);
+    EXPECT_EQ(b->Bitmap()->Pixel(4, 3), W);
+    EXPECT_TRUE(b->OwnsPageEntry());
+    EXPECT_EQ(b->GetWidth(), 6);
+    Clear(0);
+    b->DrawSimple(1, 1);
+    Background_Get(kColumns)->DrawSimple(1, 6);
+    EXPECT_EQ(Picture(0, 1, 8, 6), "..RGBW..\n"
+                                   "..RGBW..\n"
+                                   "..RGBW..\n"
+                                   "..RGBW..\n"
+                                   "........\n"
+                                   "..RGBW..\n");
+    // Only once: it has a bitmap now. Assigning copies the image as well.
+    EXPECT_FALSE(b->MakeBitmapFromPage());
+    EXPECT_TRUE(Background_Assign(kNoPage, kTiles));
+    ASSERT_NE(Background_Get(kNoPage)->Bitmap(), nullptr);
+    EXPECT_EQ(Background_Get(kNoPage)->Bitmap()->Pixel(3, 3), W);
+    EXPECT_FALSE(Background_Assign(kNoPage, 42));
+}
+
 TEST_F(Backgrounds, AnImageWiderThanTheLargestTextureBecomesRed) {
     Texture_SetMaxSizeForFeatureLevel(GfxFeatureLevel::Level_9_3);
     ASSERT_EQ(Texture_GetMaxSize(), 4096);
