@@ -7,6 +7,7 @@
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/IO/GameData_Image.h"
 #include "Files/IO/LoadGame.h"
+#include "Files/Object/Object_Manager.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Manager.h"
 #include "Platform/ScriptObjects/CInstance.h"
@@ -299,6 +300,9 @@ struct SpriteMaskServices : CCollisionServices {
 class InstanceMasks : public CollisionTest {
 protected:
     void SetUp() override {
+        // Data-file tests of this program leave their object table behind;
+        // the collision room makes a fresh one.
+        Objects_Free();
         CollisionTest::SetUp();
         // 4 x 4 solid in its bottom-right 2 x 2 block, and a single solid
         // pixel.
