@@ -1,9 +1,11 @@
 // Registration of the resource family, in its fixed order.
 #include "Files/Function/Function_Resource.h"
+#include "Files/Function/Function_Resource_Background.h"
 
 #include "Files/Graphics/Font_Manager.h"
 
 void ResourceFunctions_Register() {
+    ResourceFunctions_RegisterBackgrounds();
     ResourceFunctions_RegisterFonts();
     ResourceFunctions_RegisterScripts();
     ResourceFunctions_RegisterPaths();

@@ -7,7 +7,9 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Graphics/Font_Manager.h"
+#include "Files/Graphics/Function_Background.h"
 #include "Files/Graphics/Function_Sprite.h"
+#include "Files/Graphics/Function_Tile.h"
 #include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_ScreenSave.h"
 #include "Files/Graphics/Graphics_Shapes.h"
@@ -44,18 +46,18 @@ const GraphicsGroup kGraphicsGroups[] = {
     {"colour and draw-state names", kAny, Graphics_ColourBuiltins},
     {"shapes, circle precision, primitive builder", kAny, Graphics_ShapeBuiltins},
     {"sprite_get_uvs", kAny, Graphics_SpriteUVBuiltins},
-    {"background_get_uvs", kAny, nullptr},
+    {"background_get_uvs", kAny, Graphics_BackgroundUVBuiltins},
     {"font_get_uvs", kAny, Graphics_FontUVBuiltins},
     {"sprite_get_texture", kAny, Graphics_SpriteTextureBuiltins},
-    {"background_get_texture", kAny, nullptr},
+    {"background_get_texture", kAny, Graphics_BackgroundTextureBuiltins},
     {"font_get_texture", kAny, Graphics_FontTextureBuiltins},
     {"texture_exists .. texture_get_uvs", kAny, Graphics_TextureBuiltins},
     {"draw_get_font .. draw_text_ext_transformed_colour", kAny, Graphics_TextBuiltins},
     {"collision_shape, draw_self, draw_sprite, draw_shape, draw_shape_string", kAny, Graphics_SpriteDrawBuiltins},
     {"draw_sprite_ext .. draw_sprite_tiled_ext", kAny, Graphics_SpriteDrawExtBuiltins},
-    {"draw_background .. draw_background_tiled_ext", kAny, nullptr},
+    {"draw_background .. draw_background_tiled_ext", kAny, Graphics_BackgroundDrawBuiltins},
     {"shader_enable_corner_id", kAny, Graphics_CornerIdBuiltins},
-    {"tile_get_x .. tile_layer_depth", kAny, nullptr},
+    {"tile_get_x .. tile_layer_depth", kAny, Graphics_TileBuiltins},
     {"surface_create .. surface_copy_part", kAny, Graphics_SurfaceBuiltins},
     {"skeleton_animation_set .. skeleton_find_slot", kAny, nullptr},
     {"draw_enable_swf_aa, draw_set_swf_aa_level, draw_get_swf_aa_level", kAny, Graphics_VectorAABuiltins},

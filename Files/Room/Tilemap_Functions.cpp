@@ -14,6 +14,7 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Args.h"
+#include "Files/Graphics/Function_Background.h"
 #include "Files/Room/Layer_Main.h"
 #include "Files/Room/Room_Class.h"
 
@@ -409,6 +410,9 @@ void Tilemap_RegisterBuiltins() {
         {"tilemap_y", F_TilemapY, 2},
         {"tilemap_set", F_TilemapSet, 4},
         {"tilemap_set_at_pixel", F_TilemapSetAtPixel, 4},
+        {"tileset_get_texture", F_TilesetGetTexture, 1},
+        {"tileset_get_uvs", F_TilesetGetUVs, 1},
+        {"tileset_get_name", F_TilesetGetName, 1},
         {"tilemap_get_tileset", F_TilemapGetTileset, 1},
         {"tilemap_get_tile_width", F_TilemapGetTileWidth, 1},
         {"tilemap_get_tile_height", F_TilemapGetTileHeight, 1},

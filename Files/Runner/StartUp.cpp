@@ -25,6 +25,7 @@
 #include "Files/Motion/MotionPlanning.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Function/Function_Interaction.h"
+#include "Files/Graphics/Background_Manager.h"
 #include "Files/Graphics/Font_Manager.h"
 #include "Files/Graphics/Function_Graphics.h"
 #include "Files/Graphics/Function_Shader.h"
@@ -281,6 +282,7 @@ int32_t SteamBufferUsedSize(IBuffer* buffer) {
 // depends on the other's headers.
 void ConnectAreas() {
     Sprites_LendFramesToFonts();
+    Backgrounds_LendTilesetsToLayers();
     Surface_LendPixelsToBuffers();
     SoundBuiltinSlots& sound = Sound_BuiltinSlots();
     sound.legacySound = LegacySound_RegisterBuiltins;
@@ -298,6 +300,7 @@ void Runner_RegisterChunkReaders() {
     RoomsObjects_RegisterChunkReaders();
     Textures_RegisterChunkReaders();
     Sprites_RegisterChunkReader();
+    Backgrounds_RegisterChunkReader();
     Fonts_RegisterChunkReaders();
     Audio_RegisterChunkReaders();
     Shaders_RegisterChunkReader();

@@ -63,7 +63,7 @@ void CSprite::Clear() {
     bboxMode = 0;
     precise = true;
     xorigin = yorigin = 0;
-    m_byteMasks.clear();
+    FreeMasks();
     name.clear();
     index = 0;
     kind = SPRITE_BITMAP;
@@ -187,6 +187,7 @@ bool CSprite::LoadFromPixels(const uint32_t* pixels, int32_t w, int32_t h, int32
     InitTextures();
     BuildPageEntries();
     ComputeBoundingBox();
+    BuildMasks();
     return true;
 }
 
@@ -303,22 +304,6 @@ const uint8_t* CSprite::PackedMask(int32_t frame) const {
     const int32_t i = m_masksPerFrame ? WrapFrame(frame) : 0;
     if (i < 0) return nullptr;
     return m_packedMasks + SpriteMaskBytes(width, height) * static_cast<uint64_t>(i);
-}
-
-const std::vector<uint8_t>* CSprite::ByteMask(int32_t frame) {
-    const uint8_t* packed = PackedMask(frame);
-    if (packed == nullptr || width <= 0 || height <= 0) return nullptr;
-    const size_t slot = m_masksPerFrame ? static_cast<size_t>(WrapFrame(frame)) : 0;
-    if (m_byteMasks.size() <= slot) m_byteMasks.resize(slot + 1);
-    std::vector<uint8_t>& mask = m_byteMasks[slot];
-    if (mask.empty()) {
-        const int32_t rowBytes = SpriteMaskRowBytes(width);
-        mask.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x)
-                mask[static_cast<size_t>(y) * width + x] = (packed[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
-    }
-    return &mask;
 }
 
 const SpriteGeometry& CSprite::Geometry() const {

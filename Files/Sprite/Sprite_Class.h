@@ -68,9 +68,33 @@ public:
     // The packed mask a frame uses (height rows of ceil(width / 8) bytes,
     // bit 7 leftmost), or null when the entry has none.
     const uint8_t* PackedMask(int32_t frame) const;
-    // The frame's mask unpacked to width x height bytes (1 = solid), built
-    // on first use; null without masks.
+    // The frame's mask as width x height bytes (1 = solid); the packed
+    // masks are unpacked on first use. Null without built masks.
     const std::vector<uint8_t>* ByteMask(int32_t frame);
+    bool MasksBuilt() const { return m_masksBuilt; }
+    int32_t MaskCount() const { return static_cast<int32_t>(m_byteMasks.size()); }
+    void UnpackMasks();
+    // Masks from the frames' alpha, for precise transparent sprites that
+    // own their bitmaps.
+    void BuildMasks();
+    // sprite_collision_mask: bbox mode 0 automatic, 1 full frame, 2 the
+    // given rectangle; kind 0 precise, 1 rectangle, 2 ellipse, 3 diamond;
+    // the tolerance compares with alpha in bits 24-31.
+    void SetCollisionMask(bool separateMasks, int32_t bboxMode, const std::array<int32_t, 4>& rect, int32_t kind,
+                          uint32_t tolerance);
+    // Masks of a vector sprite: run bytes (value in bit 7, run length - 1
+    // in bits 0-6), `runCounts[i]` bytes for mask i.
+    void LoadRLEMasks(const uint8_t* const* runs, const int32_t* runCounts, int32_t count);
+    void FreeMasks();
+
+    // --- ISprite precise tests --------------------------------------------------------------
+    bool PrecisePoint(const ImagePlacement& at, int32_t px, int32_t py) override;
+    bool PreciseRectangle(const ImagePlacement& at, int32_t left, int32_t top, int32_t right,
+                          int32_t bottom) override;
+    bool PreciseLine(const ImagePlacement& at, double x1, double y1, double x2, double y2) override;
+    bool PreciseEllipse(const ImagePlacement& at, int32_t left, int32_t top, int32_t right,
+                        int32_t bottom) override;
+    bool CollisionSprite(const ImagePlacement& at, ISprite* other, const ImagePlacement& otherAt) override;
 
     // --- drawing --------------------------------------------------------------------------
     void DrawExt(float subimg, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
@@ -109,6 +133,12 @@ public:
 
 private:
     bool Culled(float cx, float cy, float r) const;
+    // The mask a frame uses, or null when the masks are not built.
+    const uint8_t* FrameMask(int32_t frame) const;
+    bool SolidAt(const uint8_t* mask, int32_t px, int32_t py) const;
+    void BuildFrameMask(const std::vector<uint8_t>* combineWith, std::vector<uint8_t>& target,
+                        const CBitmap32& frame, int32_t kind, uint32_t tolerance) const;
+    bool OwnsBitmaps() const;
     void DrawFailed() const;
     void FreePageEntries();
 
@@ -124,6 +154,7 @@ private:
     const uint8_t* m_packedMasks = nullptr;
     int32_t m_packedMaskCount = 0;
     bool m_masksPerFrame = false;
+    bool m_masksBuilt = false;
     std::vector<std::vector<uint8_t>> m_byteMasks;
     mutable SpriteGeometry m_geometry;
 };

@@ -20,17 +20,16 @@ protected:
     void SetUp() override {
         Prepare();
         ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
-        // The tile sets' reader may not be there yet: collision tiles are
-        // 32 x 32 cells of a large set.
+        // Collision tiles are 32 x 32 cells of a large set; the generated
+        // game's tile set holds only its 32 drawn tiles, fewer than the
+        // collision values the scripts test, so the tests lend a larger one.
         m_savedTileset = Layer_ResourceHooks().tileset;
-        if (m_savedTileset == nullptr) {
-            Layer_ResourceHooks().tileset = [](int32_t, TilesetInfo* out) {
-                out->tileWidth = 32;
-                out->tileHeight = 32;
-                out->tileCount = 1024;
-                return true;
-            };
-        }
+        Layer_ResourceHooks().tileset = [](int32_t, TilesetInfo* out) {
+            out->tileWidth = 32;
+            out->tileHeight = 32;
+            out->tileCount = 1024;
+            return true;
+        };
         const int32_t kinds[] = {obj_collision_viewout, obj_move_platform, obj_NSenemy_b_00, obj_boss_brock_ob,
                                  obj_gimmick_shutter, obj_rock_door_ob, obj_rock_switch_ob, obj_stage01_maguma,
                                  obj_break_bridge_ob, obj_gimmick_elevator, obj_gimmick_shutter_gia_ob,

@@ -1,0 +1,123 @@
+// The background table (see Background_Manager.h).
+#include "Files/Graphics/Background_Manager.h"
+
+#include "Files/Graphics/Background_Class.h"
+#include "Files/IO/LoadGame.h"
+#include "Files/IO/ResourceList.h"
+#include "Files/Room/Layer_Main.h"
+#include "Files/Support/LoadSave.h"
+
+#include <string>
+
+namespace {
+
+CResourceList<CBackground>& BackgroundTable() {
+    static CResourceList<CBackground> table("__newbackground%d");
+    return table;
+}
+
+// The file's bytes from the save area, else from the game folder; false
+// when neither has it.
+bool BackgroundReadFile(const char* name, std::string& bytes) {
+    if (name == nullptr) return false;
+    if (LoadSave_SaveFileExists(name)) return LoadSave_ReadSaveFile(name, bytes);
+    if (LoadSave_BundleFileExists(name)) return LoadSave_ReadBundleFile(name, bytes);
+    return false;
+}
+
+bool BackgroundTilesetInfo(int32_t index, TilesetInfo* out) {
+    CBackground* b = Background_Get(index);
+    if (b == nullptr || out == nullptr) return false;
+    out->tileWidth = b->TileWidth();
+    out->tileHeight = b->TileHeight();
+    out->tileCount = b->TileCount();
+    out->framesPerTile = b->FramesPerTile();
+    out->frameTimeUs = b->frameTimeUs;
+    return true;
+}
+
+} // namespace
+
+bool Background_Exists(int32_t index) {
+    return BackgroundTable().Exists(index);
+}
+CBackground* Background_Get(int32_t index) {
+    return BackgroundTable().Get(index);
+}
+int32_t Background_Count() {
+    return BackgroundTable().Count();
+}
+const char* Background_GetName(int32_t index) {
+    return BackgroundTable().GetName(index);
+}
+int32_t Background_Find(const char* name) {
+    return BackgroundTable().FindByName(name);
+}
+int32_t Background_AddEmpty() {
+    return BackgroundTable().Add();
+}
+bool Background_Delete(int32_t index) {
+    return BackgroundTable().Delete(index);
+}
+void Background_FreeAll() {
+    BackgroundTable().Free();
+}
+
+int32_t Background_Add(const char* name, bool removeBack, bool smooth, bool preload) {
+    std::string bytes;
+    if (!BackgroundReadFile(name, bytes)) return -1;
+    const int32_t index = BackgroundTable().Add();
+    BackgroundTable().Get(index)->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name,
+                                               removeBack, smooth, preload, !removeBack);
+    return index;
+}
+
+bool Background_Replace(int32_t index, const char* name, bool removeBack, bool smooth, bool preload) {
+    CBackground* b = BackgroundTable().Revive(index);
+    std::string bytes;
+    if (b == nullptr || !BackgroundReadFile(name, bytes)) return false;
+    b->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name, removeBack, smooth, preload,
+                    !removeBack);
+    return true;
+}
+
+int32_t Background_Duplicate(int32_t index) {
+    const CBackground* source = Background_Get(index);
+    if (source == nullptr) return -1;
+    const int32_t copy = BackgroundTable().Add();
+    CBackground* made = BackgroundTable().Get(copy);
+    made->Assign(*source);
+    // A copy of a data-file background owns its image, so that it can be
+    // changed and saved.
+    made->MakeBitmapFromPage();
+    return copy;
+}
+
+bool Background_Assign(int32_t target, int32_t source) {
+    const CBackground* from = Background_Get(source);
+    if (from == nullptr || target < 0 || target >= Background_Count()) return false;
+    CBackground* to = BackgroundTable().Revive(target);
+    if (to != from) {
+        to->Assign(*from);
+        to->MakeBitmapFromPage();
+    }
+    return true;
+}
+
+bool BGND_Load(const CChunk& chunk) {
+    const bool version2 = g_GameData.version2Runtime;
+    CResourceList<CBackground>& table = BackgroundTable();
+    const bool ok = table.LoadChunk(chunk, 20, [&](CBackground& b, const CChunk& c, uint32_t entry) {
+        return b.LoadFromChunk(c, entry, version2);
+    });
+    if (!ok) table.Free();
+    return ok;
+}
+
+void Backgrounds_RegisterChunkReader() {
+    GameData_SetChunkReader("BGND", BGND_Load, Background_FreeAll);
+}
+
+void Backgrounds_LendTilesetsToLayers() {
+    Layer_ResourceHooks().tileset = BackgroundTilesetInfo;
+}
