@@ -3,6 +3,8 @@
 // indices, and, in layered rooms, systems on layers across room changes.
 #include <gtest/gtest.h>
 
+#include "Files/IO/LoadGame.h"
+
 #include <string>
 
 #include "Files/Code/Code_Error.h"
@@ -30,13 +32,18 @@ namespace {
 class ParticleBuiltins : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Systems without a room: no layer elements.
+        savedVersion2 = g_GameData.version2Runtime;
+        g_GameData.version2Runtime = false;
         if (Builtin_FindByName("part_type_create") < 0) Particle_RegisterBuiltins();
         Particles_Reset();
     }
     void TearDown() override {
         Particles_Reset();
+        g_GameData.version2Runtime = savedVersion2;
         Error_Reset();
     }
+    bool savedVersion2 = false;
 };
 
 // The names in registration order; aliases follow the name they share a
@@ -259,6 +266,8 @@ TEST_F(LayersTest, ADepthChangeMovesTheSystemAtTheDeferredPhaseAndEffectsClearAt
     Call("effect_create_below", {Real(3), Real(10), Real(10), Real(0), Real(0xFF)});
     const int32_t below = static_cast<int32_t>(CallReal("part_particles_count", {Real(s + 1)}));
     EXPECT_EQ(below, 75);
+    EXPECT_EQ(ParticleSystem_Get(s + 1)->depth, 50.0f);
+    EXPECT_EQ(ParticleSystem_Get(s + 2)->depth, -15000.0f);
     Room_End(false);
     Room_Start(1, false);
     EXPECT_EQ(CallReal("part_particles_count", {Real(s + 1)}), 0);

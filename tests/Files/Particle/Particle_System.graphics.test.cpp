@@ -4,6 +4,8 @@
 // and the emitter and system tables.
 #include <gtest/gtest.h>
 
+#include "Files/IO/LoadGame.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -21,6 +23,9 @@ namespace {
 class Particles : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Systems without a room: no layer elements.
+        savedVersion2 = g_GameData.version2Runtime;
+        g_GameData.version2Runtime = false;
         Particles_Reset();
         Random_SetSeed(0);
         saved = g_DebugConsole;
@@ -29,12 +34,14 @@ protected:
     void TearDown() override {
         g_DebugConsole = saved;
         Particles_Reset();
+        g_GameData.version2Runtime = savedVersion2;
         Error_Reset();
     }
     static const Particle& At(int32_t system, size_t i) { return ParticleSystem_Get(system)->particles[i]; }
 
     layerstest::CaptureConsole console;
     tagIConsole* saved = nullptr;
+    bool savedVersion2 = false;
 };
 
 // One line per particle, in array order.
