@@ -159,7 +159,7 @@ void ParticleAppend(ParticleSystem& s, float x, float y, int32_t typeIndex, cons
 
 // --- the update's phases ------------------------------------------------------------------
 
-struct SpawnBudget {
+struct ParticleSpawnBudget {
     size_t left = kParticleSpawnBudget;
     bool reported = false;
     bool Take(int32_t system, int32_t n) {
@@ -177,7 +177,7 @@ struct SpawnBudget {
     }
 };
 
-void ParticleSpawnDeath(int32_t index, float x, float y, const ParticleType& t, SpawnBudget& budget) {
+void ParticleSpawnDeath(int32_t index, float x, float y, const ParticleType& t, ParticleSpawnBudget& budget) {
     int32_t n = t.deathNumber;
     // A negative death number follows the step rule: one particle with a
     // chance of 1/|n|.
@@ -185,7 +185,7 @@ void ParticleSpawnDeath(int32_t index, float x, float y, const ParticleType& t, 
     if (n > 0 && budget.Take(index, n)) ParticleSystem_CreateParticles(index, x, y, t.deathType, n);
 }
 
-void ParticleSpawnStep(int32_t index, const Particle& p, const ParticleType& t, SpawnBudget& budget) {
+void ParticleSpawnStep(int32_t index, const Particle& p, const ParticleType& t, ParticleSpawnBudget& budget) {
     if (t.stepNumber == 0) return;
     if (t.stepType == p.type) {
         Error_Report("Error: a particle cannot spawn another of the same type", false);
@@ -196,7 +196,7 @@ void ParticleSpawnStep(int32_t index, const Particle& p, const ParticleType& t, 
 }
 
 void ParticleAgeAndSpawn(int32_t index, ParticleSystem& s) {
-    SpawnBudget budget;
+    ParticleSpawnBudget budget;
     // Spawning appends to the array: the count is read again every turn
     // and the particle copied before anything is created.
     for (size_t i = 0; i < s.particles.size(); ++i) {

@@ -242,10 +242,13 @@ TEST_F(Particles, EmitterShapesAndDistributions) {
         ASSERT_EQ(ParticleSystem_CountParticles(s), 2000);
         for (const Particle& p : ParticleSystem_Get(s)->particles) {
             const float u = (p.x - 100) / 200, v = (p.y - 50) / 50;
-            if (c.shape == PS_SHAPE_ELLIPSE)
+            if (c.shape == PS_SHAPE_ELLIPSE) {
                 ASSERT_LE((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f), 0.25001f);
-            if (c.shape == PS_SHAPE_DIAMOND) ASSERT_LE(std::fabs(u - 0.5f) + std::fabs(v - 0.5f), 0.50001f);
-            if (c.shape == PS_SHAPE_LINE) ASSERT_NEAR(u, v, 1e-4f);
+            } else if (c.shape == PS_SHAPE_DIAMOND) {
+                ASSERT_LE(std::fabs(u - 0.5f) + std::fabs(v - 0.5f), 0.50001f);
+            } else {
+                ASSERT_NEAR(u, v, 1e-4f);
+            }
         }
     }
     // The inverse gaussian gathers particles near the edges: few lie in the
