@@ -355,3 +355,34 @@ TEST_F(Particles, SlotsOfTablesAndEmittersAreReusedAndMissingIndicesIgnored) {
                             "part_emitter_stream :: specified emitter does not exist\n");
     EXPECT_EQ(ParticleSystem_CountParticles(9), 0);
 }
+
+TEST_F(Particles, TheFirstColourOfEachModeWithItsRangesClamped) {
+    const int32_t s = ParticleSystem_Create(-1, true);
+    struct Case {
+        void (*set)(int32_t type);
+        int32_t colour;
+    };
+    const Case cases[] = {
+        {[](int32_t t) { ParticleType_SetColour2(t, 0x0000FF, 0x00FF00); }, 0x0000FF},
+        {[](int32_t t) { ParticleType_SetColour3(t, 0x00FF00, 0, 0); }, 0x00FF00},
+        {[](int32_t t) { ParticleType_SetColourRGB(t, 10, 10, 20, 20, 255, 255); },
+         10 + 20 * 256 + 255 * 65536},
+        // Hue, saturation and value are clamped to 0..255 before conversion.
+        {[](int32_t t) { ParticleType_SetColourHSV(t, -50, -50, -9, -9, 300, 300); }, 0xFFFFFF},
+        {[](int32_t t) { ParticleType_SetColourMix(t, 0x0000FF, 0x0000FF); }, 0x0000FF},
+    };
+    for (const Case& c : cases) {
+        const int32_t t = ParticleType_Create();
+        c.set(t);
+        ParticleSystem_ClearParticles(s);
+        ParticleSystem_CreateParticles(s, 0, 0, t, 1);
+        EXPECT_EQ(At(s, 0).colour, c.colour) << "type " << t;
+    }
+    // A region on an emitter not in use is ignored; a stream is stored.
+    const int32_t e = ParticleEmitter_Create(s);
+    ParticleEmitter_Destroy(s, e);
+    ParticleEmitter_SetRegion(s, e, 1, 2, 3, 4, PS_SHAPE_LINE, PS_DISTR_GAUSSIAN);
+    ParticleEmitter_SetStream(s, e, 0, 5);
+    EXPECT_EQ(ParticleSystem_Get(s)->emitters[0].xMax, 0.0f);
+    EXPECT_EQ(ParticleSystem_Get(s)->emitters[0].streamNumber, 5);
+}
