@@ -9,11 +9,13 @@
 
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_Misc.h"
 #include "Files/Particle/Function_Particle.h"
 #include "Files/Particle/Particle_System.h"
 #include "Files/Particle/Particle_Type.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
+#include "support/LayersTestSupport.h"
 
 using builtintest::Call;
 using builtintest::CallCatching;
@@ -190,4 +192,21 @@ TEST_F(ParticleBuiltins, MissingIndicesGiveTheirResultsAndBadArgumentsAreReporte
     EXPECT_NE(CallCatching("part_type_life", {Real(t), Str("many"), Real(3)}).error, "");
     // Missing arguments read as undefined rather than past the array.
     EXPECT_NE(CallCatching("part_particles_create", {Real(s)}).error, "");
+}
+
+TEST_F(ParticleBuiltins, TheResourceCountReportListsSystemsTypesAndEmitters) {
+    if (Builtin_FindByName("debug_event") < 0) MiscFunctions_RegisterOwn();
+    const double s = CallReal("part_system_create", {});
+    CallReal("part_system_create", {});
+    CallReal("part_type_create", {});
+    CallReal("part_emitter_create", {Real(s)});
+    Call("part_emitter_destroy", {Real(s), Real(CallReal("part_emitter_create", {Real(s)}))});
+    layerstest::CaptureConsole console;
+    tagIConsole* saved = g_DebugConsole;
+    g_DebugConsole = &console;
+    Call("debug_event", {Str("ResourceCounts")});
+    g_DebugConsole = saved;
+    EXPECT_NE(console.text.find("Particle Systems: 2\nParticle Types: 1\nParticle Emitters: 1\n"),
+              std::string::npos)
+        << console.text;
 }
