@@ -13,6 +13,8 @@
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Graphics/Function_Graphics.h"
 #include "Files/Object/Instance_Lifecycle.h"
+#include "Files/Particle/Particle_System.h"
+#include "Files/Particle/Particle_Type.h"
 #include "Files/Runner/Timing.h"
 #include "Files/Variable/Variable_Table.h"
 #include "Platform/MemoryManager.h"
@@ -46,6 +48,9 @@ void ResourceCounts() {
     g_DebugConsole->Output("Resource Counts\n");
     g_DebugConsole->Output("DS Lists: %d\n", DS_CountLists());
     g_DebugConsole->Output("DS Maps: %d\n", DS_CountMaps());
+    g_DebugConsole->Output("Particle Systems: %d\n", ParticleSystem_Count());
+    g_DebugConsole->Output("Particle Types: %d\n", ParticleType_Count());
+    g_DebugConsole->Output("Particle Emitters: %d\n", ParticleEmitter_CountInUse());
 }
 
 KK_BUILTIN(F_debug_event) {

@@ -5,6 +5,7 @@
 #include "Files/Graphics/Font_Manager.h"
 #include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_Support.h"
+#include "Files/Particle/Particle_System.h"
 
 void EmbeddedImages_Index() {}
 void DrawState_Init() {
@@ -13,12 +14,11 @@ void DrawState_Init() {
 void DrawState_ResetColour() {
     Draw_ResetState();
 }
-void Particles_Init() {}
-void Particles_CreateTextures() {}
 void Cameras_Init() {
     Camera_InitBuiltins();
 }
 void Graphics_End() {
+    Particles_Shutdown();
     Fonts_Shutdown();
     CameraManager::Clear();
     Camera_SetDefault(-1);

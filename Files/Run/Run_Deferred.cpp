@@ -73,6 +73,9 @@ void Deferred_AddDepthChange(CInstance* instance) {
     DepthChangeList().AddUnique(instance);
 }
 void Deferred_AddParticleDepthChange(int32_t particleSystem) {
+    // A system moves once however often its depth changed in the step.
+    if (std::find(g_particleDepths.begin(), g_particleDepths.end(), particleSystem) != g_particleDepths.end())
+        return;
     Push(g_particleDepths, particleSystem);
 }
 InstanceSpan Deferred_Activations() {

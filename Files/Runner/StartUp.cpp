@@ -44,6 +44,7 @@
 #include "Files/Javascript/JS_Runtime.h"
 #include "Files/Networking/Network_Runner.h"
 #include "Files/Object/Object_Lists.h"
+#include "Files/Particle/Function_Particle.h"
 #include "Files/Room/Layer_Main.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Room/Room_Chunks.h"
@@ -136,7 +137,7 @@ const BuiltinFamily kFamilies[] = {
     {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
     {"Graphic..", Graphics_RegisterBuiltins}, {"Action..", nullptr}, {"File..", FileFamily_Register},
     {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", GPU_RegisterBuiltins},
-    {"Particle..", nullptr}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
+    {"Particle..", Particle_RegisterBuiltins}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
     {"Sound..", Sound_RegisterBuiltins},     {"Physics..", nullptr},         {"Gamepad..", Gamepad_RegisterBuiltins},
     {"Buffers..", Buffer_RegisterBuiltins},   {"Networking..", nullptr},      {"Shaders..", RegisterShaderSlotFamilies},
     {"Tavi..", RegisterTaviFamily},

@@ -100,6 +100,7 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
     BuiltinVar_Clear();
     BuiltinVar_Init();
     Cameras_Init(); // pre-initialisation's part: the camera built-ins
+    Particles_Init();
     GameData_ResetRuntime();
     g_globalMade = false;
     GameData_Runtime().globalObject = [] { return g_globalMade ? GC_GlobalObject() : nullptr; };
@@ -131,6 +132,7 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
         };
         if (!RunnerLoadGame() || !GameData_ReadHeaderChunks()) return refused();
         StartGraphicsAndInput();
+        Particles_CreateTextures();
         Runner_RegisterChunkReaders();
         if (!LoadGameData()) return refused();
         if (!PrepareGame()) {
