@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Files/Code/Code_Error.h"
+#include "Files/Graphics/Graphics_Light.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_MatrixM.h"
@@ -417,6 +418,7 @@ void Shader_ApplyPending() {
     Shader_SetUniformMatrices(r.uMatrices, 5, m);
     g_shaderBaseStage = r.baseTextureSlot;
     Shader_SetUniformI(r.uLightingEnabled, 1, StateManagerM::LightingEnabled() ? 1 : 0, 0, 0, 0);
+    Light_ApplyShaderUniforms(r);
 }
 
 // --- lookups and uniforms ---------------------------------------------------------------
