@@ -103,6 +103,10 @@ void GameHarness::StandIn(const char* name, Answer answer) {
     m_standIns.push_back({name, std::move(answer)});
 }
 
+void GameHarness::StandInOver(const char* name, Answer answer) {
+    m_standIns.push_back({name, std::move(answer), true});
+}
+
 namespace {
 
 double ArgReal(int argc, const ScriptValue* args, int n) {
