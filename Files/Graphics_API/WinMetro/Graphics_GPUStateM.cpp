@@ -604,3 +604,23 @@ const GraphicsBuiltin kGpuStateBuiltins[] = {
 GraphicsBuiltinList GPU_StateBuiltins() {
     return kGpuStateBuiltins;
 }
+
+namespace {
+
+// The version-1 runtime's switch of render state 12 (blend enable).
+KK_BUILTIN(F_DrawEnableAlphaBlend) {
+    (void)result, (void)self, (void)other;
+    BuiltinArgs<1> a(argc, args);
+    StateManager::SetRenderState(RS_BLEND_ENABLE, static_cast<uint32_t>(Arg_GetInt32(a, 0)));
+}
+
+const GraphicsBuiltin kGpuLegacyBlendBuiltins[] = {
+    {"Tavi_EnableAlphaBlend", F_DrawEnableAlphaBlend, 1},
+    {"draw_enable_alphablend", F_DrawEnableAlphaBlend, 1},
+};
+
+} // namespace
+
+GraphicsBuiltinList GPU_LegacyBlendBuiltins() {
+    return kGpuLegacyBlendBuiltins;
+}
