@@ -99,8 +99,10 @@ VBElementBytes VBWord(uint32_t word) {
 uint32_t VBColourWord(uint32_t colour, float alpha) {
     const float scaled = alpha * 255.0f;
     uint32_t a = 0;
-    if (scaled >= 256.0f) a = 255;
-    else if (scaled > 0.0f) a = static_cast<uint32_t>(scaled);
+    if (scaled >= 256.0f)
+        a = 255;
+    else if (scaled > 0.0f)
+        a = static_cast<uint32_t>(scaled);
     return (colour & 0xFFFFFFu) | (a << 24);
 }
 
@@ -115,13 +117,14 @@ struct VBWriter {
 
 // Checked writing of one element; the element's bytes come from `make`
 // once the checks have passed.
-template <typename Make> void VBWriteChecked(ScriptValue& result, int argc, const ScriptValue* args,
-                                             const VBWriter& w, Make make) {
+template <typename Make>
+void VBWriteChecked(ScriptValue& result, int argc, const ScriptValue* args, const VBWriter& w, Make make) {
     ScriptValue_SetReal(&result, 0.0);
     if (argc != w.argc) return VBFatal("VERTEX BUILDER: Illegal argument count");
     VertexBuffer* b = VertexBuffer_Get(Arg_GetInt32(args, 0));
     if (b == nullptr || b->frozen) return VBFatal("VERTEX BUILDER: Illegal vertex buffer specified.");
-    if (b->formatWriting == -1) return VBFatal("VERTEX BUILDER: Must use vertex_begin() before writing to buffer");
+    if (b->formatWriting == -1)
+        return VBFatal("VERTEX BUILDER: Must use vertex_begin() before writing to buffer");
     const VertexFormat* format = VertexFormat_Find(b->formatWriting);
     if (format == nullptr) return VBFatal("VERTEX BUILDER: vertex format invalid\n\n");
     const uint32_t stride = static_cast<uint32_t>(format->stride);
@@ -139,18 +142,21 @@ template <typename Make> void VBWriteChecked(ScriptValue& result, int argc, cons
         }
     }
     if (found == nullptr) {
-        if (kindExists) return VBFatal("VERTEX BUILDER: element already written, must write the whole vertex first\n\n");
+        if (kindExists)
+            return VBFatal("VERTEX BUILDER: element already written, must write the whole vertex first\n\n");
         return VBFatal("VERTEX BUILDER: Vertex format does not contain selected type.\n\n");
     }
     if (w.usage != 0)
         for (const VertexElement& e : format->elements)
             if (e.bit < found->bit && (b->writtenBits & e.bit) == 0)
-                Graphics_Print("warning - %s - vertex buffer is being filled out of order, should be filled in same "
-                               "order as format declaration\n",
-                               w.name);
+                Graphics_Print(
+                    "warning - %s - vertex buffer is being filled out of order, should be filled in same "
+                    "order as format declaration\n",
+                    w.name);
     b->writtenBits |= found->bit;
     const VBElementBytes bytes = make();
-    const uint32_t size = std::min<uint32_t>(bytes.size, static_cast<uint32_t>(VertexFormat_TypeSize(found->type)));
+    const uint32_t size =
+        std::min<uint32_t>(bytes.size, static_cast<uint32_t>(VertexFormat_TypeSize(found->type)));
     std::memcpy(b->data.data() + b->writePosition + static_cast<uint32_t>(found->offset), bytes.bytes, size);
     if (b->writtenBits == format->bitMask) {
         b->writtenBits = 0;
@@ -176,27 +182,28 @@ template <typename Make> void VBWriteUnchecked(const ScriptValue* args, Make mak
     }
 }
 
-#define KK_VERTEX_WRITER(fn, name, count, usage, type, make)                                                  \
+#define KK_VERTEX_WRITER(fn, name, count, usage, type, make)                                                 \
     KK_BUILTIN(fn##Checked) {                                                                                \
-        (void)self, (void)other;                                                                             \
         BuiltinArgs<count> a(argc, args);                                                                    \
-        VBWriteChecked(result, argc, a, VBWriter{name, count, usage, type}, [&] { return make; });            \
+        VBWriteChecked(result, argc, a, VBWriter{name, count, usage, type}, [&] { return make; });           \
     }                                                                                                        \
     KK_BUILTIN(fn##Unchecked) {                                                                              \
-        (void)result, (void)self, (void)other;                                                               \
         BuiltinArgs<count> a(argc, args);                                                                    \
         VBWriteUnchecked(a, [&] { return make; });                                                           \
     }
 
-KK_VERTEX_WRITER(F_VertexPosition, "vertex_position", 3, VERTEX_USAGE_POSITION, VERTEX_TYPE_FLOAT2, VBFloats(a, 1, 2))
+KK_VERTEX_WRITER(F_VertexPosition, "vertex_position", 3, VERTEX_USAGE_POSITION, VERTEX_TYPE_FLOAT2,
+                 VBFloats(a, 1, 2))
 KK_VERTEX_WRITER(F_VertexPosition3d, "vertex_position_3d", 4, VERTEX_USAGE_POSITION, VERTEX_TYPE_FLOAT3,
                  VBFloats(a, 1, 3))
 KK_VERTEX_WRITER(F_VertexColour, "vertex_colour", 3, VERTEX_USAGE_COLOUR, VERTEX_TYPE_COLOUR,
                  VBWord(VBColourWord(Arg_GetUInt32(a, 1), Arg_GetFloat(a, 2))))
-KK_VERTEX_WRITER(F_VertexArgb, "vertex_argb", 2, VERTEX_USAGE_COLOUR, VERTEX_TYPE_COLOUR, VBWord(Arg_GetUInt32(a, 1)))
+KK_VERTEX_WRITER(F_VertexArgb, "vertex_argb", 2, VERTEX_USAGE_COLOUR, VERTEX_TYPE_COLOUR,
+                 VBWord(Arg_GetUInt32(a, 1)))
 KK_VERTEX_WRITER(F_VertexTexcoord, "vertex_texcoord", 3, VERTEX_USAGE_TEXCOORD, VERTEX_TYPE_FLOAT2,
                  VBFloats(a, 1, 2))
-KK_VERTEX_WRITER(F_VertexNormal, "vertex_normal", 4, VERTEX_USAGE_NORMAL, VERTEX_TYPE_FLOAT3, VBFloats(a, 1, 3))
+KK_VERTEX_WRITER(F_VertexNormal, "vertex_normal", 4, VERTEX_USAGE_NORMAL, VERTEX_TYPE_FLOAT3,
+                 VBFloats(a, 1, 3))
 KK_VERTEX_WRITER(F_VertexFloat1, "vertex_float1", 2, 0, VERTEX_TYPE_FLOAT1, VBFloats(a, 1, 1))
 KK_VERTEX_WRITER(F_VertexFloat2, "vertex_float2", 3, 0, VERTEX_TYPE_FLOAT2, VBFloats(a, 1, 2))
 KK_VERTEX_WRITER(F_VertexFloat3, "vertex_float3", 4, 0, VERTEX_TYPE_FLOAT3, VBFloats(a, 1, 3))
@@ -210,7 +217,6 @@ KK_VERTEX_WRITER(F_VertexUbyte4, "vertex_ubyte4", 5, 0, VERTEX_TYPE_UBYTE4,
 // ---- the other built-ins ---------------------------------------------------------
 
 KK_BUILTIN(F_VertexCreateBuffer) {
-    (void)self, (void)other, (void)args;
     if (argc != 0) {
         ScriptValue_SetReal(&result, -1.0);
         return VBFatal("vertex_create_buffer: Illegal argument count");
@@ -219,7 +225,6 @@ KK_BUILTIN(F_VertexCreateBuffer) {
 }
 
 KK_BUILTIN(F_VertexCreateBufferExt) {
-    (void)self, (void)other;
     BuiltinArgs<1> a(argc, args);
     const int64_t size = std::max<int64_t>(Arg_GetUInt32(a, 0), 256);
     const int32_t index = VertexBuffer_Create(size);
@@ -228,7 +233,6 @@ KK_BUILTIN(F_VertexCreateBufferExt) {
 }
 
 KK_BUILTIN(F_VertexDeleteBuffer) {
-    (void)self, (void)other;
     ScriptValue_SetReal(&result, -1.0);
     if (argc != 1) return VBFatal("vertex_delete_buffer: Illegal argument count");
     const uint32_t index = Arg_GetUInt32(args, 0);
@@ -238,7 +242,6 @@ KK_BUILTIN(F_VertexDeleteBuffer) {
 }
 
 KK_BUILTIN(F_VertexBegin) {
-    (void)result, (void)self, (void)other;
     BuiltinArgs<2> a(argc, args);
     const int32_t index = Arg_GetInt32(a, 0), format = Arg_GetInt32(a, 1);
     const VertexFormat* f = VertexFormat_Find(format);
@@ -249,7 +252,6 @@ KK_BUILTIN(F_VertexBegin) {
 }
 
 KK_BUILTIN(F_VertexEnd) {
-    (void)result, (void)self, (void)other;
     BuiltinArgs<1> a(argc, args);
     const VertexBuffer* b = VertexBuffer_Get(Arg_GetInt32(a, 0));
     if (b == nullptr || b->frozen) return VBFatal("Illegal vertex buffer specified.");
@@ -258,12 +260,12 @@ KK_BUILTIN(F_VertexEnd) {
 }
 
 KK_BUILTIN(F_VertexSubmitChecked) {
-    (void)self, (void)other;
     ScriptValue_SetReal(&result, -1.0);
     if (argc != 3) return VBFatal("vertex_submit: Illegal argument count");
     VertexBuffer* b = VertexBuffer_Get(Arg_GetInt32(args, 0));
     if (b == nullptr) return VBFatal("vertex_submit: Illegal vertex buffer specified.");
-    if (b->finishedFormat == -1) return VBFatal("vertex_submit: Must finish with vertex_end() before submitting.");
+    if (b->finishedFormat == -1)
+        return VBFatal("vertex_submit: Must finish with vertex_end() before submitting.");
     const int32_t kind = Arg_GetInt32(args, 1);
     const int32_t last = b->frozen ? pr_trianglestrip : pr_trianglefan;
     if (kind < pr_pointlist || kind > last) return VBFatal("vertex_submit: Primitive type error.");
@@ -271,16 +273,13 @@ KK_BUILTIN(F_VertexSubmitChecked) {
 }
 
 KK_BUILTIN(F_VertexSubmitUnchecked) {
-    (void)self, (void)other;
     BuiltinArgs<3> a(argc, args);
     VertexBuffer* b = VertexBuffer_Get(Arg_GetInt32(a, 0));
     if (b == nullptr) return;
-    (void)result;
     VertexBuffer_Submit(b, Arg_GetInt32(a, 1), Arg_GetInt64(a, 2));
 }
 
 KK_BUILTIN(F_VertexFreezeChecked) {
-    (void)self, (void)other;
     ScriptValue_SetReal(&result, -1.0);
     if (argc != 1) return VBFatal("vertex_freeze: Illegal argument count");
     VertexBuffer* b = VertexBuffer_Get(Arg_GetInt32(args, 0));
@@ -290,15 +289,12 @@ KK_BUILTIN(F_VertexFreezeChecked) {
 }
 
 KK_BUILTIN(F_VertexFreezeUnchecked) {
-    (void)self, (void)other;
     BuiltinArgs<1> a(argc, args);
-    (void)result;
     VertexBuffer* b = VertexBuffer_Get(Arg_GetInt32(a, 0));
     if (b != nullptr && !b->frozen) VertexBuffer_Freeze(b);
 }
 
 KK_BUILTIN(F_VertexGetNumber) {
-    (void)self, (void)other;
     ScriptValue_SetReal(&result, 0.0);
     if (argc != 1) return VBFatal("vertex_get_number: Illegal argument count");
     const VertexBuffer* b = VertexBuffer_Get(Arg_GetInt32(args, 0));
@@ -307,7 +303,6 @@ KK_BUILTIN(F_VertexGetNumber) {
 }
 
 KK_BUILTIN(F_VertexGetBufferSize) {
-    (void)self, (void)other;
     BuiltinArgs<1> a(argc, args);
     const VertexBuffer* b = VertexBuffer_Get(Arg_GetInt32(a, 0));
     if (b == nullptr) {
@@ -359,13 +354,11 @@ void VBFromBuffer(ScriptValue& result, const char* name, int argc, int wantArgs,
 }
 
 KK_BUILTIN(F_VertexCreateBufferFromBuffer) {
-    (void)self, (void)other;
     BuiltinArgs<2> a(argc, args);
     VBFromBuffer(result, "vertex_create_buffer_from_buffer", argc, 2, a);
 }
 
 KK_BUILTIN(F_VertexCreateBufferFromBufferExt) {
-    (void)self, (void)other;
     BuiltinArgs<4> a(argc, args);
     VBFromBuffer(result, "vertex_create_buffer_from_buffer_ext", argc, 4, a);
 }
@@ -508,8 +501,9 @@ void VertexBuffer_Submit(VertexBuffer* b, int32_t kind, int64_t textureArg) {
     const VertexFormat* format = VertexFormat_Find(b->finishedFormat);
     if (format == nullptr || format->stride <= 0) return VBFatal("vertex_submit: vertex format invalid");
     if (Shader_Current() == nullptr && !VertexBuilder_FormatHasPositionColour(format->usageMask))
-        return VBFatal("vertex_submit: vertex format not supported by fixed function emulation (at a minimum you "
-                       "need position and colour)");
+        return VBFatal(
+            "vertex_submit: vertex format not supported by fixed function emulation (at a minimum you "
+            "need position and colour)");
     const uint8_t* source = b->frozen ? b->frozenBytes.data() : b->data.data();
     const uint64_t available = b->frozen ? b->frozenBytes.size() : b->capacity;
     const uint32_t stride = static_cast<uint32_t>(format->stride);
@@ -523,9 +517,12 @@ void VertexBuffer_Submit(VertexBuffer* b, int32_t kind, int64_t textureArg) {
         return;
     }
     int64_t group = 0;
-    if (kind == pr_pointlist) group = 1;
-    else if (kind == pr_linelist) group = 2;
-    else if (kind == pr_trianglelist) group = 3;
+    if (kind == pr_pointlist)
+        group = 1;
+    else if (kind == pr_linelist)
+        group = 2;
+    else if (kind == pr_trianglelist)
+        group = 3;
     if (group == 0) return; // a strip or fan too big for one batch is not drawn
     int64_t chunk = std::min<int64_t>(kVertexSubmitMaxBytes / stride, kVertexSubmitMaxVerts);
     chunk -= chunk % group;

@@ -16,23 +16,18 @@
 namespace {
 
 KK_BUILTIN(F_DisplayGetWidth) {
-    (void)self, (void)other, (void)argc, (void)args;
     ScriptValue_SetReal(&result, Display_GetOutputWidth());
 }
 KK_BUILTIN(F_DisplayGetHeight) {
-    (void)self, (void)other, (void)argc, (void)args;
     ScriptValue_SetReal(&result, Display_GetOutputHeight());
 }
 KK_BUILTIN(F_DisplayGetColourDepth) {
-    (void)self, (void)other, (void)argc, (void)args;
     ScriptValue_SetReal(&result, Display_GetColourDepth());
 }
 KK_BUILTIN(F_DisplayGetFrequency) {
-    (void)self, (void)other, (void)argc, (void)args;
     ScriptValue_SetReal(&result, Display_GetFrequency());
 }
 KK_BUILTIN(F_DisplayGetOrientation) {
-    (void)self, (void)other, (void)argc, (void)args;
     ScriptValue_SetReal(&result, 0.0); // display_landscape
 }
 
@@ -43,73 +38,59 @@ void DisplayModeResult(ScriptValue& result, bool applied) {
 }
 
 KK_BUILTIN(F_DisplaySetSize) {
-    (void)self, (void)other;
     BuiltinArgs<2> a(argc, args);
     DisplayModeResult(result, Display_SetSize(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1)));
 }
 KK_BUILTIN(F_DisplaySetColourDepth) {
-    (void)self, (void)other;
     BuiltinArgs<1> a(argc, args);
     DisplayModeResult(result, Display_SetColourDepth(Arg_GetInt32(a, 0)));
 }
 KK_BUILTIN(F_DisplaySetFrequency) {
-    (void)self, (void)other;
     BuiltinArgs<1> a(argc, args);
     DisplayModeResult(result, Display_SetFrequency(Arg_GetInt32(a, 0)));
 }
 KK_BUILTIN(F_DisplaySetAll) {
-    (void)self, (void)other;
     BuiltinArgs<4> a(argc, args);
-    DisplayModeResult(result, Display_ChangeSettings(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2),
-                                                     Arg_GetInt32(a, 3)));
+    DisplayModeResult(result, Display_ChangeSettings(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1),
+                                                     Arg_GetInt32(a, 2), Arg_GetInt32(a, 3)));
 }
 KK_BUILTIN(F_DisplayTestAll) {
-    (void)self, (void)other;
     BuiltinArgs<4> a(argc, args);
-    const bool could = Display_TestSettings(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2),
-                                            Arg_GetInt32(a, 3));
+    const bool could =
+        Display_TestSettings(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3));
     ScriptValue_SetReal(&result, could ? 1.0 : 0.0);
 }
 KK_BUILTIN(F_DisplayReset) {
-    (void)result, (void)self, (void)other;
     BuiltinArgs<2> a(argc, args);
     Display_SetAntialias(Arg_GetInt32(a, 0));
     Display_SetVsync(Arg_GetBool(a, 1));
     Display_SetChangeCountdown(1);
 }
 KK_BUILTIN(F_DisplayMouseGetX) {
-    (void)self, (void)other, (void)argc, (void)args;
     ScriptValue_SetReal(&result, Display_GetMouseX());
 }
 KK_BUILTIN(F_DisplayMouseGetY) {
-    (void)self, (void)other, (void)argc, (void)args;
     ScriptValue_SetReal(&result, Display_GetMouseY());
 }
 KK_BUILTIN(F_DisplayMouseSet) {
-    (void)result, (void)self, (void)other;
     BuiltinArgs<2> a(argc, args);
     Display_SetMousePos(Arg_GetInt32(a, 0), Arg_GetInt32(a, 1));
 }
 
 KK_BUILTIN(F_DisplayZero) {
-    (void)self, (void)other, (void)argc, (void)args;
     ScriptValue_SetReal(&result, 0.0);
 }
 KK_BUILTIN(F_DisplayGetSleepMargin) {
-    (void)self, (void)other, (void)argc, (void)args;
     ScriptValue_SetReal(&result, static_cast<uint32_t>(g_SleepMarginMs));
 }
 KK_BUILTIN(F_DisplaySetSleepMargin) {
-    (void)result, (void)self, (void)other;
     BuiltinArgs<1> a(argc, args);
     g_SleepMarginMs = Arg_GetInt32(a, 0);
 }
 KK_BUILTIN(F_DisplayGetTimingMethod) {
-    (void)self, (void)other, (void)argc, (void)args;
     ScriptValue_SetReal(&result, Display_GetTimingMethod() ? 0.0 : 1.0);
 }
 KK_BUILTIN(F_DisplaySetTimingMethod) {
-    (void)result, (void)self, (void)other;
     BuiltinArgs<1> a(argc, args);
     const int32_t method = Arg_GetInt32(a, 0);
     if (method == 0 || method == 1) Display_SetTimingMethod(method == 0);
@@ -152,7 +133,8 @@ GraphicsBuiltinList Display_Builtins() {
 
 GraphicsBuiltinList Display_OptionAndWindowBuiltins() {
     static const std::vector<GraphicsBuiltin> list = [] {
-        std::vector<GraphicsBuiltin> names(std::begin(kDisplayOptionBuiltins), std::end(kDisplayOptionBuiltins));
+        std::vector<GraphicsBuiltin> names(std::begin(kDisplayOptionBuiltins),
+                                           std::end(kDisplayOptionBuiltins));
         for (const GraphicsBuiltin& b : Window_Builtins())
             names.push_back(b);
         return names;

@@ -43,7 +43,6 @@ int LightIndexArg(const ScriptValue* args) {
 }
 
 KK_BUILTIN(F_LightDefineAmbient) {
-    (void)result, (void)self, (void)other;
     BuiltinArgs<1> a(argc, args);
     const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(a, 0));
     LightTable().ambient = colour;
@@ -51,7 +50,6 @@ KK_BUILTIN(F_LightDefineAmbient) {
 }
 
 KK_BUILTIN(F_LightDefineDirection) {
-    (void)result, (void)self, (void)other;
     BuiltinArgs<5> a(argc, args);
     const int index = LightIndexArg(a);
     if (index < 0) return;
@@ -69,11 +67,11 @@ KK_BUILTIN(F_LightDefineDirection) {
 }
 
 KK_BUILTIN(F_LightDefinePoint) {
-    (void)result, (void)self, (void)other;
     BuiltinArgs<6> a(argc, args);
     const int index = LightIndexArg(a);
     if (index < 0) return;
-    const float x = Arg_GetFloat(a, 1), y = Arg_GetFloat(a, 2), z = Arg_GetFloat(a, 3), range = Arg_GetFloat(a, 4);
+    const float x = Arg_GetFloat(a, 1), y = Arg_GetFloat(a, 2), z = Arg_GetFloat(a, 3),
+                range = Arg_GetFloat(a, 4);
     const uint32_t colour = static_cast<uint32_t>(Arg_GetInt32(a, 5)) | 0xFF000000u;
     LightEntry& e = LightTable().lights[index];
     e.direction[0] = e.direction[1] = e.direction[2] = e.direction[3] = 0.0f;
@@ -84,7 +82,6 @@ KK_BUILTIN(F_LightDefinePoint) {
 }
 
 KK_BUILTIN(F_LightEnable) {
-    (void)result, (void)self, (void)other;
     BuiltinArgs<2> a(argc, args);
     const int index = LightIndexArg(a);
     if (index < 0) return;
@@ -94,7 +91,6 @@ KK_BUILTIN(F_LightEnable) {
 }
 
 KK_BUILTIN(F_LightSetLighting) {
-    (void)result, (void)self, (void)other;
     BuiltinArgs<1> a(argc, args);
     const bool on = Arg_GetBool(a, 0);
     LightTable().lighting = on;
@@ -102,17 +98,14 @@ KK_BUILTIN(F_LightSetLighting) {
 }
 
 KK_BUILTIN(F_LightGetLighting) {
-    (void)self, (void)other, (void)argc, (void)args;
     ScriptValue_SetReal(&result, LightTable().lighting ? 1.0 : 0.0);
 }
 
 KK_BUILTIN(F_LightGetAmbient) {
-    (void)self, (void)other, (void)argc, (void)args;
     ScriptValue_SetReal(&result, LightTable().ambient);
 }
 
 KK_BUILTIN(F_LightGet) {
-    (void)self, (void)other;
     if (argc != 1) {
         Error_Report("draw_light_get() - wrong number of arguments - should take light index", false);
         return;

@@ -89,7 +89,6 @@ GfxSemantic SemanticOfUsage(int32_t usage) {
 }
 
 KK_BUILTIN(F_VertexFormatBegin) {
-    (void)self, (void)other, (void)args;
     ScriptValue_SetReal(&result, -1.0);
     VertexFormatTable& t = VFTable();
     if (argc != 0) {
@@ -105,9 +104,7 @@ KK_BUILTIN(F_VertexFormatBegin) {
 }
 
 KK_BUILTIN(F_VertexFormatDelete) {
-    (void)self, (void)other;
     BuiltinArgs<1> a(argc, args);
-    (void)result;
     const int32_t id = Arg_GetInt32(a, 0);
     VertexBuilder_Flush();
     VertexFormatTable& t = VFTable();
@@ -118,7 +115,6 @@ KK_BUILTIN(F_VertexFormatDelete) {
 }
 
 KK_BUILTIN(F_VertexFormatEnd) {
-    (void)self, (void)other, (void)argc, (void)args;
     VertexFormatTable& t = VFTable();
     if (!t.building) {
         VertexFormatReport("vertex_format_end(): Can't end format, you haven't started one yet.");
@@ -133,28 +129,22 @@ KK_BUILTIN(F_VertexFormatEnd) {
 }
 
 KK_BUILTIN(F_VertexFormatAddPosition) {
-    (void)result, (void)self, (void)other, (void)argc, (void)args;
     VertexFormatNamedAdd("vertex_format_add_position", VERTEX_TYPE_FLOAT2, VERTEX_USAGE_POSITION);
 }
 KK_BUILTIN(F_VertexFormatAddPosition3d) {
-    (void)result, (void)self, (void)other, (void)argc, (void)args;
     VertexFormatNamedAdd("vertex_format_add_position_3d", VERTEX_TYPE_FLOAT3, VERTEX_USAGE_POSITION);
 }
 KK_BUILTIN(F_VertexFormatAddColour) {
-    (void)result, (void)self, (void)other, (void)argc, (void)args;
     VertexFormatNamedAdd("vertex_format_add_colour", VERTEX_TYPE_COLOUR, VERTEX_USAGE_COLOUR);
 }
 KK_BUILTIN(F_VertexFormatAddNormal) {
-    (void)result, (void)self, (void)other, (void)argc, (void)args;
     VertexFormatNamedAdd("vertex_format_add_normal", VERTEX_TYPE_FLOAT3, VERTEX_USAGE_NORMAL);
 }
 KK_BUILTIN(F_VertexFormatAddTexcoord) {
-    (void)result, (void)self, (void)other, (void)argc, (void)args;
     VertexFormatNamedAdd("vertex_format_add_textcoord", VERTEX_TYPE_FLOAT2, VERTEX_USAGE_TEXCOORD);
 }
 
 KK_BUILTIN(F_VertexFormatAddCustom) {
-    (void)result, (void)self, (void)other;
     BuiltinArgs<2> a(argc, args);
     const int32_t type = Arg_GetInt32(a, 0);
     int32_t usage = Arg_GetInt32(a, 1);

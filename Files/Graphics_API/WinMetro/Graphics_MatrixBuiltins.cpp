@@ -35,7 +35,6 @@ void MatrixFromRow(const ScriptArrayRow& row, Matrix& out) {
 }
 
 KK_BUILTIN(F_MatrixBuild) {
-    (void)self, (void)other;
     if (argc != 9) {
         Error_Report("Illegal argument count or type", true);
         return;
@@ -49,14 +48,12 @@ KK_BUILTIN(F_MatrixBuild) {
 }
 
 KK_BUILTIN(F_MatrixBuildIdentity) {
-    (void)self, (void)other, (void)argc, (void)args;
     Matrix m;
     Matrix_SetIdentity(m);
     MatrixResult(result, m);
 }
 
 KK_BUILTIN(F_MatrixBuildLookAt) {
-    (void)self, (void)other;
     BuiltinArgs<9> a(argc, args);
     float v[9];
     for (int i = 0; i < 9; ++i)
@@ -67,7 +64,6 @@ KK_BUILTIN(F_MatrixBuildLookAt) {
 }
 
 KK_BUILTIN(F_MatrixBuildOrtho) {
-    (void)self, (void)other;
     BuiltinArgs<4> a(argc, args);
     Matrix m;
     Matrix_BuildOrtho(m, Arg_GetFloat(a, 0), Arg_GetFloat(a, 1), Arg_GetFloat(a, 2), Arg_GetFloat(a, 3));
@@ -75,7 +71,6 @@ KK_BUILTIN(F_MatrixBuildOrtho) {
 }
 
 KK_BUILTIN(F_MatrixBuildPerspective) {
-    (void)self, (void)other;
     BuiltinArgs<4> a(argc, args);
     const float w = Arg_GetFloat(a, 0), h = Arg_GetFloat(a, 1);
     if (w == 0.0f || h == 0.0f) {
@@ -88,7 +83,6 @@ KK_BUILTIN(F_MatrixBuildPerspective) {
 }
 
 KK_BUILTIN(F_MatrixBuildPerspectiveFov) {
-    (void)self, (void)other;
     BuiltinArgs<4> a(argc, args);
     const float fov = Arg_GetFloat(a, 0), aspect = Arg_GetFloat(a, 1);
     if (fov == 0.0f || aspect == 0.0f) {
@@ -101,7 +95,6 @@ KK_BUILTIN(F_MatrixBuildPerspectiveFov) {
 }
 
 KK_BUILTIN(F_MatrixMultiply) {
-    (void)self, (void)other;
     if (argc != 2) {
         VM_Error("Illegal argument count expected 2 got %d", argc);
         return;
@@ -125,7 +118,6 @@ KK_BUILTIN(F_MatrixMultiply) {
 }
 
 KK_BUILTIN(F_MatrixTransformVertex) {
-    (void)self, (void)other;
     BuiltinArgs<4> a(argc, args);
     // A shorter array is refused like a value that is no array: nothing
     // past its end is read.

@@ -104,8 +104,12 @@ TEST_F(VertexBuffers, TableReusesTheLowestFreeSlot) {
         {"vertex_begin", {Real(0), Real(12345)}, "Illegal vertex format specified"},
         {"vertex_end", {Real(40)}, "Illegal vertex buffer specified."},
         {"vertex_submit", {Real(40), Real(4), Real(-1)}, "vertex_submit: Illegal vertex buffer specified."},
-        {"vertex_submit", {Real(0), Real(4), Real(-1)}, "vertex_submit: Must finish with vertex_end() before submitting."},
-        {"vertex_position", {Real(0), Real(1), Real(2)}, "VERTEX BUILDER: Must use vertex_begin() before writing to buffer"},
+        {"vertex_submit",
+         {Real(0), Real(4), Real(-1)},
+         "vertex_submit: Must finish with vertex_end() before submitting."},
+        {"vertex_position",
+         {Real(0), Real(1), Real(2)},
+         "VERTEX BUILDER: Must use vertex_begin() before writing to buffer"},
         {"vertex_position", {Real(0), Real(1)}, "VERTEX BUILDER: Illegal argument count"},
         {"vertex_freeze", {Real(40)}, "vertex_freeze: Illegal vertex buffer specified."},
     };
@@ -114,8 +118,8 @@ TEST_F(VertexBuffers, TableReusesTheLowestFreeSlot) {
 }
 
 TEST_F(VertexBuffers, CheckedWritersGrowOncePerVertexByHalfPlusAVertex) {
-    const int32_t format = Format({"vertex_format_add_position_3d", "vertex_format_add_colour",
-                                   "vertex_format_add_texcoord"});
+    const int32_t format =
+        Format({"vertex_format_add_position_3d", "vertex_format_add_colour", "vertex_format_add_texcoord"});
     const int32_t b = NewBuffer();
     Call("vertex_begin", {Real(b), Real(format)});
     for (int i = 0; i < 1365; ++i)
@@ -141,14 +145,15 @@ TEST_F(VertexBuffers, CheckedWritersGrowOncePerVertexByHalfPlusAVertex) {
 }
 
 TEST_F(VertexBuffers, ElementsWrittenOutOfOrderWarnOncePerSkippedElement) {
-    const int32_t format = Format({"vertex_format_add_position", "vertex_format_add_colour",
-                                   "vertex_format_add_texcoord"});
+    const int32_t format =
+        Format({"vertex_format_add_position", "vertex_format_add_colour", "vertex_format_add_texcoord"});
     const int32_t b = NewBuffer();
     Call("vertex_begin", {Real(b), Real(format)});
     ClearPrinted();
     Call("vertex_texcoord", {Real(b), Real(0.25), Real(0.75)});
-    const std::string line = "warning - vertex_texcoord - vertex buffer is being filled out of order, should be "
-                             "filled in same order as format declaration\n";
+    const std::string line =
+        "warning - vertex_texcoord - vertex buffer is being filled out of order, should be "
+        "filled in same order as format declaration\n";
     EXPECT_EQ(Printed(), line + line);
     const VertexBuffer* vb = VertexBuffer_Get(b);
     EXPECT_EQ(FloatAt(*vb, 12), 0.25f);
@@ -218,12 +223,13 @@ TEST_F(VertexBuffers, UncheckedWritersFollowTheFormatOrderAndSkipDeadBuffers) {
     EXPECT_EQ(FloatAt(*vb, 24), 2.0f);
     EXPECT_EQ(WordAt(*vb, 32), 0xFF00FF00u);
     VertexBuffer_SelectVariants(true);
-    EXPECT_EQ(CallCatching("vertex_position", {Real(b), Real(1)}).error, "VERTEX BUILDER: Illegal argument count");
+    EXPECT_EQ(CallCatching("vertex_position", {Real(b), Real(1)}).error,
+              "VERTEX BUILDER: Illegal argument count");
 }
 
 TEST_F(VertexBuffers, CopiesFromByteBuffersCountWholeVertices) {
-    const int32_t format = Format({"vertex_format_add_position_3d", "vertex_format_add_colour",
-                                   "vertex_format_add_texcoord"});
+    const int32_t format =
+        Format({"vertex_format_add_position_3d", "vertex_format_add_colour", "vertex_format_add_texcoord"});
     const int32_t source = Buffer_Create(128, 0, 1);
     std::vector<uint8_t> bytes(100);
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -248,7 +254,8 @@ TEST_F(VertexBuffers, CopiesFromByteBuffersCountWholeVertices) {
 
     // The buffer built-ins read the vertex buffer through the lookup.
     VertexBuffer_LendToBuffers();
-    const double copy = graphicstest::CallReal("buffer_create_from_vertex_buffer", {Real(vb), Real(0), Real(1)});
+    const double copy =
+        graphicstest::CallReal("buffer_create_from_vertex_buffer", {Real(vb), Real(0), Real(1)});
     ASSERT_GE(copy, 0);
     EXPECT_EQ(Buffer_Get(static_cast<int32_t>(copy))->Size(), 96);
     EXPECT_EQ(Buffer_Get(static_cast<int32_t>(copy))->Data()[95], 95);
@@ -256,8 +263,10 @@ TEST_F(VertexBuffers, CopiesFromByteBuffersCountWholeVertices) {
 
     EXPECT_EQ(CallCatching("vertex_create_buffer_from_buffer", {Real(55), Real(format)}).error,
               "vertex_create_buffer_from_buffer: specified buffer doesn't exists");
-    EXPECT_EQ(CallCatching("vertex_create_buffer_from_buffer_ext", {Real(source), Real(999), Real(0), Real(1)}).error,
-              "vertex_create_buffer_from_buffer_ext: specified vertex format doesn't exist");
+    EXPECT_EQ(
+        CallCatching("vertex_create_buffer_from_buffer_ext", {Real(source), Real(999), Real(0), Real(1)})
+            .error,
+        "vertex_create_buffer_from_buffer_ext: specified vertex format doesn't exist");
 }
 
 // A format without elements would divide by its zero stride; sizes past a
@@ -272,13 +281,17 @@ TEST_F(VertexBuffers, EmptyFormatsAndOversizedCountsMakeNoBuffer) {
         std::vector<ScriptValue> args;
         const char* error;
     } refusals[] = {
-        {"vertex_create_buffer_from_buffer", {Real(source), Real(empty)},
+        {"vertex_create_buffer_from_buffer",
+         {Real(source), Real(empty)},
          "vertex_create_buffer_from_buffer: vertex format has no elements"},
-        {"vertex_create_buffer_from_buffer_ext", {Real(source), Real(empty), Real(0), Real(4)},
+        {"vertex_create_buffer_from_buffer_ext",
+         {Real(source), Real(empty), Real(0), Real(4)},
          "vertex_create_buffer_from_buffer_ext: vertex format has no elements"},
-        {"vertex_create_buffer_from_buffer_ext", {Real(source), Real(format), Real(0), Real(200000000)},
+        {"vertex_create_buffer_from_buffer_ext",
+         {Real(source), Real(format), Real(0), Real(200000000)},
          "vertex_create_buffer_from_buffer_ext: vertex count out of range"},
-        {"vertex_create_buffer_from_buffer_ext", {Real(source), Real(format), Real(0), Real(-1)},
+        {"vertex_create_buffer_from_buffer_ext",
+         {Real(source), Real(format), Real(0), Real(-1)},
          "vertex_create_buffer_from_buffer_ext: vertex count out of range"},
         {"vertex_create_buffer_ext", {Real(4294967295.0)}, "vertex_create_buffer_ext: size too large"},
         {"vertex_begin", {Real(b), Real(empty)}, "Illegal vertex format specified"},
@@ -292,8 +305,8 @@ TEST_F(VertexBuffers, EmptyFormatsAndOversizedCountsMakeNoBuffer) {
 }
 
 TEST_F(VertexBuffers, LargeListsAreSubmittedInChunksAndLargeStripsNotAtAll) {
-    const int32_t format = Format({"vertex_format_add_position_3d", "vertex_format_add_colour",
-                                   "vertex_format_add_texcoord"});
+    const int32_t format =
+        Format({"vertex_format_add_position_3d", "vertex_format_add_colour", "vertex_format_add_texcoord"});
     std::vector<uint8_t> zeros(20000 * 24);
     const int32_t source = Buffer_Create(static_cast<int32_t>(zeros.size()) + 1, 0, 1);
     ASSERT_EQ(Buffer_WriteRawByIndex(source, zeros.data(), static_cast<int32_t>(zeros.size())), 0);
@@ -353,14 +366,16 @@ TEST_F(VertexBuffers, FrozenBuffersDrawFromTheirOwnDeviceBuffer) {
     const int32_t format = Format({"vertex_format_add_position_3d", "vertex_format_add_colour"});
     const int32_t b = RedSquare(format);
     Call("vertex_begin", {Real(b), Real(format)});
-    EXPECT_EQ(CallCatching("vertex_freeze", {Real(b)}).error, "vertex_freeze: must end the vertex builder first");
+    EXPECT_EQ(CallCatching("vertex_freeze", {Real(b)}).error,
+              "vertex_freeze: must end the vertex builder first");
     Call("vertex_end", {Real(b)});
     const int32_t square = RedSquare(format);
     Call("vertex_freeze", {Real(square)});
     const VertexBuffer* vb = VertexBuffer_Get(square);
     ASSERT_TRUE(vb->frozen);
     EXPECT_TRUE(vb->data.empty());
-    EXPECT_EQ(CallCatching("vertex_freeze", {Real(square)}).error, "vertex_freeze: Illegal vertex buffer specified.");
+    EXPECT_EQ(CallCatching("vertex_freeze", {Real(square)}).error,
+              "vertex_freeze: Illegal vertex buffer specified.");
     EXPECT_EQ(CallCatching("vertex_position_3d", {Real(square), Real(0), Real(0), Real(0)}).error,
               "VERTEX BUILDER: Illegal vertex buffer specified.");
     EXPECT_EQ(CallCatching("vertex_submit", {Real(square), Real(pr_trianglefan), Real(-1)}).error,

@@ -93,7 +93,8 @@ void CheckRegistrar(char which, std::span<const GraphicsGroup> rows, const SpecG
             if (rows[r].list == nullptr) {
                 whole = false;
                 const auto missing = kStillMissing.find({which, r});
-                EXPECT_NE(missing, kStillMissing.end()) << "row " << r << " (" << rows[r].what << ") lost its list";
+                EXPECT_NE(missing, kStillMissing.end())
+                    << "row " << r << " (" << rows[r].what << ") lost its list";
                 if (missing != kStillMissing.end())
                     std::printf("expected-missing: %c row %zu \"%s\": filled by %s\n", which, r, rows[r].what,
                                 missing->second);

@@ -45,7 +45,8 @@ TEST_F(Lights, DirectionalLightsStoreTheNegatedUnitDirection) {
     const LightEntry& e = Light_Get(0);
     EXPECT_EQ(e.direction[2], -1.0f);
     EXPECT_EQ(e.direction[3], 1.0f);
-    EXPECT_EQ(Reals(Call("draw_light_get", {Real(0)})), (std::vector<double>{0, 0, 0, 0, -1, 1, 4294967295.0}));
+    EXPECT_EQ(Reals(Call("draw_light_get", {Real(0)})),
+              (std::vector<double>{0, 0, 0, 0, -1, 1, 4294967295.0}));
     EXPECT_EQ(StateManagerM::DirtyFlags() & StateManagerM::DIRTY_LIGHTS, StateManagerM::DIRTY_LIGHTS);
 
     Call("draw_light_define_direction", {Real(1), Real(3), Real(0), Real(4), Real(0x204080)});
@@ -82,10 +83,12 @@ TEST_F(Lights, IndicesOutsideTheEightChangeNothing) {
     const char* range = "Light index out of range - must be between 0 and 7 (inclusive)";
     EXPECT_EQ(CallCatching("draw_light_enable", {Real(8), Real(1)}).error, range);
     EXPECT_EQ(CallCatching("draw_light_enable", {Real(-1), Real(1)}).error, range);
-    EXPECT_EQ(CallCatching("draw_light_define_point", {Real(9), Real(1), Real(1), Real(1), Real(1), Real(1)}).error,
-              range);
-    EXPECT_EQ(CallCatching("draw_light_define_direction", {Real(-2), Real(1), Real(1), Real(1), Real(1)}).error,
-              range);
+    EXPECT_EQ(
+        CallCatching("draw_light_define_point", {Real(9), Real(1), Real(1), Real(1), Real(1), Real(1)}).error,
+        range);
+    EXPECT_EQ(
+        CallCatching("draw_light_define_direction", {Real(-2), Real(1), Real(1), Real(1), Real(1)}).error,
+        range);
     EXPECT_EQ(CallCatching("draw_light_get", {Real(8)}).error, "draw_light_get() - light index out of range");
     EXPECT_EQ(CallCatching("draw_light_get", {}).error,
               "draw_light_get() - wrong number of arguments - should take light index");
@@ -183,7 +186,8 @@ TEST_F(LightUniforms, FilledFromTheFrontTableWithColoursTimesTheirSwitch) {
     Call("draw_light_enable", {Real(2), Real(1)});
     Shader_SetPendingDirect(Shader_Get(0));
     Shader_ApplyPending();
-    EXPECT_EQ(Floats(0, 4), (std::vector<float>{0, 0, 1, 128 * (1.0f / 255.0f)})) << "ambient alpha as stored";
+    EXPECT_EQ(Floats(0, 4), (std::vector<float>{0, 0, 1, 128 * (1.0f / 255.0f)}))
+        << "ambient alpha as stored";
     EXPECT_EQ(Floats(16 + 16, 4), (std::vector<float>{0, 0, -1, 1})) << "light 1's direction";
     EXPECT_EQ(Floats(144 + 32, 4), (std::vector<float>{10, 20, 30, 40})) << "light 2's position and range";
     EXPECT_EQ(Floats(272 + 16, 4), (std::vector<float>{0, 0, 0, 0})) << "light 1 is off";

@@ -76,7 +76,8 @@ TEST_F(VertexFormats, BuildingStateRefusesOutOfTurnCalls) {
               "vertex_format_end(): Can't end format, you haven't started one yet.");
     EXPECT_EQ(CallCatching("vertex_format_add_normal", {}).error,
               "vertex_format_add_normal(): haven't started a new format.");
-    EXPECT_EQ(CallCatching("vertex_format_begin", {Real(1)}).error, "vertex_format_begin(): Illegal argument count");
+    EXPECT_EQ(CallCatching("vertex_format_begin", {Real(1)}).error,
+              "vertex_format_begin(): Illegal argument count");
     Call("vertex_format_begin", {});
     Call("vertex_format_add_position", {});
     EXPECT_EQ(CallCatching("vertex_format_begin", {}).error,
@@ -99,7 +100,8 @@ TEST_F(VertexFormats, ThirtyTwoElementsAtMost) {
     Call("vertex_format_begin", {});
     for (int i = 0; i < 32; ++i)
         Call(i % 2 ? "vertex_format_add_position" : "vertex_format_add_custom", {Real(1), Real(1)});
-    EXPECT_EQ(CallCatching("vertex_format_add_position", {}).error, "vertex_format_add_position(): Too many elements");
+    EXPECT_EQ(CallCatching("vertex_format_add_position", {}).error,
+              "vertex_format_add_position(): Too many elements");
     EXPECT_EQ(CallCatching("vertex_format_add_texcoord", {}).error,
               "vertex_format_add_textcoord(): Too many elements");
     EXPECT_EQ(CallCatching("vertex_format_add_custom", {Real(1), Real(1)}).error,

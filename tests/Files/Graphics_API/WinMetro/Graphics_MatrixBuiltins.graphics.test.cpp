@@ -33,8 +33,8 @@ ScriptValue ArrayOf(const std::vector<double>& values) {
 const std::vector<double> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 TEST(MatrixBuiltins, BuildRotatesClockwiseOnScreenAndTransformsWithoutDividing) {
-    const ScriptValue m = Call("matrix_build", {Real(0), Real(0), Real(0), Real(0), Real(0), Real(90), Real(1),
-                                                Real(1), Real(1)});
+    const ScriptValue m = Call(
+        "matrix_build", {Real(0), Real(0), Real(0), Real(0), Real(0), Real(90), Real(1), Real(1), Real(1)});
     const std::vector<double> e = Row(m);
     ASSERT_EQ(e.size(), 16u);
     EXPECT_EQ(e[1], -1);
@@ -46,29 +46,36 @@ TEST(MatrixBuiltins, BuildRotatesClockwiseOnScreenAndTransformsWithoutDividing) 
     EXPECT_LT(std::fabs(p[0]), 1e-6);
     EXPECT_EQ(p[1], -1);
 
-    const ScriptValue perspective = Call("matrix_build_projection_perspective", {Real(2), Real(2), Real(1), Real(3)});
-    const std::vector<double> q = Row(Call("matrix_transform_vertex", {perspective, Real(1), Real(1), Real(2)}));
+    const ScriptValue perspective =
+        Call("matrix_build_projection_perspective", {Real(2), Real(2), Real(1), Real(3)});
+    const std::vector<double> q =
+        Row(Call("matrix_transform_vertex", {perspective, Real(1), Real(1), Real(2)}));
     EXPECT_EQ(q, (std::vector<double>{1, 1, 1.5})) << "x', y', z' as they are, not divided by w";
     EXPECT_EQ(Row(Call("matrix_build_identity", {})), kIdentity);
 }
 
 TEST(MatrixBuiltins, DegenerateProjectionsAndBadArgumentsAreRefusedAsTheyShouldBe) {
     EXPECT_EQ(Row(Call("matrix_build_projection_ortho", {Real(0), Real(100), Real(1), Real(10)})), kIdentity);
-    EXPECT_EQ(Row(Call("matrix_build_projection_ortho", {Real(640), Real(480), Real(5), Real(5)})), kIdentity);
-    EXPECT_EQ(CallCatching("matrix_build_projection_perspective", {Real(640), Real(0), Real(1), Real(10)}).error,
-              "matrix_build_projection_perspective() - can't have width or height of zero");
-    EXPECT_EQ(CallCatching("matrix_build_projection_perspective_fov", {Real(0), Real(1), Real(1), Real(10)}).error,
-              "matrix_build_projection_perspective_fov() - can't have fov or aspect of zero");
+    EXPECT_EQ(Row(Call("matrix_build_projection_ortho", {Real(640), Real(480), Real(5), Real(5)})),
+              kIdentity);
+    EXPECT_EQ(
+        CallCatching("matrix_build_projection_perspective", {Real(640), Real(0), Real(1), Real(10)}).error,
+        "matrix_build_projection_perspective() - can't have width or height of zero");
+    EXPECT_EQ(
+        CallCatching("matrix_build_projection_perspective_fov", {Real(0), Real(1), Real(1), Real(10)}).error,
+        "matrix_build_projection_perspective_fov() - can't have fov or aspect of zero");
     EXPECT_EQ(CallCatching("matrix_build", {Real(0)}).error, "Illegal argument count or type");
 
     std::vector<double> a(16, 0.1);
     EXPECT_EQ(Row(Call("matrix_multiply", {ArrayOf(a), ArrayOf(kIdentity)})),
               std::vector<double>(16, static_cast<double>(0.1f)));
-    EXPECT_EQ(CallCatching("matrix_multiply", {ArrayOf(std::vector<double>(15, 0)), ArrayOf(kIdentity)}).error,
-              "Illegal matrix expected array with 16 elements");
+    EXPECT_EQ(
+        CallCatching("matrix_multiply", {ArrayOf(std::vector<double>(15, 0)), ArrayOf(kIdentity)}).error,
+        "Illegal matrix expected array with 16 elements");
     EXPECT_EQ(CallCatching("matrix_multiply", {Real(1), ArrayOf(kIdentity)}).error,
               "Illegal argument type expected array");
-    EXPECT_EQ(CallCatching("matrix_multiply", {ArrayOf(kIdentity)}).error, "Illegal argument count expected 2 got 1");
+    EXPECT_EQ(CallCatching("matrix_multiply", {ArrayOf(kIdentity)}).error,
+              "Illegal argument count expected 2 got 1");
     EXPECT_EQ(CallCatching("matrix_transform_vertex", {ArrayOf({1, 2}), Real(0), Real(0), Real(0)}).error,
               "Illegal argument type");
 }
