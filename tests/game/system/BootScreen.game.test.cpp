@@ -323,8 +323,8 @@ TEST_F(BootScreen, TheScreenDrawsEverySettingWithItsValue) {
     for (const char* name : {"draw_text", "draw_rectangle", "draw_sprite"})
         G().StandIn(name, nullptr);
     G().logCalls = {"draw_text", "draw_rectangle", "draw_sprite"};
-    // The stored v-sync setting resets the display, which would make the
-    // next frame the first of a new swap chain; the capture wants this one.
+    // The stored v-sync setting resets the display, and a frame with a
+    // display change pending is not presented; the capture wants this one.
     G().StandInOver("display_reset", nullptr);
     Load();
     Config("[sound]\nmaster_gain=40\nvsync=1\nwindoww=1\nlanguage=2\n");
