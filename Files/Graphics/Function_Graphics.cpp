@@ -67,7 +67,7 @@ const GraphicsGroup kGPUGroups[] = {
     {"d3d projection and world transforms", kV1, TransformLegacy},
     {"d3d_model_*", kV1, nullptr},
     {"d3d_light_*, d3d_set_lighting", kV1, Light_LegacyBuiltins},
-    {"Tavi_EnableAlphaBlend, draw_enable_alphablend", kV1, GPU_LegacyBlendBuiltins},
+    {"Tavi_EnableAlphaBlend, draw_enable_alphablend", kV1, nullptr},
     {"matrix_get, matrix_set, frustum_build, frustum_test_sphere", kAny, TransformAlways},
     {"matrix_build_identity .. matrix_transform_vertex", kAny, Matrix_BuildBuiltins},
     {"draw_texture_flush, draw_flush", kAny, nullptr},

@@ -56,8 +56,6 @@ GraphicsBuiltinList Display_OptionAndWindowBuiltins();
 GraphicsBuiltinList Window_Builtins();
 // matrix_build_identity .. matrix_transform_vertex.
 GraphicsBuiltinList Matrix_BuildBuiltins();
-// Tavi_EnableAlphaBlend and draw_enable_alphablend (version-1 runtime).
-GraphicsBuiltinList GPU_LegacyBlendBuiltins();
 // Lights: the legacy d3d_ names and the version-2 draw_ names.
 GraphicsBuiltinList Light_LegacyBuiltins();
 GraphicsBuiltinList Light_Version2Builtins();

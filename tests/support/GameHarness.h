@@ -134,8 +134,8 @@ public:
     // A stand-in never replaces a registered built-in. Set before LoadGame.
     using Answer = std::function<ScriptValue(int argc, const ScriptValue* args)>;
     void StandIn(const char* name, Answer answer);
-    // The same for a built-in the runner registers: the stand-in takes its
-    // place (for answers a test must choose, such as the desktop's size).
+    // The same in place of a registered built-in (a service this machine
+    // lacks, such as the store client's).
     void StandInOver(const char* name, Answer answer);
     // Stand-ins for the audio built-ins, as a small mixer model: a played
     // sound or stream plays until stopped, streams get ids from 300000, and

@@ -98,6 +98,7 @@ const GpuRenderGetter kGpuRenderGetters[] = {
 };
 
 template <int I> KK_BUILTIN(F_GpuGetRender) {
+    (void)self, (void)other, (void)args;
     const GpuRenderGetter& g = kGpuRenderGetters[I];
     ScriptValue_SetReal(&result, 0.0);
     if (argc != 0) {
@@ -133,6 +134,7 @@ const GpuRenderSetter kGpuRenderSetters[] = {
 };
 
 template <int I> KK_BUILTIN(F_GpuSetRender) {
+    (void)self, (void)other;
     const GpuRenderSetter& s = kGpuRenderSetters[I];
     ScriptValue_SetReal(&result, -1.0);
     if (argc != 1) {
@@ -194,6 +196,7 @@ double GpuReadSampler(const GpuSamplerGetter& g, int stage) {
 }
 
 template <int I, bool Ext> KK_BUILTIN(F_GpuGetSampler) {
+    (void)self, (void)other;
     const GpuSamplerGetter& g = kGpuSamplerGetters[I];
     ScriptValue_SetReal(&result, g.initial);
     if (argc != (Ext ? 1 : 0)) {
@@ -262,6 +265,7 @@ void GpuWriteSampler(const GpuSamplerSetter& s, int stage, const ScriptValue* va
 }
 
 template <int I, bool Ext> KK_BUILTIN(F_GpuSetSampler) {
+    (void)self, (void)other;
     const GpuSamplerSetter& s = kGpuSamplerSetters[I];
     ScriptValue_SetReal(&result, -1.0);
     if (argc != (Ext ? 2 : 1)) {
@@ -315,6 +319,7 @@ int GpuBlendModeOfStates() {
 }
 
 KK_BUILTIN(F_GpuGetBlendMode) {
+    (void)self, (void)other, (void)args;
     ScriptValue_SetReal(&result, -1.0);
     if (argc != 0) {
         Error_Report("gpu_get_blendmode() - shouldn't take any arguments", false);
@@ -324,6 +329,7 @@ KK_BUILTIN(F_GpuGetBlendMode) {
 }
 
 KK_BUILTIN(F_GpuGetBlendModeExt) {
+    (void)self, (void)other, (void)args;
     ScriptValue_SetReal(&result, -1.0);
     if (argc != 0) {
         Error_Report("gpu_get_blendmode_ext() - shouldn't take any arguments", false);
@@ -334,6 +340,7 @@ KK_BUILTIN(F_GpuGetBlendModeExt) {
 }
 
 KK_BUILTIN(F_GpuGetBlendModeExtSepAlpha) {
+    (void)self, (void)other, (void)args;
     ScriptValue_SetReal(&result, -1.0);
     if (argc != 0) {
         Error_Report("gpu_get_blendmode_ext_sepalpha() - shouldn't take any arguments", false);
@@ -346,6 +353,7 @@ KK_BUILTIN(F_GpuGetBlendModeExtSepAlpha) {
 }
 
 KK_BUILTIN(F_GpuSetBlendMode) {
+    (void)self, (void)other;
     ScriptValue_SetReal(&result, -1.0);
     if (argc != 1) {
         Error_Report("gpu_set_blendmode() - should be passed a single parameter", false);
@@ -356,6 +364,7 @@ KK_BUILTIN(F_GpuSetBlendMode) {
 }
 
 KK_BUILTIN(F_GpuSetBlendModeExt) {
+    (void)self, (void)other;
     ScriptValue_SetReal(&result, -1.0);
     if (argc != 1 && argc != 2) {
         Error_Report("gpu_set_blendmode_ext() - should be passed two parameters", false);
@@ -371,6 +380,7 @@ KK_BUILTIN(F_GpuSetBlendModeExt) {
 }
 
 KK_BUILTIN(F_GpuSetBlendModeExtSepAlpha) {
+    (void)self, (void)other;
     ScriptValue_SetReal(&result, -1.0);
     if (argc != 1 && argc != 4) {
         Error_Report("gpu_set_blendmode_ext_sepalpha() - should be passed four parameters", false);
@@ -385,6 +395,7 @@ KK_BUILTIN(F_GpuSetBlendModeExtSepAlpha) {
 }
 
 KK_BUILTIN(F_GpuGetColourWriteEnable) {
+    (void)self, (void)other, (void)args;
     ScriptValue_SetReal(&result, 0.0);
     if (argc != 0) {
         Error_Report("gpu_get_colorwriteenable_r() - shouldn't take any arguments", false);
@@ -396,6 +407,7 @@ KK_BUILTIN(F_GpuGetColourWriteEnable) {
 }
 
 KK_BUILTIN(F_GpuSetColourWriteEnable) {
+    (void)self, (void)other;
     ScriptValue_SetReal(&result, -1.0);
     if (argc != 1 && argc != 4) {
         Error_Report("gpu_set_colourwriteenable() - should be passed four parameters", false);
@@ -411,6 +423,7 @@ KK_BUILTIN(F_GpuSetColourWriteEnable) {
 }
 
 KK_BUILTIN(F_GpuGetFog) {
+    (void)self, (void)other, (void)argc, (void)args;
     Result_SetRealArray(result, {StateManager::GetRenderState(RS_FOG_ENABLE) != 0 ? 1.0 : 0.0,
                                  static_cast<double>(StateManager::GetRenderState(RS_FOG_COLOUR)),
                                  GpuStateValue(StateManager::GetRenderState(RS_FOG_START), true),
@@ -418,6 +431,7 @@ KK_BUILTIN(F_GpuGetFog) {
 }
 
 KK_BUILTIN(F_GpuSetFog) {
+    (void)self, (void)other;
     ScriptValue_SetReal(&result, -1.0);
     if (argc != 1 && argc != 4) {
         Error_Report("gpu_set_fog() - wrong number of parameters (parameters are (enable, color, start, end))", false);
@@ -439,6 +453,7 @@ KK_BUILTIN(F_GpuSetFog) {
 // --- whole state -------------------------------------------------------------------
 
 KK_BUILTIN(F_GpuGetState) {
+    (void)self, (void)other, (void)argc, (void)args;
     ScriptValue_SetReal(&result, -1.0);
     DsMutexGuard lock(DsMutex());
     const int32_t index = DsMap_CreateEmpty();
@@ -474,6 +489,7 @@ void GpuApplyStateEntry(const DsMapEntry& entry) {
 }
 
 KK_BUILTIN(F_GpuSetState) {
+    (void)self, (void)other;
     ScriptValue_SetReal(&result, -1.0);
     if (argc != 1) {
         Error_Report("gpu_set_state() - wrong number of arguments - should take ds_map", false);
@@ -489,9 +505,11 @@ KK_BUILTIN(F_GpuSetState) {
 }
 
 KK_BUILTIN(F_GpuPushState) {
+    (void)result, (void)self, (void)other, (void)argc, (void)args;
     StateManager::PushState();
 }
 KK_BUILTIN(F_GpuPopState) {
+    (void)result, (void)self, (void)other, (void)argc, (void)args;
     StateManager::PopState();
 }
 
@@ -585,23 +603,4 @@ const GraphicsBuiltin kGpuStateBuiltins[] = {
 
 GraphicsBuiltinList GPU_StateBuiltins() {
     return kGpuStateBuiltins;
-}
-
-namespace {
-
-// The version-1 runtime's switch of render state 12 (blend enable).
-KK_BUILTIN(F_DrawEnableAlphaBlend) {
-    BuiltinArgs<1> a(argc, args);
-    StateManager::SetRenderState(RS_BLEND_ENABLE, static_cast<uint32_t>(Arg_GetInt32(a, 0)));
-}
-
-const GraphicsBuiltin kGpuLegacyBlendBuiltins[] = {
-    {"Tavi_EnableAlphaBlend", F_DrawEnableAlphaBlend, 1},
-    {"draw_enable_alphablend", F_DrawEnableAlphaBlend, 1},
-};
-
-} // namespace
-
-GraphicsBuiltinList GPU_LegacyBlendBuiltins() {
-    return kGpuLegacyBlendBuiltins;
 }

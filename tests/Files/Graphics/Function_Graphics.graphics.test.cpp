@@ -69,6 +69,7 @@ const std::map<std::pair<char, size_t>, const char*> kStillMissing = {
     {{'G', 21}, "skeleton built-ins"},
     {{'3', 0}, "legacy 3-D drawing"},
     {{'3', 2}, "3-D models"},
+    {{'3', 4}, "legacy alpha-blend switch (shader batch work)"},
     {{'3', 7}, "draw_texture_flush, draw_flush (shader batch work)"},
 };
 
@@ -184,7 +185,6 @@ TEST(GraphicsRegistry, EachRuntimeRegistersItsOwnSetWithOneRoutinePerSpelling) {
                                  "display_get_width", "display_reset", "clipboard_get_text"})
             EXPECT_TRUE(names.count(name)) << name;
         EXPECT_EQ(names.count("draw_light_get"), version2 ? 1u : 0u);
-        EXPECT_EQ(names.count("draw_enable_alphablend"), version2 ? 0u : 1u);
         EXPECT_EQ(names.count("matrix_build"), 1u);
         EXPECT_EQ(names.count("d3d_light_enable"), version2 ? 0u : 1u);
 
