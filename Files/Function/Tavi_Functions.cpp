@@ -4,6 +4,7 @@
 #include "Files/Function/Tavi_Functions.h"
 
 #include "Files/Base/Base64.h"
+#include "Files/Buffer/Buffer_Vertex.h"
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_Error.h"
@@ -230,9 +231,10 @@ KK_BUILTIN(F_VslReleaseMode) {
     BuiltinArgs<1> a(argc, args);
     const bool checked = Arg_GetReal(a, 0) < 0.5;
     Runner_SetReleaseMode(checked);
-    // Of the built-ins with checked and fast forms, this system has the
-    // grid accessors.
+    // The built-ins with checked and fast forms: the grid accessors and
+    // the vertex writers.
     DS_SelectGridAccessors(checked);
+    VertexBuffer_SelectVariants(checked);
 }
 KK_BUILTIN(F_WindowHasFocus) {
     TaviReal(result, Window_HasFocus() ? 1 : 0);

@@ -38,9 +38,9 @@ constexpr GraphicsRuntime kV1 = GraphicsRuntime::Version1Only;
 constexpr GraphicsRuntime kV2 = GraphicsRuntime::Version2Only;
 
 const GraphicsGroup kGraphicsGroups[] = {
-    {"display_get_width .. display_mouse_set", kAny, nullptr},
+    {"display_get_width .. display_mouse_set", kAny, Display_Builtins},
     {"draw_enable_drawevent", kAny, Graphics_DrawEventBuiltins},
-    {"display options, window properties, window and view mouse", kAny, nullptr},
+    {"display options, window properties, window and view mouse", kAny, Display_OptionAndWindowBuiltins},
     {"screen_save, screen_save_part", kAny, Graphics_ScreenSaveBuiltins},
     {"draw_getpixel, draw_getpixel_ext", kAny, Graphics_PixelReadBuiltins},
     {"colour and draw-state names", kAny, Graphics_ColourBuiltins},
@@ -69,14 +69,14 @@ const GraphicsGroup kGPUGroups[] = {
     {"d3d_start .. d3d_set_lighting: drawing state, primitives and shapes", kV1, nullptr},
     {"d3d projection and world transforms", kV1, TransformLegacy},
     {"d3d_model_*", kV1, nullptr},
-    {"d3d_light_*, d3d_set_lighting", kV1, nullptr},
+    {"d3d_light_*, d3d_set_lighting", kV1, Light_LegacyBuiltins},
     {"Tavi_EnableAlphaBlend, draw_enable_alphablend", kV1, GPU_AlphaBlendBuiltins},
     {"matrix_get, matrix_set, frustum_build, frustum_test_sphere", kAny, TransformAlways},
-    {"matrix_build_identity .. matrix_transform_vertex", kAny, nullptr},
+    {"matrix_build_identity .. matrix_transform_vertex", kAny, Matrix_BuildBuiltins},
     {"draw_texture_flush, draw_flush", kAny, GPU_FlushBuiltins},
     {"matrix_stack_*", kV2, TransformVersion2},
     {"gpu_*", kV2, GPU_StateBuiltins},
-    {"draw_light_*, draw_set_lighting, draw_get_lighting", kV2, nullptr},
+    {"draw_light_*, draw_set_lighting, draw_get_lighting", kV2, Light_Version2Builtins},
 };
 
 bool Applies(GraphicsRuntime when, bool version2) {

@@ -49,6 +49,16 @@ GraphicsBuiltinList Graphics_ColourBuiltins();
 GraphicsBuiltinList Graphics_CornerIdBuiltins();
 GraphicsBuiltinList Graphics_VectorAABuiltins();
 GraphicsBuiltinList Camera_Builtins();
+// The display names (size, depth, frequency, orientation, reset, mouse),
+// then the display options with the window names.
+GraphicsBuiltinList Display_Builtins();
+GraphicsBuiltinList Display_OptionAndWindowBuiltins();
+GraphicsBuiltinList Window_Builtins();
+// matrix_build_identity .. matrix_transform_vertex.
+GraphicsBuiltinList Matrix_BuildBuiltins();
+// Lights: the legacy d3d_ names and the version-2 draw_ names.
+GraphicsBuiltinList Light_LegacyBuiltins();
+GraphicsBuiltinList Light_Version2Builtins();
 
 // --- shared routines of the graphics built-ins --------------------------------
 // The result becomes a one-row array of the reals.

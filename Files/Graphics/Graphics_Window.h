@@ -112,6 +112,6 @@ void Window_BringToFront();
 // right, bottom) then the output's desktop rectangle.
 std::vector<double> Window_GetVisibleRects(double x1, double y1, double x2, double y2);
 
-// Registers the window built-ins, the clipboard, title, priority and handle
-// built-ins.
+// Registers the clipboard, title, priority and handle built-ins; the
+// window names (Window_Builtins) go with the graphics built-ins.
 void Window_RegisterBuiltins();

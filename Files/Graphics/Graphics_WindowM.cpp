@@ -11,6 +11,7 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Args.h"
+#include "Files/Graphics/Function_Graphics.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/IO/IO_Main.h"
@@ -365,51 +366,60 @@ struct ModeEntry {
 
 } // namespace
 
+// The window names, registered with the graphics built-ins (display
+// options, window properties, window and view mouse).
+const GraphicsBuiltin kWindowBuiltins[] = {
+    {"window_set_visible", F_WindowNothing, 1},
+    {"window_get_visible", F_WindowOne, 0},
+    {"window_set_fullscreen", F_WindowSetFullscreen, 1},
+    {"window_get_fullscreen", F_WindowGetFullscreen, 0},
+    {"window_set_showborder", F_WindowNothing, 1},
+    {"window_get_showborder", F_WindowZero, 0},
+    {"window_set_showicons", F_WindowNothing, 1},
+    {"window_get_showicons", F_WindowZero, 0},
+    {"window_set_stayontop", F_WindowNothing, 1},
+    {"window_get_stayontop", F_WindowZero, 0},
+    {"window_set_sizeable", F_WindowNothing, 1},
+    {"window_get_sizeable", F_WindowZero, 0},
+    {"window_set_caption", F_WindowSetCaption, 1},
+    {"window_get_caption", F_WindowGetCaption, 0},
+    {"window_set_cursor", F_WindowSetCursor, 1},
+    {"window_get_cursor", F_WindowGetCursor, 0},
+    {"window_set_colour", F_WindowSetColour, 1},
+    {"window_set_color", F_WindowSetColour, 1},
+    {"window_get_colour", F_WindowGetColour, 0},
+    {"window_get_color", F_WindowGetColour, 0},
+    {"window_set_min_width", F_WindowSetMinWidth, 1},
+    {"window_set_max_width", F_WindowSetMaxWidth, 1},
+    {"window_set_min_height", F_WindowSetMinHeight, 1},
+    {"window_set_max_height", F_WindowSetMaxHeight, 1},
+    {"window_set_position", F_WindowSetPosition, 2},
+    {"window_set_size", F_WindowSetSize, 2},
+    {"window_set_rectangle", F_WindowSetRectangle, 4},
+    {"window_center", F_WindowCenter, 0},
+    {"window_default", F_WindowNothing, 0},
+    {"window_get_x", F_WindowGetX, 0},
+    {"window_get_y", F_WindowGetY, 0},
+    {"window_get_width", F_WindowGetWidth, 0},
+    {"window_get_height", F_WindowGetHeight, 0},
+    {"window_get_visible_rects", F_WindowGetVisibleRects, 4},
+    {"window_mouse_get_x", F_WindowMouseGetX, 0},
+    {"window_mouse_get_y", F_WindowMouseGetY, 0},
+    {"window_mouse_set", F_WindowMouseSet, 2},
+    {"window_view_mouse_get_x", F_WindowViewMouseGetX, 1},
+    {"window_view_mouse_get_y", F_WindowViewMouseGetY, 1},
+    {"window_views_mouse_get_x", F_WindowViewsMouseGetX, 0},
+    {"window_views_mouse_get_y", F_WindowViewsMouseGetY, 0},
+    {"window_view_mouse_set", F_WindowNothing, 3},
+    {"window_views_mouse_set", F_WindowNothing, 2},
+};
+
+GraphicsBuiltinList Window_Builtins() {
+    return kWindowBuiltins;
+}
+
 void Window_RegisterBuiltins() {
     static const ModeEntry kEntries[] = {
-        {"window_get_width", F_WindowGetWidth, 0},
-        {"window_get_height", F_WindowGetHeight, 0},
-        {"window_get_x", F_WindowGetX, 0},
-        {"window_get_y", F_WindowGetY, 0},
-        {"window_set_position", F_WindowSetPosition, 2},
-        {"window_set_size", F_WindowSetSize, 2},
-        {"window_set_rectangle", F_WindowSetRectangle, 4},
-        {"window_center", F_WindowCenter, 0},
-        {"window_get_fullscreen", F_WindowGetFullscreen, 0},
-        {"window_set_fullscreen", F_WindowSetFullscreen, 1},
-        {"window_get_cursor", F_WindowGetCursor, 0},
-        {"window_set_cursor", F_WindowSetCursor, 1},
-        {"window_get_colour", F_WindowGetColour, 0},
-        {"window_get_color", F_WindowGetColour, 0},
-        {"window_set_colour", F_WindowSetColour, 1},
-        {"window_set_color", F_WindowSetColour, 1},
-        {"window_set_min_width", F_WindowSetMinWidth, 1},
-        {"window_set_max_width", F_WindowSetMaxWidth, 1},
-        {"window_set_min_height", F_WindowSetMinHeight, 1},
-        {"window_set_max_height", F_WindowSetMaxHeight, 1},
-        {"window_get_caption", F_WindowGetCaption, 0},
-        {"window_set_caption", F_WindowSetCaption, 1},
-        {"window_mouse_get_x", F_WindowMouseGetX, 0},
-        {"window_mouse_get_y", F_WindowMouseGetY, 0},
-        {"window_mouse_set", F_WindowMouseSet, 2},
-        {"window_view_mouse_get_x", F_WindowViewMouseGetX, 1},
-        {"window_view_mouse_get_y", F_WindowViewMouseGetY, 1},
-        {"window_views_mouse_get_x", F_WindowViewsMouseGetX, 0},
-        {"window_views_mouse_get_y", F_WindowViewsMouseGetY, 0},
-        {"window_get_visible_rects", F_WindowGetVisibleRects, 4},
-        {"window_view_mouse_set", F_WindowNothing, 3},
-        {"window_views_mouse_set", F_WindowNothing, 2},
-        {"window_set_visible", F_WindowNothing, 1},
-        {"window_set_showborder", F_WindowNothing, 1},
-        {"window_set_showicons", F_WindowNothing, 1},
-        {"window_set_sizeable", F_WindowNothing, 1},
-        {"window_set_stayontop", F_WindowNothing, 1},
-        {"window_default", F_WindowNothing, 0},
-        {"window_get_visible", F_WindowOne, 0},
-        {"window_get_showborder", F_WindowZero, 0},
-        {"window_get_showicons", F_WindowZero, 0},
-        {"window_get_sizeable", F_WindowZero, 0},
-        {"window_get_stayontop", F_WindowZero, 0},
         {"clipboard_has_text", F_ClipboardHasText, 0},
         {"clipboard_get_text", F_ClipboardGetText, 0},
         {"clipboard_set_text", F_ClipboardSetText, 1},

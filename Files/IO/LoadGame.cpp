@@ -7,6 +7,7 @@
 #include "Files/Code/Code_Variable.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/IO/GameData_Code.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/GameData_Link.h"
@@ -503,6 +504,7 @@ void GameData_Free() {
     Extensions_Free();
     Language_Free();
     Textures_FreeDataFile();
+    VertexFormat_DeleteAll();
     CompiledCode_SetInfo(nullptr);
     g_HaveCompiledInfo = false;
     g_GameData.debugImage.clear();

@@ -5,6 +5,7 @@
 
 #include "Files/Buffer/Buffer_Core.h"
 #include "Files/Buffer/Buffer_Manager.h"
+#include "Files/Buffer/Buffer_Vertex.h"
 #include "Files/Code/Code_Call.h"
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_CallStack.h"
@@ -32,6 +33,7 @@
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Sprite/Sprite_Manager.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
@@ -123,8 +125,14 @@ void LayerFamily_Register() {
 // notifications; the shader, vertex-format and Steam families go before it.
 void RegisterShaderSlotFamilies() {
     Shader_RegisterBuiltins();
+    VertexFormat_RegisterBuiltins();
     Steam_RegisterBuiltins();
     Push_RegisterBuiltins();
+}
+
+void RegisterBuffersFamily() {
+    Buffer_RegisterBuiltins();
+    VertexBuffer_RegisterBuiltins();
 }
 
 void RegisterTaviFamily() {
@@ -139,7 +147,7 @@ const BuiltinFamily kFamilies[] = {
     {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", GPU_RegisterBuiltins},
     {"Particle..", Particle_RegisterBuiltins}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
     {"Sound..", Sound_RegisterBuiltins},     {"Physics..", nullptr},         {"Gamepad..", Gamepad_RegisterBuiltins},
-    {"Buffers..", Buffer_RegisterBuiltins},   {"Networking..", nullptr},      {"Shaders..", RegisterShaderSlotFamilies},
+    {"Buffers..", RegisterBuffersFamily},   {"Networking..", nullptr},      {"Shaders..", RegisterShaderSlotFamilies},
     {"Tavi..", RegisterTaviFamily},
 };
 
@@ -285,6 +293,7 @@ void ConnectAreas() {
     Sprites_LendFramesToFonts();
     Backgrounds_LendTilesetsToLayers();
     Surface_LendPixelsToBuffers();
+    VertexBuffer_LendToBuffers();
     SoundBuiltinSlots& sound = Sound_BuiltinSlots();
     sound.legacySound = LegacySound_RegisterBuiltins;
     sound.cdAudio = CdAudio_RegisterBuiltins;

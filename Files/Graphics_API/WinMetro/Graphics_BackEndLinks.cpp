@@ -1,7 +1,7 @@
 // The least each neighbouring area must do for the device's life cycle to
 // hold, until that area takes its entry points over: the console and message
 // box go to standard output and standard error; shaders and surfaces have
-// nothing to make yet, and no vertex format is known.
+// nothing to make yet.
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
@@ -69,8 +69,6 @@ bool Graphics_WindowActive() {
     return g_windowActive;
 }
 
-void VertexBuffer_ReleaseAllGPU() {}
-
 void Texture_SetMaxSizeForFeatureLevel(GfxFeatureLevel level) {
     switch (level) {
     case GfxFeatureLevel::Level_9_3:
@@ -90,9 +88,5 @@ void Texture_SetMaxSizeForFeatureLevel(GfxFeatureLevel level) {
 }
 int Texture_GetMaxSize() {
     return g_maxTextureSize;
-}
-
-bool VertexFormat_Describe(uint32_t, GRVertexFormatDesc*) {
-    return false;
 }
 

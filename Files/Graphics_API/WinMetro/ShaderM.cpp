@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Files/Code/Code_Error.h"
+#include "Files/Graphics/Graphics_Light.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_MatrixM.h"
@@ -416,6 +417,7 @@ void Shader_ApplyPending() {
     // samples stage 0.
     g_shaderBaseStage = ShaderProgramOf(&r) != nullptr ? r.baseTextureSlot : 0;
     Shader_SetUniformI(r.uLightingEnabled, 1, StateManagerM::LightingEnabled() ? 1 : 0, 0, 0, 0);
+    Light_ApplyShaderUniforms(r);
 }
 
 void Shader_SendMatrices() {

@@ -300,6 +300,24 @@ TEST(BufferFast, OnlyBytesAndTheWholeBlockIsUsable) {
     EXPECT_EQ(out.real, 0);
 }
 
+TEST(BufferFast, BytesWrapToTheirLowBitsAndPeeksOutsideGiveZero) {
+    Buffer_Fast b(4, 1);
+    ScriptValue minus = R(-1), out;
+    EXPECT_EQ(b.WriteValue(BUFFER_U8, &minus), kBufferOk);
+    EXPECT_EQ(b.UsedSize(), 1) << "the first write uses one byte";
+    b.Peek(0, BUFFER_U8, &out);
+    EXPECT_EQ(out.real, 255);
+    for (int32_t offset : {-1, 4}) {
+        b.Peek(offset, BUFFER_U8, &out);
+        EXPECT_EQ(out.real, 0) << offset;
+    }
+    b.Poke(4, BUFFER_U8, &minus); // outside: nothing
+    b.Poke(2, BUFFER_U16, &minus); // not a byte: nothing
+    EXPECT_EQ(b.UsedSize(), 1);
+    b.Poke(3, BUFFER_U8, &minus);
+    EXPECT_EQ(b.UsedSize(), 4);
+}
+
 uint32_t FloatBits(float f) {
     uint32_t bits;
     std::memcpy(&bits, &f, 4);

@@ -46,7 +46,7 @@ protected:
         const std::string code = language;
         const std::string locale = code == "ja" ? "ja_JP.UTF-8" : code == "zh" ? "zh_CN.UTF-8" : code + "_US.UTF-8";
         setenv("LC_ALL", locale.c_str(), 1);
-        G().StandIn("display_get_width", [this](int, const ScriptValue*) { return Number(displayWidth); });
+        G().StandInOver("display_get_width", [this](int, const ScriptValue*) { return Number(displayWidth); });
         for (const char* name : {"instance_create_depth", "window_set_size", "window_set_fullscreen"})
             G().logCalls.push_back(name);
         ASSERT_TRUE(G().LoadGame(GameHarness::GameFile()));
@@ -323,6 +323,9 @@ TEST_F(BootScreen, TheScreenDrawsEverySettingWithItsValue) {
     for (const char* name : {"draw_text", "draw_rectangle", "draw_sprite"})
         G().StandIn(name, nullptr);
     G().logCalls = {"draw_text", "draw_rectangle", "draw_sprite"};
+    // The stored v-sync setting resets the display, and a frame with a
+    // display change pending is not presented; the capture wants this one.
+    G().StandInOver("display_reset", nullptr);
     Load();
     Config("[sound]\nmaster_gain=40\nvsync=1\nwindoww=1\nlanguage=2\n");
     G().Frame();

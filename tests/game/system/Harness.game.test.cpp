@@ -99,6 +99,10 @@ TEST(GameHarnessInput, ScriptedPadsReachTheGamepadChecksInTheirFrames) {
 
 TEST(GameHarnessCapture, ABootRoomFrameIsCapturedAtTheWindowSizeInTheRoomsColour) {
     GameHarness game;
+    // The boot step resets the display, and a frame with a display change
+    // pending is not presented; the harness's frames do not apply display
+    // changes, so the reset is kept out of this capture.
+    game.StandInOver("display_reset", nullptr);
     ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
     EXPECT_TRUE(game.CaptureFrame().rgba.empty()) << "nothing presented yet";
     ASSERT_EQ(Room_Current(), 0);

@@ -26,9 +26,8 @@ protected:
 
     void Load() {
         game.StandInAudio();
-        game.StandIn("display_reset", nullptr);
         game.logCalls = {"window_set_size", "window_set_fullscreen", "window_set_position", "window_get_width",
-                         "window_get_height"};
+                         "window_get_height", "display_reset"};
         ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
         boot = game.InstancesOf("on_game")[0];
     }
