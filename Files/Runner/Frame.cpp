@@ -129,15 +129,7 @@ int Runner_Frame() {
     if (Profiler::IsActive()) Profiler::Pop();
 
     if (!g_Runner.debuggerPaused) {
-        // The renderer has no preparation step to run while a display
-        // change counts down; it only waits for the count to reach 1.
-        int countdown = Display_GetChangeCountdown();
-        if (countdown > 1) {
-            Display_SetChangeCountdown(countdown - 1);
-        } else if (countdown == 1) {
-            GR_ApplyDisplayChange();
-            Display_SetChangeCountdown(0);
-        }
+        Runner_TickDisplayChange();
         GR_StartFrame();
         Profiler::BeginStep();
         Runner_GameStep();
@@ -151,6 +143,18 @@ int Runner_Frame() {
     Profiler::EndFrame();
     Debug_Tick();
     return FrameResultRate();
+}
+
+void Runner_TickDisplayChange() {
+    // The renderer has no preparation step to run while a display change
+    // counts down; it only waits for the count to reach 1.
+    const int countdown = Display_GetChangeCountdown();
+    if (countdown > 1) {
+        Display_SetChangeCountdown(countdown - 1);
+    } else if (countdown == 1) {
+        GR_ApplyDisplayChange();
+        Display_SetChangeCountdown(0);
+    }
 }
 
 bool Runner_ActOnPendingRoom() {

@@ -36,6 +36,9 @@ void Runner_MainLoopBegin();
 int Runner_Frame();
 // After the frame is presented: ends the loop (false), restarts the game or
 // changes room as the pending room code says.
+// Counts a pending display change down and applies it when it is due;
+// every frame runs it before drawing.
+void Runner_TickDisplayChange();
 bool Runner_ActOnPendingRoom();
 void Room_Switch(int32_t index);
 void Runner_EndSession();

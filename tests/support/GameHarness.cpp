@@ -222,7 +222,10 @@ void GameHarness::Start() {
 bool GameHarness::Frame() {
     Timing_AdvanceVirtualClock(kFrameMicroseconds);
     InjectInput();
-    if (m_graphics) GR_StartFrame();
+    if (m_graphics) {
+        Runner_TickDisplayChange();
+        GR_StartFrame();
+    }
     Runner_GameStep();
     if (m_graphics) GR_EndFrame(g_PendingRoom < 0 && g_GameState.drawEnabled);
     ++m_frames;

@@ -496,6 +496,9 @@ std::string CellPicture(const GameHarness::Capture& c) {
 // labels, key names, the key glyph column, button names and the help line
 // stand where the layout puts them, the selected row dark.
 TEST_F(KeyConfigScreen, TheDrawnScreenKeepsItsLayout) {
+    // The boot's window size would reset the display to a larger back
+    // buffer; the layout is checked in the game's own 640 x 360.
+    game.StandInOver("display_reset", nullptr);
     Open();
     g_screenDrawer = input;
     void (*const roomDrawer)() = GameStep_Hooks().drawRoom;
