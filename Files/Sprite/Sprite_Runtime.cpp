@@ -1,0 +1,186 @@
+// CSprite's run-time changes: frames from image files and bitmaps, copies,
+// merges, and the box, precision and alpha settings the resource built-ins
+// change.
+#include "Files/Sprite/Sprite_Class.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Files/Code/Code_Error.h"
+#include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics_API/Image_Codecs.h"
+
+namespace {
+
+// A bitmap as a frame: opaque first unless its alpha is kept, then the
+// colour key and smoothing when the background goes.
+CBitmap32 SpriteRuntimeFrame(const CBitmap32& bitmap, bool transparent, bool smooth, bool keepAlpha) {
+    CBitmap32 frame = bitmap;
+    if (!keepAlpha)
+        for (uint32_t& p : frame.Pixels())
+            p |= 0xFF000000u;
+    if (transparent) {
+        frame.RemoveBackground();
+        if (smooth) frame.Smooth();
+    }
+    return frame;
+}
+
+} // namespace
+
+void CSprite::RebuildFromBitmaps() {
+    FreePageEntries();
+    InitTextures();
+    BuildPageEntries();
+    ComputeBoundingBox();
+}
+
+bool CSprite::LoadFromImageData(const uint8_t* data, size_t size, int32_t frames, bool precise_, bool removeback,
+                                bool smooth_, bool preload_, int32_t xorigin_, int32_t yorigin_) {
+    Clear();
+    const DecodedImage image = Image_Decode(data, size);
+    if (!image.Valid()) return false;
+    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+    std::memcpy(pixels.data(), image.pixels.data(), pixels.size() * 4);
+    LoadFromPixels(pixels.data(), image.width, image.height, frames, precise_, removeback, smooth_, xorigin_,
+                   yorigin_, false);
+    preload = preload_;
+    return true;
+}
+
+void CSprite::CreateFromBitmap(const CBitmap32& bitmap, bool precise_, bool transparent_, bool smooth_,
+                               bool preload_, int32_t xorigin_, int32_t yorigin_, bool keepAlpha) {
+    const std::string keptName = name;
+    const int32_t keptIndex = index;
+    Clear();
+    name = keptName;
+    index = keptIndex;
+    transparent = transparent_;
+    smooth = smooth_;
+    precise = precise_;
+    preload = preload_;
+    xorigin = xorigin_;
+    yorigin = yorigin_;
+    if (bitmap.IsValid()) {
+        m_bitmaps.push_back(std::make_unique<CBitmap32>(SpriteRuntimeFrame(bitmap, transparent_, smooth_, keepAlpha)));
+        frameCount = 1;
+        width = bitmap.GetWidth();
+        height = bitmap.GetHeight();
+    }
+    RebuildFromBitmaps();
+}
+
+void CSprite::AddFrameFromBitmap(const CBitmap32& bitmap, bool removeback, bool smooth_, bool keepAlpha) {
+    if (!bitmap.IsValid()) return;
+    CBitmap32 frame = SpriteRuntimeFrame(bitmap, removeback, smooth_, keepAlpha);
+    if (frameCount <= 0) {
+        width = frame.GetWidth();
+        height = frame.GetHeight();
+        m_bitmaps.clear();
+    } else {
+        frame.Stretch(width, height);
+    }
+    m_bitmaps.push_back(std::make_unique<CBitmap32>(std::move(frame)));
+    frameCount = static_cast<int32_t>(m_bitmaps.size());
+    RebuildFromBitmaps();
+}
+
+std::unique_ptr<CBitmap32> CSprite::GetFrameBitmap(int32_t frame) const {
+    if (frame < 0 || static_cast<size_t>(frame) >= m_bitmaps.size() || !m_bitmaps[static_cast<size_t>(frame)])
+        return nullptr;
+    return std::make_unique<CBitmap32>(*m_bitmaps[static_cast<size_t>(frame)]);
+}
+
+void CSprite::CopyFrom(const CSprite& other) {
+    Clear();
+    kind = other.kind;
+    frameCount = other.frameCount;
+    width = other.width, height = other.height;
+    xorigin = other.xorigin, yorigin = other.yorigin;
+    bboxMode = other.bboxMode;
+    bboxLeft = other.bboxLeft, bboxTop = other.bboxTop, bboxRight = other.bboxRight, bboxBottom = other.bboxBottom;
+    boundingRadius = other.boundingRadius;
+    playbackSpeed = other.playbackSpeed;
+    playbackSpeedType = other.playbackSpeedType;
+    transparent = other.transparent, smooth = other.smooth, preload = other.preload, precise = other.precise;
+    rotatedRectangle = other.rotatedRectangle;
+    m_packedMasks = other.m_packedMasks;
+    m_packedMaskCount = other.m_packedMaskCount;
+    m_masksPerFrame = other.m_masksPerFrame;
+    if (!other.m_bitmaps.empty()) {
+        for (const auto& b : other.m_bitmaps)
+            m_bitmaps.push_back(b ? std::make_unique<CBitmap32>(*b) : nullptr);
+        InitTextures();
+        BuildPageEntries();
+        return;
+    }
+    // A data-file sprite: the page entries stay the file's.
+    m_hasPageEntries = other.m_hasPageEntries;
+    m_entryOffsets = other.m_entryOffsets;
+    m_pageEntries = other.m_pageEntries;
+}
+
+void CSprite::Merge(const CSprite& source) {
+    if (!HasOwnBitmaps() && frameCount > 0) {
+        Error_Report("sprite_merge() requires the destination sprite to have been duplicated", false);
+        return;
+    }
+    if (!source.HasOwnBitmaps()) {
+        Error_Report("sprite_merge() requires the source sprite to have been duplicated", false);
+        return;
+    }
+    if (frameCount <= 0) {
+        width = source.width;
+        height = source.height;
+        m_bitmaps.clear();
+    }
+    for (const auto& b : source.m_bitmaps) {
+        CBitmap32 copy = *b;
+        copy.Stretch(width, height);
+        m_bitmaps.push_back(std::make_unique<CBitmap32>(std::move(copy)));
+    }
+    frameCount = static_cast<int32_t>(m_bitmaps.size());
+    RebuildFromBitmaps();
+}
+
+void CSprite::SetBBoxMode(int32_t mode) {
+    if (mode < 0 || mode > 2 || mode == bboxMode) return;
+    bboxMode = mode;
+    ComputeBoundingBox();
+}
+
+void CSprite::SetBBox(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    if (bboxMode != 2) return;
+    bboxLeft = left, bboxTop = top, bboxRight = right, bboxBottom = bottom;
+}
+
+void CSprite::SetPrecise(bool on) { precise = on; }
+
+void CSprite::SetCollisionMask(bool separate, int32_t mode, int32_t left, int32_t top, int32_t right,
+                               int32_t bottom, int32_t maskKind, uint32_t tolerance) {
+    m_masksPerFrame = separate;
+    bboxMode = std::clamp(mode, 0, 2);
+    if (bboxMode == 2) {
+        bboxLeft = left, bboxTop = top, bboxRight = right, bboxBottom = bottom;
+    } else {
+        ComputeBoundingBox();
+    }
+    (void)maskKind;
+    (void)tolerance;
+}
+
+void CSprite::SetAlphaFromSprite(const CSprite& source) {
+    if (!HasOwnBitmaps()) {
+        Error_Report("sprite_set_alpha_from_sprite() requires the destination sprite to have been duplicated", false);
+        return;
+    }
+    if (!source.HasOwnBitmaps()) {
+        Error_Report("sprite_set_alpha_from_sprite() requires the source sprite to have been duplicated", false);
+        return;
+    }
+    for (size_t i = 0; i < m_bitmaps.size(); ++i) {
+        const CBitmap32& mask = *source.m_bitmaps[i % source.m_bitmaps.size()];
+        m_bitmaps[i]->SetAlphaFromBitmap(mask);
+    }
+    RebuildFromBitmaps();
+}
