@@ -104,7 +104,8 @@ public:
     // The sprite holds a bitmap per frame (made, merged or duplicated at
     // run time); data-file sprites draw from texture pages and hold none.
     bool HasOwnBitmaps() const { return frameCount > 0 && m_bitmaps.size() == static_cast<size_t>(frameCount); }
-    // A copy of the frame's bitmap, or null.
+    // A copy of the frame's bitmap (a data-file sprite's is read off its
+    // texture page), or null.
     std::unique_ptr<CBitmap32> GetFrameBitmap(int32_t frame) const;
     // A deep copy of another sprite (own bitmaps get textures of their own;
     // a data-file sprite's page entries and masks are shared).
@@ -146,6 +147,8 @@ private:
     void FreePageEntries();
     // Textures, page entries and box for the bitmaps just changed.
     void RebuildFromBitmaps();
+    // A frame read off its texture page (data-file sprites), or null.
+    std::unique_ptr<CBitmap32> PageFrameBitmap(int32_t frame) const;
 
     // Page entries: either file offsets resolved on first use (the TPAG
     // chunk comes after SPRT in the file) or entries the sprite built.

@@ -9,6 +9,7 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/Image_Codecs.h"
+#include "Files/Graphics_API/WinMetro/TexturesM.h"
 
 namespace {
 
@@ -86,9 +87,42 @@ void CSprite::AddFrameFromBitmap(const CBitmap32& bitmap, bool removeback, bool 
 }
 
 std::unique_ptr<CBitmap32> CSprite::GetFrameBitmap(int32_t frame) const {
-    if (frame < 0 || static_cast<size_t>(frame) >= m_bitmaps.size() || !m_bitmaps[static_cast<size_t>(frame)])
-        return nullptr;
-    return std::make_unique<CBitmap32>(*m_bitmaps[static_cast<size_t>(frame)]);
+    if (frame < 0 || frame >= frameCount) return nullptr;
+    if (static_cast<size_t>(frame) < m_bitmaps.size() && m_bitmaps[static_cast<size_t>(frame)])
+        return std::make_unique<CBitmap32>(*m_bitmaps[static_cast<size_t>(frame)]);
+    return PageFrameBitmap(frame);
+}
+
+std::unique_ptr<CBitmap32> CSprite::PageFrameBitmap(int32_t frame) const {
+    if (kind != SPRITE_BITMAP || width <= 0 || height <= 0) return nullptr;
+    const TPageEntry* e = const_cast<CSprite*>(this)->FrameEntry(frame);
+    if (e == nullptr || e->targetWidth <= 0 || e->targetHeight <= 0) return nullptr;
+    GRTexture* page = Texture_GetTexture(e->texture);
+    std::vector<uint8_t> texels;
+    int tw = 0, th = 0;
+    if (page == nullptr || !Texture_CopyTexels(page, texels, tw, th)) return nullptr;
+    // A page decoded at a smaller global scale keeps the entry's coordinates.
+    const double sx = page->width > 0 ? static_cast<double>(tw) / page->width : 1.0;
+    const double sy = page->height > 0 ? static_cast<double>(th) / page->height : 1.0;
+    auto out = std::make_unique<CBitmap32>(CBitmap32::CreateFilled(width, height, 0));
+    std::fill(out->Pixels().begin(), out->Pixels().end(), 0u);
+    for (int32_t ty = 0; ty < e->targetHeight; ++ty) {
+        const int32_t dy = e->yOffset + ty;
+        if (dy < 0 || dy >= height) continue;
+        const int32_t py = static_cast<int32_t>((e->y + static_cast<int64_t>(ty) * e->height / e->targetHeight) * sy);
+        if (py < 0 || py >= th) continue;
+        for (int32_t tx = 0; tx < e->targetWidth; ++tx) {
+            const int32_t dx = e->xOffset + tx;
+            const int32_t px =
+                static_cast<int32_t>((e->x + static_cast<int64_t>(tx) * e->width / e->targetWidth) * sx);
+            if (dx < 0 || dx >= width || px < 0 || px >= tw) continue;
+            uint32_t p = 0;
+            std::memcpy(&p, &texels[(static_cast<size_t>(py) * static_cast<size_t>(tw) + static_cast<size_t>(px)) * 4],
+                        4);
+            out->Pixels()[static_cast<size_t>(dy) * static_cast<size_t>(width) + static_cast<size_t>(dx)] = p;
+        }
+    }
+    return out;
 }
 
 void CSprite::CopyFrom(const CSprite& other) {
@@ -114,7 +148,22 @@ void CSprite::CopyFrom(const CSprite& other) {
         BuildPageEntries();
         return;
     }
-    // A data-file sprite: the page entries stay the file's.
+    // A data-file sprite: its frames are copied off the texture pages when
+    // the pages can be read; otherwise the page entries stay the file's.
+    if (kind == SPRITE_BITMAP && other.frameCount > 0) {
+        std::vector<std::unique_ptr<CBitmap32>> frames;
+        for (int32_t i = 0; i < other.frameCount; ++i) {
+            std::unique_ptr<CBitmap32> b = other.PageFrameBitmap(i);
+            if (!b) break;
+            frames.push_back(std::move(b));
+        }
+        if (frames.size() == static_cast<size_t>(other.frameCount)) {
+            m_bitmaps = std::move(frames);
+            InitTextures();
+            BuildPageEntries();
+            return;
+        }
+    }
     m_hasPageEntries = other.m_hasPageEntries;
     m_entryOffsets = other.m_entryOffsets;
     m_pageEntries = other.m_pageEntries;
@@ -134,11 +183,15 @@ void CSprite::Merge(const CSprite& source) {
         height = source.height;
         m_bitmaps.clear();
     }
+    // Copied first: a sprite may be merged with itself.
+    std::vector<std::unique_ptr<CBitmap32>> added;
     for (const auto& b : source.m_bitmaps) {
-        CBitmap32 copy = *b;
-        copy.Stretch(width, height);
-        m_bitmaps.push_back(std::make_unique<CBitmap32>(std::move(copy)));
+        auto copy = std::make_unique<CBitmap32>(*b);
+        copy->Stretch(width, height);
+        added.push_back(std::move(copy));
     }
+    for (auto& b : added)
+        m_bitmaps.push_back(std::move(b));
     frameCount = static_cast<int32_t>(m_bitmaps.size());
     RebuildFromBitmaps();
 }

@@ -2,10 +2,24 @@
 // registration order and argument counts in both runtimes, sprites added
 // from files (a missing file gives its index back), copies and saved frames
 // read back, and the legacy sound and texture-group members' edges.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include "Files/Async/Async_Queue.h"
+#include "Files/Async/Http.h"
+#include "Files/Function/Function_Data_Structures.h"
+#include "Files/Object/Object_Passes.h"
+#include "Files/Support/Support_DS_Map.h"
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Resource.h"
@@ -15,7 +29,10 @@
 #include "Files/Sound/Legacy_Sound.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Manager.h"
+#include "Files/IO/LoadGame.h"
 #include "tests/support/BuiltinCallSupport.h"
+#include "tests/support/ChunkWalk.h"
+#include "tools/fixture/FixtureBuilder.h"
 #include "tests/support/FilesTestSupport.h"
 #include "tests/support/ImageEncoders.h"
 
@@ -218,6 +235,58 @@ TEST_F(ResourceMembers, DuplicateAndSaveRoundTrips) {
     EXPECT_EQ(whole->GetData(), pixels);
 }
 
+TEST_F(ResourceMembers, ADataFileSpriteIsCopiedOffItsTexturePage) {
+    // One 8 x 4 page holding two 4 x 4 frames; the second is trimmed to
+    // 2 x 2 at offset (1, 1) inside its frame.
+    std::vector<uint32_t> page;
+    for (uint32_t i = 0; i < 32; ++i)
+        page.push_back(0xFF000000u | (i * 7 + 1));
+    kkfixture::Description d;
+    d.texturePages = {{kkfixture::RawPageImage(8, 4, page), 0, 0}};
+    kkfixture::TexturePageEntry whole;
+    whole.width = whole.height = whole.targetWidth = whole.targetHeight = 4;
+    whole.untrimmedWidth = whole.untrimmedHeight = 4;
+    kkfixture::TexturePageEntry trimmed = whole;
+    trimmed.x = 4;
+    trimmed.width = trimmed.height = trimmed.targetWidth = trimmed.targetHeight = 2;
+    trimmed.xOffset = trimmed.yOffset = 1;
+    d.texturePageEntries = {whole, trimmed};
+    kkfixture::Sprite sprite;
+    sprite.name = "spr_page";
+    sprite.width = sprite.height = 4;
+    sprite.bboxRight = sprite.bboxBottom = 3;
+    sprite.frames = {0, 1};
+    d.sprites = {sprite};
+    const std::vector<uint8_t> file = kkfixture::Build(d);
+    g_GameData.version2Runtime = true;
+    ASSERT_TRUE(ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
+        if (chunk.tag == ChunkTag("SPRT")) return SPRT_Load(chunk);
+        if (chunk.tag == ChunkTag("TPAG")) return TexturePages_LoadEntries(chunk);
+        if (chunk.tag == ChunkTag("TXTR")) return TXTR_Load(chunk);
+        return true;
+    }));
+    ASSERT_EQ(Sprite_Find("spr_page"), 0);
+    const double copy = call.Real("sprite_duplicate", {0});
+    ASSERT_EQ(copy, 1.0);
+    const CSprite* s = Sprite_Get(1);
+    ASSERT_TRUE(s->HasOwnBitmaps()) << "the copy holds its own frames";
+    const std::unique_ptr<CBitmap32> first = s->GetFrameBitmap(0);
+    const std::unique_ptr<CBitmap32> second = s->GetFrameBitmap(1);
+    ASSERT_TRUE(first && second);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x) {
+            EXPECT_EQ(first->Pixel(x, y), page[static_cast<size_t>(y * 8 + x)]);
+            const bool inside = x >= 1 && x <= 2 && y >= 1 && y <= 2;
+            EXPECT_EQ(second->Pixel(x, y), inside ? page[static_cast<size_t>((y - 1) * 8 + 4 + x - 1)] : 0u);
+        }
+    // Frames of the copy merge; the data-file sprite itself refuses.
+    call.Run("sprite_merge", {copy, copy});
+    EXPECT_EQ(call.Real("sprite_get_number", {copy}), 4.0);
+    call.Run("sprite_merge", {0, copy});
+    EXPECT_TRUE(BuiltinCaller::Reported("sprite_merge() requires the destination sprite to have been duplicated"));
+    Textures_FreeDataFile();
+}
+
 TEST_F(ResourceMembers, MergeAssignAndTheRefusals) {
     WriteImage("a.png", 2, 2);
     WriteImage("b.png", 4, 4);
@@ -290,6 +359,118 @@ TEST_F(ResourceMembers, TextureGroupListsNeedOneNameAndResidencyAnswersMinusOne)
     EXPECT_EQ(call.Real("texture_debug_messages", {2}), -1.0);
     EXPECT_EQ(Texture_DebugLevel(), 2);
     EXPECT_EQ(call.Real("texture_is_ready", {123456}), 0.0);
+}
+
+// Serves one PNG at /image.png and 404 for anything else, on loopback.
+class ImageServer {
+public:
+    explicit ImageServer(std::string png) : m_png(std::move(png)) {
+        m_listen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t size = sizeof address;
+        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &size);
+        m_port = ntohs(address.sin_port);
+        listen(m_listen, 8);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~ImageServer() {
+        shutdown(m_listen, SHUT_RDWR);
+        close(m_listen);
+        m_thread.join();
+    }
+    std::string Url(const char* path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+
+private:
+    void Serve() {
+        for (;;) {
+            const int fd = accept(m_listen, nullptr, nullptr);
+            if (fd < 0) return;
+            std::string request;
+            char chunk[1024];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+                if (n <= 0) break;
+                request.append(chunk, static_cast<size_t>(n));
+            }
+            const bool image = request.rfind("GET /image.png ", 0) == 0;
+            const std::string body = image ? m_png : "";
+            const std::string head = std::string(image ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
+                                     "\r\nContent-Length: " + std::to_string(body.size()) +
+                                     "\r\nConnection: close\r\n\r\n";
+            const std::string all = head + body;
+            size_t sent = 0;
+            while (sent < all.size()) {
+                const ssize_t n = send(fd, all.data() + sent, all.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent += static_cast<size_t>(n);
+            }
+            shutdown(fd, SHUT_WR);
+            while (recv(fd, chunk, sizeof chunk, 0) > 0) {
+            }
+            close(fd);
+        }
+    }
+    std::string m_png;
+    int m_listen = -1;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+std::vector<std::pair<int32_t, std::map<std::string, std::string>>> g_imageEvents;
+
+// The Image Loaded events (the download's progress events are the HTTP
+// ones, 62).
+void RecordImageEvent(int32_t subtype, int32_t map) {
+    if (subtype == 62) return;
+    std::map<std::string, std::string> fields;
+    if (CDS_Map* m = DsMap_Get(map))
+        m->ForEach([&](const DsMapEntry& e) {
+            const std::string key = e.key.Kind() == VALUE_STRING ? e.key.str->text : "";
+            fields[key] = e.value.Kind() == VALUE_STRING ? std::string(e.value.str->text)
+                                                         : std::to_string(static_cast<int64_t>(e.value.real));
+        });
+    g_imageEvents.emplace_back(subtype, fields);
+}
+
+TEST_F(ResourceMembers, AURLGivesItsIndexAtOnceAndTheImageLoadedEventFillsIt) {
+    const std::vector<uint32_t> pixels = WriteImage("net.png", 4, 2);
+    const std::string png = filestest::ReadAll(Game("net.png"));
+    g_imageEvents.clear();
+    Async_SetEventSink(RecordImageEvent);
+    {
+        ImageServer server(png);
+        const double ok = AddSprite(server.Url("/image.png").c_str(), 2);
+        const double missing = AddSprite(server.Url("/none.png").c_str(), 1);
+        EXPECT_EQ(ok, base);
+        EXPECT_EQ(missing, base + 1);
+        EXPECT_EQ(call.Real("sprite_get_number", {ok}), 0.0) << "empty until the download arrives";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (g_imageEvents.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+            Async_ProcessQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        Http_JoinAll();
+    }
+    Async_SetEventSink(nullptr);
+    ASSERT_EQ(g_imageEvents.size(), 2u);
+    for (const auto& [subtype, fields] : g_imageEvents) {
+        EXPECT_EQ(subtype, 60) << "the Image Loaded event";
+        const bool isOk = fields.at("id") == std::to_string(base);
+        EXPECT_EQ(fields.at("http_status"), isOk ? "200" : "404");
+        EXPECT_EQ(fields.at("status"), isOk ? "0" : "-1");
+        EXPECT_NE(fields.at("filename").find(isOk ? "/image.png" : "/none.png"), std::string::npos);
+    }
+    EXPECT_EQ(call.Real("sprite_get_number", {static_cast<double>(base)}), 2.0);
+    EXPECT_EQ(call.Real("sprite_get_width", {static_cast<double>(base)}), 2.0);
+    EXPECT_EQ(call.Real("sprite_get_number", {static_cast<double>(base + 1)}), 0.0) << "a 404 leaves it empty";
+    const std::unique_ptr<CBitmap32> frame = Sprite_Get(base)->GetFrameBitmap(1);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->Pixel(0, 1), pixels[4 + 2]);
+    Async_Clear();
+    DS_FreeAll();
 }
 
 } // namespace
