@@ -312,6 +312,42 @@ TEST_F(ResourceMembers, MergeAssignAndTheRefusals) {
     EXPECT_EQ(call.Real("sprite_prefetch", {a}), 0.0);
 }
 
+TEST_F(ResourceMembers, GrabsOfNothingStillGiveANewSpriteAndTheMultiFormsWalkTheirArray) {
+    const double grabbed = call.Real("sprite_create_from_surface", {99, 0, 0, 4, 4, 0, 0, 0, 0});
+    EXPECT_EQ(grabbed, base) << "the index comes back even when the grab fails";
+    EXPECT_EQ(call.Real("sprite_get_number", {grabbed}), 0.0);
+    WriteImage("a.png", 2, 2);
+    const double a = AddSprite("a.png", 1);
+    // Frames beyond the image's width leave frames of no width, not a fault.
+    const double thin = AddSprite("a.png", 50);
+    EXPECT_EQ(call.Real("sprite_get_number", {thin}), 50.0);
+    EXPECT_EQ(call.Real("sprite_get_width", {thin}), 0.0);
+
+    ScriptValue list;
+    list.kind = VALUE_ARRAY;
+    list.flags = 0;
+    list.arr = ScriptArray_Create(&list);
+    ScriptValue entry;
+    ScriptValue_SetReal(&entry, 77);
+    ScriptArray_SetElement(&list, &entry, 2);
+    ScriptValue_SetString(&entry, "not an index");
+    ScriptArray_SetElement(&list, &entry, 1);
+    ScriptValue_Free(&entry);
+    ScriptValue_SetReal(&entry, a);
+    ScriptArray_SetElement(&list, &entry, 0);
+    filestest::ConsoleCapture console;
+    std::vector<ScriptValue> args(1);
+    args[0] = list;
+    EXPECT_EQ(call.Call("sprite_flush_multi", args).real, 0.0);
+    EXPECT_NE(console.Text().find("sprite_flush_multi: array entry 1 has wrong type\n"), std::string::npos);
+    EXPECT_NE(console.Text().find("sprite_flush_multi: Sprite id 77 not found\n"), std::string::npos);
+    EXPECT_EQ(call.Call("sprite_prefetch_multi", args).real, 0.0);
+    ScriptValue_Free(&list);
+    EXPECT_EQ(call.Real("sprite_prefetch_multi", {a}), -1.0);
+    EXPECT_NE(console.Text().find("sprite_prefetch_multi: parameter should be array of sprite indices\n"),
+              std::string::npos);
+}
+
 TEST_F(ResourceMembers, LegacySoundMembersFollowTheChosenSystem) {
     filestest::WriteAll(Game("beep.wav"), "RIFF....WAVE");
     g_Options.newAudio = true;
