@@ -1,7 +1,8 @@
 // The sprite, texture, sound and font members of the resource family: their
 // registration order and argument counts in both runtimes, sprites added
 // from files (a missing file gives its index back), copies and saved frames
-// read back, and the legacy sound and texture-group members' edges.
+// read back, a URL through the asynchronous list, the legacy sound members,
+// and texture groups' residency on the device.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -30,6 +31,7 @@
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Manager.h"
 #include "Files/IO/LoadGame.h"
+#include "tests/support/BackEndTestKit.h"
 #include "tests/support/BuiltinCallSupport.h"
 #include "tests/support/ChunkWalk.h"
 #include "tools/fixture/FixtureBuilder.h"
@@ -507,6 +509,68 @@ TEST_F(ResourceMembers, AURLGivesItsIndexAtOnceAndTheImageLoadedEventFillsIt) {
     EXPECT_EQ(frame->Pixel(0, 1), pixels[4 + 2]);
     Async_Clear();
     DS_FreeAll();
+}
+
+} // namespace
+
+// --- texture groups on a device --------------------------------------------------------------
+
+namespace {
+
+class TextureGroupMembers : public BackEndFrame {
+protected:
+    void SetUp() override {
+        BackEndFrame::SetUp();
+        Builtin_Clear();
+        g_GameHeader.version2Runtime = true;
+        ResourceFunctions_Register();
+        kkfixture::Description d;
+        d.texturePages = {{kkfixture::RawPageImage(2, 2, std::vector<uint32_t>(4, 0xFF0000FFu)), 0, 0},
+                          {kkfixture::RawPageImage(2, 2, std::vector<uint32_t>(4, 0xFF00FF00u)), 0, 0}};
+        d.textureGroups = {{"gArt", {1, 0}}, {"gEmpty"}};
+        file = kkfixture::Build(d);
+        before = Texture_TableLength();
+        ASSERT_TRUE(ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
+            if (chunk.tag == ChunkTag("TXTR")) return TXTR_Load(chunk);
+            if (chunk.tag == ChunkTag("TGIN")) return TGIN_Load(chunk);
+            return true;
+        }));
+    }
+    void TearDown() override {
+        Textures_FreeDataFile();
+        g_GameHeader.version2Runtime = false;
+        Builtin_Clear();
+        BackEndFrame::TearDown();
+    }
+    ScriptValue Named(const char* member, const char* name) {
+        std::vector<ScriptValue> args(1);
+        ScriptValue_SetString(&args[0], name);
+        ScriptValue r = call.Call(member, args);
+        ScriptValue_Free(&args[0]);
+        return r;
+    }
+    std::vector<uint8_t> file;
+    int before = 0;
+    BuiltinCaller call;
+};
+
+TEST_F(TextureGroupMembers, AGroupIsReadyWhileAllItsTexturesAreResident) {
+    ScriptValue list = Named("texturegroup_get_textures", "gArt");
+    ASSERT_EQ(list.Kind(), VALUE_ARRAY);
+    ASSERT_EQ(list.arr->rows[0].count, 2);
+    EXPECT_EQ(list.arr->rows[0].elements[0].real, before + 1);
+    EXPECT_EQ(list.arr->rows[0].elements[1].real, before);
+    ScriptValue_Free(&list);
+
+    EXPECT_EQ(Named("texture_prefetch", "gArt").real, -1.0);
+    EXPECT_EQ(Named("texture_is_ready", "gArt").real, 1.0);
+    EXPECT_EQ(call.Real("texture_is_ready", {static_cast<double>(before)}), 1.0);
+    EXPECT_EQ(Named("texture_flush", "gArt").real, -1.0);
+    EXPECT_EQ(Named("texture_is_ready", "gArt").real, 0.0);
+    EXPECT_EQ(call.Real("texture_is_ready", {static_cast<double>(before + 1)}), 0.0);
+    EXPECT_EQ(call.Real("texture_prefetch", {static_cast<double>(before + 1)}), -1.0);
+    EXPECT_EQ(call.Real("texture_is_ready", {static_cast<double>(before + 1)}), 1.0);
+    EXPECT_EQ(Named("texture_is_ready", "gEmpty").real, 1.0) << "a group without textures";
 }
 
 } // namespace
