@@ -3,7 +3,9 @@
 // canvas that records every call.
 #include "tests/Files/Sound/AudioEngineKit.h"
 
+#include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Sound/Audio_Debug.h"
+#include "tests/support/BackEndTestKit.h"
 
 namespace {
 
@@ -213,6 +215,40 @@ TEST_F(AudioDebugOverlay, TheSyncGroupOverlayShowsTheChosenGroup) {
     EXPECT_EQ(row[0].colour, 0xFF00FF00u) << "playing, with gain";
     Audio_StopSyncGroup(group);
     Audio_DestroySyncGroup(group);
+}
+
+} // namespace
+
+// --- the default canvas on a device ------------------------------------------------------------
+
+namespace {
+
+class AudioDebugDefaultCanvas : public BackEndFrame {
+protected:
+    // The default font goes with the test, before the texture table.
+    void TearDown() override {
+        Draw_ResetState();
+        BackEndFrame::TearDown();
+    }
+};
+
+TEST_F(AudioDebugDefaultCanvas, DrawsWithTheDefaultFontAndTheShapeDrawerInItsColours) {
+    const AudioDebugCanvas canvas = AudioDebug_DefaultCanvas();
+    Clear(0);
+    canvas.drawRect(0, 0, 8, 8, 0xFFFF0000u); // red, 0xAARRGGBB
+    canvas.drawRect(8, 0, 8, 8, 0xFF0000FFu); // blue
+    EXPECT_EQ(Pixel(4, 4), 0xFF0000FFu) << "red in the frame's low byte";
+    EXPECT_EQ(Pixel(12, 4), 0xFFFF0000u);
+    EXPECT_EQ(Draw_GetAlpha(), 1.0f) << "the draw alpha is left as it was";
+    EXPECT_GT(canvas.textWidth("MMM"), 0);
+    EXPECT_GT(canvas.lineHeight(), 2);
+    Clear(0);
+    canvas.printOutlined(4, 20, 0xFF000000u, 0xFFFFFFFFu, "M");
+    int lit = 0;
+    for (int y = 16; y < 40; ++y)
+        for (int x = 0; x < 24; ++x)
+            lit += Pixel(x, y) == 0xFFFFFFFFu;
+    EXPECT_GT(lit, 0) << "the text is drawn";
 }
 
 } // namespace
