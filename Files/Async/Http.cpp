@@ -331,6 +331,16 @@ void Http_JoinAll() {
     }
 }
 
+bool Http_GetWithCallbacks(const char* url, AsyncResultCallback result, AsyncCleanupCallback cleanup, void* user) {
+    if (url == nullptr || !ValidUrl(url)) return false;
+    g_httpUsed = true;
+    auto* entry = new HttpEntry(url, result, HttpKind::Get);
+    entry->cleanup = cleanup;
+    entry->user = user;
+    Start(entry, ASYNC_WAIT_GET);
+    return true;
+}
+
 KK_BUILTIN(F_http_get) {
     BuiltinArgs<1> a(argc, args);
     TextArg url(a, 0);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Files/Async/Async_Queue.h"
 #include "Files/Function/Function_Args.h"
 
 // Every frame before the queue step: ended workers give their entries
@@ -16,6 +17,12 @@ void Http_DetachWorkers();
 int32_t Http_WorkerCount();
 // Blocks until every worker has ended (tests and shutdown).
 void Http_JoinAll();
+
+// A GET whose finished entry goes to the caller's result callback (on the
+// main thread, in the asynchronous step; the response is the entry's body,
+// `received` bytes) and then to its clean-up. False for a URL that is not
+// http:// or https:// (nothing is started, the clean-up is not called).
+bool Http_GetWithCallbacks(const char* url, AsyncResultCallback result, AsyncCleanupCallback cleanup, void* user);
 
 // The file family registers these in its order.
 KK_BUILTIN(F_http_post_string);

@@ -5,7 +5,10 @@
 #include "Files/Graphics/Font_Manager.h"
 
 void ResourceFunctions_Register() {
+    ResourceFunctions_RegisterSprites();
     ResourceFunctions_RegisterBackgrounds();
+    ResourceFunctions_RegisterTextures();
+    ResourceFunctions_RegisterSounds();
     ResourceFunctions_RegisterFonts();
     ResourceFunctions_RegisterScripts();
     ResourceFunctions_RegisterPaths();

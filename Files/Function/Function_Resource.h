@@ -1,13 +1,12 @@
-// The resource family of built-ins: scripts, paths, time lines, objects,
-// rooms and the asset look-ups, registered under "Resource..". Each member
-// looks its resource up by index, calls one manager or record operation and
-// converts the result.
+// The resource family of built-ins: sprites, textures, sounds, fonts,
+// scripts, paths, time lines, objects, rooms and the asset look-ups,
+// registered under "Resource..". Each member looks its resource up by index,
+// calls one manager or record operation and converts the result.
 //
-// What must stay true: the family registers in its fixed order (scripts,
-// paths, time lines, objects, rooms and assets, after the sprite,
-// background, texture, sound and font members that their own areas add);
-// a missing resource is never an error unless a member says so, and then a
-// non-fatal one.
+// What must stay true: the family registers in its fixed order (sprites,
+// backgrounds, textures, sounds, fonts, scripts, paths, time lines,
+// objects, rooms and assets); a missing resource is never an error unless a
+// member says so, and then a non-fatal one.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +16,18 @@
 class CInstance;
 
 void ResourceFunctions_Register();
+void ResourceFunctions_RegisterSprites();
+// Version-2 runtime only.
+void ResourceFunctions_RegisterTextures();
+void ResourceFunctions_RegisterSounds();
 void ResourceFunctions_RegisterScripts();
 void ResourceFunctions_RegisterPaths();
 void ResourceFunctions_RegisterTimeLines();
 void ResourceFunctions_RegisterObjects();
 void ResourceFunctions_RegisterRooms();
+
+// The level texture_debug_messages set (0 until then).
+int32_t Texture_DebugLevel();
 
 // script_execute with a method value calls it through the object runtime,
 // which installs this; unset, no value is callable as a method.

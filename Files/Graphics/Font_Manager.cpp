@@ -288,8 +288,11 @@ bool Font_Delete(int32_t index) {
     return true;
 }
 
-void ResourceFunctions_RegisterFonts() {
+void ResourceFunctions_RegisterFontCacheSize() {
     Builtin_Register("font_set_cache_size", F_FontSetCacheSize, 2);
+}
+
+void ResourceFunctions_RegisterFonts() {
     Builtin_Register("font_name", F_FontGetName, 1);
     Builtin_Register("font_exists", F_FontExists, 1);
     Builtin_Register("font_get_name", F_FontGetName, 1);

@@ -36,6 +36,8 @@ bool Font_ReplaceSpriteExt(int32_t font, int32_t sprite, const char* characters,
 bool Font_Delete(int32_t index);
 
 // The font members of the resource family ("Resource..").
+// font_set_cache_size sits among the sprite members of the family.
+void ResourceFunctions_RegisterFontCacheSize();
 void ResourceFunctions_RegisterFonts();
 // font_get_texture and font_get_uvs (graphics group "sprite_get_uvs .. font_get_texture").
 GraphicsBuiltinList Graphics_FontUVBuiltins();

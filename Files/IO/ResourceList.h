@@ -69,6 +69,13 @@ public:
         }
         return m_records[i].get();
     }
+    // Takes the last slot back (an addition that failed), so the next
+    // addition gets its index again.
+    void TakeBackLast() {
+        if (m_records.empty()) return;
+        m_records.pop_back();
+        m_names.pop_back();
+    }
     bool Delete(int32_t index) {
         if (!Exists(index)) return false;
         m_records[static_cast<size_t>(index)].reset();

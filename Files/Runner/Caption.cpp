@@ -5,6 +5,7 @@
 #include "Files/Runner/Caption.h"
 
 #include "Files/Runner/Timing.h"
+#include "Files/Sound/Audio_Debug.h"
 
 RunnerGameState g_GameState;
 
@@ -78,6 +79,7 @@ void DebugOverlay_Draw() {
         DebugOverlay_EndTiming();
     int64_t total = g_Bars[0].end - g_Bars[0].start;
     if (total > 0) g_FpsReal = 1000000.0f / static_cast<float>(total);
+    AudioDebug_DrawOverlays();
     g_FrameStarted = false;
 }
 

@@ -61,6 +61,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Base/Crc32.h"
 #include "Files/Runner/Timing.h"
+#include "Files/Sound/Audio_Debug.h"
 #include "Files/Sound/Audio_Functions.h"
 #include "Files/Sound/Audio_Runner.h"
 #include "Files/Sound/Audio_Group.h"
@@ -301,6 +302,7 @@ void ConnectAreas() {
     sound.audioGroups = AudioGroup_RegisterBuiltins;
     sound.playQueues = AudioQueue_RegisterBuiltins;
     sound.recording = AudioRecording_RegisterBuiltins;
+    sound.debug = AudioDebug_RegisterBuiltins;
     Steam_SetBufferHooks(SteamBufferLookup, SteamBufferUsedSize);
 }
 
@@ -312,7 +314,7 @@ void Runner_RegisterChunkReaders() {
     Sprites_RegisterChunkReader();
     Backgrounds_RegisterChunkReader();
     Fonts_RegisterChunkReaders();
-    Audio_RegisterChunkReaders();
+    Sound_RegisterChunkReaders();
     Shaders_RegisterChunkReader();
     ConnectAreas();
 }
@@ -396,6 +398,7 @@ void Runner_Shutdown() {
     Graphics_End();
     BuiltinVar_Clear();
     FileBuiltins_End();
+    Sound_DeleteAll();
     Runtime_End();
     GameData_Free();
     SoundHardware_End();

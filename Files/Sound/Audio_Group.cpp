@@ -17,6 +17,7 @@
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/IO/GameData_Image.h"
 #include "Files/IO/LoadGame.h"
+#include "Files/Option/Option_Main.h"
 #include "Files/Sound/Audio_Main.h"
 #include "Files/Sound/Audio_Sound.h"
 #include "Files/Sound/KKOpenAL/OAL.h"
@@ -130,9 +131,14 @@ bool AudioGroup_Load(const CChunk& chunk) {
     return true;
 }
 
+namespace {
+bool AudioGroupReadChunk(const CChunk& chunk) { return g_Options.newAudio ? AudioGroup_Load(chunk) : true; }
+} // namespace
+
 void AudioGroup_RegisterChunkReaders() {
     AudioGroupInstallHooks();
-    GameData_SetChunkReader("AGRP", AudioGroup_Load, AudioGroupReset);
+    // The legacy layer has no groups: its data files' AGRP is passed over.
+    GameData_SetChunkReader("AGRP", AudioGroupReadChunk, AudioGroupReset);
 }
 
 void AudioGroup_DestroyAll() {

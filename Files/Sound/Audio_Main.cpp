@@ -762,7 +762,11 @@ void Audio_ResumeSyncGroup(int32_t group) {
 }
 bool Audio_SyncGroupIsPlaying(int32_t group) { return !AudioOff() && Audio_Ogg().IsSyncGroupPlaying(group); }
 double Audio_SyncGroupGetTrackPos(int32_t group) { return AudioOff() ? -1.0 : Audio_Ogg().GetSyncGroupPos(group); }
-void Audio_SyncGroupDebug(int32_t group) { Audio_Ogg().SetDebugGroup(group); }
+void Audio_SyncGroupDebug(int32_t group) {
+    // The whole flag word is replaced: the source overlay goes.
+    g_CommandLine.debugOverlayFlags = group == -1 ? 0u : 0x20u;
+    Audio_Ogg().SetDebugGroup(group);
+}
 
 // The tick.
 

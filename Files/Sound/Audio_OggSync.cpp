@@ -111,6 +111,17 @@ bool COggSyncThread::Playing() {
     return m_playing;
 }
 
+COggSyncThread::DebugView COggSyncThread::Debug() {
+    DebugView view;
+    std::lock_guard<Mutex> hold(lock);
+    for (int32_t i = 0; i < m_soundCount; ++i)
+        view.sounds.push_back(channels[static_cast<size_t>(i)]->pending);
+    view.starvations = m_starvations.load();
+    view.source = m_source;
+    view.position = m_queuedPosition.load();
+    return view;
+}
+
 bool COggSyncThread::Failed() {
     std::lock_guard<Mutex> hold(lock);
     return m_failed;

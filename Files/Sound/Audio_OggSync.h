@@ -43,6 +43,16 @@ public:
     void CopyGains();
     void SyncPass();
 
+    // What the sync-group overlay shows: the sounds added so far (slot
+    // order), how often the source ran dry, and the group's source.
+    struct DebugView {
+        std::vector<AudioSound*> sounds;
+        int32_t starvations = 0;
+        int32_t source = 0;
+        int64_t position = 0; // samples queued so far
+    };
+    DebugView Debug();
+
     std::vector<std::unique_ptr<SOggChannel>> channels;
     int32_t capacity = kOggChannelsPerThread;
     Mutex lock{"OggMutex"};
@@ -65,7 +75,7 @@ private:
     bool m_startRequest = false, m_stopRequest = false, m_pauseRequest = false, m_resumeRequest = false;
     int64_t m_position = 0;
     std::atomic<int64_t> m_queuedPosition{0};
-    int32_t m_starvations = 0;
+    std::atomic<int32_t> m_starvations{0};
     int32_t m_rate = 44100;
     int32_t m_channels = 1;
     int32_t m_activeSlots = 0;

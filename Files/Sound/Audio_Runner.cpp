@@ -4,8 +4,12 @@
 #include "Files/Base/Console.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Async/Async_Queue.h"
+#include "Files/Option/Option_Main.h"
 #include "Files/Sound/Audio_Group.h"
+#include "Files/IO/GameData_Image.h"
+#include "Files/IO/LoadGame.h"
 #include "Files/Sound/Audio_Sound.h"
+#include "Files/Sound/Legacy_Sound.h"
 #include "Files/Sound/KKOpenAL/OAL.h"
 #include "Platform/ProcessExit.h"
 #include "Win32/CommandLine.h"
@@ -30,7 +34,28 @@ void SoundHardware_Init() {
         g_DebugConsole->Output("AL Error : %08x(%d)\n", static_cast<unsigned>(code), static_cast<int>(code));
 }
 
+// The options chunk comes before the sound chunks, so the choice is known
+// when they are read.
+bool SoundChunk_ReadSond(const CChunk& chunk) {
+    return g_Options.newAudio ? Audio_Load(chunk) : Sound_Init(chunk);
+}
+
+bool SoundChunk_ReadAudo(const CChunk& chunk) {
+    return g_Options.newAudio ? Audio_LoadAudioChunk(chunk) : Wave_Init(chunk);
+}
+
+void SoundChunk_Reset() {
+    Sound_Free();
+    Audio_ResetAssets();
+}
+
 } // namespace
+
+void Sound_RegisterChunkReaders() {
+    GameData_SetChunkReader("SOND", SoundChunk_ReadSond, SoundChunk_Reset);
+    GameData_SetChunkReader("AUDO", SoundChunk_ReadAudo, nullptr);
+    AudioGroup_RegisterChunkReaders();
+}
 
 LegacySoundHooks& Sound_LegacyHooks() { return g_LegacySoundHooks; }
 

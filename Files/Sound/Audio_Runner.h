@@ -6,6 +6,11 @@
 
 #include "Files/Sound/Audio_Main.h"
 
+// The sound chunks go to the sound system the options chose: SOND and AUDO
+// to the audio engine or to the legacy layer's table, AGRP to the audio
+// engine only. A new pass empties both.
+void Sound_RegisterChunkReaders();
+
 // The sound step of the game's preparation: opens the output and starts the
 // audio engine (Sound_CreateHardware), then prepares the sounds.
 void Sound_PrepareGame();

@@ -157,7 +157,10 @@ void LegacyLoad(LegacySound& snd) {
 
 bool LegacyLoadFromFile(LegacySound& snd, const char* file, int32_t kind, bool preload) {
     snd = LegacySound();
-    if (!file || !File_Exists(file)) return false;
+    // A bare name is looked for where it is read from: the game folder,
+    // then the save area.
+    if (!file || !(File_Exists(file) || LoadSave_BundleFileExists(file) || LoadSave_SaveFileExists(file)))
+        return false;
     const std::string name = file;
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos) snd.extension = name.substr(dot);
@@ -306,6 +309,30 @@ bool Sound_Delete(int32_t index) {
 }
 
 void Sound_DeleteAll() { Sound_Free(); }
+
+int32_t Sound_GetKind(int32_t index) {
+    const LegacySound* s = LegacyAt(index);
+    return s ? s->kind : -1;
+}
+
+bool Sound_GetPreload(int32_t index) {
+    const LegacySound* s = LegacyAt(index);
+    return s && s->preload;
+}
+
+void Sound_Discard(int32_t index) {
+    LegacySound* s = LegacyAt(index);
+    if (!s || s->slot < 0) return;
+    if (SoundSlot* slot = SlotAt(s->slot); slot && slot->hardware) {
+        HardwareFree(*slot->hardware);
+        slot->hardware.reset();
+    }
+    s->slot = -1;
+}
+
+void Sound_Restore(int32_t index) {
+    if (LegacySound* s = LegacyAt(index)) LegacyLoad(*s);
+}
 
 int32_t Sound_GetHardwareId(int32_t index) {
     LegacySound* s = LegacyAt(index);

@@ -33,6 +33,13 @@ int32_t Sound_Add(const char* file, int32_t kind, bool preload);
 bool Sound_Replace(int32_t index, const char* file, int32_t kind, bool preload);
 bool Sound_Delete(int32_t index);
 void Sound_DeleteAll();
+// The stored kind (-1 for none) and preload flag (false for none).
+int32_t Sound_GetKind(int32_t index);
+bool Sound_GetPreload(int32_t index);
+// sound_discard: the sound lets its hardware sound go (its play slot, never
+// given back, stays taken); sound_restore loads it again.
+void Sound_Discard(int32_t index);
+void Sound_Restore(int32_t index);
 
 // Slot operations.
 void SoundSlot_ClearAll();

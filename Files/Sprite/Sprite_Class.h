@@ -113,6 +113,36 @@ public:
     void DrawTiled(int32_t subimg, float x, float y, float xscale, float yscale, bool htiled, bool vtiled,
                    float left, float top, float right, float bottom, uint32_t colour, float alpha);
 
+    // --- run-time changes (Sprite_Runtime.cpp) ---------------------------------------------
+    // An encoded image (JPEG, GIF or PNG, told by its first bytes) cut into
+    // `frames` frames; false (the sprite left empty) when it does not decode.
+    bool LoadFromImageData(const uint8_t* data, size_t size, int32_t frames, bool precise, bool removeback,
+                           bool smooth, bool preload, int32_t xorigin, int32_t yorigin);
+    // Replaces the frames by one frame of the bitmap. With keepAlpha the
+    // pixels keep their alpha (the background is removed only when
+    // `transparent`); otherwise they become opaque first and the colour key
+    // applies.
+    void CreateFromBitmap(const CBitmap32& bitmap, bool precise, bool transparent, bool smooth, bool preload,
+                          int32_t xorigin, int32_t yorigin, bool keepAlpha);
+    void AddFrameFromBitmap(const CBitmap32& bitmap, bool removeback, bool smooth, bool keepAlpha);
+    // The sprite holds a bitmap per frame (made, merged or duplicated at
+    // run time); data-file sprites draw from texture pages and hold none.
+    bool HasOwnBitmaps() const { return frameCount > 0 && m_bitmaps.size() == static_cast<size_t>(frameCount); }
+    // A copy of the frame's bitmap (a data-file sprite's is read off its
+    // texture page), or null.
+    std::unique_ptr<CBitmap32> GetFrameBitmap(int32_t frame) const;
+    // A deep copy of another sprite (own bitmaps get textures of their own;
+    // a data-file sprite's page entries and masks are shared).
+    void CopyFrom(const CSprite& other);
+    // Appends copies of the source's frames resized to this sprite's size
+    // (a sprite without frames takes the source's size first). Both must
+    // hold their own bitmaps: otherwise a runtime error and no change.
+    void Merge(const CSprite& source);
+    void SetBBoxMode(int32_t mode);
+    void SetBBox(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void SetPrecise(bool on);
+    void SetAlphaFromSprite(const CSprite& source);
+
     // --- ISprite -------------------------------------------------------------------------------
     const SpriteGeometry& Geometry() const override;
 
@@ -141,6 +171,10 @@ private:
     bool OwnsBitmaps() const;
     void DrawFailed() const;
     void FreePageEntries();
+    // Textures, page entries and box for the bitmaps just changed.
+    void RebuildFromBitmaps();
+    // A frame read off its texture page (data-file sprites), or null.
+    std::unique_ptr<CBitmap32> PageFrameBitmap(int32_t frame) const;
 
     // Page entries: either file offsets resolved on first use (the TPAG
     // chunk comes after SPRT in the file) or entries the sprite built.

@@ -6,6 +6,7 @@
 #include "Files/IO/LoadGame.h"
 #include "Files/IO/ResourceList.h"
 #include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Table.h"
 
 namespace {
 
@@ -15,6 +16,10 @@ CResourceList<CSprite>& SpriteTable() {
 }
 
 } // namespace
+
+CResourceList<CSprite>& Sprite_Table() {
+    return SpriteTable();
+}
 
 bool Sprite_Exists(int32_t index) {
     return SpriteTable().Exists(index);

@@ -24,6 +24,29 @@ int32_t Sprite_AddFromPixels(const uint32_t* pixels, int32_t width, int32_t heig
                              int32_t xorigin, int32_t yorigin);
 void Sprite_FreeAll();
 
+// Run-time sprites (Sprite_Add.cpp). Every new sprite is named
+// "__newsprite<index>".
+// An empty sprite appended to the table.
+int32_t Sprite_CreateEmpty();
+// From an image file (the save area first, then the game folder) cut into
+// frames, or from an http/https URL: the index at once, the sprite empty
+// until the download arrives ("Image Loaded" event). -1, with the slot
+// taken back, for a file that is not there or does not decode.
+int32_t Sprite_Add(const char* name, int32_t frames, bool precise, bool transparent, bool smooth, bool preload,
+                   int32_t xorigin, int32_t yorigin);
+// The same into an existing slot (revived when empty); a URL answers false
+// at once and fills the slot when it arrives.
+bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precise, bool transparent, bool smooth,
+                    bool preload, int32_t xorigin, int32_t yorigin);
+bool Sprite_Delete(int32_t index);
+// A new sprite that copies the given one; -1 for none.
+int32_t Sprite_Duplicate(int32_t index);
+// A deep copy of the source into the destination slot.
+bool Sprite_Assign(int32_t destination, int32_t source);
+// Every instance of the current room (active or not) that shows the sprite
+// gets its box recomputed.
+void Sprite_RefreshInstances(int32_t index);
+
 // One frame of a sprite as the sprite-font builder needs it: the page
 // entry it draws (null for a sprite without a page-entry list, which then
 // draws its texture index), the frame's image bounds inside the frame, and

@@ -786,3 +786,16 @@ std::vector<uint32_t> Texture_ReadScreenPixels(int, int, int x, int y, int width
     if (!block.empty()) std::memcpy(pixels.data(), block.data(), block.size());
     return pixels;
 }
+
+bool Texture_CopyTexels(GRTexture* texture, std::vector<uint8_t>& out, int& width, int& height) {
+    if (texture == nullptr) return false;
+    Texels x = TakeTexels(texture);
+    const bool ok = x.ok && x.data != nullptr && x.width > 0 && x.height > 0;
+    if (ok) {
+        out.assign(x.data, x.data + static_cast<size_t>(x.width) * static_cast<size_t>(x.height) * 4);
+        width = x.width;
+        height = x.height;
+    }
+    if (x.decodedPNG) ReadPNG_Cleanup();
+    return ok;
+}

@@ -100,6 +100,9 @@ bool Texture_UpdateRegion(GRTexture* texture, int x, int y, int width, int heigh
 void SetupD3DTexture(GRTexture* texture, int kind);
 void Texture_EnsureResident(GRTexture* texture, bool resolve, int kind);
 void Texture_Prefetch(GRTexture* texture);
+// A copy of the texture's texels (R8G8B8A8) from its CPU pixels or its
+// image, without the device; false when it has neither or they are broken.
+bool Texture_CopyTexels(GRTexture* texture, std::vector<uint8_t>& out, int& width, int& height);
 
 // Sampler stages and the render-target stack.
 void GR_D3D_SetTextureStage(int stage, GRTexture* texture, bool force);
