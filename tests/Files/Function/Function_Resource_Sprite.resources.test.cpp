@@ -72,6 +72,16 @@ const std::vector<Counted> kSpriteMembers = {
 };
 const std::vector<Counted> kSpriteSpeedMembers = {
     {"sprite_set_speed", 3}, {"sprite_get_speed_type", 1}, {"sprite_get_speed", 1}};
+const std::vector<Counted> kBackgroundMembers = {
+    {"background_name", 1}, {"background_exists", 1}, {"background_get_name", 1}, {"background_get_width", 1},
+    {"background_get_height", 1}, {"background_get_transparent", 1}, {"background_get_smooth", 1},
+    {"background_get_preload", 1}, {"background_set_alpha_from_background", 2}, {"background_create_color", 3},
+    {"background_create_colour", 3}, {"background_replace", 4}, {"background_create_from_screen", 6},
+    {"background_create_from_surface", 7}, {"background_create_gradient", 5}, {"background_add", 3},
+    {"background_add_background", 1}, {"background_replace_background", 2}, {"background_delete", 1},
+    {"background_duplicate", 1}, {"background_assign", 2}, {"background_save", 2}, {"background_prefetch", 1},
+    {"background_prefetch_multi", 1}, {"background_flush", 1}, {"background_flush_multi", 1},
+};
 const std::vector<Counted> kTextureMembers = {
     {"texture_is_ready", 1}, {"texture_prefetch", 1}, {"texture_flush", 1}, {"texturegroup_get_textures", 1},
     {"texturegroup_get_sprites", 1}, {"texturegroup_get_fonts", 1}, {"texturegroup_get_tilesets", 1},
@@ -148,7 +158,7 @@ protected:
 
 TEST_F(ResourceMembers, RegistrationOrderAndArgumentCountsInBothRuntimes) {
     EXPECT_EQ(RegisteredUpToScripts(),
-              Joined({&kSpriteMembers, &kSpriteSpeedMembers, &kTextureMembers, &kSoundAndFontMembers}));
+              Joined({&kSpriteMembers, &kSpriteSpeedMembers, &kBackgroundMembers, &kTextureMembers, &kSoundAndFontMembers}));
     // Each name once.
     for (const Counted& c : RegisteredUpToScripts()) {
         int n = 0;
@@ -160,7 +170,7 @@ TEST_F(ResourceMembers, RegistrationOrderAndArgumentCountsInBothRuntimes) {
     Builtin_Clear();
     g_GameHeader.version2Runtime = false;
     ResourceFunctions_Register();
-    EXPECT_EQ(RegisteredUpToScripts(), Joined({&kSpriteMembers, &kSoundAndFontMembers}));
+    EXPECT_EQ(RegisteredUpToScripts(), Joined({&kSpriteMembers, &kBackgroundMembers, &kSoundAndFontMembers}));
     for (const Counted& c : kTextureMembers)
         EXPECT_LT(Builtin_FindByName(c.first.c_str()), 0) << c.first << " is the layered runtime's";
 }
