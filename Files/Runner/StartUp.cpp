@@ -44,6 +44,7 @@
 #include "Files/Networking/Network_Runner.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Room/Layer_Main.h"
+#include "Files/Room/Room_Draw.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Room/Room_Chunks.h"
 #include "Files/Room/Room_World.h"
@@ -113,6 +114,8 @@ void MiscFamily_Register() {
 void LayerFamily_Register() {
     Layer_Install();
     Layer_RegisterBuiltins();
+    Layer_RegisterElementBuiltins();
+    RoomDraw_Install();
 }
 
 // The families register themselves here as they arrive; the labels and
