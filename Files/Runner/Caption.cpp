@@ -4,7 +4,9 @@
 // is shown.
 #include "Files/Runner/Caption.h"
 
+#include "Files/Debug/DebugOverlay_Render.h"
 #include "Files/Runner/Timing.h"
+#include "Win32/CommandLine.h"
 
 RunnerGameState g_GameState;
 
@@ -76,8 +78,10 @@ void DebugOverlay_Draw() {
     // Everything still open ends with the frame; the outermost is "Total".
     while (g_OpenCount > 0)
         DebugOverlay_EndTiming();
+    const float previousFps = g_FpsReal;
     int64_t total = g_Bars[0].end - g_Bars[0].start;
     if (total > 0) g_FpsReal = 1000000.0f / static_cast<float>(total);
+    DebugOverlay_Render(g_CommandLine.debugOverlayFlags, previousFps);
     g_FrameStarted = false;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Error.h"
+#include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
@@ -65,6 +66,7 @@ protected:
     void TearDown() override {
         RoomDraw_Hooks() = RoomDrawHooks();
         RoomDraw_Reset();
+        Draw_ResetState();
         Surface_ResetAll();
         CameraManager::Clear();
         Camera_SetDefault(-1);
