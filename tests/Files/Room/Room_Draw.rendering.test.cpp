@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Error.h"
+#include "Files/Function/Tavi_Functions.h"
 #include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Surface.h"
@@ -66,6 +67,7 @@ protected:
     void TearDown() override {
         RoomDraw_Hooks() = RoomDrawHooks();
         RoomDraw_Reset();
+        Platform_GUISettings() = GUISettings();
         Draw_ResetState();
         Surface_ResetAll();
         CameraManager::Clear();
@@ -369,6 +371,23 @@ TEST_F(RoomDraw, TwoViewsSideBySideShowTheirOwnPartsOfTheRoom) {
     right.camera = camera->GetID();
 
     ExpectGolden(Frame(), kBlack, {{4, 4, 12, 12, kRed}, {40, 20, 48, 28, kGreen}});
+}
+
+TEST_F(RoomDraw, TheGuiPassDrawsInGuiPixelsOverTheCopiedSurfaceWithYDown) {
+    const int32_t red = Solid(kRed, 8, 8), green = Solid(kGreen, 8, 8);
+    const int32_t o = game->Object("oHud");
+    game->On(o, 8, 0, [&](CInstance*, CInstance*) { Sprite_Get(green)->DrawExt(0, 0, 40, 1, 1, 0, 0xFFFFFF, 1); });
+    game->On(o, 8, 64, [&](CInstance*, CInstance*) { Sprite_Get(red)->DrawExt(0, 4, 2, 1, 1, 0, 0xFFFFFF, 1); });
+    const int32_t r = game->Room("r");
+    const int32_t id = game->Place(r, o, 0, 0);
+    CRoomData* room = StartRoom(r, kW, kH);
+    Move(room, id, Layer_Create(room, 0, "Hud"));
+    // Without a GUI size the GUI is the application surface's size.
+    ExpectGolden(Frame(), kBlack, {{0, 40, 8, 48, kGreen}, {4, 2, 12, 10, kRed}});
+    // A GUI half the window's size is drawn twice as large.
+    Platform_GUISettings().width = kW / 2;
+    Platform_GUISettings().height = kH / 2;
+    ExpectGolden(Frame(), kBlack, {{0, 40, 8, 48, kGreen}, {8, 4, 24, 20, kRed}});
 }
 
 } // namespace
