@@ -25,6 +25,8 @@
 #include "Files/Sprite/Sprite_Manager.h"
 #include "Host/Graphics/GfxDisplay.h"
 #include "Platform/ScriptObjects/CInstance.h"
+#include "support/BuiltinTestSupport.h"
+#include "support/ConversionTestSupport.h"
 #include "support/LayersTestSupport.h"
 
 namespace {
@@ -343,6 +345,46 @@ TEST_F(RoomDraw, ATilemapDrawsOnlyTheCellsInViewAndHonoursTheMirrorBit) {
     v.x = 400, v.y = 400;
     Frame();
     EXPECT_EQ(RoomDraw_Stats().tilesDrawn, 63u);
+
+    // A mask whose low four bits are clear leaves index 1 empty.
+    map->mask = 0x7FFFFFF0;
+    ExpectGolden(Frame(), kBlack, {});
+}
+
+TEST_F(RoomDraw, DrawTilemapAndDrawTileDrawFromADrawEventAtTheirOwnPlace) {
+    g_tileEntry = MakeTileTexture().entry;
+    RoomDraw_Hooks().tileset = [](int32_t tileset, TilesetDrawInfo* out) {
+        if (tileset != 3) return false;
+        out->entry = g_tileEntry;
+        out->tileWidth = 8, out->tileHeight = 8, out->columns = 2;
+        return true;
+    };
+    layerstest::Tilesets()[3] = TilesetInfo{8, 8, 2, 1, 0};
+    Layer_RegisterElementBuiltins();
+    const int32_t o = game->Object("oPainter");
+    double mapId = -1;
+    game->On(o, 8, 0, [&](CInstance*, CInstance*) {
+        builtintest::Call("draw_tilemap", {valuetest::Real(mapId), valuetest::Real(20), valuetest::Real(10)});
+        // Tile 1 mirrored.
+        builtintest::Call("draw_tile", {valuetest::Real(3), valuetest::Real(1 | (1u << 28)), valuetest::Real(0),
+                                        valuetest::Real(40), valuetest::Real(30)});
+    });
+    const int32_t r = game->Room("r");
+    const int32_t id = game->Place(r, o, 0, 0);
+    CRoomData* room = StartRoom(r, kW, kH);
+    CRoomLayer* layer = Layer_Create(room, 0, "Tiles");
+    layer->visible = true;
+    Move(room, id, layer);
+    auto* map = static_cast<CLayerTilemapElement*>(Layer_NewElement(LAYER_ELEMENT_TILEMAP));
+    map->tileset = 3;
+    map->x = 500; // its own place is ignored by draw_tilemap
+    Tilemap_Resize(map, 2, 1);
+    map->SetCell(0, 1);
+    map->SetCell(1, 1);
+    mapId = Layer_AddElement(room, layer, map, true);
+    ExpectGolden(Frame(), kBlack,
+                 {{20, 10, 24, 18, kRed}, {24, 10, 28, 18, kBlue}, {28, 10, 32, 18, kRed}, {32, 10, 36, 18, kBlue},
+                  {40, 30, 44, 38, kBlue}, {44, 30, 48, 38, kRed}});
 }
 
 TEST_F(RoomDraw, TwoViewsSideBySideShowTheirOwnPartsOfTheRoom) {
