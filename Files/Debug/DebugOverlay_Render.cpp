@@ -50,7 +50,61 @@ void OverlayPrintCentred(float y, float width, const char* text) {
     OverlayText((width - w) / 2.0f, y, 0xFFFFFF, text);
 }
 
+struct OverlayClickStep {
+    int column, row, tolerance;
+};
+// Corners then the middle: hard to hit by chance, easy to do on purpose.
+constexpr OverlayClickStep kOverlayMenuSequence[8] = {{0, 0, 1}, {9, 0, 1}, {9, 9, 1}, {0, 9, 1},
+                                                      {4, 4, 1}, {0, 0, 1}, {9, 9, 1}, {4, 4, 1}};
+constexpr OverlayClickStep kOverlayShowSequence[7] = {{0, 0, 1}, {9, 0, 1}, {0, 0, 1}, {9, 0, 1},
+                                                      {0, 9, 1}, {9, 9, 1}, {4, 4, 1}};
+int g_overlayMenuAt = 0;
+int g_overlayShowAt = 0;
+
+bool OverlayInside(int x, int y, int left, int top, int right, int bottom) {
+    return x >= left && x <= right && y >= top && y <= bottom;
+}
+
+// Advances a sequence by one release at grid cell (c, r); true when it
+// completes (and starts over).
+template <int N> bool OverlayStep(const OverlayClickStep (&steps)[N], int* at, int c, int r) {
+    auto hits = [&](const OverlayClickStep& s) {
+        return (c > s.column ? c - s.column : s.column - c) <= s.tolerance &&
+               (r > s.row ? r - s.row : s.row - r) <= s.tolerance;
+    };
+    if (hits(steps[*at])) {
+        if (++*at == N) {
+            *at = 0;
+            return true;
+        }
+        return false;
+    }
+    // A miss starts over, counting this release as a first step if it fits.
+    *at = hits(steps[0]) ? 1 : 0;
+    return false;
+}
+
 } // namespace
+
+void DebugOverlay_ResetClicks() {
+    g_overlayMenuAt = g_overlayShowAt = 0;
+}
+
+void DebugOverlay_Click(uint32_t* flags, int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    if ((*flags & 1u) != 0 && OverlayInside(x, y, w - 80, 81, w - 16, 95)) {
+        *flags &= ~(1u | 8u);
+        return;
+    }
+    if ((*flags & 8u) != 0) {
+        if (OverlayInside(x, y, 11, 11, 73, 25)) *flags ^= 2u;
+        if (OverlayInside(x, y, 10, 30, 74, 46)) *flags ^= 16u;
+        return;
+    }
+    const int column = x * 10 / w, row = y * 10 / h;
+    if (OverlayStep(kOverlayMenuSequence, &g_overlayMenuAt, column, row)) *flags |= 1u | 8u;
+    if ((*flags & 1u) == 0 && OverlayStep(kOverlayShowSequence, &g_overlayShowAt, column, row)) *flags |= 1u;
+}
 
 void DebugOverlay_Render(uint32_t flags, float lastFpsReal) {
     if ((flags & 3u) == 0 || !GR_FrameOpen()) return;

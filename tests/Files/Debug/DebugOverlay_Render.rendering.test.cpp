@@ -52,4 +52,36 @@ TEST_F(DebugOverlayPicture, TimingStripHasItsTicksAndTheBannerDarkensTheTop) {
     EXPECT_LE(dark, 0x42u);
 }
 
+TEST(DebugOverlayClicks, CloseHidesTheBannerAndTheMenuSwitchesToggleTheirBits) {
+    DebugOverlay_ResetClicks();
+    uint32_t flags = 1 | 2 | 8;
+    DebugOverlay_Click(&flags, 20, 15, 640, 360); // "FPS" switch
+    EXPECT_EQ(flags, 1u | 8u);
+    DebugOverlay_Click(&flags, 20, 35, 640, 360); // "AUDIO" switch
+    EXPECT_EQ(flags, 1u | 8u | 16u);
+    DebugOverlay_Click(&flags, 640 - 50, 90, 640, 360); // "CLOSE"
+    EXPECT_EQ(flags, 16u);
+}
+
+TEST(DebugOverlayClicks, TheHiddenSequencesOpenTheMenuAndTheBannerAndAMissStartsOver) {
+    DebugOverlay_ResetClicks();
+    const int w = 100, h = 100; // one grid cell is 10 x 10 pixels
+    auto at = [&](uint32_t* flags, int column, int row) { DebugOverlay_Click(flags, column * 10 + 5, row * 10 + 5, w, h); };
+    uint32_t flags = 0;
+    const int show[7][2] = {{0, 0}, {9, 0}, {0, 0}, {9, 0}, {0, 9}, {9, 9}, {4, 4}};
+    for (int i = 0; i < 6; ++i)
+        at(&flags, show[i][0], show[i][1]);
+    at(&flags, 2, 7); // a miss
+    EXPECT_EQ(flags, 0u);
+    for (const auto& c : show)
+        at(&flags, c[0], c[1]);
+    EXPECT_EQ(flags, 1u);
+
+    DebugOverlay_ResetClicks();
+    const int menu[8][2] = {{0, 0}, {9, 0}, {9, 9}, {0, 9}, {4, 4}, {0, 0}, {9, 9}, {4, 4}};
+    for (const auto& c : menu)
+        at(&flags, c[0], c[1]);
+    EXPECT_EQ(flags, 1u | 8u);
+}
+
 } // namespace
