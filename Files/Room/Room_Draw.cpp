@@ -77,18 +77,66 @@ void RoomDrawClearWindow() {
     GR_D3D_Clear(Window_GetColour() | 0xFF000000u, 1.0f, 7);
 }
 
-// A view that shows (x, y, w, h) of the room: the camera when there is one,
-// else the plain 2-D view area.
+// The view-camera cache: the matrices of the last 2-D view rectangles set
+// through a camera, so a view that stays put is not rebuilt every frame.
+struct RoomDrawViewCacheEntry {
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f, angle = 0.0f;
+    Matrix view, projection;
+    int64_t frame = -1; // -1: free
+};
+RoomDrawViewCacheEntry g_roomDrawViewCache[16];
+int64_t g_roomDrawFrame = 0;
+
+bool RoomDrawNear(float a, float b) {
+    return std::fabs(a - b) <= 0.00001f;
+}
+
+// A view that shows (x, y, w, h) of the room: the camera when there is one
+// (which becomes the active camera), else the plain 2-D view area.
 void RoomDrawSetView(CCamera* camera, float x, float y, float w, float h, float angle) {
-    if (camera != nullptr) {
-        camera->viewX = x, camera->viewY = y, camera->viewWidth = w, camera->viewHeight = h;
-        camera->angle = angle;
+    if (camera == nullptr) {
+        GR_SetViewArea(x, y, w, h, angle);
+        return;
+    }
+    camera->viewX = x, camera->viewY = y, camera->viewWidth = w, camera->viewHeight = h;
+    camera->angle = angle;
+    if (!camera->Is2D()) {
+        camera->Build3DView(x + w * 0.5f, y + h * 0.5f);
+        camera->Apply();
+        GR_SetViewBounds(x, y, w, h, angle);
+        CameraManager::SetActiveCamera(camera->GetID());
+        return;
+    }
+    RoomDrawViewCacheEntry* hit = nullptr;
+    for (RoomDrawViewCacheEntry& e : g_roomDrawViewCache) {
+        if (e.frame >= 0 && RoomDrawNear(e.x, x) && RoomDrawNear(e.y, y) && RoomDrawNear(e.w, w) &&
+            RoomDrawNear(e.h, h) && RoomDrawNear(e.angle, angle)) {
+            hit = &e;
+            break;
+        }
+    }
+    if (hit != nullptr) {
+        hit->frame = g_roomDrawFrame;
+        camera->SetViewMat(hit->view);
+        camera->SetProjMat(hit->projection);
+        camera->Apply();
+    } else {
         camera->Build2DView(x + w * 0.5f, y + h * 0.5f);
         camera->Apply();
-        CameraManager::SetActiveCamera(camera->GetID());
-    } else {
-        GR_SetViewArea(x, y, w, h, angle);
+        RoomDrawViewCacheEntry* slot = &g_roomDrawViewCache[0];
+        for (RoomDrawViewCacheEntry& e : g_roomDrawViewCache) {
+            if (e.frame < 0) {
+                slot = &e;
+                break;
+            }
+            if (e.frame < slot->frame) slot = &e;
+        }
+        slot->x = x, slot->y = y, slot->w = w, slot->h = h, slot->angle = angle;
+        slot->view = camera->GetViewMat();
+        slot->projection = camera->GetProjMat();
+        slot->frame = g_roomDrawFrame;
     }
+    CameraManager::SetActiveCamera(camera->GetID());
 }
 
 void RoomDrawSetCull(const CullRect& cull) {
@@ -289,6 +337,9 @@ void RoomDraw_Reset() {
     const RoomDrawHooks hooks = g_roomDraw.hooks;
     g_roomDraw = RoomDrawProcessState();
     g_roomDraw.hooks = hooks;
+    for (RoomDrawViewCacheEntry& e : g_roomDrawViewCache)
+        e = RoomDrawViewCacheEntry();
+    g_roomDrawFrame = 0;
 }
 
 void Room_DrawInstance(CInstance* in) {
@@ -564,6 +615,7 @@ void GUI_Setup() {
 void Room_Draw() {
     CRoomData* room = Run_Room();
     g_roomDraw.stats = RoomDrawStats();
+    ++g_roomDrawFrame;
     int winW, winH;
     RoomDrawWindowSize(&winW, &winH);
     RoomDrawPrepareApplicationSurface(winW, winH);
