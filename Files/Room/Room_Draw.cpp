@@ -20,6 +20,7 @@
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Object/Object_Class.h"
+#include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Object/Object_Events.h"
 #include "Files/Object/Object_Manager.h"
 #include "Files/Room/Layer_Main.h"
@@ -287,6 +288,45 @@ void RoomDrawViews(CRoomData* room) {
     ++g_roomDraw.stats.viewsDrawn;
 }
 
+bool RoomDrawUsable(const CInstance* in) {
+    return in != nullptr && (in->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0;
+}
+
+// The instance a view follows: an instance id, or the first usable
+// instance of an object.
+CInstance* RoomDrawFollowed(int32_t object) {
+    if (object > 99999) {
+        CInstance* in = Instance_FindById(object);
+        return RoomDrawUsable(in) ? in : nullptr;
+    }
+    CObjectDef* def = Object_Find(object);
+    if (def == nullptr) return nullptr;
+    for (ObjectInstanceNode* node = def->instances.head; node != nullptr && node->instance != nullptr;
+         node = node->next)
+        if (RoomDrawUsable(node->instance)) return node->instance;
+    return nullptr;
+}
+
+// One axis of a view following its instance (p: the instance's position
+// rounded down) inside its border, kept in the room and limited in speed.
+float RoomDrawFollowAxis(float at, float size, float p, float border, float roomSize, float speed) {
+    float next = at;
+    if (size <= 2.0f * border) {
+        next = p - size / 2.0f;
+    } else if (at > p - border) {
+        next = p - border;
+    } else if (p + border > at + size) {
+        next = p + border - size;
+    }
+    if (next < 0.0f) next = 0.0f;
+    if (next > roomSize - size) next = roomSize - size;
+    if (speed >= 0.0f) {
+        if (next < at - speed) next = at - speed;
+        if (next > at + speed) next = at + speed;
+    }
+    return next;
+}
+
 void RoomDrawCursor(int winW, int winH) {
     CSprite* sprite = Sprite_Get(g_GameState.cursorSprite);
     if (sprite == nullptr) return;
@@ -491,6 +531,14 @@ void Room_UpdateViews() {
             g_roomDraw.viewCurrent = i;
             if (CCamera* camera = CameraManager::GetCamera(v.camera)) camera->FollowTarget();
             g_roomDraw.viewCurrent = 0;
+        } else if (v.visible && v.object != -1) {
+            if (const CInstance* in = RoomDrawFollowed(v.object)) {
+                const float px = std::floor(in->x), py = std::floor(in->y);
+                v.x = RoomDrawFollowAxis(v.x, v.width, px, static_cast<float>(v.hborder),
+                                         static_cast<float>(room->width), static_cast<float>(v.hspeed));
+                v.y = RoomDrawFollowAxis(v.y, v.height, py, static_cast<float>(v.vborder),
+                                         static_cast<float>(room->height), static_cast<float>(v.vspeed));
+            }
         }
         Window_ClearViewMapping(i);
         if (!v.visible) continue;

@@ -432,4 +432,34 @@ TEST_F(RoomDraw, TheGuiPassDrawsInGuiPixelsOverTheCopiedSurfaceWithYDown) {
     ExpectGolden(Frame(), kBlack, {{0, 40, 8, 48, kGreen}, {8, 4, 24, 20, kRed}});
 }
 
+TEST_F(RoomDraw, AViewWithoutACameraFollowsItsInstanceInsideItsBordersAtItsSpeed) {
+    const int32_t o = game->Object("oHero");
+    const int32_t r = game->Room("r");
+    const int32_t id = game->Place(r, o, 50, 40);
+    CRoomData* room = StartRoom(r, 200, 200);
+    g_GameData.version2Runtime = false;
+    room->views_enabled = true;
+    RoomView& v = room->views[0];
+    v.visible = true;
+    v.width = 32, v.height = 24, v.hborder = 8, v.vborder = 8, v.object = id;
+    Room_UpdateViews();
+    // Right of the border: the view's right edge moves to x + 8; below: the
+    // bottom edge to y + 8.
+    EXPECT_EQ(v.x, 26.0f);
+    EXPECT_EQ(v.y, 24.0f);
+    // A speed limit, and the room's edge.
+    v.x = 0, v.y = 0, v.hspeed = 10, v.vspeed = -1;
+    game->Find(id)->x = 195;
+    Room_UpdateViews();
+    EXPECT_EQ(v.x, 10.0f);
+    v.hspeed = -1;
+    Room_UpdateViews();
+    EXPECT_EQ(v.x, 168.0f); // 200 - 32, not 195 + 8 - 32
+    // By object index: the first usable instance of the object.
+    v.object = o;
+    game->Find(id)->x = 50;
+    Room_UpdateViews();
+    EXPECT_EQ(v.x, 42.0f);
+}
+
 } // namespace
