@@ -200,7 +200,7 @@ void Tilemap_Draw(const CullRect& cull, CRoomLayer* layer, CLayerTilemapElement*
         *first = static_cast<int32_t>(std::clamp(a, 0.0, static_cast<double>(count)));
         *last = static_cast<int32_t>(std::clamp(b, 0.0, static_cast<double>(count)));
     };
-    int32_t c0, c1, r0, r1;
+    int32_t c0 = 0, c1 = 0, r0 = 0, r1 = 0;
     span(cull.left, cull.right, ox, tw, tilemap->width, &c0, &c1);
     span(cull.top, cull.bottom, oy, th, tilemap->height, &r0, &r1);
     const int32_t frame = static_cast<int32_t>(std::floor(tilemap->frame));

@@ -648,7 +648,7 @@ void GUI_Setup() {
     Matrix projection;
     Matrix_BuildOrtho(projection, static_cast<float>(winW), -static_cast<float>(winH), 1.0f, 32000.0f);
     Matrix_Set(MATRIX_PROJECTION, projection);
-    float gm[16], gi[16], sx, sy, ox, oy;
+    float gm[16] = {}, gi[16] = {}, sx = 1.0f, sy = 1.0f, ox = 0.0f, oy = 0.0f;
     GUI_ComputeTransform(gm, gi, &sx, &sy, &ox, &oy);
     Matrix view;
     std::copy(gm, gm + 16, view.m);
