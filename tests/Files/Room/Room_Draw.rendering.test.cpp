@@ -462,4 +462,19 @@ TEST_F(RoomDraw, AViewWithoutACameraFollowsItsInstanceInsideItsBordersAtItsSpeed
     EXPECT_EQ(v.x, 42.0f);
 }
 
+TEST_F(RoomDraw, ViewsOnWithNoneVisibleDrawNoViewButStillRunPostDrawAndTheGui) {
+    const int32_t o = game->Object("oWatch");
+    for (const auto& [number, name] : std::vector<std::pair<int, std::string>>{{72, "begin"}, {77, "post"}, {64, "gui"}})
+        game->On(o, 8, number, [this, name = name](CInstance*, CInstance*) { game->Log(name); });
+    const int32_t r = game->Room("r");
+    game->Place(r, o, 0, 0);
+    CRoomData* room = StartRoom(r, kW, kH);
+    room->views_enabled = true;
+    game->TakeLog();
+    Frame();
+    EXPECT_EQ(RoomDraw_Stats().viewsDrawn, 0u);
+    EXPECT_TRUE(RoomDraw_Stats().guiDrawn);
+    EXPECT_EQ(game->TakeLog(), (std::vector<std::string>{"post", "gui"}));
+}
+
 } // namespace
