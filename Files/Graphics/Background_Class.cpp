@@ -58,7 +58,7 @@ void CBackground::Delete() {
     Clear();
     tileSet = {};
     frameTimeUs = 0;
-    tileFrames = nullptr;
+    tileFrames.clear();
 }
 
 bool CBackground::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2) {
@@ -97,7 +97,10 @@ bool CBackground::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool versio
     const int64_t words = static_cast<int64_t>(std::max(TileCount(), 0)) * std::max(FramesPerTile(), 0);
     if (!image.Contains(entry + uint64_t{kBackgroundTileSetHead}, static_cast<uint64_t>(words) * 4))
         return GameData_Fail(chunk, "the tile frames of background entry %u run past the end of the file", entry);
-    tileFrames = image.data + entry + kBackgroundTileSetHead;
+    tileFrames.resize(static_cast<size_t>(words));
+    for (int64_t i = 0; i < words; ++i)
+        image.I32(entry + uint64_t{kBackgroundTileSetHead} + 4ull * static_cast<uint64_t>(i),
+                  tileFrames[static_cast<size_t>(i)]);
     return true;
 }
 

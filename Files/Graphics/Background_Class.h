@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Files/Graphics/Graphics_Bitmap32.h"
 
@@ -90,9 +91,9 @@ public:
     // frames per tile and tile count, in entry order.
     std::array<int32_t, 7> tileSet{};
     int64_t frameTimeUs = 0;
-    // The tile animation table inside the file image (frames per tile words
-    // for each tile), null without one.
-    const uint8_t* tileFrames = nullptr;
+    // The tile animation table: frames-per-tile tile numbers for each tile,
+    // empty without one.
+    std::vector<int32_t> tileFrames;
 
     int32_t TileWidth() const { return tileSet[0]; }
     int32_t TileHeight() const { return tileSet[1]; }

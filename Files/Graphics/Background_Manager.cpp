@@ -5,6 +5,7 @@
 #include "Files/IO/LoadGame.h"
 #include "Files/IO/ResourceList.h"
 #include "Files/Room/Layer_Main.h"
+#include "Files/Room/Room_Draw.h"
 #include "Files/Support/LoadSave.h"
 
 #include <string>
@@ -33,6 +34,22 @@ bool BackgroundTilesetInfo(int32_t index, TilesetInfo* out) {
     out->tileCount = b->TileCount();
     out->framesPerTile = b->FramesPerTile();
     out->frameTimeUs = b->frameTimeUs;
+    return true;
+}
+
+// What the room renderer draws a tile set's tiles from.
+bool BackgroundTilesetDrawInfo(int32_t index, TilesetDrawInfo* out) {
+    CBackground* b = Background_Get(index);
+    if (b == nullptr || out == nullptr) return false;
+    out->entry = b->PageEntry();
+    out->texture = b->TextureIndex();
+    out->tileWidth = b->TileWidth();
+    out->tileHeight = b->TileHeight();
+    out->border = b->tileSet[2];
+    out->columns = b->TileColumns();
+    out->framesPerTile = b->FramesPerTile();
+    out->frames = b->tileFrames.empty() ? nullptr : b->tileFrames.data();
+    out->frameCount = static_cast<int32_t>(b->tileFrames.size());
     return true;
 }
 
@@ -120,4 +137,5 @@ void Backgrounds_RegisterChunkReader() {
 
 void Backgrounds_LendTilesetsToLayers() {
     Layer_ResourceHooks().tileset = BackgroundTilesetInfo;
+    RoomDraw_Hooks().tileset = BackgroundTilesetDrawInfo;
 }

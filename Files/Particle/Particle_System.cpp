@@ -17,6 +17,7 @@
 #include "Files/Particle/Particle_Type.h"
 #include "Files/Room/Layer_Main.h"
 #include "Files/Room/Room_Class.h"
+#include "Files/Room/Room_Draw.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Run/GameStep.h"
 #include "Files/Run/Run_Deferred.h"
@@ -699,4 +700,5 @@ void Particles_InstallHooks() {
     life.particlesAttach = ParticleRoomStartHook;
     life.particlesDetach = ParticleRoomEndHook;
     Deferred_SetParticleDepthHandler(ParticleSystem_ReattachAtDepth);
+    RoomDraw_Hooks().drawParticleSystem = ParticleSystem_DrawIfAutomatic;
 }

@@ -258,4 +258,7 @@ float& Layer_ForcedDepth();
 // The layer, tilemap and tile built-ins (the tilemap ones are registered
 // from Tilemap_Functions).
 void Layer_RegisterBuiltins();
+// The background, sprite, tile and instance element built-ins and the tile
+// drawing ones (Layer_ElementFunctions).
+void Layer_RegisterElementBuiltins();
 void Tilemap_RegisterBuiltins();

@@ -4,8 +4,12 @@
 // is shown.
 #include "Files/Runner/Caption.h"
 
+#include "Files/Debug/DebugOverlay_Render.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "Files/IO/IO_Main.h"
 #include "Files/Runner/Timing.h"
 #include "Files/Sound/Audio_Debug.h"
+#include "Win32/CommandLine.h"
 
 RunnerGameState g_GameState;
 
@@ -77,8 +81,16 @@ void DebugOverlay_Draw() {
     // Everything still open ends with the frame; the outermost is "Total".
     while (g_OpenCount > 0)
         DebugOverlay_EndTiming();
+    const float previousFps = g_FpsReal;
     int64_t total = g_Bars[0].end - g_Bars[0].start;
     if (total > 0) g_FpsReal = 1000000.0f / static_cast<float>(total);
+    const InputState& io = IO_Current();
+    if (io.buttonReleased[0] != 0) {
+        int w = 0, h = 0;
+        GR_GetScreenSize(&w, &h);
+        DebugOverlay_Click(&g_CommandLine.debugOverlayFlags, io.windowMouseX, io.windowMouseY, w, h);
+    }
+    DebugOverlay_Render(g_CommandLine.debugOverlayFlags, previousFps);
     AudioDebug_DrawOverlays();
     g_FrameStarted = false;
 }

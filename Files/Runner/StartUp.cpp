@@ -48,6 +48,7 @@
 #include "Files/Object/Object_Lists.h"
 #include "Files/Particle/Function_Particle.h"
 #include "Files/Room/Layer_Main.h"
+#include "Files/Room/Room_Draw.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Room/Room_Chunks.h"
 #include "Files/Room/Room_World.h"
@@ -118,6 +119,8 @@ void MiscFamily_Register() {
 void LayerFamily_Register() {
     Layer_Install();
     Layer_RegisterBuiltins();
+    Layer_RegisterElementBuiltins();
+    RoomDraw_Install();
 }
 
 // The families register themselves here as they arrive; the labels and

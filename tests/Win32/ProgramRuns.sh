@@ -8,6 +8,10 @@
 #   window     the game on its generated data file (the third argument is
 #              the generator) under the X server of $DISPLAY (white root):
 #              the window shows the cleared frame, read back from the server.
+#   demoframe  the demo data file (tools/demo/demo.json, built with the
+#              fixture builder, the third argument) under the X server of
+#              $DISPLAY: every pixel of the window, read back from the
+#              server, equals the golden frame tests/Win32/DemoRoom.golden.
 #   collector  a game whose header turns the collector on: head-less it ends
 #              after the first room's creation code with 0; in its main loop
 #              a quit request ends it with 0; a broken one ends with 1.
@@ -96,6 +100,17 @@ window)
   }
   wait_for 60 read_window || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not the boot screen's frame"; }
   grep -q "Vsync timing not supported" window.out && fail "a window on a display reported no vertical-blank timing"
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  ;;
+demoframe)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  "$fixture" "$source/tools/demo/demo.json" demo.win || fail "kkfixture"
+  "$program" -game "$work/demo.win" >demo.out 2>demo.err &
+  pid=$!
+  seen=""
+  matches() { seen=$("$pixels" $pid --expect "$source/tests/Win32/DemoRoom.golden"); }
+  wait_for 60 matches || { kill -KILL $pid 2>/dev/null; fail "the window does not show the golden frame: $seen"; }
   stop $pid
   [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
   ;;

@@ -220,12 +220,15 @@ void GR_SetViewArea(float x, float y, float width, float height, float angle) {
     if (g_frame.mode3D && g_frame.perspective) {
         float eye[3] = {cx, cy, -width};
         Matrix_BuildLookAt(view, eye, target, up);
-        Matrix_BuildPerspective(projection, 1.0f, height / width, 1.0f, 32000.0f);
+        Matrix_BuildPerspective(projection, 1.0f, -(height / width), 1.0f, 32000.0f);
         g_frame.orthographic = false;
     } else {
         float eye[3] = {cx, cy, -16000.0f};
         Matrix_BuildLookAt(view, eye, target, up);
-        Matrix_BuildOrtho(projection, width, g_frame.mode3D ? -height : height, 1.0f, 32000.0f);
+        // Room y = 0 is the top of the view: with up (0, 1, 0) a positive
+        // height would put it at the bottom under the device's clip
+        // convention (clip y = +1 at the top), so the height is negated.
+        Matrix_BuildOrtho(projection, width, -height, 1.0f, 32000.0f);
         g_frame.orthographic = true;
     }
     g_frame.znear = 1.0f;

@@ -97,7 +97,7 @@ TEST(GameHarnessInput, ScriptedPadsReachTheGamepadChecksInTheirFrames) {
     }
 }
 
-TEST(GameHarnessCapture, ABootRoomFrameIsCapturedAtTheWindowSizeInTheRoomsColour) {
+TEST(GameHarnessCapture, ABootRoomFrameIsCapturedAtTheWindowSizeWithTheRoomDrawnIntoIt) {
     GameHarness game;
     // The boot step resets the display, and a frame with a display change
     // pending is not presented; the harness's frames do not apply display
@@ -119,7 +119,8 @@ TEST(GameHarnessCapture, ABootRoomFrameIsCapturedAtTheWindowSizeInTheRoomsColour
     size_t off = 0;
     for (size_t i = 0; i < frame.rgba.size(); i += 4)
         if (frame.rgba[i] != rgb[0] || frame.rgba[i + 1] != rgb[1] || frame.rgba[i + 2] != rgb[2]) ++off;
-    EXPECT_EQ(off, 0u) << "pixels not in the room's colour";
+    // The room renderer drew the boot object's screen over the room's colour.
+    EXPECT_GT(off, 0u) << "only the room's colour: nothing was drawn";
 }
 
 } // namespace

@@ -78,12 +78,14 @@ TEST_F(Frame, ViewTransformMapsTheViewOntoClipSpace) {
     std::copy(GR_GetProjectionMatrix(), GR_GetProjectionMatrix() + 16, projection.m);
     Matrix_Multiply(both, view, projection);
     float p[3];
+    // The view's top-left corner is the top-left of clip space (y = +1 is
+    // the top of the target): room y grows downwards.
     Matrix_TransformPoint(both, 100, 50, 0, p);
     EXPECT_FLOAT_EQ(p[0], -1.0f);
-    EXPECT_FLOAT_EQ(p[1], -1.0f);
+    EXPECT_FLOAT_EQ(p[1], 1.0f);
     Matrix_TransformPoint(both, 740, 530, 0, p);
     EXPECT_FLOAT_EQ(p[0], 1.0f);
-    EXPECT_FLOAT_EQ(p[1], 1.0f);
+    EXPECT_NEAR(p[1], -1.0f, 1e-6f);
     EXPECT_GT(p[2], 0.0f);
     EXPECT_LT(p[2], 1.0f);
 }

@@ -1,0 +1,26 @@
+// The debug overlay's picture: the frame's timing bars with the frame-rate
+// line (flag bit 1) and the banner with its "CLOSE" label (bit 0), drawn
+// over the finished frame in window pixels before it is presented.
+//
+// What must stay true: the overlay leaves the render states, matrices,
+// viewport and text state as it found them; nothing is drawn without a
+// device or with both bits clear.
+#pragma once
+
+#include <cstdint>
+
+// Bar scale: the full window width stands for this many microseconds
+// (four sixtieths of a second).
+constexpr float kDebugOverlayBarScale = 66666.664f;
+
+void DebugOverlay_Render(uint32_t flags, float lastFpsReal);
+
+// The overlay's clicks, from this frame's left-button release at (x, y) in
+// window pixels of a window w x h: "CLOSE" hides the banner and the menu,
+// the menu's two switches toggle the timing strip (bit 1) and the audio
+// display (bit 4), and two fixed sequences of releases on a 10 x 10 grid
+// over the window open the menu (8 releases) or, while it is hidden, the
+// banner (7). Changes `flags` in place.
+void DebugOverlay_Click(uint32_t* flags, int x, int y, int w, int h);
+// Back to the start of both sequences (tests, a new game).
+void DebugOverlay_ResetClicks();
