@@ -177,8 +177,8 @@ TEST_F(Backgrounds, EntriesWithTheirTileSetsAndTheLayersLookUp) {
     EXPECT_TRUE(tiles->GetPreload());
     EXPECT_EQ(tiles->tileSet, (std::array<int32_t, 7>{2, 2, 0, 0, 2, 2, 4}));
     EXPECT_EQ(tiles->frameTimeUs, 0x100000000LL + 250000);
-    ASSERT_NE(tiles->tileFrames, nullptr);
-    EXPECT_EQ(ReadLE32(tiles->tileFrames + 4), 1u); // tile 0, frame 1
+    ASSERT_GE(tiles->tileFrames.size(), 2u);
+    EXPECT_EQ(tiles->tileFrames[1], 1); // tile 0, frame 1
     EXPECT_EQ(TPE_Handle(tiles->PageEntry()), tiles->GetTexture());
 
     // Its size is the page entry's untrimmed size; none without an entry.
@@ -210,7 +210,7 @@ TEST_F(Backgrounds, VersionOneEntriesCarryNoTileSet) {
     for (int32_t i : {kTiles, kColumns}) {
         const CBackground* b = Background_Get(i);
         EXPECT_EQ(b->tileSet, (std::array<int32_t, 7>{})) << i;
-        EXPECT_EQ(b->tileFrames, nullptr) << i;
+        EXPECT_TRUE(b->tileFrames.empty()) << i;
     }
     EXPECT_EQ(Background_Get(kTiles)->GetWidth(), 4);
 }
