@@ -51,7 +51,8 @@ void TutorialPass(CInstance* self, CInstance* other, int32_t pass, const ScriptV
     const double x0 = 320 - widest / 2, y0 = 360 + 12 - height;
     const ScriptValue once = Call(self, other, tf_string_replace, text, Text("\n"), Text(""));
     const int32_t repeats = Length(self, once) + 1;
-    for (int32_t r = 0; r < repeats; ++r) {
+    // Repetitions past the end of the text change nothing.
+    for (int32_t r = 0; r < repeats && Length(self, rest) > 0; ++r) {
         int32_t n = 1, t = -1;
         const ScriptValue first = Left(self, rest, 1);
         double advance = Num(Call(self, other, tf_string_width, first)) / 2;
