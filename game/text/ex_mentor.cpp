@@ -151,7 +151,7 @@ void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other) {
                 SetOf(obj_player, ot_player_dir, Real(-1));
                 SetGlobal(g_music_play, Text("4"));
                 double vx = 0, vy = 0;
-                ViewCorner(self, vx, vy);
+                TxtViewCorner(self, vx, vy);
                 Call(self, other, fn_instance_create_depth, Real(vx), Real(vy), Real(-500),
                      Real(obj_surface_noiz_effect));
                 Set(self, bv_image_alpha, Real(1));

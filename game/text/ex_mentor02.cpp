@@ -41,7 +41,7 @@ constexpr double kHostStanding = 921;
 constexpr double kHostShaking = 924;
 
 std::string HostSlot(CInstance* self) {
-    return TextOf(Call(self, self, fn_string, GetGlobal(g_savenumber)));
+    return TxtString(Call(self, self, fn_string, GetGlobal(g_savenumber)));
 }
 
 ScriptValue HostKey(CInstance* self, const char* field) {
@@ -67,7 +67,7 @@ double HostNowMinutes(CInstance* self) {
 }
 
 ScriptValue HostPadded(CInstance* self, const char* zeros, double value, int32_t width) {
-    const std::string text = zeros + TextOf(Call(self, self, fn_string, Real(value)));
+    const std::string text = zeros + TxtString(Call(self, self, fn_string, Real(value)));
     return game::RunScript(vsl_Script_string_right, self, self, Text(text.c_str()), Real(width));
 }
 
@@ -79,7 +79,7 @@ bool HostIsStamp(const std::string& text) {
 }
 
 double HostStampField(CInstance* self, const ScriptValue& stamp, int32_t from, int32_t count) {
-    return Num(Call(self, self, fn_round, Copy(self, stamp, from, count)));
+    return Num(Call(self, self, fn_round, TxtCopy(self, stamp, from, count)));
 }
 
 // Reads the slot's record; a record still inside its window makes the next
@@ -90,8 +90,8 @@ void HostReadRecord(CInstance* self) {
     Set(self, hs_iksm_num, Call(self, self, tf_ini_read_real, Text("ozn"), HostKey(self, "num"), Real(0)));
     Call(self, self, tf_ini_close);
     const ScriptValue stamp = Get(self, hs_ozn_temp);
-    if (TextOf(stamp) == "-1") return;
-    if (!HostIsStamp(TextOf(stamp))) {
+    if (TxtString(stamp) == "-1") return;
+    if (!HostIsStamp(TxtString(stamp))) {
         Set(self, hs_ozn_temp, Real(-1));
         Set(self, hs_iksm_num, Real(0));
         Call(self, self, tf_ini_open, Text("config.ini"));
@@ -117,7 +117,7 @@ ScriptValue HostRoll(CInstance* self) {
     std::string roll;
     for (int32_t d = 0; d < 3; ++d) {
         const ScriptValue face = Call(self, self, hs_floor, Call(self, self, fn_random_range, Real(0), Real(5.999)));
-        roll += TextOf(Call(self, self, fn_string, face));
+        roll += TxtString(Call(self, self, fn_string, face));
     }
     return Text(roll.c_str());
 }
@@ -131,7 +131,7 @@ void HostFirstMeeting(CInstance* self, CInstance* other) {
     if (Eq(NumSelf(self, hs_first_wake), 0)) {
         Set(self, hs_first_wake, Real(1));
         double vx = 0, vy = 0;
-        ViewCorner(self, vx, vy);
+        TxtViewCorner(self, vx, vy);
         Call(self, other, fn_instance_create_depth, Real(vx), Real(vy), Real(-500), Real(obj_surface_noiz_effect));
         SetOf(obj_input_task, in_ignore_A, Real(1));
         SetGlobal(g_music_play, Text("4"));
@@ -221,7 +221,7 @@ void HostRecordWindow(CInstance* self, CInstance* other) {
     }
     if (Truthy(Get(self, hs_load_mode))) return;
     double vx = 0, vy = 0;
-    ViewCorner(self, vx, vy);
+    TxtViewCorner(self, vx, vy);
     const int32_t point = IdOf(Call(self, other, fn_collision_rectangle, Real(vx), Real(vy), Real(vx + 640),
                                     Real(vy + 360), Real(obj_save_object), Real(0), Real(1)));
     if (point < 0 || !Truthy(GetOf(self, point, hs_save_complete))) return;
@@ -247,8 +247,8 @@ void HostRecordStart(CInstance* self, CInstance* other) {
                                              Call(self, other, fn_string, Real(HostDate(self, hs_date_get_year))),
                                              Real(2));
     const ScriptValue hour = HostPadded(self, "0", HostDate(self, hs_date_get_hour) + f, 2);
-    const std::string stamp = TextOf(year) + TextOf(HostPadded(self, "00", HostDate(self, hs_date_get_day_of_year), 3)) +
-                              TextOf(hour) + TextOf(HostPadded(self, "0", HostDate(self, hs_date_get_minute), 2));
+    const std::string stamp = TxtString(year) + TxtString(HostPadded(self, "00", HostDate(self, hs_date_get_day_of_year), 3)) +
+                              TxtString(hour) + TxtString(HostPadded(self, "0", HostDate(self, hs_date_get_minute), 2));
     Call(self, other, tf_ini_open, Text("config.ini"));
     HostWriteString(self, "dat", stamp.c_str());
     HostWriteReal(self, "num", NumSelf(self, hs_iksm_num) + 1);

@@ -68,7 +68,7 @@ void VillainSceneStage2(CInstance* self, CInstance* other) {
     }
     VillainGroundSnap(self, other);
     double vx = 0, vy = 0;
-    ViewCorner(self, vx, vy);
+    TxtViewCorner(self, vx, vy);
     if (Lt(NumSelf(self, bv_x), vx - 64)) Call(self, other, fn_instance_destroy);
 }
 
@@ -98,7 +98,7 @@ void VillainSceneStrike(CInstance* self, CInstance* other) {
         Set(self, bv_sprite_index, Real(kVillainWalk));
         Set(self, bv_image_xscale, Real(-1));
         double vx = 0, vy = 0;
-        ViewCorner(self, vx, vy);
+        TxtViewCorner(self, vx, vy);
         if (Ge(NumSelf(self, bv_x), vx + 640 + 64)) {
             Call(self, other, fn_instance_destroy);
             return;
@@ -113,7 +113,7 @@ void VillainSceneLeave(CInstance* self, CInstance* other) {
         VillainMove(self, -NumSelf(self, vl_move_speed));
         Set(self, bv_sprite_index, Real(kVillainWalk));
         double vx = 0, vy = 0;
-        ViewCorner(self, vx, vy);
+        TxtViewCorner(self, vx, vy);
         if (Lt(NumSelf(self, bv_x), vx - 64)) {
             Call(self, other, fn_instance_destroy);
             return;

@@ -72,7 +72,7 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
     if (Num(file) >= 0) {
         while (!Truthy(Call(self, other, lt_file_text_eof, file))) {
             const ScriptValue line = Call(self, other, lt_file_text_read_string, file);
-            const int32_t n = TableLength();
+            const int32_t n = TxtTableLength();
             SetGlobal(g_txt, Call(self, other, tf_string_replace_all, line, Text("*"), Text("\n")), n);
             Call(self, other, lt_file_text_readln, file);
         }
@@ -91,11 +91,11 @@ ScriptValue& vsl_Script_dial_find(CInstance* self, CInstance*, ScriptValue& resu
     CScriptFrame frame("vsl_Script_dial_find");
     const ScriptValue& text = Arg(argc, args, 0);
     const ScriptValue& serial = Arg(argc, args, 1);
-    const int32_t n = Length(self, text) - 1;
+    const int32_t n = TxtLength(self, text) - 1;
     double found = 0;
     if (game::scripts::Exists(self, obj_textbox) && Equal(GetOf(self, obj_textbox, tb_stringserial_H), serial)) {
         const ScriptValue shown = GetOf(self, obj_textbox, tb_readtext);
-        found = Equal(Left(self, shown, n), Left(self, text, n)) ? 1 : 0;
+        found = Equal(TxtLeft(self, shown, n), TxtLeft(self, text, n)) ? 1 : 0;
     }
     ScriptValue_SetReal(&result, found);
     return result;

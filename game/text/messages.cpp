@@ -42,7 +42,7 @@ ScriptValue& vsl_Script_message_end(CInstance* self, CInstance*, ScriptValue& re
     if (!game::scripts::Exists(self, obj_textbox)) return result;
     if (!Equal(GetOf(self, obj_textbox, tb_stringserial_H), key)) return result;
     const int32_t at = static_cast<int32_t>(Num(GetOf(self, obj_textbox, tb_readnumber)));
-    if (at < 0 || at >= TableLength() || Equal(Left(self, TableLine(at), 4), Text("#end"))) {
+    if (at < 0 || at >= TxtTableLength() || Equal(TxtLeft(self, TxtTableLine(at), 4), Text("#end"))) {
         ScriptValue_SetReal(&result, 1);
         return result;
     }

@@ -71,33 +71,33 @@ constexpr const char* kTextGlyphAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz
 
 } // namespace
 
-std::string TextOf(const ScriptValue& v) {
+std::string TxtString(const ScriptValue& v) {
     return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
 }
 
-int32_t Length(CInstance* self, const ScriptValue& text) {
+int32_t TxtLength(CInstance* self, const ScriptValue& text) {
     return static_cast<int32_t>(Num(Call(self, self, game::scripts::fn_string_length, text)));
 }
 
-ScriptValue Copy(CInstance* self, const ScriptValue& text, int32_t from, int32_t count) {
+ScriptValue TxtCopy(CInstance* self, const ScriptValue& text, int32_t from, int32_t count) {
     return Call(self, self, game::scripts::fn_string_copy, text, Real(from), Real(count));
 }
 
-ScriptValue Left(CInstance* self, const ScriptValue& text, int32_t count) {
+ScriptValue TxtLeft(CInstance* self, const ScriptValue& text, int32_t count) {
     if (count <= 0) return Text("");
-    return Copy(self, text, 1, count);
+    return TxtCopy(self, text, 1, count);
 }
 
-ScriptValue TableLine(int32_t index) {
-    if (index < 0 || index >= TableLength()) return ScriptValue();
+ScriptValue TxtTableLine(int32_t index) {
+    if (index < 0 || index >= TxtTableLength()) return ScriptValue();
     return GetGlobal(g_txt, index);
 }
 
-int32_t TableLength() {
+int32_t TxtTableLength() {
     return game::ArrayLength(GetGlobal(g_txt));
 }
 
-void ViewCorner(CInstance* self, double& x, double& y) {
+void TxtViewCorner(CInstance* self, double& x, double& y) {
     x = y = 0;
     if (!game::scripts::Exists(self, obj_gauge)) return;
     x = game::scripts::NumOf(self, obj_gauge, ot_xx);
@@ -106,14 +106,14 @@ void ViewCorner(CInstance* self, double& x, double& y) {
 
 void DrawKeyGlyph(CInstance* self, CInstance* other, const ScriptValue& code, const ScriptValue& character, double x,
                   double y) {
-    const std::string codeText = TextOf(Call(self, other, game::scripts::fn_string, code));
+    const std::string codeText = TxtString(Call(self, other, game::scripts::fn_string, code));
     for (int32_t k = 0; k < kTextNamedKeyRows; ++k) {
         const ScriptValue name = GetOf(self, obj_input_task, in_keyname, k * ARRAY_INDEX_ROW_STRIDE);
-        if (TextOf(Call(self, other, game::scripts::fn_string, name)) == codeText)
+        if (TxtString(Call(self, other, game::scripts::fn_string, name)) == codeText)
             Call(self, other, game::scripts::fn_draw_sprite, Real(kTextKeyGlyphSprite),
                  Real(kTextFirstNamedKeyFrame + k), Real(x), Real(y));
     }
-    const std::string shown = TextOf(character);
+    const std::string shown = TxtString(character);
     const std::string alphabet = kTextGlyphAlphabet;
     for (size_t p = 0; p < alphabet.size(); ++p)
         if (shown.size() == 1 && shown[0] == alphabet[p])

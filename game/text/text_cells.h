@@ -54,17 +54,17 @@ extern const char* const kIconTokens[kIconTokenCount];
 extern const char* const kPlaceholders;
 
 // The text a value holds ("" for any other kind).
-std::string TextOf(const ScriptValue& v);
+std::string TxtString(const ScriptValue& v);
 // string_length, string_copy and the scripts' left part, by characters.
-int32_t Length(CInstance* self, const ScriptValue& text);
-ScriptValue Copy(CInstance* self, const ScriptValue& text, int32_t from, int32_t count);
-ScriptValue Left(CInstance* self, const ScriptValue& text, int32_t count);
+int32_t TxtLength(CInstance* self, const ScriptValue& text);
+ScriptValue TxtCopy(CInstance* self, const ScriptValue& text, int32_t from, int32_t count);
+ScriptValue TxtLeft(CInstance* self, const ScriptValue& text, int32_t count);
 // Element i of the text table (undefined past its end).
-ScriptValue TableLine(int32_t index);
-int32_t TableLength();
+ScriptValue TxtTableLine(int32_t index);
+int32_t TxtTableLength();
 // The top-left corner of the view as the status display keeps it, (0, 0)
 // while there is no status display.
-void ViewCorner(CInstance* self, double& x, double& y);
+void TxtViewCorner(CInstance* self, double& x, double& y);
 
 // The picture of action placeholder j (0..19) or icon j (20..29) at (x, y),
 // drawn unscaled at the current alpha: an icon frame, the bound key's glyph

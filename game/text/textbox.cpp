@@ -42,16 +42,16 @@ double TextboxColour(CInstance* self, double grey) {
 // The line at readnumber; `past` when the table has no such line.
 ScriptValue TextboxLine(CInstance* self, bool& past) {
     const int32_t at = static_cast<int32_t>(NumSelf(self, tb_readnumber));
-    past = at < 0 || at >= TableLength();
-    return past ? Text("") : TableLine(at);
+    past = at < 0 || at >= TxtTableLength();
+    return past ? Text("") : TxtTableLine(at);
 }
 
 bool TextboxIsEndLine(CInstance* self, const ScriptValue& line, bool past) {
-    return past || Equal(Left(self, line, 4), Text("#end"));
+    return past || Equal(TxtLeft(self, line, 4), Text("#end"));
 }
 
 bool TextboxIsHeader(CInstance* self, const ScriptValue& line, bool past) {
-    return !past && Equal(Left(self, line, 1), Text("$"));
+    return !past && Equal(TxtLeft(self, line, 1), Text("$"));
 }
 
 // Band: grows for 20 steps, then fades in for 20; balloon: open at once.
@@ -87,7 +87,7 @@ double TextboxTypingSound(double kind) {
 }
 
 void TextboxReveal(CInstance* self, CInstance* other) {
-    const double len = Length(self, Get(self, tb_dxttemp));
+    const double len = TxtLength(self, Get(self, tb_dxttemp));
     if (!(Le(NumSelf(self, tb_string_char_count), len) && Ge(NumSelf(self, tb_face_scale), 10))) return;
     const double language = Num(GetGlobal(g_language));
     const double speed = Eq(language, 1) || Eq(language, 4) || Eq(language, 5) ? 0.5 : 0.2;
@@ -97,7 +97,7 @@ void TextboxReveal(CInstance* self, CInstance* other) {
         Set(self, tb_string_char_count, Real(len));
     }
     const int32_t shown = static_cast<int32_t>(std::trunc(NumSelf(self, tb_string_char_count)));
-    Set(self, tb_view_string, Left(self, Get(self, tb_dxttemp), shown));
+    Set(self, tb_view_string, TxtLeft(self, Get(self, tb_dxttemp), shown));
     if (Gt(NumSelf(self, tb_string_char_count), NumSelf(self, tb_string_char_sound) + 1)) {
         Set(self, tb_string_char_sound, Real(NumSelf(self, tb_string_char_sound) + 1));
         const double sound = TextboxTypingSound(NumSelf(self, tb_format_temp));
@@ -143,7 +143,7 @@ void TextboxSpeaker(CInstance* self, CInstance* other) {
 // the held pause button, or a click) turns the line. A caption ignores the
 // buttons.
 void TextboxPlayerInput(CInstance* self, double click) {
-    const double len = Length(self, Get(self, tb_dxttemp));
+    const double len = TxtLength(self, Get(self, tb_dxttemp));
     const bool caption = Eq(NumSelf(self, tb_format_temp), kTextboxCaptionKind);
     const bool pauseHeld = Truthy(GetOf(self, obj_input_task, in_systembutton04));
     const bool fresh = Eq(Num(GetOf(self, obj_input_task, in_systembutton05_count)), 1);
@@ -281,7 +281,7 @@ void vsl_Object_textbox_Step_0(CInstance* self, CInstance* other) {
         return;
     }
     frame.Line(2);
-    const std::string type = TextOf(Call(self, other, tf_string_char_at, Get(self, tb_stringserial_H), Real(2)));
+    const std::string type = TxtString(Call(self, other, tf_string_char_at, Get(self, tb_stringserial_H), Real(2)));
     if (type == "T" || type == "t") {
         SetOf(obj_input_task, in_outpause, Real(1));
         SetOf(obj_input_task, in_outpause_count, Real(0));

@@ -63,7 +63,7 @@ void DrawTbPlace(CInstance* self, CInstance* other, double shake) {
     double ay = 0;
     if (Eq(NumSelf(self, tb_pos_mode), 0)) {
         double vx = 0, vy = 0;
-        ViewCorner(self, vx, vy);
+        TxtViewCorner(self, vx, vy);
         const int32_t speaker = game::scripts::IdOf(
             Call(self, other, game::scripts::fn_instance_find, Get(self, tb_object_temp), Real(0)));
         DrawTbSet(self, tb_xpos, game::scripts::NumOf(self, speaker, game::scripts::bv_x) - vx);
@@ -96,12 +96,12 @@ void DrawTbText(CInstance* self, CInstance* other, double textTop, double pause)
     ty = Num(Call(self, other, game::scripts::fn_round, Real(ty)));
     Call(self, other, tf_draw_set_alpha, Real(NumSelf(self, tb_total_font_alpha) - pause / 40));
     double cx = 0, cy = 0;
-    const int32_t shown = Length(self, Get(self, tb_view_string));
+    const int32_t shown = TxtLength(self, Get(self, tb_view_string));
     const ScriptValue placeholders = Text(kPlaceholders);
     for (int32_t i = 0; i < shown; ++i) {
         const ScriptValue c = Get(self, tb_test_text, i);
         const int32_t j = static_cast<int32_t>(Num(Call(self, other, game::scripts::fn_string_pos, c, placeholders))) - 1;
-        if (j >= 0 && j < kDrawTbPlaceholderCount && Length(self, c) == 1) {
+        if (j >= 0 && j < kDrawTbPlaceholderCount && TxtLength(self, c) == 1) {
             DrawPlaceholder(self, other, j, tx + cx, ty + cy - 3 + pause);
             cx += 26;
             continue;
@@ -109,7 +109,7 @@ void DrawTbText(CInstance* self, CInstance* other, double textTop, double pause)
         Call(self, other, tf_draw_text_transformed, Real(tx + cx), Real(ty + cy + pause), c, Real(0.5), Real(0.5),
              Real(0));
         cx += Num(Call(self, other, tf_string_width, c)) / 2;
-        if (TextOf(c) == "\n") {
+        if (TxtString(c) == "\n") {
             cx = 0;
             cy += Num(Call(self, other, tf_string_height, Get(self, tb_test_text, 1))) / 2;
         }
@@ -119,7 +119,7 @@ void DrawTbText(CInstance* self, CInstance* other, double textTop, double pause)
 
 void DrawTbBalloon(CInstance* self, CInstance* other) {
     double wx = 0, wy = 0;
-    if (NumSelf(self, tb_string_char_count) < Length(self, Get(self, tb_dxttemp))) {
+    if (NumSelf(self, tb_string_char_count) < TxtLength(self, Get(self, tb_dxttemp))) {
         DrawTbSet(self, tb_window_rot, NumSelf(self, tb_window_rot) + 30);
         const double angle = NumSelf(self, tb_window_rot) * kDrawTbDegrees;
         wx = Num(Call(self, other, game::scripts::fn_sin, Real(angle))) * NumSelf(self, tb_window_rotsize);

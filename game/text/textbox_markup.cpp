@@ -67,16 +67,16 @@ bool Textbox_ReadHeader(CInstance* self, CInstance* other, const ScriptValue& li
         Set(self, tb_pos_mode, Real(1));
         const ScriptValue tail = MarkupRight(self, line, 11);
         double ox = 0, oy = 0;
-        ViewCorner(self, ox, oy);
-        Set(self, tb_object_x, Real(Num(MarkupRound(self, Left(self, tail, 5))) - ox));
+        TxtViewCorner(self, ox, oy);
+        Set(self, tb_object_x, Real(Num(MarkupRound(self, TxtLeft(self, tail, 5))) - ox));
         Set(self, tb_object_y, Real(Num(MarkupRound(self, MarkupRight(self, tail, 5))) - oy));
-        const std::string note = "ob_x=" + TextOf(Call(self, other, game::scripts::fn_string, Get(self, tb_object_x))) +
-                                 " ob_y=" + TextOf(Call(self, other, game::scripts::fn_string, Get(self, tb_object_y)));
+        const std::string note = "ob_x=" + TxtString(Call(self, other, game::scripts::fn_string, Get(self, tb_object_x))) +
+                                 " ob_y=" + TxtString(Call(self, other, game::scripts::fn_string, Get(self, tb_object_y)));
         game::scripts::DebugLine(self, Text(note.c_str()));
     } else {
         Set(self, tb_pos_mode, Real(0));
         const int32_t p = static_cast<int32_t>(MarkupPos(self, "#", line));
-        const ScriptValue name = MarkupRight(self, line, Length(self, line) - p);
+        const ScriptValue name = MarkupRight(self, line, TxtLength(self, line) - p);
         Set(self, tb_object_temp, Call(self, other, game::scripts::fn_asset_get_index, name));
         // -1 (no such asset) stands for the window itself and passes.
         if (!Truthy(Call(self, other, game::scripts::fn_instance_exists, Get(self, tb_object_temp)))) {
@@ -90,7 +90,7 @@ bool Textbox_ReadHeader(CInstance* self, CInstance* other, const ScriptValue& li
         Set(self, tb_window_format, MarkupRound(self, Call(self, other, tf_string_char_at, line, Real(at + 1))));
     }
     Set(self, tb_skip_on, Real(1));
-    Set(self, tb_facenumber, MarkupRound(self, Left(self, code, 2)));
+    Set(self, tb_facenumber, MarkupRound(self, TxtLeft(self, code, 2)));
     Set(self, tb_name_temp, MarkupRound(self, MarkupRight(self, code, 2)));
     Set(self, tb_readnumber, Real(NumSelf(self, tb_readnumber) + 1));
     return true;
@@ -108,8 +108,8 @@ void Textbox_PrepareTextLine(CInstance* self, CInstance* other, const ScriptValu
             widest = std::max(widest, MarkupPieceWidth(self, other, rest));
             break;
         }
-        widest = std::max(widest, MarkupPieceWidth(self, other, Left(self, rest, static_cast<int32_t>(lf))));
-        rest = Copy(self, rest, static_cast<int32_t>(lf) + 1, Length(self, rest));
+        widest = std::max(widest, MarkupPieceWidth(self, other, TxtLeft(self, rest, static_cast<int32_t>(lf))));
+        rest = TxtCopy(self, rest, static_cast<int32_t>(lf) + 1, TxtLength(self, rest));
     }
     Set(self, tb_windowxsize_temp, Real(widest));
 
@@ -134,7 +134,7 @@ void Textbox_PrepareTextLine(CInstance* self, CInstance* other, const ScriptValu
     for (int32_t i = 0; i < kIconTokenCount; ++i)
         if (present(Get(self, tb_emoji_array, i))) replace(Get(self, tb_emoji_array, i), 20 + i);
     Set(self, tb_dxttemp, text);
-    const int32_t len = Length(self, text);
+    const int32_t len = TxtLength(self, text);
     for (int32_t j = 0; j < len; ++j)
         Set(self, tb_test_text, Call(self, other, tf_string_char_at, text, Real(j + 1)), j);
 }

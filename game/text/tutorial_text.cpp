@@ -50,16 +50,16 @@ void TutorialPass(CInstance* self, CInstance* other, int32_t pass, const ScriptV
     double dx = 0, dy = 0;
     const double x0 = 320 - widest / 2, y0 = 360 + 12 - height;
     const ScriptValue once = Call(self, other, tf_string_replace, text, Text("\n"), Text(""));
-    const int32_t repeats = Length(self, once) + 1;
+    const int32_t repeats = TxtLength(self, once) + 1;
     // Repetitions past the end of the text change nothing.
-    for (int32_t r = 0; r < repeats && Length(self, rest) > 0; ++r) {
+    for (int32_t r = 0; r < repeats && TxtLength(self, rest) > 0; ++r) {
         int32_t n = 1, t = -1;
-        const ScriptValue first = Left(self, rest, 1);
+        const ScriptValue first = TxtLeft(self, rest, 1);
         double advance = Num(Call(self, other, tf_string_width, first)) / 2;
         for (int32_t k = 0; k < kActionTokenCount; ++k) {
             const ScriptValue token = GetGlobal(g_inst_b, k);
-            const int32_t len = Length(self, token);
-            if (Equal(Left(self, rest, len), token)) {
+            const int32_t len = TxtLength(self, token);
+            if (Equal(TxtLeft(self, rest, len), token)) {
                 t = k;
                 n = len;
                 advance = 26;
@@ -74,8 +74,8 @@ void TutorialPass(CInstance* self, CInstance* other, int32_t pass, const ScriptV
         }
         dx += advance;
         if (pass == 0 && widest < dx) widest = dx;
-        rest = Copy(self, rest, n + 1, Length(self, rest));
-        if (Equal(Left(self, rest, 1), Text("\n"))) {
+        rest = TxtCopy(self, rest, n + 1, TxtLength(self, rest));
+        if (Equal(TxtLeft(self, rest, 1), Text("\n"))) {
             dx = 0;
             dy += Num(Call(self, other, tf_string_height, Text("\n"))) / 2;
         }
@@ -119,7 +119,7 @@ void vsl_Object_tutorial_text_Draw_0(CInstance* self, CInstance* other) {
     Call(self, other, tf_draw_set_font, GetGlobal(g_font5x));
     const double height = Num(Call(self, other, tf_string_height, TutorialText(self)));
     double vx = 0, vy = 0;
-    ViewCorner(self, vx, vy);
+    TxtViewCorner(self, vx, vy);
     Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kTutorialStrip), Real(0), Real(0),
          Real(vy + 338 - height), Real(1), Real(1), Real(0), Get(self, tb_message_tutorial_color), Real(0.75));
 }
