@@ -433,6 +433,74 @@ TEST_F(Messages, TheEndLineClosesTheWindowAndReleasesThePauseHold) {
     EXPECT_EQ(heights.back(), 5);
 }
 
+// A caption (layout kind 5) shows its line whole and fades it in; the
+// player's buttons do nothing; the game turns it with out_end.
+TEST_F(Messages, ACaptionFadesInIgnoresTheButtonsAndIsTurnedByTheGame) {
+    Load();
+    Append({"#ra80", "$0000+5#pos,00320,00300", "First caption", "Second caption", "#end"});
+    Run(vsl_Script_message_create, {TextValue("#ra80")});
+    G().Frames(10); // portrait 0 needs no switch: the scale is 10 after 10 steps
+    std::vector<double> alpha;
+    for (int32_t step = 0; step < 12; ++step) {
+        if (step == 3) G().PressKey(kVkZ);
+        G().Frame();
+        alpha.push_back(Own("total_font_alpha"));
+        EXPECT_EQ(OwnText("view_string"), "First caption") << "whole at once, step " << step;
+    }
+    EXPECT_EQ(Own("depth"), -2600);
+    EXPECT_EQ(alpha[0], 0.1) << "shown whole with alpha 0, then +0.1 in the same step";
+    EXPECT_NEAR(alpha[9], 1, 1e-5);
+    EXPECT_EQ(alpha[10], alpha[9]) << "stops at 1";
+    G().Set(Window(), "out_end", Number(1));
+    int32_t turned = 0;
+    const double line = Own("readnumber");
+    while (Own("readnumber") == line && turned < 20) {
+        G().Frame();
+        ++turned;
+    }
+    EXPECT_EQ(turned, 11) << "the line turns once the text has faded out";
+    G().Frame();
+    EXPECT_EQ(Own("readnumber"), line + 2) << "every following line turns in its first step";
+}
+
+TEST_F(Messages, DialFindComparesTheShownLineWithoutTheTextsLastCharacter) {
+    Load();
+    Run(vsl_Script_message_create, {TextValue("#s04")});
+    G().Frame();
+    const auto find = [&](const char* text, const char* serial) {
+        return Real(Run(vsl_Script_dial_find, {TextValue(text), TextValue(serial)}));
+    };
+    EXPECT_EQ(find("Press!", "#s04"), 1);
+    EXPECT_EQ(find("Presx", "#s04"), 1) << "the last character is not compared";
+    EXPECT_EQ(find("P", "#s04"), 1);
+    EXPECT_EQ(find("Prexs", "#s04"), 0);
+    EXPECT_EQ(find("Press!", "#s05"), 0);
+}
+
+TEST_F(Messages, TheBandIsSubtractedFromThePictureWithNameTextAndPortrait) {
+    Load({"draw_rectangle_colour", "gpu_set_blendmode", "draw_text_transformed", "draw_text_ext_transformed",
+          "draw_sprite_ext"});
+    Run(vsl_Script_message_create, {TextValue("#S90")});
+    G().Frames(10);
+    G().TakeCalls();
+    vsl_Object_textbox_Draw_74(Window(), Window());
+    EXPECT_EQ(G().TakeCalls(), (std::vector<std::string>{"gpu_set_blendmode(3)",
+                                                          "draw_rectangle_colour(320,47,640,166,0,1.26323e+07,1.26323e+07,0,0)",
+                                                          "gpu_set_blendmode(0)"}));
+    G().Frames(40);
+    G().TakeCalls();
+    vsl_Object_textbox_Draw_74(Window(), Window());
+    EXPECT_EQ(G().TakeCalls(), (std::vector<std::string>{
+                                   "gpu_set_blendmode(3)",
+                                   "draw_rectangle_colour(0,47,640,166,1.26323e+07,1.26323e+07,1.26323e+07,1.26323e+07,0)",
+                                   "gpu_set_blendmode(0)",
+                                   "draw_text_transformed(165,51,\"Heroine\",0.5,0.5,0)",
+                                   // Portrait 3 grew in steps 39 to 48; two reveal steps since.
+                                   "draw_text_ext_transformed(165,69,\"T\",22,440,0.5,0.5,0)",
+                                   "draw_sprite_ext(460,3,96,107,1,1,0,1.67772e+07,1)",
+                               }));
+}
+
 // A message the file leaves without "#end": the table's end ends it.
 TEST_F(Messages, AMessageWithoutAnEndLineEndsAtTheEndOfTheTable) {
     Load();
