@@ -3,12 +3,14 @@
 // fall, and the mentor's own one-time scene with its message.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Files/Code/Code_Conversions.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Support/LoadSave.h"
 #include "game/GameTestValues.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
@@ -130,6 +132,57 @@ TEST_F(EventCharacters, TheStandingMentorAlternatesItsPosesAndFallsOntoNothing) 
     G().Set(mentor, "image_xscale", Number(1));
     G().Frame();
     EXPECT_EQ(Of(mentor, "x"), 300);
+}
+
+// A host created while a young record is in "config.ini": from the first
+// heavy loss a warning and the game, from the second a refusal every time.
+TEST_F(EventCharacters, TheHostWarnsOrRefusesWhileARecordIsYoung) {
+    struct Case {
+        double losses;
+        const char* greeting;
+        double loadModeAfter;
+    };
+    for (const Case& c : {Case{1, "#s27", 0}, Case{2, "#s28", 1}}) {
+        SCOPED_TRACE(c.greeting);
+        Load();
+        const auto date = [&](const char* part) {
+            ScriptValue now;
+            Builtin_CallByIndex(boot, boot, now, 0, Builtin_FindByName("date_current_datetime"), nullptr);
+            ScriptValue* argv[1] = {&now};
+            ScriptValue out;
+            Builtin_CallByIndex(boot, boot, out, 1, Builtin_FindByName(part), argv);
+            return static_cast<int>(Real(out));
+        };
+        int hour = date("date_get_hour"), minute = date("date_get_minute") - 3;
+        if (minute < 0) minute += 60, hour -= 1;
+        if (hour < 0) GTEST_SKIP() << "too close to midnight for a stamp of the same day";
+        char stamp[16];
+        std::snprintf(stamp, sizeof stamp, "%02d%03d%02d%02d", date("date_get_year") % 100,
+                      date("date_get_day_of_year"), hour, minute);
+        std::string path;
+        LoadSave_SavePath(path, "config.ini");
+        filestest::WriteAll(path, std::string("[ozn]\r\ndat0=\"") + stamp + "\"\r\nnum0=\"" +
+                                      std::to_string(c.losses) + "\"\r\n");
+        G().SetGlobal("save_temp", TextValue("1"), 228); // the first meeting has been seen
+        Make(obj_player_vision, 0, 0, -10);
+        CInstance* heroine = Make(obj_player, 600, 200);
+        G().Set(heroine, "player_dir", Number(1));
+        CInstance* host = Make(obj_ex_mentor02, 300, 200);
+        EXPECT_EQ(Of(host, "ozn_on"), 1);
+        EXPECT_EQ(Of(host, "load_mode"), 1);
+        EXPECT_NEAR(Of(host, "ozn_min"), 7, 1) << "ten minutes from the stamp";
+        G().Frame();
+        EXPECT_EQ(Of(host, "depth"), 0) << "just behind the heroine";
+        EXPECT_TRUE(G().InstancesOf("textbox").empty());
+        G().Set(heroine, "x", Number(400)); // within 112 pixels
+        G().Frame();
+        ASSERT_EQ(G().InstancesOf("textbox").size(), 1u);
+        EXPECT_EQ(TextOf(G().Get(G().InstancesOf("textbox")[0], "stringserial_H")), c.greeting);
+        EXPECT_EQ(Of(host, "gambling_wake"), 1);
+        EXPECT_EQ(Of(host, "load_mode"), c.loadModeAfter);
+        EXPECT_EQ(TextOf(G().GetGlobal("music_play")), "ivent04");
+        harness.reset();
+    }
 }
 
 } // namespace
