@@ -86,7 +86,8 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
 }
 
 // Whether the open window shows message `serial` and its current line
-// starts like `text` (the text's last character is not compared).
+// (header and end lines included) starts like `text`; the text's last
+// character is not compared.
 ScriptValue& vsl_Script_dial_find(CInstance* self, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
     CScriptFrame frame("vsl_Script_dial_find");
     const ScriptValue& text = Arg(argc, args, 0);
@@ -94,7 +95,8 @@ ScriptValue& vsl_Script_dial_find(CInstance* self, CInstance*, ScriptValue& resu
     const int32_t n = TxtLength(self, text) - 1;
     double found = 0;
     if (game::scripts::Exists(self, obj_textbox) && Equal(GetOf(self, obj_textbox, tb_stringserial_H), serial)) {
-        const ScriptValue shown = GetOf(self, obj_textbox, tb_readtext);
+        const ScriptValue shown =
+            TxtTableLine(static_cast<int32_t>(Num(GetOf(self, obj_textbox, tb_readnumber))));
         found = Equal(TxtLeft(self, shown, n), TxtLeft(self, text, n)) ? 1 : 0;
     }
     ScriptValue_SetReal(&result, found);

@@ -89,7 +89,7 @@ ScriptValue TxtLeft(CInstance* self, const ScriptValue& text, int32_t count) {
 }
 
 ScriptValue TxtTableLine(int32_t index) {
-    if (index < 0 || index >= TxtTableLength()) return ScriptValue();
+    if (index < 0 || index >= TxtTableLength()) return Text("");
     return GetGlobal(g_txt, index);
 }
 

@@ -59,7 +59,7 @@ std::string TxtString(const ScriptValue& v);
 int32_t TxtLength(CInstance* self, const ScriptValue& text);
 ScriptValue TxtCopy(CInstance* self, const ScriptValue& text, int32_t from, int32_t count);
 ScriptValue TxtLeft(CInstance* self, const ScriptValue& text, int32_t count);
-// Element i of the text table (undefined past its end).
+// Element i of the text table ("" past its end).
 ScriptValue TxtTableLine(int32_t index);
 int32_t TxtTableLength();
 // The top-left corner of the view as the status display keeps it, (0, 0)

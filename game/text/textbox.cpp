@@ -277,6 +277,9 @@ void vsl_Object_textbox_Step_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_textbox_Step_0");
     frame.Line(1);
     if (Truthy(Get(self, tb_error_end))) {
+        // A failed "T" or "t" window gives the pause back as a closing one
+        // does; nothing else would ever end that pause.
+        TextboxReleasePause(self);
         Call(self, other, game::scripts::fn_instance_destroy);
         return;
     }

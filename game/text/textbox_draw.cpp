@@ -17,6 +17,7 @@ using namespace vsl;
 using namespace game::text;
 using game::scripts::Eq;
 using game::scripts::Exists;
+using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumSelf;
 
@@ -76,7 +77,7 @@ void DrawTbPlace(CInstance* self, CInstance* other, double shake) {
         Set(self, tb_xpos, Get(self, tb_object_x));
         ay = NumSelf(self, tb_object_y);
     }
-    const bool down = ay < 96;
+    const bool down = Lt(ay, 96);
     DrawTbSet(self, tb_down_mode, down ? 1 : 0);
     DrawTbSet(self, tb_ypos, down ? ay + 64 + shake : ay - 40 + shake);
     const double xpos = NumSelf(self, tb_xpos), half = NumSelf(self, tb_windowxsize) / 2;
@@ -119,7 +120,7 @@ void DrawTbText(CInstance* self, CInstance* other, double textTop, double pause)
 
 void DrawTbBalloon(CInstance* self, CInstance* other) {
     double wx = 0, wy = 0;
-    if (NumSelf(self, tb_string_char_count) < TxtLength(self, Get(self, tb_dxttemp))) {
+    if (Lt(NumSelf(self, tb_string_char_count), TxtLength(self, Get(self, tb_dxttemp)))) {
         DrawTbSet(self, tb_window_rot, NumSelf(self, tb_window_rot) + 30);
         const double angle = NumSelf(self, tb_window_rot) * kDrawTbDegrees;
         wx = Num(Call(self, other, game::scripts::fn_sin, Real(angle))) * NumSelf(self, tb_window_rotsize);

@@ -185,4 +185,51 @@ TEST_F(EventCharacters, TheHostWarnsOrRefusesWhileARecordIsYoung) {
     }
 }
 
+// The mentor's own scene: the heroine is walked to it, it appears, speaks
+// after 90 steps and gives the control back when the message ends; once
+// seen, a new mentor never plays it again.
+TEST_F(EventCharacters, TheMentorsSceneRunsOnceWithItsMessage) {
+    Load();
+    Make(obj_player_vision, 0, 0, -10);
+    CInstance* heroine = Make(obj_player, 500, 200);
+    G().Set(heroine, "player_dir", Number(1));
+    CInstance* mentor = Make(obj_ex_mentor03, 300, 200);
+    CInstance* input = G().InstancesOf("input_task")[0];
+    G().Frame();
+    EXPECT_EQ(Of(mentor, "image_alpha"), 0);
+    EXPECT_EQ(Of(heroine, "ivent_action"), 1) << "walked to the left";
+    EXPECT_EQ(Real(G().Get(input, "ignore_A")), 1);
+    EXPECT_EQ(TextOf(G().GetGlobal("music_play")), "0");
+    EXPECT_EQ(Of(mentor, "ivent_on"), 0);
+    G().Set(heroine, "x", Number(427.9));
+    G().Frame();
+    EXPECT_EQ(Of(mentor, "ivent_on"), 1);
+    EXPECT_EQ(Of(mentor, "image_alpha"), 1);
+    EXPECT_EQ(Of(heroine, "player_dir"), -1);
+    EXPECT_EQ(G().InstancesOf("surface_noiz_effect").size(), 1u);
+    EXPECT_EQ(TextOf(G().GetGlobal("music_play")), "4");
+    G().Frames(89); // counting starts in the step after the one that started the scene
+    EXPECT_EQ(Of(mentor, "ivent_count"), 89);
+    EXPECT_TRUE(G().InstancesOf("textbox").empty());
+    G().Frame();
+    ASSERT_EQ(G().InstancesOf("textbox").size(), 1u) << "the message in the scene's 90th step";
+    EXPECT_EQ(TextOf(G().GetGlobal("music_play")), "ivent03");
+    const int32_t from = G().FrameCount();
+    G().HoldKey(27, from, from + 30);
+    for (int32_t step = 0; step < 30 && Real(G().Get(input, "ignore_A")) == 1; ++step)
+        G().Frame();
+    EXPECT_EQ(Real(G().Get(input, "ignore_A")), 0);
+    EXPECT_EQ(TextOf(G().GetGlobal("save_temp", 242)), "1");
+    EXPECT_EQ(TextOf(G().GetGlobal("music_play")), "bgm02");
+    G().Frames(20);
+
+    CInstance* again = Make(obj_ex_mentor03, 300, 200);
+    G().Set(again, "image_alpha", Number(1));
+    G().Set(heroine, "x", Number(600));
+    G().Frame();
+    EXPECT_EQ(Of(again, "image_alpha"), 1);
+    EXPECT_EQ(Of(again, "ivent_on"), 0);
+    EXPECT_EQ(Real(G().Get(input, "ignore_A")), 0);
+}
+
 } // namespace

@@ -162,6 +162,10 @@ TEST_F(Messages, TheDialogueFileFillsTheTableAndTheSettingsAreSaved) {
         EXPECT_EQ(Real(G().GetGlobal("font5x")), c.font5x);
     }
     EXPECT_EQ(TextOf(G().GetGlobal("txt", Find("#s22") + 2)), "Welcome, traveller.\nThis is the dice table.");
+    // A window still opening reads element 0, here the number 0.
+    Run(vsl_Script_message_create, {TextValue("#s04")});
+    EXPECT_EQ(Ended("#s04"), 0);
+    EXPECT_EQ(Real(Run(vsl_Script_dial_find, {TextValue("0x"), TextValue("#s04")})), 1);
 
     // A language with no file adds nothing but still saves the settings.
     G().SetGlobal("language", Number(7));
@@ -345,6 +349,17 @@ TEST_F(Messages, HeadersPlaceTheBalloonAndNameTheSpeaker) {
     EXPECT_EQ(Ended("#s04"), 1) << "a failed window reports its end";
     G().Frame();
     EXPECT_EQ(Window(), nullptr);
+
+    // A failed window that held the game paused gives the pause back.
+    Append({"#t73", "$0000#ex_mentor01", "Never shown", "#end"});
+    Run(vsl_Script_message_create, {TextValue("#t73")});
+    G().Frame();
+    EXPECT_EQ(Own("error_end"), 1);
+    EXPECT_EQ(Real(G().Get(input, "outpause")), 1);
+    G().Frame();
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_EQ(Real(G().Get(input, "outpause")), 0);
+    EXPECT_EQ(Real(G().Get(input, "outpause_count")), 2);
 }
 
 TEST_F(Messages, TokensBecomePlaceholdersAndAreMeasuredAsWritten) {
@@ -475,6 +490,10 @@ TEST_F(Messages, DialFindComparesTheShownLineWithoutTheTextsLastCharacter) {
     EXPECT_EQ(find("P", "#s04"), 1);
     EXPECT_EQ(find("Prexs", "#s04"), 0);
     EXPECT_EQ(find("Press!", "#s05"), 0);
+    // The end line counts as the current line too.
+    G().Set(Window(), "readnumber", Number(Find("#s04") + 4));
+    EXPECT_EQ(find("#end!", "#s04"), 1);
+    EXPECT_EQ(find("#end!", "#s05"), 0);
 }
 
 TEST_F(Messages, TheBandIsSubtractedFromThePictureWithNameTextAndPortrait) {
