@@ -232,4 +232,51 @@ TEST_F(EventCharacters, TheMentorsSceneRunsOnceWithItsMessage) {
     EXPECT_EQ(Real(G().Get(input, "ignore_A")), 0);
 }
 
+// The dice game's roll makes the host shake its dice, and a heavy loss
+// starts a dated record in "config.ini" that runs ten game minutes.
+TEST_F(EventCharacters, TheHostShakesItsDiceAndStartsARecordOnAHeavyLoss) {
+    Load();
+    G().SetGlobal("save_temp", TextValue("1"), 228);
+    Make(obj_player_vision, 0, 0, -10);
+    CInstance* heroine = Make(obj_player, 600, 200);
+    G().Set(heroine, "player_dir", Number(-1));
+    CInstance* host = Make(obj_ex_mentor02, 300, 200);
+    CInstance* game = Make(obj_gambling, 300, 200);
+    G().Set(game, "gambling_temp", Number(3));
+    G().Set(game, "gambling_count_D", Number(10));
+    G().Set(game, "wood_anim", Number(20));
+    G().Frame();
+    EXPECT_EQ(Of(host, "sprite_index"), 924);
+    EXPECT_EQ(Of(host, "dice_anim"), 6) << "wood_anim x 0.3, at most 8";
+    EXPECT_EQ(Of(host, "image_index"), 6);
+    G().Set(game, "wood_anim", Number(50));
+    G().Frame();
+    EXPECT_EQ(Of(host, "dice_anim"), 8);
+    G().Set(game, "gambling_count_D", Number(90));
+    G().Frame();
+    EXPECT_EQ(Of(host, "sprite_index"), 921);
+
+    G().Set(host, "ozn_write", Number(1));
+    G().Set(host, "ozn", Number(1));
+    G().Frame();
+    EXPECT_EQ(Of(host, "ozn_write"), 0);
+    EXPECT_EQ(Of(host, "ozn_on"), 1);
+    EXPECT_EQ(Of(host, "ozn_min"), 10);
+    std::string path;
+    LoadSave_SavePath(path, "config.ini");
+    const std::string text = filestest::ReadAll(path);
+    const size_t at = text.find("dat0=\"");
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string stamp = text.substr(at + 6, text.find('"', at + 6) - at - 6);
+    EXPECT_EQ(stamp.size(), 9u) << stamp;
+    EXPECT_NE(text.find("num0=\"1.000000\""), std::string::npos) << text;
+    EXPECT_NE(G().LoadOutput().find(stamp.substr(5, 2)), std::string::npos) << "the hour on the debug output";
+
+    // A minute is 3600 steps; when the window runs out the record is cleared.
+    G().Set(host, "ozn_min", Number(0));
+    G().Frame();
+    EXPECT_EQ(Of(host, "ozn_on"), 0);
+    EXPECT_NE(filestest::ReadAll(path).find("dat0=\"-1\""), std::string::npos);
+}
+
 } // namespace
