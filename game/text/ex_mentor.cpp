@@ -130,36 +130,36 @@ void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other) {
     if (Truthy(game::RunScript(vsl_Script_pause_code, self, other))) return;
     if (Truthy(game::RunScript(vsl_Script_frameout, self, other, Real(0), Real(0)))) return;
     frame.Line(3);
-    if (!Equal(GetGlobal(g_save_temp, kMentorSceneSeen), Text("1"))) {
+    if (!Equal(GetGlobal(txg_save_temp, kMentorSceneSeen), Text("1"))) {
         if (Truthy(Get(self, mt_ivent_on))) {
             Set(self, mt_ivent_count, Real(NumSelf(self, mt_ivent_count) + 1));
             if (Eq(NumSelf(self, mt_ivent_count), 90)) {
                 game::RunScript(vsl_Script_message_create, self, other, Text("#s43"));
-                SetGlobal(g_music_play, Text("ivent03"));
+                SetGlobal(txg_music_play, Text("ivent03"));
             }
             if (Gt(NumSelf(self, mt_ivent_count), 90) &&
                 Truthy(game::RunScript(vsl_Script_message_end, self, other, Text("#s43")))) {
-                SetGlobal(g_save_temp, Text("1"), kMentorSceneSeen);
-                SetOf(obj_input_task, in_ignore_A, Real(0));
-                SetGlobal(g_music_play, Text("bgm02"));
+                SetGlobal(txg_save_temp, Text("1"), kMentorSceneSeen);
+                SetOf(obj_input_task, txi_ignore_A, Real(0));
+                SetGlobal(txg_music_play, Text("bgm02"));
             }
         } else {
             Set(self, bv_image_alpha, Real(0));
             if (Lt(NumOf(self, obj_player, bv_x), NumSelf(self, bv_x) + 128)) {
                 Set(self, mt_ivent_on, Real(1));
-                SetOf(obj_input_task, in_ignore_A, Real(1));
-                SetOf(obj_player, ot_player_dir, Real(-1));
-                SetGlobal(g_music_play, Text("4"));
+                SetOf(obj_input_task, txi_ignore_A, Real(1));
+                SetOf(obj_player, txo_player_dir, Real(-1));
+                SetGlobal(txg_music_play, Text("4"));
                 double vx = 0, vy = 0;
                 TxtViewCorner(self, vx, vy);
                 Call(self, other, fn_instance_create_depth, Real(vx), Real(vy), Real(-500),
                      Real(obj_surface_noiz_effect));
                 Set(self, bv_image_alpha, Real(1));
             } else {
-                SetOf(obj_input_task, in_ignore_A, Real(1));
-                SetOf(obj_input_task, in_v_button_left, Real(1));
-                SetOf(obj_player, ot_ivent_action, Real(1));
-                SetGlobal(g_music_play, Text("0"));
+                SetOf(obj_input_task, txi_ignore_A, Real(1));
+                SetOf(obj_input_task, txi_v_button_left, Real(1));
+                SetOf(obj_player, txo_ivent_action, Real(1));
+                SetGlobal(txg_music_play, Text("0"));
             }
         }
     }

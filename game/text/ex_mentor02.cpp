@@ -41,7 +41,7 @@ constexpr double kHostStanding = 921;
 constexpr double kHostShaking = 924;
 
 std::string HostSlot(CInstance* self) {
-    return TxtString(Call(self, self, fn_string, GetGlobal(g_savenumber)));
+    return TxtString(Call(self, self, fn_string, GetGlobal(txg_savenumber)));
 }
 
 ScriptValue HostKey(CInstance* self, const char* field) {
@@ -133,22 +133,22 @@ void HostFirstMeeting(CInstance* self, CInstance* other) {
         double vx = 0, vy = 0;
         TxtViewCorner(self, vx, vy);
         Call(self, other, fn_instance_create_depth, Real(vx), Real(vy), Real(-500), Real(obj_surface_noiz_effect));
-        SetOf(obj_input_task, in_ignore_A, Real(1));
-        SetGlobal(g_music_play, Text("4"));
+        SetOf(obj_input_task, txi_ignore_A, Real(1));
+        SetGlobal(txg_music_play, Text("4"));
         Set(self, bv_sprite_index, Real(kHostStanding));
         return;
     }
-    if (Eq(NumOf(self, obj_player, ot_player_dir), 1)) SetOf(obj_input_task, in_v_button_left, Real(1));
-    SetOf(obj_player, ot_player_dir, Real(-1));
+    if (Eq(NumOf(self, obj_player, txo_player_dir), 1)) SetOf(obj_input_task, txi_v_button_left, Real(1));
+    SetOf(obj_player, txo_player_dir, Real(-1));
     Set(self, hs_first_count, Real(NumSelf(self, hs_first_count) + 1));
     if (Eq(NumSelf(self, hs_first_count), 90)) {
         game::RunScript(vsl_Script_message_create, self, other, Text("#s22"));
-        SetGlobal(g_music_play, Text("ivent04"));
+        SetGlobal(txg_music_play, Text("ivent04"));
     }
     if (Gt(NumSelf(self, hs_first_count), 90) &&
         Truthy(game::RunScript(vsl_Script_message_end, self, other, Text("#s22")))) {
-        SetGlobal(g_save_temp, Text("1"), kHostFirstMeetingSeen);
-        SetOf(obj_input_task, in_ignore_A, Real(0));
+        SetGlobal(txg_save_temp, Text("1"), kHostFirstMeetingSeen);
+        SetOf(obj_input_task, txi_ignore_A, Real(0));
     }
 }
 
@@ -162,9 +162,9 @@ void HostGreeting(CInstance* self, CInstance* other) {
     }
     if (!Lt(NumOf(self, obj_player, bv_x), NumSelf(self, bv_x) + 112)) return;
     Set(self, hs_gambling_wake, Real(1));
-    SetOf(obj_input_task, in_ignore_A, Real(1));
-    SetGlobal(g_music_play, Text("ivent04"));
-    SetOf(obj_player, ot_player_dir, Real(-1));
+    SetOf(obj_input_task, txi_ignore_A, Real(1));
+    SetGlobal(txg_music_play, Text("ivent04"));
+    SetOf(obj_player, txo_player_dir, Real(-1));
     if (Truthy(Get(self, hs_load_mode))) {
         if (Le(NumSelf(self, hs_iksm_num), 1)) {
             game::RunScript(vsl_Script_message_create, self, other, Text("#s27"));
@@ -184,12 +184,12 @@ void HostAfterMessages(CInstance* self, CInstance* other) {
     }
     if (Truthy(Get(self, hs_gambling_wake)) && !Exists(self, obj_gambling)) {
         if (Lt(NumOf(self, obj_player, bv_x), NumSelf(self, bv_x) + 192)) {
-            SetOf(obj_input_task, in_v_button_right, Real(1));
-            SetGlobal(g_music_play, Text("1"));
+            SetOf(obj_input_task, txi_v_button_right, Real(1));
+            SetGlobal(txg_music_play, Text("1"));
         } else {
-            SetOf(obj_input_task, in_ignore_A, Real(0));
+            SetOf(obj_input_task, txi_ignore_A, Real(0));
             Set(self, hs_gambling_wake, Real(0));
-            SetGlobal(g_music_play, Text("bgm01"));
+            SetGlobal(txg_music_play, Text("bgm01"));
         }
     }
 }
@@ -300,7 +300,7 @@ void vsl_Object_ex_mentor02_Step_0(CInstance* self, CInstance* other) {
     frame.Line(3);
     if (!Truthy(game::RunScript(vsl_Script_frameout, self, other, Real(0), Real(0)))) {
         frame.Line(4);
-        if (!Equal(GetGlobal(g_save_temp, kHostFirstMeetingSeen), Text("1"))) HostFirstMeeting(self, other);
+        if (!Equal(GetGlobal(txg_save_temp, kHostFirstMeetingSeen), Text("1"))) HostFirstMeeting(self, other);
         frame.Line(5);
         HostGreeting(self, other);
         frame.Line(6);
@@ -308,8 +308,8 @@ void vsl_Object_ex_mentor02_Step_0(CInstance* self, CInstance* other) {
     }
     frame.Line(7);
     if (Truthy(Get(self, hs_first_wake)) && Ge(NumOf(self, obj_player, bv_x), NumSelf(self, bv_x) + 384) &&
-        Equal(GetGlobal(g_music_play), Text("ivent04"))) {
-        SetGlobal(g_music_play, Text("bgm01"));
+        Equal(GetGlobal(txg_music_play), Text("ivent04"))) {
+        SetGlobal(txg_music_play, Text("bgm01"));
         Set(self, hs_first_wake, Real(0));
     }
     frame.Line(8);

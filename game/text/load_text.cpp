@@ -35,13 +35,13 @@ constexpr const char* kTextChineseEditionFile = "data/dial_sc.txt";
 
 void SaveTextSettings(CInstance* self, CInstance* other) {
     Call(self, other, tf_ini_open, Text("config.ini"));
-    Call(self, other, tf_ini_write_real, Text("sound"), Text("master_gain"), GetGlobal(g_sound));
+    Call(self, other, tf_ini_write_real, Text("sound"), Text("master_gain"), GetGlobal(txg_sound));
     if (game::scripts::Exists(self, obj_on_game)) {
-        Call(self, other, tf_ini_write_real, Text("sound"), Text("vsync"), GetGlobal(g_vsync));
-        Call(self, other, tf_ini_write_real, Text("sound"), Text("windoww"), GetGlobal(g_screen_num));
+        Call(self, other, tf_ini_write_real, Text("sound"), Text("vsync"), GetGlobal(txg_vsync));
+        Call(self, other, tf_ini_write_real, Text("sound"), Text("windoww"), GetGlobal(txg_screen_num));
     }
-    Call(self, other, tf_ini_write_real, Text("sound"), Text("language"), Real(Num(GetGlobal(g_language)) + 1));
-    Call(self, other, tf_ini_write_real, Text("gamepad"), Text("vibrate"), GetGlobal(g_vibrate));
+    Call(self, other, tf_ini_write_real, Text("sound"), Text("language"), Real(Num(GetGlobal(txg_language)) + 1));
+    Call(self, other, tf_ini_write_real, Text("gamepad"), Text("vibrate"), GetGlobal(txg_vibrate));
     Call(self, other, tf_ini_close);
 }
 
@@ -53,17 +53,17 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
     CScriptFrame frame("vsl_Script_load_text");
     frame.Line(1);
     ScriptValue file = Real(-1);
-    const ScriptValue language = GetGlobal(g_language);
+    const ScriptValue language = GetGlobal(txg_language);
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(kTextLanguages)); ++i) {
         if (!Equal(language, Real(i))) continue;
         const char* name = kTextLanguages[i].file;
-        if (i == 2 && Truthy(GetGlobal(g_steam_china))) name = kTextChineseEditionFile;
+        if (i == 2 && Truthy(GetGlobal(txg_steam_china))) name = kTextChineseEditionFile;
         file = Call(self, other, lt_file_text_open_read, Text(name));
         if (kTextLanguages[i].font0x >= 0) {
-            SetGlobal(g_font0x, Real(kTextLanguages[i].font0x));
-            SetGlobal(g_font5x, Real(kTextLanguages[i].font5x));
+            SetGlobal(txg_font0x, Real(kTextLanguages[i].font0x));
+            SetGlobal(txg_font5x, Real(kTextLanguages[i].font5x));
         }
-        SetGlobal(g_inst_b, game::ArrayLiteral({Text(kActionTokens[0]), Text(kActionTokens[1]), Text(kActionTokens[2]),
+        SetGlobal(txg_inst_b, game::ArrayLiteral({Text(kActionTokens[0]), Text(kActionTokens[1]), Text(kActionTokens[2]),
                                                 Text(kActionTokens[3]), Text(kActionTokens[4]), Text(kActionTokens[5]),
                                                 Text(kActionTokens[6]), Text(kActionTokens[7]),
                                                 Text(kActionTokens[8])}));
@@ -73,7 +73,7 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
         while (!Truthy(Call(self, other, lt_file_text_eof, file))) {
             const ScriptValue line = Call(self, other, lt_file_text_read_string, file);
             const int32_t n = TxtTableLength();
-            SetGlobal(g_txt, Call(self, other, tf_string_replace_all, line, Text("*"), Text("\n")), n);
+            SetGlobal(txg_txt, Call(self, other, tf_string_replace_all, line, Text("*"), Text("\n")), n);
             Call(self, other, lt_file_text_readln, file);
         }
         frame.Line(3);

@@ -23,7 +23,7 @@ ScriptValue& vsl_Script_manual_kidoku(CInstance* self, CInstance* other, ScriptV
     const ScriptValue& pages = Arg(argc, args, 0);
     frame.Line(1);
     const ScriptValue made = Call(self, other, game::scripts::fn_instance_create_depth,
-                                  GetOf(self, obj_gauge, ot_xx), GetOf(self, obj_gauge, ot_yy), Real(-2500),
+                                  GetOf(self, obj_gauge, txo_xx), GetOf(self, obj_gauge, txo_yy), Real(-2500),
                                   Real(obj_manual_ob));
     const int32_t window = game::scripts::IdOf(made);
     frame.Line(2);
@@ -32,9 +32,9 @@ ScriptValue& vsl_Script_manual_kidoku(CInstance* self, CInstance* other, ScriptV
     for (int32_t i = 0; i < game::ArrayLength(GetOf(self, window, mk_set_manual_num)); ++i) {
         const ScriptValue page = GetOf(self, window, mk_set_manual_num, i);
         bool known = false;
-        for (int32_t k = 0; k < game::ArrayLength(GetGlobal(g_manual)); ++k)
-            if (Equal(GetGlobal(g_manual, k), page)) known = true;
-        if (!known) SetGlobal(g_manual, page, game::ArrayLength(GetGlobal(g_manual)));
+        for (int32_t k = 0; k < game::ArrayLength(GetGlobal(txg_manual)); ++k)
+            if (Equal(GetGlobal(txg_manual, k), page)) known = true;
+        if (!known) SetGlobal(txg_manual, page, game::ArrayLength(GetGlobal(txg_manual)));
     }
     ScriptValue_SetReal(&result, 0);
     return result;

@@ -12,16 +12,16 @@ namespace game::text {
 using namespace vsl;
 using game::scripts::Num;
 
-game::Var g_txt("txt"), g_inst_b("inst_b"), g_language("language"), g_steam_china("steam_china"),
-    g_font0x("font0x"), g_font5x("font5x"), g_txtsystem("txtsystem");
-game::Var g_sound("sound"), g_vsync("vsync"), g_screen_num("screen_num"), g_vibrate("vibrate"), g_manual("manual"),
-    g_save_temp("save_temp"), g_music_play("music_play"), g_savenumber("savenumber");
+game::Var txg_txt("txt"), txg_inst_b("inst_b"), txg_language("language"), txg_steam_china("steam_china"),
+    txg_font0x("font0x"), txg_font5x("font5x"), txg_txtsystem("txtsystem");
+game::Var txg_sound("sound"), txg_vsync("vsync"), txg_screen_num("screen_num"), txg_vibrate("vibrate"), txg_manual("manual"),
+    txg_save_temp("save_temp"), txg_music_play("music_play"), txg_savenumber("savenumber");
 
-game::Var in_outpause("outpause"), in_outpause_count("outpause_count"),
-    in_systembutton05_count("systembutton05_count"), in_systembutton04("systembutton04"), in_xinput("xinput"),
-    in_pnx("pnx"), in_button("button"), in_key("key"), in_keychar("keychar"), in_keyname("keyname"),
-    in_extra_font("extra_font"), in_ignore_A("ignore_A"), in_v_button_left("v_button_left"),
-    in_v_button_right("v_button_right");
+game::Var txi_outpause("outpause"), txi_outpause_count("outpause_count"),
+    txi_systembutton05_count("systembutton05_count"), txi_systembutton04("systembutton04"), txi_xinput("xinput"),
+    txi_pnx("pnx"), txi_button("button"), txi_key("key"), txi_keychar("keychar"), txi_keyname("keyname"),
+    txi_extra_font("extra_font"), txi_ignore_A("ignore_A"), txi_v_button_left("v_button_left"),
+    txi_v_button_right("v_button_right");
 
 game::Var tb_leftcolor("leftcolor"), tb_rightcolor("rightcolor"), tb_color_count("color_count"),
     tb_messagewindow_xscale("messagewindow_xscale"), tb_messagewindow_yscale("messagewindow_yscale"),
@@ -40,8 +40,8 @@ game::Var tb_leftcolor("leftcolor"), tb_rightcolor("rightcolor"), tb_color_count
     tb_test_text("test_text"), tb_out_end("out_end"), tb_skip_on("skip_on"), tb_total_font_alpha("total_font_alpha"),
     tb_alpha_speed("alpha_speed"), tb_emoji_array("emoji_array"), tb_message_tutorial_color("message_tutorial_color");
 
-game::Var ot_xx("xx"), ot_yy("yy"), ot_tap_count("tap_count"), ot_player_dir("player_dir"),
-    ot_ivent_action("ivent_action");
+game::Var txo_xx("xx"), txo_yy("yy"), txo_tap_count("tap_count"), txo_player_dir("player_dir"),
+    txo_ivent_action("ivent_action");
 
 game::Builtin tf_string_char_at("string_char_at"), tf_string_replace_all("string_replace_all"),
     tf_string_replace("string_replace"), tf_string_count("string_count"), tf_string_width("string_width"),
@@ -90,25 +90,25 @@ ScriptValue TxtLeft(CInstance* self, const ScriptValue& text, int32_t count) {
 
 ScriptValue TxtTableLine(int32_t index) {
     if (index < 0 || index >= TxtTableLength()) return Text("");
-    return GetGlobal(g_txt, index);
+    return GetGlobal(txg_txt, index);
 }
 
 int32_t TxtTableLength() {
-    return game::ArrayLength(GetGlobal(g_txt));
+    return game::ArrayLength(GetGlobal(txg_txt));
 }
 
 void TxtViewCorner(CInstance* self, double& x, double& y) {
     x = y = 0;
     if (!game::scripts::Exists(self, obj_gauge)) return;
-    x = game::scripts::NumOf(self, obj_gauge, ot_xx);
-    y = game::scripts::NumOf(self, obj_gauge, ot_yy);
+    x = game::scripts::NumOf(self, obj_gauge, txo_xx);
+    y = game::scripts::NumOf(self, obj_gauge, txo_yy);
 }
 
 void DrawKeyGlyph(CInstance* self, CInstance* other, const ScriptValue& code, const ScriptValue& character, double x,
                   double y) {
     const std::string codeText = TxtString(Call(self, other, game::scripts::fn_string, code));
     for (int32_t k = 0; k < kTextNamedKeyRows; ++k) {
-        const ScriptValue name = GetOf(self, obj_input_task, in_keyname, k * ARRAY_INDEX_ROW_STRIDE);
+        const ScriptValue name = GetOf(self, obj_input_task, txi_keyname, k * ARRAY_INDEX_ROW_STRIDE);
         if (TxtString(Call(self, other, game::scripts::fn_string, name)) == codeText)
             Call(self, other, game::scripts::fn_draw_sprite, Real(kTextKeyGlyphSprite),
                  Real(kTextFirstNamedKeyFrame + k), Real(x), Real(y));
@@ -126,14 +126,14 @@ void DrawPlaceholder(CInstance* self, CInstance* other, int32_t j, double x, dou
         Call(self, other, game::scripts::fn_draw_sprite, Real(kTextIconSprite), Real(j - 20), Real(x), Real(y));
         return;
     }
-    if (Num(GetOf(self, obj_input_task, in_xinput)) < 0) {
+    if (Num(GetOf(self, obj_input_task, txi_xinput)) < 0) {
         // The keyboard binds actions 0..8 only; further places show nothing.
         if (j >= kActionTokenCount) return;
-        DrawKeyGlyph(self, other, GetOf(self, obj_input_task, in_key, j + 4),
-                     GetOf(self, obj_input_task, in_keychar, j + 4), x, y);
+        DrawKeyGlyph(self, other, GetOf(self, obj_input_task, txi_key, j + 4),
+                     GetOf(self, obj_input_task, txi_keychar, j + 4), x, y);
         return;
     }
-    const ScriptValue sprite = GetOf(self, obj_input_task, in_extra_font);
+    const ScriptValue sprite = GetOf(self, obj_input_task, txi_extra_font);
     if (game::scripts::Eq(Num(sprite), -1)) return;
     Call(self, other, game::scripts::fn_draw_sprite, sprite, Real(j), Real(x), Real(y));
 }

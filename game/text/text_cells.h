@@ -17,12 +17,12 @@
 namespace game::text {
 
 // --- globals ---------------------------------------------------------------------------
-extern game::Var g_txt, g_inst_b, g_language, g_steam_china, g_font0x, g_font5x, g_txtsystem;
-extern game::Var g_sound, g_vsync, g_screen_num, g_vibrate, g_manual, g_save_temp, g_music_play, g_savenumber;
+extern game::Var txg_txt, txg_inst_b, txg_language, txg_steam_china, txg_font0x, txg_font5x, txg_txtsystem;
+extern game::Var txg_sound, txg_vsync, txg_screen_num, txg_vibrate, txg_manual, txg_save_temp, txg_music_play, txg_savenumber;
 
 // --- the input manager's ---------------------------------------------------------------
-extern game::Var in_outpause, in_outpause_count, in_systembutton05_count, in_systembutton04, in_xinput, in_pnx,
-    in_button, in_key, in_keychar, in_keyname, in_extra_font, in_ignore_A, in_v_button_left, in_v_button_right;
+extern game::Var txi_outpause, txi_outpause_count, txi_systembutton05_count, txi_systembutton04, txi_xinput, txi_pnx,
+    txi_button, txi_key, txi_keychar, txi_keyname, txi_extra_font, txi_ignore_A, txi_v_button_left, txi_v_button_right;
 
 // --- the message window's --------------------------------------------------------------
 extern game::Var tb_leftcolor, tb_rightcolor, tb_color_count, tb_messagewindow_xscale, tb_messagewindow_yscale,
@@ -35,7 +35,7 @@ extern game::Var tb_leftcolor, tb_rightcolor, tb_color_count, tb_messagewindow_x
     tb_total_font_alpha, tb_alpha_speed, tb_emoji_array, tb_message_tutorial_color;
 
 // --- other objects' --------------------------------------------------------------------
-extern game::Var ot_xx, ot_yy, ot_tap_count, ot_player_dir, ot_ivent_action;
+extern game::Var txo_xx, txo_yy, txo_tap_count, txo_player_dir, txo_ivent_action;
 
 // --- built-ins beyond the script library's -------------------------------------------
 extern game::Builtin tf_string_char_at, tf_string_replace_all, tf_string_replace, tf_string_count,

@@ -72,7 +72,7 @@ void TextboxOpening(CInstance* self) {
         Set(self, tb_leftcolor, Real(TextboxColour(self, kTextboxBandGrey)));
         Set(self, tb_rightcolor, Real(TextboxColour(self, kTextboxBandGrey)));
         Set(self, tb_texton, Real(1));
-        const double key = Num(game::RunScript(vsl_Script_array_find, self, self, GetGlobal(g_txt),
+        const double key = Num(game::RunScript(vsl_Script_array_find, self, self, GetGlobal(txg_txt),
                                                Get(self, tb_stringserial_H)));
         Set(self, tb_readnumber, Real(key + 1));
     }
@@ -89,7 +89,7 @@ double TextboxTypingSound(double kind) {
 void TextboxReveal(CInstance* self, CInstance* other) {
     const double len = TxtLength(self, Get(self, tb_dxttemp));
     if (!(Le(NumSelf(self, tb_string_char_count), len) && Ge(NumSelf(self, tb_face_scale), 10))) return;
-    const double language = Num(GetGlobal(g_language));
+    const double language = Num(GetGlobal(txg_language));
     const double speed = Eq(language, 1) || Eq(language, 4) || Eq(language, 5) ? 0.5 : 0.2;
     Set(self, tb_string_char_count, Real(NumSelf(self, tb_string_char_count) + speed));
     if (Eq(NumSelf(self, tb_format_temp), kTextboxCaptionKind)) {
@@ -145,19 +145,19 @@ void TextboxSpeaker(CInstance* self, CInstance* other) {
 void TextboxPlayerInput(CInstance* self, double click) {
     const double len = TxtLength(self, Get(self, tb_dxttemp));
     const bool caption = Eq(NumSelf(self, tb_format_temp), kTextboxCaptionKind);
-    const bool pauseHeld = Truthy(GetOf(self, obj_input_task, in_systembutton04));
-    const bool fresh = Eq(Num(GetOf(self, obj_input_task, in_systembutton05_count)), 1);
+    const bool pauseHeld = Truthy(GetOf(self, obj_input_task, txi_systembutton04));
+    const bool fresh = Eq(Num(GetOf(self, obj_input_task, txi_systembutton05_count)), 1);
     if (Ge(NumSelf(self, tb_total_font_alpha), 1) && (fresh || pauseHeld || Eq(click, 1)) &&
         Lt(NumSelf(self, tb_string_char_count), len) && !caption) {
         Set(self, tb_string_char_count, Real(len));
         Set(self, tb_view_string, Get(self, tb_dxttemp));
-        SetOf(obj_input_task, in_systembutton05_count, Real(2));
+        SetOf(obj_input_task, txi_systembutton05_count, Real(2));
         if (Exists(self, obj_tap)) {
-            SetOf(obj_tap, ot_tap_count, Real(2));
+            SetOf(obj_tap, txo_tap_count, Real(2));
             click = 2;
         }
     }
-    const bool freshNow = Eq(Num(GetOf(self, obj_input_task, in_systembutton05_count)), 1);
+    const bool freshNow = Eq(Num(GetOf(self, obj_input_task, txi_systembutton05_count)), 1);
     const bool closedFromOutside = Truthy(Get(self, tb_out_end)) && Le(NumSelf(self, tb_total_font_alpha), 0);
     if ((freshNow && !caption) || (pauseHeld && !caption) || Eq(click, 1) || closedFromOutside) {
         Set(self, tb_string_char_count, Real(0));
@@ -195,7 +195,7 @@ bool TextboxLines(CInstance* self, CInstance* other) {
         TextboxReveal(self, other);
     }
     TextboxSpeaker(self, other);
-    const double click = Exists(self, obj_tap) ? Num(GetOf(self, obj_tap, ot_tap_count)) : 0;
+    const double click = Exists(self, obj_tap) ? Num(GetOf(self, obj_tap, txo_tap_count)) : 0;
     if (Eq(NumSelf(self, tb_testclose), 0)) {
         TextboxPlayerInput(self, click);
         TextboxFade(self);
@@ -204,9 +204,9 @@ bool TextboxLines(CInstance* self, CInstance* other) {
 }
 
 void TextboxReleasePause(CInstance* self) {
-    if (!Truthy(GetOf(self, obj_input_task, in_outpause))) return;
-    SetOf(obj_input_task, in_outpause, Real(0));
-    SetOf(obj_input_task, in_outpause_count, Real(2));
+    if (!Truthy(GetOf(self, obj_input_task, txi_outpause))) return;
+    SetOf(obj_input_task, txi_outpause, Real(0));
+    SetOf(obj_input_task, txi_outpause_count, Real(2));
 }
 
 // Band: the height falls by 5 % a step; balloon: the scale by a tenth.
@@ -258,7 +258,7 @@ void vsl_Object_textbox_Create_0(CInstance* self, CInstance* other) {
     for (const game::Var* v : {&tb_window_format, &tb_format_temp, &tb_name_temp, &tb_down_mode, &tb_xpos, &tb_ypos,
                                &tb_windowxsize_temp, &tb_error_end})
         Set(self, *v, Real(0));
-    Set(self, tb_message_type, GetGlobal(g_txtsystem));
+    Set(self, tb_message_type, GetGlobal(txg_txtsystem));
     Set(self, tb_test_text, game::ArrayLiteral({}));
     Set(self, tb_out_end, Real(0));
     Set(self, tb_skip_on, Real(0));
@@ -286,8 +286,8 @@ void vsl_Object_textbox_Step_0(CInstance* self, CInstance* other) {
     frame.Line(2);
     const std::string type = TxtString(Call(self, other, tf_string_char_at, Get(self, tb_stringserial_H), Real(2)));
     if (type == "T" || type == "t") {
-        SetOf(obj_input_task, in_outpause, Real(1));
-        SetOf(obj_input_task, in_outpause_count, Real(0));
+        SetOf(obj_input_task, txi_outpause, Real(1));
+        SetOf(obj_input_task, txi_outpause_count, Real(0));
     }
     if (type == "S" || type == "T") Set(self, tb_message_type, Real(0));
     if (type == "s" || type == "t" || type == "r") Set(self, tb_message_type, Real(1));

@@ -45,7 +45,7 @@ void DrawTbBand(CInstance* self, CInstance* other) {
          Real(hpos - 1 + 0.6 * yscale), left, right, right, left, Real(0));
     Call(self, other, tf_gpu_set_blendmode, Real(0));
     if (!Truthy(Get(self, tb_texton))) return;
-    Call(self, other, tf_draw_set_font, GetGlobal(g_font5x));
+    Call(self, other, tf_draw_set_font, GetGlobal(txg_font5x));
     Call(self, other, tf_draw_set_colour, Real(kDrawTbWhite));
     Call(self, other, tf_draw_text_transformed, Real(165), Real(hpos - 56), Get(self, tb_name_string), Real(0.5),
          Real(0.5), Real(0));
@@ -130,7 +130,7 @@ void DrawTbBalloon(CInstance* self, CInstance* other) {
     const bool shrinking = Truthy(Get(self, tb_facedown));
     if (!texton && !(Truthy(Get(self, tb_testclose)) && shrinking)) return;
     const double shake = Exists(self, obj_scroll) ? game::scripts::NumOf(self, obj_scroll, dt_vertical_shake) : 0;
-    Call(self, other, tf_draw_set_font, GetGlobal(g_font5x));
+    Call(self, other, tf_draw_set_font, GetGlobal(txg_font5x));
     if (!shrinking) DrawTbPlace(self, other, shake);
 
     const double scale = NumSelf(self, tb_face_scale);

@@ -51,7 +51,7 @@ double MarkupPieceWidth(CInstance* self, CInstance* other, ScriptValue piece) {
         piece = Call(self, other, tf_string_replace_all, piece, token, Text(""));
     };
     for (int32_t i = 0; i < kActionTokenCount; ++i)
-        strip(GetGlobal(g_inst_b, i));
+        strip(GetGlobal(txg_inst_b, i));
     for (int32_t i = 0; i < kIconTokenCount; ++i)
         strip(Get(self, tb_emoji_array, i));
     return Num(Call(self, other, tf_string_width, piece)) / 2 + kMarkupGlyphWidth * count;
@@ -99,7 +99,7 @@ bool Textbox_ReadHeader(CInstance* self, CInstance* other, const ScriptValue& li
 void Textbox_PrepareTextLine(CInstance* self, CInstance* other, const ScriptValue& line) {
     Set(self, tb_dxttemp, line);
     // Measure the first ten display lines as written.
-    Call(self, other, tf_draw_set_font, GetGlobal(g_font5x));
+    Call(self, other, tf_draw_set_font, GetGlobal(txg_font5x));
     double widest = 0;
     ScriptValue rest = line;
     for (int32_t i = 0; i < kMarkupMeasuredPieces; ++i) {
@@ -120,16 +120,16 @@ void Textbox_PrepareTextLine(CInstance* self, CInstance* other, const ScriptValu
     const auto present = [&](const ScriptValue& token) {
         return Num(Call(self, other, game::scripts::fn_string_pos, token, text)) > 0;
     };
-    if (Num(GetOf(self, obj_input_task, in_xinput)) < 0) {
+    if (Num(GetOf(self, obj_input_task, txi_xinput)) < 0) {
         for (int32_t i = 0; i < kActionTokenCount; ++i)
-            if (present(GetGlobal(g_inst_b, i))) replace(GetGlobal(g_inst_b, i), i);
+            if (present(GetGlobal(txg_inst_b, i))) replace(GetGlobal(txg_inst_b, i), i);
     } else {
-        const ScriptValue table = GetOf(self, obj_input_task, in_pnx);
+        const ScriptValue table = GetOf(self, obj_input_task, txi_pnx);
         for (int32_t k = 0; k < game::ArrayLength(table); ++k)
             for (int32_t i = 0; i < kActionTokenCount; ++i)
-                if (present(GetGlobal(g_inst_b, i)) &&
-                    Equal(GetOf(self, obj_input_task, in_button, i), GetOf(self, obj_input_task, in_pnx, k)))
-                    replace(GetGlobal(g_inst_b, i), k);
+                if (present(GetGlobal(txg_inst_b, i)) &&
+                    Equal(GetOf(self, obj_input_task, txi_button, i), GetOf(self, obj_input_task, txi_pnx, k)))
+                    replace(GetGlobal(txg_inst_b, i), k);
     }
     for (int32_t i = 0; i < kIconTokenCount; ++i)
         if (present(Get(self, tb_emoji_array, i))) replace(Get(self, tb_emoji_array, i), 20 + i);
@@ -141,9 +141,9 @@ void Textbox_PrepareTextLine(CInstance* self, CInstance* other, const ScriptValu
 
 void Textbox_FindSpeakerName(CInstance* self, CInstance* other) {
     const double list =
-        Num(game::RunScript(vsl_Script_array_find, self, other, GetGlobal(g_txt), Text("&&namelist")));
+        Num(game::RunScript(vsl_Script_array_find, self, other, GetGlobal(txg_txt), Text("&&namelist")));
     const int32_t at = static_cast<int32_t>(std::trunc(list + 1 + NumSelf(self, tb_facename)));
-    Set(self, tb_name_string, GetGlobal(g_txt, at));
+    Set(self, tb_name_string, GetGlobal(txg_txt, at));
 }
 
 } // namespace game::text

@@ -25,21 +25,21 @@ game::Var tt_count("count"), tt_window_off("window_off"), tt_window_pos("window_
 constexpr double kTutorialStrip = 469;
 
 ScriptValue TutorialText(CInstance* self) {
-    return GetGlobal(g_txt, static_cast<int32_t>(NumSelf(self, tb_readnumber)) + 2);
+    return GetGlobal(txg_txt, static_cast<int32_t>(NumSelf(self, tb_readnumber)) + 2);
 }
 
 // The glyph of action t: the bound key's, or the pad glyph whose place in
 // the pad table holds the bound button.
 void TutorialGlyph(CInstance* self, CInstance* other, int32_t t, const ScriptValue& pads, double x, double y) {
-    if (Num(GetOf(self, obj_input_task, in_xinput)) < 0) {
-        DrawKeyGlyph(self, other, GetOf(self, obj_input_task, in_key, t + 4),
-                     GetOf(self, obj_input_task, in_keychar, t + 4), x, y);
+    if (Num(GetOf(self, obj_input_task, txi_xinput)) < 0) {
+        DrawKeyGlyph(self, other, GetOf(self, obj_input_task, txi_key, t + 4),
+                     GetOf(self, obj_input_task, txi_keychar, t + 4), x, y);
         return;
     }
-    const ScriptValue bound = GetOf(self, obj_input_task, in_button, t);
+    const ScriptValue bound = GetOf(self, obj_input_task, txi_button, t);
     for (int32_t m = 0; m < game::ArrayLength(pads); ++m)
-        if (Equal(GetOf(self, obj_input_task, in_pnx, m), bound))
-            Call(self, other, game::scripts::fn_draw_sprite, GetOf(self, obj_input_task, in_extra_font), Real(m),
+        if (Equal(GetOf(self, obj_input_task, txi_pnx, m), bound))
+            Call(self, other, game::scripts::fn_draw_sprite, GetOf(self, obj_input_task, txi_extra_font), Real(m),
                  Real(x), Real(y));
 }
 
@@ -57,7 +57,7 @@ void TutorialPass(CInstance* self, CInstance* other, int32_t pass, const ScriptV
         const ScriptValue first = TxtLeft(self, rest, 1);
         double advance = Num(Call(self, other, tf_string_width, first)) / 2;
         for (int32_t k = 0; k < kActionTokenCount; ++k) {
-            const ScriptValue token = GetGlobal(g_inst_b, k);
+            const ScriptValue token = GetGlobal(txg_inst_b, k);
             const int32_t len = TxtLength(self, token);
             if (Equal(TxtLeft(self, rest, len), token)) {
                 t = k;
@@ -90,7 +90,7 @@ void vsl_Object_tutorial_text_Create_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_tutorial_text_Create_0");
     Set(self, tb_stringserial_H, Text(""));
     Set(self, tb_readnumber,
-        game::RunScript(vsl_Script_array_find, self, other, GetGlobal(g_txt), Get(self, tb_stringserial_H)));
+        game::RunScript(vsl_Script_array_find, self, other, GetGlobal(txg_txt), Get(self, tb_stringserial_H)));
     for (const game::Var* v : {&tt_count, &tt_window_pos, &tt_window_off, &tb_total_font_alpha,
                                &tb_message_tutorial_color})
         Set(self, *v, Real(0));
@@ -109,14 +109,14 @@ void vsl_Object_tutorial_text_Step_0(CInstance* self, CInstance* other) {
     Set(self, tt_count, Real(NumSelf(self, tt_count) + 1));
     if (game::scripts::Eq(NumSelf(self, tt_count), 1))
         Set(self, tb_readnumber,
-            game::RunScript(vsl_Script_array_find, self, other, GetGlobal(g_txt), Get(self, tb_stringserial_H)));
+            game::RunScript(vsl_Script_array_find, self, other, GetGlobal(txg_txt), Get(self, tb_stringserial_H)));
     Set(self, tb_total_font_alpha, Get(self, tt_window_pos));
 }
 
 // The backdrop strip, behind the text and not faded with it.
 void vsl_Object_tutorial_text_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_tutorial_text_Draw_0");
-    Call(self, other, tf_draw_set_font, GetGlobal(g_font5x));
+    Call(self, other, tf_draw_set_font, GetGlobal(txg_font5x));
     const double height = Num(Call(self, other, tf_string_height, TutorialText(self)));
     double vx = 0, vy = 0;
     TxtViewCorner(self, vx, vy);
@@ -128,8 +128,8 @@ void vsl_Object_tutorial_text_Draw_0(CInstance* self, CInstance* other) {
 void vsl_Object_tutorial_text_Draw_74(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_tutorial_text_Draw_74");
     Call(self, other, tf_draw_set_halign, Real(0));
-    Call(self, other, tf_draw_set_font, GetGlobal(g_font5x));
-    const ScriptValue pads = Num(GetOf(self, obj_input_task, in_xinput)) >= 0 ? GetOf(self, obj_input_task, in_pnx)
+    Call(self, other, tf_draw_set_font, GetGlobal(txg_font5x));
+    const ScriptValue pads = Num(GetOf(self, obj_input_task, txi_xinput)) >= 0 ? GetOf(self, obj_input_task, txi_pnx)
                                                                                : game::ArrayLiteral({});
     Call(self, other, tf_draw_set_alpha, Get(self, tb_total_font_alpha));
     const ScriptValue text = TutorialText(self);
