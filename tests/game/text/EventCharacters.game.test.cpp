@@ -279,4 +279,39 @@ TEST_F(EventCharacters, TheHostShakesItsDiceAndStartsARecordOnAHeavyLoss) {
     EXPECT_NE(filestest::ReadAll(path).find("dat0=\"-1\""), std::string::npos);
 }
 
+// Stage 3: the villain walks left onto the monument, strikes it once and,
+// when told, runs off to the right.
+TEST_F(EventCharacters, TheVillainStrikesTheMonumentOnceAndRunsOff) {
+    Load();
+    CInstance* gauge = Make(obj_gauge);
+    G().Set(gauge, "xx", Number(0));
+    G().Set(gauge, "yy", Number(0));
+    CInstance* monument = Make(obj_stage03_dolm_ivent, 200, 100);
+    CInstance* villain = Make(obj_ex_villain01, 300, 100, 120);
+    G().Set(villain, "ivent_mode", Number(1));
+    G().TakeCalls();
+    int32_t steps = 0;
+    while (Of(villain, "ivent_cate") == 0 && steps < 40) {
+        G().Frame();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 14) << "6 pixels a step from 300 to past 218";
+    EXPECT_EQ(Of(villain, "x"), 218);
+    EXPECT_EQ(Of(villain, "sprite_index"), 925);
+    EXPECT_EQ(Of(monument, "sprite_index"), 911);
+    EXPECT_EQ(Of(monument, "shake_count"), 3);
+    EXPECT_EQ(G().TakeCalls("audio_play_sound(4,"), (std::vector<std::string>{"audio_play_sound(4,10,0)"}));
+    G().Set(monument, "shake_count", Number(0));
+    G().Frames(5);
+    EXPECT_EQ(Of(monument, "shake_count"), 0) << "one strike only";
+    EXPECT_EQ(Of(villain, "x"), 218);
+    G().Set(villain, "ivent_cate", Number(2));
+    G().Frame();
+    EXPECT_EQ(Of(villain, "x"), 219);
+    EXPECT_EQ(Of(villain, "image_xscale"), -1);
+    for (int32_t step = 0; step < 200 && Alive(villain); ++step)
+        G().Frame();
+    EXPECT_FALSE(Alive(villain)) << "gone 64 pixels past the right edge";
+}
+
 } // namespace
