@@ -104,7 +104,7 @@ void TxtViewCorner(CInstance* self, double& x, double& y) {
     y = game::scripts::NumOf(self, obj_gauge, txo_yy);
 }
 
-void DrawKeyGlyph(CInstance* self, CInstance* other, const ScriptValue& code, const ScriptValue& character, double x,
+void TxtDrawKeyGlyph(CInstance* self, CInstance* other, const ScriptValue& code, const ScriptValue& character, double x,
                   double y) {
     const std::string codeText = TxtString(Call(self, other, game::scripts::fn_string, code));
     for (int32_t k = 0; k < kTextNamedKeyRows; ++k) {
@@ -121,7 +121,7 @@ void DrawKeyGlyph(CInstance* self, CInstance* other, const ScriptValue& code, co
                  Real(x), Real(y));
 }
 
-void DrawPlaceholder(CInstance* self, CInstance* other, int32_t j, double x, double y) {
+void TxtDrawPlaceholder(CInstance* self, CInstance* other, int32_t j, double x, double y) {
     if (j >= 20) {
         Call(self, other, game::scripts::fn_draw_sprite, Real(kTextIconSprite), Real(j - 20), Real(x), Real(y));
         return;
@@ -129,7 +129,7 @@ void DrawPlaceholder(CInstance* self, CInstance* other, int32_t j, double x, dou
     if (Num(GetOf(self, obj_input_task, txi_xinput)) < 0) {
         // The keyboard binds actions 0..8 only; further places show nothing.
         if (j >= kActionTokenCount) return;
-        DrawKeyGlyph(self, other, GetOf(self, obj_input_task, txi_key, j + 4),
+        TxtDrawKeyGlyph(self, other, GetOf(self, obj_input_task, txi_key, j + 4),
                      GetOf(self, obj_input_task, txi_keychar, j + 4), x, y);
         return;
     }

@@ -69,9 +69,9 @@ void TxtViewCorner(CInstance* self, double& x, double& y);
 // The picture of action placeholder j (0..19) or icon j (20..29) at (x, y),
 // drawn unscaled at the current alpha: an icon frame, the bound key's glyph
 // or the pad glyph of the current pad kind.
-void DrawPlaceholder(CInstance* self, CInstance* other, int32_t j, double x, double y);
+void TxtDrawPlaceholder(CInstance* self, CInstance* other, int32_t j, double x, double y);
 // The glyph of the key with this code and display character (sprite 800).
-void DrawKeyGlyph(CInstance* self, CInstance* other, const ScriptValue& code, const ScriptValue& character, double x,
+void TxtDrawKeyGlyph(CInstance* self, CInstance* other, const ScriptValue& code, const ScriptValue& character, double x,
                   double y);
 
 // The message window's markup (textbox_markup.cpp): each returns what the

@@ -103,7 +103,7 @@ void DrawTbText(CInstance* self, CInstance* other, double textTop, double pause)
         const ScriptValue c = Get(self, tb_test_text, i);
         const int32_t j = static_cast<int32_t>(Num(Call(self, other, game::scripts::fn_string_pos, c, placeholders))) - 1;
         if (j >= 0 && j < kDrawTbPlaceholderCount && TxtLength(self, c) == 1) {
-            DrawPlaceholder(self, other, j, tx + cx, ty + cy - 3 + pause);
+            TxtDrawPlaceholder(self, other, j, tx + cx, ty + cy - 3 + pause);
             cx += 26;
             continue;
         }

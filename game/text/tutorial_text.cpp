@@ -32,7 +32,7 @@ ScriptValue TutorialText(CInstance* self) {
 // the pad table holds the bound button.
 void TutorialGlyph(CInstance* self, CInstance* other, int32_t t, const ScriptValue& pads, double x, double y) {
     if (Num(GetOf(self, obj_input_task, txi_xinput)) < 0) {
-        DrawKeyGlyph(self, other, GetOf(self, obj_input_task, txi_key, t + 4),
+        TxtDrawKeyGlyph(self, other, GetOf(self, obj_input_task, txi_key, t + 4),
                      GetOf(self, obj_input_task, txi_keychar, t + 4), x, y);
         return;
     }

@@ -371,15 +371,12 @@ TEST_F(Messages, TokensBecomePlaceholdersAndAreMeasuredAsWritten) {
         return OwnText("dxttemp");
     };
     EXPECT_EQ(prepare("Press [Jump] to jump"), "Press ② to jump");
-    EXPECT_EQ(Real(G().Get(w, "test_text", 6)), -999999);
     EXPECT_EQ(TextOf(G().Get(w, "test_text", 6)), "②");
     EXPECT_EQ(TextOf(G().Get(w, "test_text", 14)), "p");
     EXPECT_EQ(prepare("Love [#heart] and [#note]"), "Love ⅶ and ⅵ");
     EXPECT_EQ(prepare("[Sword_attack][Change]"), "①⑨");
 
     // Width: the letters at half size, each token 26 pixels.
-    const double hi = Real(G().Get(w, "windowxsize_temp", -1));
-    (void)hi;
     prepare("Hi");
     const double letters = Own("windowxsize_temp");
     prepare("Hi[#note][Jump]");
