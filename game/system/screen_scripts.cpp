@@ -6,6 +6,9 @@
 #include "Files/Code/Code_Game.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
+// Included before the definitions below: in a unity batch the scripts'
+// weak declarations must come first.
+#include "game/system/scripts.h"
 
 namespace kk_screen_scripts {
 

@@ -50,6 +50,7 @@
 #include "Files/Code/ScriptValue.h"
 #include "Files/Room/Room_Class.h"
 #include "Host/Input/HostPads.h"
+#include "tools/gamedata/GameDataGenerator.h"
 
 class CInstance;
 
@@ -99,6 +100,9 @@ public:
     // The game's data file as the generator writes it (built once per test
     // program).
     static const std::vector<uint8_t>& GameFile();
+    // The files the generator puts beside it (the dialogue texts), which
+    // LoadGame writes into the game's folder.
+    static const std::vector<kkgame::IncludedFile>& IncludedFiles();
     // Loads the file with the game's code table, prepares the game and
     // starts its first room. False when the runner refuses the file: with
     // `refusal` the load error is handed back, without it it is a test
@@ -222,6 +226,7 @@ private:
     std::shared_ptr<void> m_boxSprites;
     std::string m_loadOutput;
     std::string m_path;
+    std::string m_folder;
     std::vector<std::string> m_runtimeErrors;
 
     std::vector<Action> m_actions;

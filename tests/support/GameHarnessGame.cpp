@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Runner/StartUp.h"
 #include "Files/Support/Support_Runner.h"
+#include "Files/Variable/Variable_BuiltIn.h"
 #include "Files/Variable/Variable_Table.h"
 #include "Platform/ProcessExit.h"
 #include "Platform/ScriptObjects/CInstance.h"
@@ -78,6 +80,17 @@ const std::vector<uint8_t>& GameHarness::GameFile() {
     return file;
 }
 
+const std::vector<kkgame::IncludedFile>& GameHarness::IncludedFiles() {
+    static const std::vector<kkgame::IncludedFile> files = [] {
+        std::vector<kkgame::IncludedFile> read;
+        std::string error;
+        if (!kkgame::LoadIncludedFiles(kkgame::DefaultAssetFolder(), read, error))
+            ADD_FAILURE() << "the game's included files cannot be read: " << error;
+        return read;
+    }();
+    return files;
+}
+
 bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusal) {
     m_game = true;
     m_loadOutput.clear();
@@ -113,14 +126,24 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
 
     // Benchmarks load the game outside any test.
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    // The process id keeps runs of other checkouts out of each other's way.
-    m_path = ::testing::TempDir() + "game_" + std::to_string(getpid()) + "_" +
-             (test != nullptr ? test->name() : "bench") + ".win";
-    if (!kkfixture::WriteFile(m_path, file)) {
-        ADD_FAILURE() << "cannot write " << m_path;
+    // The process id keeps runs of other checkouts out of each other's way;
+    // each game gets a folder of its own for the files beside it.
+    m_folder = ::testing::TempDir() + "game_" + std::to_string(getpid()) + "_" +
+               (test != nullptr ? test->name() : "bench");
+    m_path = m_folder + "/data.win";
+    std::string error;
+    std::error_code made;
+    std::filesystem::create_directories(m_folder, made);
+    if (made || !kkfixture::WriteFile(m_path, file) ||
+        !kkgame::WriteIncludedFiles(m_folder, IncludedFiles(), error)) {
+        ADD_FAILURE() << "cannot write " << m_path << " " << error;
         return false;
     }
     g_Runner.gameFilePath = m_path;
+    // Game code finds the files beside the data file in its own folder.
+    Runner_ClearGameFolderCache();
+    BuiltinVar_ResetProgramDirectory();
+    BuiltinVar_ProgramDirectory(m_path.c_str());
     try {
         const auto refused = [&] {
             if (refusal != nullptr) {
@@ -169,7 +192,13 @@ void GameHarness::EndGame() {
     Error_Reset();
     Error_Switches() = ErrorSwitches{};
     g_Runner.gameFilePath.clear();
+    Runner_ClearGameFolderCache();
+    BuiltinVar_ResetProgramDirectory();
     if (!m_path.empty()) std::remove(m_path.c_str());
+    if (!m_folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
     g_DebugConsole = g_savedDebug;
     g_ReleaseConsole = g_savedRelease;
     g_StartupConsole = g_savedStartup;

@@ -6,6 +6,7 @@
 
 #include <json-c/json.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -414,6 +415,45 @@ bool BuildGameFile(const std::string& folder, std::vector<uint8_t>& out, std::st
     if (!LoadGameAssets(folder, assets, error) || !DescribeGame(assets, game::ExportLinkTable(), d, error))
         return false;
     out = kkfixture::Build(d);
+    return true;
+}
+
+namespace {
+
+// The dialogue file of every language the text loader knows.
+constexpr const char* kIncludedFileNames[] = {"data/dial.txt",   "data/dial_e.txt", "data/dial_sc.txt",
+                                              "data/dial_c.txt", "data/dial_k.txt", "data/dial_f.txt",
+                                              "data/dial_g.txt"};
+
+} // namespace
+
+bool LoadIncludedFiles(const std::string& folder, std::vector<IncludedFile>& out, std::string& error) {
+    out.clear();
+    for (const char* name : kIncludedFileNames) {
+        const std::string path = folder + "/" + name;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            error = "cannot read \"" + path + "\"";
+            return false;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string bytes = text.str();
+        out.push_back({name, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+    }
+    return true;
+}
+
+bool WriteIncludedFiles(const std::string& gameFolder, const std::vector<IncludedFile>& files, std::string& error) {
+    for (const IncludedFile& file : files) {
+        const std::filesystem::path path = std::filesystem::path(gameFolder) / file.name;
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec || !kkfixture::WriteFile(path.string(), file.bytes)) {
+            error = "cannot write \"" + path.string() + "\"";
+            return false;
+        }
+    }
     return true;
 }
 

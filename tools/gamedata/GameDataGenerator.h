@@ -98,6 +98,19 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
 // library's export.
 bool BuildGameFile(const std::string& folder, std::vector<uint8_t>& out, std::string& error);
 
+// A file the game reads beside its data file (the dialogue texts of each
+// language), named relative to the game folder ("data/dial_e.txt").
+struct IncludedFile {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+// Reads the included files from the description folder; false with a
+// message when one is missing.
+bool LoadIncludedFiles(const std::string& folder, std::vector<IncludedFile>& out, std::string& error);
+// Writes them into the game folder (their folders made as needed), each
+// whole or not at all.
+bool WriteIncludedFiles(const std::string& gameFolder, const std::vector<IncludedFile>& files, std::string& error);
+
 // The description folder of this source tree.
 const char* DefaultAssetFolder();
 

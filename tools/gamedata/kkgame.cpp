@@ -1,5 +1,5 @@
 // kkgame: writes the game's data file from the asset description and the
-// game library's code table.
+// game library's code table, and the dialogue files beside it (data/).
 //   kkgame <output file> [<description folder>]
 // Exit code 0 on success, 1 on a bad description or a file that cannot be
 // written (nothing is left half-written).
@@ -16,12 +16,20 @@ int main(int argc, char** argv) {
     const std::string folder = argc == 3 ? argv[2] : kkgame::DefaultAssetFolder();
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!kkgame::BuildGameFile(folder, bytes, error)) {
+    std::vector<kkgame::IncludedFile> included;
+    if (!kkgame::BuildGameFile(folder, bytes, error) || !kkgame::LoadIncludedFiles(folder, included, error)) {
         std::fprintf(stderr, "kkgame: %s\n", error.c_str());
         return 1;
     }
     if (!kkfixture::WriteFile(argv[1], bytes)) {
         std::fprintf(stderr, "kkgame: cannot write \"%s\"\n", argv[1]);
+        return 1;
+    }
+    const std::string out = argv[1];
+    const size_t slash = out.find_last_of('/');
+    const std::string gameFolder = slash == std::string::npos ? "." : out.substr(0, slash);
+    if (!kkgame::WriteIncludedFiles(gameFolder, included, error)) {
+        std::fprintf(stderr, "kkgame: %s\n", error.c_str());
         return 1;
     }
     return 0;

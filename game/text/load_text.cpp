@@ -1,0 +1,104 @@
+// The dialogue text table: load_text reads the text file of the chosen
+// language into global.txt, one element a line with "*" made a line break,
+// sets the two text fonts of the language, publishes the action tokens and
+// saves the display and sound settings; dial_find asks whether the open
+// message window shows a given line.
+#include <iterator>
+
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/system/game_values.h"
+#include "game/system/object_index.h"
+#include "game/system/scripts.h"
+#include "game/text/text_cells.h"
+
+using namespace vsl;
+using namespace game::text;
+using game::scripts::Num;
+
+namespace {
+
+game::Builtin lt_file_text_open_read("file_text_open_read"), lt_file_text_eof("file_text_eof"),
+    lt_file_text_read_string("file_text_read_string"), lt_file_text_readln("file_text_readln"),
+    lt_file_text_close("file_text_close");
+
+// The text file of each language, and the fonts it sets (-1: unchanged).
+struct TextLanguage {
+    const char* file;
+    int32_t font0x;
+    int32_t font5x;
+};
+constexpr TextLanguage kTextLanguages[] = {
+    {"data/dial.txt", 0, 2},   {"data/dial_e.txt", 0, 2},  {"data/dial_c.txt", 1, 3},
+    {"data/dial_k.txt", -1, -1}, {"data/dial_f.txt", -1, -1}, {"data/dial_g.txt", -1, -1},
+};
+constexpr const char* kTextChineseEditionFile = "data/dial_sc.txt";
+
+void SaveTextSettings(CInstance* self, CInstance* other) {
+    Call(self, other, tf_ini_open, Text("config.ini"));
+    Call(self, other, tf_ini_write_real, Text("sound"), Text("master_gain"), GetGlobal(txg_sound));
+    if (game::scripts::Exists(self, obj_on_game)) {
+        Call(self, other, tf_ini_write_real, Text("sound"), Text("vsync"), GetGlobal(txg_vsync));
+        Call(self, other, tf_ini_write_real, Text("sound"), Text("windoww"), GetGlobal(txg_screen_num));
+    }
+    Call(self, other, tf_ini_write_real, Text("sound"), Text("language"), Real(Num(GetGlobal(txg_language)) + 1));
+    Call(self, other, tf_ini_write_real, Text("gamepad"), Text("vibrate"), GetGlobal(txg_vibrate));
+    Call(self, other, tf_ini_close);
+}
+
+} // namespace
+
+// Appends the language's text file to the text table and saves the
+// settings. A missing file adds nothing; the settings are saved anyway.
+ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue& result, int, ScriptValue**) {
+    CScriptFrame frame("vsl_Script_load_text");
+    frame.Line(1);
+    ScriptValue file = Real(-1);
+    const ScriptValue language = GetGlobal(txg_language);
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kTextLanguages)); ++i) {
+        if (!Equal(language, Real(i))) continue;
+        const char* name = kTextLanguages[i].file;
+        if (i == 2 && Truthy(GetGlobal(txg_steam_china))) name = kTextChineseEditionFile;
+        file = Call(self, other, lt_file_text_open_read, Text(name));
+        if (kTextLanguages[i].font0x >= 0) {
+            SetGlobal(txg_font0x, Real(kTextLanguages[i].font0x));
+            SetGlobal(txg_font5x, Real(kTextLanguages[i].font5x));
+        }
+        SetGlobal(txg_inst_b, game::ArrayLiteral({Text(kActionTokens[0]), Text(kActionTokens[1]), Text(kActionTokens[2]),
+                                                Text(kActionTokens[3]), Text(kActionTokens[4]), Text(kActionTokens[5]),
+                                                Text(kActionTokens[6]), Text(kActionTokens[7]),
+                                                Text(kActionTokens[8])}));
+    }
+    frame.Line(2);
+    if (Num(file) >= 0) {
+        while (!Truthy(Call(self, other, lt_file_text_eof, file))) {
+            const ScriptValue line = Call(self, other, lt_file_text_read_string, file);
+            const int32_t n = TxtTableLength();
+            SetGlobal(txg_txt, Call(self, other, tf_string_replace_all, line, Text("*"), Text("\n")), n);
+            Call(self, other, lt_file_text_readln, file);
+        }
+        frame.Line(3);
+        Call(self, other, lt_file_text_close, file);
+    }
+    frame.Line(4);
+    SaveTextSettings(self, other);
+    ScriptValue_SetReal(&result, 0);
+    return result;
+}
+
+// Whether the open window shows message `serial` and its current line
+// (header and end lines included) starts like `text`; the text's last
+// character is not compared.
+ScriptValue& vsl_Script_dial_find(CInstance* self, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
+    CScriptFrame frame("vsl_Script_dial_find");
+    const ScriptValue& text = Arg(argc, args, 0);
+    const ScriptValue& serial = Arg(argc, args, 1);
+    const int32_t n = TxtLength(self, text) - 1;
+    double found = 0;
+    if (game::scripts::Exists(self, obj_textbox) && Equal(GetOf(self, obj_textbox, tb_stringserial_H), serial)) {
+        const ScriptValue shown =
+            TxtTableLine(static_cast<int32_t>(Num(GetOf(self, obj_textbox, tb_readnumber))));
+        found = Equal(TxtLeft(self, shown, n), TxtLeft(self, text, n)) ? 1 : 0;
+    }
+    ScriptValue_SetReal(&result, found);
+    return result;
+}

@@ -1,0 +1,41 @@
+// Help pages: opens the help window on a list of pages and records each
+// page in the read list that the help menu offers again later.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/system/game_values.h"
+#include "game/system/object_index.h"
+#include "game/system/scripts.h"
+#include "game/text/text_cells.h"
+
+using namespace vsl;
+using namespace game::text;
+
+namespace {
+
+game::Var mk_set_manual_num("set_manual_num");
+
+} // namespace
+
+// Opens the help window at the view's corner on the pages, and appends the
+// pages not read before to global.manual, each once.
+ScriptValue& vsl_Script_manual_kidoku(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                                      ScriptValue** args) {
+    CScriptFrame frame("vsl_Script_manual_kidoku");
+    const ScriptValue& pages = Arg(argc, args, 0);
+    frame.Line(1);
+    const ScriptValue made = Call(self, other, game::scripts::fn_instance_create_depth,
+                                  GetOf(self, obj_gauge, txo_xx), GetOf(self, obj_gauge, txo_yy), Real(-2500),
+                                  Real(obj_manual_ob));
+    const int32_t window = game::scripts::IdOf(made);
+    frame.Line(2);
+    SetOf(window, mk_set_manual_num, pages);
+    frame.Line(3);
+    for (int32_t i = 0; i < game::ArrayLength(GetOf(self, window, mk_set_manual_num)); ++i) {
+        const ScriptValue page = GetOf(self, window, mk_set_manual_num, i);
+        bool known = false;
+        for (int32_t k = 0; k < game::ArrayLength(GetGlobal(txg_manual)); ++k)
+            if (Equal(GetGlobal(txg_manual, k), page)) known = true;
+        if (!known) SetGlobal(txg_manual, page, game::ArrayLength(GetGlobal(txg_manual)));
+    }
+    ScriptValue_SetReal(&result, 0);
+    return result;
+}

@@ -1,0 +1,71 @@
+// The generated game's dialogue files: one per language the text loader
+// knows, each with the same keys, every message closed by its end line and
+// every header naming a speaker the game has.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/system/code_table.h"
+#include "game/system/object_index.h"
+#include "tools/gamedata/GameDataGenerator.h"
+
+namespace {
+
+std::vector<std::string> Lines(const kkgame::IncludedFile& file) {
+    std::vector<std::string> out;
+    std::istringstream in(std::string(file.bytes.begin(), file.bytes.end()));
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+bool IsMessageKey(const std::string& line) {
+    return line.size() >= 3 && line[0] == '#' && line.compare(0, 4, "#end") != 0 &&
+           (line[1] == 's' || line[1] == 't' || line[1] == 'r' || line[1] == 'S' || line[1] == 'T');
+}
+
+TEST(DialogueFiles, EveryLanguageHasTheSameKeysAndEveryMessageEnds) {
+    std::vector<kkgame::IncludedFile> files;
+    std::string error;
+    ASSERT_TRUE(kkgame::LoadIncludedFiles(kkgame::DefaultAssetFolder(), files, error)) << error;
+    std::vector<std::string> names;
+    for (const kkgame::IncludedFile& f : files)
+        names.push_back(f.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"data/dial.txt", "data/dial_e.txt", "data/dial_sc.txt", "data/dial_c.txt",
+                                               "data/dial_k.txt", "data/dial_f.txt", "data/dial_g.txt"}));
+    std::set<std::string> objects;
+    for (int32_t i = 0; i < kGameObjectCount; ++i)
+        objects.insert(game::ObjectNames()[i]);
+
+    std::vector<std::string> firstKeys;
+    for (const kkgame::IncludedFile& file : files) {
+        SCOPED_TRACE(file.name);
+        const std::vector<std::string> lines = Lines(file);
+        std::vector<std::string> keys;
+        bool open = false;
+        for (const std::string& line : lines) {
+            if (IsMessageKey(line) || line[0] == '+' || line == "&&namelist") {
+                EXPECT_FALSE(open) << "a message before " << line << " has no end line";
+                keys.push_back(line);
+                open = IsMessageKey(line);
+            } else if (line.compare(0, 4, "#end") == 0) {
+                open = false;
+            } else if (open && line[0] == '$' && line.find("#pos,") == std::string::npos) {
+                const std::string speaker = line.substr(line.find('#') + 1);
+                EXPECT_TRUE(objects.count(speaker)) << line;
+            }
+        }
+        EXPECT_FALSE(open) << "the last message has no end line";
+        EXPECT_EQ(lines.front(), "&&namelist");
+        if (firstKeys.empty()) firstKeys = keys;
+        EXPECT_EQ(keys, firstKeys);
+    }
+    for (const char* key : {"#s22", "#s23", "#s24", "#s27", "#s28", "#s43", "#ra50", "#ra62", "+switchwake"})
+        EXPECT_NE(std::find(firstKeys.begin(), firstKeys.end(), key), firstKeys.end()) << key;
+}
+
+} // namespace
