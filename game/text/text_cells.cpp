@@ -4,6 +4,7 @@
 #include "game/text/text_cells.h"
 
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/input/glyphs.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 
@@ -19,7 +20,7 @@ game::Var txg_sound("sound"), txg_vsync("vsync"), txg_screen_num("screen_num"), 
 
 game::Var txi_outpause("outpause"), txi_outpause_count("outpause_count"),
     txi_systembutton05_count("systembutton05_count"), txi_systembutton04("systembutton04"), txi_xinput("xinput"),
-    txi_pnx("pnx"), txi_button("button"), txi_key("key"), txi_keychar("keychar"), txi_keyname("keyname"),
+    txi_pnx("pnx"), txi_button("button"), txi_key("key"), txi_keychar("keychar"),
     txi_extra_font("extra_font"), txi_ignore_A("ignore_A"), txi_v_button_left("v_button_left"),
     txi_v_button_right("v_button_right");
 
@@ -62,12 +63,7 @@ const char* const kPlaceholders = "①②③④⑤⑥⑦⑧⑨⑩⑪⑫⑬⑭⑮
 
 namespace {
 
-constexpr int32_t kTextKeyGlyphSprite = 800;
 constexpr int32_t kTextIconSprite = 470;
-constexpr int32_t kTextNamedKeyRows = 36;
-constexpr int32_t kTextFirstNamedKeyFrame = 49;
-// The key characters of sprite 800's first 49 frames.
-constexpr const char* kTextGlyphAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz.,/#-^;:][@*+";
 
 } // namespace
 
@@ -105,20 +101,14 @@ void TxtViewCorner(CInstance* self, double& x, double& y) {
 }
 
 void TxtDrawKeyGlyph(CInstance* self, CInstance* other, const ScriptValue& code, const ScriptValue& character, double x,
-                  double y) {
-    const std::string codeText = TxtString(Call(self, other, game::scripts::fn_string, code));
-    for (int32_t k = 0; k < kTextNamedKeyRows; ++k) {
-        const ScriptValue name = GetOf(self, obj_input_task, txi_keyname, k * ARRAY_INDEX_ROW_STRIDE);
-        if (TxtString(Call(self, other, game::scripts::fn_string, name)) == codeText)
-            Call(self, other, game::scripts::fn_draw_sprite, Real(kTextKeyGlyphSprite),
-                 Real(kTextFirstNamedKeyFrame + k), Real(x), Real(y));
+                     double y) {
+    // The input manager's tables, drawn as the caller.
+    CInstance* task = self;
+    CInstance* caller = other;
+    for (CWith with(task, caller, obj_input_task); with.Next();) {
+        glyphs::DrawKeyGlyph(self, other, task, code, character, x, y);
+        break;
     }
-    const std::string shown = TxtString(character);
-    const std::string alphabet = kTextGlyphAlphabet;
-    for (size_t p = 0; p < alphabet.size(); ++p)
-        if (shown.size() == 1 && shown[0] == alphabet[p])
-            Call(self, other, game::scripts::fn_draw_sprite, Real(kTextKeyGlyphSprite), Real(static_cast<double>(p)),
-                 Real(x), Real(y));
 }
 
 void TxtDrawPlaceholder(CInstance* self, CInstance* other, int32_t j, double x, double y) {

@@ -22,7 +22,7 @@ extern game::Var txg_sound, txg_vsync, txg_screen_num, txg_vibrate, txg_manual, 
 
 // --- the input manager's ---------------------------------------------------------------
 extern game::Var txi_outpause, txi_outpause_count, txi_systembutton05_count, txi_systembutton04, txi_xinput, txi_pnx,
-    txi_button, txi_key, txi_keychar, txi_keyname, txi_extra_font, txi_ignore_A, txi_v_button_left, txi_v_button_right;
+    txi_button, txi_key, txi_keychar, txi_extra_font, txi_ignore_A, txi_v_button_left, txi_v_button_right;
 
 // --- the message window's --------------------------------------------------------------
 extern game::Var tb_leftcolor, tb_rightcolor, tb_color_count, tb_messagewindow_xscale, tb_messagewindow_yscale,

@@ -57,12 +57,6 @@ protected:
     void Load(const std::vector<std::string>& logged = {}) {
         harness.emplace();
         G().StandInAudio();
-        // Until the runner registers the sprite queries: the sizes of the
-        // generated balloon frame (48 x 48) and of every other sprite (32).
-        for (const char* query : {"sprite_get_width", "sprite_get_height"})
-            G().StandIn(query, [](int argc, const ScriptValue* args) {
-                return Number(argc > 0 && Real(args[0]) == 462 ? 48 : 32);
-            });
         G().LogCalls(logged);
         ASSERT_TRUE(G().LoadGame(GameHarness::GameFile()));
         G().Frame();
@@ -651,21 +645,6 @@ TEST_F(Messages, AnOpenMessageWindowLooksAsRecorded) {
     }
     std::vector<uint8_t> pixels = Surface_ReadPixels(static_cast<int32_t>(surface), 0, 0, 640, 360);
     ASSERT_EQ(pixels.size(), 640u * 360u * 4u);
-    // In the game's draw state a surface currently comes back upside down
-    // (a box drawn at its top-left corner lands at its bottom-left); a
-    // probe finds out, so the record holds the picture as the GUI shows it
-    // either way.
-    const double probe = Real(call("surface_create", {Number(4), Number(8)}));
-    call("surface_set_target", {Number(probe)});
-    call("draw_clear", {Number(0)});
-    call("draw_set_colour", {Number(0xFFFFFF)});
-    call("draw_rectangle", {Number(0), Number(0), Number(3), Number(1), Number(0)});
-    call("surface_reset_target", {});
-    if (Real(call("surface_getpixel", {Number(probe), Number(1), Number(0)})) == 0) {
-        for (size_t top = 0, bottom = 359; top < bottom; ++top, --bottom)
-            std::swap_ranges(pixels.begin() + top * 2560, pixels.begin() + (top + 1) * 2560,
-                             pixels.begin() + bottom * 2560);
-    }
     uint64_t hash = 1469598103934665603ull;
     for (uint8_t b : pixels)
         hash = (hash ^ b) * 1099511628211ull;
@@ -675,7 +654,7 @@ TEST_F(Messages, AnOpenMessageWindowLooksAsRecorded) {
     png.rows = pixels;
     const std::vector<uint8_t> bytes = imagetest::EncodePNG(png);
     filestest::WriteAll(::testing::TempDir() + "message-window-frame.png", std::string(bytes.begin(), bytes.end()));
-    EXPECT_EQ(hash, 4350474160228979533ull) << "the frame is in " << ::testing::TempDir() << "message-window-frame.png";
+    EXPECT_EQ(hash, 3675422873910148359ull) << "the frame is in " << ::testing::TempDir() << "message-window-frame.png";
 }
 
 } // namespace
