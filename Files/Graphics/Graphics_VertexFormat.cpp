@@ -66,28 +66,6 @@ GfxElementFormat ElementFormatOfType(int32_t type) {
     }
 }
 
-GfxSemantic SemanticOfUsage(int32_t usage) {
-    switch (usage) {
-    case 1:
-    case 11:
-        return GfxSemantic::Position;
-    case 2:
-        return GfxSemantic::Colour;
-    case 3:
-        return GfxSemantic::Normal;
-    case 4:
-        return GfxSemantic::TexCoord;
-    case 5:
-        return GfxSemantic::BlendWeight;
-    case 6:
-        return GfxSemantic::BlendIndices;
-    case 8:
-        return GfxSemantic::Tangent;
-    default:
-        return GfxSemantic::Other;
-    }
-}
-
 KK_BUILTIN(F_VertexFormatBegin) {
     ScriptValue_SetReal(&result, -1.0);
     VertexFormatTable& t = VFTable();
@@ -177,6 +155,28 @@ const GraphicsBuiltin kVertexFormatBuiltins[] = {
 
 } // namespace
 
+GfxSemantic VertexFormat_SemanticOfUsage(int32_t usage) {
+    switch (usage) {
+    case 1:
+    case 11:
+        return GfxSemantic::Position;
+    case 2:
+        return GfxSemantic::Colour;
+    case 3:
+        return GfxSemantic::Normal;
+    case 4:
+        return GfxSemantic::TexCoord;
+    case 5:
+        return GfxSemantic::BlendWeight;
+    case 6:
+        return GfxSemantic::BlendIndices;
+    case 8:
+        return GfxSemantic::Tangent;
+    default:
+        return GfxSemantic::Other;
+    }
+}
+
 int32_t VertexFormat_TypeSize(int32_t type) {
     switch (type) {
     case VERTEX_TYPE_FLOAT1:
@@ -235,7 +235,7 @@ bool VertexFormat_Describe(uint32_t id, GRVertexFormatDesc* out) {
     std::map<GfxSemantic, uint32_t> seen;
     for (const VertexElement& e : format->elements) {
         GfxInputElement input;
-        input.semantic = SemanticOfUsage(e.usage);
+        input.semantic = VertexFormat_SemanticOfUsage(e.usage);
         input.semanticIndex = seen[input.semantic]++;
         input.format = ElementFormatOfType(e.type);
         input.offset = static_cast<uint32_t>(e.offset);

@@ -64,6 +64,8 @@ struct GRVertexFormatDesc {
     std::vector<GfxInputElement> elements;
 };
 bool VertexFormat_Describe(uint32_t id, GRVertexFormatDesc* out);
+// The semantic the device knows a vertex usage code by.
+GfxSemantic VertexFormat_SemanticOfUsage(int32_t usage);
 // Shaders.
 void Shader_RecreatePrograms();
 void Shader_ReleaseDeviceObjects();

@@ -44,29 +44,6 @@ bool ShaderImageText(const uint8_t* image, uint32_t size, uint64_t at, std::stri
     return true;
 }
 
-// The semantic the device knows a usage code by.
-GfxSemantic ShaderSemanticOfUsage(int32_t usage) {
-    switch (usage) {
-    case 1:
-    case 11:
-        return GfxSemantic::Position;
-    case 2:
-        return GfxSemantic::Colour;
-    case 3:
-        return GfxSemantic::Normal;
-    case 4:
-        return GfxSemantic::TexCoord;
-    case 5:
-        return GfxSemantic::BlendWeight;
-    case 6:
-        return GfxSemantic::BlendIndices;
-    case 8:
-        return GfxSemantic::Tangent;
-    default:
-        return GfxSemantic::Other;
-    }
-}
-
 GfxResult ShaderCreateVertex(const std::vector<uint8_t>& code, std::shared_ptr<CGfxVertexShader>* out) {
     if (g_shaderFactory.vertex) return g_shaderFactory.vertex(code, out);
     const std::shared_ptr<CGfxDevice>& device = GR_D3D_Device();
@@ -584,10 +561,10 @@ std::shared_ptr<CGfxInputLayout> InputLayoutCache_Get(uint32_t key, InputLayoutC
     std::vector<GfxInputElement> elements;
     std::vector<GfxSignatureEntry> signature;
     for (const ShaderInputUsage& in : inputs)
-        signature.push_back({ShaderSemanticOfUsage(in.usage), in.index});
+        signature.push_back({VertexFormat_SemanticOfUsage(in.usage), in.index});
     auto add = [&](const ShaderInputUsage& in, GfxElementFormat format, uint32_t offset) {
         GfxInputElement e;
-        e.semantic = ShaderSemanticOfUsage(in.usage);
+        e.semantic = VertexFormat_SemanticOfUsage(in.usage);
         e.semanticIndex = in.index;
         e.format = format;
         e.offset = offset;
@@ -601,7 +578,7 @@ std::shared_ptr<CGfxInputLayout> InputLayoutCache_Get(uint32_t key, InputLayoutC
         if (!inputs.empty() && VertexFormat_Describe(key & ~0x1000000u, &desc))
             for (const ShaderInputUsage& in : inputs)
                 for (const GfxInputElement& e : desc.elements)
-                    if (e.semantic == ShaderSemanticOfUsage(in.usage) && e.semanticIndex == in.index) {
+                    if (e.semantic == VertexFormat_SemanticOfUsage(in.usage) && e.semanticIndex == in.index) {
                         elements.push_back(e);
                         break;
                     }
