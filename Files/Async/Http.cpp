@@ -243,10 +243,6 @@ void StartPending() {
     StartThread(oldest);
 }
 
-bool ValidUrl(const char* url) {
-    return std::strncmp(url, "http://", 7) == 0 || std::strncmp(url, "https://", 8) == 0;
-}
-
 // The header lines of a map; a Content-Length smaller than the body cuts
 // the body to it.
 std::string HeadersFromMap(int32_t index, int32_t* bodyLength) {
@@ -278,6 +274,10 @@ std::string TextOf(const ScriptValue& v) {
 }
 
 } // namespace
+
+bool Http_IsUrl(const char* name) {
+    return name != nullptr && (std::strncmp(name, "http://", 7) == 0 || std::strncmp(name, "https://", 8) == 0);
+}
 
 void Http_ReapThreads() {
     std::lock_guard<std::recursive_mutex> lock(Async_Mutex());
@@ -332,7 +332,7 @@ void Http_JoinAll() {
 }
 
 bool Http_GetWithCallbacks(const char* url, AsyncResultCallback result, AsyncCleanupCallback cleanup, void* user) {
-    if (url == nullptr || !ValidUrl(url)) return false;
+    if (url == nullptr || !Http_IsUrl(url)) return false;
     g_httpUsed = true;
     auto* entry = new HttpEntry(url, result, HttpKind::Get);
     entry->cleanup = cleanup;
@@ -345,7 +345,7 @@ KK_BUILTIN(F_http_get) {
     BuiltinArgs<1> a(argc, args);
     TextArg url(a, 0);
     g_httpUsed = true;
-    if (!ValidUrl(url)) {
+    if (!Http_IsUrl(url)) {
         ScriptValue_SetReal(&result, -1);
         return;
     }
@@ -358,7 +358,7 @@ KK_BUILTIN(F_http_get_file) {
     TextArg url(a, 0);
     TextArg name(a, 1);
     g_httpUsed = true;
-    if (!ValidUrl(url)) {
+    if (!Http_IsUrl(url)) {
         ScriptValue_SetReal(&result, -1);
         return;
     }
@@ -373,7 +373,7 @@ KK_BUILTIN(F_http_post_string) {
     TextArg url(a, 0);
     TextArg text(a, 1);
     g_httpUsed = true;
-    if (!ValidUrl(url)) {
+    if (!Http_IsUrl(url)) {
         ScriptValue_SetReal(&result, -1);
         return;
     }
@@ -393,7 +393,7 @@ KK_BUILTIN(F_http_request) {
     TextArg url(a, 0);
     TextArg method(a, 1);
     g_httpUsed = true;
-    if (!ValidUrl(url)) {
+    if (!Http_IsUrl(url)) {
         ScriptValue_SetReal(&result, -1);
         return;
     }

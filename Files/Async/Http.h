@@ -18,6 +18,9 @@ int32_t Http_WorkerCount();
 // Blocks until every worker has ended (tests and shutdown).
 void Http_JoinAll();
 
+// Whether a name is an http:// or https:// address.
+bool Http_IsUrl(const char* name);
+
 // A GET whose finished entry goes to the caller's result callback (on the
 // main thread, in the asynchronous step; the response is the entry's body,
 // `received` bytes) and then to its clean-up. False for a URL that is not

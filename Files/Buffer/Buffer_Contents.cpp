@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "Files/Async/Http.h"
 #include "Files/Base/Base64.h"
 #include "Files/Base/Console.h"
 #include "Files/Buffer/Buffer_Core.h"
@@ -141,7 +142,7 @@ bool Buffer_Standard::LoadFromMemory(const void* block, int32_t length, int32_t 
 bool Buffer_Standard::Load(const char* name, int32_t sourceOffset, int32_t count, int32_t destinationOffset) {
     if (name == nullptr) return false;
     // Only files: a URL is never fetched from here.
-    if (std::strncmp(name, "http://", 7) == 0 || std::strncmp(name, "https://", 8) == 0) return false;
+    if (Http_IsUrl(name)) return false;
     std::string bytes;
     if (LoadSave_SaveFileExists(name)) {
         if (!LoadSave_ReadSaveFile(name, bytes)) return false;

@@ -1,6 +1,4 @@
 // The background resource built-ins (see Function_Resource_Background.h).
-// Downloads from http:// and https:// names are not made: those names are
-// looked up as files and, like any missing file, add nothing.
 #include "Files/Function/Function_Resource_Background.h"
 
 #include "Files/Base/Console.h"

@@ -1,6 +1,9 @@
 // The background table (see Background_Manager.h).
 #include "Files/Graphics/Background_Manager.h"
 
+#include "Files/Async/Http.h"
+#include "Files/Base/Console.h"
+#include "Files/Function/Function_Data_Structures.h"
 #include "Files/Graphics/Background_Class.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/IO/ResourceList.h"
@@ -23,6 +26,44 @@ bool BackgroundReadFile(const char* name, std::string& bytes) {
     if (name == nullptr) return false;
     if (LoadSave_SaveFileExists(name)) return LoadSave_ReadSaveFile(name, bytes);
     if (LoadSave_BundleFileExists(name)) return LoadSave_ReadBundleFile(name, bytes);
+    return false;
+}
+
+// What a download fills in when it arrives.
+struct BackgroundDownload {
+    int32_t index = -1;
+    bool removeBack = false, smooth = false, preload = false;
+};
+
+constexpr int32_t kBackgroundImageLoadedEvent = 60;
+
+// The finished download, in the asynchronous step: the Image Loaded
+// event's map, and the image decoded into the slot when it came whole.
+int32_t BackgroundOnImageDownloaded(HttpReqContext* entry, void* user, int32_t* map) {
+    const BackgroundDownload& d = *static_cast<BackgroundDownload*>(user);
+    const int32_t received = entry->received.load();
+    *map = DsMap_CreateEmpty();
+    DsMap_AddString(*map, "filename", entry->url.c_str());
+    DsMap_AddReal(*map, "id", d.index);
+    DsMap_AddReal(*map, "http_status", entry->httpStatus);
+    DsMap_AddReal(*map, "status", received > 0 ? 0 : -1);
+    CBackground* b = Background_Get(d.index);
+    if (entry->httpStatus == 200 && received > 0 && b != nullptr &&
+        !b->LoadFromData(entry->body.data(), static_cast<size_t>(received), entry->url.c_str(), d.removeBack,
+                         d.smooth, d.preload, !d.removeBack))
+        g_ReleaseConsole->Output("Failed to decode data in Sprite_Add %s\n", entry->url.c_str());
+    return kBackgroundImageLoadedEvent;
+}
+
+void BackgroundDownloadDone(HttpReqContext* entry) {
+    delete static_cast<BackgroundDownload*>(entry->user);
+    entry->user = nullptr;
+}
+
+bool BackgroundStartDownload(const char* url, const BackgroundDownload& d) {
+    auto* record = new BackgroundDownload(d);
+    if (Http_GetWithCallbacks(url, BackgroundOnImageDownloaded, BackgroundDownloadDone, record)) return true;
+    delete record;
     return false;
 }
 
@@ -81,6 +122,15 @@ void Background_FreeAll() {
 }
 
 int32_t Background_Add(const char* name, bool removeBack, bool smooth, bool preload) {
+    if (name == nullptr) return -1;
+    if (Http_IsUrl(name)) {
+        // The index is answered at once; the slot stays empty until the
+        // download arrives.
+        const int32_t index = BackgroundTable().Add();
+        if (BackgroundStartDownload(name, {index, removeBack, smooth, preload})) return index;
+        BackgroundTable().TakeBackLast();
+        return -1;
+    }
     std::string bytes;
     if (!BackgroundReadFile(name, bytes)) return -1;
     const int32_t index = BackgroundTable().Add();
@@ -91,6 +141,11 @@ int32_t Background_Add(const char* name, bool removeBack, bool smooth, bool prel
 
 bool Background_Replace(int32_t index, const char* name, bool removeBack, bool smooth, bool preload) {
     CBackground* b = BackgroundTable().Revive(index);
+    if (b != nullptr && Http_IsUrl(name)) {
+        // The download fills the slot later; the answer now is 0.
+        BackgroundStartDownload(name, {index, removeBack, smooth, preload});
+        return false;
+    }
     std::string bytes;
     if (b == nullptr || !BackgroundReadFile(name, bytes)) return false;
     b->LoadFromData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name, removeBack, smooth, preload,

@@ -25,10 +25,12 @@ void Background_FreeAll();
 // From an image file (JPEG, GIF or PNG) looked up in the save area, then in
 // the game folder: the new index, or -1 (no slot added) when neither has
 // the file. A file that does not decode still gives a background, without
-// a texture.
+// a texture. An http:// or https:// name adds an empty slot at once and
+// downloads into it; the Image Loaded event (60) tells when it has come.
 int32_t Background_Add(const char* name, bool removeBack, bool smooth, bool preload);
 // Loads the file into an existing slot (an empty one gets a record first);
-// false for an index outside the table or a file neither place has.
+// false for an index outside the table or a file neither place has. A URL
+// downloads into the slot later and answers false now.
 bool Background_Replace(int32_t index, const char* name, bool removeBack, bool smooth, bool preload);
 // A copy under a new index, or -1 for a missing background.
 int32_t Background_Duplicate(int32_t index);

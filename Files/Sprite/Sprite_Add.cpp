@@ -28,10 +28,6 @@ struct SpriteDownload {
     bool precise = false, transparent = false, smooth = false, preload = false;
 };
 
-bool SpriteAddIsUrl(const char* name) {
-    return std::strncmp(name, "http://", 7) == 0 || std::strncmp(name, "https://", 8) == 0;
-}
-
 bool SpriteAddEndsWith(const char* name, const char* ending) {
     const size_t n = std::strlen(name), m = std::strlen(ending);
     return n >= m && strcasecmp(name + n - m, ending) == 0;
@@ -109,7 +105,7 @@ int32_t Sprite_Add(const char* name, int32_t frames, bool precise, bool transpar
     if (name == nullptr) return -1;
     const SpriteDownload d{Sprite_Table().Count(), frames, xorigin, yorigin, precise, transparent, smooth, preload};
     const int32_t index = Sprite_CreateEmpty();
-    if (SpriteAddIsUrl(name)) {
+    if (Http_IsUrl(name)) {
         if (SpriteAddStartDownload(name, d)) return index;
         Sprite_Table().TakeBackLast();
         return -1;
@@ -129,7 +125,7 @@ bool Sprite_Replace(int32_t index, const char* name, int32_t frames, bool precis
     CSprite* sprite = Sprite_Table().Revive(index);
     if (sprite == nullptr) return false;
     const SpriteDownload d{index, frames, xorigin, yorigin, precise, transparent, smooth, preload};
-    if (SpriteAddIsUrl(name)) {
+    if (Http_IsUrl(name)) {
         SpriteAddStartDownload(name, d);
         return false;
     }

@@ -24,6 +24,7 @@
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Resource.h"
+#include "Files/Graphics/Background_Manager.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/Option/Option_Main.h"
@@ -517,6 +518,52 @@ TEST_F(ResourceMembers, AURLGivesItsIndexAtOnceAndTheImageLoadedEventFillsIt) {
     const std::unique_ptr<CBitmap32> frame = Sprite_Get(base)->GetFrameBitmap(1);
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->Pixel(0, 1), pixels[4 + 2]);
+    Async_Clear();
+    DS_FreeAll();
+}
+
+// Backgrounds take the same path: the index at once, the image with the
+// event, a 404 leaving the slot without an image.
+TEST_F(ResourceMembers, ABackgroundURLIsFilledByItsImageLoadedEvent) {
+    WriteImage("net.png", 3, 2);
+    const std::string png = filestest::ReadAll(Game("net.png"));
+    g_imageEvents.clear();
+    Async_SetEventSink(RecordImageEvent);
+    double ok = -1, missing = -1;
+    {
+        ImageServer server(png);
+        const auto add = [&](const std::string& url) {
+            std::vector<ScriptValue> args(3);
+            ScriptValue_SetString(&args[0], url.c_str());
+            ScriptValue_SetReal(&args[1], 0);
+            ScriptValue_SetReal(&args[2], 0);
+            const double index = call.Call("background_add", args).real;
+            ScriptValue_Free(&args[0]);
+            return index;
+        };
+        ok = add(server.Url("/image.png"));
+        missing = add(server.Url("/none.png"));
+        EXPECT_GE(ok, 0);
+        EXPECT_EQ(missing, ok + 1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (g_imageEvents.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+            Async_ProcessQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        Http_JoinAll();
+    }
+    Async_SetEventSink(nullptr);
+    ASSERT_EQ(g_imageEvents.size(), 2u);
+    for (const auto& [subtype, fields] : g_imageEvents) {
+        EXPECT_EQ(subtype, 60);
+        const bool isOk = fields.at("id") == std::to_string(static_cast<int64_t>(ok));
+        EXPECT_EQ(fields.at("http_status"), isOk ? "200" : "404");
+        EXPECT_EQ(fields.at("status"), isOk ? "0" : "-1");
+    }
+    EXPECT_EQ(call.Real("background_get_width", {ok}), 3.0);
+    EXPECT_EQ(call.Real("background_get_height", {ok}), 2.0);
+    EXPECT_EQ(call.Real("background_get_width", {missing}), 0.0) << "a 404 leaves it without an image";
+    Background_FreeAll();
     Async_Clear();
     DS_FreeAll();
 }
