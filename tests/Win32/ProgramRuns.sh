@@ -8,10 +8,12 @@
 #   window     the game on its generated data file (the third argument is
 #              the generator) under the X server of $DISPLAY (white root):
 #              the window shows the cleared frame, read back from the server.
-#   demoframe  the demo data file (tools/demo/demo.json, built with the
-#              fixture builder, the third argument) under the X server of
-#              $DISPLAY: every pixel of the window, read back from the
-#              server, equals the golden frame tests/Win32/DemoRoom.golden.
+#   demoframe  the demo program (the second argument) on the demo data file
+#              (tools/demo/demo.json, built with the fixture builder, the
+#              third argument) under the X server of $DISPLAY: every pixel of
+#              the window, read back from the server, equals the golden frame
+#              tests/Win32/DemoRoom.golden (background, tilemap, sprites and
+#              the banner's line of text, which its Draw event writes).
 #   collector  a game whose header turns the collector on: head-less it ends
 #              after the first room's creation code with 0; in its main loop
 #              a quit request ends it with 0; a broken one ends with 1.
