@@ -503,14 +503,7 @@ void Room_DrawView(const CullRect& cull) {
     if (room->layers.first != nullptr) {
         Layer_DrawAll(cull);
     } else {
-        // Rooms without layers: their instances deepest first. (Legacy
-        // background slots and tiles draw through the backgrounds area.)
-        for (CInstance* in = room->instances.last; in != nullptr;) {
-            CInstance* previous = in->depthPrevious;
-            if (GR_Get3DMode()) GR_SetDrawDepth(std::min(in->depth, 11000.0f));
-            Room_DrawInstance(in);
-            in = previous;
-        }
+        Room_DrawLegacy(cull);
     }
     Layer_PerformDrawEvent(cull, kRoomDrawEventType, kRoomDrawEventEnd);
 }
@@ -687,6 +680,7 @@ void Room_Draw() {
     const int32_t baseDepth = Surface_StackDepth();
     if (inUse) Surface_SetTarget(0, as.id);
     Room_UpdateViews();
+    if (room != nullptr && room->layers.first == nullptr) room->SortTiles();
     if (room != nullptr) RoomDrawViews(room);
     if (inUse && Surface_StackDepth() > 0) Surface_ResetTarget();
 

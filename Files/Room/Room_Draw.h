@@ -55,6 +55,11 @@ struct RoomDrawHooks {
     // Runs a layer's begin or end script as `self`; unset, the script
     // manager runs it (Script_Run). Lets a caller watch the order.
     void (*runScript)(int32_t script, CInstance* self) = nullptr;
+    // Watches the draw of a room without layers: called just before each
+    // background slot ('b', slot), depth-merge item ('i' instance id, 'p'
+    // particles, 't' tile id) and foreground slot ('f', slot) is drawn,
+    // with the draw depth it gets. Lets a caller watch the order.
+    void (*watchLegacy)(char kind, int32_t id, float depth) = nullptr;
 };
 RoomDrawHooks& RoomDraw_Hooks();
 
@@ -72,6 +77,16 @@ void Layer_PerformDrawEvent(const CullRect& cull, int32_t type, int32_t number);
 // Answers whether it cleared the window.
 bool Layer_PerformPreDraw(const CullRect& cull, int32_t type, int32_t number, bool clear);
 void Layer_RunScript(int32_t layerId, int32_t script, int32_t type, int32_t number);
+// Rooms without layers: the visible background slots, the depth merge that
+// fits what the room holds, then the foreground slots.
+void Room_DrawLegacy(const CullRect& cull);
+// The depth merges, deepest first: instances, legacy tiles (sorted) and
+// automatically drawn particle systems, at equal depth the instance, then
+// the particles, then the tile; instances and particles only (particles
+// first only when strictly deeper); instances alone.
+void Room_DrawLegacyAll(const CullRect& cull);
+void Room_DrawLegacyInstancesParticles(const CullRect& cull);
+void Room_DrawLegacyInstances(const CullRect& cull);
 void Layer_DrawBackgroundElement(const CullRect& cull, CRoomLayer* layer, CLayerBackgroundElement* element);
 void Layer_DrawInstanceElement(CLayerInstanceElement* element);
 void Layer_DrawTileElement(const CullRect& cull, CRoomLayer* layer, CLayerTileElement* element);

@@ -3,11 +3,18 @@
 // layers, layer scripts and draw events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "Files/Base/DataImage.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Function/Tavi_Functions.h"
+#include "Files/Graphics/Background_Class.h"
+#include "Files/Graphics/Background_Manager.h"
+#include "Files/Graphics/Graphics_Bitmap32.h"
 #include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Surface.h"
@@ -17,6 +24,8 @@
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "Files/IO/LoadGame.h"
+#include "Files/Particle/Particle_System.h"
+#include "Files/Particle/Particle_Type.h"
 #include "Files/Room/Layer_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Draw.h"
@@ -28,6 +37,7 @@
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
 #include "support/LayersTestSupport.h"
+#include "tools/fixture/FixtureBuilder.h"
 
 namespace {
 
@@ -81,6 +91,8 @@ protected:
         Graphics_SetVersion2Runtime(savedV2);
         Error_Reset();
         Error_Switches() = ErrorSwitches();
+        Particles_Reset();
+        Background_FreeAll();
         Sprite_FreeAll();
         g_scriptLog = nullptr;
         // The layer-script instance goes while the objects it may name do.
@@ -475,6 +487,234 @@ TEST_F(RoomDraw, ViewsOnWithNoneVisibleDrawNoViewButStillRunPostDrawAndTheGui) {
     EXPECT_EQ(RoomDraw_Stats().viewsDrawn, 0u);
     EXPECT_TRUE(RoomDraw_Stats().guiDrawn);
     EXPECT_EQ(game->TakeLog(), (std::vector<std::string>{"post", "gui"}));
+}
+
+
+// --- rooms without layers ----------------------------------------------------------------
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// A background of w x h pixels whose colour at (x, y) the function gives.
+template <typename Colour>
+int32_t LegacyBackground(int w, int h, Colour colour) {
+    CBitmap32 bitmap = CBitmap32::CreateFilled(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bitmap.Pixels()[static_cast<size_t>(y * w + x)] = colour(x, y) | 0xFF000000u;
+    const int32_t index = Background_AddEmpty();
+    Background_Get(index)->CreateFromBitmap(bitmap, false, false, true, true);
+    return index;
+}
+
+// The room entry the fixture builder writes, read back as the loader reads
+// it; its background slots and tile table go into the harness's room.
+void TakeSlotsAndTilesFromFixture(CRoomData* target, const kkfixture::Room& spec) {
+    kkfixture::Description d;
+    d.header.roomOrder = {0};
+    d.rooms = {spec};
+    const std::vector<uint8_t> file = kkfixture::Build(d);
+    auto u32 = [&](size_t at) {
+        uint32_t v = 0;
+        std::memcpy(&v, &file[at], 4);
+        return v;
+    };
+    uint32_t entry = 0;
+    for (size_t at = 8; at + 8 <= file.size(); at += 8 + u32(at + 4))
+        if (std::memcmp(&file[at], "ROOM", 4) == 0) entry = u32(at + 12);
+    ASSERT_NE(entry, 0u);
+    CRoomData loaded;
+    std::string error;
+    ASSERT_TRUE(loaded.LoadFromData(entry, DataImage{file.data(), file.size()}, 17, &error)) << error;
+    for (int i = 0; i < 8; ++i)
+        target->backgrounds[i] = loaded.backgrounds[i];
+    target->tile_table = loaded.tile_table;
+    target->tile_count = loaded.tile_count;
+}
+
+class LegacyRoomDraw : public RoomDraw {
+protected:
+    void SetUp() override {
+        RoomDraw::SetUp();
+        g_GameData.version2Runtime = false;
+        Graphics_SetVersion2Runtime(false);
+        g_legacyLog = &game->log;
+        RoomDraw_Hooks().watchLegacy = [](char kind, int32_t id, float depth) {
+            char text[48];
+            std::snprintf(text, sizeof text, "%c%d@%g", kind, kind == 'p' ? 0 : id, static_cast<double>(depth));
+            g_legacyLog->push_back(text);
+        };
+    }
+    void TearDown() override {
+        g_legacyLog = nullptr;
+        RoomDraw::TearDown();
+    }
+
+    // Starts the room with the fixture's slots and tiles; no layers.
+    CRoomData* StartLegacyRoom(int32_t r, const kkfixture::Room& spec) {
+        TakeSlotsAndTilesFromFixture(game->RoomResource(r), spec);
+        CRoomData* room = StartRoom(r, kW, kH);
+        EXPECT_EQ(room->layers.first, nullptr);
+        return room;
+    }
+
+    static CInstance* Show(CRoomData* room, int32_t id, int32_t sprite, float depth) {
+        CInstance* in = Instance_IdTable().Find(id);
+        EXPECT_NE(in, nullptr);
+        in->spriteIndex = sprite;
+        in->instanceFlags |= INSTANCE_VISIBLE;
+        room->UnlinkInstance(in);
+        in->depth = depth;
+        room->InsertByDepth(in);
+        return in;
+    }
+
+    // One sprite particle (its sprite's colour, origin at its corner) in a
+    // new system at that depth.
+    static int32_t ParticleAt(int32_t sprite, float x, float y, float depth) {
+        const int32_t type = ParticleType_Create();
+        ParticleType_SetSprite(type, sprite, false, false, false);
+        const int32_t system = ParticleSystem_Create(-1, false);
+        ParticleSystem_Get(system)->depth = depth;
+        ParticleSystem_CreateParticles(system, x, y, type, 1);
+        return system;
+    }
+
+    // Rectangles clipped to the frame.
+    static void Add(std::vector<Paint>& out, int x0, int y0, int x1, int y1, uint32_t colour) {
+        x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, kW), y1 = std::min(y1, kH);
+        if (x0 < x1 && y0 < y1) out.push_back({x0, y0, x1, y1, colour});
+    }
+
+    static inline std::vector<std::string>* g_legacyLog = nullptr;
+};
+
+TEST_F(LegacyRoomDraw, BackgroundSlotsTileBehindTheInstancesAndForegroundSlotsCoverThem) {
+    // 8 x 8: red on the left half, green on the right.
+    const int32_t halves = LegacyBackground(8, 8, [](int x, int) { return x < 4 ? kRed : kGreen; });
+    const int32_t grey = LegacyBackground(16, 16, [](int, int) { return kGrey; });
+    const int32_t white = LegacyBackground(4, 4, [](int, int) { return kWhite; });
+    const int32_t blue = Solid(kBlue, 16, 16);
+    const int32_t o = game->Object("oThing");
+    const int32_t r = game->Room("r");
+    const int32_t id = game->Place(r, o, 20, 0);
+    kkfixture::Room spec{.name = "r"};
+    spec.backgrounds = {
+        // Across only, scrolling 3 pixels a step.
+        {.visible = true, .background = halves, .x = 2, .y = 4, .vtiled = false, .hspeed = 3},
+        // Hidden: it would fill the frame.
+        {.visible = false, .background = grey},
+        // A background that does not exist.
+        {.visible = true, .background = 99},
+        // In front, once.
+        {.visible = true, .foreground = true, .background = white, .x = 24, .y = 8, .htiled = false,
+         .vtiled = false},
+        // Down only, over slot 0.
+        {.visible = true, .background = grey, .x = 56, .y = 0, .htiled = false},
+    };
+    CRoomData* room = StartLegacyRoom(r, spec);
+    Show(room, id, blue, 0);
+    game->TakeLog();
+
+    auto golden = [&](int shift) {
+        std::vector<Paint> out;
+        for (int x = 2 + shift - 8 * 2; x < kW; x += 8) {
+            Add(out, x, 4, x + 4, 12, kRed);
+            Add(out, x + 4, 4, x + 8, 12, kGreen);
+        }
+        Add(out, 56, 0, 72, kH, kGrey);
+        Add(out, 20, 0, 36, 16, kBlue);
+        Add(out, 24, 8, 28, 12, kWhite);
+        return out;
+    };
+    ExpectGolden(Frame(), kBlack, golden(0));
+    // The old runtime's 2-D draw keeps no draw depth.
+    EXPECT_EQ(game->TakeLog(),
+              (std::vector<std::string>{"b0@0", "b4@0", "i" + std::to_string(id) + "@0", "f3@0"}));
+    // The step scrolls the slot by its speed.
+    game->Frame();
+    EXPECT_EQ(room->backgrounds[0].x, 5.0f);
+    ExpectGolden(Frame(), kBlack, golden(3));
+}
+
+TEST_F(LegacyRoomDraw, TilesAndParticleSystemsInterleaveWithTheInstancesByDepth) {
+    // 16 x 8: an 8 x 8 red tile, then an 8 x 8 green one.
+    const int32_t tiles = LegacyBackground(16, 8, [](int x, int) { return x < 8 ? kRed : kGreen; });
+    const int32_t white = LegacyBackground(4, 4, [](int, int) { return kWhite; });
+    const int32_t blue = Solid(kBlue, 16, 16), grey = Solid(kGrey, 16, 16), red = Solid(kRed, 8, 8);
+    const int32_t dot = Solid(kWhite, 8, 8);
+    const int32_t o = game->Object("oThing");
+    const int32_t r = game->Room("r");
+    const int32_t i1 = game->Place(r, o, 4, 4), i2 = game->Place(r, o, 12, 12), i3 = game->Place(r, o, 40, 0);
+    const int32_t hidden = game->Place(r, o, 0, 40);
+    kkfixture::Room spec{.name = "r"};
+    spec.backgrounds = {
+        {.visible = true, .background = tiles, .x = 48, .y = 40, .htiled = false, .vtiled = false},
+        {.visible = true, .foreground = true, .background = white, .htiled = false, .vtiled = false},
+    };
+    spec.tiles = {
+        // Deeper than the draw depth goes: drawn at its cap.
+        {.x = 0, .y = 0, .background = tiles, .width = 8, .height = 8, .depth = 15000, .id = 5001, .xscale = 2,
+         .yscale = 2},
+        {.x = 8, .y = 8, .background = tiles, .left = 8, .width = 8, .height = 8, .depth = 0, .id = 5002,
+         .xscale = 2, .yscale = 2},
+        {.x = 44, .y = 0, .background = tiles, .left = 8, .width = 8, .height = 8, .depth = 0, .id = 5003},
+        // Hidden below, a missing background, outside the view.
+        {.x = 0, .y = 32, .background = tiles, .width = 8, .height = 8, .depth = -200, .id = 5004},
+        {.x = 0, .y = 32, .background = 77, .width = 8, .height = 8, .depth = 5, .id = 5005},
+        {.x = 200, .y = 200, .background = tiles, .width = 8, .height = 8, .depth = 5, .id = 5006},
+    };
+    CRoomData* room = StartLegacyRoom(r, spec);
+    ASSERT_EQ(room->tiles.size(), 6u);
+    room->tiles[3].visible = false;
+    Show(room, i1, blue, 50);
+    Show(room, i2, grey, -50);
+    Show(room, i3, red, 0);
+    Show(room, hidden, red, 10)->instanceFlags &= ~INSTANCE_VISIBLE;
+    const int32_t deeper = ParticleAt(dot, 24, 0, 25);
+    const int32_t level = ParticleAt(dot, 48, 0, 0);
+    game->TakeLog();
+
+    const std::string s1 = std::to_string(i1), s2 = std::to_string(i2), s3 = std::to_string(i3);
+    // At equal depth: the instance, then the particles, then the tiles.
+    std::vector<Paint> golden;
+    Add(golden, 48, 40, 56, 48, kRed);
+    Add(golden, 56, 40, 64, 48, kGreen);
+    Add(golden, 0, 0, 16, 16, kRed);     // tile 5001
+    Add(golden, 4, 4, 20, 20, kBlue);    // i1
+    Add(golden, 24, 0, 32, 8, kWhite);   // particles at 25
+    Add(golden, 40, 0, 48, 8, kRed);     // i3
+    Add(golden, 48, 0, 56, 8, kWhite);   // particles at 0
+    Add(golden, 8, 8, 24, 24, kGreen);   // tile 5002
+    Add(golden, 44, 0, 52, 8, kGreen);   // tile 5003
+    Add(golden, 12, 12, 28, 28, kGrey);  // i2
+    Add(golden, 0, 0, 4, 4, kWhite);     // the foreground slot
+    ExpectGolden(Frame(), kBlack, golden);
+    EXPECT_EQ(RoomDraw_Stats().tilesDrawn, 3u);
+    const std::vector<std::string> flat = {"b0@0",       "t5001@0", "i" + s1 + "@0", "p0@0", "i" + s3 + "@0",
+                                           "p0@0",       "t5002@0", "t5003@0",       "i" + s2 + "@0", "f1@0"};
+    EXPECT_EQ(game->TakeLog(), flat);
+
+    // In 3-D mode the draw depths count: the slots behind and in front of
+    // everything, each item at its own depth (capped).
+    GR_Set3DMode(true);
+    Frame();
+    EXPECT_EQ(game->TakeLog(),
+              (std::vector<std::string>{"b0@12000", "t5001@11000", "i" + s1 + "@50", "p0@25", "i" + s3 + "@0", "p0@0",
+                                        "t5002@0", "t5003@0", "i" + s2 + "@-50", "f1@-12000"}));
+
+    // Without tiles: instances and particles (particles first only when
+    // strictly deeper).
+    room->tiles.clear();
+    Frame();
+    EXPECT_EQ(game->TakeLog(), (std::vector<std::string>{"b0@12000", "i" + s1 + "@50", "p0@25", "i" + s3 + "@0",
+                                                          "p0@0", "i" + s2 + "@-50", "f1@-12000"}));
+    // Without automatically drawn particles: the instances alone.
+    ParticleSystem_SetAutomaticDraw(level, false);
+    ParticleSystem_Destroy(deeper);
+    Frame();
+    EXPECT_EQ(game->TakeLog(), (std::vector<std::string>{"b0@12000", "i" + s1 + "@50", "i" + s3 + "@0",
+                                                          "i" + s2 + "@-50", "f1@-12000"}));
+    GR_Set3DMode(false);
 }
 
 } // namespace
