@@ -2,6 +2,8 @@
 #include "Files/Graphics_API/GraphicsRecorder.h"
 
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "Host/Graphics/GfxDevice.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
@@ -20,6 +22,10 @@ void RecorderAppend(std::vector<Vertex3D>& to, const Vertex3D& a, const Vertex3D
 void RecorderReplayClass(RecorderNode::Class& c, int kind, GRTexture* texture) {
     if (c.vertices.empty()) return;
     const uint32_t count = static_cast<uint32_t>(c.vertices.size());
+    // A buffer of a device that was since re-created is made again.
+    const auto& device = GR_D3D_Device();
+    const uint32_t serial = device ? device->GetSerial() : 0;
+    if (c.buffer && c.deviceSerial != serial) c.buffer.reset();
     if (!c.buffer) {
         auto record = std::make_unique<GPUVertexBuffer>();
         // A buffer that cannot be made leaves the class undrawn this time;
@@ -30,6 +36,7 @@ void RecorderReplayClass(RecorderNode::Class& c, int kind, GRTexture* texture) {
         }
         record->Update(c.vertices.data(), count * static_cast<uint32_t>(sizeof(Vertex3D)));
         c.buffer = std::move(record);
+        c.deviceSerial = serial;
     }
     VertexBuilder_DrawBuffer(kind, static_cast<int>(count), 0, sizeof(Vertex3D), texture, c.buffer.get());
 }

@@ -25,6 +25,7 @@ public:
     struct Class {
         std::vector<Vertex3D> vertices;
         std::unique_ptr<GPUVertexBuffer> buffer;
+        uint32_t deviceSerial = 0; // the device the buffer was made on
     };
 
     // 1: never recolour; -2 until the model drawing sets it.

@@ -15,6 +15,7 @@
 #include "Files/Graphics/Graphics_3D_Model.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Graphics/Graphics_Colour.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_Legacy3D.h"
 #include "Files/Graphics_API/GraphicsRecorder.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
@@ -322,6 +323,36 @@ TEST_F(ModelDrawing, ANodeOfOwnColoursIsNeverRecoloured) {
     EXPECT_EQ(ModelAt(m)->nodes[0]->colourMark, 1);
     EXPECT_EQ(ModelAt(m)->nodes[0]->triangles.vertices.size(), 6u);
     EXPECT_EQ(Pixel(10, 10), 0xFF0000FFu);
+
+    // A new device: the node's buffer is made again on it.
+    GR_EndFrame(false);
+    GR_Shutdown();
+    ASSERT_TRUE(GR_D3D_Init(nullptr, kWidth, kHeight, 0));
+    ASSERT_TRUE(GR_StartFrame());
+    GR_SetProjectionOrtho(0, 0, kWidth, kHeight, 0);
+    Clear(0xFF000000u);
+    Call("d3d_model_draw", Args({m, 20, 20, 0, -1}));
+    EXPECT_EQ(Pixel(30, 30), 0xFF0000FFu);
+}
+
+TEST_F(ModelDrawing, ATextureIndexThatNowNamesAnotherTextureIsRecordedAfresh) {
+    const double m = CallReal("d3d_model_create", {});
+    Call("d3d_model_floor", Args({m, 0, 0, 5, 10, 10, 5, 1, 1}));
+    std::vector<uint32_t> pixels(4 * 4, 0xFFFFFFFFu);
+    const int first = Texture_CreateFromPixels(pixels.data(), 4, 4, 4 * 4 * 4);
+    ASSERT_GE(first, 0);
+    Call("d3d_model_draw", Args({m, 0, 0, 0, double(first)}));
+    Call("d3d_model_draw", Args({m, 0, 0, 0, -1}));
+    ASSERT_EQ(ModelAt(m)->nodes.size(), 2u) << "one node per texture";
+    EXPECT_EQ(ModelAt(m)->nodes[0]->texture, Texture_GetTexture(first));
+    Texture_Free(first);
+    const int second = Texture_CreateFromPixels(pixels.data(), 4, 4, 4 * 4 * 4);
+    ASSERT_EQ(second, first) << "the table reuses the index";
+    Call("d3d_model_draw", Args({m, 0, 0, 0, double(second)}));
+    ASSERT_EQ(ModelAt(m)->nodes.size(), 2u);
+    EXPECT_EQ(ModelAt(m)->nodes[1]->texture, Texture_GetTexture(second)) << "the stale node was replaced";
+    EXPECT_EQ(ModelAt(m)->nodes[1]->triangles.vertices.size(), 6u);
+    Texture_Free(second);
 }
 
 } // namespace
