@@ -10,7 +10,9 @@
 #include "Files/Graphics/Function_Background.h"
 #include "Files/Graphics/Function_Sprite.h"
 #include "Files/Graphics/Function_Tile.h"
+#include "Files/Graphics/Graphics_3D_Model.h"
 #include "Files/Graphics/Graphics_Colour.h"
+#include "Files/Graphics/Graphics_Legacy3D.h"
 #include "Files/Graphics/Graphics_ScreenSave.h"
 #include "Files/Graphics/Graphics_Shapes.h"
 #include "Files/Graphics/Graphics_Surface.h"
@@ -66,9 +68,9 @@ const GraphicsGroup kGraphicsGroups[] = {
 // The version-2 block starts by making the draw colour white (see
 // GPU_RegisterBuiltins), so a version-2 game draws in white from the start.
 const GraphicsGroup kGPUGroups[] = {
-    {"d3d_start .. d3d_set_lighting: drawing state, primitives and shapes", kV1, nullptr},
+    {"d3d_start .. d3d_set_lighting: drawing state, primitives and shapes", kV1, Legacy3D_Builtins},
     {"d3d projection and world transforms", kV1, TransformLegacy},
-    {"d3d_model_*", kV1, nullptr},
+    {"d3d_model_*", kV1, Model3D_Builtins},
     {"d3d_light_*, d3d_set_lighting", kV1, Light_LegacyBuiltins},
     {"Tavi_EnableAlphaBlend, draw_enable_alphablend", kV1, GPU_AlphaBlendBuiltins},
     {"matrix_get, matrix_set, frustum_build, frustum_test_sphere", kAny, TransformAlways},

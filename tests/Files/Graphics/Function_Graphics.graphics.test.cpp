@@ -67,8 +67,6 @@ const std::map<std::pair<char, size_t>, const char*> kStillMissing = {
     {{'G', 17}, "backgrounds"},
     {{'G', 19}, "legacy tiles (backgrounds)"},
     {{'G', 21}, "skeleton built-ins"},
-    {{'3', 0}, "legacy 3-D drawing"},
-    {{'3', 2}, "3-D models"},
     {{'3', 4}, "legacy alpha-blend switch (shader batch work)"},
     {{'3', 7}, "draw_texture_flush, draw_flush (shader batch work)"},
 };
