@@ -66,7 +66,7 @@ struct GfxBcInstruction {
 // words, component-major: word 4 * component + lane), sources carry their
 // swizzle and modifiers, so running it decodes nothing.
 struct GfxBcStep {
-    uint8_t kind = 0;         // GfxBcStepKind, see GfxBytecodeRun.cpp
+    uint8_t kind = 0;         // the instruction number
     uint8_t need = 0;         // components any destination writes
     uint8_t mask[2] = {0, 0}; // write mask of each destination
     bool saturate = false;    // saturate applies (float results only)
