@@ -61,6 +61,26 @@ struct GfxBcInstruction {
     GfxBcOperand op[5];
 };
 
+// An instruction as the interpreter runs it, resolved once when the shader
+// is made: every operand is a block of the machine's register file (16
+// words, component-major: word 4 * component + lane), sources carry their
+// swizzle and modifiers, so running it decodes nothing.
+struct GfxBcStep {
+    uint8_t kind = 0;         // the instruction number
+    uint8_t need = 0;         // components any destination writes
+    uint8_t mask[2] = {0, 0}; // write mask of each destination
+    bool saturate = false;    // saturate applies (float results only)
+    bool nonZero = false;
+    bool integer = false;     // source modifiers act on integers
+    uint8_t sources = 0;
+    uint8_t swizzle[3][4] = {};
+    uint8_t modifier[3] = {}; // bit 0 abs, bit 1 neg
+    uint8_t texelSwizzle[4] = {0, 1, 2, 3};
+    uint8_t resource = 0, sampler = 0;
+    uint32_t src[3] = {0, 0, 0}; // register-file blocks
+    int32_t dst[2] = {-1, -1};   // -1: not written
+};
+
 // A vertex output passed on to the pixel stage: which interpolated slot
 // (GfxVertexOut::v) each of its components travels in, -1 for none.
 struct GfxBcVarying {
@@ -82,7 +102,28 @@ struct GfxBytecodeProgram {
     std::vector<GfxBcVarying> varyings;
     // Pixel programs: the register holding the colour of target 0.
     int targetReg = -1;
+    // The resolved form of `code` and the register-file layout it assumes:
+    // temporaries, then inputs, outputs, a block of zeros, the immediates
+    // (stored here already spread over the lanes), the constant-buffer
+    // vectors read (filled from the bound buffers on every run), and
+    // scratch blocks for sources with modifiers.
+    std::vector<GfxBcStep> steps;
+    std::vector<uint32_t> immediates; // 16 words per block
+    struct CbRead {
+        uint32_t slot = 0, vector = 0;
+    };
+    std::vector<CbRead> cbReads;
+    uint32_t FirstInput() const { return temps; }
+    uint32_t FirstOutput() const { return temps + kGfxBcMaxIo; }
+    uint32_t ZeroBlock() const { return temps + 2 * kGfxBcMaxIo; }
+    uint32_t FirstImmediate() const { return ZeroBlock() + 1; }
+    uint32_t FirstCb() const { return FirstImmediate() + static_cast<uint32_t>(immediates.size() / 16); }
+    uint32_t FirstScratch() const { return FirstCb() + static_cast<uint32_t>(cbReads.size()); }
+    uint32_t Blocks() const { return FirstScratch() + 3; }
 };
+
+// Resolves a checked program's instructions into `steps`.
+void Gfx_ResolveBytecode(GfxBytecodeProgram& program);
 
 // Reads and checks a whole blob for the given stage. False with a message
 // naming the fault when the blob is damaged or uses what the interpreter
@@ -118,16 +159,20 @@ public:
                      const GfxBcConstants& constants, const GfxTextureUnit* units, float colour[4][4]);
 
 private:
-    struct Lanes;
-    void Execute(unsigned lanes, const GfxBcConstants& constants, const GfxTextureUnit* units);
-    void Load(const GfxBcOperand& op, const GfxBcConstants& constants, bool integer, uint32_t out[4][4]) const;
-    uint32_t* Dest(const GfxBcOperand& op, int lane);
+    void Execute(unsigned lanes, const GfxTextureUnit* units);
+    void LoadConstants(const GfxBcConstants& constants);
+    uint32_t* Block(uint32_t block) { return m_file.data() + static_cast<size_t>(block) * 16; }
 
     const GfxBytecodeProgram& m_program;
-    std::vector<uint32_t> m_temps; // temps x 4 lanes x 4 components
-    uint32_t m_inputs[kGfxBcMaxIo][4][4];
-    uint32_t m_outputs[kGfxBcMaxIo][4][4];
+    std::vector<uint32_t> m_file; // program.Blocks() blocks of 16 words
     int8_t m_link[kGfxBcMaxIo][4];
+    // The pixel inputs as RunQuad fills them: (register, component, link)
+    // in signature order.
+    struct InputFill {
+        uint8_t reg, component;
+        int8_t from;
+    };
+    std::vector<InputFill> m_fills;
     unsigned m_discarded = 0;
 };
 

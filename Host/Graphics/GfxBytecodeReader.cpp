@@ -4,6 +4,7 @@
 #include "Host/Graphics/GfxBytecode.h"
 #include "Host/Graphics/GfxDevice.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -177,7 +178,9 @@ public:
             break;
         case 104: // temps
             if (pos >= end || w[pos] > kGfxBcMaxTemps) return Fail("too many temporary registers");
-            m_out.temps = w[pos];
+            // A later, smaller declaration must not shrink the file below
+            // registers the instructions before it were checked against.
+            m_out.temps = std::max(m_out.temps, w[pos]);
             break;
         case 89: // constant buffer
             if (!Operand(w, end, pos, op) || op.type != kGfxBcConstantBuffer)
@@ -439,6 +442,7 @@ bool Gfx_ReadShaderBytecode(const void* data, size_t size, GfxShaderStage stage,
             }
         }
     }
+    Gfx_ResolveBytecode(out);
     return true;
 }
 

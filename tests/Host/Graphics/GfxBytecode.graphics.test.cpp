@@ -1,7 +1,8 @@
 // Compiled shaders on the software device: the assembled pass-through,
 // grey, tint and texture-sample shaders drawn and read back pixel by pixel;
 // a compiled vertex shader feeding a built-in pixel shader; per-lane
-// branches, discard and derivatives over 2 x 2 quads; a loop without end
+// branches, discard and derivatives over 2 x 2 quads; integer instructions
+// reading both their sources; a loop without end
 // that still finishes; and damaged or unsupported blobs refused with the
 // reason.
 #include "Host/Graphics/GfxDevice.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -198,6 +200,27 @@ TEST_F(Bytecode, DerivativesReadTheNeighboursOfTheQuad) {
     DrawQuad(0, 0, 0, 0);
     EXPECT_EQ(Pixel(0, 0), 0xFFFFFF00u);
     EXPECT_EQ(Pixel(5, 6), 0xFFFFFF00u);
+}
+
+TEST_F(Bytecode, IntegerPairsNumberedPastSampleReadTheirSecondSource) {
+    // ushr, xor and utof number above the sample instructions; the first
+    // two must shift and mix by their own second operand, not by the one
+    // the instruction before them read (0 here).
+    auto bits = [](uint32_t v) { return std::bit_cast<float>(v); };
+    CShaderAssembler a(true);
+    a.Input({"SV_Position", 0, 0, 0xF, 1});
+    a.Output({"SV_Target", 0, 0, 0xF});
+    a.Temps(2);
+    a.Op(kAdd, {Dst(kTemp, 1, "x"), Imm(0, 0, 0, 0), Imm(0, 0, 0, 0)});
+    a.Op(85, {Dst(kTemp, 0, "x"), Imm(bits(0x8000), 0, 0, 0), Imm(bits(8), 0, 0, 0)});       // ushr: 0x80
+    a.Op(87, {Dst(kTemp, 0, "y"), Imm(bits(0x0F), bits(0x0F), 0, 0), Imm(bits(0x70), bits(0x70), 0, 0)}); // xor: 0x7F
+    a.Op(86, {Dst(kTemp, 0, "xy"), Src(kTemp, 0)}); // utof
+    a.Op(kMul, {Dst(kOutput, 0, "xy"), Src(kTemp, 0), Imm(1.0f / 255.0f, 1.0f / 255.0f, 0, 0)});
+    a.Op(kMov, {Dst(kOutput, 0, "zw"), Imm(0, 0, 0, 1)});
+    UsePixelShader(a.Finish());
+    DrawQuad(0, 0, 0, 0);
+    EXPECT_EQ(Pixel(0, 0), 0xFF807F00u);
+    EXPECT_EQ(Pixel(kSide - 1, kSide - 1), 0xFF807F00u);
 }
 
 TEST_F(Bytecode, LoopsEndEvenWithoutABreak) {
