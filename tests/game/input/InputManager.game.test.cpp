@@ -17,11 +17,16 @@
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/TexturesM.h"
 #include "Files/Support/LoadSave.h"
+#include "game/ConfigIniText.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "support/GameHarness.h"
 
 namespace {
+
+using gametest::DefaultBindingLines;
+using gametest::IniText;
+using gametest::NewestFirst;
 
 constexpr int32_t kVkEsc = 27;
 constexpr int32_t kVkSpace = 32;
@@ -108,14 +113,14 @@ protected:
 
 TEST_F(InputManager, AFreshStartWritesTheDefaultsAndStartsAtRest) {
     Start();
-    // The boot's text loader adds its own keys after the input manager's.
-    const std::string text = ReadConfig();
-    for (const char* line :
-         {"[keyconfig]\r\n", "b00=\"32769.000000\"\r\n", "b04=\"32778.000000\"\r\n", "b05=\"32769.000000\"\r\n",
-          "b08=\"32774.000000\"\r\n", "kup=\"38.000000\"\r\n", "kle=\"37.000000\"\r\n", "k00=\"90.000000\"\r\n",
-          "k04=\"27.000000\"\r\n", "k08=\"81.000000\"\r\n", "kupc=\" \"\r\n", "k00c=\"z\"\r\n", "k08c=\"q\"\r\n",
-          "[sound]\r\n", "master_gain=\"50.000000\"\r\n"})
-        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    // Only the input manager has written so far: the bindings, then the
+    // volume, each newest first. The boot screen reads without writing.
+    const std::string expected = IniText({
+        {"[sound]", "master_gain=\"50.000000\""},
+        {"[keyconfig]"},
+        NewestFirst(DefaultBindingLines()),
+    });
+    EXPECT_EQ(ReadConfig(), expected);
     EXPECT_EQ(Real(game.GetGlobal("sound")), 50);
     EXPECT_EQ(Real(game.GetGlobal("vibrate")), 1);
     EXPECT_EQ(Real(game.GetGlobal("config")), 0);
@@ -140,9 +145,19 @@ TEST_F(InputManager, StoredBindingsAreUsedAndWrittenBackAsRead) {
     EXPECT_EQ(Own("temp_key", 4), 32);
     EXPECT_EQ(Own("button", 0), 0);
     EXPECT_EQ(Real(game.GetGlobal("sound")), 20);
-    const std::string text = ReadConfig();
-    EXPECT_NE(text.find("k00=\"32.000000\""), std::string::npos) << text;
-    EXPECT_NE(text.find("b00=\"0.000000\""), std::string::npos) << text;
+    // The stored keys come back with the input manager's values, reversed as
+    // read; the 32 bindings the file lacked go before them, newest first.
+    std::vector<std::string> added;
+    for (const std::string& line : DefaultBindingLines())
+        if (line.compare(0, 4, "b00=") != 0 && line.compare(0, 4, "k00=") != 0 && line.compare(0, 5, "k00c=") != 0)
+            added.push_back(line);
+    const std::string expected = IniText({
+        {"[sound]", "master_gain=\"20.000000\""},
+        {"[keyconfig]"},
+        NewestFirst(added),
+        {"b00=\"0.000000\"", "k00c=\" \"", "k00=\"32.000000\""},
+    });
+    EXPECT_EQ(ReadConfig(), expected);
 
     const int32_t from = game.FrameCount();
     game.HoldKey(kVkSpace, from, from);

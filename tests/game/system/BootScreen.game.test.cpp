@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "Files/Code/Code_Conversions.h"
 #include "Files/Support/LoadSave.h"
 #include "support/FilesTestSupport.h"
+#include "game/ConfigIniText.h"
 #include "game/GameTestValues.h"
 #include "support/GameHarness.h"
 #include "support/ImageEncoders.h"
@@ -24,6 +26,7 @@ namespace {
 using namespace gametest;
 
 constexpr int32_t kVkShift = 16;
+constexpr int32_t kVkLeft = 37;
 constexpr int32_t kVkUp = 38;
 constexpr int32_t kVkRight = 39;
 constexpr int32_t kVkF1 = 112;
@@ -233,6 +236,65 @@ TEST_F(BootScreen, KeysAndDirectionsMoveTheSettings) {
     EXPECT_EQ(Own("goto"), 0);
     EXPECT_TRUE(G().InstancesOf("logo_system").empty());
     EXPECT_TRUE(G().RuntimeErrors().empty());
+}
+
+TEST_F(BootScreen, LeavingTheScreenSavesTheSettingsInConfigIni) {
+    // A key pressed for one frame reaches the boot object through the input
+    // manager a frame later; two frames let it come up again.
+    const auto tap = [this](int32_t key) {
+        G().PressKey(key);
+        G().Frames(2);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> moves;
+        std::string expected;
+    };
+    // The input manager wrote its keys into a fresh file, newest first; the
+    // text loader reads that back (reversing it) and adds its own settings.
+    const Case cases[] = {
+        {"left at once, English system",
+         [] {},
+         IniText({
+             {"[gamepad]", "vibrate=\"1.000000\""},
+             {"[keyconfig]"},
+             DefaultBindingLines(),
+             {"[sound]", "language=\"2.000000\"", "windoww=\"2.000000\"", "vsync=\"0.000000\"",
+              "master_gain=\"50.000000\""},
+         })},
+        {"960 x 540, v-sync on, Japanese, volume 49",
+         [&] {
+             tap(kVkUp);
+             tap(kVkF1);
+             tap(kVkF2);
+             tap(kVkF2);
+             tap(kVkLeft);
+         },
+         IniText({
+             {"[gamepad]", "vibrate=\"1.000000\""},
+             {"[keyconfig]"},
+             DefaultBindingLines(),
+             {"[sound]", "language=\"1.000000\"", "windoww=\"1.000000\"", "vsync=\"1.000000\"",
+              "master_gain=\"49.000000\""},
+         })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.reset();
+        Load("en");
+        std::string path;
+        LoadSave_SavePath(path, "config.ini");
+        std::remove(path.c_str());
+        // The first step creates the input manager, whose held counters
+        // start at 2: its own first step brings them to rest.
+        G().Frames(2);
+        c.moves();
+        EXPECT_EQ(Own("goto"), 0);
+        G().PressKey('C');
+        G().Frame();
+        EXPECT_EQ(Own("goto_count"), 1);
+        EXPECT_EQ(filestest::ReadAll(path), c.expected);
+    }
 }
 
 TEST_F(BootScreen, AnyOtherKeyLeavesForTheLogosOnceAndAKeyWithAnArrowHeldDoesNot) {
