@@ -66,7 +66,6 @@ const std::map<std::pair<char, size_t>, const char*> kStillMissing = {
     {{'G', 11}, "backgrounds"},
     {{'G', 17}, "backgrounds"},
     {{'G', 19}, "legacy tiles (backgrounds)"},
-    {{'G', 21}, "skeleton built-ins"},
     {{'3', 0}, "legacy 3-D drawing"},
     {{'3', 2}, "3-D models"},
     {{'3', 4}, "legacy alpha-blend switch (shader batch work)"},
