@@ -125,7 +125,7 @@ std::unique_ptr<Atlas> Atlas_Read(const char* text, size_t length, const PageLoa
         const bool keyed = AtlasKeyValues(line, &key, &values);
         if (page == nullptr && region == nullptr && !keyed) {
             if (atlas->pages.size() >= kSkelMaxItems) return fail(i, "too many pages");
-            atlas->pages.push_back({line, 0, 0, 0});
+            atlas->pages.push_back({line, -1, 0, 0});
             page = &atlas->pages.back();
             continue;
         }

@@ -37,7 +37,7 @@ struct Colour {
 // --- atlas -------------------------------------------------------------------------------
 struct AtlasPage {
     std::string name;
-    int32_t texture = 0; // texture-table index ("renderer object")
+    int32_t texture = -1; // texture-table index ("renderer object"), -1 for none
     int32_t width = 0, height = 0;
 };
 

@@ -107,7 +107,7 @@ void CSkeletonSprite::Free() {
     m_data.reset();
     m_atlas.reset();
     for (int32_t t : m_ownTextures)
-        if (t > 0) Texture_Free(t);
+        Texture_Free(t);
     m_ownTextures.clear();
 }
 
@@ -124,7 +124,7 @@ bool CSkeletonSprite::LoadFromPayload(const uint8_t* body, size_t available) {
         m_error = "skeleton format " + std::to_string(format) + " carries no skeleton";
         return false;
     }
-    std::vector<std::pair<const uint8_t*, size_t>> pages;
+    std::vector<SkeletonPageRecord> pages;
     size_t at = 0;
     uint32_t pageCount = 1, pageLength = 0, pageWidth = 0, pageHeight = 0;
     if (format < 2) {
@@ -154,7 +154,7 @@ bool CSkeletonSprite::LoadFromPayload(const uint8_t* body, size_t available) {
             m_error = "the skeleton page runs past the end of the file";
             return false;
         }
-        pages.emplace_back(body + at, pageLength);
+        pages.push_back({body + at, pageLength, pageWidth, pageHeight});
     } else {
         for (uint32_t i = 0; i < pageCount; ++i) {
             uint32_t w = 0, h = 0, length = 0;
@@ -163,7 +163,7 @@ bool CSkeletonSprite::LoadFromPayload(const uint8_t* body, size_t available) {
                 m_error = "a skeleton page runs past the end of the file";
                 return false;
             }
-            pages.emplace_back(body + at + 12, length);
+            pages.push_back({body + at + 12, length, w, h});
             at += 12 + static_cast<size_t>(length);
         }
     }
@@ -171,7 +171,7 @@ bool CSkeletonSprite::LoadFromPayload(const uint8_t* body, size_t available) {
 }
 
 bool CSkeletonSprite::LoadTexts(const uint8_t* json, size_t jsonLength, const uint8_t* atlas, size_t atlasLength,
-                                const std::vector<std::pair<const uint8_t*, size_t>>& pages) {
+                                const std::vector<SkeletonPageRecord>& pages) {
     // The file image stays as read: the texts are unscrambled in copies.
     std::string jsonText(reinterpret_cast<const char*>(json), jsonLength);
     std::string atlasText(reinterpret_cast<const char*>(atlas), atlasLength);
@@ -180,15 +180,19 @@ bool CSkeletonSprite::LoadTexts(const uint8_t* json, size_t jsonLength, const ui
     size_t cursor = 0;
     std::vector<int32_t> made;
     auto loadPage = [&](skel::AtlasPage& page) {
-        page.texture = 0;
+        page.texture = -1;
         if (pages.empty()) return;
-        const auto& [data, length] = pages[cursor];
+        const SkeletonPageRecord& record = pages[cursor];
         // A page past the last record takes the last record's image.
         if (cursor + 1 < pages.size()) ++cursor;
-        const int t = length > 0 ? Texture_CreateFromPixels(reinterpret_cast<const uint32_t*>(data), 0, 0,
-                                                            static_cast<int>(length))
-                                 : -1;
-        if (t > 0) {
+        const bool sized = record.length > 0 && record.width > 0 && record.height > 0 &&
+                           record.width <= 16384 && record.height <= 16384;
+        const int t = sized ? Texture_CreateFromPixels(reinterpret_cast<const uint32_t*>(record.data),
+                                                       static_cast<int>(record.width),
+                                                       static_cast<int>(record.height),
+                                                       static_cast<int>(record.length))
+                            : -1;
+        if (t >= 0) {
             made.push_back(t);
             page.texture = t;
             if (const TextureEntry* e = Texture_GetEntry(t)) page.width = e->width, page.height = e->height;

@@ -22,6 +22,13 @@
 class CSprite;
 class CSkeletonInstance;
 
+// One page image of a skeleton payload as the file gives it.
+struct SkeletonPageRecord {
+    const uint8_t* data;
+    size_t length;
+    uint32_t width, height;
+};
+
 class CSkeletonSprite {
 public:
     CSkeletonSprite() = default;
@@ -67,7 +74,7 @@ public:
 
 private:
     bool LoadTexts(const uint8_t* json, size_t jsonLength, const uint8_t* atlas, size_t atlasLength,
-                   const std::vector<std::pair<const uint8_t*, size_t>>& pages);
+                   const std::vector<SkeletonPageRecord>& pages);
 
     std::unique_ptr<skel::Atlas> m_atlas;
     std::unique_ptr<skel::SkeletonData> m_data;
