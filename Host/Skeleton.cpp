@@ -427,7 +427,7 @@ private:
             if (a->vertices.size() % 2 != 0) Fail("attachment " + name + ": vertices are not x, y pairs (weighted vertices are not read)");
             const size_t count = a->vertices.size() / 2;
             if (json_object_object_get(map, "vertexCount") != nullptr &&
-                static_cast<size_t>(Number(map, "vertexCount", 0.0f)) != count && type != "mesh")
+                Number(map, "vertexCount", 0.0f) != static_cast<float>(count) && type != "mesh")
                 Fail("attachment " + name + ": vertexCount does not match its vertices (weighted vertices are not read)");
             if (type == "boundingbox") {
                 a->type = AttachmentType::BoundingBox;

@@ -37,6 +37,12 @@ bool SkeletonReadU32(const uint8_t* body, size_t available, size_t at, uint32_t*
     return true;
 }
 
+// A coordinate as a whole number, kept inside int32 (a pose may scale far).
+int32_t SkeletonWhole(float v) {
+    if (!(v == v)) return 0;
+    return static_cast<int32_t>(std::clamp(v, -2.0e9f, 2.0e9f));
+}
+
 float SkeletonFps(CSprite* sprite) {
     if (g_GameData.version2Runtime) {
         if (sprite != nullptr && sprite->playbackSpeedType != 1) return sprite->playbackSpeed;
@@ -47,7 +53,7 @@ float SkeletonFps(CSprite* sprite) {
 }
 
 int32_t SkeletonWholeFps() {
-    if (g_GameData.version2Runtime) return static_cast<int32_t>(g_GameClock.GetSpeed());
+    if (g_GameData.version2Runtime) return SkeletonWhole(static_cast<float>(g_GameClock.GetSpeed()));
     const CRoomData* room = Run_Room();
     return room != nullptr ? room->speed : 30;
 }
@@ -324,7 +330,7 @@ float CSkeletonInstance::TrackFrames(int32_t track, CSprite* sprite) const {
 }
 
 int32_t CSkeletonInstance::GetAnimationFrames(ISprite* sprite) {
-    return static_cast<int32_t>(TrackFrames(0, static_cast<CSprite*>(sprite)));
+    return SkeletonWhole(TrackFrames(0, static_cast<CSprite*>(sprite)));
 }
 
 float CSkeletonInstance::GetAnimationFramesOf(CSprite* sprite, int32_t track) const {
@@ -438,7 +444,7 @@ int32_t CSkeletonInstance::GetAnimationFramesByName(const char* name) const {
         g_ReleaseConsole->Output("WARNING: Could not find animation \"%s\"\n", name);
         return 0;
     }
-    return static_cast<int32_t>(std::floor(a->duration * static_cast<float>(SkeletonWholeFps()) + 0.5f));
+    return SkeletonWhole(std::floor(a->duration * static_cast<float>(SkeletonWholeFps()) + 0.5f));
 }
 
 float CSkeletonInstance::GetFrame(int32_t track) const {
@@ -580,10 +586,10 @@ bool CSkeletonInstance::GetBoundingBox(InstanceBox* out, float frame, float x, f
                                        float angle) {
     if (m_skeleton == nullptr || m_bounds.Count() == 0) return false;
     Update(frame, x, y, xscale, yscale, angle, g_skeletonOwner, nullptr);
-    out->left = static_cast<int32_t>(m_bounds.minX + 0.5f);
-    out->top = static_cast<int32_t>(m_bounds.minY + 0.5f);
-    out->right = static_cast<int32_t>(m_bounds.maxX + 0.5f);
-    out->bottom = static_cast<int32_t>(m_bounds.maxY + 0.5f);
+    out->left = SkeletonWhole(m_bounds.minX + 0.5f);
+    out->top = SkeletonWhole(m_bounds.minY + 0.5f);
+    out->right = SkeletonWhole(m_bounds.maxX + 0.5f);
+    out->bottom = SkeletonWhole(m_bounds.maxY + 0.5f);
     return true;
 }
 
@@ -761,16 +767,16 @@ bool CSkeletonInstance::CollidesEllipse(const ImagePlacement& at, int32_t l, int
     const bool plain = at.xScale == 1.0f && at.yScale == 1.0f && std::fabs(at.angle) < 0.0001f;
     const float theta = -at.angle * kSkeletonDegRad, sn = std::sin(theta), cs = std::cos(theta);
     const skel::Skeleton& s = *m_skeleton;
-    for (int32_t i = std::max(static_cast<int32_t>(bb.minX), l); i <= std::min(static_cast<int32_t>(bb.maxX), r); ++i) {
-        for (int32_t j = std::max(static_cast<int32_t>(bb.minY), t); j <= std::min(static_cast<int32_t>(bb.maxY), b);
+    for (int32_t i = std::max(SkeletonWhole(bb.minX), l); i <= std::min(SkeletonWhole(bb.maxX), r); ++i) {
+        for (int32_t j = std::max(SkeletonWhole(bb.minY), t); j <= std::min(SkeletonWhole(bb.maxY), b);
              ++j) {
             const float ex = static_cast<float>(i - cx) / static_cast<float>(rx);
             const float ey = static_cast<float>(j - cy) / static_cast<float>(ry);
             if (ex * ex + ey * ey > 1.0f) continue;
             float lx, ly;
             if (plain) {
-                lx = static_cast<float>(i - static_cast<int32_t>(at.x - (s.x - bb.minX) - 0.5f));
-                ly = static_cast<float>(j - static_cast<int32_t>(at.y - (s.y - bb.minY) - 0.5f));
+                lx = static_cast<float>(i - SkeletonWhole(at.x - (s.x - bb.minX) - 0.5f));
+                ly = static_cast<float>(j - SkeletonWhole(at.y - (s.y - bb.minY) - 0.5f));
             } else {
                 const float di = static_cast<float>(i) - at.x, dj = static_cast<float>(j) - at.y;
                 lx = std::floor((dj * sn + di * cs) / at.xScale + (s.x - bb.minX));
@@ -824,19 +830,19 @@ bool CSkeletonInstance::CollisionSprite(const ImagePlacement& at, ISprite* other
     const int32_t masks = sprite->MaskCount();
     const std::vector<uint8_t>* mask = nullptr;
     if (masks > 0) {
-        int32_t index = static_cast<int32_t>(o.frame) % masks;
+        int32_t index = SkeletonWhole(o.frame) % masks;
         if (index < 0) index += masks;
         mask = sprite->ByteMask(index);
     }
     const float theta = -o.angle * kSkeletonDegRad, sn = std::sin(theta), cs = std::cos(theta);
     const skel::SkeletonBounds& bb = m_bounds;
-    for (int32_t i = std::max(static_cast<int32_t>(bb.minX), o.box.left);
-         i <= std::min(static_cast<int32_t>(bb.maxX), o.box.right); ++i) {
-        for (int32_t j = std::max(static_cast<int32_t>(bb.minY), o.box.top);
-             j <= std::min(static_cast<int32_t>(bb.maxY), o.box.bottom); ++j) {
+    for (int32_t i = std::max(SkeletonWhole(bb.minX), o.box.left);
+         i <= std::min(SkeletonWhole(bb.maxX), o.box.right); ++i) {
+        for (int32_t j = std::max(SkeletonWhole(bb.minY), o.box.top);
+             j <= std::min(SkeletonWhole(bb.maxY), o.box.bottom); ++j) {
             const float di = static_cast<float>(i) - o.x, dj = static_cast<float>(j) - o.y;
-            const int32_t mx = static_cast<int32_t>((dj * sn + di * cs) / o.xScale + static_cast<float>(sprite->xorigin));
-            const int32_t my = static_cast<int32_t>((dj * cs - di * sn) / o.yScale + static_cast<float>(sprite->yorigin));
+            const int32_t mx = SkeletonWhole((dj * sn + di * cs) / o.xScale + static_cast<float>(sprite->xorigin));
+            const int32_t my = SkeletonWhole((dj * cs - di * sn) / o.yScale + static_cast<float>(sprite->yorigin));
             if (mx < 0 || mx >= sprite->width || my < 0 || my >= sprite->height) continue;
             const size_t pixel = static_cast<size_t>(my) * static_cast<size_t>(sprite->width) + static_cast<size_t>(mx);
             if (mask != nullptr && (pixel >= mask->size() || (*mask)[pixel] == 0)) continue;
