@@ -29,11 +29,6 @@ float SkelSin(float degrees) {
 
 // --- atlas text -------------------------------------------------------------------------
 
-struct AtlasLine {
-    std::string text;
-    bool blank;
-};
-
 std::string SkelTrim(const std::string& s) {
     size_t a = 0, b = s.size();
     while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r'))

@@ -228,6 +228,18 @@ TEST_F(Skeletons, BonesFollowTheFramesAsComputedByHand) {
     EXPECT_FALSE(k.Dirty());
     EXPECT_NEAR(k.GetSkeleton()->bones[1].rotation, 60.0f, 1e-3f); // track time set to frame 20, no step
 
+    // A mix of half a second from "swing" (at 0.5 s) into "wave" (the arm
+    // at 0): six frames of "wave" (0.2 s of its 60 frames) pose swing at
+    // 0.7 s (63 degrees) and wave over it by 0.2 / 0.5.
+    CSkeletonInstance mixed(sprite->Skeleton());
+    mixed.Update(15, 20, 20, 1, 1, 0, nullptr, sprite);
+    mixed.SetMix("swing", "wave", 0.5f);
+    mixed.SetAnimation("wave");
+    mixed.Update(6, 20, 20, 1, 1, 0, nullptr, sprite);
+    EXPECT_NEAR(mixed.GetSkeleton()->bones[1].rotation, 63.0f * 0.6f, 1e-3f);
+    mixed.Update(18, 20, 20, 1, 1, 0, nullptr, sprite); // the mix is over: wave alone
+    EXPECT_NEAR(mixed.GetSkeleton()->bones[1].rotation, 0.0f, 1e-3f);
+
     // A negative xscale mirrors through the skeleton's sign; the root's
     // scale stays positive.
     k.Update(3, 20, 20, -1, 1, 0, nullptr, sprite);
