@@ -248,6 +248,40 @@ TEST_F(Skeletons, BonesFollowTheFramesAsComputedByHand) {
     EXPECT_NEAR(k.GetSkeleton()->bones[1].worldX, 10.0f, 1e-4f);
 }
 
+TEST_F(Skeletons, AKeyedEventFiresOnceAndItsMapGoesAfterwards) {
+    ASSERT_TRUE(Load({SkeletonSprite("spr_arm", kJson, kAtlas)})) << GameData_Error();
+    const skel::SkeletonData* data = Sprite_Get(0)->Skeleton()->Data();
+    skel::AnimationStateData mixes;
+    skel::AnimationState state(&mixes);
+    std::vector<std::string> fired;
+    state.listener = [&](int32_t track, const skel::Event& e) {
+        fired.push_back(e.data->name + " " + std::to_string(track) + " " + std::to_string(e.intValue) + " " +
+                        std::to_string(e.floatValue) + " " + e.stringValue);
+    };
+    state.SetAnimation(0, data->FindAnimation("wave"), true);
+    state.Update(0.4f);
+    EXPECT_TRUE(fired.empty());
+    state.Update(0.2f); // passes 0.5 s
+    state.Update(-0.1f); // backwards: nothing
+    state.Update(0.05f);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0], "ping 0 3 0.500000 hi");
+    state.Update(2.0f); // once more through the loop
+    EXPECT_EQ(fired.size(), 2u);
+
+    // Through an instance: the owner's event runs with a map that is gone
+    // afterwards, and event_data's map reads -1 again.
+    CInstance owner(0, 0, 100001, -100, false);
+    CSkeletonInstance k(Sprite_Get(0)->Skeleton());
+    k.SetAnimation("wave");
+    const int32_t liveMaps = DS_Maps().CountLive();
+    Skeleton_SetOwner(&owner);
+    k.Update(20, 0, 0, 1, 1, 0, nullptr, Sprite_Get(0)); // 20 of 60 frames: 0.67 s
+    Skeleton_SetOwner(nullptr);
+    EXPECT_EQ(DS_Maps().CountLive(), liveMaps);
+    EXPECT_EQ(Skeleton_EventDataMap(), -1);
+}
+
 TEST_F(Skeletons, DrawsItsRegionsAsAGoldenPicture) {
     ASSERT_TRUE(Load({SkeletonSprite("spr_arm", kJson, kAtlas, 0)})) << GameData_Error();
     Clear(0);
