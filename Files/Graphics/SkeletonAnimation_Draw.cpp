@@ -9,7 +9,9 @@
 #include "Files/Graphics/Graphics_Shapes.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/SkeletonAnimation_Class.h"
+#include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
+#include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -19,6 +21,12 @@
 namespace {
 
 bool g_skeletonBlendModes = false;
+// The tint-black cache: the shader seen last, its tint uniform (-1 none)
+// and the value written to it; a new shader forces the next write.
+const ShaderRecord* g_skeletonTintShader = nullptr;
+int32_t g_skeletonTintUniform = -1;
+float g_skeletonTintValue[4] = {};
+bool g_skeletonTintForce = true;
 // World vertices of the attachment being drawn; grows, never shrinks.
 std::vector<float> g_skeletonScratch;
 
@@ -103,6 +111,12 @@ void Skeleton_Render(const skel::Skeleton& skeleton, uint32_t colour, float alph
     const float g = static_cast<float>((colour >> 8) & 0xFF) / 255.0f;
     const float b = static_cast<float>((colour >> 16) & 0xFF) / 255.0f;
     static const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 3, 0};
+    const ShaderRecord* shader = Shader_Current();
+    if (shader != g_skeletonTintShader) {
+        g_skeletonTintShader = shader;
+        g_skeletonTintUniform = shader != nullptr ? Shader_FindUniform(shader, "bx_SpineTintBlackColour") : -1;
+        g_skeletonTintForce = true;
+    }
     for (const skel::Slot& slot : skeleton.slots) {
         const skel::Attachment* a = slot.attachment;
         if (a == nullptr) continue;
@@ -121,6 +135,16 @@ void Skeleton_Render(const skel::Skeleton& skeleton, uint32_t colour, float alph
                                 SkeletonChannel(sc.g * slot.colour.g * ac.g * g) << 8 |
                                 SkeletonChannel(sc.b * slot.colour.b * ac.b * b) << 16 |
                                 SkeletonChannel(sc.a * slot.colour.a * ac.a * alpha) << 24;
+        if (shader != nullptr && g_skeletonTintUniform >= 0) {
+            const skel::Colour dark = slot.hasDark ? slot.dark : skel::Colour{0.0f, 0.0f, 0.0f, 0.0f};
+            const float tint[4] = {dark.r * r, dark.g * g, dark.b * b, alpha};
+            if (g_skeletonTintForce || std::memcmp(tint, g_skeletonTintValue, sizeof tint) != 0) {
+                VertexBuilder_Flush();
+                std::memcpy(g_skeletonTintValue, tint, sizeof tint);
+                Shader_SetUniformFloats(g_skeletonTintUniform, 4, tint);
+                g_skeletonTintForce = false;
+            }
+        }
         const skel::Bone& bone = skeleton.bones[static_cast<size_t>(slot.data->bone)];
         if (a->type == skel::AttachmentType::Region) {
             float* world = SkeletonScratch(8);

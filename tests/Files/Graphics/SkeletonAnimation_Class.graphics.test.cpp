@@ -12,6 +12,7 @@
 #include "Files/Graphics/SkeletonAnimation_Class.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
+#include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/IO/GameData_Image.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -77,7 +78,7 @@ const char* const kJson = R"({
     {"name": "hand", "parent": "arm", "x": 10}
   ],
   "slots": [
-    {"name": "base", "bone": "root", "attachment": "red", "color": "ff0000ff"},
+    {"name": "base", "bone": "root", "attachment": "red", "color": "ff0000ff", "blend": "additive"},
     {"name": "tip", "bone": "hand", "attachment": "green"},
     {"name": "hit", "bone": "root", "attachment": "box"}
   ],
@@ -293,6 +294,24 @@ TEST_F(Skeletons, DrawsItsRegionsAsAGoldenPicture) {
     graphicstest::Call("draw_skeleton", {Real(0), Str("swing"), Str("default"),
                                          Real(0), Real(30), Real(22), Real(-1), Real(1), Real(0), Real(0xFFFFFF),
                                          Real(1)});
+    // With the blend-mode switch on, the additive slot sets the blend
+    // states and the previous ones come back after the skeleton.
+    EXPECT_EQ(graphicstest::CallReal("draw_enable_skeleton_blendmodes", {Real(1)}), -1.0);
+    EXPECT_EQ(graphicstest::CallReal("draw_get_enable_skeleton_blendmodes", {}), 1.0);
+    const uint32_t source = StateManager::GetRenderState(RS_SRC_BLEND);
+    const uint32_t destination = StateManager::GetRenderState(RS_DEST_BLEND);
+    graphicstest::Call("draw_skeleton", {Real(0), Str("swing"), Str("default"), Real(0), Real(20), Real(40), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    EXPECT_EQ(StateManager::GetRenderState(RS_SRC_BLEND), source);
+    EXPECT_EQ(StateManager::GetRenderState(RS_DEST_BLEND), destination);
+    graphicstest::Call("draw_enable_skeleton_blendmodes", {Real(0)});
+    EXPECT_EQ(graphicstest::CallReal("draw_get_enable_skeleton_blendmodes", {}), 0.0);
+    uint32_t s = 0, d = 0;
+    Skeleton_BlendFactors(1, &s, &d);
+    EXPECT_EQ(s * 10 + d, 52u);
+    Skeleton_BlendFactors(7, &s, &d);
+    EXPECT_EQ(s * 10 + d, 56u);
+
     // Rows 14 +- 2 and 22 +- 2; columns from x 6.
     EXPECT_EQ(Picture(6, 10, 38, 16), "......................................\n"
                                       "......................................\n"
