@@ -61,7 +61,7 @@ const GraphicsGroup kGraphicsGroups[] = {
     {"shader_enable_corner_id", kAny, Graphics_CornerIdBuiltins},
     {"tile_get_x .. tile_layer_depth", kAny, Graphics_TileBuiltins},
     {"surface_create .. surface_copy_part", kAny, Graphics_SurfaceBuiltins},
-    {"skeleton_animation_set .. skeleton_find_slot", kAny, nullptr},
+    {"skeleton_animation_set .. skeleton_find_slot", kAny, Graphics_SkeletonBuiltins},
     {"draw_enable_swf_aa, draw_set_swf_aa_level, draw_get_swf_aa_level", kAny, Graphics_VectorAABuiltins},
 };
 

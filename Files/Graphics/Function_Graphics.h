@@ -48,6 +48,8 @@ GraphicsBuiltinList Graphics_DrawEventBuiltins();
 GraphicsBuiltinList Graphics_ColourBuiltins();
 GraphicsBuiltinList Graphics_CornerIdBuiltins();
 GraphicsBuiltinList Graphics_VectorAABuiltins();
+// skeleton_animation_set .. skeleton_find_slot, the skeleton draws among them.
+GraphicsBuiltinList Graphics_SkeletonBuiltins();
 GraphicsBuiltinList Camera_Builtins();
 // The display names (size, depth, frequency, orientation, reset, mouse),
 // then the display options with the window names.

@@ -7,6 +7,7 @@
 #include "Files/Function/Function_Args.h"
 #include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/SkeletonAnimation_Class.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Manager.h"
@@ -264,8 +265,12 @@ void draw_self_direct(CInstance* self) {
         Error_Report("Trying to draw non-existing sprite.", false);
         return;
     }
+    // A skeleton sprite poses and draws self's own skeleton.
+    CInstance* const outer = Skeleton_GetOwner();
+    Skeleton_SetOwner(self);
     s->DrawExt(self->imageIndex, self->x, self->y, self->xScale, self->yScale, self->angle, self->blend,
                self->alpha);
+    Skeleton_SetOwner(outer);
 }
 
 void draw_sprite_direct(CInstance* self, int32_t sprite, int32_t subimg, float x, float y) {

@@ -1,12 +1,15 @@
 // The keyboard and mouse built-in variables read and write the input
 // layer's frame state unless a game environment says otherwise.
 #include "Files/Graphics/Graphics_Window.h"
+#include "Files/Graphics/SkeletonAnimation_Class.h"
 #include "Files/IO/IO_Gesture.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/Variable/Variable_BuiltIn.h"
 
 int32_t IGameVariables::EventData() {
-    return Gesture_EventDataMap();
+    // A skeleton's animation event hands its map over while it runs.
+    const int32_t skeletonMap = Skeleton_EventDataMap();
+    return skeletonMap >= 0 ? skeletonMap : Gesture_EventDataMap();
 }
 double IGameVariables::MouseX() {
     return IO_DeviceMouseX(0);

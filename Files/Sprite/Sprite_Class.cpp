@@ -3,6 +3,7 @@
 #include "Files/Sprite/Sprite_Class.h"
 
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics/SkeletonAnimation_Class.h"
 #include "Files/IO/GameData_Image.h"
 
 #include <algorithm>
@@ -51,6 +52,7 @@ void CSprite::FreeTextures() {
 }
 
 void CSprite::Clear() {
+    m_skeleton.reset();
     FreePageEntries();
     FreeTextures();
     m_bitmaps.clear();
@@ -157,6 +159,7 @@ bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2) 
         }
     } else if (kind == SPRITE_SKELETON) {
         frameCount = 2147483647;
+        LoadSkeletonBody(image.data + at, at < image.size ? static_cast<size_t>(image.size - at) : 0);
     }
     return true;
 }

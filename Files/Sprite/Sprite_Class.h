@@ -25,6 +25,7 @@
 struct CChunk;
 struct TPageEntry;
 class CInstance;
+class CSkeletonSprite;
 
 enum SpriteKind : int32_t { SPRITE_BITMAP = 0, SPRITE_VECTOR = 1, SPRITE_SKELETON = 2 };
 
@@ -145,6 +146,15 @@ public:
 
     // --- ISprite -------------------------------------------------------------------------------
     const SpriteGeometry& Geometry() const override;
+    ISkeletonInstance* NewSkeletonInstance() override;
+
+    // --- skeleton sprites ----------------------------------------------------------------------
+    // The skeleton data of a kind-2 sprite (null for other kinds, and for a
+    // skeleton whose payload did not read).
+    CSkeletonSprite* Skeleton() const { return m_skeleton.get(); }
+    // Poses the instance's skeleton at its image_index, place, scales and
+    // angle and lists the slots showing an attachment at (x, y).
+    bool FindSkeletonSlots(CInstance* instance, float x, float y, int32_t list);
 
     // --- record ----------------------------------------------------------------------------
     std::string name;
@@ -162,6 +172,9 @@ public:
     bool rotatedRectangle = false;
 
 private:
+    // Reads a skeleton body (Sprite_Skeleton.cpp); a damaged one is
+    // reported on the console and leaves the sprite without skeleton data.
+    void LoadSkeletonBody(const uint8_t* body, size_t available);
     bool Culled(float cx, float cy, float r) const;
     // The mask a frame uses, or null when the masks are not built.
     const uint8_t* FrameMask(int32_t frame) const;
@@ -191,6 +204,7 @@ private:
     bool m_masksBuilt = false;
     std::vector<std::vector<uint8_t>> m_byteMasks;
     mutable SpriteGeometry m_geometry;
+    std::unique_ptr<CSkeletonSprite> m_skeleton;
 };
 
 // The frame of a floating-point image index as the transformed draw picks

@@ -1,12 +1,13 @@
 // CSprite's drawing: frame selection, view culling by the bounding circle,
 // and the hand-over of bitmap frames to the textured quads (through the
 // frame's page entry, or its texture index for a sprite without a
-// page-entry list). Vector and skeleton frames are drawn by their own
-// areas; until those exist such a frame draws nothing.
+// page-entry list). Skeleton sprites hand their draws to the skeleton
+// drawing; vector frames are drawn by their own area.
 #include "Files/Base/Console.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_TextureDraw.h"
+#include "Files/Graphics/SkeletonAnimation_Class.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -50,6 +51,11 @@ void CSprite::DrawExt(float subimg, float x, float y, float xscale, float yscale
         const float r = static_cast<float>(boundingRadius) * std::max(std::fabs(xscale), std::fabs(yscale));
         if (Culled(x, y, r)) return;
     }
+    if (kind == SPRITE_SKELETON) {
+        // Skeletons take the image index as a frame count, unwrapped.
+        if (m_skeleton != nullptr) m_skeleton->Draw(this, subimg, x, y, xscale, yscale, angle, colour, alpha);
+        return;
+    }
     if (kind != SPRITE_BITMAP) return;
     const float radians = angle * kSpriteDegToRad;
     const float ox = static_cast<float>(xorigin), oy = static_cast<float>(yorigin);
@@ -71,8 +77,12 @@ void CSprite::DrawInstance(CInstance* inst) {
     if (frameCount <= 0) return;
     // The instance path truncates toward zero: image_index -0.5 is frame 0.
     const float whole = std::trunc(inst->imageIndex);
+    // A skeleton sprite poses and draws the instance's own skeleton.
+    CInstance* const outer = Skeleton_GetOwner();
+    if (kind == SPRITE_SKELETON) Skeleton_SetOwner(inst);
     DrawExt(std::isnan(whole) ? 0.0f : whole, inst->x, inst->y, inst->xScale, inst->yScale, inst->angle,
             inst->blend, inst->alpha);
+    if (kind == SPRITE_SKELETON) Skeleton_SetOwner(outer);
 }
 
 void CSprite::DrawSimple(int32_t subimg, float x, float y) {

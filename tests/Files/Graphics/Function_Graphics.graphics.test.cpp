@@ -1,11 +1,7 @@
 // The graphics registration as a whole: every group of both registrars
 // with its names and count, the spellings that share one routine, and the
 // set each runtime version ends up with after every family registered.
-//
-// Groups whose area is still being built elsewhere have no list yet; they
-// are named in kStillMissing with the area that fills them, checked only
-// for staying within their counts, and listed in the test's output. A
-// group that has its list is checked in full, whoever filled it.
+// Every row has its list.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -58,19 +54,6 @@ const SpecGroup kGPUSpec[] = {
     {10, 10, 8, "draw_light_define_ambient", "draw_get_lighting"},
 };
 
-// Rows without a list yet, by registrar ('G' graphics, '3' 3-D and GPU) and
-// row, with the area that fills them.
-const std::map<std::pair<char, size_t>, const char*> kStillMissing = {
-    {{'G', 3}, "screen_save (key configuration screen work)"},
-    {{'G', 8}, "backgrounds"},
-    {{'G', 11}, "backgrounds"},
-    {{'G', 17}, "backgrounds"},
-    {{'G', 19}, "legacy tiles (backgrounds)"},
-    {{'G', 21}, "skeleton built-ins"},
-    {{'3', 4}, "legacy alpha-blend switch (shader batch work)"},
-    {{'3', 7}, "draw_texture_flush, draw_flush (shader batch work)"},
-};
-
 std::string AmericanOf(std::string name) {
     for (size_t at = name.find("colour"); at != std::string::npos; at = name.find("colour", at))
         name.replace(at, 6, "color");
@@ -91,12 +74,7 @@ void CheckRegistrar(char which, std::span<const GraphicsGroup> rows, const SpecG
         for (size_t r = s.firstRow; r <= s.lastRow && r < rows.size(); ++r) {
             if (rows[r].list == nullptr) {
                 whole = false;
-                const auto missing = kStillMissing.find({which, r});
-                EXPECT_NE(missing, kStillMissing.end())
-                    << "row " << r << " (" << rows[r].what << ") lost its list";
-                if (missing != kStillMissing.end())
-                    std::printf("expected-missing: %c row %zu \"%s\": filled by %s\n", which, r, rows[r].what,
-                                missing->second);
+                ADD_FAILURE() << which << " row " << r << " (" << rows[r].what << ") has no list";
                 continue;
             }
             const GraphicsBuiltinList list = rows[r].list();

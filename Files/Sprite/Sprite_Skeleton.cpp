@@ -1,0 +1,32 @@
+// CSprite's side of skeleton sprites: reading the skeleton body of a SPRT
+// entry, making instance records and the slot search of skeleton_find_slot.
+#include <string>
+
+#include "Files/Base/Console.h"
+#include "Files/Graphics/SkeletonAnimation_Class.h"
+#include "Files/Sprite/Sprite_Class.h"
+#include "Platform/ScriptObjects/CInstance.h"
+
+void CSprite::LoadSkeletonBody(const uint8_t* body, size_t available) {
+    m_skeleton = std::make_unique<CSkeletonSprite>();
+    if (m_skeleton->LoadFromPayload(body, available)) return;
+    const std::string line(77, '!');
+    g_ReleaseConsole->Output("%s\n%s\nSpine Error Detected: %s - %s\n%s\n%s\n", line.c_str(), line.c_str(),
+                             name.c_str(), m_skeleton->LastError().c_str(), line.c_str(), line.c_str());
+    m_skeleton.reset();
+}
+
+ISkeletonInstance* CSprite::NewSkeletonInstance() {
+    if (kind != SPRITE_SKELETON || m_skeleton == nullptr) return nullptr;
+    return new CSkeletonInstance(m_skeleton.get());
+}
+
+bool CSprite::FindSkeletonSlots(CInstance* instance, float x, float y, int32_t list) {
+    if (instance == nullptr || kind != SPRITE_SKELETON || m_skeleton == nullptr) return false;
+    auto* record = dynamic_cast<CSkeletonInstance*>(instance->GetSkeleton());
+    const float length = record != nullptr ? record->GetAnimationFramesOf(this, 0) : 0.0f;
+    m_skeleton->FindSlotsAt(instance, this, nullptr, nullptr, Sprite_WrapTime(instance->imageIndex, length),
+                            instance->x, instance->y, instance->xScale, instance->yScale, instance->angle, x, y,
+                            list);
+    return true;
+}

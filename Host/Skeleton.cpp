@@ -1,0 +1,931 @@
+// The skeletal-animation layer (see Skeleton.h): atlas and JSON readers,
+// posing, animation and bounds.
+#include "Host/Skeleton.h"
+
+#include <json.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace skel {
+
+namespace {
+
+constexpr float kSkelDegRad = 3.1415927f / 180.0f;
+constexpr float kSkelRadDeg = 180.0f / 3.1415927f;
+// Guards against texts that would make records without end.
+constexpr size_t kSkelMaxItems = 1u << 16;
+
+float SkelCos(float degrees) {
+    return std::cos(degrees * kSkelDegRad);
+}
+float SkelSin(float degrees) {
+    return std::sin(degrees * kSkelDegRad);
+}
+
+// --- atlas text -------------------------------------------------------------------------
+
+std::string SkelTrim(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r'))
+        ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r'))
+        --b;
+    return s.substr(a, b - a);
+}
+
+// "key: a, b" into key and up to 4 values; false for a line without ':'.
+bool AtlasKeyValues(const std::string& line, std::string* key, std::vector<std::string>* values) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) return false;
+    *key = SkelTrim(line.substr(0, colon));
+    values->clear();
+    std::string rest = line.substr(colon + 1);
+    size_t at = 0;
+    while (values->size() < 4) {
+        const size_t comma = rest.find(',', at);
+        values->push_back(SkelTrim(rest.substr(at, comma == std::string::npos ? std::string::npos : comma - at)));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    return true;
+}
+
+bool AtlasInt(const std::string& text, int32_t* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || v < -1000000 || v > 1000000) return false;
+    *out = static_cast<int32_t>(v);
+    return true;
+}
+
+} // namespace
+
+void Colour::Clamp() {
+    r = std::clamp(r, 0.0f, 1.0f);
+    g = std::clamp(g, 0.0f, 1.0f);
+    b = std::clamp(b, 0.0f, 1.0f);
+    a = std::clamp(a, 0.0f, 1.0f);
+}
+
+const AtlasRegion* Atlas::FindRegion(const std::string& name) const {
+    for (const AtlasRegion& r : regions)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+std::unique_ptr<Atlas> Atlas_Read(const char* text, size_t length, const PageLoader& loadPage, std::string* error) {
+    auto atlas = std::make_unique<Atlas>();
+    std::vector<std::string> lines;
+    {
+        std::string current;
+        for (size_t i = 0; i < length; ++i) {
+            if (text[i] == '\n') {
+                lines.push_back(current);
+                current.clear();
+            } else if (text[i] == '\0') {
+                *error = "atlas text holds a zero byte";
+                return nullptr;
+            } else {
+                current += text[i];
+            }
+        }
+        lines.push_back(current);
+    }
+    auto fail = [&](size_t line, const char* what) {
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "atlas line %zu: %s", line + 1, what);
+        *error = buffer;
+        return nullptr;
+    };
+    AtlasPage* page = nullptr;
+    AtlasRegion* region = nullptr;
+    std::string key;
+    std::vector<std::string> values;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string line = SkelTrim(lines[i]);
+        if (line.empty()) {
+            if (page != nullptr) {
+                loadPage(*page);
+                page = nullptr;
+            }
+            region = nullptr;
+            continue;
+        }
+        const bool keyed = AtlasKeyValues(line, &key, &values);
+        if (page == nullptr && region == nullptr && !keyed) {
+            if (atlas->pages.size() >= kSkelMaxItems) return fail(i, "too many pages");
+            atlas->pages.push_back({line, -1, 0, 0});
+            page = &atlas->pages.back();
+            continue;
+        }
+        if (!keyed) {
+            if (atlas->pages.empty()) return fail(i, "a region before any page");
+            if (page != nullptr) {
+                loadPage(*page);
+                page = nullptr;
+            }
+            if (atlas->regions.size() >= kSkelMaxItems) return fail(i, "too many regions");
+            atlas->regions.push_back({});
+            region = &atlas->regions.back();
+            region->name = line;
+            region->page = static_cast<int32_t>(atlas->pages.size()) - 1;
+            continue;
+        }
+        if (region == nullptr) continue; // page settings (size, format, filter, repeat)
+        int32_t a = 0, b = 0;
+        const bool pair = values.size() >= 2 && AtlasInt(values[0], &a) && AtlasInt(values[1], &b);
+        if (key == "rotate") {
+            region->rotate = values[0] == "true" || values[0] == "90";
+        } else if (key == "xy") {
+            if (!pair) return fail(i, "xy needs two whole numbers");
+            region->x = a, region->y = b;
+        } else if (key == "size") {
+            if (!pair || a < 0 || b < 0) return fail(i, "size needs two whole numbers");
+            region->width = a, region->height = b;
+        } else if (key == "orig") {
+            if (!pair || a < 0 || b < 0) return fail(i, "orig needs two whole numbers");
+            region->originalWidth = a, region->originalHeight = b;
+        } else if (key == "offset") {
+            if (!pair) return fail(i, "offset needs two whole numbers");
+            region->offsetX = static_cast<float>(a), region->offsetY = static_cast<float>(b);
+        }
+    }
+    if (page != nullptr) loadPage(*page);
+    for (AtlasRegion& r : atlas->regions) {
+        const AtlasPage& p = atlas->pages[static_cast<size_t>(r.page)];
+        if (r.originalWidth == 0) r.originalWidth = r.width;
+        if (r.originalHeight == 0) r.originalHeight = r.height;
+        const float pw = p.width > 0 ? static_cast<float>(p.width) : 1.0f;
+        const float ph = p.height > 0 ? static_cast<float>(p.height) : 1.0f;
+        const int32_t w = r.rotate ? r.height : r.width, h = r.rotate ? r.width : r.height;
+        r.u = static_cast<float>(r.x) / pw;
+        r.v = static_cast<float>(r.y) / ph;
+        r.u2 = static_cast<float>(r.x + w) / pw;
+        r.v2 = static_cast<float>(r.y + h) / ph;
+    }
+    return atlas;
+}
+
+// --- attachments -------------------------------------------------------------------------
+
+void RegionAttachment_UpdateOffset(Attachment& a, const AtlasRegion& region) {
+    const float ow = region.originalWidth > 0 ? static_cast<float>(region.originalWidth) : 1.0f;
+    const float oh = region.originalHeight > 0 ? static_cast<float>(region.originalHeight) : 1.0f;
+    const float rsx = a.width / ow * a.scaleX, rsy = a.height / oh * a.scaleY;
+    const float lx = -a.width / 2.0f * a.scaleX + region.offsetX * rsx;
+    const float ly = -a.height / 2.0f * a.scaleY + region.offsetY * rsy;
+    const float lx2 = lx + static_cast<float>(region.width) * rsx;
+    const float ly2 = ly + static_cast<float>(region.height) * rsy;
+    const float c = SkelCos(a.rotation), s = SkelSin(a.rotation);
+    auto put = [&](int i, float px, float py) {
+        a.offset[i * 2] = px * c - py * s + a.x;
+        a.offset[i * 2 + 1] = px * s + py * c + a.y;
+    };
+    put(0, lx, ly);   // BL
+    put(1, lx, ly2);  // UL
+    put(2, lx2, ly2); // UR
+    put(3, lx2, ly);  // BR
+    // The atlas's v grows downwards: the upper corners take v.
+    if (region.rotate) {
+        const float uv[8] = {region.u, region.v, region.u2, region.v, region.u2, region.v2, region.u, region.v2};
+        std::memcpy(a.uvs, uv, sizeof uv);
+    } else {
+        const float uv[8] = {region.u, region.v2, region.u, region.v, region.u2, region.v, region.u2, region.v2};
+        std::memcpy(a.uvs, uv, sizeof uv);
+    }
+}
+
+Attachment* Skin::Get(int32_t slot, const std::string& n) const {
+    for (const Entry& e : entries)
+        if (e.slot == slot && e.attachment->name == n) return e.attachment.get();
+    return nullptr;
+}
+
+int32_t SkeletonData::FindBone(const std::string& n) const {
+    for (size_t i = 0; i < bones.size(); ++i)
+        if (bones[i].name == n) return static_cast<int32_t>(i);
+    return -1;
+}
+int32_t SkeletonData::FindSlot(const std::string& n) const {
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].name == n) return static_cast<int32_t>(i);
+    return -1;
+}
+Skin* SkeletonData::FindSkin(const std::string& n) const {
+    for (const auto& s : skins)
+        if (s->name == n) return s.get();
+    return nullptr;
+}
+Animation* SkeletonData::FindAnimation(const std::string& n) const {
+    for (const auto& a : animations)
+        if (a->name == n) return a.get();
+    return nullptr;
+}
+
+// --- JSON reader ----------------------------------------------------------------------------
+
+namespace {
+
+struct SkelJsonFail {
+    std::string text;
+};
+
+class SkelJsonReader {
+public:
+    SkelJsonReader(const Atlas* atlas) : m_atlas(atlas) {}
+
+    std::unique_ptr<SkeletonData> Read(json_object* root) {
+        if (!json_object_is_type(root, json_type_object)) Fail("the skeleton is not a JSON object");
+        m_data = std::make_unique<SkeletonData>();
+        ReadBones(Member(root, "bones", json_type_array));
+        ReadSlots(Member(root, "slots", json_type_array));
+        ReadSkins(json_object_object_get(root, "skins"));
+        ReadEvents(Member(root, "events", json_type_object));
+        ReadAnimations(Member(root, "animations", json_type_object));
+        return std::move(m_data);
+    }
+
+private:
+    [[noreturn]] static void Fail(const std::string& text) { throw SkelJsonFail{text}; }
+
+    static json_object* Member(json_object* o, const char* key, json_type type) {
+        json_object* v = json_object_object_get(o, key);
+        if (v == nullptr || json_object_is_type(v, json_type_null)) return nullptr;
+        if (!json_object_is_type(v, type)) Fail(std::string("\"") + key + "\" has the wrong type");
+        return v;
+    }
+    static float Number(json_object* o, const char* key, float fallback) {
+        json_object* v = json_object_object_get(o, key);
+        if (v == nullptr) return fallback;
+        if (!json_object_is_type(v, json_type_double) && !json_object_is_type(v, json_type_int))
+            Fail(std::string("\"") + key + "\" is not a number");
+        const double d = json_object_get_double(v);
+        if (!std::isfinite(d) || std::fabs(d) > 1.0e7) Fail(std::string("\"") + key + "\" is out of range");
+        return static_cast<float>(d);
+    }
+    static std::string Text(json_object* o, const char* key, const char* fallback) {
+        json_object* v = json_object_object_get(o, key);
+        if (v == nullptr) return fallback != nullptr ? fallback : "";
+        if (!json_object_is_type(v, json_type_string)) Fail(std::string("\"") + key + "\" is not a string");
+        return json_object_get_string(v);
+    }
+    static size_t Count(json_object* array) {
+        const size_t n = array != nullptr ? json_object_array_length(array) : 0;
+        if (n > kSkelMaxItems) Fail("too many items in a list");
+        return n;
+    }
+    static json_object* Item(json_object* array, size_t i) {
+        json_object* v = json_object_array_get_idx(array, i);
+        if (!json_object_is_type(v, json_type_object)) Fail("a list item is not an object");
+        return v;
+    }
+    static Colour ColourText(const std::string& hex) {
+        if (hex.size() != 8 && hex.size() != 6) Fail("colour \"" + hex + "\" is not rrggbbaa");
+        Colour c;
+        float* channels[4] = {&c.r, &c.g, &c.b, &c.a};
+        for (size_t i = 0; i < hex.size() / 2; ++i) {
+            char part[3] = {hex[i * 2], hex[i * 2 + 1], 0};
+            char* end = nullptr;
+            const long v = std::strtol(part, &end, 16);
+            if (*end != '\0' || !std::isxdigit(static_cast<unsigned char>(part[0]))) Fail("colour \"" + hex + "\" is not hexadecimal");
+            *channels[i] = static_cast<float>(v) / 255.0f;
+        }
+        return c;
+    }
+
+    void ReadBones(json_object* bones) {
+        const size_t n = Count(bones);
+        if (n == 0) Fail("the skeleton has no bones");
+        for (size_t i = 0; i < n; ++i) {
+            json_object* b = Item(bones, i);
+            BoneData bone;
+            bone.name = Text(b, "name", nullptr);
+            if (bone.name.empty()) Fail("a bone has no name");
+            const std::string parent = Text(b, "parent", "");
+            if (!parent.empty()) {
+                bone.parent = m_data->FindBone(parent);
+                if (bone.parent < 0) Fail("parent bone not found: " + parent);
+            } else if (i != 0) {
+                Fail("only the first bone may have no parent: " + bone.name);
+            }
+            bone.length = Number(b, "length", 0.0f);
+            bone.x = Number(b, "x", 0.0f);
+            bone.y = Number(b, "y", 0.0f);
+            bone.rotation = Number(b, "rotation", 0.0f);
+            bone.scaleX = Number(b, "scaleX", 1.0f);
+            bone.scaleY = Number(b, "scaleY", 1.0f);
+            m_data->bones.push_back(bone);
+        }
+    }
+
+    void ReadSlots(json_object* slots) {
+        for (size_t i = 0, n = Count(slots); i < n; ++i) {
+            json_object* s = Item(slots, i);
+            SlotData slot;
+            slot.name = Text(s, "name", nullptr);
+            const std::string bone = Text(s, "bone", "");
+            slot.bone = m_data->FindBone(bone);
+            if (slot.bone < 0) Fail("slot bone not found: " + bone);
+            slot.attachmentName = Text(s, "attachment", "");
+            if (json_object_object_get(s, "color") != nullptr) slot.colour = ColourText(Text(s, "color", ""));
+            if (json_object_object_get(s, "dark") != nullptr) {
+                slot.hasDark = true;
+                slot.dark = ColourText(Text(s, "dark", ""));
+            }
+            const std::string blend = Text(s, "blend", "normal");
+            slot.blendMode = blend == "additive" ? 1 : blend == "multiply" ? 2 : blend == "screen" ? 3 : 0;
+            m_data->slots.push_back(slot);
+        }
+    }
+
+    void ReadSkins(json_object* skins) {
+        if (skins == nullptr || json_object_is_type(skins, json_type_null)) return;
+        if (json_object_is_type(skins, json_type_object)) {
+            json_object_object_foreach(skins, name, attachments) {
+                if (!json_object_is_type(attachments, json_type_object)) Fail("a skin is not an object");
+                ReadSkin(name, attachments);
+            }
+        } else if (json_object_is_type(skins, json_type_array)) {
+            for (size_t i = 0, n = Count(skins); i < n; ++i) {
+                json_object* s = Item(skins, i);
+                ReadSkin(Text(s, "name", nullptr), Member(s, "attachments", json_type_object));
+            }
+        } else {
+            Fail("\"skins\" has the wrong type");
+        }
+    }
+
+    void ReadSkin(const std::string& name, json_object* slots) {
+        if (m_data->skins.size() >= kSkelMaxItems) Fail("too many skins");
+        auto skin = std::make_unique<Skin>();
+        skin->name = name;
+        if (slots != nullptr) {
+            json_object_object_foreach(slots, slotName, attachments) {
+                const int32_t slot = m_data->FindSlot(slotName);
+                if (slot < 0) Fail(std::string("skin slot not found: ") + slotName);
+                if (!json_object_is_type(attachments, json_type_object)) Fail("a skin slot is not an object");
+                json_object_object_foreach(attachments, attachmentName, map) {
+                    if (!json_object_is_type(map, json_type_object)) Fail("an attachment is not an object");
+                    if (skin->entries.size() >= kSkelMaxItems) Fail("too many attachments");
+                    auto a = ReadAttachment(Text(map, "name", attachmentName), map);
+                    if (a != nullptr) skin->entries.push_back({slot, std::move(a)});
+                }
+            }
+        }
+        if (name == "default") m_data->defaultSkin = skin.get();
+        m_data->skins.push_back(std::move(skin));
+    }
+
+    std::vector<float> Floats(json_object* o, const char* key) {
+        std::vector<float> out;
+        json_object* array = Member(o, key, json_type_array);
+        for (size_t i = 0, n = Count(array); i < n; ++i) {
+            json_object* v = json_object_array_get_idx(array, i);
+            if (!json_object_is_type(v, json_type_double) && !json_object_is_type(v, json_type_int))
+                Fail(std::string("\"") + key + "\" holds a value that is not a number");
+            const double d = json_object_get_double(v);
+            if (!std::isfinite(d) || std::fabs(d) > 1.0e7) Fail(std::string("\"") + key + "\" is out of range");
+            out.push_back(static_cast<float>(d));
+        }
+        return out;
+    }
+
+    std::shared_ptr<Attachment> ReadAttachment(const std::string& name, json_object* map) {
+        auto a = std::make_shared<Attachment>();
+        a->name = name;
+        const std::string type = Text(map, "type", "region");
+        if (json_object_object_get(map, "color") != nullptr) a->colour = ColourText(Text(map, "color", ""));
+        if (type == "region") {
+            a->type = AttachmentType::Region;
+            const std::string path = Text(map, "path", name.c_str());
+            a->x = Number(map, "x", 0.0f);
+            a->y = Number(map, "y", 0.0f);
+            a->rotation = Number(map, "rotation", 0.0f);
+            a->scaleX = Number(map, "scaleX", 1.0f);
+            a->scaleY = Number(map, "scaleY", 1.0f);
+            a->width = Number(map, "width", 32.0f);
+            a->height = Number(map, "height", 32.0f);
+            const AtlasRegion* region = m_atlas != nullptr ? m_atlas->FindRegion(path) : nullptr;
+            if (region == nullptr) Fail("Region not found in atlas: " + path + " (region attachment: " + name + ")");
+            a->texture = m_atlas->pages[static_cast<size_t>(region->page)].texture;
+            RegionAttachment_UpdateOffset(*a, *region);
+            return a;
+        }
+        if (type == "boundingbox" || type == "clipping" || type == "mesh") {
+            a->vertices = Floats(map, "vertices");
+            if (a->vertices.size() % 2 != 0) Fail("attachment " + name + ": vertices are not x, y pairs (weighted vertices are not read)");
+            const size_t count = a->vertices.size() / 2;
+            if (json_object_object_get(map, "vertexCount") != nullptr &&
+                Number(map, "vertexCount", 0.0f) != static_cast<float>(count) && type != "mesh")
+                Fail("attachment " + name + ": vertexCount does not match its vertices (weighted vertices are not read)");
+            if (type == "boundingbox") {
+                a->type = AttachmentType::BoundingBox;
+            } else if (type == "clipping") {
+                a->type = AttachmentType::Clipping;
+                const std::string end = Text(map, "end", "");
+                a->endSlot = end.empty() ? -1 : m_data->FindSlot(end);
+            } else {
+                a->type = AttachmentType::Mesh;
+                a->meshUVs = Floats(map, "uvs");
+                if (a->meshUVs.size() != a->vertices.size()) Fail("mesh " + name + ": uvs do not match its vertices (weighted vertices are not read)");
+                for (float t : Floats(map, "triangles")) {
+                    if (t < 0.0f || static_cast<size_t>(t) >= count) Fail("mesh " + name + ": a triangle names no vertex");
+                    a->triangles.push_back(static_cast<uint16_t>(t));
+                }
+                if (a->triangles.size() % 3 != 0) Fail("mesh " + name + ": triangles are not in threes");
+                const std::string path = Text(map, "path", name.c_str());
+                const AtlasRegion* region = m_atlas != nullptr ? m_atlas->FindRegion(path) : nullptr;
+                if (region == nullptr) Fail("Region not found in atlas: " + path + " (mesh attachment: " + name + ")");
+                a->texture = m_atlas->pages[static_cast<size_t>(region->page)].texture;
+                for (size_t i = 0; i + 1 < a->meshUVs.size(); i += 2) {
+                    a->meshUVs[i] = region->u + (region->u2 - region->u) * a->meshUVs[i];
+                    a->meshUVs[i + 1] = region->v + (region->v2 - region->v) * a->meshUVs[i + 1];
+                }
+            }
+            return a;
+        }
+        return nullptr; // other kinds are not shown
+    }
+
+    void ReadEvents(json_object* events) {
+        if (events == nullptr) return;
+        json_object_object_foreach(events, name, map) {
+            if (!json_object_is_type(map, json_type_object)) Fail("an event is not an object");
+            auto e = std::make_unique<EventData>();
+            e->name = name;
+            e->intValue = static_cast<int32_t>(Number(map, "int", 0.0f));
+            e->floatValue = Number(map, "float", 0.0f);
+            e->hasString = json_object_object_get(map, "string") != nullptr;
+            e->stringValue = Text(map, "string", "");
+            m_data->events.push_back(std::move(e));
+        }
+    }
+
+    // Key times, checked to run forwards; the animation lasts to its last.
+    void Keys(json_object* keys, Timeline& t, Animation& animation, int values,
+              const std::function<void(json_object*)>& value) {
+        const size_t n = Count(keys);
+        for (size_t i = 0; i < n; ++i) {
+            json_object* k = Item(keys, i);
+            const float time = Number(k, "time", 0.0f);
+            if (time < 0.0f || (!t.times.empty() && time < t.times.back())) Fail("key times do not run forwards");
+            t.times.push_back(time);
+            const size_t before = t.values.size();
+            value(k);
+            if (t.values.size() != before + static_cast<size_t>(values) && values > 0) Fail("a key lacks its value");
+            animation.duration = std::max(animation.duration, time);
+        }
+        if (!t.times.empty()) animation.timelines.push_back(std::move(t));
+    }
+
+    void ReadAnimations(json_object* animations) {
+        if (animations == nullptr) return;
+        json_object_object_foreach(animations, name, map) {
+            if (!json_object_is_type(map, json_type_object)) Fail("an animation is not an object");
+            if (m_data->animations.size() >= kSkelMaxItems) Fail("too many animations");
+            auto animation = std::make_unique<Animation>();
+            animation->name = name;
+            if (json_object* bones = Member(map, "bones", json_type_object)) {
+                json_object_object_foreach(bones, boneName, timelines) {
+                    const int32_t bone = m_data->FindBone(boneName);
+                    if (bone < 0) Fail(std::string("animation bone not found: ") + boneName);
+                    if (!json_object_is_type(timelines, json_type_object)) Fail("a bone timeline is not an object");
+                    if (json_object* keys = Member(timelines, "rotate", json_type_array)) {
+                        Timeline t{TimelineKind::Rotate, bone, {}, {}, {}};
+                        Keys(keys, t, *animation, 1, [&](json_object* k) { t.values.push_back(Number(k, "angle", 0.0f)); });
+                    }
+                    for (const char* kind : {"translate", "scale"}) {
+                        json_object* keys = Member(timelines, kind, json_type_array);
+                        if (keys == nullptr) continue;
+                        const bool scale = kind[0] == 's';
+                        Timeline t{scale ? TimelineKind::Scale : TimelineKind::Translate, bone, {}, {}, {}};
+                        Keys(keys, t, *animation, 2, [&](json_object* k) {
+                            t.values.push_back(Number(k, "x", scale ? 1.0f : 0.0f));
+                            t.values.push_back(Number(k, "y", scale ? 1.0f : 0.0f));
+                        });
+                    }
+                }
+            }
+            if (json_object* slots = Member(map, "slots", json_type_object)) {
+                json_object_object_foreach(slots, slotName, timelines) {
+                    const int32_t slot = m_data->FindSlot(slotName);
+                    if (slot < 0) Fail(std::string("animation slot not found: ") + slotName);
+                    if (!json_object_is_type(timelines, json_type_object)) Fail("a slot timeline is not an object");
+                    if (json_object* keys = Member(timelines, "attachment", json_type_array)) {
+                        Timeline t{TimelineKind::Attachment, slot, {}, {}, {}};
+                        Keys(keys, t, *animation, 0, [&](json_object* k) {
+                            json_object* v = json_object_object_get(k, "name");
+                            t.names.push_back(v != nullptr && json_object_is_type(v, json_type_string) ? json_object_get_string(v) : "");
+                        });
+                    }
+                    if (json_object* keys = Member(timelines, "color", json_type_array)) {
+                        Timeline t{TimelineKind::Colour, slot, {}, {}, {}};
+                        Keys(keys, t, *animation, 4, [&](json_object* k) {
+                            const Colour c = ColourText(Text(k, "color", "ffffffff"));
+                            t.values.insert(t.values.end(), {c.r, c.g, c.b, c.a});
+                        });
+                    }
+                }
+            }
+            json_object* events = Member(map, "events", json_type_array);
+            for (size_t i = 0, n = Count(events); i < n; ++i) {
+                json_object* k = Item(events, i);
+                const std::string eventName = Text(k, "name", "");
+                const EventData* data = nullptr;
+                for (const auto& e : m_data->events)
+                    if (e->name == eventName) data = e.get();
+                if (data == nullptr) Fail("event not found: " + eventName);
+                Event e;
+                e.data = data;
+                e.time = Number(k, "time", 0.0f);
+                if (e.time < 0.0f) Fail("an event key lies before the start");
+                e.intValue = static_cast<int32_t>(Number(k, "int", static_cast<float>(data->intValue)));
+                e.floatValue = Number(k, "float", data->floatValue);
+                e.hasString = json_object_object_get(k, "string") != nullptr || data->hasString;
+                e.stringValue = Text(k, "string", data->stringValue.c_str());
+                animation->events.push_back(e);
+                animation->duration = std::max(animation->duration, e.time);
+            }
+            std::stable_sort(animation->events.begin(), animation->events.end(),
+                             [](const Event& a, const Event& b) { return a.time < b.time; });
+            m_data->animations.push_back(std::move(animation));
+        }
+    }
+
+    const Atlas* m_atlas;
+    std::unique_ptr<SkeletonData> m_data;
+};
+
+} // namespace
+
+std::unique_ptr<SkeletonData> SkeletonJson_Read(const char* text, size_t length, const Atlas* atlas,
+                                                std::string* error) {
+    if (text == nullptr || length == 0 || length > 0x7FFFFFFF) {
+        *error = "the skeleton text is empty";
+        return nullptr;
+    }
+    json_tokener* tokener = json_tokener_new_ex(64);
+    if (tokener == nullptr) {
+        *error = "out of memory";
+        return nullptr;
+    }
+    json_object* root = json_tokener_parse_ex(tokener, text, static_cast<int>(length));
+    const json_tokener_error status = json_tokener_get_error(tokener);
+    const size_t parsed = json_tokener_get_parse_end(tokener);
+    json_tokener_free(tokener);
+    if (root == nullptr || status != json_tokener_success) {
+        if (root != nullptr) json_object_put(root);
+        *error = std::string("Invalid JSON: ") + json_tokener_error_desc(status);
+        return nullptr;
+    }
+    for (size_t i = parsed; i < length; ++i) {
+        if (text[i] != ' ' && text[i] != '\n' && text[i] != '\r' && text[i] != '\t' && text[i] != '\0') {
+            json_object_put(root);
+            *error = "Invalid JSON: text after the skeleton";
+            return nullptr;
+        }
+    }
+    std::unique_ptr<SkeletonData> data;
+    try {
+        data = SkelJsonReader(atlas).Read(root);
+    } catch (const SkelJsonFail& f) {
+        *error = f.text;
+    }
+    json_object_put(root);
+    return data;
+}
+
+// --- skeleton ---------------------------------------------------------------------------------
+
+float Bone::WorldRotationX() const {
+    return std::atan2(c, a) * kSkelRadDeg;
+}
+float Bone::WorldRotationY() const {
+    return std::atan2(d, b) * kSkelRadDeg;
+}
+float Bone::WorldScaleX() const {
+    return std::sqrt(a * a + c * c);
+}
+float Bone::WorldScaleY() const {
+    return std::sqrt(b * b + d * d);
+}
+
+Skeleton::Skeleton(const SkeletonData* d) : data(d) {
+    bones.resize(data->bones.size());
+    for (size_t i = 0; i < bones.size(); ++i) {
+        bones[i].data = &data->bones[i];
+        bones[i].parent = data->bones[i].parent;
+    }
+    slots.resize(data->slots.size());
+    for (size_t i = 0; i < slots.size(); ++i)
+        slots[i].data = &data->slots[i];
+    SetBonesToSetupPose();
+    SetSlotsToSetupPose();
+}
+
+bool Skeleton::SetSkinByName(const std::string& name) {
+    Skin* s = data->FindSkin(name);
+    if (s == nullptr) return false;
+    skin = s;
+    return true;
+}
+
+void Skeleton::SetBonesToSetupPose() {
+    for (Bone& b : bones) {
+        b.x = b.data->x, b.y = b.data->y, b.rotation = b.data->rotation;
+        b.scaleX = b.data->scaleX, b.scaleY = b.data->scaleY;
+    }
+}
+
+void Skeleton::SetSlotsToSetupPose() {
+    for (size_t i = 0; i < slots.size(); ++i) {
+        Slot& s = slots[i];
+        s.colour = s.data->colour;
+        s.hasDark = s.data->hasDark;
+        s.dark = s.data->dark;
+        s.attachment = s.data->attachmentName.empty() ? nullptr
+                                                       : GetAttachment(static_cast<int32_t>(i), s.data->attachmentName);
+    }
+}
+
+Attachment* Skeleton::GetAttachment(int32_t slot, const std::string& name) const {
+    if (skin != nullptr)
+        if (Attachment* a = skin->Get(slot, name)) return a;
+    return data->defaultSkin != nullptr ? data->defaultSkin->Get(slot, name) : nullptr;
+}
+
+void Skeleton::UpdateWorldTransform() {
+    // The y axis points down the screen: local y up becomes world y down.
+    const float sx = scaleX, sy = -scaleY;
+    for (Bone& b : bones) {
+        b.appliedRotation = b.rotation;
+        const float la = SkelCos(b.rotation) * b.scaleX, lb = SkelCos(b.rotation + 90.0f) * b.scaleY;
+        const float lc = SkelSin(b.rotation) * b.scaleX, ld = SkelSin(b.rotation + 90.0f) * b.scaleY;
+        if (b.parent < 0) {
+            b.a = la * sx, b.b = lb * sx, b.c = lc * sy, b.d = ld * sy;
+            b.worldX = b.x * sx + x;
+            b.worldY = b.y * sy + y;
+            continue;
+        }
+        const Bone& p = bones[static_cast<size_t>(b.parent)];
+        b.worldX = p.a * b.x + p.b * b.y + p.worldX;
+        b.worldY = p.c * b.x + p.d * b.y + p.worldY;
+        b.a = p.a * la + p.b * lc;
+        b.b = p.a * lb + p.b * ld;
+        b.c = p.c * la + p.d * lc;
+        b.d = p.c * lb + p.d * ld;
+    }
+}
+
+void Skeleton::RegionWorldVertices(const Attachment& a, const Bone& bone, float* out) {
+    for (int i = 0; i < 4; ++i) {
+        const float ox = a.offset[i * 2], oy = a.offset[i * 2 + 1];
+        out[i * 2] = ox * bone.a + oy * bone.b + bone.worldX;
+        out[i * 2 + 1] = ox * bone.c + oy * bone.d + bone.worldY;
+    }
+}
+
+void Skeleton::VertexWorldVertices(const Attachment& a, const Bone& bone, float* out) {
+    for (size_t i = 0; i + 1 < a.vertices.size(); i += 2) {
+        const float vx = a.vertices[i], vy = a.vertices[i + 1];
+        out[i] = vx * bone.a + vy * bone.b + bone.worldX;
+        out[i + 1] = vx * bone.c + vy * bone.d + bone.worldY;
+    }
+}
+
+// --- animation --------------------------------------------------------------------------------
+
+namespace {
+
+// The key at or before the time and the fraction towards the next.
+size_t SkelKeyAt(const std::vector<float>& times, float time, float* fraction) {
+    *fraction = 0.0f;
+    if (time <= times.front()) return 0;
+    if (time >= times.back()) return times.size() - 1;
+    size_t i = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
+    const float span = times[i + 1] - times[i];
+    *fraction = span > 0.0f ? (time - times[i]) / span : 0.0f;
+    return i;
+}
+
+float SkelLerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+} // namespace
+
+void Animation_Apply(const Animation& animation, Skeleton& skeleton, float time, bool loop, float alpha) {
+    if (loop && animation.duration > 0.0f) {
+        time = std::fmod(time, animation.duration);
+        if (time < 0.0f) time += animation.duration;
+    }
+    for (const Timeline& t : animation.timelines) {
+        float f = 0.0f;
+        const size_t i = SkelKeyAt(t.times, time, &f);
+        const size_t j = std::min(i + 1, t.times.size() - 1);
+        switch (t.kind) {
+        case TimelineKind::Rotate: {
+            Bone& b = skeleton.bones[static_cast<size_t>(t.target)];
+            float delta = t.values[j] - t.values[i];
+            delta -= std::round(delta / 360.0f) * 360.0f; // the shorter way round
+            const float target = b.data->rotation + t.values[i] + delta * f;
+            float change = target - b.rotation;
+            change -= std::round(change / 360.0f) * 360.0f;
+            b.rotation += change * alpha;
+            break;
+        }
+        case TimelineKind::Translate: {
+            Bone& b = skeleton.bones[static_cast<size_t>(t.target)];
+            const float tx = b.data->x + SkelLerp(t.values[i * 2], t.values[j * 2], f);
+            const float ty = b.data->y + SkelLerp(t.values[i * 2 + 1], t.values[j * 2 + 1], f);
+            b.x += (tx - b.x) * alpha;
+            b.y += (ty - b.y) * alpha;
+            break;
+        }
+        case TimelineKind::Scale: {
+            Bone& b = skeleton.bones[static_cast<size_t>(t.target)];
+            const float tx = b.data->scaleX * SkelLerp(t.values[i * 2], t.values[j * 2], f);
+            const float ty = b.data->scaleY * SkelLerp(t.values[i * 2 + 1], t.values[j * 2 + 1], f);
+            b.scaleX += (tx - b.scaleX) * alpha;
+            b.scaleY += (ty - b.scaleY) * alpha;
+            break;
+        }
+        case TimelineKind::Attachment: {
+            if (alpha < 0.5f || time < t.times.front()) break;
+            const std::string& name = t.names[i];
+            skeleton.slots[static_cast<size_t>(t.target)].attachment =
+                name.empty() ? nullptr : skeleton.GetAttachment(t.target, name);
+            break;
+        }
+        case TimelineKind::Colour: {
+            Colour& c = skeleton.slots[static_cast<size_t>(t.target)].colour;
+            float* channels[4] = {&c.r, &c.g, &c.b, &c.a};
+            for (size_t k = 0; k < 4; ++k) {
+                const float v = SkelLerp(t.values[i * 4 + k], t.values[j * 4 + k], f);
+                *channels[k] += (v - *channels[k]) * alpha;
+            }
+            break;
+        }
+        }
+    }
+}
+
+void AnimationStateData::SetMix(const Animation* from, const Animation* to, float seconds) {
+    for (Mix& m : mixes)
+        if (m.from == from && m.to == to) {
+            m.seconds = seconds;
+            return;
+        }
+    mixes.push_back({from, to, seconds});
+}
+
+float AnimationStateData::GetMix(const Animation* from, const Animation* to) const {
+    for (const Mix& m : mixes)
+        if (m.from == from && m.to == to) return m.seconds;
+    return defaultMix;
+}
+
+TrackEntry* AnimationState::SetAnimation(int32_t track, const Animation* animation, bool loop) {
+    if (track < 0 || track >= 1024 || animation == nullptr) return nullptr;
+    if (static_cast<size_t>(track) >= m_tracks.size()) m_tracks.resize(static_cast<size_t>(track) + 1);
+    auto entry = std::make_unique<TrackEntry>();
+    entry->animation = animation;
+    entry->loop = loop;
+    std::unique_ptr<TrackEntry>& slot = m_tracks[static_cast<size_t>(track)];
+    if (slot != nullptr) {
+        const float mix = m_data->GetMix(slot->animation, animation);
+        if (mix > 0.0f) {
+            slot->mixingFrom.reset(); // one mix at a time
+            entry->mixDuration = mix;
+            entry->mixingFrom = std::move(slot);
+        }
+    }
+    slot = std::move(entry);
+    return slot.get();
+}
+
+void AnimationState::ClearTrack(int32_t track) {
+    if (track >= 0 && static_cast<size_t>(track) < m_tracks.size()) m_tracks[static_cast<size_t>(track)].reset();
+}
+
+TrackEntry* AnimationState::GetCurrent(int32_t track) const {
+    return track >= 0 && static_cast<size_t>(track) < m_tracks.size() ? m_tracks[static_cast<size_t>(track)].get()
+                                                                       : nullptr;
+}
+
+void AnimationState::Update(float seconds) {
+    for (size_t t = 0; t < m_tracks.size(); ++t) {
+        TrackEntry* e = m_tracks[t].get();
+        if (e == nullptr) continue;
+        const float before = e->trackTime;
+        e->trackTime += seconds;
+        if (e->mixingFrom != nullptr) {
+            e->mixingFrom->trackTime += seconds;
+            e->mixTime += seconds;
+            if (e->mixTime >= e->mixDuration) e->mixingFrom.reset();
+        }
+        if (!listener || seconds <= 0.0f || e->animation->events.empty()) continue;
+        const float d = e->animation->duration;
+        // Keys in (before, after], counted through each loop passed.
+        for (const Event& ev : e->animation->events) {
+            if (e->loop && d > 0.0f) {
+                const double first = std::floor((static_cast<double>(before) - ev.time) / d) + 1.0;
+                const double last = std::floor((static_cast<double>(e->trackTime) - ev.time) / d);
+                for (double k = first; k <= last && k - first < 64.0; k += 1.0)
+                    listener(static_cast<int32_t>(t), ev);
+            } else if (ev.time > before && ev.time <= e->trackTime) {
+                listener(static_cast<int32_t>(t), ev);
+            }
+        }
+    }
+}
+
+void AnimationState::Apply(Skeleton& skeleton) const {
+    for (const auto& e : m_tracks) {
+        if (e == nullptr) continue;
+        float alpha = 1.0f;
+        if (e->mixingFrom != nullptr && e->mixDuration > 0.0f) {
+            Animation_Apply(*e->mixingFrom->animation, skeleton, e->mixingFrom->trackTime, e->mixingFrom->loop, 1.0f);
+            alpha = std::clamp(e->mixTime / e->mixDuration, 0.0f, 1.0f);
+        }
+        Animation_Apply(*e->animation, skeleton, e->trackTime, e->loop, alpha);
+    }
+}
+
+// --- bounds -----------------------------------------------------------------------------------
+
+void SkeletonBounds::Update(const Skeleton& skeleton) {
+    boxes.clear();
+    polygons.clear();
+    minX = minY = 1.0e30f;
+    maxX = maxY = -1.0e30f;
+    for (const Slot& s : skeleton.slots) {
+        const Attachment* a = s.attachment;
+        if (a == nullptr || a->type != AttachmentType::BoundingBox) continue;
+        std::vector<float> polygon(a->vertices.size());
+        Skeleton::VertexWorldVertices(*a, skeleton.bones[static_cast<size_t>(s.data->bone)], polygon.data());
+        for (size_t i = 0; i + 1 < polygon.size(); i += 2) {
+            minX = std::min(minX, polygon[i]), maxX = std::max(maxX, polygon[i]);
+            minY = std::min(minY, polygon[i + 1]), maxY = std::max(maxY, polygon[i + 1]);
+        }
+        boxes.push_back(a);
+        polygons.push_back(std::move(polygon));
+    }
+    if (boxes.empty()) minX = minY = maxX = maxY = 0.0f;
+}
+
+bool Polygon_ContainsPoint(const std::vector<float>& p, float px, float py) {
+    const size_t n = p.size() / 2;
+    bool inside = false;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const float xi = p[i * 2], yi = p[i * 2 + 1], xj = p[j * 2], yj = p[j * 2 + 1];
+        if ((yi < py && yj >= py) || (yj < py && yi >= py)) {
+            if (xi + (py - yi) / (yj - yi) * (xj - xi) < px) inside = !inside;
+        }
+    }
+    return n >= 3 && inside;
+}
+
+bool Polygon_IntersectsSegment(const std::vector<float>& p, float x1, float y1, float x2, float y2) {
+    const size_t n = p.size() / 2;
+    if (n < 2) return false;
+    const float width12 = x1 - x2, height12 = y1 - y2;
+    const float det1 = x1 * y2 - y1 * x2;
+    float x3 = p[(n - 1) * 2], y3 = p[(n - 1) * 2 + 1];
+    for (size_t i = 0; i < n; ++i) {
+        const float x4 = p[i * 2], y4 = p[i * 2 + 1];
+        const float det2 = x3 * y4 - y3 * x4;
+        const float width34 = x3 - x4, height34 = y3 - y4;
+        const float det3 = width12 * height34 - height12 * width34;
+        if (det3 != 0.0f) {
+            const float x = (det1 * width34 - width12 * det2) / det3;
+            const float y = (det1 * height34 - height12 * det2) / det3;
+            if (((x >= x3 && x <= x4) || (x >= x4 && x <= x3)) && ((x >= x1 && x <= x2) || (x >= x2 && x <= x1)) &&
+                ((y >= y3 && y <= y4) || (y >= y4 && y <= y3)) && ((y >= y1 && y <= y2) || (y >= y2 && y <= y1)))
+                return true;
+        }
+        x3 = x4, y3 = y4;
+    }
+    return false;
+}
+
+bool SkeletonBounds::ContainsPoint(float px, float py) const {
+    if (boxes.empty() || px < minX || px > maxX || py < minY || py > maxY) return false;
+    for (const auto& p : polygons)
+        if (Polygon_ContainsPoint(p, px, py)) return true;
+    return false;
+}
+
+bool SkeletonBounds::IntersectsSegment(float x1, float y1, float x2, float y2) const {
+    for (const auto& p : polygons)
+        if (Polygon_IntersectsSegment(p, x1, y1, x2, y2)) return true;
+    return false;
+}
+
+} // namespace skel
