@@ -34,12 +34,12 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(path);
 }
 
-ConsoleCapture::ConsoleCapture() : m_previous(g_ReleaseConsole) {
-    g_ReleaseConsole = this;
+ConsoleCapture::ConsoleCapture(tagIConsole*& console) : m_console(console), m_previous(console) {
+    m_console = this;
 }
 
 ConsoleCapture::~ConsoleCapture() {
-    g_ReleaseConsole = m_previous;
+    m_console = m_previous;
 }
 
 void ConsoleCapture::Output(const char* format, ...) {

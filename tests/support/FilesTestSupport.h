@@ -16,16 +16,18 @@ std::string ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
 
-// Keeps every line printed on the release console while it lives.
+// Keeps every line printed on a console (the release console unless
+// another is named) while it lives.
 class ConsoleCapture : public tagIConsole {
 public:
-    ConsoleCapture();
+    explicit ConsoleCapture(tagIConsole*& console = g_ReleaseConsole);
     ~ConsoleCapture() override;
     void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     const std::string& Text() const { return m_text; }
     void Clear() { m_text.clear(); }
 
 private:
+    tagIConsole*& m_console;
     tagIConsole* m_previous;
     std::string m_text;
 };

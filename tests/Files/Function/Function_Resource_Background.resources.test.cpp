@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,25 +27,6 @@ using Calls = namedcall::Caller<EnsureBackgroundBuiltins>;
 using namedcall::R;
 using namedcall::S;
 
-// Keeps what the runner's debug console printed.
-class BackgroundConsole : public tagIConsole {
-public:
-    BackgroundConsole() : m_previous(g_DebugConsole) { g_DebugConsole = this; }
-    ~BackgroundConsole() override { g_DebugConsole = m_previous; }
-    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
-        char line[512];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(line, sizeof line, format, args);
-        va_end(args);
-        text += line;
-    }
-    std::string text;
-
-private:
-    tagIConsole* m_previous;
-};
-
 class BackgroundBuiltins : public filestest::FilePlaces {
 protected:
     void SetUp() override {
@@ -57,7 +37,7 @@ protected:
         Background_FreeAll();
         FilePlaces::TearDown();
     }
-    BackgroundConsole console;
+    filestest::ConsoleCapture console{g_DebugConsole};
 };
 
 TEST_F(BackgroundBuiltins, ColourAndGradientAddOneSlotEach) {
@@ -138,7 +118,7 @@ TEST_F(BackgroundBuiltins, MissingBackgroundsAreReported) {
     EXPECT_EQ(Calls::CallCatching("background_save", {R(3), S("x.png")}).error,
               "Trying to save non-existing background bitmap.");
     EXPECT_EQ(Calls::Real("background_add_background", {R(0)}), -1);
-    EXPECT_NE(console.text.find("unsupported function\n"), std::string::npos);
+    EXPECT_NE(console.Text().find("unsupported function\n"), std::string::npos);
 }
 
 TEST_F(BackgroundBuiltins, ResidencyAnswers) {
@@ -146,9 +126,9 @@ TEST_F(BackgroundBuiltins, ResidencyAnswers) {
     // Without a texture there is nothing to prefetch or flush: 0.
     EXPECT_EQ(Calls::Real("background_flush", {R(0)}), 0);
     EXPECT_EQ(Calls::Real("background_prefetch", {R(0)}), 0);
-    console.text.clear();
+    console.Clear();
     EXPECT_EQ(Calls::Real("background_prefetch", {R(5)}), 0);
-    EXPECT_EQ(console.text, "background_prefetch: Background id 5 not found\n");
+    EXPECT_EQ(console.Text(), "background_prefetch: Background id 5 not found\n");
 
     // The multi forms want an array; each entry is checked in turn.
     ScriptValue notArray = R(0);
@@ -160,9 +140,9 @@ TEST_F(BackgroundBuiltins, ResidencyAnswers) {
     ScriptArray_SetElement(&row, &text, 1);
     ScriptValue missing = R(9);
     ScriptArray_SetElement(&row, &missing, 2);
-    console.text.clear();
+    console.Clear();
     EXPECT_EQ(Calls::Real("background_flush_multi", {row}), 0);
-    EXPECT_EQ(console.text, "background_flush_multi: array entry 1 has wrong type\n"
+    EXPECT_EQ(console.Text(), "background_flush_multi: array entry 1 has wrong type\n"
                             "background_flush_multi: Background id 9 not found\n");
     ScriptValue_Free(&row);
     ScriptValue_Free(&text);

@@ -4,7 +4,6 @@
 // a file, with its recorded node replayed and recoloured.
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -48,26 +47,6 @@ std::vector<ScriptValue> Args(std::initializer_list<double> values) {
         out.push_back(Real(v));
     return out;
 }
-
-// Keeps what the debug console printed while it lives.
-class DebugCapture : public tagIConsole {
-public:
-    DebugCapture() : m_previous(g_DebugConsole) { g_DebugConsole = this; }
-    ~DebugCapture() override { g_DebugConsole = m_previous; }
-    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
-        char text[1024];
-        va_list list;
-        va_start(list, format);
-        std::vsnprintf(text, sizeof text, format, list);
-        va_end(list);
-        m_text += text;
-    }
-    std::string text() const { return m_text; }
-
-private:
-    tagIConsole* m_previous;
-    std::string m_text;
-};
 
 Model3D* ModelAt(double index) {
     return Model3D_Get(static_cast<int32_t>(index));
@@ -173,9 +152,9 @@ TEST_F(Models, BufferRoundTripReadsFromTheStartWhereverThePositionIs) {
         << "each line a buffer string with its NUL";
     b->Seek(BUFFER_SEEK_START, 9);
     const double other = CallReal("d3d_model_create", {});
-    DebugCapture debug;
+    filestest::ConsoleCapture debug(g_DebugConsole);
     Call("d3d_model_load_buffer", Args({other, double(buffer)}));
-    EXPECT_EQ(debug.text(), "Calling d3d_model_load_buffer");
+    EXPECT_EQ(debug.Text(), "Calling d3d_model_load_buffer");
     EXPECT_EQ(Model3D_SaveText(*ModelAt(other)), Model3D_SaveText(*ModelAt(m)));
     Buffer_Delete(buffer);
 }
@@ -226,16 +205,16 @@ TEST_F(ModelFiles, SaveWritesIntoTheSaveAreaAndLoadFindsIt) {
     EXPECT_EQ(CallReal("d3d_model_load", {Real(other), Str("shipped.txt")}), 1.0);
     EXPECT_EQ(ModelAt(other)->commands.at(0).code, 14);
 
-    DebugCapture debug;
+    filestest::ConsoleCapture debug(g_DebugConsole);
     EXPECT_EQ(CallReal("d3d_model_load", {Real(other), Str("missing.txt")}), 0.0);
-    EXPECT_EQ(debug.text(), "d3d_model_load - unable to find file missing.txt\n");
+    EXPECT_EQ(debug.Text(), "d3d_model_load - unable to find file missing.txt\n");
     EXPECT_EQ(ModelAt(other)->commands.size(), 1u) << "a missing file changes nothing";
 
     // A file that is not a model: said on the debug console, model empty.
     filestest::WriteAll(Save("junk.txt"), "PNG\x1a\n\x01\x02");
     EXPECT_EQ(CallReal("d3d_model_load", {Real(other), Str("junk.txt")}), 1.0);
     EXPECT_TRUE(ModelAt(other)->commands.empty());
-    EXPECT_NE(debug.text().find("is not a model file"), std::string::npos) << debug.text();
+    EXPECT_NE(debug.Text().find("is not a model file"), std::string::npos) << debug.Text();
 
     // A name that leaves the save area is refused and writes nothing.
     Call("d3d_model_save", {Real(m), Str("../escape.txt")});
