@@ -1,0 +1,134 @@
+// The stage camera's test room: the generated game loaded, entered into
+// stage room 5, with the neighbours `scroll` reads standing there (the
+// heroine, her drawing object, the status display, the input manager, the
+// stage flow and the stage controller) and their variables set by name.
+// The neighbours whose own code would move them are inert: the heroine
+// stands where a test puts her, the stage flow changes no room.
+// The stage controller's grid corner is the stage's own (12, 11) unless a
+// test moves it; (1, 1) puts the room in the wide "a" band of the grid,
+// where the camera follows freely both ways.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "Files/Code/Code_Function.h"
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/GameTestValues.h"
+#include "game/system/object_index.h"
+#include "support/GameHarness.h"
+
+class ScrollTest : public ::testing::Test {
+protected:
+    static constexpr const char* kInertNeighbours[] = {
+        "player",      "player_vision", "player_under", "gauge",         "capture_screen", "stage_task",
+        "stage00_task", "stage01_task", "stage02_task", "stage03_task", "warp"};
+    // Virtual keys of the default bindings.
+    static constexpr int32_t kUp = 38, kDown = 40, kLeft = 37, kRight = 39;
+    static constexpr int32_t kConfirm = 'Z', kCancel = 'X', kPause = 27;
+
+    void SetUp() override {
+        game.StandInAudio();
+        game.LogCalls({"audio_play_sound", "surface_free", "camera_set_view_pos", "instance_create_depth"});
+        for (const char* name : kInertNeighbours)
+            game.Inert(name);
+        Prepare();
+        ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+        game.Frame(); // the boot makes the input manager
+        B("room_goto", {N(5)});
+        game.Frame();
+        for (CInstance** found : {&cam, &stage, &input, &heroine, &vision, &gauge}) {
+            const char* name = found == &cam       ? "scroll"
+                               : found == &stage   ? "stage00_task"
+                               : found == &input   ? "input_task"
+                               : found == &heroine ? "player"
+                               : found == &vision  ? "player_vision"
+                                                   : "gauge";
+            *found = One(name);
+            ASSERT_NE(*found, nullptr) << "one " << name << " in the stage room";
+        }
+        Corner(12, 11);
+        for (const char* name : {"pause", "outpause", "outpause_count", "outresume"})
+            game.Set(input, name, N(0));
+        game.Set(vision, "attack_anim", N(0));
+        SwordTable();
+        game.TakeCalls();
+    }
+    // Before the load: what the test wants logged or stood in for.
+    virtual void Prepare() {}
+
+    static ScriptValue N(double x) { return gametest::Number(x); }
+    static ScriptValue T(const char* text) { return gametest::TextValue(text); }
+    static double Num(const ScriptValue& v) { return gametest::Real(v); }
+    static std::string Str(const ScriptValue& v) { return gametest::TextOf(v); }
+
+    static ScriptValue B(const char* name, std::initializer_list<ScriptValue> values) {
+        const int32_t index = Builtin_FindByName(name);
+        EXPECT_GE(index, 0) << name;
+        std::vector<ScriptValue> args(values);
+        std::vector<ScriptValue*> pointers;
+        for (ScriptValue& v : args)
+            pointers.push_back(&v);
+        ScriptValue result;
+        if (index >= 0) Builtin_CallByIndex(nullptr, nullptr, result, static_cast<int>(args.size()), index, pointers.data());
+        return result;
+    }
+    CInstance* Make(int32_t object, double x = 0, double y = 0, double depth = 0) {
+        const ScriptValue id = B("instance_create_depth", {N(x), N(y), N(depth), N(object)});
+        CInstance* made = game.Find(static_cast<int32_t>(Num(id)));
+        EXPECT_NE(made, nullptr);
+        return made;
+    }
+    CInstance* One(const char* name) {
+        const std::vector<CInstance*> all = game.InstancesOf(name);
+        return all.size() == 1 ? all[0] : nullptr;
+    }
+
+    // scroll's variables.
+    double Cam(const char* name, int32_t index = -1) { return Num(game.Get(cam, name, index)); }
+    std::string CamText(const char* name) { return Str(game.Get(cam, name)); }
+    void SetCam(const char* name, double value) { game.Set(cam, name, N(value)); }
+
+    // The stage controller's grid corner.
+    void Corner(double column, double row) {
+        game.Set(stage, "stage_start_x", N(column));
+        game.Set(stage, "stage_start_y", N(row));
+    }
+    // The heroine's feet; the camera follows (x, y - 32).
+    void HeroineAt(double x, double y) {
+        game.Set(heroine, "x", N(x));
+        game.Set(heroine, "y", N(y));
+    }
+    // The heroine at the point the camera follows.
+    void FollowAt(double x, double y) { HeroineAt(x, y + 32); }
+
+    // Sword n: speed class n % 6, attack 10 + n, reach 20 + n, pose 40 + n;
+    // bow n: speed 50 + n, attack 60 + n.
+    void SwordTable() {
+        for (int32_t n = 0; n < 27; ++n) {
+            const double values[5] = {static_cast<double>(n % 6), 10.0 + n, 20.0 + n, 30.0 + n, 40.0 + n};
+            for (int32_t f = 0; f < 5; ++f)
+                game.Set(heroine, "sword_array", N(values[f]), 5 * n + f);
+        }
+        for (int32_t n = 0; n < 20; ++n) {
+            game.Set(heroine, "bow_array", N(50.0 + n), 3 * n);
+            game.Set(heroine, "bow_array", N(60.0 + n), 3 * n + 1);
+            game.Set(heroine, "bow_array", N(70.0 + n), 3 * n + 2);
+        }
+    }
+
+    // The view's corner.
+    double ViewX() { return Num(B("camera_get_view_x", {game.Get(cam, "view_camera", 0)})); }
+    double ViewY() { return Num(B("camera_get_view_y", {game.Get(cam, "view_camera", 0)})); }
+
+    GameHarness game;
+    CInstance* cam = nullptr;
+    CInstance* stage = nullptr;
+    CInstance* input = nullptr;
+    CInstance* heroine = nullptr;
+    CInstance* vision = nullptr;
+    CInstance* gauge = nullptr;
+};
