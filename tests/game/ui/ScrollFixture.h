@@ -24,8 +24,9 @@
 class ScrollTest : public ::testing::Test {
 protected:
     static constexpr const char* kInertNeighbours[] = {
-        "player",      "player_vision", "player_under", "gauge",         "capture_screen", "stage_task",
-        "stage00_task", "stage01_task", "stage02_task", "stage03_task", "warp"};
+        "player",       "player_vision", "player_under", "gauge",         "capture_screen",
+        "stage_task",   "stage00_task",  "stage01_task", "stage02_task", "stage03_task",
+        "warp",         "config_system", "config_c",     "game_setting_system", "manual_launcher"};
     // Virtual keys of the default bindings.
     static constexpr int32_t kUp = 38, kDown = 40, kLeft = 37, kRight = 39;
     static constexpr int32_t kConfirm = 'Z', kCancel = 'X', kPause = 27;
@@ -38,27 +39,33 @@ protected:
         Prepare();
         ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
         game.Frame(); // the boot makes the input manager
-        B("room_goto", {N(5)});
-        game.Frame();
-        for (CInstance** found : {&cam, &stage, &input, &heroine, &vision, &gauge}) {
-            const char* name = found == &cam       ? "scroll"
-                               : found == &stage   ? "stage00_task"
-                               : found == &input   ? "input_task"
-                               : found == &heroine ? "player"
-                               : found == &vision  ? "player_vision"
-                                                   : "gauge";
-            *found = One(name);
-            ASSERT_NE(*found, nullptr) << "one " << name << " in the stage room";
-        }
-        Corner(12, 11);
+        EnterStageRoom();
+        if (HasFatalFailure()) return;
         for (const char* name : {"pause", "outpause", "outpause_count", "outresume"})
             game.Set(input, name, N(0));
-        game.Set(vision, "attack_anim", N(0));
-        SwordTable();
         game.TakeCalls();
     }
     // Before the load: what the test wants logged or stood in for.
     virtual void Prepare() {}
+
+    // Room 5 entered (again): its instances found, the stage controller's
+    // corner set before the room's first step.
+    void EnterStageRoom() {
+        B("room_goto", {N(5)});
+        game.Frame();
+        const struct {
+            const char* name;
+            CInstance** slot;
+        } standing[] = {{"scroll", &cam},          {"stage00_task", &stage},   {"input_task", &input},
+                        {"player", &heroine},      {"player_vision", &vision}, {"gauge", &gauge}};
+        for (const auto& s : standing) {
+            *s.slot = One(s.name);
+            ASSERT_NE(*s.slot, nullptr) << "one " << s.name << " in the stage room";
+        }
+        Corner(12, 11);
+        game.Set(vision, "attack_anim", N(0));
+        SwordTable();
+    }
 
     static ScriptValue N(double x) { return gametest::Number(x); }
     static ScriptValue T(const char* text) { return gametest::TextValue(text); }
@@ -119,6 +126,20 @@ protected:
             game.Set(heroine, "bow_array", N(70.0 + n), 3 * n + 2);
         }
     }
+
+    // The keys down in the next frame only, and that frame.
+    void Press(std::initializer_list<int32_t> keys) {
+        for (int32_t key : keys)
+            game.HoldKey(key, game.FrameCount(), game.FrameCount());
+        game.Frame();
+    }
+    // The same and a frame with the keys up, so the next press is fresh.
+    void Tap(std::initializer_list<int32_t> keys) {
+        Press(keys);
+        game.Frame();
+    }
+    // The sounds played since the last look, as "audio_play_sound(n,10,0)".
+    std::vector<std::string> Sounds() { return game.TakeCalls("audio_play_sound"); }
 
     // The view's corner.
     double ViewX() { return Num(B("camera_get_view_x", {game.Get(cam, "view_camera", 0)})); }
