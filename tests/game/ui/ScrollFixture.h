@@ -19,6 +19,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/GameTestValues.h"
 #include "game/system/object_index.h"
+#include "game/system/scripts.h"
 #include "support/GameHarness.h"
 
 class ScrollTest : public ::testing::Test {
@@ -39,6 +40,10 @@ protected:
         Prepare();
         ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
         game.Frame(); // the boot makes the input manager
+        // Leaving the boot screen loads the English texts.
+        game.Set(One("on_game"), "goto", N(2));
+        game.SetGlobal("language", N(1));
+        vsl::CallScript(vsl_Script_load_text, One("on_game"), One("on_game"));
         EnterStageRoom();
         if (HasFatalFailure()) return;
         for (const char* name : {"pause", "outpause", "outpause_count", "outresume"})
@@ -98,6 +103,8 @@ protected:
     double Cam(const char* name, int32_t index = -1) { return Num(game.Get(cam, name, index)); }
     std::string CamText(const char* name) { return Str(game.Get(cam, name)); }
     void SetCam(const char* name, double value) { game.Set(cam, name, N(value)); }
+    // The input manager's variables.
+    double Input(const char* name) { return Num(game.Get(input, name)); }
 
     // The stage controller's grid corner.
     void Corner(double column, double row) {

@@ -42,7 +42,6 @@ protected:
         ASSERT_EQ(Cam("under_select"), row);
         Sounds();
     }
-    double Input(const char* name) { return Num(game.Get(input, name)); }
     double Stage(const char* name) { return Num(game.Get(One("stage_task"), name)); }
 };
 
