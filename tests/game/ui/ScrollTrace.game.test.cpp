@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 #include <sstream>
 
 #include "ScrollFixture.h"
@@ -54,11 +55,21 @@ TEST_F(ScrollTrace, AWalkAcrossThreeCellsKeepsItsBaseline) {
         game.Frame();
         trace << Line(frame) << "\n";
     }
+    // The surfaces by name: their numbers go on from earlier games.
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const char* name : {"map_surf", "scroll_surf", "scroll_surf2"}) {
+        char call[64];
+        std::snprintf(call, sizeof call, "surface_free(%g)", Cam(name));
+        names.emplace_back(call, std::string("surface_free(") + name + ")");
+    }
     game.TakeCalls();
     B("room_goto", {N(2)});
     game.Frame();
-    for (const std::string& call : game.TakeCalls("surface_free"))
+    for (std::string call : game.TakeCalls("surface_free")) {
+        for (const auto& [number, name] : names)
+            if (call == number) call = name;
         trace << "room end " << call << "\n";
+    }
 
     if (const char* record = std::getenv("KK_RECORD_BASELINE"); record != nullptr && record[0] == '1') {
         std::ofstream(BaselinePath()) << trace.str();
