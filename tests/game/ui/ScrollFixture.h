@@ -3,7 +3,8 @@
 // heroine, her drawing object, the status display, the input manager, the
 // stage flow and the stage controller) and their variables set by name.
 // The neighbours whose own code would move them are inert: the heroine
-// stands where a test puts her, the stage flow changes no room.
+// stands where a test puts her, the stage flow changes no room. The save
+// area (the texts write the settings there) is the test's own folder.
 // The stage controller's grid corner is the stage's own (12, 11) unless a
 // test moves it; (1, 1) puts the room in the wide "a" band of the grid,
 // where the camera follows freely both ways.
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,10 @@
 #include "game/GameTestValues.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "support/FilesTestSupport.h"
 #include "support/GameHarness.h"
 
-class ScrollTest : public ::testing::Test {
+class ScrollTest : public filestest::FilePlaces {
 protected:
     static constexpr const char* kInertNeighbours[] = {
         "player",       "player_vision", "player_under", "gauge",         "capture_screen",
@@ -33,6 +36,8 @@ protected:
     static constexpr int32_t kConfirm = 'Z', kCancel = 'X', kPause = 27;
 
     void SetUp() override {
+        filestest::FilePlaces::SetUp();
+        if (HasFatalFailure()) return;
         game.StandInAudio();
         game.LogCalls({"audio_play_sound", "surface_free", "camera_set_view_pos", "instance_create_depth"});
         for (const char* name : kInertNeighbours)
@@ -49,6 +54,10 @@ protected:
         for (const char* name : {"pause", "outpause", "outpause_count", "outresume"})
             game.Set(input, name, N(0));
         game.TakeCalls();
+    }
+    void TearDown() override {
+        harness.reset(); // the game ends before its folders go
+        filestest::FilePlaces::TearDown();
     }
     // Before the load: what the test wants logged or stood in for.
     virtual void Prepare() {}
@@ -152,7 +161,8 @@ protected:
     double ViewX() { return Num(B("camera_get_view_x", {game.Get(cam, "view_camera", 0)})); }
     double ViewY() { return Num(B("camera_get_view_y", {game.Get(cam, "view_camera", 0)})); }
 
-    GameHarness game;
+    std::optional<GameHarness> harness;
+    GameHarness& game = harness.emplace();
     CInstance* cam = nullptr;
     CInstance* stage = nullptr;
     CInstance* input = nullptr;
