@@ -8,6 +8,10 @@
 //
 // Must stay true: every enemy reads the record through these cells only,
 // so the frame, the weapons' view of it and the enemies agree on each name.
+// Enemy files say `using namespace game::enemies;`, which in a unity batch
+// reaches the files after them: every name of the folder, here and in its
+// files' unnamed namespaces, carries the folder's prefixes (en_, eo_, ef_,
+// e000_, Enemy, Frame, E000, k000 ...), never a bare everyday name.
 #pragma once
 
 #include "Files/Code/Code_Game.h"

@@ -15,18 +15,18 @@ namespace game::enemies {
 
 namespace {
 
-constexpr double kWhite = 16777215;
+constexpr double kFrameWhite = 16777215;
 // The view every enemy measures itself against.
-constexpr double kViewWidth = 640, kViewHeight = 360;
+constexpr double kFrameViewWidth = 640, kFrameViewHeight = 360;
 
-int32_t Create(CInstance* self, CInstance* other, double depth, int32_t object) {
+int32_t FrameCreate(CInstance* self, CInstance* other, double depth, int32_t object) {
     return IdOf(Call(self, other, fn_instance_create_depth, Get(self, bv_x), Get(self, bv_y), Real(depth),
                      Real(object)));
 }
 
 // The record's values from `enemy_hp` to `enemy_hp_temp`, in the order the
 // frames set them.
-void RecordValues(CInstance* self, CInstance* other, const EnemyRecordValues& v, bool withName) {
+void FrameRecordValues(CInstance* self, CInstance* other, const EnemyRecordValues& v, bool withName) {
     Set(self, en_enemy_hp, Real(v.hp));
     if (v.kind) Set(self, en_enemy_id, Real(*v.kind));
     Set(self, en_enemy_atk, Real(v.atk));
@@ -42,15 +42,15 @@ void RecordValues(CInstance* self, CInstance* other, const EnemyRecordValues& v,
     Set(self, en_enemy_hp_temp, Get(self, en_enemy_hp));
 }
 
-ScriptValue CameraView(CInstance* self) {
+ScriptValue FrameCamera(CInstance* self) {
     return Get(self, bv_view_camera, 0);
 }
 
 // The body's draw_sprite_ext, white and opaque.
-void DrawBodyOnce(CInstance* self, CInstance* other) {
+void FrameDrawBody(CInstance* self, CInstance* other) {
     Call(self, other, fn_draw_sprite_ext, Get(self, bv_sprite_index), Get(self, bv_image_index),
          Real(NumSelf(self, bv_x) + NumSelf(self, en_dmage_shockwave)), Get(self, bv_y), Get(self, bv_image_xscale),
-         Get(self, bv_image_yscale), Get(self, bv_image_angle), Real(kWhite), Real(1));
+         Get(self, bv_image_yscale), Get(self, bv_image_angle), Real(kFrameWhite), Real(1));
 }
 
 } // namespace
@@ -58,7 +58,7 @@ void DrawBodyOnce(CInstance* self, CInstance* other) {
 // --- Create ---------------------------------------------------------------------------------
 
 void EnemyRecord(CInstance* self, CInstance* other, const EnemyRecordValues& values) {
-    RecordValues(self, other, values, true);
+    FrameRecordValues(self, other, values, true);
     if (values.redBar) {
         Set(self, en_enemy_hp_red, Get(self, en_enemy_hp));
         Set(self, en_enemy_red_temp, Get(self, en_enemy_hp));
@@ -68,12 +68,12 @@ void EnemyRecord(CInstance* self, CInstance* other, const EnemyRecordValues& val
     Set(self, en_flash_count, Real(0));
     Set(self, en_dmage_shockwave, Real(0));
     Set(self, en_shockwave_count, Real(0));
-    Set(self, bv_image_blend, Real(kWhite));
+    Set(self, bv_image_blend, Real(kFrameWhite));
     if (values.terrain) EnemyCollisionTiles(self, other);
 }
 
 void EnemyRecordReduced(CInstance* self, CInstance* other, const EnemyRecordValues& values) {
-    RecordValues(self, other, values, false);
+    FrameRecordValues(self, other, values, false);
     if (values.terrain) EnemyCollisionTiles(self, other);
 }
 
@@ -128,7 +128,7 @@ void EnemyRedBar(CInstance* self) {
 
 bool EnemyDeath(CInstance* self, CInstance* other, EnemyExplosion explosion) {
     if (!Le(NumSelf(self, en_enemy_hp), 0)) return false;
-    const int32_t bomb = Create(self, other, 0, obj_bomb_maker);
+    const int32_t bomb = FrameCreate(self, other, 0, obj_bomb_maker);
     if (explosion == EnemyExplosion::Big) SetOf(bomb, eo_is_big, Real(1));
     Call(self, other, fn_instance_destroy);
     SetOf(obj_audio_task, eo_loop_audio_15, Real(1));
@@ -138,7 +138,7 @@ bool EnemyDeath(CInstance* self, CInstance* other, EnemyExplosion explosion) {
 }
 
 void EnemyStatusMarker(CInstance* self, CInstance* other) {
-    Create(self, other, -500, obj_mini_status);
+    FrameCreate(self, other, -500, obj_mini_status);
 }
 
 void EnemyOrbs(CInstance* self, CInstance* other, double value, double coins) {
@@ -166,7 +166,7 @@ bool EnemyLingeringDeath(CInstance* self, CInstance* other, EnemyAction firstSte
     const double step = NumSelf(self, en_des_count) + 1;
     Set(self, en_des_count, Real(step));
     if (Eq(step, 1)) {
-        Create(self, other, 0, obj_bomb_maker);
+        FrameCreate(self, other, 0, obj_bomb_maker);
         SetOf(obj_audio_task, eo_loop_audio_15, Real(1));
         game::RunScript(vsl_Script_window_shake, self, other, Real(3));
         SetGlobal(en_experience, Real(NumGlobal(en_experience) + NumSelf(self, en_experience)));
@@ -231,15 +231,15 @@ bool EnemyOffScreen(CInstance* self, CInstance* other, double mx, double my) {
 }
 
 void EnemyActivation(CInstance* self, CInstance* other, const EnemyWindow& window) {
-    const ScriptValue camera = CameraView(self);
+    const ScriptValue camera = FrameCamera(self);
     const double vx = Num(Call(self, other, fn_camera_get_view_x, camera));
     const double vy = Num(Call(self, other, fn_camera_get_view_y, camera));
     const double x = NumSelf(self, bv_x), y = NumSelf(self, bv_y);
-    if (Lt(vx, x) && Lt(x, vx + kViewWidth) && Lt(vy - window.on, y) && Lt(y, vy + kViewHeight + window.on))
+    if (Lt(vx, x) && Lt(x, vx + kFrameViewWidth) && Lt(vy - window.on, y) && Lt(y, vy + kFrameViewHeight + window.on))
         Set(self, en_frame_on, Real(1));
     if (window.heldBy != nullptr && !Eq(NumSelf(self, *window.heldBy), 0)) return;
-    const bool near = Le(vx - 320, x) && Le(x, vx + kViewWidth + 320) && Le(vy - window.off, y) &&
-                      Le(y, vy + kViewHeight + window.off);
+    const bool near = Le(vx - 320, x) && Le(x, vx + kFrameViewWidth + 320) && Le(vy - window.off, y) &&
+                      Le(y, vy + kFrameViewHeight + window.off);
     if (!near) Set(self, en_frame_on, Real(0));
 }
 
@@ -252,29 +252,29 @@ void EnemyMagicRecovery(CInstance* self) {
 
 namespace {
 
-struct TrailRing {
+struct FrameTrailRing {
     const VarCell* ring;
     const VarCell* source;
 };
 
 // The rings of a trail in the order they are pushed; the sixth last.
-int32_t TrailRings(EnemyTrailSixth sixth, TrailRing (&rings)[6]) {
+int32_t FrameTrailRings(EnemyTrailSixth sixth, FrameTrailRing (&rings)[6]) {
     rings[0] = {&en_afterarray_index, &bv_sprite_index};
     rings[1] = {&en_afterarray_image, &bv_image_index};
     rings[2] = {&en_afterarray_x, &bv_x};
     rings[3] = {&en_afterarray_y, &bv_y};
     rings[4] = {&en_afterarray_xscale, &bv_image_xscale};
     if (sixth == EnemyTrailSixth::None) return 5;
-    rings[5] = sixth == EnemyTrailSixth::YScale ? TrailRing{&en_afterarray_yscale, &bv_image_yscale}
-                                                : TrailRing{&en_afterarray_angle, &bv_image_angle};
+    rings[5] = sixth == EnemyTrailSixth::YScale ? FrameTrailRing{&en_afterarray_yscale, &bv_image_yscale}
+                                                : FrameTrailRing{&en_afterarray_angle, &bv_image_angle};
     return 6;
 }
 
 } // namespace
 
 void EnemyTrailPush(CInstance* self, CInstance* other, double length, EnemyTrailSixth sixth) {
-    TrailRing rings[6];
-    const int32_t count = TrailRings(sixth, rings);
+    FrameTrailRing rings[6];
+    const int32_t count = FrameTrailRings(sixth, rings);
     for (int32_t i = 0; i < count; ++i) {
         Set(self, *rings[i].ring,
             game::RunScript(vsl_Script_array_shift, self, other, Get(self, *rings[i].ring), Real(0), Real(length)));
@@ -308,15 +308,15 @@ void EnemyTrailClear(CInstance* self) {
 // --- Draw ------------------------------------------------------------------------------------------
 
 void EnemyDrawBody(CInstance* self, CInstance* other) {
-    DrawBodyOnce(self, other);
-    EnemyFlashPass(self, other, DrawBodyOnce);
+    FrameDrawBody(self, other);
+    EnemyFlashPass(self, other, FrameDrawBody);
 }
 
 void EnemyFlashPass(CInstance* self, CInstance* other, EnemyAction again) {
     if (!Truthy(Get(self, en_damage_flash))) return;
-    Call(self, other, ef_gpu_set_fog, Real(1), Real(kWhite), Real(0), Real(1));
+    Call(self, other, ef_gpu_set_fog, Real(1), Real(kFrameWhite), Real(0), Real(1));
     again(self, other);
-    Call(self, other, ef_gpu_set_fog, Real(0), Real(kWhite), Real(0), Real(0));
+    Call(self, other, ef_gpu_set_fog, Real(0), Real(kFrameWhite), Real(0), Real(0));
 }
 
 } // namespace game::enemies
