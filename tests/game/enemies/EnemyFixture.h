@@ -1,12 +1,7 @@
-// The enemies' test room: the generated game loaded in the harness with the
-// neighbours every enemy reads standing in the boot room, inert (their
-// events do not run; the test sets what they would hold): the heroine
-// (`player`, her published `_x`, `_y` and `depth`), `player_vision`,
-// `input_task` and `audio_task`, `gauge` (its `xx`, `yy` at the view's
-// corner) and `scroll`. The boot object is made inert after its Create, so
-// the globals are the game's own. The camera that game code reads
-// (`view_camera[0]`) is moved by the test; collision tiles are made in the
-// running room (ScriptsFixture.h).
+// The enemies' test room (EnemyRoom.h) as a fixture: the generated game with
+// the inert neighbours, collision tiles made in the running room
+// (ScriptsFixture.h), the view moved by the test, and the enemy spawned and
+// hit as the stage controller and the weapons do.
 //
 //   class MyEnemy : public EnemyTest {};
 //   TEST_F(MyEnemy, Falls) {
@@ -15,14 +10,6 @@
 //       game.Frames(30);
 //       Hit(e, 10, 6);
 //   }
-//
-// The view: `view_camera[0]` reads camera 0 while the running room's view
-// records are not wired to the built-in variables, and camera 0 may be the
-// runner's default camera, which the room's draw puts back at the window's
-// origin in every frame (or, after earlier games in the same process, no
-// camera at all). The fixture makes camera 0 a 640 x 360 camera of its own,
-// apart from the default one, so the view a test sets holds in the steps
-// and the draws alike, as view 0's camera does in play.
 #pragma once
 
 #include <initializer_list>
@@ -30,17 +17,13 @@
 #include <vector>
 
 #include "../scripts/ScriptsFixture.h"
-#include "Files/Graphics/Graphics_Support.h"
+#include "EnemyRoom.h"
 #include "game/enemies/common/enemy_cells.h"
 
 class EnemyTest : public ScriptsTest {
 protected:
-    // The neighbours, made before the load so that no event of theirs runs.
-    static constexpr const char* kNeighbours[] = {"player", "player_vision", "input_task", "audio_task", "gauge",
-                                                  "scroll"};
     void Prepare() override {
-        for (const char* name : kNeighbours)
-            game.Inert(name);
+        EnemyRoomPrepare(game);
         PrepareEnemies();
     }
     // Before the load: what the test wants logged or stood in for.
@@ -49,38 +32,10 @@ protected:
     void SetUp() override {
         ScriptsTest::SetUp();
         if (HasFatalFailure()) return;
-        game.Inert("on_game");
-        OwnViewCamera();
-        input = Neighbour(obj_input_task, 0, 0);
-        audio = game.InstancesOf("audio_task").empty() ? Neighbour(obj_audio_task, 0, 0)
-                                                       : game.InstancesOf("audio_task")[0];
-        vision = Neighbour(obj_player_vision, 0, 0);
-        player = Neighbour(obj_player, 0, 0);
-        gauge = Neighbour(obj_gauge, 0, 0);
-        scroll = Neighbour(obj_scroll, 320, 180);
-        for (CInstance* holder : {input, player})
-            for (const char* name : {"pause", "pauseon", "resume"})
-                game.Set(holder, name, vsl::Real(0));
-        game.Set(input, "ignore_A", vsl::Real(0));
-        game.Set(player, "slow", vsl::Real(0));
-        game.Set(player, "enemy_des_count", vsl::Real(0));
-        game.Set(player, "depth", vsl::Real(100));
-        game.Set(vision, "depth", vsl::Real(101));
-        game.Set(scroll, "vertical_shake", vsl::Real(0));
-        game.Set(scroll, "collision_temp", game.GetGlobal("collision_array"));
-        game.SetGlobal("slow_speed", vsl::Real(1));
-        game.SetGlobal("experience", vsl::Real(0));
-        game.SetGlobal("attribute", vsl::Real(-1));
+        EnemyNeighbours n;
+        ASSERT_TRUE(EnemyRoomPlace(game, n));
+        input = n.input, audio = n.audio, vision = n.vision, player = n.player, gauge = n.gauge, scroll = n.scroll;
         OwnSwords(3);
-        PlayerAt(-2000, -2000);
-        View(0, 0);
-    }
-
-    // An inert neighbour: the one the room holds, or a new one.
-    CInstance* Neighbour(int32_t object, double x, double y) {
-        for (CInstance* i : game.Instances())
-            if (i->objectIndex == object) return i;
-        return Make(object, x, y);
     }
 
 public:
@@ -106,13 +61,8 @@ public:
         game.Set(enemy, "damage_flash", vsl::Real(1));
         game.Set(enemy, "dmage_shockwave", vsl::Real(kick));
     }
-    // The view at (x, y) for the frames to come, and the status display's
-    // corner with it.
-    void View(double x, double y) {
-        B("camera_set_view_pos", {vsl::Real(0), vsl::Real(x), vsl::Real(y)});
-        game.Set(gauge, "xx", vsl::Real(x));
-        game.Set(gauge, "yy", vsl::Real(y));
-    }
+    // The view at (x, y), and the status display's corner with it.
+    void View(double x, double y) { EnemyRoomView(game, {input, audio, vision, player, gauge, scroll}, x, y); }
     // The heroine's published position (and her instance's).
     void PlayerAt(double x, double y) {
         game.Set(player, "_x", vsl::Real(x));
@@ -152,13 +102,6 @@ public:
     }
 
 protected:
-    // Camera 0, the one `view_camera[0]` names, as a camera of its own.
-    static void OwnViewCamera() {
-        if (Camera_GetDefault() == 0) Camera_SetDefault(CameraManager::CreateCamera()->GetID());
-        if (CameraManager::GetCamera(0) == nullptr) CameraManager::AddCameraAt(new CCamera(), 0);
-        ASSERT_EQ(Num(B("view_get_camera", {vsl::Real(0)})), 0);
-        B("camera_set_view_size", {vsl::Real(0), vsl::Real(640), vsl::Real(360)});
-    }
     double m_tiles = -1;
     CInstance* input = nullptr;
     CInstance* audio = nullptr;
