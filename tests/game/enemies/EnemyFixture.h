@@ -32,9 +32,7 @@ protected:
     void SetUp() override {
         ScriptsTest::SetUp();
         if (HasFatalFailure()) return;
-        EnemyNeighbours n;
         ASSERT_TRUE(EnemyRoomPlace(game, n));
-        input = n.input, audio = n.audio, vision = n.vision, player = n.player, gauge = n.gauge, scroll = n.scroll;
         OwnSwords(3);
     }
 
@@ -62,13 +60,13 @@ public:
         game.Set(enemy, "dmage_shockwave", vsl::Real(kick));
     }
     // The view at (x, y), and the status display's corner with it.
-    void View(double x, double y) { EnemyRoomView(game, {input, audio, vision, player, gauge, scroll}, x, y); }
+    void View(double x, double y) { EnemyRoomView(game, n, x, y); }
     // The heroine's published position (and her instance's).
     void PlayerAt(double x, double y) {
-        game.Set(player, "_x", vsl::Real(x));
-        game.Set(player, "_y", vsl::Real(y));
-        game.Set(player, "x", vsl::Real(x));
-        game.Set(player, "y", vsl::Real(y));
+        game.Set(n.player, "_x", vsl::Real(x));
+        game.Set(n.player, "_y", vsl::Real(y));
+        game.Set(n.player, "x", vsl::Real(x));
+        game.Set(n.player, "y", vsl::Real(y));
     }
     // The swords the heroine owns (global extra_array_B).
     void OwnSwords(int32_t count) {
@@ -103,10 +101,6 @@ public:
 
 protected:
     double m_tiles = -1;
-    CInstance* input = nullptr;
-    CInstance* audio = nullptr;
-    CInstance* vision = nullptr;
-    CInstance* player = nullptr;
-    CInstance* gauge = nullptr;
-    CInstance* scroll = nullptr;
+    // The inert neighbours.
+    EnemyNeighbours n;
 };

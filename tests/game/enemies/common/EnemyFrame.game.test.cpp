@@ -171,16 +171,16 @@ TEST_F(EnemyFrame, DeathComesAtZeroWithinTheEpsilonAndLeavesItsSequenceBehind) {
         Put(e, "attack_on", 1);
         Put(e, "attack_count", 41);
         Put(e, "enemy_hp", c.hp);
-        Put(audio, "loop_audio_15", 0);
-        Put(scroll, "vertical_shake", 0);
+        Put(n.audio, "loop_audio_15", 0);
+        Put(n.scroll, "vertical_shake", 0);
         game.SetGlobal("experience", Real(10));
         game.instanceLog.clear();
         game.calls.clear();
         game.Frame();
         EXPECT_EQ(game.Find(id) == nullptr, c.dies);
         EXPECT_EQ(Num(game.GetGlobal("experience")), c.dies ? 11.5 : 10);
-        EXPECT_EQ(Of(audio, "loop_audio_15"), c.dies ? 1 : 0);
-        EXPECT_EQ(Of(scroll, "vertical_shake"), c.dies ? 3 : 0);
+        EXPECT_EQ(Of(n.audio, "loop_audio_15"), c.dies ? 1 : 0);
+        EXPECT_EQ(Of(n.scroll, "vertical_shake"), c.dies ? 3 : 0);
         EXPECT_EQ(Calls("audio_play_sound"), std::vector<std::string>{"audio_play_sound(22,10,0)"})
             << "the behaviour runs in the step of death too";
         EXPECT_EQ(Calls("draw_sprite_ext").size(), c.dies ? 0u : 1u) << "a dead body is not drawn";
@@ -206,9 +206,9 @@ TEST_F(EnemyFrame, PauseAndScriptedScenesFreezeTheRecordTimeStopAndOffScreenOnly
                           {"off screen", false, true},
                           {"none", false, false}};
     auto setGate = [&](const std::string& gate, double on) {
-        if (gate == "pause") Put(input, "pause", on);
-        if (gate == "ignore_A") Put(input, "ignore_A", on);
-        if (gate == "time stop") Put(player, "pause", on);
+        if (gate == "pause") Put(n.input, "pause", on);
+        if (gate == "ignore_A") Put(n.input, "ignore_A", on);
+        if (gate == "time stop") Put(n.player, "pause", on);
         if (gate == "off screen") View(on != 0 ? 3000 : 0, 0);
     };
     for (const Case& c : cases) {
@@ -246,7 +246,7 @@ TEST_F(EnemyFrame, ASwordDropsBelowThreeSwordsOwnedElseOnlyOnTheSelectedKills) {
         for (CInstance* sword : game.InstancesOf("sword_item_ob"))
             Remove(sword);
         OwnSwords(c.owned);
-        Put(player, "enemy_des_count", c.kills);
+        Put(n.player, "enemy_des_count", c.kills);
         CInstance* e = Walker();
         Put(e, "enemy_hp", 0);
         game.Frame();
@@ -290,16 +290,16 @@ TEST_F(EnemyFrame, TheLingeringDeathShakesEveryThirdStepFromItsThirtiethAndEndsA
     firstSteps = 0;
     std::vector<int32_t> shakes;
     for (int32_t step = 1; step <= 90; ++step) {
-        Put(scroll, "vertical_shake", 0);
-        Put(audio, "loop_audio_16", 0);
+        Put(n.scroll, "vertical_shake", 0);
+        Put(n.audio, "loop_audio_16", 0);
         const bool dying = game::enemies::EnemyLingeringDeath(e, e, [](CInstance*, CInstance*) { ++firstSteps; });
         ASSERT_TRUE(dying);
         if (step == 90) break; // destroyed: nothing more to read on it
         EXPECT_EQ(Of(e, "invincible"), 2);
-        if (Of(scroll, "vertical_shake") == 1) shakes.push_back(step);
-        EXPECT_EQ(Of(audio, "loop_audio_16"), step >= 30 ? 1 : 0) << step;
+        if (Of(n.scroll, "vertical_shake") == 1) shakes.push_back(step);
+        EXPECT_EQ(Of(n.audio, "loop_audio_16"), step >= 30 ? 1 : 0) << step;
         if (step < 90) EXPECT_NE(game.Find(e->id), nullptr);
-        if (step == 1) EXPECT_EQ(Of(scroll, "vertical_shake"), 3);
+        if (step == 1) EXPECT_EQ(Of(n.scroll, "vertical_shake"), 3);
     }
     EXPECT_EQ(firstSteps, 1);
     EXPECT_EQ(Num(game.GetGlobal("experience")), 1);
