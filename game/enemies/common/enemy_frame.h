@@ -27,7 +27,7 @@
 // and off screen, where only the behaviour stops.
 //
 // What stays true:
-// - Every piece is the statements of its Part in their order; a random draw
+// - Every piece keeps the game's statements in their order; a random draw
 //   happens only where the piece says (`enemy_mp` in the record), so the
 //   caller's order of pieces fixes the sequence of draws.
 // - Every comparison is the runtime's: reals within the epsilon (0.00001)
@@ -35,8 +35,8 @@
 // - The frame keeps no state of its own: everything is in the instance's
 //   variables, read and written by name.
 // - Reads of `player`, `player_vision`, `audio_task` and `input_task` are the
-//   runtime's: a missing `player` is a runtime error where the Part reads it
-//   unguarded (in play every stage room holds one).
+//   runtime's: a missing `player` is a runtime error where the enemy reads
+//   it unguarded (in play every stage room holds one).
 #pragma once
 
 #include <array>
@@ -107,7 +107,7 @@ void EnemyRedBar(CInstance* self);
 // (`is_big` set for the big one), the enemy destroyed with its Destroy event,
 // the death sound, window_shake(3) and the experience. True when it ran; the
 // caller then runs its extras in its own order and goes on with its Step
-// (destruction does not end the event) or ends it, as its Part says.
+// (destruction does not end the event) or ends it, as that enemy does.
 enum class EnemyExplosion { Small, Big };
 bool EnemyDeath(CInstance* self, CInstance* other, EnemyExplosion explosion = EnemyExplosion::Small);
 // The death extras.
