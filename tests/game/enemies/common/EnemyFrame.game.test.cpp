@@ -70,13 +70,21 @@ TEST_F(EnemyFrame, TheHitShakeFlipsAndShrinksAndTheHitStopHoldsWhileItIsStrong) 
         for (int32_t step = 1; step <= c.firstZero; ++step) {
             game.Frame();
             const double offset = Of(e, "dmage_shockwave");
-            if (step < c.firstZero) EXPECT_NE(offset, 0) << "step " << step;
-            if (step == c.firstZero) EXPECT_EQ(offset, 0) << "step " << step;
+            if (step < c.firstZero) {
+                EXPECT_NE(offset, 0) << "step " << step;
+            }
+            if (step == c.firstZero) {
+                EXPECT_EQ(offset, 0) << "step " << step;
+            }
             for (const Check& check : c.checks)
-                if (check.step == step) EXPECT_NEAR(offset, check.value, 1e-6) << "step " << step;
+                if (check.step == step) {
+                    EXPECT_NEAR(offset, check.value, 1e-6) << "step " << step;
+                }
             const bool stopped = Of(e, "count") == count;
             EXPECT_EQ(stopped, step <= c.stopSteps) << "step " << step;
-            if (stopped) EXPECT_EQ(Of(e, "image_speed"), 0) << "animation parked, step " << step;
+            if (stopped) {
+                EXPECT_EQ(Of(e, "image_speed"), 0) << "animation parked, step " << step;
+            }
             count = Of(e, "count");
         }
         EXPECT_EQ(Of(e, "imgsp2"), -1) << "the parked speed came back once";
@@ -252,7 +260,9 @@ TEST_F(EnemyFrame, ASwordDropsBelowThreeSwordsOwnedElseOnlyOnTheSelectedKills) {
         game.Frame();
         const auto swords = game.InstancesOf("sword_item_ob");
         ASSERT_EQ(swords.size(), c.drop ? 1u : 0u);
-        if (c.drop) EXPECT_EQ(Of(swords[0], "item_number"), 6);
+        if (c.drop) {
+            EXPECT_EQ(Of(swords[0], "item_number"), 6);
+        }
     }
 }
 
@@ -298,8 +308,12 @@ TEST_F(EnemyFrame, TheLingeringDeathShakesEveryThirdStepFromItsThirtiethAndEndsA
         EXPECT_EQ(Of(e, "invincible"), 2);
         if (Of(n.scroll, "vertical_shake") == 1) shakes.push_back(step);
         EXPECT_EQ(Of(n.audio, "loop_audio_16"), step >= 30 ? 1 : 0) << step;
-        if (step < 90) EXPECT_NE(game.Find(e->id), nullptr);
-        if (step == 1) EXPECT_EQ(Of(n.scroll, "vertical_shake"), 3);
+        if (step < 90) {
+            EXPECT_NE(game.Find(e->id), nullptr);
+        }
+        if (step == 1) {
+            EXPECT_EQ(Of(n.scroll, "vertical_shake"), 3);
+        }
     }
     EXPECT_EQ(firstSteps, 1);
     EXPECT_EQ(Num(game.GetGlobal("experience")), 1);
