@@ -2,8 +2,9 @@
 // stage room 5, with the neighbours `scroll` reads standing there (the
 // heroine, her drawing object, the status display, the input manager, the
 // stage flow and the stage controller) and their variables set by name.
-// The neighbours whose own code would move them are inert: the heroine
-// stands where a test puts her, the stage flow changes no room. The save
+// Every object but the boot, the input manager, the audio manager and
+// `scroll` itself is inert: the heroine stands where a test puts her, the
+// stage flow changes no room, the room's enemies and props wait. The save
 // area (the texts write the settings there) is the test's own folder.
 // The stage controller's grid corner is the stage's own (12, 11) unless a
 // test moves it; (1, 1) puts the room in the wide "a" band of the grid,
@@ -20,6 +21,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/GameTestValues.h"
+#include "game/system/code_table.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "support/FilesTestSupport.h"
@@ -27,10 +29,10 @@
 
 class ScrollTest : public filestest::FilePlaces {
 protected:
-    static constexpr const char* kInertNeighbours[] = {
-        "player",       "player_vision", "player_under", "gauge",         "capture_screen",
-        "stage_task",   "stage00_task",  "stage01_task", "stage02_task", "stage03_task",
-        "warp",         "config_system", "config_c",     "game_setting_system", "manual_launcher"};
+    // The objects whose events run.
+    static bool Runs(const std::string& name) {
+        return name == "on_game" || name == "input_task" || name == "audio_task" || name == "scroll";
+    }
     // Virtual keys of the default bindings.
     static constexpr int32_t kUp = 38, kDown = 40, kLeft = 37, kRight = 39;
     static constexpr int32_t kConfirm = 'Z', kCancel = 'X', kPause = 27;
@@ -40,8 +42,8 @@ protected:
         if (HasFatalFailure()) return;
         game.StandInAudio();
         game.LogCalls({"audio_play_sound", "surface_free", "camera_set_view_pos", "instance_create_depth"});
-        for (const char* name : kInertNeighbours)
-            game.Inert(name);
+        for (int32_t i = 0; i < kGameObjectCount; ++i)
+            if (!Runs(game::ObjectNames()[i])) game.Inert(game::ObjectNames()[i]);
         Prepare();
         ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
         game.Frame(); // the boot makes the input manager
