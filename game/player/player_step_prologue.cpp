@@ -16,7 +16,9 @@ namespace game::player {
 // Row 1: the debug switch keeps her health and magic full; mode 2 keeps her
 // health at 1 (health below 1 is left to the death rules).
 bool StepDebugHealth(StepCall& call) {
-    if (Truthy(GetGlobal(pg_debug_no_damage))) {
+    // Nothing in the game makes the debug switch: absent, it is off.
+    const ScriptValue debug = GetGlobal(pg_debug_no_damage);
+    if (debug.Kind() != VALUE_UNSET && debug.Kind() != VALUE_UNDEFINED && Truthy(debug)) {
         SetGlobal(pg_hp, Real(200));
         SetGlobal(pg_mp, Real(200));
     }
@@ -75,7 +77,8 @@ bool StepKnifeCap(StepCall& call) {
     if (!Ge(length, 20)) return false;
     for (int32_t i = 20; Lt(i, length); ++i) {
         const ScriptValue entry = Get(self, pr_knife_array, i);
-        if (vsl::Compare(entry, Text("")) == 0) continue;
+        // A number is never the empty text (and is not converted to ask).
+        if (entry.Kind() == VALUE_STRING && (entry.str == nullptr || entry.str->length == 0)) continue;
         const int32_t id = IdOf(entry);
         if (!Exists(self, id)) continue;
         if (!Eq(Num(GetOf(self, id, bv_object_index)), obj_knife_stop_ob)) continue;
