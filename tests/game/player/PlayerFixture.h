@@ -61,7 +61,6 @@ protected:
     // The heroine at (x, y), her Create run.
     CInstance* Place(double x, double y) {
         heroine = Make(obj_player, x, y);
-        game.Set(heroine, "mask_index", vsl::Real(357));
         return heroine;
     }
 
