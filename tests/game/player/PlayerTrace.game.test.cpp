@@ -61,18 +61,18 @@ TEST(PlayerTrace, SheWalksRunsJumpsLandsAndRunsIntoTheLeftWallOfTheFirstStage) {
     ASSERT_EQ(game.InstancesOf("player").size(), 1u) << "the stage places her";
     CInstance* heroine = game.InstancesOf("player")[0];
     NeighboursOfTheStage(game);
-    game.Set(heroine, "x", Real(240));
+    game.Set(heroine, "x", Real(100));
 
     // Frame numbers from here on.
     const int32_t t0 = game.FrameCount();
-    game.HoldKey(kVkRight, t0 + 5, t0 + 6);    // a step or two
-    game.HoldKey(kVkRight, t0 + 15, t0 + 50);  // a run
-    game.HoldKey(kVkJump, t0 + 30, t0 + 40);   // a jump while running
-    game.HoldKey(kVkJump, t0 + 75, t0 + 76);   // a short hop standing
-    game.HoldKey(kVkLeft, t0 + 95, t0 + 205);  // back left, into the wall
+    game.HoldKey(kVkRight, t0 + 2, t0 + 3);   // a step or two
+    game.HoldKey(kVkRight, t0 + 8, t0 + 32);  // a run
+    game.HoldKey(kVkJump, t0 + 16, t0 + 24);  // a jump while running
+    game.HoldKey(kVkJump, t0 + 58, t0 + 59);  // a short hop standing
+    game.HoldKey(kVkLeft, t0 + 66, t0 + 125); // back left, into the wall
     std::ostringstream trace;
     trace << "frame x y ground_D velocity_A\n";
-    for (int32_t f = 0; f < 215; ++f) {
+    for (int32_t f = 0; f < 130; ++f) {
         game.Frame();
         char line[128];
         std::snprintf(line, sizeof line, "%d %.4f %.4f %g %.4f\n", f, Num(game.Get(heroine, "x")),
