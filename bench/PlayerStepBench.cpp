@@ -10,6 +10,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
+#include "game/player/PlayerStage.h"
 #include "support/GameHarness.h"
 
 void vsl_Object_player_Step_0(CInstance*, CInstance*);
@@ -27,30 +28,10 @@ double StepBenchNum(GameHarness& game, CInstance* who, const char* name) {
 // The first stage started from the boot, with what her neighbours would
 // hold set by name; false (and the benchmark skipped) when it fails.
 bool StepBenchStage(benchmark::State& state, GameHarness& game) {
-    if (!game.LoadGame(GameHarness::GameFile())) {
-        state.SkipWithError("the game file did not load");
+    if (!playerstage::EnterStage00(game)) {
+        state.SkipWithError("the game did not load, or the first stage has no heroine");
         return false;
     }
-    game.Frame();
-    ScriptValue room = Real(5);
-    ScriptValue* argv[1] = {&room};
-    ScriptValue ignored;
-    Builtin_CallByIndex(nullptr, nullptr, ignored, 1, Builtin_FindByName("room_goto"), argv);
-    game.Frame();
-    if (game.InstancesOf("player").size() != 1) {
-        state.SkipWithError("the first stage has no heroine");
-        return false;
-    }
-    for (CInstance* stage : game.InstancesOf("stage_task"))
-        game.Set(stage, "count", Real(10));
-    for (CInstance* vision : game.InstancesOf("player_vision"))
-        game.Set(vision, "sprite_anim", Real(10));
-    for (CInstance* camera : game.InstancesOf("scroll")) {
-        game.Set(camera, "wall_mode", Real(0));
-        game.Set(camera, "collision_temp", game.GetGlobal("collision_array"));
-    }
-    for (CInstance* display : game.InstancesOf("gauge"))
-        game.Set(display, "player_level", Real(1));
     game.Set(game.InstancesOf("player")[0], "x", Real(400));
     // The input manager starts its counters as held; a few free frames
     // make the first press of the pattern a press.

@@ -3,10 +3,10 @@
 // lands and runs into the room's left wall. Her per-frame x, y, ground
 // state and horizontal speed are compared with the baseline beside this
 // file (stage00_trace.txt); KK_RECORD_BASELINE=1 writes it anew instead.
-//
-// What her neighbours would hold and do not yet (the stage controller's
-// count, her picture's pose, the camera's arena mode and solid kinds, the
-// status display's level) is set by name when the stage starts.
+// What her neighbours would hold and do not yet is set by name when the
+// stage starts (PlayerStage.h).
+#include "PlayerStage.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,17 +15,14 @@
 #include <sstream>
 #include <string>
 
-#include "Files/Code/Code_Function.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
-#include "support/GameHarness.h"
 
 namespace {
 
 using vsl::Real;
 
 constexpr int32_t kVkLeft = 37, kVkRight = 39, kVkJump = 'X';
-constexpr int32_t kStage00 = 5;
 
 std::string BaselinePath() {
     return std::string(kkgame::DefaultAssetFolder()) + "/../../tests/game/player/stage00_trace.txt";
@@ -35,32 +32,10 @@ double Num(const ScriptValue& v) {
     return game::scripts::Num(v);
 }
 
-// The stage as its neighbours would leave it for her, set by name.
-void NeighboursOfTheStage(GameHarness& game) {
-    for (CInstance* stage : game.InstancesOf("stage_task"))
-        game.Set(stage, "count", Real(10));
-    for (CInstance* vision : game.InstancesOf("player_vision"))
-        game.Set(vision, "sprite_anim", Real(10));
-    for (CInstance* camera : game.InstancesOf("scroll")) {
-        game.Set(camera, "wall_mode", Real(0));
-        game.Set(camera, "collision_temp", game.GetGlobal("collision_array"));
-    }
-    for (CInstance* display : game.InstancesOf("gauge"))
-        game.Set(display, "player_level", Real(1));
-}
-
 TEST(PlayerTrace, SheWalksRunsJumpsLandsAndRunsIntoTheLeftWallOfTheFirstStage) {
     GameHarness game;
-    ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
-    game.Frame(); // the boot makes the input manager, which stays
-    ScriptValue room = Real(kStage00);
-    ScriptValue* argv[1] = {&room};
-    ScriptValue ignored;
-    Builtin_CallByIndex(nullptr, nullptr, ignored, 1, Builtin_FindByName("room_goto"), argv);
-    game.Frame();
-    ASSERT_EQ(game.InstancesOf("player").size(), 1u) << "the stage places her";
+    ASSERT_TRUE(playerstage::EnterStage00(game)) << "the stage places her";
     CInstance* heroine = game.InstancesOf("player")[0];
-    NeighboursOfTheStage(game);
     game.Set(heroine, "x", Real(100));
 
     // Frame numbers from here on.
