@@ -114,3 +114,71 @@ TEST_F(PlayerRecordTest, RoomEndForgetsTheHistoryAndRestoresNormalSpeed) {
 }
 
 } // namespace
+
+namespace {
+
+// The one-shot animation in the boot room, the boot itself held still.
+class BulletRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+        game.Inert("on_game"); // its boot has set the game up; it goes no further
+        input = Make(obj_input_task);
+        game.SetGlobal("slow_speed", vsl::Real(1));
+    }
+    CInstance* Make(int32_t object) {
+        const ScriptValue id =
+            ScriptsTest::B("instance_create_depth", {vsl::Real(0), vsl::Real(0), vsl::Real(0), vsl::Real(object)});
+        return game.Find(game::scripts::IdOf(id));
+    }
+    double ImageIndex(CInstance* who) { return game::scripts::Num(game.Get(who, "image_index")); }
+    // The frames it lives through, with its frame after each.
+    std::vector<double> Run(CInstance* bullet, int32_t frames) {
+        const int32_t id = bullet->id;
+        std::vector<double> seen;
+        for (int32_t f = 0; f < frames && game.Find(id) != nullptr; ++f) {
+            game.Frame();
+            if (game.Find(id) != nullptr) seen.push_back(ImageIndex(bullet));
+        }
+        return seen;
+    }
+    GameHarness game;
+    CInstance* input = nullptr;
+};
+
+TEST_F(BulletRunTest, AtHalfAFrameAStepItGoesInTheFirstStepOfItsLastHalfFrame) {
+    game.SetGlobal("slow_speed", vsl::Real(0.5));
+    CInstance* bullet = Make(obj_player_bullet_run);
+    ASSERT_EQ(game::scripts::Num(game.Get(bullet, "image_number")), 6);
+    const int32_t id = bullet->id;
+    const std::vector<double> seen = Run(bullet, 30);
+    EXPECT_EQ(game.Find(id), nullptr) << "removed";
+    // Its first step animates at its own speed, then at the slow factor.
+    EXPECT_EQ(seen, (std::vector<double>{1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5}))
+        << "gone in the step that brought it to 5.5";
+}
+
+TEST_F(BulletRunTest, AtAFrameAStepItWrapsAndLives) {
+    CInstance* bullet = Make(obj_player_bullet_run);
+    const std::vector<double> seen = Run(bullet, 12);
+    ASSERT_EQ(seen.size(), 12u) << "it lives";
+    EXPECT_EQ(seen[4], 5);
+    EXPECT_EQ(seen[5], 0) << "wrapped past the last frame";
+}
+
+TEST_F(BulletRunTest, PausedItNeitherAnimatesNorGoes) {
+    game.SetGlobal("slow_speed", vsl::Real(0.5));
+    CInstance* bullet = Make(obj_player_bullet_run);
+    const int32_t id = bullet->id;
+    game.Set(bullet, "image_index", vsl::Real(3));
+    game.Set(input, "outpause", vsl::Real(1));
+    game.Set(input, "outpause_count", vsl::Real(0));
+    const std::vector<double> seen = Run(bullet, 10);
+    ASSERT_EQ(seen.size(), 10u) << "it waits";
+    EXPECT_EQ(seen.back(), 4) << "its frame holds while paused (after the step that paused)";
+    game.Set(input, "outpause", vsl::Real(0));
+    Run(bullet, 10);
+    EXPECT_EQ(game.Find(id), nullptr) << "it finishes once the pause ends";
+}
+
+} // namespace
