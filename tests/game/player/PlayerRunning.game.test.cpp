@@ -80,7 +80,9 @@ TEST_F(PlayerRunningTest, TwoQuickTapsDashOnceTheAbilityIsThere) {
         }
         Step();
         EXPECT_EQ(Of("dash_mode"), 0) << "releasing ends the dash";
-        if (c.dash) EXPECT_EQ(Of("dash_count1"), 0) << "the next dash needs two taps again";
+        if (c.dash) {
+            EXPECT_EQ(Of("dash_count1"), 0) << "the next dash needs two taps again";
+        }
         for (int32_t i = 0; i < 4; ++i)
             Step();
     }
