@@ -52,7 +52,7 @@ bool EnemyBenchRoom(GameHarness& game, int32_t enemies, std::vector<CInstance*>&
     const double tiles = EnemyBenchStage();
     EnemyNeighbours n;
     if (!EnemyRoomPlace(game, n)) {
-        *why = "camera 0 could not be made the view's";
+        *why = "view 0 has no camera of its own";
         return false;
     }
     // The view over the first quarter of the stage; the heroine in it.

@@ -75,7 +75,8 @@ BENCHMARK(BM_PlayerStep_StageFrameWithHer);
 void BM_PlayerStep_StageFrameWithoutHer(benchmark::State& state) {
     GameHarness game;
     if (!StepBenchStage(state, game)) return;
-    for (const char* hers : {"player", "player_under", "player_vision"})
+    // The camera goes with her: it follows her and reads her every step.
+    for (const char* hers : {"player", "player_under", "player_vision", "scroll"})
         for (CInstance* instance : game.InstancesOf(hers)) {
             ScriptValue id = Real(instance->id);
             ScriptValue* argv[1] = {&id};

@@ -21,11 +21,8 @@
 #include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/Timing.h"
+#include "Files/Variable/Variable_BuiltIn.h"
 #include "Platform/ProcessExit.h"
-
-// The transition_kind variable (its accessors' header also names the room
-// records' views).
-int32_t& Room_TransitionKind();
 
 namespace {
 
@@ -37,6 +34,57 @@ GameDebugMessageSink g_debugSink = nullptr;
 bool RoomExists(int32_t index) {
     return Room_Resource(index) != nullptr;
 }
+
+// What the room built-in variables ask of the running game: the current
+// room's index, the room order (a write to `room` is a room_goto), and the
+// running room's size, speed, colours, background slots and views as they
+// stand when a variable is read. The fields are copied from the room on
+// every read, so a write to them does not reach the room (as before the
+// running game answered at all).
+class RunningRoomVariables : public IRoomVariables {
+public:
+    RoomVariableFields* CurrentRoom() override {
+        const CRoomData* room = Run_Room();
+        if (room == nullptr) return nullptr;
+        m_fields.speed = room->speed;
+        m_fields.width = room->width;
+        m_fields.height = room->height;
+        m_fields.persistent = room->persistent ? 1 : 0;
+        m_fields.backgroundColour = room->colour;
+        m_fields.showBackgroundColour = room->show_colour ? 1 : 0;
+        m_fields.viewsEnabled = room->views_enabled ? 1 : 0;
+        for (int32_t i = 0; i < 8; ++i) {
+            const RoomBackground& b = room->backgrounds[i];
+            m_backgrounds[i] = RoomBackgroundSlot{b.visible ? uint8_t{1} : uint8_t{0},
+                                                  b.foreground ? uint8_t{1} : uint8_t{0},
+                                                  b.index, b.x, b.y,
+                                                  b.htiled ? uint8_t{1} : uint8_t{0},
+                                                  b.vtiled ? uint8_t{1} : uint8_t{0},
+                                                  b.hspeed, b.vspeed, b.xscale, b.yscale, b.blend, b.alpha};
+            m_fields.backgrounds[i] = &m_backgrounds[i];
+            const RoomView& v = room->views[i];
+            BuiltinRoomView& out = m_views[i];
+            out.visible = v.visible ? 1 : 0;
+            out.xview = v.x, out.yview = v.y, out.wview = v.width, out.hview = v.height;
+            out.xport = v.port_x, out.yport = v.port_y, out.wport = v.port_width, out.hport = v.port_height;
+            out.angle = v.angle;
+            out.hborder = v.hborder, out.vborder = v.vborder, out.hspeed = v.hspeed, out.vspeed = v.vspeed;
+            out.object = v.object, out.surfaceId = v.surface, out.camera = v.camera;
+            m_fields.views[i] = &m_views[i];
+        }
+        return &m_fields;
+    }
+    int32_t CurrentRoomIndex() override { return Room_Current(); }
+    void GotoRoom(int32_t index) override { Room_Goto(index); }
+    int32_t FirstRoom() override { return Room_First(); }
+    int32_t LastRoom() override { return Room_Last(); }
+
+private:
+    RoomVariableFields m_fields;
+    RoomBackgroundSlot m_backgrounds[8];
+    BuiltinRoomView m_views[8];
+};
+RunningRoomVariables g_runningRooms;
 
 void QuitWithFatal(const std::string& text) {
     g_PendingRoom = ROOM_QUIT_GAME;
@@ -302,6 +350,7 @@ bool Pause_TakeRequest() {
 void Function_Game_Init() {
     Collision_SetTreeEnabled(g_GameHeader.version2Runtime);
     Collision_InstallRoomHooks();
+    BuiltinVar_SetRoomVariables(&g_runningRooms);
     Game_ResetEndScripts();
     Function_Game_CollisionInit(g_GameHeader.version2Runtime);
     Function_Game_RoomInit();
