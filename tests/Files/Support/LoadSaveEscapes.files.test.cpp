@@ -403,7 +403,9 @@ TEST_F(Escapes, HostileNamesResolveInsideThePlacesForEveryFileBuiltin) {
         const char* n = text.c_str();
         // Readers never hand back the secret.
         const double in = Real("file_text_open_read", {S(n)});
-        if (in >= 1) EXPECT_NE(Text("file_text_read_string", {R(in)}), "secret");
+        if (in >= 1) {
+            EXPECT_NE(Text("file_text_read_string", {R(in)}), "secret");
+        }
         Real("file_text_close", {R(in)});
         Real("file_exists", {S(n)});
         Real("file_attributes", {S(n), R(0)});
