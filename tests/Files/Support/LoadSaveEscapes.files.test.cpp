@@ -32,6 +32,7 @@
 #include "Files/Graphics_API/Image_Codecs.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/Sprite/Sprite_Manager.h"
+#include "Files/Support/Support_Runner.h"
 #include "support/FilesTestSupport.h"
 #include "support/GraphicsTestSupport.h"
 #include "support/NamedCallSupport.h"
@@ -381,6 +382,8 @@ TEST_F(Escapes, APipeNamedLikeASaveFileFailsEveryReaderAtOnce) {
         Real("file_open_read", {S(name)});
         EXPECT_EQ(Calls::CallCatching("file_read_string", {}).error, "File not opened for reading.");
     }
+    // The support layer's own test of a file on an already-made path.
+    EXPECT_FALSE(File_Exists(places.Save("pipe.sav").c_str()));
     EXPECT_FALSE(watch.Blocked());
     EXPECT_FALSE(fs::exists(places.Save("copy.txt")));
 }
