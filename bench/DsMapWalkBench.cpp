@@ -1,5 +1,5 @@
 // A whole map walk (ds_map_find_first, then ds_map_find_next until the end)
-// through the built-in call path, at 50,000, 100,000 and 200,000 keys, half
+// through the built-in call path, at 50,000 to 400,000 keys, half
 // reals and half texts of the same numbers, beside the walk of a
 // std::unordered_map of as many keys. The walk must cost the same per key
 // at every size: twice the keys, about twice the time. A walk that does not
@@ -72,7 +72,7 @@ static void BM_DsMapWalk(benchmark::State& state) {
     destroy({Real(map)});
     state.SetItemsProcessed(state.iterations() * keys);
 }
-BENCHMARK(BM_DsMapWalk)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DsMapWalk)->Arg(50000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
 static void BM_UnorderedMapWalk(benchmark::State& state) {
     const int64_t keys = state.range(0);
@@ -92,4 +92,4 @@ static void BM_UnorderedMapWalk(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * keys);
 }
-BENCHMARK(BM_UnorderedMapWalk)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnorderedMapWalk)->Arg(50000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);

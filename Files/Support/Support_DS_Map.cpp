@@ -231,9 +231,12 @@ void CDS_Map::Assign(const CDS_Map* source) {
 // found at once when it is the node the walk handed out last, so a whole
 // walk costs one step per entry plus the empty buckets between.
 CDS_Map::Node* CDS_Map::WalkNode(const ScriptValue& key) const {
-    const uint32_t hash = DsMap_KeyHash(key);
-    if (m_cursor != nullptr && m_cursor->hash == hash && Equal(m_cursor->entry.key, key)) return m_cursor;
-    return FindNode(key, hash);
+    // The key the walk handed out last comes back as the very same value
+    // (the same text object, the same bits): its node without a look-up.
+    if (m_cursor != nullptr && (m_cursor->entry.key.kind & KIND_MASK) == (key.kind & KIND_MASK) &&
+        m_cursor->entry.key.i64 == key.i64)
+        return m_cursor;
+    return FindNode(key, DsMap_KeyHash(key));
 }
 
 DsMapEntry* CDS_Map::WalkTo(Node* node) const {
