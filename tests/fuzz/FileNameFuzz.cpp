@@ -5,14 +5,14 @@
 // link on the way followed, inside the game folder and the save folder; and
 // a name that maps to the save folder itself or above it is known as a
 // place (so no built-in deletes it whole). The places are made once, with
-// links out of each of them, a relative link that climbs, a link inside
-// and a loop of links.
+// links out of the game and save folders, relative links that climb, a
+// link inside and a loop of links. The current folder stays where the
+// fuzzer runs (its corpus paths are relative to it); names under it are
+// re-rooted into the places like any other.
 #include "Files/Base/Console.h"
 #include "Files/Support/LoadSave.h"
 #include "Files/Variable/Variable_BuiltIn.h"
 #include "Win32/WinMain.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +33,7 @@ void RemovePlaces() {
 }
 
 struct Places {
-    std::string game, save, work, outside;
+    std::string game, save, outside;
     DummyConsole quiet;
 
     Places() {
@@ -41,20 +41,17 @@ struct Places {
         if (mkdtemp(pattern) == nullptr) std::abort();
         g_root = fs::canonical(pattern).string();
         std::atexit(RemovePlaces);
-        work = g_root + "/work";
         game = g_root + "/game";
         save = g_root + "/data/Fuzz";
         outside = g_root + "/outside";
-        for (const std::string& f : {work, game, save + "/sub", outside})
+        for (const std::string& f : {game, save + "/sub", outside})
             fs::create_directories(f);
         fs::create_directory_symlink(outside, save + "/out");
         fs::create_directory_symlink(outside, game + "/out");
-        fs::create_directory_symlink(outside, work + "/out");
         fs::create_directory_symlink("..", save + "/up");
         fs::create_directory_symlink("../..", game + "/up");
         fs::create_directory_symlink(save + "/sub", save + "/in");
         fs::create_symlink("loop", save + "/loop");
-        if (chdir(work.c_str()) != 0) std::abort();
         setenv("XDG_DATA_HOME", (g_root + "/data").c_str(), 1);
         g_Runner.projectName = "Fuzz";
         g_Runner.gameFilePath = game + "/data.win";
