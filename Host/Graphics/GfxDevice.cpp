@@ -165,7 +165,8 @@ uint32_t CGfxTexture2D::ReadArgb(uint32_t x, uint32_t y) const {
     return v;
 }
 
-CGfxDevice::CGfxDevice(GfxFeatureLevel level) : m_level(level), m_serial(g_nextSerial++) {}
+CGfxDevice::CGfxDevice(GfxFeatureLevel level, bool null)
+    : m_level(level), m_serial(g_nextSerial++), m_null(null) {}
 CGfxDevice::~CGfxDevice() = default;
 
 GfxResult Gfx_CreateDevice(GfxDriverType type, const GfxFeatureLevel* levels, uint32_t levelCount,
@@ -185,7 +186,7 @@ GfxResult Gfx_CreateDevice(GfxDriverType type, const GfxFeatureLevel* levels, ui
         if (!chosen) chosen = &levels[i];
     }
     if (!chosen) return GFX_ERROR_UNSUPPORTED;
-    auto made = std::make_shared<CGfxDevice>(*chosen);
+    auto made = std::make_shared<CGfxDevice>(*chosen, !g_profile.drawsTexels);
     if (obtained) *obtained = *chosen;
     if (context) *context = std::make_shared<CGfxContext>(made);
     if (device) *device = std::move(made);
@@ -379,28 +380,34 @@ void CGfxContext::PSSetSampler(uint32_t slot, const std::shared_ptr<CGfxSamplerS
     if (slot < GfxPipelineBindings::kSlots) m_bind.psSamplers[slot] = sampler;
 }
 
+bool CGfxContext::NullClear() {
+    if (!m_device->IsNull()) return false;
+    ++m_device->NullRecord().clears;
+    return true;
+}
+
 void CGfxContext::ClearRenderTargetView(const CGfxRenderTargetView* view, const float colour[4]) {
-    if (!view || !view->GetTexture()) return;
+    if (!view || !view->GetTexture() || NullClear()) return;
     CGfxTexture2D& t = *view->GetTexture();
     FillLevel(t.Level(view->GetMip()), 4, Gfx_PackColour(t.GetDesc().format, colour));
 }
 
 void CGfxContext::ClearView(const CGfxRenderTargetView* view, const float colour[4], const GfxRect& rect) {
-    if (!view || !view->GetTexture()) return;
+    if (!view || !view->GetTexture() || NullClear()) return;
     CGfxTexture2D& t = *view->GetTexture();
     FillRect(t.Level(view->GetMip()), 4, Gfx_PackColour(t.GetDesc().format, colour), rect);
 }
 
 void CGfxContext::ClearDepthStencilView(const CGfxDepthStencilView* view, uint32_t flags, float depth,
                                         uint8_t stencil) {
-    if (!view || !view->GetTexture()) return;
+    if (!view || !view->GetTexture() || NullClear()) return;
     GfxMipLevel& l = view->GetTexture()->Level(0);
     ClearDepthLevel(l, flags, depth, stencil, WholeLevel(l));
 }
 
 void CGfxContext::ClearDepthStencilRect(const CGfxDepthStencilView* view, uint32_t flags, float depth,
                                         uint8_t stencil, const GfxRect& rect) {
-    if (!view || !view->GetTexture()) return;
+    if (!view || !view->GetTexture() || NullClear()) return;
     ClearDepthLevel(view->GetTexture()->Level(0), flags, depth, stencil, rect);
 }
 
@@ -439,6 +446,7 @@ GfxResult CGfxContext::Map(CGfxResource* resource, uint32_t subresource, GfxMap 
         !allowed(t->m_desc.usage, t->m_desc.cpuAccess, t->m_desc.bindFlags))
         return GFX_E_INVALIDARG;
     t->m_mapped = true;
+    if (wantsRead && m_device->IsNull()) ++m_device->NullRecord().texelReads;
     GfxMipLevel& l = t->Level(subresource);
     out->data = l.texels.data();
     out->rowPitch = l.rowPitch;
@@ -601,6 +609,10 @@ void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source, 
     if (!dest || !source || dest == source) return;
     GfxFormat df = dest->m_desc.format, sf = source->m_desc.format;
     if (!IsColourFormat(df) || !IsColourFormat(sf)) return;
+    if (m_device->IsNull()) {
+        ++m_device->NullRecord().blits;
+        return;
+    }
     GfxMipLevel& dl = dest->Level(0);
     const GfxMipLevel& sl = source->Level(0);
     const bool swap = df != sf;

@@ -230,7 +230,10 @@ bool GameHarness::Frame() {
     if (m_graphics) GR_EndFrame(g_PendingRoom < 0 && g_GameState.drawEnabled);
     ++m_frames;
     const bool goOn = Runner_ActOnPendingRoom();
-    if (m_game) CheckRuntimeErrors();
+    if (m_game) {
+        CheckRuntimeErrors();
+        CheckPixelReads();
+    }
     return goOn;
 }
 

@@ -33,8 +33,21 @@
 //   pad.buttons = HOST_XPAD_A;
 //   game.HoldPad(0, pad, 5, 5);
 //
-// A game started by LoadGame draws head-less into memory; CaptureFrame
-// hands back the last presented frame.
+// A game started by LoadGame runs its Draw events and makes its draw calls
+// (logged like any built-in), but the graphics device under them is the
+// null device, which counts them and draws no pixel: most tests watch what
+// is drawn, not the picture, and rasterising is most of a frame's cost. A
+// test that captures a frame or lets game code read pixels back asks for
+// the software device before LoadGame; CaptureFrame then hands back the
+// last presented frame:
+//
+//   game.DrawPixels();
+//   ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+//   game.Frame();
+//   GameHarness::Capture frame = game.CaptureFrame();
+//
+// Without it, CaptureFrame and a pixel read (by game code or the test) are
+// test failures that say so.
 //
 // Must stay true: every test gets fresh runtime tables; everything the
 // harness made is freed by its destructor, in the order the runner frees it.
@@ -49,6 +62,7 @@
 
 #include "Files/Code/ScriptValue.h"
 #include "Files/Room/Room_Class.h"
+#include "Host/Graphics/GfxDevice.h"
 #include "Host/Input/HostPads.h"
 #include "tools/gamedata/GameDataGenerator.h"
 
@@ -172,6 +186,11 @@ public:
     void HoldPad(int32_t slot, const HostXPadState& state, int32_t from, int32_t to);
 
     // --- the picture (LoadGame only) ------------------------------------------------
+    // Frames are drawn through the software device. Before LoadGame.
+    void DrawPixels() { m_drawPixels = true; }
+    // What the null device was asked to draw (null with DrawPixels or
+    // before LoadGame).
+    const GfxNullRecord* NullDeviceRecord() const;
     struct Capture {
         int32_t width = 0;
         int32_t height = 0;
@@ -205,6 +224,10 @@ private:
     uint8_t m_keysDown[256] = {};
     bool m_padsOwned = false;
     bool m_graphics = false;
+    bool m_drawPixels = false;
+    bool m_pixelReadReported = false;
+    // A pixel read on the null device is a test failure (once).
+    void CheckPixelReads();
 
     void CheckRuntimeErrors();
     void EndGame();

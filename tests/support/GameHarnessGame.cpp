@@ -180,6 +180,7 @@ void GameHarness::CheckRuntimeErrors() {
 }
 
 void GameHarness::EndGame() {
+    CheckPixelReads(); // also those the test made after the last frame
     calls.clear(); // the logged values go before the runtime that made them
     EndInput();
     Graphics_End(); // the runner's order: the cameras go before the data file

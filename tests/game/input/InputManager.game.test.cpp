@@ -386,6 +386,7 @@ TEST_F(InputManager, ScreenshotsAreNumberedFromZeroInTheSaveFolder) {
     game.StandInOver("steam_send_screenshot", nullptr);
     game.StandInOver("window_get_width", [](int, const ScriptValue*) { return Number(640); });
     game.StandInOver("window_get_height", [](int, const ScriptValue*) { return Number(360); });
+    game.DrawPixels(); // the shots read the frame back
     Start();
     const auto shot = [](int n) {
         std::string path;
