@@ -146,18 +146,20 @@ CGfxTexture2D::CGfxTexture2D(const CGfxDevice* device, const GfxTexture2DDesc& d
     uint32_t count = desc.mipLevels == 0 ? FullChain(desc.width, desc.height) : desc.mipLevels;
     m_desc.mipLevels = count;
     m_levels.resize(count);
+    // A null device's textures keep no texels (storage comes when mapped).
+    const bool texels = device == nullptr || !device->IsNull();
     for (uint32_t i = 0; i < count; ++i) {
         GfxMipLevel& l = m_levels[i];
         l.width = LevelSize(desc.width, i);
         l.height = LevelSize(desc.height, i);
         l.rowPitch = l.width * bpp;
-        l.texels.assign(static_cast<size_t>(l.rowPitch) * l.height, 0);
+        if (texels) l.texels.assign(static_cast<size_t>(l.rowPitch) * l.height, 0);
     }
 }
 
 uint32_t CGfxTexture2D::ReadArgb(uint32_t x, uint32_t y) const {
     const GfxMipLevel& l = m_levels[0];
-    if (x >= l.width || y >= l.height) return 0;
+    if (x >= l.width || y >= l.height || l.texels.empty()) return 0;
     uint32_t v;
     std::memcpy(&v, &l.texels[static_cast<size_t>(y) * l.rowPitch + static_cast<size_t>(x) * 4], 4);
     if (m_desc.format == GfxFormat::R8G8B8A8_UNorm)
@@ -446,8 +448,9 @@ GfxResult CGfxContext::Map(CGfxResource* resource, uint32_t subresource, GfxMap 
         !allowed(t->m_desc.usage, t->m_desc.cpuAccess, t->m_desc.bindFlags))
         return GFX_E_INVALIDARG;
     t->m_mapped = true;
-    if (wantsRead && m_device->IsNull()) ++m_device->NullRecord().texelReads;
     GfxMipLevel& l = t->Level(subresource);
+    if (l.texels.empty()) l.texels.assign(static_cast<size_t>(l.rowPitch) * l.height, 0); // a null device's
+    if (wantsRead && m_device->IsNull()) ++m_device->NullRecord().texelReads;
     out->data = l.texels.data();
     out->rowPitch = l.rowPitch;
     out->depthPitch = l.rowPitch * l.height;
@@ -480,6 +483,7 @@ void CGfxContext::UpdateSubresource(CGfxResource* resource, uint32_t subresource
     auto* t = static_cast<CGfxTexture2D*>(resource);
     if (t->m_desc.usage != GfxUsage::Default || subresource >= t->LevelCount()) return;
     GfxMipLevel& l = t->Level(subresource);
+    if (l.texels.empty()) return; // a null device's texture keeps nothing
     GfxBox whole{0, 0, 0, l.width, l.height, 1};
     const GfxBox& b = box ? *box : whole;
     if (b.left >= b.right || b.top >= b.bottom || b.right > l.width || b.bottom > l.height) return;
@@ -530,6 +534,7 @@ void CGfxContext::CopySubresourceRegion(CGfxResource* dest, uint32_t destSub, ui
         return;
     GfxMipLevel& dl = d->Level(destSub);
     const GfxMipLevel& sl = s->Level(sourceSub);
+    if (dl.texels.empty() || sl.texels.empty()) return; // a null device's textures
     GfxBox whole{0, 0, 0, sl.width, sl.height, 1};
     const GfxBox& b = box ? *box : whole;
     if (b.left >= b.right || b.top >= b.bottom || b.right > sl.width || b.bottom > sl.height) return;

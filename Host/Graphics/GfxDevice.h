@@ -119,16 +119,19 @@ class CGfxContext;
 struct GfxDeviceProfile {
     bool hardwareAvailable = false;
     GfxFeatureLevel highestLevel = GfxFeatureLevel::Level_11_1;
-    // False makes the devices created from now on null devices: resources,
-    // states, maps, updates and copies work as on the software device, but
-    // draws, clears and blits are only counted and leave every texel as it
-    // was. For runs that watch what is drawn, not the pixels.
+    // False makes the devices created from now on null devices, for runs
+    // that watch what is drawn, not the pixels. A null device checks and
+    // makes every resource and state as the software device does, and its
+    // buffers work, but its textures keep no texels: draws, clears and
+    // blits are counted and do nothing, what the processor writes into a
+    // texture or copies between textures is dropped, and a texture mapped
+    // for the processor gets zeroed storage then.
     bool drawsTexels = true;
 };
 
 // What a null device was asked to do in place of changing texels, and how
-// often texels were read back to the processor (what such a read gets is
-// not what would have been drawn).
+// often texels were read back to the processor (such a read gets zeros, not
+// what would have been drawn).
 struct GfxNullRecord {
     uint64_t draws = 0;
     uint64_t vertices = 0;

@@ -49,6 +49,9 @@
 // Without it, CaptureFrame and a pixel read (by game code or the test) are
 // test failures that say so.
 //
+// The game's saves go to a save area of the test program's own, removed
+// when it ends, so programs running at the same time never share one.
+//
 // Must stay true: every test gets fresh runtime tables; everything the
 // harness made is freed by its destructor, in the order the runner frees it.
 #pragma once
@@ -64,7 +67,6 @@
 #include "Files/Room/Room_Class.h"
 #include "Host/Graphics/GfxDevice.h"
 #include "Host/Input/HostPads.h"
-#include "tools/gamedata/GameDataGenerator.h"
 
 class CInstance;
 
@@ -111,16 +113,16 @@ public:
     std::vector<std::string> log;
 
     // --- the real game ------------------------------------------------------------
-    // The game's data file as the generator writes it (built once per test
-    // program).
+    // The game's data file as the generator writes it: built once per build
+    // into GameFolder(), read once per test program.
     static const std::vector<uint8_t>& GameFile();
-    // The files the generator puts beside it (the dialogue texts), which
-    // LoadGame writes into the game's folder.
-    static const std::vector<kkgame::IncludedFile>& IncludedFiles();
-    // Loads the file with the game's code table, prepares the game and
-    // starts its first room. False when the runner refuses the file: with
-    // `refusal` the load error is handed back, without it it is a test
-    // failure. Use instead of Start().
+    // The folder of the built game file, with the files the generator puts
+    // beside it (the dialogue texts); ends in '/'.
+    static std::string GameFolder();
+    // Loads the file from memory with the game's code table, prepares the
+    // game and starts its first room; its game folder is GameFolder(). False
+    // when the runner refuses the file: with `refusal` the load error is
+    // handed back, without it it is a test failure. Use instead of Start().
     bool LoadGame(const std::vector<uint8_t>& file, std::string* refusal = nullptr);
     // What the load wrote on the runner's consoles.
     const std::string& LoadOutput() const { return m_loadOutput; }
@@ -248,8 +250,6 @@ private:
     bool m_game = false;
     std::shared_ptr<void> m_boxSprites;
     std::string m_loadOutput;
-    std::string m_path;
-    std::string m_folder;
     std::vector<std::string> m_runtimeErrors;
 
     std::vector<Action> m_actions;

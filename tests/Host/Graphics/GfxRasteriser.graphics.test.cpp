@@ -4,8 +4,9 @@
 // shared edges covered once; depth ties on the general path; clipping at the near and far planes and the
 // scissor; depth testing and writing; the colour write mask; the blend
 // operations and factors a blend state can name; and the null device, which
-// counts the same draws and clears and leaves every texel as it was.
+// counts the same draws and clears and keeps no texels.
 #include "Host/Graphics/GfxDevice.h"
+#include "Host/Graphics/GfxPresenters.h"
 
 #include <gtest/gtest.h>
 
@@ -508,7 +509,7 @@ struct NullRaster : Raster {
     NullRaster() { profile.drawsTexels = false; }
 };
 
-TEST_F(NullRaster, DrawsAndClearsAreCountedAndChangeNoTexel) {
+TEST_F(NullRaster, DrawsAndClearsAreCountedAndNoTexelIsKept) {
     ASSERT_TRUE(device->IsNull());
     Clear(kBlue);
     const float far = 1.0f;
@@ -524,17 +525,15 @@ TEST_F(NullRaster, DrawsAndClearsAreCountedAndChangeNoTexel) {
     Draw(GfxTopology::TriangleList, {{1, 1, 0, kRed}, {9, 1, 0, kRed}, {1, 9, 0, kRed}});
     Draw(GfxTopology::LineList, {{0, 1, 0, kRed}, {9, 1, 0, kRed}});
     context->Draw(3, 100); // outside the buffer: not a draw
-    std::string blank;
-    for (uint32_t i = 0; i < kSize; ++i)
-        blank += "..........\n";
-    EXPECT_EQ(Picture(), blank);
-    EXPECT_EQ(depth->Level(0).texels, std::vector<uint8_t>(kSize * kSize * 4, 0));
+    EXPECT_TRUE(target->Level(0).texels.empty()) << "a null device's textures keep no texels";
+    EXPECT_TRUE(depth->Level(0).texels.empty());
     const GfxNullRecord& record = device->NullRecord();
     EXPECT_EQ(record.draws, 2u);
     EXPECT_EQ(record.vertices, 5u);
     EXPECT_EQ(record.clears, 2u);
 
-    // What the processor writes still lands; reading texels back is counted.
+    // What the processor writes is dropped; a texture mapped gets zeroed
+    // storage, and reading it back is counted.
     const uint32_t green = kGreen;
     const GfxBox texel{2, 3, 0, 3, 4, 1};
     d.format = GfxFormat::R8G8B8A8_UNorm;
@@ -543,8 +542,8 @@ TEST_F(NullRaster, DrawsAndClearsAreCountedAndChangeNoTexel) {
     ASSERT_EQ(device->CreateTexture2D(d, nullptr, &page), GFX_OK);
     context->UpdateSubresource(page.get(), 0, &texel, &green, 4);
     context->BlitTexture(target.get(), page.get());
-    EXPECT_EQ(Picture(), blank);
     EXPECT_EQ(record.blits, 1u);
+    EXPECT_EQ(page->ReadArgb(2, 3), 0u);
     d.usage = GfxUsage::Staging;
     d.bindFlags = 0;
     d.cpuAccess = GFX_CPU_ACCESS_READ;
@@ -556,9 +555,20 @@ TEST_F(NullRaster, DrawsAndClearsAreCountedAndChangeNoTexel) {
     ASSERT_EQ(context->Map(staging.get(), 0, GfxMap::Read, &m), GFX_OK);
     uint32_t v;
     std::memcpy(&v, static_cast<const uint8_t*>(m.data) + 3 * m.rowPitch + 2 * 4, 4);
-    EXPECT_EQ(v, kGreen);
+    EXPECT_EQ(v, 0u);
     context->Unmap(staging.get(), 0);
     EXPECT_EQ(record.texelReads, 1u);
+    context->CopySubresourceRegion(staging.get(), 0, 0, 0, page.get(), 0, &texel);
+
+    // A present counts, and hands the window no frame.
+    auto window = std::make_shared<CMemoryPresenter>();
+    GfxSwapChainDesc desc;
+    desc.width = kSize, desc.height = kSize, desc.window = window;
+    std::shared_ptr<CGfxSwapChain> chain;
+    ASSERT_EQ(CGfxFactory().CreateSwapChain(device, desc, &chain), GFX_OK);
+    EXPECT_EQ(chain->Present(0, 0), GFX_OK);
+    EXPECT_EQ(chain->PresentCount(), 1u);
+    EXPECT_EQ(window->Presents(), 0u);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "game/ConfigIniText.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "support/FilesTestSupport.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -77,10 +78,7 @@ protected:
         ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
         // The save area is the loaded game's.
         std::remove(ConfigPath().c_str());
-        if (config != nullptr) {
-            std::ofstream out(ConfigPath(), std::ios::binary);
-            out << config;
-        }
+        if (config != nullptr) filestest::WriteAll(ConfigPath(), config); // the save folder may not exist yet
         game.Frame();
         ASSERT_EQ(game.InstancesOf("input_task").size(), 1u);
         input = game.InstancesOf("input_task")[0];
