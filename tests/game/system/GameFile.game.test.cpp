@@ -159,9 +159,10 @@ TEST(GameProgram, ExitsWithCodeOneOnAFileWhoseCodeNamesAreShifted) {
     if (program.empty()) GTEST_SKIP() << "the program is not built beside the tests";
     kkfixture::Description d = GameDescription();
     std::rotate(d.code.begin(), d.code.begin() + 1, d.code.end());
+    // Names of this process's own: other test programs may run this at once.
     const std::string dir = ::testing::TempDir();
-    const std::string file = dir + "game_shifted.win";
-    const std::string out = dir + "game_shifted.out";
+    const std::string file = dir + "game_shifted_" + std::to_string(getpid()) + ".win";
+    const std::string out = dir + "game_shifted_" + std::to_string(getpid()) + ".out";
     ASSERT_TRUE(kkfixture::WriteFile(file, kkfixture::Build(d)));
     const std::string command = "cd '" + dir + "' && timeout 60 '" + program + "' -headless -game '" + file +
                                 "' > '" + out + "' 2>&1";
