@@ -25,13 +25,13 @@ constexpr int32_t kPadSlots = HOST_XPAD_USERS;
 bool g_padScripted[kPadSlots] = {};
 void (*g_savedPoll)() = nullptr;
 
-// The pads' part of the frame's input update: the scripted slots are read
-// through the real back end's per-frame read; the host's own controllers
-// stay out of scripted games.
 // The device profile the harness replaced while its game runs.
 GfxDeviceProfile g_savedProfile;
 bool g_profileReplaced = false;
 
+// The pads' part of the frame's input update: the scripted slots are read
+// through the real back end's per-frame read; the host's own controllers
+// stay out of scripted games.
 void PollScriptedPads() {
     for (int32_t slot = 0; slot < kPadSlots; ++slot)
         if (g_padScripted[slot]) XInput_PollPad(slot);
