@@ -27,6 +27,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "FrontRoad.h"
 #include "game/GameTestValues.h"
+#include "game/system/scripts.h"
 #include "support/FilesTestSupport.h"
 #include "support/GameHarness.h"
 
@@ -60,10 +61,14 @@ protected:
         Prepare();
         ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
     }
-    // The boot screen's first step (the input manager), then the room.
+    // The boot screen's first step (the input manager) and the dialogue
+    // texts it reads when the player leaves it, then the room.
     void EnterRoom(int32_t room) {
         GameHarness& game = G();
-        if (game.FrameCount() == 0) game.Frame();
+        if (game.FrameCount() == 0) {
+            game.Frame();
+            game::RunScript(vsl_Script_load_text, One("on_game"), nullptr);
+        }
         Room_Goto(room);
         game.Frame();
         ASSERT_EQ(Room_Current(), room);
