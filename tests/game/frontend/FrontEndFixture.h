@@ -27,6 +27,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "FrontRoad.h"
 #include "game/GameTestValues.h"
+#include "game/system/game_values.h"
 #include "game/system/scripts.h"
 #include "support/FilesTestSupport.h"
 #include "support/GameHarness.h"

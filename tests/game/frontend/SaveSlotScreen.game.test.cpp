@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "FrontEndFixture.h"
-#include "game/system/game_values.h"
 
 namespace {
 
