@@ -7,6 +7,7 @@
 
 #include "FrontEndFixture.h"
 #include "Files/Support/LoadSave.h"
+#include "Win32/WinMain.h"
 
 namespace {
 
@@ -143,9 +144,23 @@ TEST_F(Ending, ABlockIsRevealedLetterByLetterStandsFadesAndTheNextFollows) {
 // A missing staff file gives an empty roll: the music fades at step 180.
 TEST_F(Ending, WithoutAStaffFileTheRollIsEmptyAndTheMusicFadesAtStep180) {
     Load();
+    // The game folder becomes the test's own, which holds no staff file
+    // (the built game's folder is shared with every other test).
+    struct OwnGameFolder {
+        explicit OwnGameFolder(const std::string& file) : built(g_Runner.gameFilePath) {
+            g_Runner.gameFilePath = file;
+            Runner_ClearGameFolderCache();
+        }
+        ~OwnGameFolder() {
+            g_Runner.gameFilePath = built;
+            Runner_ClearGameFolderCache();
+        }
+        std::string built;
+    } own(Game("data.win"));
     std::string bundled;
     LoadSave_BundlePath(bundled, "data/staff.txt");
-    ASSERT_TRUE(std::filesystem::remove(bundled)) << bundled;
+    ASSERT_EQ(bundled, Game("data/staff.txt"));
+    ASSERT_FALSE(std::filesystem::exists(bundled));
     G().Frame();
     EnterRoom(kEndingRoom);
     ending = One("ending_system");

@@ -28,6 +28,7 @@ constexpr int32_t kSlotsLastRestFrame = 1341;
 class FrontRoad : public FrontEndTest {
 protected:
     void Prepare() override {
+        G().DrawPixels(); // the golden frames read the frame back
         WriteConfig(RoadConfig());
         WriteSlot(kRoadSavedSlot, RoadSavedRun());
     }
