@@ -278,7 +278,7 @@ bool ContinuesRun(CInstance* self, int32_t slot) {
 }
 
 ScriptValue SlotFileName(CInstance* self, CInstance* other, double slot) {
-    return Text("game") + Call(self, other, fn_string, Real(slot)) + Text(".sav");
+    return Text("game") + Call(self, other, game::scripts::fn_string, Real(slot)) + Text(".sav");
 }
 
 void ReadSlots(CInstance* self, CInstance* other) {
