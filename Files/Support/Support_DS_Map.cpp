@@ -1,6 +1,9 @@
 // The map (see Support_DS_Map.h).
 #include "Files/Support/Support_DS_Map.h"
 
+#include <array>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -9,13 +12,45 @@
 #include "Files/Base/Crc32.h"
 #include "Files/Code/Code_Compare.h"
 #include "Files/Function/Function_DS_Registry.h"
+#include "Files/Support/Support_DS_Slots.h"
 #include "Files/Support/Support_DS_TextForm.h"
+#include "Platform/MemoryManager.h"
 #include "Platform/ScriptObjects/GarbageCollector.h"
 
 namespace {
 
+// The runner's CRC-32 of eight bytes, eight table look-ups at once (slicing
+// by 8): the same value as Crc32_Buffer over the bytes, without its chain of
+// eight dependent steps. Row 0 is the runner's table; row k advances a byte
+// k further.
+using SliceTables = std::array<std::array<uint32_t, 256>, 8>;
+constexpr SliceTables BuildSliceTables() {
+    SliceTables t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t crc = i;
+        for (int round = 0; round < 8; ++round)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+        t[0][i] = crc;
+    }
+    for (size_t k = 1; k < 8; ++k)
+        for (size_t i = 0; i < 256; ++i)
+            t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+    return t;
+}
+constexpr SliceTables kSlice = BuildSliceTables();
+
+uint32_t Crc32Eight(const void* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    const uint32_t lo = static_cast<uint32_t>(word) ^ 0xFFFFFFFFu;
+    const uint32_t hi = static_cast<uint32_t>(word >> 32);
+    return kSlice[7][lo & 0xFF] ^ kSlice[6][(lo >> 8) & 0xFF] ^ kSlice[5][(lo >> 16) & 0xFF] ^
+           kSlice[4][lo >> 24] ^ kSlice[3][hi & 0xFF] ^ kSlice[2][(hi >> 8) & 0xFF] ^
+           kSlice[1][(hi >> 16) & 0xFF] ^ kSlice[0][hi >> 24];
+}
+
 uint32_t HashReal(double x) {
-    return Crc32_Buffer(&x, sizeof x);
+    return Crc32Eight(&x);
 }
 
 bool MapHoldsObject(const ScriptValue& v) {
@@ -25,6 +60,44 @@ bool MapHoldsObject(const ScriptValue& v) {
 
 bool Equal(const ScriptValue& left, const ScriptValue& right) {
     return ScriptValue_Compare(&left, &right, DS_Precision(), false) == 0;
+}
+
+// Key identity as Equal decides it, with the comparison's rule for two reals
+// (and for one string record met twice) taken here rather than through the
+// comparison table: the look-up's common case.
+bool SameKey(const ScriptValue& stored, const ScriptValue& key) {
+    const uint32_t ks = stored.kind & KIND_MASK;
+    const uint32_t kk = key.kind & KIND_MASK;
+    if (ks == VALUE_REAL && kk == VALUE_REAL) {
+        double d = stored.real - key.real;
+        // Two equal infinities differ by NaN; they count as equal.
+        if (std::isnan(d) && std::isinf(stored.real) && std::isinf(key.real)) d = 0.0;
+        return std::fabs(d) <= DS_Precision();
+    }
+    if (ks == VALUE_STRING && kk == VALUE_STRING && stored.str == key.str) return true;
+    return Equal(stored, key);
+}
+
+constexpr const char* kMapTag = "Platform/Hash";
+constexpr uint32_t kMinIndex = 16;
+
+// An entry built in raw storage: copies of the key and the value.
+void ConstructEntry(DsMapEntry* entry, const ScriptValue& key, const ScriptValue& value) {
+    std::memset(static_cast<void*>(entry), 0, sizeof *entry);
+    DsSlots_Assign(entry->key, key);
+    DsSlots_Assign(entry->value, value);
+}
+
+// Nodes and index segments: a map never goes on without its storage.
+void* MapAllocate(size_t bytes, bool zero) {
+    void* block = MemoryManager::Allocate(bytes, kMapTag, __LINE__, zero);
+    if (block == nullptr) MemoryManager::OutOfMemoryStop(bytes);
+    return block;
+}
+
+void DestroyEntry(DsMapEntry* entry) {
+    if (entry->key.NeedsRelease()) ScriptValue_Release(&entry->key);
+    if (entry->value.NeedsRelease()) ScriptValue_Release(&entry->value);
 }
 
 // Digits of the compact form: 0-9 and upper-case A-F; anything else counts 0.
@@ -108,7 +181,9 @@ CDS_Map::CDS_Map(int32_t buckets) {
     if (buckets < 1) buckets = kDsMapDefaultBuckets;
     if (buckets > kDsMapMaxBuckets) buckets = kDsMapMaxBuckets;
     m_mask = buckets - 1;
-    m_buckets = new Bucket[static_cast<size_t>(buckets)]();
+    m_buckets = new Bucket[static_cast<size_t>(buckets)];
+    for (int32_t b = 0; b < buckets; ++b)
+        m_buckets[b] = Bucket{-1, -1};
 }
 
 CDS_Map::~CDS_Map() {
@@ -116,43 +191,157 @@ CDS_Map::~CDS_Map() {
     delete[] m_buckets;
 }
 
-CDS_Map::Node* CDS_Map::FindNode(const ScriptValue& key, uint32_t hash) const {
-    for (Node* n = m_buckets[hash & static_cast<uint32_t>(m_mask)].head; n != nullptr; n = n->next)
-        if (n->hash == hash && Equal(n->entry.key, key)) return n;
-    return nullptr;
+// --- entries' storage ---------------------------------------------------------------
+
+// A fresh id: a dead entry's, else the next one, with a new chunk when the
+// chunks are full.
+uint32_t CDS_Map::NewNode() {
+    if (m_free >= 0) {
+        const auto id = static_cast<uint32_t>(m_free);
+        m_free = NodeAt(id)->next;
+        return id;
+    }
+    if (m_used == m_capacity) {
+        if (m_chunkCount == m_chunkSlots) {
+            m_chunkSlots = m_chunkSlots == 0 ? 8 : m_chunkSlots * 2;
+            MemoryManager::ResizeHeld(m_chunks, sizeof(Node*) * m_chunkSlots, kMapTag, __LINE__);
+            if (m_chunks == nullptr) MemoryManager::OutOfMemoryStop(sizeof(Node*) * m_chunkSlots);
+        }
+        const uint32_t nodes = m_chunkCount < kSmallChunks ? kFirstChunkNodes << m_chunkCount : kLargeChunkNodes;
+        m_chunks[m_chunkCount++] = static_cast<Node*>(MapAllocate(sizeof(Node) * nodes, false));
+        m_capacity += nodes;
+    }
+    return m_used++;
+}
+
+// --- the index --------------------------------------------------------------------
+
+void CDS_Map::IndexInsert(uint32_t hash, uint32_t id) {
+    uint32_t i = Home(hash);
+    while (Slot(i).node != 0)
+        i = (i + 1) & m_indexMask;
+    Slot(i) = IndexSlot{hash, id + 1};
+}
+
+// Backward-shift deletion: every slot after the hole that may move towards
+// its home fills it, keeping each hash's entries in their order.
+void CDS_Map::IndexRemove(uint32_t hash, uint32_t id) {
+    uint32_t hole = Home(hash);
+    while (Slot(hole).node != id + 1)
+        hole = (hole + 1) & m_indexMask;
+    for (uint32_t j = (hole + 1) & m_indexMask; Slot(j).node != 0; j = (j + 1) & m_indexMask) {
+        const uint32_t home = Home(Slot(j).hash);
+        // The slot may move when its home does not lie cyclically in (hole, j].
+        const bool stays = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
+        if (stays) continue;
+        Slot(hole) = Slot(j);
+        hole = j;
+    }
+    Slot(hole) = IndexSlot{0, 0};
+}
+
+namespace {
+
+uint32_t SegmentCount(uint32_t capacity, uint32_t segmentSlots) {
+    return capacity <= segmentSlots ? 1 : capacity / segmentSlots;
+}
+
+} // namespace
+
+void CDS_Map::IndexFree() {
+    if (m_segments == nullptr) return;
+    const uint32_t segments = SegmentCount(m_indexMask + 1, kSegmentSlots);
+    for (uint32_t k = 0; k < segments; ++k)
+        MemoryManager::Release(m_segments[k]);
+    MemoryManager::Release(m_segments);
+    m_segments = nullptr;
+    m_indexMask = 0;
+    m_indexShift = 32;
+}
+
+// Doubles the index (or makes the first one). Slots are re-inserted in probe
+// order from an empty slot, so no run of slots is split and each hash's
+// entries keep their order.
+void CDS_Map::IndexGrow() {
+    IndexSlot** oldSegments = m_segments;
+    const uint32_t oldCapacity = oldSegments != nullptr ? m_indexMask + 1 : 0;
+    const uint32_t capacity = oldCapacity == 0 ? kMinIndex : oldCapacity * 2;
+    const uint32_t segments = SegmentCount(capacity, kSegmentSlots);
+    const size_t segmentBytes = sizeof(IndexSlot) * (capacity < kSegmentSlots ? capacity : kSegmentSlots);
+    m_segments = static_cast<IndexSlot**>(MapAllocate(sizeof(IndexSlot*) * segments, false));
+    for (uint32_t k = 0; k < segments; ++k)
+        m_segments[k] = static_cast<IndexSlot*>(MapAllocate(segmentBytes, true));
+    m_indexMask = capacity - 1;
+    m_indexShift = 32 - static_cast<uint32_t>(std::countr_zero(capacity));
+    if (oldSegments == nullptr) return;
+    auto oldSlot = [&](uint32_t i) -> const IndexSlot& {
+        return oldSegments[i >> kSegmentShift][i & (kSegmentSlots - 1)];
+    };
+    uint32_t start = 0;
+    while (oldSlot(start).node != 0)
+        ++start;
+    for (uint32_t k = 1; k <= oldCapacity; ++k) {
+        const IndexSlot& slot = oldSlot((start + k) & (oldCapacity - 1));
+        if (slot.node != 0) IndexInsert(slot.hash, slot.node - 1);
+    }
+    const uint32_t oldSegmentCount = SegmentCount(oldCapacity, kSegmentSlots);
+    for (uint32_t k = 0; k < oldSegmentCount; ++k)
+        MemoryManager::Release(oldSegments[k]);
+    MemoryManager::Release(oldSegments);
+}
+
+// --- entries ------------------------------------------------------------------------
+
+CDS_Map::Node* CDS_Map::FindNode(const ScriptValue& key, uint32_t hash, uint32_t* id) const {
+    if (m_segments == nullptr) return nullptr;
+    for (uint32_t i = Home(hash);; i = (i + 1) & m_indexMask) {
+        const IndexSlot slot = Slot(i);
+        if (slot.node == 0) return nullptr;
+        if (slot.hash != hash) continue;
+        Node* n = NodeAt(slot.node - 1);
+        if (SameKey(n->entry.key, key)) {
+            if (id != nullptr) *id = slot.node - 1;
+            return n;
+        }
+    }
 }
 
 void CDS_Map::Append(const ScriptValue& key, const ScriptValue& value, uint32_t hash) {
-    Node* node = new Node{nullptr, nullptr, hash, {key, value}};
+    // Four fifths full at most: the index stays small enough to keep in the
+    // caches, and a probe run of 8-byte slots mostly stays in one line.
+    if (m_segments == nullptr || (static_cast<uint64_t>(m_count) + 1) * 5 > (uint64_t{m_indexMask} + 1) * 4)
+        IndexGrow();
+    const uint32_t id = NewNode();
+    Node* node = NodeAt(id);
+    ConstructEntry(&node->entry, key, value);
+    node->hash = hash;
+    node->next = -1;
     Bucket& b = m_buckets[hash & static_cast<uint32_t>(m_mask)];
     node->prev = b.tail;
-    if (b.tail != nullptr) {
-        b.tail->next = node;
+    if (b.tail >= 0) {
+        NodeAt(static_cast<uint32_t>(b.tail))->next = static_cast<int32_t>(id);
     } else {
-        b.head = node;
+        b.head = static_cast<int32_t>(id);
     }
-    b.tail = node;
+    b.tail = static_cast<int32_t>(id);
+    IndexInsert(hash, id);
     ++m_count;
 }
 
-void CDS_Map::Unlink(Node* node) {
+void CDS_Map::Unlink(uint32_t id, Node* node) {
     Bucket& b = m_buckets[node->hash & static_cast<uint32_t>(m_mask)];
-    if (node->prev != nullptr) {
-        node->prev->next = node->next;
+    if (node->prev >= 0) {
+        NodeAt(static_cast<uint32_t>(node->prev))->next = node->next;
     } else {
         b.head = node->next;
     }
-    if (node->next != nullptr) {
-        node->next->prev = node->prev;
+    if (node->next >= 0) {
+        NodeAt(static_cast<uint32_t>(node->next))->prev = node->prev;
     } else {
         b.tail = node->prev;
     }
+    IndexRemove(node->hash, id);
     --m_count;
-}
-
-DsMapEntry* CDS_Map::Find(const ScriptValue& key) const {
-    Node* n = FindNode(key, DsMap_KeyHash(key));
-    return n != nullptr ? &n->entry : nullptr;
 }
 
 bool CDS_Map::Add(const ScriptValue& key, const ScriptValue& value) {
@@ -163,44 +352,55 @@ bool CDS_Map::Add(const ScriptValue& key, const ScriptValue& value) {
 }
 
 bool CDS_Map::Replace(const ScriptValue& key, const ScriptValue& value) {
-    DsMapEntry* entry = Find(key);
-    if (entry == nullptr) {
-        Add(key, value);
+    const uint32_t hash = DsMap_KeyHash(key);
+    Node* node = FindNode(key, hash);
+    if (node == nullptr) {
+        Append(key, value, hash);
         return false;
     }
-    entry->value = value;
+    DsSlots_Assign(node->entry.value, value);
     return true;
 }
 
 void CDS_Map::Set(const ScriptValue& key, const ScriptValue& value, ScriptValue* previous) {
-    DsMapEntry* entry = Find(key);
-    if (entry == nullptr) {
+    const uint32_t hash = DsMap_KeyHash(key);
+    Node* node = FindNode(key, hash);
+    if (node == nullptr) {
         if (previous != nullptr) *previous = value;
-        Add(key, value);
+        Append(key, value, hash);
         return;
     }
-    if (previous != nullptr) *previous = entry->value;
-    entry->key = key;
-    entry->value = value;
+    if (previous != nullptr) *previous = node->entry.value;
+    DsSlots_Assign(node->entry.key, key);
+    DsSlots_Assign(node->entry.value, value);
 }
 
 void CDS_Map::Delete(const ScriptValue& key) {
-    Node* n = FindNode(key, DsMap_KeyHash(key));
+    uint32_t id = 0;
+    Node* n = FindNode(key, DsMap_KeyHash(key), &id);
     if (n == nullptr) return;
-    Unlink(n);
-    delete n;
+    Unlink(id, n);
+    DestroyEntry(&n->entry);
+    n->next = m_free;
+    m_free = static_cast<int32_t>(id);
 }
 
+// Every entry destroyed, the chunks and the index given back; the buckets
+// stay.
 void CDS_Map::FreeAll() {
-    for (int32_t b = 0; b <= m_mask; ++b) {
-        Node* n = m_buckets[b].head;
-        while (n != nullptr) {
-            Node* next = n->next;
-            delete n;
-            n = next;
-        }
-        m_buckets[b] = Bucket{nullptr, nullptr};
-    }
+    ForEach([](DsMapEntry& entry) { DestroyEntry(&entry); });
+    for (int32_t b = 0; b <= m_mask; ++b)
+        m_buckets[b] = Bucket{-1, -1};
+    for (uint32_t c = 0; c < m_chunkCount; ++c)
+        MemoryManager::Release(m_chunks[c]);
+    MemoryManager::Release(m_chunks);
+    m_chunks = nullptr;
+    m_chunkCount = 0;
+    m_chunkSlots = 0;
+    m_used = 0;
+    m_capacity = 0;
+    m_free = -1;
+    IndexFree();
     m_count = 0;
 }
 
@@ -225,36 +425,33 @@ void CDS_Map::Assign(const CDS_Map* source) {
 
 DsMapEntry* CDS_Map::FindFirst() const {
     for (int32_t b = 0; b <= m_mask; ++b)
-        if (m_buckets[b].head != nullptr) return &m_buckets[b].head->entry;
+        if (m_buckets[b].head >= 0) return &NodeAt(static_cast<uint32_t>(m_buckets[b].head))->entry;
     return nullptr;
 }
 
 DsMapEntry* CDS_Map::FindLast() const {
     for (int32_t b = m_mask; b >= 0; --b)
-        if (m_buckets[b].tail != nullptr) return &m_buckets[b].tail->entry;
+        if (m_buckets[b].tail >= 0) return &NodeAt(static_cast<uint32_t>(m_buckets[b].tail))->entry;
     return nullptr;
 }
 
 DsMapEntry* CDS_Map::FindNext(const ScriptValue& key) const {
     bool matched = false;
-    for (int32_t b = 0; b <= m_mask; ++b) {
-        for (Node* n = m_buckets[b].head; n != nullptr; n = n->next) {
-            if (matched) return &n->entry;
-            matched = Equal(key, n->entry.key);
-        }
-    }
-    return nullptr;
+    return FirstWhere([&](const DsMapEntry& entry) {
+        if (matched) return true;
+        matched = Equal(key, entry.key);
+        return false;
+    });
 }
 
 DsMapEntry* CDS_Map::FindPrevious(const ScriptValue& key) const {
     DsMapEntry* before = nullptr;
-    for (int32_t b = 0; b <= m_mask; ++b) {
-        for (Node* n = m_buckets[b].head; n != nullptr; n = n->next) {
-            if (Equal(key, n->entry.key)) return before;
-            before = &n->entry;
-        }
-    }
-    return nullptr;
+    DsMapEntry* found = FirstWhere([&](DsMapEntry& entry) {
+        if (Equal(key, entry.key)) return true;
+        before = &entry;
+        return false;
+    });
+    return found != nullptr ? before : nullptr;
 }
 
 bool CDS_Map::AddStringKey(const char* key, double real, const char* text) {
