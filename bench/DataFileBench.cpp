@@ -231,6 +231,7 @@ void BM_LoadGameSizedDataFile(benchmark::State& state) {
     GameSized game(static_cast<int>(state.range(0)));
     QuietConsoles quiet;
     GameData_SetBuiltinRegistration([] {});
+    Runner_RegisterChunkReaders();
     CompiledCode_Install(&game.tables);
     Builtin_Clear();
     for (int i = 0; i < game.builtinCount; ++i)

@@ -35,6 +35,16 @@ void IndexName(int32_t index) {
     if (g_nameIndex->FindEntry(name) == nullptr) g_nameIndex->Insert(name, index);
 }
 
+// The table moved: every key moves with its entry; hashes stay.
+void MoveNameIndex(uintptr_t oldBase) {
+    if (g_nameIndex == nullptr) return;
+    const auto newBase = reinterpret_cast<uintptr_t>(g_BuiltinTable);
+    for (int32_t i = 0; i < g_nameIndex->capacity; ++i) {
+        NameIndex::Entry& e = g_nameIndex->entries[i];
+        if (e.hash != 0) e.key = reinterpret_cast<const char*>(newBase + (reinterpret_cast<uintptr_t>(e.key) - oldBase));
+    }
+}
+
 void DropNameIndex() {
     if (g_nameIndex != nullptr) NameIndex::Destroy(g_nameIndex);
     g_nameIndex = nullptr;
@@ -93,11 +103,10 @@ bool Builtin_Register(const char* name, BuiltinCallback callback, int32_t argume
     if (length == 0 || length >= static_cast<size_t>(kBuiltinNameSize)) return false;
     if (g_BuiltinCount == g_capacity) {
         g_capacity += kGrowth;
+        const auto oldBase = reinterpret_cast<uintptr_t>(g_BuiltinTable);
         g_BuiltinTable = static_cast<BuiltinFunction*>(MemoryManager::Resize(
             g_BuiltinTable, sizeof(BuiltinFunction) * static_cast<size_t>(g_capacity), kFunctionTag, 71));
-        DropNameIndex();
-        for (int32_t i = 0; i < g_BuiltinCount; ++i)
-            IndexName(i);
+        MoveNameIndex(oldBase);
     }
     BuiltinFunction& entry = g_BuiltinTable[g_BuiltinCount];
     memset(entry.name, 0, sizeof entry.name);

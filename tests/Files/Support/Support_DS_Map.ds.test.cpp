@@ -239,6 +239,29 @@ TEST_F(MapIndexTest, AWiderPrecisionMakesNearKeysOneWithoutRehashing) {
     EXPECT_EQ(Walk(map), model.Walk());
 }
 
+// 1 and the real whose bits are 0x3FF00001DB710641 (1 + 1.77e-6) hash
+// alike: they are one key when the precision takes them as equal, two when
+// it does not.
+TEST_F(MapIndexTest, RealsOfOneHashAreOneKeyWithinThePrecision) {
+    const uint64_t bits = 0x3FF00001DB710641u;
+    double near;
+    std::memcpy(&near, &bits, sizeof near);
+    ASSERT_EQ(DsMap_KeyHash(RealValue(1.0)), DsMap_KeyHash(RealValue(near)));
+    CDS_Map apart;
+    EXPECT_TRUE(apart.Add(RealValue(1.0), RealValue(1)));
+    EXPECT_TRUE(apart.Add(RealValue(near), RealValue(2)));
+    EXPECT_EQ(apart.Find(RealValue(near))->value.real, 2);
+    DS_SetPrecision(0.00001);
+    CDS_Map together;
+    EXPECT_TRUE(together.Add(RealValue(1.0), RealValue(1)));
+    EXPECT_FALSE(together.Add(RealValue(near), RealValue(2)));
+    EXPECT_EQ(together.Find(RealValue(near))->key.real, 1.0);
+    // Found by the first of the two in the wide map, deleted first first.
+    EXPECT_EQ(apart.Find(RealValue(near))->value.real, 1);
+    apart.Delete(RealValue(near));
+    EXPECT_EQ(apart.Find(RealValue(1.0))->value.real, 2);
+}
+
 TEST_F(MapIndexTest, DuplicatesOfTheCompactFormAreFoundAndDeletedFirstFirst) {
     // The compact form appends without the duplicate test: the first of two
     // equal keys is the one found and the one deleted.
