@@ -160,7 +160,7 @@ uint32_t DsMap_KeyHash(const ScriptValue& key) {
     case VALUE_VEC4:
     case VALUE_VEC44:
     case VALUE_ACCESSOR:
-        return Crc32_Buffer(&key.i64, 8);
+        return Crc32Eight(&key.i64);
     case VALUE_UNDEFINED:
     case VALUE_UNSET:
         return 0;
@@ -191,216 +191,182 @@ CDS_Map::~CDS_Map() {
     delete[] m_buckets;
 }
 
-// --- entries' storage ---------------------------------------------------------------
+// --- the table ------------------------------------------------------------------------
 
-// A fresh id: a dead entry's, else the next one, with a new chunk when the
-// chunks are full.
-uint32_t CDS_Map::NewNode() {
-    if (m_free >= 0) {
-        const auto id = static_cast<uint32_t>(m_free);
-        m_free = NodeAt(id)->next;
-        return id;
+void CDS_Map::FreeSegments(Node** segments, uint32_t capacity) {
+    if (segments == nullptr) return;
+    const uint32_t count = capacity >> SegmentShift(capacity);
+    for (uint32_t k = 0; k < count; ++k)
+        MemoryManager::Release(segments[k]);
+    MemoryManager::Release(segments);
+}
+
+void CDS_Map::LinkAtTail(uint32_t s) {
+    Node& node = Slot(s);
+    Bucket& b = m_buckets[node.hash & static_cast<uint32_t>(m_mask)];
+    node.prev = b.tail;
+    node.next = -1;
+    if (b.tail >= 0) {
+        Slot(static_cast<uint32_t>(b.tail)).next = static_cast<int32_t>(s);
+    } else {
+        b.head = static_cast<int32_t>(s);
     }
-    if (m_used == m_capacity) {
-        if (m_chunkCount == m_chunkSlots) {
-            m_chunkSlots = m_chunkSlots == 0 ? 8 : m_chunkSlots * 2;
-            MemoryManager::ResizeHeld(m_chunks, sizeof(Node*) * m_chunkSlots, kMapTag, __LINE__);
-            if (m_chunks == nullptr) MemoryManager::OutOfMemoryStop(sizeof(Node*) * m_chunkSlots);
-        }
-        const uint32_t nodes = m_chunkCount < kSmallChunks ? kFirstChunkNodes << m_chunkCount : kLargeChunkNodes;
-        m_chunks[m_chunkCount++] = static_cast<Node*>(MapAllocate(sizeof(Node) * nodes, false));
-        m_capacity += nodes;
+    b.tail = static_cast<int32_t>(s);
+}
+
+void CDS_Map::Relink(uint32_t s) {
+    const Node& node = Slot(s);
+    Bucket& b = m_buckets[node.hash & static_cast<uint32_t>(m_mask)];
+    if (node.prev >= 0) {
+        Slot(static_cast<uint32_t>(node.prev)).next = static_cast<int32_t>(s);
+    } else {
+        b.head = static_cast<int32_t>(s);
     }
-    return m_used++;
-}
-
-// --- the index --------------------------------------------------------------------
-
-void CDS_Map::IndexInsert(uint32_t hash, uint32_t id) {
-    uint32_t i = Home(hash);
-    while (Slot(i).node != 0)
-        i = (i + 1) & m_indexMask;
-    Slot(i) = IndexSlot{hash, id + 1};
-}
-
-// Backward-shift deletion: every slot after the hole that may move towards
-// its home fills it, keeping each hash's entries in their order.
-void CDS_Map::IndexRemove(uint32_t hash, uint32_t id) {
-    uint32_t hole = Home(hash);
-    while (Slot(hole).node != id + 1)
-        hole = (hole + 1) & m_indexMask;
-    for (uint32_t j = (hole + 1) & m_indexMask; Slot(j).node != 0; j = (j + 1) & m_indexMask) {
-        const uint32_t home = Home(Slot(j).hash);
-        // The slot may move when its home does not lie cyclically in (hole, j].
-        const bool stays = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
-        if (stays) continue;
-        Slot(hole) = Slot(j);
-        hole = j;
+    if (node.next >= 0) {
+        Slot(static_cast<uint32_t>(node.next)).prev = static_cast<int32_t>(s);
+    } else {
+        b.tail = static_cast<int32_t>(s);
     }
-    Slot(hole) = IndexSlot{0, 0};
 }
 
-namespace {
-
-uint32_t SegmentCount(uint32_t capacity, uint32_t segmentSlots) {
-    return capacity <= segmentSlots ? 1 : capacity / segmentSlots;
-}
-
-} // namespace
-
-void CDS_Map::IndexFree() {
-    if (m_segments == nullptr) return;
-    const uint32_t segments = SegmentCount(m_indexMask + 1, kSegmentSlots);
-    for (uint32_t k = 0; k < segments; ++k)
-        MemoryManager::Release(m_segments[k]);
-    MemoryManager::Release(m_segments);
-    m_segments = nullptr;
-    m_indexMask = 0;
-    m_indexShift = 32;
-}
-
-// Doubles the index (or makes the first one). Slots are re-inserted in probe
-// order from an empty slot, so no run of slots is split and each hash's
-// entries keep their order.
-void CDS_Map::IndexGrow() {
-    IndexSlot** oldSegments = m_segments;
+// Doubles the table (or makes the first one) and places every entry again,
+// bucket by bucket in chain order, so each hash's entries keep their order
+// along its probe sequence.
+void CDS_Map::Grow() {
+    Node** oldSegments = m_segments;
     const uint32_t oldCapacity = oldSegments != nullptr ? m_indexMask + 1 : 0;
     const uint32_t capacity = oldCapacity == 0 ? kMinIndex : oldCapacity * 2;
-    const uint32_t segments = SegmentCount(capacity, kSegmentSlots);
-    const size_t segmentBytes = sizeof(IndexSlot) * (capacity < kSegmentSlots ? capacity : kSegmentSlots);
-    m_segments = static_cast<IndexSlot**>(MapAllocate(sizeof(IndexSlot*) * segments, false));
+    const uint32_t oldShift = m_segmentShift;
+    m_segmentShift = SegmentShift(capacity);
+    const uint32_t segments = capacity >> m_segmentShift;
+    m_segments = static_cast<Node**>(MapAllocate(sizeof(Node*) * segments, false));
     for (uint32_t k = 0; k < segments; ++k)
-        m_segments[k] = static_cast<IndexSlot*>(MapAllocate(segmentBytes, true));
+        m_segments[k] = static_cast<Node*>(MapAllocate(sizeof(Node) << m_segmentShift, true));
     m_indexMask = capacity - 1;
     m_indexShift = 32 - static_cast<uint32_t>(std::countr_zero(capacity));
     if (oldSegments == nullptr) return;
-    auto oldSlot = [&](uint32_t i) -> const IndexSlot& {
-        return oldSegments[i >> kSegmentShift][i & (kSegmentSlots - 1)];
+    auto oldSlot = [&](uint32_t i) -> Node& {
+        return oldSegments[i >> oldShift][i & ((1u << oldShift) - 1)];
     };
-    uint32_t start = 0;
-    while (oldSlot(start).node != 0)
-        ++start;
-    for (uint32_t k = 1; k <= oldCapacity; ++k) {
-        const IndexSlot& slot = oldSlot((start + k) & (oldCapacity - 1));
-        if (slot.node != 0) IndexInsert(slot.hash, slot.node - 1);
+    for (int32_t b = 0; b <= m_mask; ++b) {
+        int32_t at = m_buckets[b].head;
+        m_buckets[b] = Bucket{-1, -1};
+        while (at >= 0) {
+            Node& from = oldSlot(static_cast<uint32_t>(at));
+            at = from.next;
+            uint32_t i = Home(from.hash);
+            while (Slot(i).used != 0)
+                i = (i + 1) & m_indexMask;
+            // The entry moves as it stands: no reference changes hands.
+            std::memcpy(static_cast<void*>(&Slot(i)), &from, sizeof(Node));
+            LinkAtTail(i);
+        }
     }
-    const uint32_t oldSegmentCount = SegmentCount(oldCapacity, kSegmentSlots);
-    for (uint32_t k = 0; k < oldSegmentCount; ++k)
-        MemoryManager::Release(oldSegments[k]);
-    MemoryManager::Release(oldSegments);
+    FreeSegments(oldSegments, oldCapacity);
 }
 
 // --- entries ------------------------------------------------------------------------
 
-CDS_Map::Node* CDS_Map::FindNode(const ScriptValue& key, uint32_t hash, uint32_t* id) const {
-    if (m_segments == nullptr) return nullptr;
+int32_t CDS_Map::FindSlot(const ScriptValue& key, uint32_t hash) const {
+    if (m_segments == nullptr) return -1;
     for (uint32_t i = Home(hash);; i = (i + 1) & m_indexMask) {
-        const IndexSlot slot = Slot(i);
-        if (slot.node == 0) return nullptr;
-        if (slot.hash != hash) continue;
-        Node* n = NodeAt(slot.node - 1);
-        if (SameKey(n->entry.key, key)) {
-            if (id != nullptr) *id = slot.node - 1;
-            return n;
-        }
+        const Node& n = Slot(i);
+        if (n.used == 0) return -1;
+        if (n.hash == hash && SameKey(n.entry.key, key)) return static_cast<int32_t>(i);
     }
 }
 
 void CDS_Map::Append(const ScriptValue& key, const ScriptValue& value, uint32_t hash) {
-    // Four fifths full at most: the index stays small enough to keep in the
-    // caches, and a probe run of 8-byte slots mostly stays in one line.
-    if (m_segments == nullptr || (static_cast<uint64_t>(m_count) + 1) * 5 > (uint64_t{m_indexMask} + 1) * 4)
-        IndexGrow();
-    const uint32_t id = NewNode();
-    Node* node = NodeAt(id);
-    ConstructEntry(&node->entry, key, value);
-    node->hash = hash;
-    node->next = -1;
-    Bucket& b = m_buckets[hash & static_cast<uint32_t>(m_mask)];
-    node->prev = b.tail;
-    if (b.tail >= 0) {
-        NodeAt(static_cast<uint32_t>(b.tail))->next = static_cast<int32_t>(id);
-    } else {
-        b.head = static_cast<int32_t>(id);
-    }
-    b.tail = static_cast<int32_t>(id);
-    IndexInsert(hash, id);
+    // Four fifths full at most: probe runs stay short.
+    if (m_segments == nullptr || (static_cast<uint64_t>(m_count) + 1) * 5 > (uint64_t{m_indexMask} + 1) * 4) Grow();
+    uint32_t i = Home(hash);
+    while (Slot(i).used != 0)
+        i = (i + 1) & m_indexMask;
+    Node& node = Slot(i);
+    ConstructEntry(&node.entry, key, value);
+    node.hash = hash;
+    node.used = 1;
+    LinkAtTail(i);
     ++m_count;
 }
 
-void CDS_Map::Unlink(uint32_t id, Node* node) {
-    Bucket& b = m_buckets[node->hash & static_cast<uint32_t>(m_mask)];
-    if (node->prev >= 0) {
-        NodeAt(static_cast<uint32_t>(node->prev))->next = node->next;
+// Backward-shift deletion: every entry after the hole that may move towards
+// its home fills it (with its links), keeping each hash's entries in order.
+void CDS_Map::Remove(uint32_t s) {
+    Node& gone = Slot(s);
+    Bucket& b = m_buckets[gone.hash & static_cast<uint32_t>(m_mask)];
+    if (gone.prev >= 0) {
+        Slot(static_cast<uint32_t>(gone.prev)).next = gone.next;
     } else {
-        b.head = node->next;
+        b.head = gone.next;
     }
-    if (node->next >= 0) {
-        NodeAt(static_cast<uint32_t>(node->next))->prev = node->prev;
+    if (gone.next >= 0) {
+        Slot(static_cast<uint32_t>(gone.next)).prev = gone.prev;
     } else {
-        b.tail = node->prev;
+        b.tail = gone.prev;
     }
-    IndexRemove(node->hash, id);
+    DestroyEntry(&gone.entry);
+    uint32_t hole = s;
+    for (uint32_t j = (hole + 1) & m_indexMask; Slot(j).used != 0; j = (j + 1) & m_indexMask) {
+        const uint32_t home = Home(Slot(j).hash);
+        // The entry may move when its home does not lie cyclically in (hole, j].
+        const bool stays = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
+        if (stays) continue;
+        std::memcpy(static_cast<void*>(&Slot(hole)), &Slot(j), sizeof(Node));
+        Relink(hole);
+        hole = j;
+    }
+    std::memset(static_cast<void*>(&Slot(hole)), 0, sizeof(Node));
     --m_count;
 }
 
 bool CDS_Map::Add(const ScriptValue& key, const ScriptValue& value) {
     const uint32_t hash = DsMap_KeyHash(key);
-    if (FindNode(key, hash) != nullptr) return false;
+    if (FindSlot(key, hash) >= 0) return false;
     Append(key, value, hash);
     return true;
 }
 
 bool CDS_Map::Replace(const ScriptValue& key, const ScriptValue& value) {
     const uint32_t hash = DsMap_KeyHash(key);
-    Node* node = FindNode(key, hash);
-    if (node == nullptr) {
+    const int32_t s = FindSlot(key, hash);
+    if (s < 0) {
         Append(key, value, hash);
         return false;
     }
-    DsSlots_Assign(node->entry.value, value);
+    DsSlots_Assign(Slot(static_cast<uint32_t>(s)).entry.value, value);
     return true;
 }
 
 void CDS_Map::Set(const ScriptValue& key, const ScriptValue& value, ScriptValue* previous) {
     const uint32_t hash = DsMap_KeyHash(key);
-    Node* node = FindNode(key, hash);
-    if (node == nullptr) {
+    const int32_t s = FindSlot(key, hash);
+    if (s < 0) {
         if (previous != nullptr) *previous = value;
         Append(key, value, hash);
         return;
     }
-    if (previous != nullptr) *previous = node->entry.value;
-    DsSlots_Assign(node->entry.key, key);
-    DsSlots_Assign(node->entry.value, value);
+    DsMapEntry& entry = Slot(static_cast<uint32_t>(s)).entry;
+    if (previous != nullptr) *previous = entry.value;
+    DsSlots_Assign(entry.key, key);
+    DsSlots_Assign(entry.value, value);
 }
 
 void CDS_Map::Delete(const ScriptValue& key) {
-    uint32_t id = 0;
-    Node* n = FindNode(key, DsMap_KeyHash(key), &id);
-    if (n == nullptr) return;
-    Unlink(id, n);
-    DestroyEntry(&n->entry);
-    n->next = m_free;
-    m_free = static_cast<int32_t>(id);
+    const int32_t s = FindSlot(key, DsMap_KeyHash(key));
+    if (s >= 0) Remove(static_cast<uint32_t>(s));
 }
 
-// Every entry destroyed, the chunks and the index given back; the buckets
-// stay.
+// Every entry destroyed and the table given back; the buckets stay.
 void CDS_Map::FreeAll() {
     ForEach([](DsMapEntry& entry) { DestroyEntry(&entry); });
     for (int32_t b = 0; b <= m_mask; ++b)
         m_buckets[b] = Bucket{-1, -1};
-    for (uint32_t c = 0; c < m_chunkCount; ++c)
-        MemoryManager::Release(m_chunks[c]);
-    MemoryManager::Release(m_chunks);
-    m_chunks = nullptr;
-    m_chunkCount = 0;
-    m_chunkSlots = 0;
-    m_used = 0;
-    m_capacity = 0;
-    m_free = -1;
-    IndexFree();
+    FreeSegments(m_segments, m_segments != nullptr ? m_indexMask + 1 : 0);
+    m_segments = nullptr;
+    m_indexMask = 0;
+    m_indexShift = 32;
+    m_segmentShift = kSmallSegmentShift;
     m_count = 0;
 }
 
@@ -425,13 +391,13 @@ void CDS_Map::Assign(const CDS_Map* source) {
 
 DsMapEntry* CDS_Map::FindFirst() const {
     for (int32_t b = 0; b <= m_mask; ++b)
-        if (m_buckets[b].head >= 0) return &NodeAt(static_cast<uint32_t>(m_buckets[b].head))->entry;
+        if (m_buckets[b].head >= 0) return &Slot(static_cast<uint32_t>(m_buckets[b].head)).entry;
     return nullptr;
 }
 
 DsMapEntry* CDS_Map::FindLast() const {
     for (int32_t b = m_mask; b >= 0; --b)
-        if (m_buckets[b].tail >= 0) return &NodeAt(static_cast<uint32_t>(m_buckets[b].tail))->entry;
+        if (m_buckets[b].tail >= 0) return &Slot(static_cast<uint32_t>(m_buckets[b].tail)).entry;
     return nullptr;
 }
 

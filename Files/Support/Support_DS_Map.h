@@ -3,14 +3,14 @@
 // for another) and which never rehashes, with an index beside it that grows
 // with the map so a key is found in constant time at any size.
 //
-// Storage: the entries lie in the map's own chunks of entries (a few small
-// ones first, then 16 KiB ones from the memory manager's pools), named by
-// their position (id); a deleted entry's place is reused. The bucket chains
-// link the entries, by id, in the order the structure shows to script code;
-// the index is an open-addressing table (linear probing) of {hash, id}
-// pairs, in 16 KiB segments once it is large, that only finds entries and
-// never decides an order. Nothing here asks the system for a large block,
-// and the entries of a map sit together in the order they were added.
+// Storage: the entries themselves fill an open-addressing table (linear
+// probing) of 64-byte slots, one cache line each, in segments from the
+// memory manager's pools (512 bytes while the table is small, 16 KiB
+// after), so finding a key touches one place. The bucket chains link the
+// entries by their slots in the order the structure shows to script code;
+// an entry that moves (a deletion shifts its run back, growth re-places
+// every entry) takes its links with it. Nothing here asks the system for a
+// large block.
 //
 // What must stay true:
 //  - a key with hash h lives in bucket h AND mask; a bucket keeps its nodes
@@ -23,11 +23,11 @@
 //  - an entry owns the references of its key and value; a marked value owns
 //    the nested list or map it names, which Clear and the destructor destroy
 //    and nothing else does;
-//  - the index holds exactly the live nodes, each once; nodes of one hash
-//    lie along its probe sequence in the order of their bucket chain (inserts
-//    go to the first free slot, deletes shift back, growth re-inserts in
-//    probe order), so the index finds the same node the chain walk would:
-//    the first one of the bucket whose hash and key match.
+//  - entries of one hash lie along its probe sequence in the order of their
+//    bucket chain (inserts go to the first free slot, deletes shift back,
+//    growth re-places in chain order), so a probe finds the same entry the
+//    chain walk would: the first one of the bucket whose hash and key match;
+//  - an entry's address holds until the map next changes.
 #pragma once
 
 #include <cstdint>
@@ -67,8 +67,8 @@ public:
     // given, receives the old value, or the new one when the key was absent.
     void Set(const ScriptValue& key, const ScriptValue& value, ScriptValue* previous);
     DsMapEntry* Find(const ScriptValue& key) const {
-        Node* n = FindNode(key, DsMap_KeyHash(key));
-        return n != nullptr ? &n->entry : nullptr;
+        const int32_t s = FindSlot(key, DsMap_KeyHash(key));
+        return s >= 0 ? &Slot(static_cast<uint32_t>(s)).entry : nullptr;
     }
     bool Exists(const ScriptValue& key) const { return Find(key) != nullptr; }
     void Delete(const ScriptValue& key);
@@ -90,9 +90,9 @@ public:
     // Every entry in iteration order.
     template <typename F> void ForEach(F&& f) const {
         for (int32_t b = 0; b <= m_mask; ++b)
-            for (int32_t id = m_buckets[b].head; id >= 0;) {
-                Node* n = NodeAt(static_cast<uint32_t>(id));
-                id = n->next;
+            for (int32_t at = m_buckets[b].head; at >= 0;) {
+                Node* n = &Slot(static_cast<uint32_t>(at));
+                at = n->next;
                 f(n->entry);
             }
     }
@@ -101,86 +101,69 @@ public:
     void GCCollect(GCObjectList* list) const;
     void VisitObjects(IGCRootVisitor& visitor) const;
 
-    // Slots of the index (for the tests that check its load).
+    // Slots of the table (for the tests that check its load).
     uint32_t IndexCapacity() const { return m_segments != nullptr ? m_indexMask + 1 : 0; }
 
 private:
-    // An entry in its chunk; prev and next are ids in its bucket's chain (or
-    // -1), next also links the dead entries awaiting reuse.
-    struct Node {
+    // An entry in its slot; prev and next are the slots of its neighbours in
+    // its bucket's chain (-1 at the ends). A slot of zeros is empty.
+    struct alignas(64) Node {
         DsMapEntry entry;
         uint32_t hash;
         int32_t prev;
         int32_t next;
+        uint32_t used;
     };
+    static_assert(sizeof(Node) == 64, "a slot is one cache line");
     struct Bucket {
         int32_t head;
         int32_t tail;
     };
-    // id + 1 of the entry; 0 marks an empty slot.
-    struct IndexSlot {
-        uint32_t hash;
-        uint32_t node;
-    };
-    // Chunks: kSmallChunks of 8, 16, ... entries, then chunks of
-    // kLargeChunkNodes (one 16 KiB pool block each).
-    static constexpr uint32_t kFirstChunkNodes = 8;
-    static constexpr uint32_t kSmallChunks = 6;
-    static constexpr uint32_t kSmallNodes = kFirstChunkNodes * ((1u << kSmallChunks) - 1);
-    static constexpr uint32_t kLargeChunkNodes = 16384 / sizeof(Node);
-    static constexpr uint32_t kSegmentShift = 11;
-    static constexpr uint32_t kSegmentSlots = 1u << kSegmentShift;
+    // Segments of 8 slots (512 bytes) up to 128 slots, then of 256 slots.
+    static constexpr uint32_t kSmallSegmentShift = 3;
+    static constexpr uint32_t kLargeSegmentShift = 8;
+    static constexpr uint32_t kLargeTable = 256;
 
-    Node* NodeAt(uint32_t id) const {
-        if (id >= kSmallNodes) {
-            const uint32_t rest = id - kSmallNodes;
-            return &m_chunks[kSmallChunks + rest / kLargeChunkNodes][rest % kLargeChunkNodes];
-        }
-        const uint32_t v = id + kFirstChunkNodes;
-        const uint32_t chunk = static_cast<uint32_t>(31 - __builtin_clz(v)) - 3;
-        return &m_chunks[chunk][v - (kFirstChunkNodes << chunk)];
-    }
-    // The first entry in iteration order for which f answers true.
+    // The first slot in iteration order for which f answers true.
     template <typename F> DsMapEntry* FirstWhere(F&& f) const {
         for (int32_t b = 0; b <= m_mask; ++b)
-            for (int32_t id = m_buckets[b].head; id >= 0;) {
-                Node* n = NodeAt(static_cast<uint32_t>(id));
+            for (int32_t at = m_buckets[b].head; at >= 0;) {
+                Node* n = &Slot(static_cast<uint32_t>(at));
                 if (f(n->entry)) return &n->entry;
-                id = n->next;
+                at = n->next;
             }
         return nullptr;
     }
-    // The first entry of the hash whose key is the key; its id through id.
-    Node* FindNode(const ScriptValue& key, uint32_t hash, uint32_t* id = nullptr) const;
+    Node& Slot(uint32_t i) const {
+        return m_segments[i >> m_segmentShift][i & ((1u << m_segmentShift) - 1)];
+    }
+    uint32_t Home(uint32_t hash) const { return (hash * 0x9E3779B9u) >> m_indexShift; }
+    // The slot of the first entry of the hash whose key is the key, or -1.
+    int32_t FindSlot(const ScriptValue& key, uint32_t hash) const;
     // Appends copies of key and value under the hash, without a duplicate
     // test.
     void Append(const ScriptValue& key, const ScriptValue& value, uint32_t hash);
-    void Unlink(uint32_t id, Node* node);
+    // Links the entry at slot s at the tail of its bucket.
+    void LinkAtTail(uint32_t s);
+    // Points the entry's neighbours (or its bucket) at slot s.
+    void Relink(uint32_t s);
+    // Unlinks and destroys the entry at slot s and closes the gap.
+    void Remove(uint32_t s);
     void FreeAll();
     void ReadCompact(const char* text);
-
-    uint32_t NewNode();
-    // The index.
-    IndexSlot& Slot(uint32_t i) const { return m_segments[i >> kSegmentShift][i & (kSegmentSlots - 1)]; }
-    uint32_t Home(uint32_t hash) const { return (hash * 0x9E3779B9u) >> m_indexShift; }
-    void IndexInsert(uint32_t hash, uint32_t id);
-    void IndexRemove(uint32_t hash, uint32_t id);
-    void IndexGrow();
-    void IndexFree();
+    void Grow();
+    static uint32_t SegmentShift(uint32_t capacity) {
+        return capacity < kLargeTable ? kSmallSegmentShift : kLargeSegmentShift;
+    }
+    static void FreeSegments(Node** segments, uint32_t capacity);
 
     Bucket* m_buckets = nullptr;
     int32_t m_mask = 0;
     int32_t m_count = 0;
     bool m_clearing = false;
 
-    Node** m_chunks = nullptr;
-    uint32_t m_chunkCount = 0;
-    uint32_t m_chunkSlots = 0; // entries of m_chunks reserved
-    uint32_t m_used = 0;       // ids handed out so far
-    uint32_t m_capacity = 0;   // ids the chunks hold
-    int32_t m_free = -1;       // dead entries, by id
-
-    IndexSlot** m_segments = nullptr;
+    Node** m_segments = nullptr;
     uint32_t m_indexMask = 0;
     uint32_t m_indexShift = 32;
+    uint32_t m_segmentShift = kSmallSegmentShift;
 };
