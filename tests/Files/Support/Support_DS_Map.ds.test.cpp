@@ -202,7 +202,9 @@ void RunAgainstModel(int32_t buckets, uint32_t seed, int operations) {
             break;
         }
         ASSERT_EQ(static_cast<size_t>(map.Size()), model.Size()) << "size at " << op;
-        if (op % 997 == 0) ASSERT_EQ(Walk(map), model.Walk()) << "order at " << op;
+        if (op % 997 == 0) {
+            ASSERT_EQ(Walk(map), model.Walk()) << "order at " << op;
+        }
     }
     EXPECT_EQ(Walk(map), model.Walk());
 }
