@@ -79,7 +79,7 @@ bool SameKey(const ScriptValue& stored, const ScriptValue& key) {
 }
 
 constexpr const char* kMapTag = "Platform/Hash";
-constexpr uint32_t kMinIndex = 16;
+constexpr uint32_t kMinIndex = 8;
 
 // An entry built in raw storage: copies of the key and the value.
 void ConstructEntry(DsMapEntry* entry, const ScriptValue& key, const ScriptValue& value) {
