@@ -1,7 +1,7 @@
-// The map: the script's associative array, a chained hash table whose
-// bucket count is fixed when the map is made (256 unless script code asks
-// for another) and which never rehashes, with an index beside it that grows
-// with the map so a key is found in constant time at any size.
+// The map: the script's associative array. Its order is that of a chained
+// hash table whose bucket count is fixed when the map is made (256 unless
+// script code asks for another) and which never rehashes; its keys are found
+// through a table that grows with the map, in constant time at any size.
 //
 // Storage: the entries themselves fill an open-addressing table (linear
 // probing) of 64-byte slots, one cache line each, in segments from the
@@ -13,8 +13,8 @@
 // large block.
 //
 // What must stay true:
-//  - a key with hash h lives in bucket h AND mask; a bucket keeps its nodes
-//    in the order they were added, and iteration goes bucket by bucket from
+//  - a key with hash h lives in bucket h AND mask; a bucket keeps its
+//    entries in the order they were added, and iteration goes bucket by bucket from
 //    0, so the iteration order is part of the text form and of the JSON
 //    text;
 //  - two keys are one key when their hashes are equal and they compare
