@@ -55,6 +55,7 @@ void (*g_RegisterFamilies)() = Runner_RegisterBuiltinFamilies;
 CompiledCodeInfo g_CompiledInfo;
 bool g_HaveCompiledInfo = false;
 CDataImage g_Image;
+const std::vector<uint8_t>* g_HeldImage = nullptr;
 
 // A regular file is read in one piece into storage of its size; anything
 // else (or a file that changes size meanwhile) in blocks to its end.
@@ -370,6 +371,10 @@ void GameData_SetBuiltinRegistration(void (*registerFamilies)()) {
     g_RegisterFamilies = registerFamilies;
 }
 
+void GameData_HoldImage(const std::vector<uint8_t>* image) {
+    g_HeldImage = image;
+}
+
 bool RunnerLoadGame() {
     g_GameData = GameDataState();
     GameData_ClearError();
@@ -392,7 +397,8 @@ bool RunnerLoadGame() {
     ReadOptionsIni(path);
     ReadDebugCompanion(path);
     g_DebugConsole->Output("Reading File %s\n", path.c_str());
-    if (!ReadWhole(path, g_GameData.image) || g_GameData.image.empty()) {
+    if (g_HeldImage != nullptr) g_GameData.image = *g_HeldImage;
+    if ((g_HeldImage == nullptr && !ReadWhole(path, g_GameData.image)) || g_GameData.image.empty()) {
         g_GameData.image.clear();
         g_ReleaseConsole->Output("FAILED to load File %s\n", path.c_str());
         std::string text = UnusableGameText(path);

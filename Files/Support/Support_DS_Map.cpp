@@ -233,6 +233,7 @@ void CDS_Map::Relink(uint32_t s) {
 // bucket by bucket in chain order, so each hash's entries keep their order
 // along its probe sequence.
 void CDS_Map::Grow() {
+    m_cursor = -1;
     Node** oldSegments = m_segments;
     const uint32_t oldCapacity = oldSegments != nullptr ? m_indexMask + 1 : 0;
     const uint32_t capacity = oldCapacity == 0 ? kMinIndex : oldCapacity * 2;
@@ -293,6 +294,7 @@ void CDS_Map::Append(const ScriptValue& key, const ScriptValue& value, uint32_t 
 // Backward-shift deletion: every entry after the hole that may move towards
 // its home fills it (with its links), keeping each hash's entries in order.
 void CDS_Map::Remove(uint32_t s) {
+    m_cursor = -1;
     Node& gone = Slot(s);
     Bucket& b = m_buckets[gone.hash & static_cast<uint32_t>(m_mask)];
     if (gone.prev >= 0) {
@@ -359,6 +361,7 @@ void CDS_Map::Delete(const ScriptValue& key) {
 
 // Every entry destroyed and the table given back; the buckets stay.
 void CDS_Map::FreeAll() {
+    m_cursor = -1;
     ForEach([](DsMapEntry& entry) { DestroyEntry(&entry); });
     for (int32_t b = 0; b <= m_mask; ++b)
         m_buckets[b] = Bucket{-1, -1};
@@ -389,35 +392,56 @@ void CDS_Map::Assign(const CDS_Map* source) {
     source->ForEach([this](const DsMapEntry& entry) { Append(entry.key, entry.value, DsMap_KeyHash(entry.key)); });
 }
 
+// The walk (find_first, find_next, find_last, find_previous) steps from the
+// entry holding the key it was given: found by the key's identity (its hash
+// and the comparison), so the real 5 and the text "5" are two places, and
+// found at once when it is the entry the walk handed out last, so a whole
+// walk costs one step per entry plus the empty buckets between.
+int32_t CDS_Map::WalkSlot(const ScriptValue& key) const {
+    // The key the walk handed out last comes back as the very same value
+    // (the same text object, the same bits): its slot without a look-up.
+    if (m_cursor >= 0) {
+        const ScriptValue& at = Slot(static_cast<uint32_t>(m_cursor)).entry.key;
+        if ((at.kind & KIND_MASK) == (key.kind & KIND_MASK) && at.i64 == key.i64) return m_cursor;
+    }
+    return FindSlot(key, DsMap_KeyHash(key));
+}
+
+DsMapEntry* CDS_Map::WalkTo(int32_t slot) const {
+    m_cursor = slot;
+    return slot >= 0 ? &Slot(static_cast<uint32_t>(slot)).entry : nullptr;
+}
+
 DsMapEntry* CDS_Map::FindFirst() const {
     for (int32_t b = 0; b <= m_mask; ++b)
-        if (m_buckets[b].head >= 0) return &Slot(static_cast<uint32_t>(m_buckets[b].head)).entry;
-    return nullptr;
+        if (m_buckets[b].head >= 0) return WalkTo(m_buckets[b].head);
+    return WalkTo(-1);
 }
 
 DsMapEntry* CDS_Map::FindLast() const {
     for (int32_t b = m_mask; b >= 0; --b)
-        if (m_buckets[b].tail >= 0) return &Slot(static_cast<uint32_t>(m_buckets[b].tail)).entry;
-    return nullptr;
+        if (m_buckets[b].tail >= 0) return WalkTo(m_buckets[b].tail);
+    return WalkTo(-1);
 }
 
 DsMapEntry* CDS_Map::FindNext(const ScriptValue& key) const {
-    bool matched = false;
-    return FirstWhere([&](const DsMapEntry& entry) {
-        if (matched) return true;
-        matched = Equal(key, entry.key);
-        return false;
-    });
+    const int32_t s = WalkSlot(key);
+    if (s < 0) return WalkTo(-1);
+    const Node& n = Slot(static_cast<uint32_t>(s));
+    if (n.next >= 0) return WalkTo(n.next);
+    for (int32_t b = static_cast<int32_t>(n.hash & static_cast<uint32_t>(m_mask)) + 1; b <= m_mask; ++b)
+        if (m_buckets[b].head >= 0) return WalkTo(m_buckets[b].head);
+    return WalkTo(-1);
 }
 
 DsMapEntry* CDS_Map::FindPrevious(const ScriptValue& key) const {
-    DsMapEntry* before = nullptr;
-    DsMapEntry* found = FirstWhere([&](DsMapEntry& entry) {
-        if (Equal(key, entry.key)) return true;
-        before = &entry;
-        return false;
-    });
-    return found != nullptr ? before : nullptr;
+    const int32_t s = WalkSlot(key);
+    if (s < 0) return WalkTo(-1);
+    const Node& n = Slot(static_cast<uint32_t>(s));
+    if (n.prev >= 0) return WalkTo(n.prev);
+    for (int32_t b = static_cast<int32_t>(n.hash & static_cast<uint32_t>(m_mask)) - 1; b >= 0; --b)
+        if (m_buckets[b].tail >= 0) return WalkTo(m_buckets[b].tail);
+    return WalkTo(-1);
 }
 
 bool CDS_Map::AddStringKey(const char* key, double real, const char* text) {

@@ -124,16 +124,10 @@ private:
     static constexpr uint32_t kLargeSegmentShift = 8;
     static constexpr uint32_t kLargeTable = 256;
 
-    // The first slot in iteration order for which f answers true.
-    template <typename F> DsMapEntry* FirstWhere(F&& f) const {
-        for (int32_t b = 0; b <= m_mask; ++b)
-            for (int32_t at = m_buckets[b].head; at >= 0;) {
-                Node* n = &Slot(static_cast<uint32_t>(at));
-                if (f(n->entry)) return &n->entry;
-                at = n->next;
-            }
-        return nullptr;
-    }
+    // The slot a walk step starts from, and the step's answer (kept as the
+    // walk's place).
+    int32_t WalkSlot(const ScriptValue& key) const;
+    DsMapEntry* WalkTo(int32_t slot) const;
     Node& Slot(uint32_t i) const {
         return m_segments[i >> m_segmentShift][i & ((1u << m_segmentShift) - 1)];
     }
@@ -166,4 +160,7 @@ private:
     uint32_t m_indexMask = 0;
     uint32_t m_indexShift = 32;
     uint32_t m_segmentShift = kSmallSegmentShift;
+    // The slot the walk handed out last (-1 when none, or when entries have
+    // moved or gone since): the next step starts there without a search.
+    mutable int32_t m_cursor = -1;
 };

@@ -2,9 +2,11 @@
 // the first node, each find a walk of one bucket. Random mixed operations on
 // keys that collide in every way a key can (int32 against real, reals within
 // the precision, strings, undefined) must leave both with the same entries
-// in the same iteration order, and every find must hit the same entry.
+// in the same iteration order, every find must hit the same entry and
+// every walk step must reach the same neighbour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +90,19 @@ public:
     void Clear() {
         for (std::vector<Entry>& bucket : m_buckets)
             bucket.clear();
+    }
+    // The neighbour of the key's entry in iteration order (after it, or
+    // before it when backwards); null at either end or for a missing key.
+    const Entry* Step(const ScriptValue& key, bool backwards) {
+        const Entry* at = Find(key);
+        if (at == nullptr) return nullptr;
+        std::vector<const Entry*> order;
+        for (const std::vector<Entry>& bucket : m_buckets)
+            for (const Entry& e : bucket)
+                order.push_back(&e);
+        const size_t i = static_cast<size_t>(std::find(order.begin(), order.end(), at) - order.begin());
+        if (backwards) return i > 0 ? order[i - 1] : nullptr;
+        return i + 1 < order.size() ? order[i + 1] : nullptr;
     }
     // Every key and value in iteration order, as text.
     std::string Walk() const {
@@ -202,6 +217,20 @@ void RunAgainstModel(int32_t buckets, uint32_t seed, int operations) {
             break;
         }
         ASSERT_EQ(static_cast<size_t>(map.Size()), model.Size()) << "size at " << op;
+        if (op % 101 == 0) {
+            // A short walk from the key, forwards then back, each step from
+            // the key the step before handed out.
+            ScriptValue from = key;
+            for (int step = 0; step < 6; ++step) {
+                const bool backwards = step >= 3;
+                const DsMapEntry* got = backwards ? map.FindPrevious(from) : map.FindNext(from);
+                const ModelMap::Entry* want = model.Step(from, backwards);
+                ASSERT_EQ(got != nullptr, want != nullptr) << "walk step " << step << " at " << op;
+                if (got == nullptr) break;
+                ASSERT_EQ(ModelMap::Describe(got->key), ModelMap::Describe(want->key)) << "walk step " << step << " at " << op;
+                from = got->key;
+            }
+        }
         if (op % 997 == 0) {
             ASSERT_EQ(Walk(map), model.Walk()) << "order at " << op;
         }
