@@ -28,7 +28,6 @@
 #include "Files/Code/Code_CallStack.h"
 #include "Files/Code/Code_Compare.h"
 #include "Files/Code/Code_Conversions.h"
-#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Operators.h"
@@ -87,30 +86,10 @@ public:
 };
 
 // --- variables --------------------------------------------------------------------
-namespace detail {
-// An element read that missed its array: the bounds messages of any
-// element the code indexes, from where the index-error state says the read
-// fell (a missing row, or a column past its row).
-[[gnu::cold, gnu::noinline]] inline void ElementReadMissed() {
-    const ArrayIndexError& at = Array_IndexError();
-    if (at.rowSize < 0) {
-        VM_Error("first index out of bounds request %d maximum size is %d", at.row, at.rowCount);
-    } else {
-        VM_Error("second index out of bounds request %d,%d maximum size is %d", at.row, at.column, at.rowSize);
-    }
-}
-} // namespace detail
-
-// self, other or any instance the code holds. An element read out of range
-// is a runtime error (the value is then the real 0).
+// self, other or any instance the code holds.
 inline ScriptValue Get(CInstance* instance, const VarCell& var, int32_t index = ARRAY_INDEX_NONE) {
     ScriptValue out;
-    if (index == ARRAY_INDEX_NONE) [[likely]] {
-        Instance_GetVariable(instance, var.id, index, &out);
-        return out;
-    }
-    Array_IndexError().set = false;
-    if (!Instance_GetVariable(instance, var.id, index, &out) && Array_IndexError().set) detail::ElementReadMissed();
+    Instance_GetVariable(instance, var.id, index, &out);
     return out;
 }
 inline void Set(CInstance* instance, const VarCell& var, const ScriptValue& value,
@@ -120,13 +99,7 @@ inline void Set(CInstance* instance, const VarCell& var, const ScriptValue& valu
 // The global object.
 inline ScriptValue GetGlobal(const VarCell& var, int32_t index = ARRAY_INDEX_NONE) {
     ScriptValue out;
-    if (index == ARRAY_INDEX_NONE) [[likely]] {
-        Global_GetVariable(var.id, index, &out);
-        return out;
-    }
-    Array_IndexError().set = false;
     Global_GetVariable(var.id, index, &out);
-    if (Array_IndexError().set) detail::ElementReadMissed();
     return out;
 }
 inline void SetGlobal(const VarCell& var, const ScriptValue& value, int32_t index = ARRAY_INDEX_NONE) {

@@ -3,7 +3,6 @@
 // the runner's tables.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -214,35 +213,6 @@ TEST_F(CompiledGame, CallsThroughCells) {
     // An unresolved call is an error naming it, never a call into the table.
     EXPECT_EQ(CallsTest_ErrorOf([&] { Call(a, a, f_missing); }),
               "Unable to call function not_registered: it is not a built-in function (index -1 of 3)");
-}
-
-TEST_F(CompiledGame, ElementReadsOutOfRangeAreErrors) {
-    CInstance* a = world.Spawn(0);
-    Set(a, v_alpha, Real(7), 2); // row 0: 0, 0, 7
-    SetGlobal(v_points, Real(4), 0);
-    struct Case {
-        const char* what;
-        std::function<ScriptValue()> read;
-        const char* error;
-        double value;
-    };
-    const Case cases[] = {
-        {"in range", [&] { return Get(a, v_alpha, 2); }, "", 7.0},
-        {"past the row", [&] { return Get(a, v_alpha, 3); }, "second index out of bounds request 0,3 maximum size is 3", 0.0},
-        {"negative column", [&] { return Get(a, v_alpha, -1); }, "second index out of bounds request 0,-1 maximum size is 3", 0.0},
-        {"missing row", [&] { return Get(a, v_alpha, 2 * 32000 + 1); }, "first index out of bounds request 2 maximum size is 1", 0.0},
-        {"global in range", [&] { return GetGlobal(v_points, 0); }, "", 4.0},
-        {"global past the row", [&] { return GetGlobal(v_points, 1); }, "second index out of bounds request 0,1 maximum size is 1", 0.0},
-        {"another object's", [&] { return GetOf(a, 0, v_alpha, 5); }, "Variable Index [0,5] out of range [1,3] - 0.100000(100000,5)", 0.0},
-    };
-    for (const Case& c : cases) {
-        ScriptValue value;
-        EXPECT_EQ(CallsTest_ErrorOf([&] { value = c.read(); }), c.error) << c.what;
-        EXPECT_EQ(value.Kind(), VALUE_REAL) << c.what;
-        EXPECT_EQ(value.real, c.value) << c.what;
-    }
-    // A miss leaves no trace for the next read.
-    EXPECT_EQ(CallsTest_ErrorOf([&] { EXPECT_EQ(Get(a, v_alpha).Kind(), VALUE_ARRAY); }), "");
 }
 
 } // namespace
