@@ -157,6 +157,38 @@ public:
     // box mask, for the instance collision queries. After LoadGame.
     void BoxSprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy);
 
+    // --- inert objects and the creation log (LoadGame only) -------------------------
+    // Instances of the object (not of its children) run no events from now
+    // on: they exist, collide and are read and set by name, but their own
+    // code never runs, so a test can stand an object's instance in a room
+    // with the variables it sets. Before LoadGame it covers the first
+    // room's placed instances too.
+    void Inert(const char* objectName);
+
+    // One instance created or destroyed. `frame` is the frame that ran when
+    // it happened (a room change belongs to the frame that asked for it; the
+    // first room's instances, made by LoadGame, have frame -1, and a test's
+    // own change between frames belongs to the frame before it);
+    // x, y and depth are those at creation (before its create event) or at
+    // destruction; `values` are the logged variables ("name=value") as they
+    // stood at the end of that frame, or when it was destroyed.
+    struct InstanceRecord {
+        int32_t frame = 0;
+        bool created = true;
+        std::string object;
+        int32_t id = 0;
+        double x = 0, y = 0, depth = 0;
+        std::vector<std::string> values;
+        // "<frame> create|destroy <object> <id> <x> <y> <depth>[ name=value...]"
+        std::string Text() const;
+    };
+    // Turns on the creation and destruction log, with the variables to
+    // record beside each entry. Before or after LoadGame.
+    void LogInstances(const std::vector<std::string>& variables = {});
+    std::vector<InstanceRecord> instanceLog;
+    // The log as lines, one entry a line (for baseline files).
+    std::string InstanceLogText() const;
+
     // --- input, per frame ----------------------------------------------------------
     // Frames are numbered from 0 in the order they run (FrameCount() is the
     // number of the next one). A key is a virtual-key code as the window
@@ -170,6 +202,10 @@ public:
     // from..to (buttons of overlapping holds add up, the later hold's
     // triggers and sticks win) and nothing held outside them.
     void HoldPad(int32_t slot, const HostXPadState& state, int32_t from, int32_t to);
+    // The mouse moves to window position (x, y) before frame `from`'s input
+    // update and stays there through frame `to` (after it, it stays where
+    // the last move left it).
+    void MouseAt(int32_t x, int32_t y, int32_t from, int32_t to);
 
     // --- the picture (LoadGame only) ------------------------------------------------
     struct Capture {
@@ -200,14 +236,31 @@ private:
     void ReleasePads(bool freeDevices);
     void EndGraphics();
 
+    struct MouseHold {
+        int32_t x, y, from, to;
+    };
     std::vector<KeyHold> m_keyHolds;
     std::vector<PadHold> m_padHolds;
+    std::vector<MouseHold> m_mouseHolds;
+    int32_t m_mouseX = -1, m_mouseY = -1;
     uint8_t m_keysDown[256] = {};
     bool m_padsOwned = false;
     bool m_graphics = false;
 
     void CheckRuntimeErrors();
     void EndGame();
+
+    friend struct GameHarnessInstanceLog;
+    std::vector<std::string> m_inert;
+    size_t m_inertApplied = 0;
+    std::vector<std::string> m_loggedVariables;
+    bool m_logInstances = false;
+    int32_t m_runningFrame = 0;
+    size_t m_firstOpenRecord = 0; // records still waiting for their frame's end
+    void ApplyInert();
+    void StartInstanceLog();
+    void StopInstanceLog();
+    void FinishFrameRecords();
 
     friend struct GameHarnessCallHooks;
     struct StandInEntry {

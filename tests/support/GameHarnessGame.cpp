@@ -162,7 +162,10 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
             ADD_FAILURE() << "the game could not be prepared:\n" << m_loadOutput;
             return false;
         }
+        ApplyInert();
+        m_runningFrame = -1;
         StartGame();
+        FinishFrameRecords();
     } catch (const ProcessExitRequest& exit) {
         ADD_FAILURE() << "the load ended the process with code " << exit.code << ":\n" << m_loadOutput;
         return false;

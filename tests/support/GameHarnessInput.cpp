@@ -49,8 +49,18 @@ void GameHarness::HoldPad(int32_t slot, const HostXPadState& state, int32_t from
     m_padHolds.push_back(PadHold{slot, state, from, to});
 }
 
+void GameHarness::MouseAt(int32_t x, int32_t y, int32_t from, int32_t to) {
+    m_mouseHolds.push_back(MouseHold{x, y, from, to});
+}
+
 void GameHarness::InjectInput() {
     const int32_t frame = m_frames;
+    for (const MouseHold& h : m_mouseHolds) {
+        if (frame < h.from || frame > h.to || (h.x == m_mouseX && h.y == m_mouseY)) continue;
+        IO_PostMouseMove(h.x, h.y);
+        m_mouseX = h.x;
+        m_mouseY = h.y;
+    }
     uint8_t down[IO_KEY_COUNT] = {};
     for (const KeyHold& h : m_keyHolds)
         if (h.key >= 0 && h.key < IO_KEY_COUNT && frame >= h.from && frame <= h.to) down[h.key] = 1;
