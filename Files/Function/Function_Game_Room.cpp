@@ -21,11 +21,8 @@
 #include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/Timing.h"
+#include "Files/Variable/Variable_BuiltIn.h"
 #include "Platform/ProcessExit.h"
-
-// The transition_kind variable (its accessors' header also names the room
-// records' views).
-int32_t& Room_TransitionKind();
 
 namespace {
 
@@ -37,6 +34,18 @@ GameDebugMessageSink g_debugSink = nullptr;
 bool RoomExists(int32_t index) {
     return Room_Resource(index) != nullptr;
 }
+
+// What the room built-in variables ask of the running game: the current
+// room's index and the room order (`room`, `room_first`, `room_last`; a
+// write to `room` is a room_goto).
+class RunningRoomVariables : public IRoomVariables {
+public:
+    int32_t CurrentRoomIndex() override { return Room_Current(); }
+    void GotoRoom(int32_t index) override { Room_Goto(index); }
+    int32_t FirstRoom() override { return Room_First(); }
+    int32_t LastRoom() override { return Room_Last(); }
+};
+RunningRoomVariables g_runningRooms;
 
 void QuitWithFatal(const std::string& text) {
     g_PendingRoom = ROOM_QUIT_GAME;
@@ -302,6 +311,7 @@ bool Pause_TakeRequest() {
 void Function_Game_Init() {
     Collision_SetTreeEnabled(g_GameHeader.version2Runtime);
     Collision_InstallRoomHooks();
+    BuiltinVar_SetRoomVariables(&g_runningRooms);
     Game_ResetEndScripts();
     Function_Game_CollisionInit(g_GameHeader.version2Runtime);
     Function_Game_RoomInit();

@@ -73,6 +73,7 @@ TEST_F(StageTaskTest, ARoomChangeFadesOutInTwentyStepsChangesInTheTwentyNinthAnd
     game.calls.clear();
     game.Frame(); // step 29
     EXPECT_EQ(CurrentRoom(), kStage1Room);
+    Neighbours();
 
     // The new room's task starts black and fades in over 20 steps.
     CInstance* next = Task();

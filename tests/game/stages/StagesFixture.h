@@ -71,6 +71,10 @@ protected:
     void SetUp() override {
         Prepare();
         ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+        // The boot object's first step makes the input manager, which every
+        // room keeps from then on.
+        game.Frame();
+        ASSERT_EQ(game.InstancesOf("input_task").size(), 1u);
     }
     // Before the load: what the test wants logged, stood in for or inert.
     virtual void Prepare() {}
@@ -84,6 +88,30 @@ protected:
         B("room_goto", {vsl::Real(room)});
         game.Frame();
         ASSERT_EQ(CurrentRoom(), room);
+        Neighbours();
+    }
+    // What the objects of a stage room read of their neighbours, where the
+    // neighbour's own Create does not give it yet: the heroine's time-stop
+    // state and the stage controller's map origin.
+    void Neighbours() {
+        for (CInstance* heroine : game.InstancesOf("player"))
+            for (const char* name : {"pause", "pauseon", "resume", "slow"})
+                Given(heroine, name, 0);
+        static const struct {
+            const char* controller;
+            double column, row;
+        } kOrigins[] = {{"stage00_task", 12, 11}, {"stage01_task", 23, 12}, {"stage02_task", 3, 13},
+                        {"stage03_task", 2, 4}};
+        for (const auto& origin : kOrigins)
+            for (CInstance* controller : game.InstancesOf(origin.controller)) {
+                Given(controller, "stage_start_x", origin.column);
+                Given(controller, "stage_start_y", origin.row);
+            }
+    }
+    // Sets the variable unless the instance holds it already.
+    void Given(CInstance* who, const char* name, double value) {
+        if (!vsl::Truthy(B("variable_instance_exists", {vsl::Real(who->id), vsl::Text(name)})))
+            game.Set(who, name, vsl::Real(value));
     }
     CInstance* One(const char* object) {
         const std::vector<CInstance*> all = game.InstancesOf(object);
