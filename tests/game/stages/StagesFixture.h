@@ -53,7 +53,9 @@ inline CInstance* PlacedWithCode(GameHarness& game, const std::string& function)
     const CRoomData* room = Room_Resource(CurrentRoom());
     if (room == nullptr || room->instance_table == nullptr) return nullptr;
     for (const RoomInstanceEntry& entry : *room->instance_table) {
-        const CCode* code = entry.creationCode >= 0 ? CodeTable_Get(entry.creationCode) : nullptr;
+        // Every record holds a code-table position; a record without
+        // creation code holds an empty one.
+        const CCode* code = CodeTable_Get(entry.creationCode);
         if (code != nullptr && code->name != nullptr && function == code->name) return game.Find(entry.id);
     }
     return nullptr;
@@ -64,6 +66,74 @@ inline std::vector<RoomInstanceEntry> PlacedRecords() {
     const CRoomData* room = Room_Resource(CurrentRoom());
     if (room == nullptr || room->instance_table == nullptr) return {};
     return *room->instance_table;
+}
+
+// The world map that the camera object keeps in `maps`: one string a map
+// row, one character a cell of 640 x 360 room pixels.
+inline const char* const kWorldMap[] = {
+    "79999999999999999999999999999999999999997",
+    "9aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa9",
+    "9aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa9",
+    "9aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa9",
+    "9#######################################9",
+    "9#########J#############################9",
+    "9#########J#############################9",
+    "9#########J#############################9",
+    "9#########JICDDDDE!#####################9",
+    "9##KttsrrqqICB$zAEL#####################9",
+    "9###&$sp$qqf&BmzAEfG&###################9",
+    "9####wvpooofnnmj$klG$HH#################9",
+    "9####xv$beefghijVk$gfe&######W##########9",
+    "9#####yabcccdhiUVjighedo###QRWLLLef#####9",
+    "9######aVV$UdhiUsjbaaadoq#PQRW?K$ed$g###9",
+    "9#####&STTTUltttsjbcc$toq$PSRpppaedcg###9",
+    "9####RQSINPMlklkkj$mmnnoppvS$rrqabbcg###9",
+    "9#####QOIJJM$kji&j!TTLMuHGBBAAs&abbhg###9",
+    "9####$QPIJJKuvjiAjwxyL$CyzzzAAslkjjhi###9",
+    "9###HHHzI&LKutgiAOOxNLJCywvuuusrkmmno###9",
+    "9###FGGzrsssstghAzzxBBBCyxvDC&$rtttno###9",
+    "9###FEEzrqqqqpgffeEDDDDCHIED###JII$n!###9",
+    "9###%C$zyyyyxpno$eE$FFGGH&E#############9",
+    "9#####!zAAABxwnmmedddbccHKE#############9",
+    "9############wn&#####baaFFE$############9",
+    "9#######################################9",
+    "9#######################################9",
+    "9#######################################9",
+    "79999999998999899999999999999999999999997",
+};
+
+// Sets the variable unless the instance holds it already.
+inline void Given(GameHarness& game, CInstance* who, const char* name, const ScriptValue& value) {
+    if (!vsl::Truthy(B("variable_instance_exists", {vsl::Real(who->id), vsl::Text(name)})))
+        game.Set(who, name, value);
+}
+
+// What the objects of a stage room read of their neighbours, where the
+// neighbour's own Create does not give it yet: the heroine's time-stop
+// state, the stage controller's map origin and the camera's world map.
+inline void GiveNeighbours(GameHarness& game) {
+    for (CInstance* heroine : game.InstancesOf("player"))
+        for (const char* name : {"pause", "pauseon", "resume", "slow"})
+            Given(game, heroine, name, vsl::Real(0));
+    static const struct {
+        const char* controller;
+        double column, row;
+    } kOrigins[] = {{"stage00_task", 12, 11}, {"stage01_task", 23, 12}, {"stage02_task", 3, 13},
+                    {"stage03_task", 2, 4}};
+    for (const auto& origin : kOrigins)
+        for (CInstance* controller : game.InstancesOf(origin.controller)) {
+            Given(game, controller, "stage_start_x", vsl::Real(origin.column));
+            Given(game, controller, "stage_start_y", vsl::Real(origin.row));
+        }
+    for (CInstance* camera : game.InstancesOf("scroll")) {
+        ScriptValue maps = B("array_create", {vsl::Real(0)});
+        int32_t row = 0;
+        for (const char* line : kWorldMap) {
+            const ScriptValue text = vsl::Text(line);
+            ScriptValue_SetIndexed(&maps, &text, row++);
+        }
+        Given(game, camera, "maps", maps);
+    }
 }
 
 class StageTest : public ::testing::Test {
@@ -90,29 +160,7 @@ protected:
         ASSERT_EQ(CurrentRoom(), room);
         Neighbours();
     }
-    // What the objects of a stage room read of their neighbours, where the
-    // neighbour's own Create does not give it yet: the heroine's time-stop
-    // state and the stage controller's map origin.
-    void Neighbours() {
-        for (CInstance* heroine : game.InstancesOf("player"))
-            for (const char* name : {"pause", "pauseon", "resume", "slow"})
-                Given(heroine, name, 0);
-        static const struct {
-            const char* controller;
-            double column, row;
-        } kOrigins[] = {{"stage00_task", 12, 11}, {"stage01_task", 23, 12}, {"stage02_task", 3, 13},
-                        {"stage03_task", 2, 4}};
-        for (const auto& origin : kOrigins)
-            for (CInstance* controller : game.InstancesOf(origin.controller)) {
-                Given(controller, "stage_start_x", origin.column);
-                Given(controller, "stage_start_y", origin.row);
-            }
-    }
-    // Sets the variable unless the instance holds it already.
-    void Given(CInstance* who, const char* name, double value) {
-        if (!vsl::Truthy(B("variable_instance_exists", {vsl::Real(who->id), vsl::Text(name)})))
-            game.Set(who, name, vsl::Real(value));
-    }
+    void Neighbours() { GiveNeighbours(game); }
     CInstance* One(const char* object) {
         const std::vector<CInstance*> all = game.InstancesOf(object);
         EXPECT_EQ(all.size(), 1u) << object;
