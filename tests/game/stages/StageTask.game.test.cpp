@@ -170,7 +170,8 @@ TEST_F(StageTaskTest, TheReturnFromTheLastBossWakesTheArenaAndBringsTheMusicBack
     EXPECT_EQ(Y(heroine), 2112);
     EXPECT_EQ(Num(game.GetGlobal("music_volume")), 100);
     EXPECT_EQ(Of(Task(), "oben_demo"), 1);
-    CInstance* arena = Make(obj_stage00_boss_background_ob, 10896, 1800);
+    CInstance* arena = One("stage00_boss_background_ob");
+    ASSERT_NE(arena, nullptr) << "the room places the arena's background";
     game.Set(arena, "oben_wake", Real(0));
     filestest::ConsoleCapture debug;
     game.Frame();
