@@ -204,7 +204,9 @@ TEST_F(InputManager, ScriptedInputAndBlocksLeaveTheMenuCopies) {
     SetOwn("ignore_A", 0);
     game.Frame();
 
-    // A knocked-back heroine keeps only the pause key.
+    // A knocked-back heroine keeps only the pause key (her flags stand as
+    // set: her own events do not run here).
+    game.Inert("player");
     CInstance* heroine = Make(obj_player);
     game.Set(heroine, "knock_back", Number(1));
     game.Set(heroine, "destroy", Number(0));
@@ -220,6 +222,7 @@ TEST_F(InputManager, ScriptedInputAndBlocksLeaveTheMenuCopies) {
 
 TEST_F(InputManager, TheMessageWindowBlocksPlayUnlessItsKeyIsOfTypeR) {
     Start();
+    game.Inert("player");
     CInstance* heroine = Make(obj_player);
     game.Set(heroine, "knock_back", Number(0));
     game.Set(heroine, "destroy", Number(0));
