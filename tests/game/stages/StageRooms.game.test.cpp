@@ -21,16 +21,19 @@ protected:
         return e != nullptr && e->kind == LAYER_ELEMENT_TILEMAP ? static_cast<const CLayerTilemapElement*>(e)
                                                                  : nullptr;
     }
-    // The level's collision answer at a room point, as the game's objects
-    // ask it (the stage task stands in as the asking instance; without the
-    // camera's list of solid objects only the tiles answer).
+    // The level tiles' collision answer at a room point, as the game's
+    // objects ask it (the stage task stands in as the asking instance; the
+    // camera's list of solid object kinds is emptied for the question, so
+    // the placed instances themselves do not answer).
     bool Solid(double x, double y) {
         CInstance* asker = One("stage_task");
         game.Set(asker, "collision_Tiles", Real(Tilemap("collision_map")));
         CInstance* camera = One("scroll");
-        if (!vsl::Truthy(B("variable_instance_exists", {Real(camera->id), vsl::Text("collision_temp")})))
-            game.Set(camera, "collision_temp", B("array_create", {Real(0)}));
-        return Num(game::RunScript(vsl_Script_TestCollision, asker, asker, Real(x), Real(y))) != 0;
+        const ScriptValue kinds = game.Get(camera, "collision_temp");
+        game.Set(camera, "collision_temp", B("array_create", {Real(0)}));
+        const bool solid = Num(game::RunScript(vsl_Script_TestCollision, asker, asker, Real(x), Real(y))) != 0;
+        game.Set(camera, "collision_temp", kinds);
+        return solid;
     }
     // Feet at (x, y): solid just below, free up to her height above.
     void ExpectStanding(double x, double y, const std::string& what) {

@@ -110,7 +110,9 @@ inline void Given(GameHarness& game, CInstance* who, const char* name, const Scr
 
 // What the objects of a stage room read of their neighbours, where the
 // neighbour's own Create does not give it yet: the heroine's time-stop
-// state, the stage controller's map origin and the camera's world map.
+// state, her picture's pose, the status display's level, the stage
+// controller's map origin, and the camera's arena mode, solid kinds and
+// world map.
 inline void GiveNeighbours(GameHarness& game) {
     for (CInstance* heroine : game.InstancesOf("player"))
         for (const char* name : {"pause", "pauseon", "resume", "slow"})
@@ -125,7 +127,13 @@ inline void GiveNeighbours(GameHarness& game) {
             Given(game, controller, "stage_start_x", vsl::Real(origin.column));
             Given(game, controller, "stage_start_y", vsl::Real(origin.row));
         }
+    for (CInstance* picture : game.InstancesOf("player_vision"))
+        Given(game, picture, "sprite_anim", vsl::Real(10));
+    for (CInstance* display : game.InstancesOf("gauge"))
+        Given(game, display, "player_level", vsl::Real(1));
     for (CInstance* camera : game.InstancesOf("scroll")) {
+        Given(game, camera, "wall_mode", vsl::Real(0));
+        Given(game, camera, "collision_temp", game.GetGlobal("collision_array"));
         ScriptValue maps = B("array_create", {vsl::Real(0)});
         int32_t row = 0;
         for (const char* line : kWorldMap) {
