@@ -21,6 +21,12 @@ head -c $((5086 * 300)) /dev/zero > input.rec
 XDG_DATA_HOME=$work/saves timeout -s KILL 600 "$program" -observe trace.log -observe-room 5 -observe-frames 120 \
   -observe-goto -headless -game data.win -playback input.rec > out.txt 2> err.txt
 rc=$?
+grep -q '^1 create stage_task ' trace.log || fail "room 5 never started"
+if [ "${KK_REBASELINE:-0}" = 1 ]; then
+  cp trace.log "$baseline"
+  echo "baseline re-recorded ($rc): $baseline"
+  exit 0
+fi
 if [ $rc -ne 0 ]; then
   # The trace needs every object of room 5 to run. A fatal error in game
   # code of other objects (a neighbour whose own events are not written
@@ -38,12 +44,6 @@ $(head -60 trace.diff)"
     exit 77
   fi
   fail "the program ended with $rc"
-fi
-grep -q '^1 create stage_task ' trace.log || fail "room 5 never started"
-if [ "${KK_REBASELINE:-0}" = 1 ]; then
-  cp trace.log "$baseline"
-  echo "baseline re-recorded: $baseline"
-  exit 0
 fi
 diff -u "$baseline" trace.log > trace.diff || fail "the trace differs from the baseline:
 $(head -60 trace.diff)"
