@@ -294,6 +294,8 @@ TEST_F(FastTravel, WithoutAWarpInAnyMatchingCellSheIsNotMovedAndTheFlashRunsAllT
 
 TEST_F(FastTravel, ARoomWithoutItsStageControllerDoesNotMoveHer) {
     Arrive(0);
+    // The camera reads the controller's grid corner in every step: it waits.
+    game.Inert("scroll");
     for (CInstance* controller : game.InstancesOf("stage00_task"))
         B("instance_destroy", {Real(controller->id)});
     CInstance* heroine = One("player");

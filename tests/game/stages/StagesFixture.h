@@ -68,40 +68,6 @@ inline std::vector<RoomInstanceEntry> PlacedRecords() {
     return *room->instance_table;
 }
 
-// The world map that the camera object keeps in `maps`: one string a map
-// row, one character a cell of 640 x 360 room pixels.
-inline const char* const kWorldMap[] = {
-    "79999999999999999999999999999999999999997",
-    "9aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa9",
-    "9aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa9",
-    "9aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa9",
-    "9#######################################9",
-    "9#########J#############################9",
-    "9#########J#############################9",
-    "9#########J#############################9",
-    "9#########JICDDDDE!#####################9",
-    "9##KttsrrqqICB$zAEL#####################9",
-    "9###&$sp$qqf&BmzAEfG&###################9",
-    "9####wvpooofnnmj$klG$HH#################9",
-    "9####xv$beefghijVk$gfe&######W##########9",
-    "9#####yabcccdhiUVjighedo###QRWLLLef#####9",
-    "9######aVV$UdhiUsjbaaadoq#PQRW?K$ed$g###9",
-    "9#####&STTTUltttsjbcc$toq$PSRpppaedcg###9",
-    "9####RQSINPMlklkkj$mmnnoppvS$rrqabbcg###9",
-    "9#####QOIJJM$kji&j!TTLMuHGBBAAs&abbhg###9",
-    "9####$QPIJJKuvjiAjwxyL$CyzzzAAslkjjhi###9",
-    "9###HHHzI&LKutgiAOOxNLJCywvuuusrkmmno###9",
-    "9###FGGzrsssstghAzzxBBBCyxvDC&$rtttno###9",
-    "9###FEEzrqqqqpgffeEDDDDCHIED###JII$n!###9",
-    "9###%C$zyyyyxpno$eE$FFGGH&E#############9",
-    "9#####!zAAABxwnmmedddbccHKE#############9",
-    "9############wn&#####baaFFE$############9",
-    "9#######################################9",
-    "9#######################################9",
-    "9#######################################9",
-    "79999999998999899999999999999999999999997",
-};
-
 // Sets the variable unless the instance holds it already.
 inline void Given(GameHarness& game, CInstance* who, const char* name, const ScriptValue& value) {
     if (!vsl::Truthy(B("variable_instance_exists", {vsl::Real(who->id), vsl::Text(name)})))
@@ -110,9 +76,8 @@ inline void Given(GameHarness& game, CInstance* who, const char* name, const Scr
 
 // What the objects of a stage room read of their neighbours, where the
 // neighbour's own Create does not give it yet: the heroine's time-stop
-// state, her picture's pose, the status display's level, the stage
-// controller's map origin, and the camera's arena mode, solid kinds and
-// world map.
+// state, her picture's pose and attack channels, the status display's
+// level and the stage controller's map origin.
 inline void GiveNeighbours(GameHarness& game) {
     for (CInstance* heroine : game.InstancesOf("player"))
         for (const char* name : {"pause", "pauseon", "resume", "slow"})
@@ -127,21 +92,12 @@ inline void GiveNeighbours(GameHarness& game) {
             Given(game, controller, "stage_start_x", vsl::Real(origin.column));
             Given(game, controller, "stage_start_y", vsl::Real(origin.row));
         }
-    for (CInstance* picture : game.InstancesOf("player_vision"))
+    for (CInstance* picture : game.InstancesOf("player_vision")) {
         Given(game, picture, "sprite_anim", vsl::Real(10));
+        Given(game, picture, "attack_anim", vsl::Real(0));
+    }
     for (CInstance* display : game.InstancesOf("gauge"))
         Given(game, display, "player_level", vsl::Real(1));
-    for (CInstance* camera : game.InstancesOf("scroll")) {
-        Given(game, camera, "wall_mode", vsl::Real(0));
-        Given(game, camera, "collision_temp", game.GetGlobal("collision_array"));
-        ScriptValue maps = B("array_create", {vsl::Real(0)});
-        int32_t row = 0;
-        for (const char* line : kWorldMap) {
-            const ScriptValue text = vsl::Text(line);
-            ScriptValue_SetIndexed(&maps, &text, row++);
-        }
-        Given(game, camera, "maps", maps);
-    }
 }
 
 class StageTest : public ::testing::Test {
