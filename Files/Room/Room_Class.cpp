@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "Files/Base/Console.h"
+#include "Files/Code/Code_Access.h"
 #include "Files/Code/Code_Call.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/IO/LoadGame.h"
@@ -20,6 +21,7 @@
 #include "Files/Object/Object_Manager.h"
 #include "Files/Run/Run_Deferred.h"
 #include "Files/Runner/Runner_EventNames.h"
+#include "Files/Variable/Variable_BuiltIn.h"
 
 namespace {
 
@@ -92,6 +94,23 @@ RoomHooks& Room_Hooks() {
 
 CRoomData* Run_Room() {
     return g_runRoom;
+}
+
+// instance_count and instance_id: the running room's instance list, those
+// neither destroyed nor deactivated, in list order.
+int32_t IGameVariables::InstanceCount() {
+    int32_t count = 0;
+    if (g_runRoom != nullptr)
+        for (const CInstance* at = g_runRoom->instances.first; at != nullptr; at = at->depthNext)
+            if (Instance_Counts(at)) ++count;
+    return count;
+}
+
+int32_t IGameVariables::InstanceIdAt(int32_t index) {
+    if (g_runRoom != nullptr && index >= 0)
+        for (const CInstance* at = g_runRoom->instances.first; at != nullptr; at = at->depthNext)
+            if (Instance_Counts(at) && index-- == 0) return at->id;
+    return -4;
 }
 void Run_SetRoom(CRoomData* room) {
     g_runRoom = room;

@@ -68,6 +68,11 @@ void CountRealFrameRate() {
 
 } // namespace
 
+FrameObserver& Runner_FrameObserver() {
+    static FrameObserver observer;
+    return observer;
+}
+
 void Runner_MainLoopBegin() {
     int64_t now = Timing_Microseconds();
     g_Frame.lastFrameStart = now;
@@ -139,6 +144,7 @@ int Runner_Frame() {
         GR_EndFrame(g_PendingRoom < 0 && g_GameState.drawEnabled);
 
         if (!Runner_ActOnPendingRoom()) return 60;
+        if (Runner_FrameObserver().frameEnd != nullptr) Runner_FrameObserver().frameEnd();
     }
     Profiler::EndFrame();
     Debug_Tick();

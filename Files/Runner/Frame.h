@@ -34,6 +34,13 @@ extern int32_t g_PendingRoom;
 
 void Runner_MainLoopBegin();
 int Runner_Frame();
+// A watcher of the frame loop (a trace of a run): `frameEnd` is called at the
+// end of every frame that the loop goes on from, after the pending room code
+// has been acted on. It may end the loop (g_Runner.running = false).
+struct FrameObserver {
+    void (*frameEnd)() = nullptr;
+};
+FrameObserver& Runner_FrameObserver();
 // After the frame is presented: ends the loop (false), restarts the game or
 // changes room as the pending room code says.
 // Counts a pending display change down and applies it when it is due;

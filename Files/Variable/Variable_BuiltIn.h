@@ -192,9 +192,12 @@ public:
     virtual const char* SavePrepend() { return ""; }
     virtual const char* ExePath() { return ""; }
     virtual const char* TempDirectory() { return ""; }
-    virtual int32_t InstanceCount() { return 0; }
-    // The id of the instance at a position of the room's instance list.
-    virtual int32_t InstanceIdAt(int32_t) { return -4; }
+    // The running room's instances that are neither destroyed nor
+    // deactivated, and the id of the one at a position of that list (-4 for
+    // a position outside it): the room's list by default
+    // (Files/Room/Room_Class.cpp).
+    virtual int32_t InstanceCount();
+    virtual int32_t InstanceIdAt(int32_t index);
     virtual int32_t ApplicationSurface() { return -1; }
     virtual int32_t DisplayAA() { return 0; }
     virtual int32_t& FontTexturePageSize() = 0;

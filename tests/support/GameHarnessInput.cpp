@@ -143,6 +143,9 @@ void GameHarness::ReleasePads(bool freeDevices) {
 }
 
 void GameHarness::EndInput() {
+    // The window's mouse outlives a game: a scripted one goes back to where
+    // a fresh process has it, so the next game in this process starts there.
+    if (m_mouseX != -1 || m_mouseY != -1) IO_PostMouseMove(0, 0);
     // The gamepad family's shutdown, when registered, frees the slots' pads.
     const bool tableFreed = IO_PollHooks().shutdownGamepads != nullptr;
     ReleasePads(!tableFreed);

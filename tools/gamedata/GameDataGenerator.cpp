@@ -230,6 +230,37 @@ bool LoadFonts(const std::string& folder, GameAssets& out, std::string& error) {
     });
 }
 
+// "terrain": [[c0, r0, c1, r1, value], ...], inside the room's tile grid,
+// values of the tile set.
+bool ReadTerrain(const Fields& f, RoomAsset& r) {
+    json_object* list = f.Get("terrain");
+    if (list == nullptr) return true;
+    if (!json_object_is_type(list, json_type_array)) return f.Fail("terrain", "expected a list");
+    const int32_t columns = (r.width + kTileSize - 1) / kTileSize;
+    const int32_t rows = (r.height + kTileSize - 1) / kTileSize;
+    for (size_t i = 0; i < json_object_array_length(list); ++i) {
+        json_object* item = json_object_array_get_idx(list, i);
+        int32_t v[5] = {};
+        bool ok = json_object_is_type(item, json_type_array) && json_object_array_length(item) == 5;
+        for (size_t k = 0; ok && k < 5; ++k) {
+            json_object* n = json_object_array_get_idx(item, k);
+            ok = json_object_is_type(n, json_type_int);
+            if (ok) {
+                const int64_t x = json_object_get_int64(n);
+                ok = x >= 0 && x <= 65536;
+                v[k] = static_cast<int32_t>(x);
+            }
+        }
+        const TileRect t{v[0], v[1], v[2], v[3], v[4]};
+        if (!ok || t.c0 > t.c1 || t.r0 > t.r1 || t.c1 >= columns || t.r1 >= rows || t.value >= kTileCount)
+            return f.Fail("terrain", ("rectangle " + std::to_string(i) +
+                                      " is not [c0, r0, c1, r1, value] inside the room's tiles with a tile of the set")
+                                         .c_str());
+        r.terrain.push_back(t);
+    }
+    return true;
+}
+
 bool LoadRooms(const std::string& folder, GameAssets& out, std::string& error) {
     return EachRecord(folder, "rooms.json", "rooms", error, [&](json_object* item, const std::string& where) {
         Fields f{item, where, error};
@@ -269,15 +300,24 @@ bool LoadRooms(const std::string& folder, GameAssets& out, std::string& error) {
                 return l.Fail("kind", "expected \"background\", \"tiles\" or \"instances\"");
             r.layers.push_back(layer);
         }
+        if (!ReadTerrain(f, r)) return false;
         out.rooms.push_back(r);
         return true;
     });
 }
 
-// The collision tiles of a stage room: full blocks along the two bottom
-// rows and in the first and last columns, empty elsewhere.
-std::vector<uint32_t> StageCells(int32_t columns, int32_t rows) {
+// The collision tiles of a stage room: its terrain painted rectangle by
+// rectangle, or without one full blocks along the two bottom rows and in
+// the first and last columns.
+std::vector<uint32_t> StageCells(const RoomAsset& r, int32_t columns, int32_t rows) {
     std::vector<uint32_t> cells(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+    if (!r.terrain.empty()) {
+        for (const TileRect& t : r.terrain)
+            for (int32_t y = t.r0; y <= t.r1; ++y)
+                for (int32_t x = t.c0; x <= t.c1; ++x)
+                    cells[static_cast<size_t>(y) * columns + x] = static_cast<uint32_t>(t.value);
+        return cells;
+    }
     for (int32_t y = 0; y < rows; ++y)
         for (int32_t x = 0; x < columns; ++x)
             if (y >= rows - 2 || x == 0 || x == columns - 1) cells[static_cast<size_t>(y) * columns + x] = 1;
@@ -469,7 +509,7 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
             collision.tileset = 0;
             collision.width = columns;
             collision.height = rows;
-            collision.cells = StageCells(columns, rows);
+            collision.cells = StageCells(r, columns, rows);
             kkfixture::Layer front = collision;
             front.name = "tile_map1_front";
             front.id = layerId++;

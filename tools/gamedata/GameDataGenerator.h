@@ -72,6 +72,17 @@ struct LayerAsset {
     int32_t depth = 0;
 };
 
+// A rectangle of a stage room's level tiles, columns c0..c1 and rows
+// r0..r1 (both ends included) set to one tile value; later rectangles
+// paint over earlier ones.
+struct TileRect {
+    int32_t c0 = 0;
+    int32_t r0 = 0;
+    int32_t c1 = 0;
+    int32_t r1 = 0;
+    int32_t value = 0;
+};
+
 struct RoomAsset {
     int32_t index = 0;
     std::string name;
@@ -80,6 +91,9 @@ struct RoomAsset {
     bool stage = false;
     std::vector<PlacedAsset> instances;
     std::vector<LayerAsset> layers;
+    // The stage room's level (collision_map, and tile_map1_front over every
+    // solid cell); empty: the default floor and end walls.
+    std::vector<TileRect> terrain;
 };
 
 struct GameAssets {
@@ -95,6 +109,9 @@ struct GameAssets {
 constexpr int32_t kViewWidth = 640;
 constexpr int32_t kViewHeight = 360;
 constexpr int32_t kTileSize = 32;
+// The tile set of the tile layers: tile 0 is empty; 1-30 are the level's
+// shapes and 33-62 the same shapes throwing arrows back.
+constexpr int32_t kTileCount = 63;
 
 // Reads objects.json, scripts.json, sprites.json, sounds.json, fonts.json
 // and rooms.json from the folder; false with a message on bad input.

@@ -160,13 +160,14 @@ void AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d) {
         sprite.masks.push_back(std::vector<uint8_t>(rowBytes * static_cast<size_t>(h), 0xFF));
         d.sprites.push_back(sprite);
     }
-    // The tile set of the tile layers: 32 tiles of one tile size, eight to a
-    // row; tile 0 is empty, the others carry their number.
+    // The tile set of the tile layers: kTileCount tiles of one tile size,
+    // eight to a row; tile 0 is empty, the others carry their number.
     const int32_t tile = kTileSize;
     const int32_t columns = 8;
-    const int32_t tiles = 32;
+    const int32_t tiles = kTileCount;
+    const int32_t tileRows = (tiles + columns - 1) / columns;
     int32_t page = 0, x0 = 0, y0 = 0;
-    Place(pages, columns * tile, tiles / columns * tile, page, x0, y0);
+    Place(pages, columns * tile, tileRows * tile, page, x0, y0);
     for (int32_t t = 1; t < tiles; ++t)
         PaintFrame(pages[static_cast<size_t>(page)], x0 + t % columns * tile, y0 + t / columns * tile, tile,
                    tile, ColourOf("tile" + std::to_string(t)), t);
@@ -176,7 +177,7 @@ void AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d) {
     tileset.tileWidth = tileset.tileHeight = tile;
     tileset.columns = columns;
     tileset.tileCount = tiles;
-    d.texturePageEntries.push_back(Entry(page, x0, y0, columns * tile, tiles / columns * tile));
+    d.texturePageEntries.push_back(Entry(page, x0, y0, columns * tile, tileRows * tile));
     d.backgrounds.push_back(tileset);
     // Fonts: one box per printable character, its cell half as wide as the
     // size and as high as the size, on a sheet sixteen cells wide.

@@ -1,7 +1,14 @@
 // The game data-file generator's description fields: an object's mask, a
 // sprite's playback speed, placed ids and scales, and a room's further
-// layers reach the file's description; ids given twice are refused.
+// layers reach the file's description; ids given twice are refused; a stage
+// room's terrain paints its level layers, and a rectangle outside the room
+// or the tile set is refused.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "game/system/code_table.h"
 #include "tools/gamedata/GameDataGenerator.h"
@@ -62,6 +69,52 @@ TEST(GameDataGenerator, APlacedIdGivenTwiceIsRefused) {
     std::string error;
     EXPECT_FALSE(kkgame::DescribeGame(a, game::ExportLinkTable(), d, error));
     EXPECT_NE(error.find("100002 is given twice"), std::string::npos) << error;
+}
+
+TEST(GameDataGenerator, AStageRoomsTerrainPaintsItsLevelAndTheVisibleTilesOverIt) {
+    kkgame::GameAssets a = SmallGame();
+    kkgame::RoomAsset& room = a.rooms[0];
+    room.stage = true;
+    room.width = 128;
+    room.height = 96;
+    room.terrain = {{0, 2, 3, 2, 1}, {1, 1, 2, 1, 7}, {2, 1, 2, 2, 33}};
+    kkfixture::Description d;
+    std::string error;
+    ASSERT_TRUE(kkgame::DescribeGame(a, game::ExportLinkTable(), d, error)) << error;
+    const kkfixture::Layer* collision = nullptr;
+    const kkfixture::Layer* front = nullptr;
+    for (const kkfixture::Layer& l : d.rooms[0].layers) {
+        if (l.name == "collision_map") collision = &l;
+        if (l.name == "tile_map1_front") front = &l;
+    }
+    ASSERT_TRUE(collision && front);
+    // Later rectangles paint over earlier ones.
+    const std::vector<uint32_t> cells = {0, 0, 0, 0, 0, 7, 33, 0, 1, 1, 33, 1};
+    EXPECT_EQ(collision->cells, cells);
+    EXPECT_EQ(front->cells, cells);
+    EXPECT_EQ(collision->width, 4);
+    EXPECT_EQ(collision->height, 3);
+}
+
+TEST(GameDataGenerator, ATerrainRectangleOutsideTheRoomOrTheTileSetIsRefused) {
+    const std::string folder = ::testing::TempDir() + "terrain_" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"objects.json", "scripts.json", "sprites.json", "sounds.json", "fonts.json"})
+        std::filesystem::copy_file(std::string(kkgame::DefaultAssetFolder()) + "/" + name, folder + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    const char* bad[] = {"[0, 0, 4, 0, 1]", "[0, 0, 0, 3, 1]", "[2, 0, 1, 0, 1]", "[0, 0, 0, 0, 63]",
+                         "[0, 0, 0, 0, -1]", "[0, 0, 0, 1]", "[0, 0, 0, 0, 1.5]"};
+    for (const char* rect : bad) {
+        std::ofstream(folder + "/rooms.json")
+            << "{\"rooms\": [{\"index\": 0, \"name\": \"room_boot\", \"stage\": true, \"width\": 128, "
+               "\"height\": 96, \"terrain\": ["
+            << rect << "]}]}";
+        kkgame::GameAssets a;
+        std::string error;
+        EXPECT_FALSE(kkgame::LoadGameAssets(folder, a, error)) << rect;
+        EXPECT_NE(error.find("terrain"), std::string::npos) << rect << ": " << error;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(GameDataGenerator, TheStageRoomsPlaceTheHeroineAndHerCompanionsAfterTheCamera) {

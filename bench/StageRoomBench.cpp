@@ -1,0 +1,48 @@
+// The whole frame (game step and draw, through the game harness) of each
+// stage room of the generated game, with the game code that exists, beside
+// the same frame of the empty debug room as the floor every frame pays.
+// The counter "frames/s" is the rate a room's frames run at.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "Files/Variable/Variable_BuiltIn.h"
+#include "game/stages/StagesFixture.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+// Room 10 is the empty debug room; 5 to 8 are the stages.
+void BM_StageRoomFrame(benchmark::State& state) {
+    const int32_t room = static_cast<int32_t>(state.range(0));
+    GameHarness game;
+    if (!game.LoadGame(GameHarness::GameFile())) {
+        state.SkipWithError("the generated game did not load");
+        return;
+    }
+    game.Frame(); // the boot object's first step makes the input manager
+    game.SetGlobal("mapchange_pos", vsl::Real(0));
+    stagetest::B("room_goto", {vsl::Real(room)});
+    game.Frame();
+    if (stagetest::CurrentRoom() != room) {
+        state.SkipWithError(("room " + std::to_string(room) + " did not start").c_str());
+        return;
+    }
+    stagetest::GiveNeighbours(game);
+    // Past the room's fade-in and first cell change.
+    game.Frames(30);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game.Frame();
+        ++frames;
+    }
+    if (!game.RuntimeErrors().empty() || stagetest::CurrentRoom() != room) {
+        state.SkipWithError("the room did not run its frames cleanly");
+        return;
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["instances"] = static_cast<double>(game.Instances().size());
+}
+BENCHMARK(BM_StageRoomFrame)->Arg(10)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,118 @@
+// mouse_point: a developer readout placed in a room by hand. It follows the
+// mouse and shows, at the pointer, the value of the level's collision tile
+// under it, the pointer's place inside that 32 x 32 tile, and a dot that is
+// red where the tile's shape is solid and white where it is free.
+//
+// Must stay true: the readout knows the shapes 1 to 24 only and takes the
+// tile value as it stands (a bouncing wall, value + 32, reads as free).
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/scripts/script_cells.h"
+
+using namespace vsl;
+
+namespace kk_mouse_point {
+
+using game::scripts::Ge;
+using game::scripts::Le;
+using game::scripts::Lt;
+
+game::Var mp_font7("font7");
+game::BuiltinVar mp_mouse_x("mouse_x"), mp_mouse_y("mouse_y");
+game::Builtin mp_event_inherited("event_inherited"), mp_floor("floor"), mp_draw_set_colour("draw_set_colour"),
+    mp_draw_circle("draw_circle"), mp_draw_set_font("draw_set_font"), mp_draw_text("draw_text");
+
+constexpr double kRed = 255;
+constexpr double kWhite = 16777215;
+constexpr double kTile = 32;
+
+// Whether the point (dx, dy) of a tile of each shape is solid, shapes 1 to
+// 24 at indices 1 to 24 (y grows downwards inside the tile).
+using Shape = bool (*)(double dx, double dy);
+constexpr Shape kShapes[] = {
+    nullptr,
+    [](double, double) { return true; },
+    [](double dx, double dy) { return Ge(dy, dx / 2); },
+    [](double dx, double dy) { return Ge(dy, 16 + dx / 2); },
+    [](double dx, double dy) { return Ge(dy, 32 - dx / 2); },
+    [](double dx, double dy) { return Ge(dy, 16 - dx / 2); },
+    [](double dx, double dy) { return Ge(dy, dx); },
+    [](double dx, double dy) { return Ge(dy, 32 - dx); },
+    [](double dx, double dy) { return Ge(dy, dx / 4); },
+    [](double dx, double dy) { return Ge(dy, 8 + dx / 4); },
+    [](double dx, double dy) { return Ge(dy, 16 + dx / 4); },
+    [](double dx, double dy) { return Ge(dy, 24 + dx / 4); },
+    [](double dx, double dy) { return Ge(dy, 32 - dx / 4); },
+    [](double dx, double dy) { return Ge(dy, 24 - dx / 4); },
+    [](double dx, double dy) { return Ge(dy, 16 - dx / 4); },
+    [](double dx, double dy) { return Ge(dy, 8 - dx / 4); },
+    [](double, double dy) { return Ge(dy, 16); },
+    [](double, double dy) { return Ge(dy, 8); },
+    [](double, double dy) { return Le(dy, 16); },
+    [](double dx, double dy) { return Le(dy, 32 - dx); },
+    [](double dx, double dy) { return Le(dy, dx); },
+    [](double dx, double dy) { return Le(dx, dy) && Lt(dy, dx + 16); },
+    [](double dx, double dy) { return Le(32 - dx, dy) && Lt(dy, 48 - dx); },
+    [](double dx, double dy) { return Le(dy, dx - 16); },
+    [](double dx, double dy) { return Le(dy, 16 - dx); },
+};
+constexpr int32_t kShapeCount = sizeof kShapes / sizeof kShapes[0];
+
+bool Solid(double t, double dx, double dy) {
+    for (int32_t shape = 1; shape < kShapeCount; ++shape)
+        if (game::scripts::Eq(t, shape)) return kShapes[shape](dx, dy);
+    return false;
+}
+
+} // namespace kk_mouse_point
+
+// The readout adds nothing to its parent's pre-creation.
+void vsl_Object_mouse_point_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_mouse_point_PreCreate_0");
+    Call(self, other, kk_mouse_point::mp_event_inherited);
+}
+
+// Finds the level's collision tilemap once.
+void vsl_Object_mouse_point_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_mouse_point_Create_0");
+    Set(self, game::scripts::v_collision_Tiles,
+        Call(self, other, game::scripts::fn_layer_tilemap_get_id, Text("collision_map")));
+}
+
+// Stands on the mouse, over the level.
+void vsl_Object_mouse_point_Step_0(CInstance* self, CInstance*) {
+    using namespace kk_mouse_point;
+    CFrame frame("vsl_Object_mouse_point_Step_0");
+    frame.Line(1);
+    Set(self, game::scripts::bv_x, Get(self, mp_mouse_x));
+    Set(self, game::scripts::bv_y, Get(self, mp_mouse_y));
+    frame.Line(2);
+    Set(self, game::scripts::bv_depth, Real(-500));
+}
+
+// The dot at the pointer and "tile dx dy" 16 pixels above it.
+void vsl_Object_mouse_point_Draw_0(CInstance* self, CInstance* other) {
+    using namespace kk_mouse_point;
+    CFrame frame("vsl_Object_mouse_point_Draw_0");
+    const ScriptValue x = Get(self, game::scripts::bv_x), y = Get(self, game::scripts::bv_y);
+    frame.Line(1);
+    const ScriptValue t =
+        Call(self, other, game::scripts::fn_tilemap_get_at_pixel, Get(self, game::scripts::v_collision_Tiles), x, y);
+    frame.Line(2);
+    const ScriptValue gx = Call(self, other, mp_floor, x / kTile) * kTile;
+    const ScriptValue gy = Call(self, other, mp_floor, y / kTile) * kTile;
+    frame.Line(3);
+    const ScriptValue dx = x - gx, dy = y - gy;
+    frame.Line(4);
+    const bool solid = Solid(game::scripts::Num(t), game::scripts::Num(dx), game::scripts::Num(dy));
+    frame.Line(5);
+    Call(self, other, mp_draw_set_colour, Real(solid ? kRed : kWhite));
+    frame.Line(6);
+    Call(self, other, mp_draw_circle, x, y, Real(2), Real(0));
+    frame.Line(7);
+    Call(self, other, mp_draw_set_font, GetGlobal(mp_font7));
+    frame.Line(8);
+    const ScriptValue space = Text(" ");
+    Call(self, other, mp_draw_text, x, y - 16,
+         Call(self, other, game::scripts::fn_string, t) + space + Call(self, other, game::scripts::fn_string, dx) +
+             space + Call(self, other, game::scripts::fn_string, dy));
+}

@@ -1,0 +1,97 @@
+// string_duplicate_erase: a developer tool placed in a room by hand. At its
+// creation it reads every line of "data/font_source.txt", joins them and
+// writes each of their characters once, in order of first appearance, to
+// "font.txt": the glyph list of a sprite font.
+//
+// Must stay true: characters are those of the runtime's strings (code
+// points of the UTF-8 text); line breaks never enter the list; with no
+// source to read nothing is written.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/scripts/script_cells.h"
+#include "game/system/game_values.h"
+
+using namespace vsl;
+
+namespace kk_glyph_list {
+
+game::Var gl_load_txt("load_txt"), gl_set_string("set_string"), gl_true_string("true_string");
+game::Builtin gl_event_inherited("event_inherited"), gl_string_char_at("string_char_at"),
+    gl_file_text_open_read("file_text_open_read"), gl_file_text_eof("file_text_eof"),
+    gl_file_text_read_string("file_text_read_string"), gl_file_text_readln("file_text_readln"),
+    gl_file_text_close("file_text_close"), gl_file_exists("file_exists"), gl_file_delete("file_delete"),
+    gl_file_text_open_append("file_text_open_append"), gl_file_text_write_string("file_text_write_string");
+
+constexpr const char* kSourceName = "data/font_source.txt";
+constexpr const char* kListName = "font.txt";
+
+int32_t Length(CInstance* self, const ScriptValue& text) {
+    return static_cast<int32_t>(game::scripts::Num(Call(self, self, game::scripts::fn_string_length, text)));
+}
+
+ScriptValue CharAt(CInstance* self, const ScriptValue& text, int32_t at) {
+    return Call(self, self, gl_string_char_at, text, Real(at));
+}
+
+void ReadLines(CInstance* self, CInstance* other, const ScriptValue& file) {
+    while (!Truthy(Call(self, other, gl_file_text_eof, file))) {
+        Set(self, gl_load_txt, Call(self, other, gl_file_text_read_string, file),
+            game::ArrayLength(Get(self, gl_load_txt)));
+        Call(self, other, gl_file_text_readln, file);
+    }
+}
+
+// Keeps each character of set_string the first time it occurs.
+void EraseDuplicates(CInstance* self) {
+    const ScriptValue source = Get(self, gl_set_string);
+    const int32_t length = Length(self, source);
+    for (int32_t p = 1; p <= length; ++p) {
+        const ScriptValue c = CharAt(self, source, p);
+        if (Equal(Get(self, gl_true_string), Text(""))) Set(self, gl_true_string, Get(self, gl_true_string) + c);
+        const ScriptValue list = Get(self, gl_true_string);
+        bool found = false;
+        const int32_t listLength = Length(self, list);
+        for (int32_t q = 1; q <= listLength; ++q)
+            if (Equal(c, CharAt(self, list, q))) found = true;
+        if (!found) Set(self, gl_true_string, list + c);
+    }
+}
+
+} // namespace kk_glyph_list
+
+// The glyph lister adds nothing to its parent's pre-creation.
+void vsl_Object_string_duplicate_erase_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_string_duplicate_erase_PreCreate_0");
+    Call(self, other, kk_glyph_list::gl_event_inherited);
+}
+
+// Reads the source text and writes its distinct characters to the list
+// file, replacing an older list.
+void vsl_Object_string_duplicate_erase_Create_0(CInstance* self, CInstance* other) {
+    using namespace kk_glyph_list;
+    CFrame frame("vsl_Object_string_duplicate_erase_Create_0");
+    frame.Line(1);
+    const ScriptValue file = Call(self, other, gl_file_text_open_read, Text(kSourceName));
+    frame.Line(2);
+    Set(self, gl_load_txt, game::ArrayLiteral({}));
+    Set(self, gl_set_string, Text(""));
+    Set(self, gl_true_string, Text(""));
+    // Without a source there is no list to make: an older list stays as it
+    // was and no empty one takes its place.
+    if (game::scripts::Num(file) < 0) return;
+    frame.Line(3);
+    ReadLines(self, other, file);
+    frame.Line(4);
+    Call(self, other, gl_file_text_close, file);
+    frame.Line(5);
+    const int32_t lines = game::ArrayLength(Get(self, gl_load_txt));
+    for (int32_t i = 0; i < lines; ++i)
+        Set(self, gl_set_string, Get(self, gl_set_string) + Get(self, gl_load_txt, i));
+    frame.Line(6);
+    EraseDuplicates(self);
+    frame.Line(7);
+    if (Truthy(Call(self, other, gl_file_exists, Text(kListName)))) Call(self, other, gl_file_delete, Text(kListName));
+    frame.Line(8);
+    const ScriptValue list = Call(self, other, gl_file_text_open_append, Text(kListName));
+    Call(self, other, gl_file_text_write_string, list, Get(self, gl_true_string));
+    Call(self, other, gl_file_text_close, list);
+}

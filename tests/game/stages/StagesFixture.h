@@ -1,0 +1,142 @@
+// The stage rooms' test bench: the generated game loaded in the harness, a
+// stage room entered the way the game enters one (the entry point and the
+// restore flag in the globals, then a room change), built-ins called as game
+// code calls them, and the placed instances found by their creation code.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "Files/Code/Code_Call.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Room/Room_Class.h"
+#include "Files/Variable/Variable_BuiltIn.h"
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/scripts/script_cells.h"
+#include "game/system/object_index.h"
+#include "support/GameHarness.h"
+
+namespace stagetest {
+
+constexpr int32_t kStage0Room = 5;
+constexpr int32_t kStage1Room = 6;
+constexpr int32_t kStage2Room = 7;
+constexpr int32_t kStage3Room = 8;
+
+inline double Num(const ScriptValue& v) {
+    return game::scripts::Num(v);
+}
+
+// A built-in called as game code calls it (self and other the instance).
+inline ScriptValue B(const char* name, std::initializer_list<ScriptValue> values, CInstance* self = nullptr) {
+    const int32_t index = Builtin_FindByName(name);
+    EXPECT_GE(index, 0) << name;
+    std::vector<ScriptValue> args(values);
+    std::vector<ScriptValue*> pointers;
+    for (ScriptValue& v : args)
+        pointers.push_back(&v);
+    ScriptValue result;
+    if (index >= 0) Builtin_CallByIndex(self, self, result, static_cast<int>(args.size()), index, pointers.data());
+    return result;
+}
+
+inline int32_t CurrentRoom() {
+    return BuiltinVar_Rooms() != nullptr ? BuiltinVar_Rooms()->CurrentRoomIndex() : -1;
+}
+
+// The placed instance of the running room whose creation code is the named
+// function, or null.
+inline CInstance* PlacedWithCode(GameHarness& game, const std::string& function) {
+    const CRoomData* room = Room_Resource(CurrentRoom());
+    if (room == nullptr || room->instance_table == nullptr) return nullptr;
+    for (const RoomInstanceEntry& entry : *room->instance_table) {
+        // Every record holds a code-table position; a record without
+        // creation code holds an empty one.
+        const CCode* code = CodeTable_Get(entry.creationCode);
+        if (code != nullptr && code->name != nullptr && function == code->name) return game.Find(entry.id);
+    }
+    return nullptr;
+}
+
+// The running room's placed-instance records.
+inline std::vector<RoomInstanceEntry> PlacedRecords() {
+    const CRoomData* room = Room_Resource(CurrentRoom());
+    if (room == nullptr || room->instance_table == nullptr) return {};
+    return *room->instance_table;
+}
+
+// Sets the variable unless the instance holds it already.
+inline void Given(GameHarness& game, CInstance* who, const char* name, const ScriptValue& value) {
+    if (!vsl::Truthy(B("variable_instance_exists", {vsl::Real(who->id), vsl::Text(name)})))
+        game.Set(who, name, value);
+}
+
+// What the objects of a stage room read of their neighbours, where the
+// neighbour's own Create does not give it yet: the heroine's time-stop
+// state, her picture's pose and attack channels, the status display's
+// level and the stage controller's map origin.
+inline void GiveNeighbours(GameHarness& game) {
+    for (CInstance* heroine : game.InstancesOf("player"))
+        for (const char* name : {"pause", "pauseon", "resume", "slow"})
+            Given(game, heroine, name, vsl::Real(0));
+    static const struct {
+        const char* controller;
+        double column, row;
+    } kOrigins[] = {{"stage00_task", 12, 11}, {"stage01_task", 23, 12}, {"stage02_task", 3, 13},
+                    {"stage03_task", 2, 4}};
+    for (const auto& origin : kOrigins)
+        for (CInstance* controller : game.InstancesOf(origin.controller)) {
+            Given(game, controller, "stage_start_x", vsl::Real(origin.column));
+            Given(game, controller, "stage_start_y", vsl::Real(origin.row));
+        }
+    for (CInstance* picture : game.InstancesOf("player_vision")) {
+        Given(game, picture, "sprite_anim", vsl::Real(10));
+        Given(game, picture, "attack_anim", vsl::Real(0));
+    }
+    for (CInstance* display : game.InstancesOf("gauge"))
+        Given(game, display, "player_level", vsl::Real(1));
+}
+
+class StageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Prepare();
+        ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+        // The boot object's first step makes the input manager, which every
+        // room keeps from then on.
+        game.Frame();
+        ASSERT_EQ(game.InstancesOf("input_task").size(), 1u);
+    }
+    // Before the load: what the test wants logged, stood in for or inert.
+    virtual void Prepare() {}
+
+    // Enters a stage room as a room change does: the entry point (and the
+    // restore flag) in the globals, the change requested in this frame and
+    // carried out after it.
+    void Enter(int32_t room, double entry = 0, bool restore = false) {
+        game.SetGlobal("mapchange_pos", vsl::Real(entry));
+        game.SetGlobal("isload", vsl::Real(restore ? 1 : 0));
+        B("room_goto", {vsl::Real(room)});
+        game.Frame();
+        ASSERT_EQ(CurrentRoom(), room);
+        Neighbours();
+    }
+    void Neighbours() { GiveNeighbours(game); }
+    CInstance* One(const char* object) {
+        const std::vector<CInstance*> all = game.InstancesOf(object);
+        EXPECT_EQ(all.size(), 1u) << object;
+        return all.empty() ? nullptr : all[0];
+    }
+    double Of(CInstance* who, const char* variable, int32_t index = -1) {
+        return Num(game.Get(who, variable, index));
+    }
+    double X(CInstance* who) { return Num(vsl::Get(who, game::scripts::bv_x)); }
+    double Y(CInstance* who) { return Num(vsl::Get(who, game::scripts::bv_y)); }
+
+    GameHarness game;
+};
+
+} // namespace stagetest

@@ -1,0 +1,119 @@
+// kkobserve: the game program with a trace of its instances. It runs like
+// tarnwick (same runner, same game code, the same command line) and writes
+// one line per instance created or destroyed, frame by frame, then ends the
+// game a fixed number of frames after a chosen room has started:
+//
+//   kkobserve -observe <log> -observe-room <room> -observe-frames <n>
+//             [-observe-goto] <the program's own arguments>
+//
+// A line reads "<frame> create|destroy <object> <id> <x> <y> <depth>", as
+// the game harness writes its creation log, frames counted from 0 in the
+// order the loop runs them (what the room start places belongs to the frame
+// that asked for the room). With -observe-goto the chosen room is entered
+// straight after the first frame instead of by playing up to it. The exit
+// code is the program's; 2 for a bad observer argument or a log that cannot
+// be written.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Files/Function/Function_Game.h"
+#include "Files/Object/Instance_Lifecycle.h"
+#include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Manager.h"
+#include "Files/Runner/Frame.h"
+#include "Files/Variable/Variable_BuiltIn.h"
+#include "Platform/ScriptObjects/CInstance.h"
+#include "Win32/WinMain.h"
+#include "game/system/code_table.h"
+
+namespace {
+
+struct Trace {
+    FILE* log = nullptr;
+    int32_t room = -1;
+    int32_t frames = 0;
+    bool go = false;
+    int32_t frame = 0;      // the frame running now
+    int32_t roomStart = -1; // the frame whose end started the room
+};
+Trace g_trace;
+
+std::string Number(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+void Record(CInstance* instance, const char* what) {
+    const CObjectDef* def = Object_Find(instance->objectIndex);
+    const std::string name = def != nullptr ? def->Name() : "object " + std::to_string(instance->objectIndex);
+    std::fprintf(g_trace.log, "%d %s %s %d %s %s %s\n", g_trace.frame, what, name.c_str(), instance->id,
+                 Number(instance->x).c_str(), Number(instance->y).c_str(), Number(instance->depth).c_str());
+}
+
+void Created(CInstance* instance) {
+    Record(instance, "create");
+}
+
+void Destroyed(CInstance* instance) {
+    Record(instance, "destroy");
+}
+
+void FrameEnd() {
+    std::fflush(g_trace.log);
+    const int32_t room = BuiltinVar_Rooms()->CurrentRoomIndex();
+    if (g_trace.frame == 0 && g_trace.go && room != g_trace.room) Room_Goto(g_trace.room);
+    if (g_trace.roomStart < 0 && room == g_trace.room) g_trace.roomStart = g_trace.frame;
+    if (g_trace.roomStart >= 0 && g_trace.frame - g_trace.roomStart >= g_trace.frames) g_Runner.running = false;
+    ++g_trace.frame;
+}
+
+bool Whole(const char* text, int32_t& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < 0 || v > 1000000) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> rest = {argv[0]};
+    const char* logPath = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const bool valued = i + 1 < argc;
+        if (std::strcmp(argv[i], "-observe") == 0 && valued) {
+            logPath = argv[++i];
+        } else if (std::strcmp(argv[i], "-observe-room") == 0 && valued) {
+            if (!Whole(argv[++i], g_trace.room)) return 2;
+        } else if (std::strcmp(argv[i], "-observe-frames") == 0 && valued) {
+            if (!Whole(argv[++i], g_trace.frames)) return 2;
+        } else if (std::strcmp(argv[i], "-observe-goto") == 0) {
+            g_trace.go = true;
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    if (logPath == nullptr || g_trace.room < 0) {
+        std::fprintf(stderr, "usage: kkobserve -observe <log> -observe-room <room> -observe-frames <n> "
+                             "[-observe-goto] <program arguments>\n");
+        return 2;
+    }
+    g_trace.log = std::fopen(logPath, "w");
+    if (g_trace.log == nullptr) {
+        std::fprintf(stderr, "kkobserve: cannot write \"%s\"\n", logPath);
+        return 2;
+    }
+    Instance_Observer().created = Created;
+    Instance_Observer().destroyed = Destroyed;
+    Runner_FrameObserver().frameEnd = FrameEnd;
+    game::InstallCodeTables();
+    rest.push_back(nullptr);
+    const int code = Runner_Main(static_cast<int>(rest.size()) - 1, rest.data());
+    std::fclose(g_trace.log);
+    return code;
+}
