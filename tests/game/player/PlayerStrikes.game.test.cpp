@@ -1,7 +1,8 @@
 // The slide kick and the drill strike against enemy stand-ins: damage by
 // element and resistance (0 immune with its sign and sound, 10 double), who
 // is struck and who is passed over, the kick's recoil, and the drill's
-// rhythm of a hit every 5 steps.
+// rhythm of a hit every 5 steps; something under her alone gives the drill
+// an empty list, which it neither walks nor frees.
 #include <vector>
 
 #include "PlayerFixture.h"
@@ -140,6 +141,18 @@ TEST_F(PlayerStrikesTest, TheDrillStrikesAnEnemyInReachOnItsSteps1_6_11And16) {
     EXPECT_EQ(hits, (std::vector<int32_t>{1, 6, 11, 16}));
     EXPECT_EQ(Num(game.Get(enemy, "enemy_hp")), 100 - 4 * 2.5) << "half her power each";
     EXPECT_EQ(Num(game.Get(enemy, "dmage_shockwave")), 3);
+}
+
+TEST_F(PlayerStrikesTest, SomethingAtHerFeetAloneLetsTheDrillLookAndFindNothing) {
+    // Inside the drill's lower pre-test area, outside its list's area: the
+    // list script answers noone, which is no list to walk or free.
+    game.SetGlobal("attribute", Real(1));
+    CInstance* low = Boxed(obj_NSenemy_0_005, 196, kFloorY - 2, 8, 4);
+    game.Set(low, "enemy_hp", Real(100));
+    Put("drill_sliding", 1);
+    Rows({26});
+    EXPECT_EQ(Of("drill_hit"), 0);
+    EXPECT_EQ(Num(game.Get(low, "enemy_hp")), 100);
 }
 
 } // namespace
