@@ -44,6 +44,7 @@ double EnemyBenchStage() {
 // The room with `enemies` enemies; false (with the reason) when it cannot
 // be made.
 bool EnemyBenchRoom(GameHarness& game, int32_t enemies, std::vector<CInstance*>& made, const char** why) {
+    game.DrawPixels(); // a whole frame, drawn as a player sees it
     EnemyRoomPrepare(game);
     if (!game.LoadGame(GameHarness::GameFile())) {
         *why = "the game file did not load";

@@ -28,6 +28,7 @@ double StepBenchNum(GameHarness& game, CInstance* who, const char* name) {
 // The first stage started from the boot, with what her neighbours would
 // hold set by name; false (and the benchmark skipped) when it fails.
 bool StepBenchStage(benchmark::State& state, GameHarness& game) {
+    game.DrawPixels(); // whole frames, drawn as a player sees them
     if (!playerstage::EnterStage00(game)) {
         state.SkipWithError("the game did not load, or the first stage has no heroine");
         return false;
