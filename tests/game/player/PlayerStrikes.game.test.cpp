@@ -145,12 +145,15 @@ TEST_F(PlayerStrikesTest, TheDrillStrikesAnEnemyInReachOnItsSteps1_6_11And16) {
 
 TEST_F(PlayerStrikesTest, SomethingAtHerFeetAloneLetsTheDrillLookAndFindNothing) {
     // Inside the drill's lower pre-test area, outside its list's area: the
-    // list script answers noone, which is no list to walk or free.
+    // list script answers noone, which is no list to walk or free (asked,
+    // the list built-ins report a missing structure).
     game.SetGlobal("attribute", Real(1));
     CInstance* low = Boxed(obj_NSenemy_0_005, 196, kFloorY - 2, 8, 4);
     game.Set(low, "enemy_hp", Real(100));
     Put("drill_sliding", 1);
+    Error_Reset();
     Rows({26});
+    EXPECT_FALSE(Error_Shown()) << "no error report: " << (Error_Last() != nullptr ? Error_Last() : "");
     EXPECT_EQ(Of("drill_hit"), 0);
     EXPECT_EQ(Num(game.Get(low, "enemy_hp")), 100);
 }
