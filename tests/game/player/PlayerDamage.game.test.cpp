@@ -115,7 +115,9 @@ TEST_F(PlayerDamageTest, DeathOnTheGroundCapturesTheScreenAt120AndGoesToRoom4At1
         Rows({41});
         draws.push_back(Num(game.Get(capture, "draw_on")));
         game.Set(capture, "draw_on", Real(0));
-        if (step == 121) EXPECT_TRUE(game.TakeCalls("room_goto").empty()) << "not before 122";
+        if (step == 121) {
+            EXPECT_TRUE(game.TakeCalls("room_goto").empty()) << "not before 122";
+        }
     }
     EXPECT_EQ(std::count(draws.begin(), draws.end(), 1.0), 1);
     EXPECT_EQ(draws[120 - 2], 1) << "on count 120";
