@@ -43,14 +43,7 @@ TEST(PlayerMovesTrace, SheDrillSlidesSlidesBackDashesHoversAndDiesOnTheFirstStag
     CInstance* heroine = game.InstancesOf("player")[0];
     CInstance* vision = game.InstancesOf("player_vision")[0];
     game.Set(heroine, "x", Real(300));
-    // The stage's enemies are taken out: a touch would lay her down, and
-    // her getting up is her picture's, which does not run yet.
-    for (CInstance* enemy : game.InstancesOf("NSenemy_0_000")) {
-        ScriptValue id = Real(enemy->id);
-        ScriptValue* argv[1] = {&id};
-        ScriptValue ignored;
-        Builtin_CallByIndex(nullptr, nullptr, ignored, 1, Builtin_FindByName("instance_destroy"), argv);
-    }
+    playerstage::ClearEnemies(game);
     game.SetGlobal("attribute", Real(1));
     game.SetGlobal("exaction", Real(2));
     game.SetGlobal("hp", Real(100));
