@@ -1,6 +1,7 @@
 // The heroine's cost on the generated first stage, in one run: a whole
 // frame (game step and draw) with her running and jumping on held keys,
-// the same room's frame without her instances, and her Step alone. The
+// the same room's frame without her instances, and her Step alone (the
+// stage's enemies taken out in each). The
 // difference of the first two is what she adds to a frame.
 #include <benchmark/benchmark.h>
 
@@ -34,6 +35,9 @@ bool StepBenchStage(benchmark::State& state, GameHarness& game) {
         return false;
     }
     game.Set(game.InstancesOf("player")[0], "x", Real(400));
+    // The stage's enemies go, in every run: a touch would lay her down for
+    // good while her picture, which gets her up, does not run.
+    playerstage::ClearEnemies(game);
     // The input manager starts its counters as held; a few free frames
     // make the first press of the pattern a press.
     game.Frames(3);

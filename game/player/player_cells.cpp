@@ -51,7 +51,22 @@ game::Var pg_debug_no_damage("debug_no_damage"), pg_hp("hp"), pg_mp("mp"), pg_ex
     pg_exaction("exaction"), pg_juel03("juel03"), pg_juel04("juel04"), pg_juel06("juel06"), pg_OS("OS"),
     pg_attribute("attribute"), pg_exitem_A("exitem_A"), pg_experience("experience"), pg_slow_speed("slow_speed");
 
+game::Var pvn_vision_yspan("vision_yspan"), pvn_ex_image_speed("ex_image_speed");
+game::Var pin_systembutton_left_count("systembutton_left_count"),
+    pin_systembutton_right_count("systembutton_right_count");
+game::Var pob_maguma_on("maguma_on"), pob_sizumikomi("sizumikomi"), pob_player_air_on("player_air_on"),
+    pob_wave_scale("wave_scale"), pob_suimen_power("suimen_power"), pob_atk_plus("atk_plus"), pob_yy("yy"),
+    pob_attri_array("attri_array"), pob_not_damage_counter("not_damage_counter"), pob_enemy_hp("enemy_hp"),
+    pob_damage_flash("damage_flash"), pob_dmage_shockwave("dmage_shockwave"), pob_damage_type("damage_type"),
+    pob_counter_val("counter_val"), pob_counter_img("counter_img"), pob_set_dir("set_dir"), pob_draw_on("draw_on"),
+    pob_display_text("display_text"), pob_color("color"), pob_wake_count("wake_count"), pob_out_count("out_count");
+game::Var pob_loop_audio_03("loop_audio_03"), pob_loop_audio_40("loop_audio_40"),
+    pob_loop_audio_1006("loop_audio_1006"), pob_loop_audio_1511("loop_audio_1511");
+game::Var pg_save_temp("save_temp"), pg_hpup("hpup"), pg_music_play("music_play"), pg_exitem_B("exitem_B"),
+    pg_mpup("mpup");
+
 game::Builtin pf_variable_global_exists("variable_global_exists"), pf_event_inherited("event_inherited");
+game::Builtin pf_room_goto("room_goto");
 
 bool Solid(CInstance* self, CInstance* other, double x, double y) {
     return Truthy(CallScript(vsl_Script_TestCollision, self, other, Real(x), Real(y)));

@@ -128,7 +128,19 @@ using game::scripts::bv_y;
 using game::scripts::Eq;
 using game::scripts::fn_array_length_1d;
 using game::scripts::fn_audio_play_sound;
+using game::scripts::fn_collision_circle;
+using game::scripts::fn_collision_line;
 using game::scripts::fn_collision_rectangle;
+using game::scripts::fn_ds_list_destroy;
+using game::scripts::fn_ds_list_find_value;
+using game::scripts::fn_ds_list_size;
+using game::scripts::fn_make_colour_rgb;
+using game::scripts::fn_object_get_name;
+using game::scripts::fn_random_range;
+using game::scripts::fn_string;
+using game::scripts::fn_string_copy;
+using game::scripts::HasVariable;
+using game::scripts::kAll;
 using game::scripts::fn_instance_create_depth;
 using game::scripts::fn_instance_destroy;
 using game::scripts::fn_instance_exists;
@@ -178,9 +190,23 @@ extern game::Var pvn_sprite_anim, pvn_stop;
 extern game::Var pob_count, pob_player_level, pob_xx, pob_wall_mode, pob_dir, pob_move_speed;
 extern game::Var pg_debug_no_damage, pg_hp, pg_mp, pg_ex_mode, pg_exaction, pg_juel03, pg_juel04, pg_juel06, pg_OS,
     pg_attribute, pg_exitem_A, pg_experience, pg_slow_speed;
+// Water, slides, strikes, hover, damage and the late records: her picture's
+// shift and animation speed, the input manager's raw direction counters,
+// the water bodies and the lava, the enemies' combat record, the effects she
+// makes, the sound manager's one-shot requests and the globals of health,
+// magic and the save data.
+extern game::Var pvn_vision_yspan, pvn_ex_image_speed;
+extern game::Var pin_systembutton_left_count, pin_systembutton_right_count;
+extern game::Var pob_maguma_on, pob_sizumikomi, pob_player_air_on, pob_wave_scale, pob_suimen_power, pob_atk_plus,
+    pob_yy, pob_attri_array, pob_not_damage_counter, pob_enemy_hp, pob_damage_flash, pob_dmage_shockwave,
+    pob_damage_type, pob_counter_val, pob_counter_img, pob_set_dir, pob_draw_on, pob_display_text, pob_color,
+    pob_wake_count, pob_out_count;
+extern game::Var pob_loop_audio_03, pob_loop_audio_40, pob_loop_audio_1006, pob_loop_audio_1511;
+extern game::Var pg_save_temp, pg_hpup, pg_music_play, pg_exitem_B, pg_mpup;
 
 // --- built-ins beyond the script library's ----------------------------------------------
 extern game::Builtin pf_variable_global_exists, pf_event_inherited;
+extern game::Builtin pf_room_goto;
 
 // --- helpers ---------------------------------------------------------------------------
 // A number of self (or of any instance held).

@@ -86,5 +86,34 @@ bool StepWallPushOut(StepCall& call);
 bool StepVerticalMove(StepCall& call);
 // Jumping.
 bool StepJump(StepCall& call);
+// Water, splashes and breath.
+bool StepWater(StepCall& call);
+// The drill slide, the slide and the drop-through, and the slide's motion.
+bool StepDrillSlide(StepCall& call);
+bool StepSlide(StepCall& call);
+bool StepSlideMotion(StepCall& call);
+// The drill strike and the slide kick.
+bool StepSlideStrikes(StepCall& call);
+// The back dash.
+bool StepBackDash(StepCall& call);
+// The hover.
+bool StepHover(StepCall& call);
+// Damage taken, knock-back, death and game over; the wake-up check.
+bool StepDamage(StepCall& call);
+bool StepWakeUp(StepCall& call);
+// Status upkeep: knife stock, poison, the per-step resets and full magic.
+bool StepKnifeStock(StepCall& call);
+bool StepPoison(StepCall& call);
+bool StepResets(StepCall& call);
+// Stun and burning.
+bool StepStun(StepCall& call);
+bool StepBurning(StepCall& call);
+// The unstick search and the pixel snap.
+bool StepUnstick(StepCall& call);
+// The end-of-step records and the idle-experience timer.
+bool StepRecords(StepCall& call);
+bool StepIdleTimer(StepCall& call);
+// The wind drift.
+bool StepWind(StepCall& call);
 
 } // namespace game::player

@@ -235,6 +235,9 @@ TEST_F(SaveSlotScreen, TheUnlockedModeChoiceGivesTheNewRunItsExtraMode) {
 TEST_F(SaveSlotScreen, AContinuedRunRestoresTheSlotThenFillsHealthAndTheWindElement) {
     WriteSlot(1, {{102, "5"}, {106, "1500"}, {104, "3"}, {127, "1"}, {241, "2"}});
     Enter();
+    // The stage task takes the saved position and clears isload in its
+    // first step; held, it leaves what the screen set to be read.
+    G().Inert("stage_task");
     G().SetGlobal("mapchange_pos", Real(4));
     Awake();
     Tap(kKeyDown);
@@ -294,6 +297,9 @@ TEST_F(SaveSlotScreen, ADamagedSlotBesideASavedRunLetsTheSavedRunContinue) {
     WriteSlot(0, {{102, "abc"}});
     WriteSlot(2, {{102, "5"}, {106, "xyz"}});
     Enter();
+    // The stage task takes the saved position and clears isload in its
+    // first step; held, it leaves what the screen set to be read.
+    G().Inert("stage_task");
     Awake();
     Tap(kKeyUp);
     Tap(kKeyUp);

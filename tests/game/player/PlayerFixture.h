@@ -119,12 +119,21 @@ protected:
 
     // A solid block of the level's solid-object kinds, w x h from (x, y).
     CInstance* Block(double x, double y, int32_t w, int32_t h) {
-        const int32_t mask = kFirstBlockMask + m_blocks++;
-        game.BoxSprite(mask, w, h, 0, 0);
-        CInstance* block = Make(obj_collision_viewout, x, y);
-        game.Set(block, "mask_index", vsl::Real(mask));
+        CInstance* block = Boxed(obj_collision_viewout, x, y, w, h);
         game.Set(block, "collision_on", vsl::Real(1));
         return block;
+    }
+    // An instance of the object whose mask is a w x h box from (x, y) (a
+    // water body, an enemy stand-in).
+    CInstance* Boxed(int32_t object, double x, double y, int32_t w, int32_t h) {
+        const int32_t mask = kFirstBlockMask + m_blocks++;
+        game.BoxSprite(mask, w, h, 0, 0);
+        CInstance* made = Make(object, x, y);
+        game.Set(made, "mask_index", vsl::Real(mask));
+        // Read once so the collision queries see the new box: a changed
+        // mask alone does not reach them yet.
+        game.Get(made, "bbox_left");
+        return made;
     }
 
     CInstance* input = nullptr;

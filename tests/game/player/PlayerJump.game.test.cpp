@@ -50,6 +50,9 @@ TEST_F(PlayerJumpTest, AHeldJumpClimbsHigherThanAReleasedOneWhichLoses075AStep) 
 }
 
 TEST_F(PlayerJumpTest, HoldingJumpThroughALandingGivesNoNewJump) {
+    // With the wind element a jump held through the fall would glide and
+    // hover instead of landing.
+    game.SetGlobal("attribute", Real(1));
     JumpHeight(200);
     EXPECT_EQ(Of("ground_D"), 0);
     for (int32_t i = 0; i < 3; ++i) {

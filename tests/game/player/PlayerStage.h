@@ -3,10 +3,11 @@
 // not yet (the stage flow's count, the stage controller's grid corner, her
 // picture's pose and attack channels, the camera's arena mode and solid
 // kinds, the status display's level), set by name.
-// Shared by the stage trace and the heroine's benchmark.
+// Shared by the stage traces and the heroine's benchmark.
 #pragma once
 
 #include "Files/Code/Code_Function.h"
+#include "Platform/ScriptObjects/CInstance.h"
 #include "support/GameHarness.h"
 
 namespace playerstage {
@@ -52,6 +53,19 @@ inline bool EnterStage00(GameHarness& game) {
         game.Set(display, "player_level", v);
     }
     return true;
+}
+
+// Takes the stage's enemies out: a touch would knock her down, and her
+// getting up is her picture's, which does not run yet, so she would lie
+// there for good.
+inline void ClearEnemies(GameHarness& game) {
+    for (CInstance* enemy : game.InstancesOf("NSenemy_0_000")) {
+        ScriptValue id;
+        ScriptValue_SetReal(&id, enemy->id);
+        ScriptValue* argv[1] = {&id};
+        ScriptValue ignored;
+        Builtin_CallByIndex(nullptr, nullptr, ignored, 1, Builtin_FindByName("instance_destroy"), argv);
+    }
 }
 
 } // namespace playerstage

@@ -4,6 +4,7 @@
 // knock-back pose still run), and the prologue's small jobs (stuck-knife
 // cap, long idle, the held state's history and contact list).
 #include <algorithm>
+#include <utility>
 
 #include "PlayerFixture.h"
 
@@ -46,6 +47,25 @@ TEST_F(PlayerStepOrderTest, ThePresentRowsRunInIncreasingNumber) {
                                           18, 19, 20, 21, 22, 23, 28, 30, 31, 32, 33, 35};
     for (int32_t n : present)
         EXPECT_NE(std::find(log.begin(), log.end(), n), log.end()) << "row " << n;
+}
+
+TEST_F(PlayerStepOrderTest, WaterSlidesHoverDamageAndTheLateRowsRunAtTheirNumbers) {
+    std::vector<int32_t> log;
+    EXPECT_EQ(LoggedStep(log), 0);
+    // Each row after the one before it in the frame: water before the
+    // combat stats, the slide's state before its strikes and the back dash,
+    // its motion after the horizontal move, the hover before gravity, damage
+    // after the vertical move, and the late block in its order.
+    const std::vector<std::pair<int32_t, int32_t>> after = {
+        {11, 12}, {12, 13}, {23, 24}, {24, 25}, {25, 26}, {26, 27}, {27, 28}, {28, 29}, {29, 30},
+        {33, 34}, {34, 35}, {35, 41}, {41, 46}, {46, 48}, {48, 50}, {50, 52}, {52, 53}, {53, 54},
+        {54, 55}, {55, 56}, {56, 57}, {57, 58}};
+    auto at = [&](int32_t n) { return std::find(log.begin(), log.end(), n) - log.begin(); };
+    for (const auto& [first, second] : after) {
+        ASSERT_LT(at(second), static_cast<long>(log.size())) << "row " << second;
+        EXPECT_LT(at(first), at(second)) << "row " << first << " before " << second;
+    }
+    EXPECT_EQ(log.back(), 58) << "the wind drift ends her frame";
 }
 
 TEST_F(PlayerStepOrderTest, AHitStopEndsTheStepAtRow2ForSixStepsThenSetsTheKnockBackPose) {
