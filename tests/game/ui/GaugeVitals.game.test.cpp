@@ -92,11 +92,13 @@ TEST_F(GaugeVitals, ALargeGainLevelsUpOnceAFrameAndHoldsTheGameNinetyFrames) {
     EXPECT_EQ(G("player_level"), 4);
     EXPECT_EQ(Input("outpause"), 1);
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"audio_play_sound(201,20,0)"}));
+    SetInput("pause", 1); // the input manager pauses the held game
     game.Frame();
-    EXPECT_EQ(G("player_level"), 5);
+    EXPECT_EQ(G("player_level"), 5) << "levels are gained while the game is held";
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"audio_play_sound(201,20,0)"}));
+    SetInput("pause", 1); // the input manager pauses the held game
     game.Frame();
-    EXPECT_EQ(G("player_level"), 5);
+    EXPECT_EQ(G("player_level"), 5) << "levels are gained while the game is held";
     EXPECT_TRUE(Sounds().empty());
     std::vector<std::string> texts;
     for (CInstance* t : game.InstancesOf("ui_sprite_font_ob2"))
