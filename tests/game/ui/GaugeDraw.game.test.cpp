@@ -136,3 +136,81 @@ TEST_F(GaugeDraw, EveryDrawPublishesTheViewsCorner) {
 }
 
 } // namespace
+
+namespace {
+
+// The HUD drawn for real over the generated first stage with the
+// placeholder sprites, as a coarse picture in cells of 16 x 12 pixels:
+// '#' where the cell holds white, '+' another colour, '.' black only.
+class GaugePicture : public GaugeTest {
+protected:
+    void Prepare() override {
+        // The boot's window size would reset the display to a larger back
+        // buffer; the HUD is checked in the game's own 640 x 360.
+        game.StandInOver("display_reset", nullptr);
+        game.DrawPixels();
+    }
+    static std::string CellPicture(const GameHarness::Capture& c) {
+        std::string out;
+        for (int32_t cy = 0; cy + 12 <= c.height; cy += 12) {
+            for (int32_t cx = 0; cx + 16 <= c.width; cx += 16) {
+                char mark = '.';
+                for (int32_t y = cy; y < cy + 12; ++y)
+                    for (int32_t x = cx; x < cx + 16; ++x) {
+                        const uint8_t* p =
+                            &c.rgba[(static_cast<size_t>(y) * static_cast<size_t>(c.width) + static_cast<size_t>(x)) * 4];
+                        const char here = p[0] == 255 && p[1] == 255 && p[2] == 255 ? '#' : (p[0] | p[1] | p[2]) ? '+' : '.';
+                        if (here == '#' || (here == '+' && mark == '.')) mark = here;
+                    }
+                out += mark;
+            }
+            out += '\n';
+        }
+        return out;
+    }
+};
+
+TEST_F(GaugePicture, TheHudKeepsItsLayoutOverTheFirstStage) {
+    SetGlobal("hp", 60);
+    SetGlobal("gold", 1234);
+    game.Frames(2);
+    const GameHarness::Capture frame = game.CaptureFrame();
+    ASSERT_EQ(frame.width, 640);
+    ASSERT_EQ(frame.height, 360);
+    // The bars, the frame and the figures in the top band; the stage's
+    // placeholder tiles under them.
+    const std::string expected =
+        "#+++++++++++++++++++++++++++++++++++++++\n"
+        "+#+#++++++++++++++++++++++++++++++++++++\n"
+        "##+#######++######++++++++++++++++++++++\n"
+        "+++++#####+##########+++++++++++++++++++\n"
+        "+++++++++++###++#####+++++++++++++++++++\n"
+        "#+++++++++++++++++++++++++++++++++++++++\n"
+        "++++++++++++++++++++++++++++++++++++++++\n"
+        "++++++++++++++++++++++++++++++++++++++++\n"
+        "#+++++++++++++++++++++++++++++++++++++++\n"
+        "++++++++++++++++++++++++++++++++++++++++\n"
+        "#+++++++++++++++++++++++++++++++++++++++\n"
+        "#+++++++++++++++++++++++++++++++++++++++\n"
+        "++++++++++++++++++++++++++++++++++++++++\n"
+        "#+++++++++++++++++++++++++++++++++++++++\n"
+        "++++++++++++++++++++++++++++++++++++++++\n"
+        "++++++++++++++++++++++++++++++++++++++++\n"
+        "#+++++++++++++++++++++++++++++++++++++++\n"
+        "++++++++++++++++++++++++++++++++++++++++\n"
+        "#+++++++++++++++++++++++++++++++++++++++\n"
+        "#+++++++++++++++++++++++++++++++++++++++\n"
+        "++++++++++++++++++++++++++++++++++++++++\n"
+        "#+++++++++++++++++++++++++++++++++++++++\n"
+        "++++++++++++++++++++++++++++++++++++++++\n"
+        "++++++++++++++++++++++++++++++++++++++++\n"
+        "#+++++++++++++++++++++++++++++++++++++++\n"
+        "++++++++++++++++++++++++++++++++++++++++\n"
+        "#+++++++++++++++++++++++++++++++++++++++\n"
+        "#+++++++++++++++++++++++++++++++++++++++\n"
+        "++++++++++++++++++++++++++++++++++++++++\n"
+        "#+++++++++++++++++++++++++++++++++++++++\n";
+    EXPECT_EQ(CellPicture(frame), expected);
+}
+
+} // namespace
