@@ -55,7 +55,9 @@ int FrameResultRate() {
     return 60;
 }
 
-void CountRealFrameRate() {
+} // namespace
+
+void Runner_CountFrameRate() {
     FrameTiming& f = g_Frame;
     if (f.lastFrameStart < f.secondStart) f.secondStart = f.lastFrameStart;
     if (f.lastFrameStart / 1000000 > f.secondStart / 1000000) {
@@ -65,8 +67,6 @@ void CountRealFrameRate() {
     }
     f.framesThisSecond += 1;
 }
-
-} // namespace
 
 FrameObserver& Runner_FrameObserver() {
     static FrameObserver observer;
@@ -127,7 +127,7 @@ int Runner_Frame() {
     }
 
     f.lastFrameStart = Timing_Microseconds();
-    CountRealFrameRate();
+    Runner_CountFrameRate();
 
     if (Profiler::IsActive()) Profiler::Push(Profiler::kRunner, Profiler::SoundTick);
     if (!g_CommandLine.noAudio) Audio_FrameTick();

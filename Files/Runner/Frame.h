@@ -41,6 +41,10 @@ struct FrameObserver {
     void (*frameEnd)() = nullptr;
 };
 FrameObserver& Runner_FrameObserver();
+// Counts the frame that started at g_Frame.lastFrameStart: when it starts a
+// new whole second, the frames of the last one become the measured rate
+// (the built-in variable fps).
+void Runner_CountFrameRate();
 // After the frame is presented: ends the loop (false), restarts the game or
 // changes room as the pending room code says.
 // Counts a pending display change down and applies it when it is due;

@@ -218,6 +218,9 @@ public:
     const char* Caption(int32_t which) override;
     void SetCaption(int32_t which, const char* text) override;
     int32_t& FontTexturePageSize() override { return fontTexturePageSize; }
+    // The frame loop's measured rates.
+    int32_t Fps() override;
+    float FpsReal() override;
 
     int32_t score = 0;
     int32_t lives = -1;

@@ -12,6 +12,8 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Args.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Runner/Caption.h"
+#include "Files/Runner/Frame.h"
 #include "Files/Variable/Variable_BuiltIn.h"
 #include "Platform/MemoryManager.h"
 
@@ -85,6 +87,13 @@ void CDefaultGameVariables::SetCaption(int32_t which, const char* text) {
     char* copy = VM_StringCopy(text);
     CString_Free(captions[which]);
     captions[which] = copy;
+}
+
+int32_t CDefaultGameVariables::Fps() {
+    return g_Frame.realFrameRate;
+}
+float CDefaultGameVariables::FpsReal() {
+    return DebugOverlay_FpsReal();
 }
 
 void IGameVariables::CurrentTm(std::tm* out) {

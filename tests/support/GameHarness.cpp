@@ -38,7 +38,6 @@
 namespace {
 
 constexpr int32_t kMaxCodes = 256;
-constexpr int64_t kFrameMicroseconds = 16667;
 
 std::vector<GameHarness::Action>* g_actions = nullptr;
 
@@ -89,6 +88,8 @@ GameHarness::GameHarness() {
     Builtin_Clear();
     g_CompiledCodeMode = true;
     Timing_SetVirtualClock(true, 0);
+    // The frame-rate count starts with the clock, as the main loop's does.
+    g_Frame = FrameTiming{};
     GC_Load(false, 16, 16);
     RoomWorld_Install();
     Objects_Init();
@@ -229,7 +230,9 @@ bool GameHarness::Frame() {
     m_runningFrame = m_frames;
     bool goOn = false;
     try {
-        Timing_AdvanceVirtualClock(kFrameMicroseconds);
+        Timing_AdvanceVirtualClock(m_frameMicroseconds);
+        g_Frame.lastFrameStart = Timing_Microseconds();
+        Runner_CountFrameRate();
         InjectInput();
         if (m_graphics) {
             Runner_TickDisplayChange();
@@ -255,6 +258,10 @@ bool GameHarness::Frame() {
         CheckPixelReads();
     }
     return goOn;
+}
+
+void GameHarness::FrameRate(int32_t framesPerSecond) {
+    if (framesPerSecond > 0) m_frameMicroseconds = (1000000 + framesPerSecond / 2) / framesPerSecond;
 }
 
 void GameHarness::Frames(int32_t count) {

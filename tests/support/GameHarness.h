@@ -100,6 +100,9 @@ public:
     // False when the game asked to end.
     bool Frame();
     void Frames(int32_t count);
+    // Frames from now on run this many to the virtual second (60 unless
+    // set): the frame loop's measured rate, the built-in fps, follows.
+    void FrameRate(int32_t framesPerSecond);
 
     // The event log.
     void Log(const std::string& line) { log.push_back(line); }
@@ -308,5 +311,6 @@ private:
 
     std::vector<Action> m_actions;
     int32_t m_frames = 0;
+    int64_t m_frameMicroseconds = 16667;
     int32_t m_nextPlacedId = 100001;
 };

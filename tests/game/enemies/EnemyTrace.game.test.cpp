@@ -88,13 +88,15 @@ TEST_F(EnemyTrace, FourEnemiesHitAtFixedFramesKeepTheirBaseline) {
         "89 create mp_get_ob 8 412 256 0 enemy_hp=unset\n"
         "89 create mp_get_ob 9 412 256 0 enemy_hp=unset\n"
         "89 create mini_status 10 412 256 -500 enemy_hp=unset\n"
+        "90 destroy mini_status 10 412 256 -500 enemy_hp=unset\n"
         "119 create bomb_maker 11 225.424301 142.237183 0 enemy_hp=unset\n"
         "119 destroy NSenemy_0_000 1 225.424301 142.237183 0 enemy_hp=-2\n"
         "119 create mini_status 12 225.424301 142.237183 -500 enemy_hp=unset\n"
         "119 create mp_get_ob 13 225.424301 142.237183 0 enemy_hp=unset\n"
         "119 create mp_get_ob 14 225.424301 142.237183 0 enemy_hp=unset\n"
         "119 create mp_get_ob 15 225.424301 142.237183 0 enemy_hp=unset\n"
-        "119 create mp_get_ob 16 225.424301 142.237183 0 enemy_hp=unset\n";
+        "119 create mp_get_ob 16 225.424301 142.237183 0 enemy_hp=unset\n"
+        "120 destroy mini_status 12 225.424301 142.237183 -500 enemy_hp=unset\n";
     const char* const expectedHashes =
         "72b6dc62 6530aeb6 bdf42ce5 f5f8c6b2 7dfd184b 0bd0d5a8 559e5b12 f642b89a 1d652b08 5bbd07d4\n"
         "235a1161 e35bfc27 1048e96c b5e873ef a48db1ef a032ba4e 5445f739 c1887e11 92b69249 e3eb9e3b\n"

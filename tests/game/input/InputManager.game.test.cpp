@@ -247,6 +247,7 @@ TEST_F(InputManager, TheMessageWindowBlocksPlayUnlessItsKeyIsOfTypeR) {
 TEST_F(InputManager, ThePauseFollowsTheKeyItsDelayAndRequests) {
     game.logCalls = {"audio_play_sound"};
     Start();
+    game.Inert("gauge"); // stands for the view corner only
     Make(obj_gauge);
     game.TakeCalls();
     struct Step {

@@ -23,6 +23,8 @@ protected:
         harness.emplace();
         G().LogCalls({"draw_set_colour", "draw_circle", "draw_text"});
         ASSERT_TRUE(G().LoadGame(GameHarness::GameFile()));
+        // The status display draws text of its own over the stage rooms.
+        G().Inert("gauge");
         G().Frame(); // the boot object's first step makes the input manager
     }
     void TearDown() override {

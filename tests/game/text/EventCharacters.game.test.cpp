@@ -62,6 +62,7 @@ protected:
 
 TEST_F(EventCharacters, TheVillainWalksOffFasterEachStepAndIsRemovedPastTheView) {
     Load();
+    G().Inert("gauge"); // stands for the view corner only
     CInstance* gauge = Make(obj_gauge);
     G().Set(gauge, "xx", Number(0));
     G().Set(gauge, "yy", Number(0));
@@ -286,6 +287,7 @@ TEST_F(EventCharacters, TheHostShakesItsDiceAndStartsARecordOnAHeavyLoss) {
 // when told, runs off to the right.
 TEST_F(EventCharacters, TheVillainStrikesTheMonumentOnceAndRunsOff) {
     Load();
+    G().Inert("gauge"); // stands for the view corner only
     CInstance* gauge = Make(obj_gauge);
     G().Set(gauge, "xx", Number(0));
     G().Set(gauge, "yy", Number(0));

@@ -306,6 +306,7 @@ TEST_F(Messages, ConfirmCompletesTheTextAndIsSwallowedAndPauseSkipsALineAStep) {
 
 TEST_F(Messages, HeadersPlaceTheBalloonAndNameTheSpeaker) {
     Load();
+    G().Inert("gauge"); // stands for the view corner only
     CInstance* gauge = Make(obj_gauge);
     G().Set(gauge, "xx", Number(960));
     G().Set(gauge, "yy", Number(0));
@@ -569,6 +570,7 @@ TEST_F(Messages, TheTutorialPanelFadesAndDrawsGlyphsForTokens) {
 
 TEST_F(Messages, HelpPagesAreRecordedOnce) {
     Load();
+    G().Inert("gauge"); // stands for the view corner only
     CInstance* gauge = Make(obj_gauge);
     G().Set(gauge, "xx", Number(320));
     G().Set(gauge, "yy", Number(64));

@@ -1,0 +1,93 @@
+// The sections of the Step and the Draw of the status display `gauge`, in
+// the order they run (gauge.cpp and gauge_draw.cpp hold the ordered lists):
+//
+//   Step, every frame:
+//     1 time-stop capacity            gauge_step_time.cpp
+//     2 dialogue flag                 gauge_step_vitals.cpp
+//     3 regeneration, 4 limits        gauge_step_vitals.cpp
+//     5 pause darkening, 6 banner,
+//     7 skill text                    gauge_step_banner.cpp
+//     8 skill selector                gauge_step_skills.cpp
+//     9 level-up                      gauge_step_vitals.cpp
+//    10 pause gate: the rest only in unpaused frames
+//    11 time-stop energy              gauge_step_time.cpp
+//    12-17 depth, flash, boss bar, frame-rate watch, damage marks
+//                                     gauge_step_vitals.cpp
+//    18 dice, 19 age and emblem       gauge_step_dice.cpp
+//    20 recovery glows                gauge_step_vitals.cpp
+//    21 element gauge animations      gauge_step_dice.cpp
+//    22 instant-item list             gauge_step_banner.cpp
+//
+//   Draw: the painting of the HUD picture into `gui_surface` (bars, frame
+//   and icons, skill selector, numbers) and the end phase over the view
+//   (gauge_draw.cpp, gauge_draw_bars.cpp, gauge_draw_icons.cpp,
+//   gauge_draw_numbers.cpp).
+//
+// Must stay true: a value one section works out for a later one lives in
+// GaugeStep for this step only; everything that outlives it is a variable
+// of `gauge`.
+#pragma once
+
+#include "Files/Code/Code_Game.h"
+
+class CInstance;
+
+namespace game::ui {
+
+struct GaugeStep {
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+    // A message window other than layout 5 is open.
+    bool dialogue = false;
+};
+
+// --- time stop (gauge_step_time.cpp) -----------------------------------------------------
+void Gauge_Capacity(GaugeStep& s);
+void Gauge_TimeStopEnergy(GaugeStep& s);
+
+// --- vitals (gauge_step_vitals.cpp) ------------------------------------------------------
+void Gauge_DialogueFlag(GaugeStep& s);
+void Gauge_Regeneration(GaugeStep& s);
+void Gauge_Limits(GaugeStep& s);
+void Gauge_LevelUp(GaugeStep& s);
+// True when the game is paused and the Step ends.
+bool Gauge_PauseGate(GaugeStep& s);
+void Gauge_Depth(GaugeStep& s);
+void Gauge_Flash(GaugeStep& s);
+void Gauge_BossBarGrowth(GaugeStep& s);
+void Gauge_FrameRateWatch(GaugeStep& s);
+void Gauge_BossBarSource(GaugeStep& s);
+void Gauge_DamageMarks(GaugeStep& s);
+void Gauge_RecoveryGlows(GaugeStep& s);
+
+// --- banner (gauge_step_banner.cpp) ------------------------------------------------------
+void Gauge_PauseDarkening(GaugeStep& s);
+void Gauge_PickUpBanner(GaugeStep& s);
+void Gauge_SkillText(GaugeStep& s);
+void Gauge_InstantItems(GaugeStep& s);
+
+// --- skill selector (gauge_step_skills.cpp) ----------------------------------------------
+void Gauge_SkillSelector(GaugeStep& s);
+
+// --- dice (gauge_step_dice.cpp) ----------------------------------------------------------
+void Gauge_Dice(GaugeStep& s);
+void Gauge_AgeAndEmblem(GaugeStep& s);
+void Gauge_ElementAnimations(GaugeStep& s);
+
+// --- drawing (gauge_draw_*.cpp), into gui_surface, relative to x, y = 32 ------------------
+void GaugeDraw_DamageBlinkAndBossBar(CInstance* self, double& damageColour);
+void GaugeDraw_Emblem(CInstance* self);
+void GaugeDraw_HealthAndMagic(CInstance* self, double damageColour);
+void GaugeDraw_Reserve(CInstance* self);
+void GaugeDraw_ElementAnimations(CInstance* self);
+void GaugeDraw_DiceGauges(CInstance* self);
+void GaugeDraw_Frame(CInstance* self, double frameSprite);
+void GaugeDraw_DiceCounters(CInstance* self);
+void GaugeDraw_SkillSelector(CInstance* self);
+void GaugeDraw_WeaponIcons(CInstance* self);
+void GaugeDraw_Numbers(CInstance* self);
+void GaugeDraw_SkipPrompt(CInstance* self);
+void GaugeDraw_Level(CInstance* self);
+void GaugeDraw_InstantItems(CInstance* self);
+
+} // namespace game::ui

@@ -1,0 +1,214 @@
+// The pick-up banner of the status display: the darkening of the view
+// while the game is paused, the banner that holds the game, darkens the
+// view and types the item's name and description letter by letter until
+// the player confirms, and the list of instant items the heroine carries.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/system/object_index.h"
+#include "game/system/scripts.h"
+#include "game/ui/gauge_cells.h"
+#include "game/ui/gauge_step.h"
+
+using namespace vsl;
+using namespace game::scripts;
+
+namespace game::ui {
+
+namespace {
+
+constexpr double kGaugeTypingSound = 78;
+
+double GaugeLength(CInstance* self, const ScriptValue& text) {
+    return Num(Call(self, self, fn_string_length, text));
+}
+ScriptValue GaugeLeft(CInstance* self, const ScriptValue& text, double n) {
+    return game::RunScript(vsl_Script_string_left, self, self, text, Real(n));
+}
+double GaugeInstantLength() {
+    return static_cast<double>(game::ArrayLength(GetGlobal(gag_instant_item)));
+}
+
+// The text table's entry of the banner's item: items 20 to 79 share one
+// entry per group.
+void GaugeFindText(CInstance* self) {
+    double n = GaNum(self, ga_item_sirial);
+    if (Ge(n, 20) && Lt(n, 40)) n = 20;
+    if (Ge(n, 40) && Lt(n, 60)) n = 40;
+    if (Ge(n, 60) && Lt(n, 70)) n = 60;
+    if (Ge(n, 70) && Lt(n, 80)) n = 70;
+    const ScriptValue digits = game::RunScript(vsl_Script_string_right, self, self,
+                                               Text("00") + Call(self, self, fn_string, Real(n - 1)), Real(2));
+    Set(self, ga_skilltext_number, game::RunScript(vsl_Script_array_find, self, self, GetGlobal(gag_txt),
+                                                   Text("@") + digits));
+    const int32_t line = static_cast<int32_t>(GaNum(self, ga_skilltext_number));
+    Set(self, ga_skillnametemp, GetGlobal(gag_txt, line + 1));
+    Set(self, ga_skilldesctemp, GetGlobal(gag_txt, line + 2));
+}
+
+// The longer line of the description (the second on a tie), which centres
+// the block.
+void GaugeWidestLine(CInstance* self) {
+    const ScriptValue desc = Get(self, ga_skilldesctemp);
+    const double p = Num(Call(self, self, fn_string_pos, Text("*"), desc));
+    if (Le(p, 0)) {
+        Set(self, ga_skilldesconeline, desc);
+        return;
+    }
+    const ScriptValue first = GaugeLeft(self, desc, p);
+    const ScriptValue second =
+        game::RunScript(vsl_Script_string_right, self, self, desc, Real(GaugeLength(self, desc) - p));
+    Set(self, ga_skilldesconeline,
+        Le(GaugeLength(self, first), GaugeLength(self, second)) ? second : first);
+}
+
+void GaugeTick(CInstance* self, const VarCell& count, const VarCell& sound) {
+    if (Gt(GaNum(self, count), GaNum(self, sound) + 1)) {
+        GaSet(self, sound, GaNum(self, sound) + 1);
+        GaSound(self, kGaugeTypingSound);
+    }
+}
+
+// The banner closed: the game goes on (unless the help window holds it)
+// and every banner value is back at its start.
+void GaugeBannerEnd(CInstance* self) {
+    if (!GaExists(self, obj_manual_ob)) GaSetOf(obj_input_task, gai_outpause, 0);
+    for (const game::Var* n : {&ga_texton, &ga_blacksolid, &ga_item_get, &ga_item_sirial, &ga_item_get_count,
+                               &ga_blacksolid_item, &ga_window_size, &ga_skilltext_number, &ga_skillname_count,
+                               &ga_skilldesc_count, &ga_skillname_sound, &ga_skilldesc_sound, &ga_item_close})
+        GaSet(self, *n, 0);
+    Set(self, ga_skillname_text, Text(""));
+    Set(self, ga_skilldesc_text, Text(""));
+}
+
+} // namespace
+
+void Gauge_PauseDarkening(GaugeStep& s) {
+    CInstance* self = s.self;
+    const bool paused = GaOnOf(self, obj_input_task, gai_pause);
+    if (paused) {
+        if (!GaOnOf(self, obj_input_task, gai_outpause) && Lt(GaNum(self, ga_blacksolid), 50))
+            GaSet(self, ga_blacksolid, GaNum(self, ga_blacksolid) + 5);
+    } else {
+        if (!GaOnOf(self, obj_input_task, gai_outpause) && Gt(GaNum(self, ga_blacksolid), 0))
+            GaSet(self, ga_blacksolid, GaNum(self, ga_blacksolid) - 5);
+    }
+}
+
+void Gauge_PickUpBanner(GaugeStep& s) {
+    CInstance* self = s.self;
+    if (GaOn(self, ga_item_get) && Lt(GaNum(self, ga_blacksolid_item), 75) &&
+        Ge(GaNum(self, ga_item_get_count), 50)) {
+        GaSet(self, ga_blacksolid_item, GaNum(self, ga_blacksolid_item) + 5);
+        if (!GaOnOf(self, obj_input_task, gai_outpause)) GaSetOf(obj_input_task, gai_outpause, 1);
+    }
+    if (!GaOn(self, ga_item_get) && Gt(GaNum(self, ga_blacksolid_item), 0)) {
+        GaSet(self, ga_blacksolid_item, GaNum(self, ga_blacksolid_item) - 5);
+        if (!GaExists(self, obj_manual_ob) && GaOnOf(self, obj_input_task, gai_outpause))
+            GaSetOf(obj_input_task, gai_outpause, 0);
+    }
+    if (GaOn(self, ga_item_get)) {
+        GaSet(self, ga_item_get_count, GaNum(self, ga_item_get_count) + 1);
+        if (Ge(GaNum(self, ga_item_get_count), 50) && Gt(GaNum(self, ga_item_get_interval), 0)) {
+            GaSet(self, ga_item_get_interval, GaNum(self, ga_item_get_interval) - 1);
+            GaSet(self, ga_item_get_count, 49);
+        }
+        if (!GaOnOf(self, obj_input_task, gai_outpause)) GaSetOf(obj_input_task, gai_outpause, 1);
+    } else {
+        GaSet(self, ga_item_get_interval, 60);
+    }
+    if (GaOn(self, ga_item_close) && Gt(GaNum(self, ga_blacksolid_item), 0))
+        GaSet(self, ga_blacksolid_item, GaNum(self, ga_blacksolid_item) - 5);
+    if (GaOn(self, ga_item_close)) {
+        if (Gt(GaNum(self, ga_item_vision_count), 0))
+            GaSet(self, ga_item_vision_count, GaNum(self, ga_item_vision_count) - 1);
+    } else if (Lt(GaNum(self, ga_item_vision_count), 10)) {
+        GaSet(self, ga_item_vision_count, GaNum(self, ga_item_vision_count) + 1);
+    }
+    if (Eq(GaNum(self, ga_item_get_count), 1)) {
+        const int32_t text =
+            GaCreate(self, GaNum(self, ga_xx) + 320, GaNum(self, ga_yy) + 180, -500, obj_ui_sprite_font_ob2);
+        SetOf(text, gao_display_text, Text("item_get"));
+        GaSetOf(text, gao_wake_count, 0);
+        GaSetOf(text, gao_out_count, 30);
+    }
+}
+
+// The banner's text, typed while the window shows it: a confirm completes
+// a text still being typed, the next one closes the banner.
+void Gauge_SkillText(GaugeStep& s) {
+    CInstance* self = s.self;
+    if (!GaOn(self, ga_texton)) return;
+    GaugeFindText(self);
+    GaugeWidestLine(self);
+    const ScriptValue desc = Get(self, ga_skilldesctemp);
+    const double nameLength = GaugeLength(self, Get(self, ga_skillnametemp));
+    const double descLength = GaugeLength(self, desc);
+    const double language = GaGlobal(gag_language);
+    const double step = (Eq(language, 1) || Eq(language, 4) || Eq(language, 5)) ? 0.5 : 0.25;
+    if (Lt(GaNum(self, ga_skillname_count), nameLength))
+        GaSet(self, ga_skillname_count, GaNum(self, ga_skillname_count) + step);
+    if (Ge(GaNum(self, ga_skillname_count), nameLength) && Lt(GaNum(self, ga_skilldesc_count), descLength))
+        GaSet(self, ga_skilldesc_count, GaNum(self, ga_skilldesc_count) + step);
+
+    double tap = 0;
+    if (GaExists(self, obj_tap)) tap = GaOf(self, obj_tap, gao_tap_count);
+    const bool pressed = Eq(GaOf(self, obj_input_task, gai_systembutton05_count), 1) || Eq(tap, 1);
+    if (pressed && Lt(GaNum(self, ga_skillname_count) + GaNum(self, ga_skilldesc_count), nameLength + descLength)) {
+        GaSet(self, ga_skillname_count, nameLength);
+        GaSet(self, ga_skilldesc_count, descLength);
+        GaSet(self, ga_skillname_sound, nameLength + 1);
+        GaSet(self, ga_skilldesc_sound, descLength + 1);
+        GaSetOf(obj_input_task, gai_systembutton05_count, 2);
+        if (GaExists(self, obj_tap)) {
+            GaSetOf(obj_tap, gao_tap_count, 2);
+            tap = 2;
+        }
+    }
+    Set(self, ga_skillname_text, GaugeLeft(self, Get(self, ga_skillnametemp), GaNum(self, ga_skillname_count)));
+    Set(self, ga_skilldesc_text, GaugeLeft(self, desc, GaNum(self, ga_skilldesc_count)));
+    GaugeTick(self, ga_skillname_count, ga_skillname_sound);
+    GaugeTick(self, ga_skilldesc_count, ga_skilldesc_sound);
+    if (Ge(GaNum(self, ga_skilldesc_count), descLength) &&
+        (Eq(GaOf(self, obj_input_task, gai_systembutton05_count), 1) || Eq(tap, 1)))
+        GaSet(self, ga_item_close, 1);
+    if (Le(GaNum(self, ga_window_size), 0) && GaOn(self, ga_item_close)) GaugeBannerEnd(self);
+}
+
+// Pairs of kind 0 leave the list one a frame; a picked-up kind adds one to
+// its count, or joins the list with count 0.
+void Gauge_InstantItems(GaugeStep& s) {
+    CInstance* self = s.self;
+    if (Eq(GaugeInstantLength(), 0)) {
+        if (Gt(GaNum(self, ga_instant_item_alpha), 0))
+            GaSet(self, ga_instant_item_alpha, GaNum(self, ga_instant_item_alpha) - 0.1);
+    } else {
+        if (Lt(GaNum(self, ga_instant_item_alpha), 1))
+            GaSet(self, ga_instant_item_alpha, GaNum(self, ga_instant_item_alpha) + 0.1);
+        for (int32_t i = 0; Lt(i, GaugeInstantLength() / 2); ++i) {
+            if (!Eq(Num(GetGlobal(gag_instant_item, 2 * i)), 0)) continue;
+            if (Le(GaugeInstantLength(), 2)) {
+                SetGlobal(gag_instant_item, game::ArrayLiteral({}));
+            } else {
+                for (int32_t twice = 0; twice < 2; ++twice)
+                    SetGlobal(gag_instant_item,
+                              game::RunScript(vsl_Script_array_delete, self, self, GetGlobal(gag_instant_item),
+                                              Real(2 * i), Real(GaugeInstantLength())));
+            }
+        }
+    }
+    const double kind = GaNum(self, ga_instant_item_get);
+    if (!Gt(kind, 0)) return;
+    bool found = false;
+    for (int32_t i = 0; Lt(i, GaugeInstantLength() / 2); ++i) {
+        if (Eq(Num(GetGlobal(gag_instant_item, 2 * i)), kind)) {
+            SetGlobal(gag_instant_item, Real(Num(GetGlobal(gag_instant_item, 2 * i + 1)) + 1), 2 * i + 1);
+            found = true;
+        }
+    }
+    if (!found) {
+        SetGlobal(gag_instant_item, Real(kind), static_cast<int32_t>(GaugeInstantLength()));
+        SetGlobal(gag_instant_item, Real(0), static_cast<int32_t>(GaugeInstantLength()));
+    }
+    GaSet(self, ga_instant_item_get, 0);
+}
+
+} // namespace game::ui

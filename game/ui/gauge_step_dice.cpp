@@ -1,0 +1,218 @@
+// The dice gauges of the status display: gauge D (wind) and gauge E (fire)
+// fill from the points the heroine collects, count whole dice of 100,
+// announce a gained or lost die, regenerate health with two dice of the
+// spirit's element and set the attack multiplier; then the gauge's age,
+// the element colour, the emblem's glow and the element gauges' animation
+// with its rumble.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/system/object_index.h"
+#include "game/system/scripts.h"
+#include "game/ui/gauge_cells.h"
+#include "game/ui/gauge_step.h"
+
+using namespace vsl;
+using namespace game::scripts;
+
+namespace game::ui {
+
+namespace {
+
+// What differs between the two gauges.
+struct GaugeDie {
+    const game::Var *temp, *fill, *dice, *anim, *sound;
+    const game::Var* points;
+    double element;
+    double markerOffset;
+    double gainSprite;
+    double panelOffset; // added to the dice for the die panel's frame
+    const game::Var *elementAnim, *elementLife;
+    double first[3], second[3], text[3];
+    double sparkleOffset;
+    double sparkleColour;
+};
+const GaugeDie kGaugeDice[] = {
+    {&ga_D_gauge_temp, &ga_D_gauge, &ga_dice_D, &ga_dice_D_anim, &ga_dice_D_sound, &gag_extra_round_D, 0, 224, 0, 0,
+     &ga_gauge_wind_anim, &ga_gauge_wind_life, {0, 255, 255}, {0, 0, 119}, {150, 184, 255}, 266, 1},
+    {&ga_E_gauge_temp, &ga_E_gauge, &ga_dice_E, &ga_dice_E_anim, &ga_dice_E_sound, &gag_extra_round_E, 1, 351, 1, 3,
+     &ga_gauge_fire_anim, &ga_gauge_fire_life, {255, 219, 0}, {95, 25, 0}, {255, 148, 53}, 310, 2},
+};
+
+constexpr double kGaugeAnnounceAge = 60;
+constexpr double kGaugeLossSound = 196, kGaugeFullSound = 197, kGaugeFullSound2 = 198, kGaugeDieSound = 199;
+
+double GaugeMarkColour(CInstance* self, const double (&rgb)[3]) {
+    return GaColour(self, rgb[0], rgb[1], rgb[2]);
+}
+
+// The announcements stand beside the heroine; without her or her picture
+// there is nothing to place them by, so they are left out.
+bool GaugeHeroinePresent(CInstance* self) {
+    return GaExists(self, obj_player) && GaExists(self, obj_player_vision);
+}
+
+void GaugeGain(CInstance* self, const GaugeDie& g) {
+    const double dice = GaNum(self, *g.dice);
+    if (Eq(dice, 2)) {
+        GaSound(self, kGaugeFullSound);
+        GaSound(self, kGaugeFullSound2);
+        GaSet(self, *g.elementLife, 5);
+        const int32_t after = GaCreate(self, GaOf(self, obj_player, bv_x) - 128, GaOf(self, obj_player, bv_y) - 128,
+                                       GaOf(self, obj_player_vision, bv_depth) - 50, obj_after_effect_ob3);
+        GaSetOf(after, gao_first_color, GaugeMarkColour(self, g.first));
+        GaSetOf(after, gao_second_color, GaugeMarkColour(self, g.second));
+        const int32_t text =
+            GaCreate(self, GaNum(self, ga_xx) + 320, GaNum(self, ga_yy) + 180 - 88, -500, obj_ui_sprite_font_ob4);
+        SetOf(text, gao_display_text, Text("level3"));
+        GaSetOf(text, gao_color, GaugeMarkColour(self, g.text));
+    } else {
+        GaSound(self, kGaugeDieSound);
+    }
+    const int32_t panel =
+        GaCreate(self, GaOf(self, obj_player, bv_x), GaOf(self, obj_player, bv_y) - 80, -500, obj_dice_status);
+    GaSetOf(panel, gao_set_index, GaNum(self, *g.dice) + g.panelOffset);
+    const int32_t marker = GaCreate(self, GaNum(self, bv_x) + g.markerOffset, GaNum(self, bv_y) + 28, -1000,
+                                    obj_level_up_down_status_ob);
+    GaSetOf(marker, gao_sprite_num, g.gainSprite);
+    GaSet(self, *g.elementAnim, 1);
+}
+
+void GaugeLoss(CInstance* self, const GaugeDie& g) {
+    GaSound(self, kGaugeLossSound);
+    const int32_t marker = GaCreate(self, GaNum(self, bv_x) + g.markerOffset, GaNum(self, bv_y) + 28, -1000,
+                                    obj_level_up_down_status_ob);
+    GaSetOf(marker, gao_sprite_num, 2);
+    const int32_t panel =
+        GaCreate(self, GaOf(self, obj_player, bv_x), GaOf(self, obj_player, bv_y) - 80, -500, obj_dice_status);
+    GaSetOf(panel, gao_down_mode, 1);
+}
+
+// Two dice of the spirit's element: health grows a little every frame, with
+// a sparkle every 6 frames while it is below its maximum.
+void GaugeRegeneration(GaugeStep& s, const GaugeDie& g) {
+    CInstance* self = s.self;
+    if ((!GaOnOf(self, obj_input_task, gai_ignore_A) || !GaExists(self, obj_textbox)) &&
+        !GaOnOf(self, obj_player, gao_mouth_water)) {
+        GaSetGlobal(gag_hp, GaGlobal(gag_hp) + 0.075);
+        if (Lt(GaGlobal(gag_hp), 100 + 10 * GaGlobal(gag_hpup))) {
+            GaSet(self, ga_recovery_effect_count, GaNum(self, ga_recovery_effect_count) + 1);
+            if (Lt(GaNum(self, ga_recovery_hp_color), 1)) {
+                GaSet(self, ga_recovery_hp_color, GaNum(self, ga_recovery_hp_color) + 0.05);
+                GaSetOf(obj_audio_task, gao_volume_1516, 100);
+            }
+        }
+    }
+    if (Ge(GaNum(self, ga_recovery_effect_count), 1)) {
+        GaSet(self, ga_recovery_effect_count, -5);
+        const int32_t sparkle = GaCreate(self, GaNum(self, bv_x) + g.sparkleOffset, GaNum(self, bv_y) + 28,
+                                         GaOf(self, obj_gauge, bv_depth) + 5, obj_recovery_effect);
+        GaSetOf(sparkle, gao_x_span, 0);
+        GaSetOf(sparkle, gao_y_span, 3);
+        GaSetOf(sparkle, bv_image_blend, GaugeMarkColour(self, g.text));
+        GaSetOf(sparkle, gao_cate, 0);
+        GaSetOf(sparkle, gao_ex_color, g.sparkleColour);
+    }
+}
+
+void GaugeOneDie(GaugeStep& s, const GaugeDie& g) {
+    CInstance* self = s.self;
+    if (Ge(GaGlobal(*g.points), 200)) GaSetGlobal(*g.points, 200);
+    if (Le(GaGlobal(*g.points), 0)) GaSetGlobal(*g.points, 0);
+    // The shown fill rises a fifth of the gap a frame and drops at once.
+    const double points = GaGlobal(*g.points);
+    if (Le(GaNum(self, *g.temp), points)) {
+        GaSet(self, *g.temp, GaNum(self, *g.temp) + (points - GaNum(self, *g.temp)) * 0.2);
+        if (Ge(GaNum(self, *g.temp), points - 1)) GaSet(self, *g.temp, points);
+    } else {
+        GaSet(self, *g.temp, points);
+    }
+    // Whole dice of the shown fill.
+    Set(self, *g.fill, Get(self, *g.temp));
+    double dice = 0;
+    for (int32_t twice = 0; twice < 2; ++twice) {
+        if (Ge(GaNum(self, *g.fill), 100)) {
+            GaSet(self, *g.fill, GaNum(self, *g.fill) - 100);
+            dice += 1;
+        }
+    }
+    GaSet(self, *g.dice, dice);
+    if (Lt(GaNum(self, *g.anim), GaNum(self, *g.dice))) GaSet(self, *g.anim, GaNum(self, *g.anim) + 1);
+    if (Gt(GaNum(self, *g.anim), GaNum(self, *g.dice))) GaSet(self, *g.anim, GaNum(self, *g.anim) - 1);
+    // Announcements, silent in the gauge's first 61 unpaused frames.
+    if (Lt(GaNum(self, *g.sound), GaNum(self, *g.dice))) {
+        Set(self, *g.sound, Get(self, *g.dice));
+        if (Gt(GaNum(self, ga_count), kGaugeAnnounceAge) && GaugeHeroinePresent(self)) GaugeGain(self, g);
+    }
+    if (Gt(GaNum(self, *g.sound), GaNum(self, *g.dice))) {
+        Set(self, *g.sound, Get(self, *g.dice));
+        if (Gt(GaNum(self, ga_count), kGaugeAnnounceAge) && GaugeHeroinePresent(self)) GaugeLoss(self, g);
+    }
+    if (Eq(GaGlobal(gag_attribute), g.element) && Eq(GaNum(self, *g.dice), 2)) GaugeRegeneration(s, g);
+}
+
+void GaugeElementAnimation(CInstance* self, const VarCell& anim, const VarCell& shake, const VarCell& life,
+                           const VarCell& count, double cycle) {
+    if (!GaOn(self, anim)) return;
+    GaSet(self, shake, GaNum(self, shake) + 1);
+    if (Lt(GaNum(self, shake), 60)) {
+        if (Eq(GaNum(self, life), 0))
+            game::RunScript(vsl_Script_xinput_pad_shake, self, self, Real(0), Real(0.5), Real(0.5));
+        else
+            game::RunScript(vsl_Script_xinput_pad_shake, self, self, Real(0), Real(1), Real(1));
+    }
+    if (Lt(GaNum(self, count), cycle)) GaSet(self, count, GaNum(self, count) + 0.5);
+    if (Ge(GaNum(self, count), cycle)) {
+        GaSet(self, count, 0);
+        if (Le(GaNum(self, life), 0)) {
+            GaSet(self, anim, 0);
+            GaSet(self, shake, 0);
+        } else {
+            GaSet(self, life, GaNum(self, life) - 1);
+        }
+    }
+}
+
+} // namespace
+
+void Gauge_Dice(GaugeStep& s) {
+    CInstance* self = s.self;
+    for (const GaugeDie& g : kGaugeDice)
+        GaugeOneDie(s, g);
+    GaSet(self, ga_dice_anim, GaNum(self, ga_dice_anim) + 1);
+    if (Ge(GaNum(self, ga_dice_anim), 4)) GaSet(self, ga_dice_anim, 0);
+    const double element = GaGlobal(gag_attribute);
+    if (Eq(element, 0)) GaSet(self, ga_atk_plus, 1 + 0.5 * GaNum(self, ga_dice_D) + 0.5 * GaGlobal(gag_exitem_A));
+    if (Eq(element, 1)) GaSet(self, ga_atk_plus, 1 + 0.5 * GaNum(self, ga_dice_E) + 0.5 * GaGlobal(gag_exitem_B));
+}
+
+// The gauge's age; the element colour at full strength at once for a gauge
+// made while the spirit is present, else faded in; the emblem glow's phase.
+void Gauge_AgeAndEmblem(GaugeStep& s) {
+    CInstance* self = s.self;
+    GaSet(self, ga_count, GaNum(self, ga_count) + 1);
+    const double count = GaNum(self, ga_count);
+    if (Gt(count, 2) && Lt(count, 5)) {
+        if (Ge(GaGlobal(gag_attribute), 0)) GaSet(self, ga_gauge_color_change, 1);
+    } else if (Ge(GaGlobal(gag_attribute), 0) && Lt(GaNum(self, ga_gauge_color_change), 1)) {
+        GaSet(self, ga_gauge_color_change, GaNum(self, ga_gauge_color_change) + 0.01);
+    }
+    GaSet(self, ga_obu_effect_count, GaNum(self, ga_obu_effect_count) + 1);
+    const double sine = Num(game::RunScript(vsl_Script_sin360, self, s.other, Real(GaNum(self, ga_obu_effect_count) * 1.5)));
+    if (Lt(sine, 0)) {
+        if (!GaOn(self, ga_obu_effect_minus)) {
+            GaSet(self, ga_obu_effect_minus, 1);
+            GaSet(self, ga_obu_effect_switch, GaNum(self, ga_obu_effect_switch) + 1);
+        }
+    } else if (GaOn(self, ga_obu_effect_minus)) {
+        GaSet(self, ga_obu_effect_minus, 0);
+    }
+    if (Ge(GaNum(self, ga_obu_effect_switch), 2)) GaSet(self, ga_obu_effect_switch, 0);
+}
+
+void Gauge_ElementAnimations(GaugeStep& s) {
+    GaugeElementAnimation(s.self, ga_gauge_wind_anim, ga_gauge_wind_shake, ga_gauge_wind_life, ga_gauge_wind_count,
+                          16);
+    GaugeElementAnimation(s.self, ga_gauge_fire_anim, ga_gauge_fire_shake, ga_gauge_fire_life, ga_gauge_fire_count,
+                          14);
+}
+
+} // namespace game::ui

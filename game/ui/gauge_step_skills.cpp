@@ -1,0 +1,119 @@
+// The skill selector of the status display: holding the skill button for
+// 15 frames holds the game and opens the list, up and down scroll it one
+// skill at a time with auto-repeat, and releasing the button folds it and
+// lets the game go on. Runs also while the game is paused.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/system/object_index.h"
+#include "game/ui/gauge_cells.h"
+#include "game/ui/gauge_step.h"
+
+using namespace vsl;
+using namespace game::scripts;
+
+namespace game::ui {
+
+namespace {
+
+constexpr double kGaugeHold = 15;
+constexpr double kGaugeOpen = 10;
+constexpr double kGaugeRepeat = 45;
+constexpr double kGaugeOpenSound = 28, kGaugeMoveSound = 29, kGaugeCloseSound = 30;
+
+bool GaugeInput(CInstance* self, const VarCell& var) {
+    return GaOnOf(self, obj_input_task, var);
+}
+
+// The skill button's hold counter: up while held, down while released.
+void GaugeHoldCounter(CInstance* self) {
+    if (GaugeInput(self, gai_systembutton02)) {
+        if (Lt(GaNum(self, ga_skill_press), kGaugeHold)) GaSet(self, ga_skill_press, GaNum(self, ga_skill_press) + 1);
+    } else if (Gt(GaNum(self, ga_skill_press), 0)) {
+        GaSet(self, ga_skill_press, GaNum(self, ga_skill_press) - 1);
+    }
+}
+
+// A direction's hold counter; it moves the list on the press, then after
+// the auto-repeat delay once every scroll.
+void GaugeDirection(CInstance* self, const VarCell& button, const VarCell& press) {
+    if (GaugeInput(self, button))
+        GaSet(self, press, GaNum(self, press) + 1);
+    else
+        GaSet(self, press, 0);
+}
+void GaugeDirectionTrigger(CInstance* self, const VarCell& press, const VarCell& move) {
+    if (Eq(GaNum(self, press), 1)) {
+        GaSet(self, move, 1);
+        GaSound(self, kGaugeMoveSound);
+    }
+}
+void GaugeDirectionRepeat(CInstance* self, const VarCell& press, const VarCell& move) {
+    if (Gt(GaNum(self, press), kGaugeRepeat)) {
+        GaSet(self, move, 1);
+        GaSet(self, press, kGaugeRepeat - 1);
+        GaSound(self, kGaugeMoveSound);
+    }
+}
+
+void GaugeMoving(CInstance* self) {
+    if (!GaOn(self, ga_skill_change_up) && !GaOn(self, ga_skill_change_down)) {
+        GaugeDirection(self, gai_systembutton_up, ga_skill_change_up_press);
+        GaugeDirection(self, gai_systembutton_down, ga_skill_change_down_press);
+        GaugeDirectionTrigger(self, ga_skill_change_up_press, ga_skill_change_up);
+        GaugeDirectionTrigger(self, ga_skill_change_down_press, ga_skill_change_down);
+        GaugeDirectionRepeat(self, ga_skill_change_up_press, ga_skill_change_up);
+        GaugeDirectionRepeat(self, ga_skill_change_down_press, ga_skill_change_down);
+    }
+    const double row = GaNum(self, ga_skill_separate);
+    if (GaOn(self, ga_skill_change_up)) GaSet(self, ga_skill_change_y, GaNum(self, ga_skill_change_y) - row / 10);
+    if (GaOn(self, ga_skill_change_down)) GaSet(self, ga_skill_change_y, GaNum(self, ga_skill_change_y) + row / 10);
+    if (Le(GaNum(self, ga_skill_change_y), -GaNum(self, ga_skill_separate))) {
+        GaSet(self, ga_skill_change_y, 0);
+        GaSet(self, ga_skill_change_up, 0);
+        GaSetGlobal(gag_skilluse, GaGlobal(gag_skilluse) + 1);
+    }
+    if (Ge(GaNum(self, ga_skill_change_y), GaNum(self, ga_skill_separate))) {
+        GaSet(self, ga_skill_change_y, 0);
+        GaSet(self, ga_skill_change_down, 0);
+        GaSetGlobal(gag_skilluse, GaGlobal(gag_skilluse) - 1);
+    }
+    const double total = GaGlobal(gag_skill_total);
+    if (Lt(GaGlobal(gag_skilluse), 0)) GaSetGlobal(gag_skilluse, total - 1);
+    if (Gt(GaGlobal(gag_skilluse), total - 1)) GaSetGlobal(gag_skilluse, 0);
+}
+
+} // namespace
+
+void Gauge_SkillSelector(GaugeStep& s) {
+    CInstance* self = s.self;
+    const double total = GaGlobal(gag_skill_total);
+    if (Eq(total, 1)) {
+        if (!GaugeInput(self, gai_ignore_A) && !s.dialogue) GaugeHoldCounter(self);
+        return;
+    }
+    if (!Gt(total, 1)) return;
+    if (!GaugeInput(self, gai_outpause) && !GaugeInput(self, gai_ignore_A) && !s.dialogue) GaugeHoldCounter(self);
+    // Opening, and folding once the hold has taken effect and no scroll runs.
+    const bool held = GaugeInput(self, gai_systembutton02);
+    if (held && Ge(GaNum(self, ga_skill_press), kGaugeHold) && Lt(GaNum(self, ga_skill_open), kGaugeOpen)) {
+        if (!GaugeInput(self, gai_outpause)) GaSound(self, kGaugeOpenSound);
+        GaSet(self, ga_skill_change_mode, 1);
+        GaSetOf(obj_input_task, gai_outpause, 1);
+        GaSet(self, ga_skill_open, GaNum(self, ga_skill_open) + 1);
+    }
+    if (!held && Gt(GaNum(self, ga_skill_open), 0) && Eq(GaOf(self, obj_input_task, gai_outpause_count), 2) &&
+        !GaOn(self, ga_skill_change_up) && !GaOn(self, ga_skill_change_down))
+        GaSet(self, ga_skill_open, GaNum(self, ga_skill_open) - 1);
+    // Closing.
+    if (!GaugeInput(self, gai_systembutton02) && Eq(GaNum(self, ga_skill_open), 0) &&
+        Gt(GaNum(self, ga_skill_press), 0) && Eq(GaOf(self, obj_input_task, gai_outpause_count), 2)) {
+        if (GaOn(self, ga_skill_change_mode)) {
+            GaSetOf(obj_input_task, gai_outpause, 0);
+            GaSound(self, kGaugeCloseSound);
+            GaSet(self, ga_skill_change_mode, 0);
+        }
+        GaSet(self, ga_skill_press, 0);
+    }
+    if (GaOn(self, ga_skill_change_mode)) GaugeMoving(self);
+}
+
+} // namespace game::ui

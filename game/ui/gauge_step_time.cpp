@@ -1,0 +1,59 @@
+// The time-stop energy the status display keeps for the heroine: its
+// capacity every frame, and in unpaused frames the cost her actions report,
+// the refill while time runs, and a tick for every whole unit lost.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/system/object_index.h"
+#include "game/ui/gauge_cells.h"
+#include "game/ui/gauge_step.h"
+
+using namespace vsl;
+using namespace game::scripts;
+
+namespace game::ui {
+
+namespace {
+constexpr double kGaugeTickSound = 122;
+// A time stop that has lasted this long drains a little energy of its own.
+constexpr double kGaugeLongStop = 40;
+} // namespace
+
+void Gauge_Capacity(GaugeStep& s) {
+    GaSet(s.self, ga_maxstop, 85 + 15 * GaGlobal(gag_exitem_B));
+}
+
+void Gauge_TimeStopEnergy(GaugeStep& s) {
+    CInstance* self = s.self;
+    const bool stopped = GaOnOf(self, obj_player, gai_pause);
+    // Cost: taken during a time stop, dropped outside one.
+    if (stopped) {
+        const double cost = GaOf(self, obj_player, gao_time_decrease);
+        if (Gt(cost, 0)) {
+            GaSet(self, ga_time_stop_count, GaNum(self, ga_time_stop_count) - cost);
+            GaSetOf(obj_player, gao_time_decrease, 0);
+        }
+    } else {
+        GaSetOf(obj_player, gao_time_decrease, 0);
+    }
+    // Drain or refill.
+    if (stopped) {
+        if (Ge(GaOf(self, obj_player, gao_pause_ivent_count), kGaugeLongStop))
+            GaSet(self, ga_time_stop_count, GaNum(self, ga_time_stop_count) - 0.1);
+        if (Le(GaNum(self, ga_time_stop_count), 0)) GaSet(self, ga_time_stop_count, 0);
+    } else {
+        if (!GaOnOf(self, obj_input_task, gai_ignore_A) && !GaExists(self, obj_textbox) &&
+            !GaOnOf(self, obj_player, gao_time_paralyze))
+            GaSet(self, ga_time_stop_count, GaNum(self, ga_time_stop_count) + 0.1 + 0.00003 * GaGlobal(gag_juel02));
+        if (Ge(GaNum(self, ga_time_stop_count), GaNum(self, ga_maxstop)))
+            Set(self, ga_time_stop_count, Get(self, ga_maxstop));
+    }
+    // Tick.
+    if (Ge(GaNum(self, ga_time_sound), GaNum(self, ga_time_stop_count) + 1)) {
+        GaSet(self, ga_time_sound, GaNum(self, ga_time_sound) - 1);
+        if (!Truthy(game::CallIfPresent(self, s.other, gaf_audio_is_playing, Real(kGaugeTickSound))))
+            GaSound(self, kGaugeTickSound);
+    }
+    if (Lt(GaNum(self, ga_time_sound), GaNum(self, ga_time_stop_count) - 1))
+        Set(self, ga_time_sound, Get(self, ga_time_stop_count));
+}
+
+} // namespace game::ui

@@ -1,0 +1,42 @@
+// `mini_status_ob`: a blinking mark of sprite 253 for about a second over an
+// enemy the heroine's element does not hurt (frames 0 and 1) or over the
+// heroine when she guards (frames 2 and 3). Not shown in the Chinese
+// edition.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/scripts/script_cells.h"
+#include "game/ui/status_mark.h"
+
+using namespace vsl;
+using namespace game::ui;
+
+namespace {
+constexpr double kMiniStatusSprite = 253;
+}
+
+// The inherited PreCreate and nothing more.
+void vsl_Object_mini_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_mini_status_ob_PreCreate_0");
+    Call(self, other, smf_event_inherited);
+}
+
+// Counters from 0; drawn over the enemies. The creator sets set_index.
+void vsl_Object_mini_status_ob_Create_0(CInstance* self, CInstance*) {
+    CFrame frame("vsl_Object_mini_status_ob_Create_0");
+    for (const game::Var* n : {&sm_set_index, &sm_anim, &sm_anim_count, &sm_count, &sm_draw_end})
+        Set(self, *n, Real(0));
+    Set(self, game::scripts::bv_depth, Real(kStatusMarkDepth));
+}
+
+// Blinks, counts, squashes and goes, paused or not.
+void vsl_Object_mini_status_ob_Step_0(CInstance* self, CInstance*) {
+    CFrame frame("vsl_Object_mini_status_ob_Step_0");
+    StatusMark_Blink(self);
+    StatusMark_Close(self);
+}
+
+void vsl_Object_mini_status_ob_Draw_0(CInstance* self, CInstance*) {
+    CFrame frame("vsl_Object_mini_status_ob_Draw_0");
+    if (Truthy(GetGlobal(sm_steam_china))) return;
+    StatusMark_Draw(self, kMiniStatusSprite,
+                    game::scripts::Num(Get(self, sm_set_index)) + game::scripts::Num(Get(self, sm_anim)));
+}

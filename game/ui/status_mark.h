@@ -1,0 +1,28 @@
+// What the three pop-up status marks share (`mini_status_ob`,
+// `dice_status`, `mini_status`): a sprite mark at a fixed point that counts
+// its frames, squashes for ten frames after its 50th and removes itself.
+// None of them asks the pause: they count and close while the game is
+// paused.
+#pragma once
+
+#include "Files/Code/Code_Game.h"
+#include "game/system/cells.h"
+
+class CInstance;
+
+namespace game::ui {
+
+extern game::Var sm_set_index, sm_anim, sm_anim_count, sm_count, sm_draw_end, sm_down_mode, sm_steam_china;
+extern game::Builtin smf_event_inherited;
+
+constexpr double kStatusMarkDepth = -500;
+
+// The blink: one frame of set_index, three of set_index + 1.
+void StatusMark_Blink(CInstance* self);
+// Counts the frame, squashes after 50, and destroys the mark once the
+// squash is done.
+void StatusMark_Close(CInstance* self);
+// The mark's frame at (x, y), widened and flattened by the squash.
+void StatusMark_Draw(CInstance* self, double sprite, double frame);
+
+} // namespace game::ui
