@@ -31,8 +31,8 @@ void FxMakerSpawn(CInstance* self, CInstance* other) {
         for (int32_t i = 0; i < 3; ++i) {
             const double a = FxRandom(self, other, 0, 360), r = FxRandom(self, other, 0, 128);
             const double b = FxRandom(self, other, 0, 360), s = FxRandom(self, other, 0, 96);
-            FxCreate(self, other, x + FxSin360(self, other, a) * r, y + FxCos360(self, other, b) * s, kFxBlastDepth,
-                     obj_big_bomb);
+            FxCreate(self, other, x + FxSin360(self, other, a) * r, y + FxCos360(self, other, b) * s,
+                     kFxBlastDepth, obj_big_bomb);
         }
         return;
     }
@@ -51,7 +51,8 @@ void FxMakerSound(CInstance* self, CInstance* other, double sound) {
 // already about, three sparks at once.
 void vsl_Object_bomb_maker_Create_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_bomb_maker_Create_0");
-    for (const game::Var* v : {&fx_bomb_count, &fx_bomb_count2, &fx_bomb_count3, &fx_is_big, &fx_is_big_onetime})
+    for (const game::Var* v :
+         {&fx_bomb_count, &fx_bomb_count2, &fx_bomb_count3, &fx_is_big, &fx_is_big_onetime})
         FxPut(self, *v, 0);
     if (Le(FxCount(self, other, obj_particle), kFxMakerSparkLimit) && Eq(NumGlobal(fxo_graphic_level), 0))
         FxSparks(self, other, 3, FxSparkKind::Explosion);

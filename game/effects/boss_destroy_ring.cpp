@@ -32,7 +32,8 @@ void FxRingColour(CInstance* self, CInstance* other, double colour) {
 }
 
 void FxRingCircle(CInstance* self, CInstance* other, double radius, bool outline) {
-    Call(self, other, fxf_draw_circle, Real(kFxRingCentre), Real(kFxRingCentre), Real(radius), Real(outline ? 1 : 0));
+    Call(self, other, fxf_draw_circle, Real(kFxRingCentre), Real(kFxRingCentre), Real(radius),
+         Real(outline ? 1 : 0));
 }
 
 // Past 20 the ring is over: it goes, and its surface with it.

@@ -98,7 +98,8 @@ void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstance* other) {
     FxPut(self, fx_set_g_MAX, 8);
     FxPut(self, fx_gravity_C, 0);
     FxPut(self, fx_velocity_X, 0);
-    Set(self, bv_image_index, Call(self, other, fn_round, Call(self, other, fn_random_range, Real(0), Real(4))));
+    Set(self, bv_image_index,
+        Call(self, other, fn_round, Call(self, other, fn_random_range, Real(0), Real(4))));
     FxPut(self, bv_image_speed, 0);
 }
 
@@ -107,7 +108,8 @@ void vsl_Object_nivra_ice_hahen_ob_Step_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_nivra_ice_hahen_ob_Step_0");
     const double s = NumGlobal(v_slow_speed);
     if (!FxDriftRuns(self, other)) return;
-    if (Lt(FxGet(self, fx_gravity_C), FxGet(self, fx_set_g_MAX))) FxAdd(self, fx_gravity_C, FxGet(self, fx_set_gravity));
+    if (Lt(FxGet(self, fx_gravity_C), FxGet(self, fx_set_g_MAX)))
+        FxAdd(self, fx_gravity_C, FxGet(self, fx_set_gravity));
     FxAdd(self, bv_x, FxGet(self, fx_velocity_X) * s);
     FxAdd(self, bv_y, FxGet(self, fx_gravity_C) * s);
     if (Ge(FxGet(self, bv_y), FxViewBottom(self))) FxDestroy(self, other);

@@ -23,17 +23,13 @@
 namespace game::effects {
 
 // --- shared by several effects ---------------------------------------------------------
-extern game::Var fx_count, fx_alpha, fx_anim, fx_gravity_C, fx_velocity_X, fx_velocity_C, fx_velocity_A, fx_move_speed,
-    fx_set_speed, fx_set_dir, fx_set_gravity, fx_first_on, fx_life, fx_cate, fx_dir, fx_attribute, fx_anim_speed,
-    fx_anim_count;
-
-// --- effect_draw -------------------------------------------------------------------------
-extern game::Var fx_draw_listx, fx_draw_listy, fx_draw_lists, fx_draw_listi, fx_draw_listc, fx_draw_listxs,
-    fx_draw_listys, fx_draw_listro, fx_draw_listco, fx_draw_listal;
+extern game::Var fx_count, fx_alpha, fx_anim, fx_gravity_C, fx_velocity_X, fx_velocity_C, fx_velocity_A,
+    fx_move_speed, fx_set_speed, fx_set_dir, fx_set_gravity, fx_first_on, fx_life, fx_cate, fx_dir,
+    fx_attribute, fx_anim_speed, fx_anim_count;
 
 // --- total_effect_ob ---------------------------------------------------------------------
-extern game::Var fx_anim_end, fx_not_stop, fx_feed_out_mode, fx_set_speed_down, fx_set_gravity_max, fx_depth_move,
-    fx_notdestroy, fx_life_alpha, fx_i_speed, fx_i_angle;
+extern game::Var fx_anim_end, fx_not_stop, fx_feed_out_mode, fx_set_speed_down, fx_set_gravity_max,
+    fx_depth_move, fx_notdestroy, fx_life_alpha, fx_i_speed, fx_i_angle;
 
 // --- bomb_maker, hyper_bomb, boss_destroy_ring -------------------------------------------
 extern game::Var fx_bomb_count, fx_bomb_count2, fx_bomb_count3, fx_is_big, fx_is_big_onetime;
@@ -41,8 +37,8 @@ extern game::Var fx_yscale, fx_xscale, fx_shake_count, fx_shake_size;
 extern game::Var fx_ring, fx_boss_ring;
 
 // --- particle ----------------------------------------------------------------------------
-extern game::Var fx_set_color1, fx_set_color2, fx_set_wide, fx_particle_array_x, fx_particle_array_y, fx_velo_x,
-    fx_velo_y;
+extern game::Var fx_set_color1, fx_set_color2, fx_set_wide, fx_particle_array_x, fx_particle_array_y,
+    fx_velo_x, fx_velo_y;
 
 // --- player_bullet_effect ----------------------------------------------------------------
 extern game::Var fx_second_jump_mode;
@@ -79,8 +75,8 @@ extern game::Var fxo_pause_ivent_count, fxo_xx, fxo_yy, fxo_loop_audio_16, fxo_g
 // --- built-ins beyond the script library's ---------------------------------------------------
 extern game::Builtin fxf_event_inherited, fxf_sprite_get_number, fxf_ds_list_delete, fxf_ds_list_replace,
     fxf_colour_get_red, fxf_colour_get_green, fxf_colour_get_blue, fxf_draw_set_colour, fxf_draw_set_alpha,
-    fxf_draw_rectangle, fxf_draw_circle, fxf_draw_line_width, fxf_draw_self, fxf_surface_create, fxf_surface_exists,
-    fxf_surface_free, fxf_surface_set_target, fxf_surface_reset_target, fxf_draw_surface, fxf_gpu_set_blendmode,
-    fxf_shader_set, fxf_shader_reset;
+    fxf_draw_rectangle, fxf_draw_circle, fxf_draw_line_width, fxf_draw_self, fxf_surface_create,
+    fxf_surface_exists, fxf_surface_free, fxf_surface_set_target, fxf_surface_reset_target, fxf_draw_surface,
+    fxf_gpu_set_blendmode, fxf_shader_set, fxf_shader_reset;
 
 } // namespace game::effects

@@ -22,22 +22,23 @@ namespace {
 
 // The lists in the order the Create makes them and the Step deletes from
 // them.
-const game::Var* const kFxDrawLists[] = {&fx_draw_listx,  &fx_draw_listy,  &fx_draw_lists, &fx_draw_listi,
-                                       &fx_draw_listc,  &fx_draw_listxs, &fx_draw_listys, &fx_draw_listro,
-                                       &fx_draw_listco, &fx_draw_listal};
+const game::Var* const kFxDrawLists[] = {&v_draw_listx,  &v_draw_listy,  &v_draw_lists,  &v_draw_listi,
+                                         &v_draw_listc,  &v_draw_listxs, &v_draw_listys, &v_draw_listro,
+                                         &v_draw_listco, &v_draw_listal};
 
 ScriptValue FxDrawEntry(CInstance* self, CInstance* other, const VarCell& list, double i) {
     return Call(self, other, fn_ds_list_find_value, Get(self, list), Real(i));
 }
 
 double FxDrawSize(CInstance* self, CInstance* other) {
-    return Num(Call(self, other, fn_ds_list_size, Get(self, fx_draw_listx)));
+    return Num(Call(self, other, fn_ds_list_size, Get(self, v_draw_listx)));
 }
 
 // The entry's counter has run past its sprite's frame count.
 bool FxDrawExpired(CInstance* self, CInstance* other, double i) {
-    const double frames = Num(Call(self, other, fxf_sprite_get_number, FxDrawEntry(self, other, fx_draw_lists, i)));
-    return Gt(Num(FxDrawEntry(self, other, fx_draw_listc, i)), frames);
+    const double frames =
+        Num(Call(self, other, fxf_sprite_get_number, FxDrawEntry(self, other, v_draw_lists, i)));
+    return Gt(Num(FxDrawEntry(self, other, v_draw_listc, i)), frames);
 }
 
 } // namespace
@@ -66,17 +67,18 @@ void vsl_Object_effect_draw_Step_0(CInstance* self, CInstance* other) {
 void vsl_Object_effect_draw_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_effect_draw_Draw_0");
     for (double i = 0; Lt(i, FxDrawSize(self, other)); i += 1) {
-        const double counter = Num(FxDrawEntry(self, other, fx_draw_listc, i));
+        const double counter = Num(FxDrawEntry(self, other, v_draw_listc, i));
         if (!FxDrawExpired(self, other, i)) {
-            Call(self, other, fn_draw_sprite_ext, FxDrawEntry(self, other, fx_draw_lists, i),
-                 Real(static_cast<double>(static_cast<int64_t>(counter))), FxDrawEntry(self, other, fx_draw_listx, i),
-                 FxDrawEntry(self, other, fx_draw_listy, i), FxDrawEntry(self, other, fx_draw_listxs, i),
-                 FxDrawEntry(self, other, fx_draw_listys, i), FxDrawEntry(self, other, fx_draw_listro, i),
-                 FxDrawEntry(self, other, fx_draw_listco, i), FxDrawEntry(self, other, fx_draw_listal, i));
+            Call(self, other, fn_draw_sprite_ext, FxDrawEntry(self, other, v_draw_lists, i),
+                 Real(static_cast<double>(static_cast<int64_t>(counter))),
+                 FxDrawEntry(self, other, v_draw_listx, i), FxDrawEntry(self, other, v_draw_listy, i),
+                 FxDrawEntry(self, other, v_draw_listxs, i), FxDrawEntry(self, other, v_draw_listys, i),
+                 FxDrawEntry(self, other, v_draw_listro, i), FxDrawEntry(self, other, v_draw_listco, i),
+                 FxDrawEntry(self, other, v_draw_listal, i));
         }
         if (!Truthy(GetOf(self, obj_input_task, v_pause))) {
-            const double speed = Num(FxDrawEntry(self, other, fx_draw_listi, i));
-            Call(self, other, fxf_ds_list_replace, Get(self, fx_draw_listc), Real(i), Real(counter + speed));
+            const double speed = Num(FxDrawEntry(self, other, v_draw_listi, i));
+            Call(self, other, fxf_ds_list_replace, Get(self, v_draw_listc), Real(i), Real(counter + speed));
         }
     }
 }

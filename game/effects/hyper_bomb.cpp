@@ -63,7 +63,8 @@ void vsl_Object_hyper_bomb_Draw_0(CInstance* self, CInstance* other) {
         Call(self, other, fxf_draw_rectangle, Real(x - w), Real(y - h), Real(x + w), Real(y + h), Real(0));
     } else {
         const double left = NumOf(self, obj_gauge, fxo_xx);
-        Call(self, other, fxf_draw_rectangle, Real(left - 2), Real(y - h), Real(left + 642), Real(y + h), Real(0));
+        Call(self, other, fxf_draw_rectangle, Real(left - 2), Real(y - h), Real(left + 642), Real(y + h),
+             Real(0));
     }
     Call(self, other, fxf_draw_set_alpha, Real(1));
 }

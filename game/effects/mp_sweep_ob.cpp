@@ -35,7 +35,8 @@ double FxSweepHead(CInstance* self, CInstance* other) {
 }
 
 void FxSweepTrail(CInstance* self, CInstance* other, const VarCell& trail, const ScriptValue& now) {
-    Set(self, trail, game::RunScript(vsl_Script_array_shift, self, other, Get(self, trail), Real(0), Real(10)));
+    Set(self, trail,
+        game::RunScript(vsl_Script_array_shift, self, other, Get(self, trail), Real(0), Real(10)));
     Set(self, trail, now, 0);
 }
 
@@ -81,8 +82,8 @@ void vsl_Object_mp_sweep_ob_Draw_0(CInstance* self, CInstance* other) {
                  Real(FxSweepShade(self, fx_color_g, i)), Real(FxSweepShade(self, fx_color_b, i)));
         Call(self, other, fxf_draw_set_colour, colour);
         const double radius = Num(Get(self, fx_afterarray_scale, i)) * kFxSweepRadius * (1 - 0.1 * i);
-        Call(self, other, fxf_draw_circle, Get(self, fx_afterarray_x, i), Get(self, fx_afterarray_y, i), Real(radius),
-             Real(0));
+        Call(self, other, fxf_draw_circle, Get(self, fx_afterarray_x, i), Get(self, fx_afterarray_y, i),
+             Real(radius), Real(0));
     }
     Call(self, other, fxf_draw_set_colour, Real(kFxSweepWhite));
 }

@@ -19,9 +19,9 @@ using namespace game::effects;
 namespace {
 
 struct FxOneShotRule {
-    bool pause;  // stands still while the game is paused
-    bool slow;   // animates at the slow-motion factor
-    double end;  // ends once image_index >= image_number - end
+    bool pause; // stands still while the game is paused
+    bool slow;  // animates at the slow-motion factor
+    double end; // ends once image_index >= image_number - end
 };
 
 constexpr FxOneShotRule kFxItemParticle{false, false, 0.5};
@@ -99,7 +99,8 @@ void vsl_Object_impact_effect_Step_0(CInstance* self, CInstance* other) {
     if (!FxOneShotGuards(self, other, kFxImpact)) return;
     if (!Truthy(Get(self, fx_first_on))) {
         FxPut(self, fx_first_on, 1);
-        if (Eq(NumGlobal(fxo_graphic_level), 0) && Le(FxCount(self, other, obj_particle), kFxImpactSparkLimit))
+        if (Eq(NumGlobal(fxo_graphic_level), 0) &&
+            Le(FxCount(self, other, obj_particle), kFxImpactSparkLimit))
             FxSparks(self, other, 3, FxSparkKind::Impact);
     }
     FxEndAtLastFrame(self, other, kFxImpact.end);
@@ -193,8 +194,8 @@ void vsl_Object_ring_effect_Step_0(CInstance* self, CInstance* other) {
 void vsl_Object_ring_effect_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_ring_effect_Draw_0");
     const double colour = Truthy(GetOf(self, obj_player, v_pause)) ? kFxBlack : kFxWhite;
-    Call(self, other, fn_draw_sprite_ext, Get(self, bv_sprite_index), Get(self, bv_image_index), Get(self, bv_x),
-         Get(self, bv_y), Real(1), Real(1), Real(0), Real(colour), Real(1));
+    Call(self, other, fn_draw_sprite_ext, Get(self, bv_sprite_index), Get(self, bv_image_index),
+         Get(self, bv_x), Get(self, bv_y), Real(1), Real(1), Real(0), Real(colour), Real(1));
 }
 
 void vsl_Object_ring_effect_PreCreate_0(CInstance* self, CInstance* other) {

@@ -28,7 +28,8 @@ constexpr double kFxParticleWhite = 16777215;
 // The trail after one more step: shifted one place towards the tail, the
 // newest value in front.
 void FxParticleTrail(CInstance* self, CInstance* other, const VarCell& trail, const VarCell& now) {
-    Set(self, trail, game::RunScript(vsl_Script_array_shift, self, other, Get(self, trail), Real(0), Real(5)));
+    Set(self, trail,
+        game::RunScript(vsl_Script_array_shift, self, other, Get(self, trail), Real(0), Real(5)));
     Set(self, trail, Get(self, now), 0);
 }
 
@@ -38,7 +39,8 @@ double FxParticleMix(double head, double tail, int32_t i) {
     return std::trunc(head + (tail - head) * 0.25 * i);
 }
 
-double FxParticleChannel(CInstance* self, CInstance* other, const BuiltinCell& channel, const VarCell& colour) {
+double FxParticleChannel(CInstance* self, CInstance* other, const BuiltinCell& channel,
+                         const VarCell& colour) {
     return Num(Call(self, other, channel, Get(self, colour)));
 }
 
@@ -91,12 +93,12 @@ void vsl_Object_particle_Draw_0(CInstance* self, CInstance* other) {
     const double g2 = FxParticleChannel(self, other, fxf_colour_get_green, fx_set_color2);
     const double b2 = FxParticleChannel(self, other, fxf_colour_get_blue, fx_set_color2);
     for (int32_t i = 0; i < 4; ++i) {
-        const ScriptValue colour =
-            Call(self, other, fn_make_colour_rgb, Real(FxParticleMix(r1, r2, i)), Real(FxParticleMix(g1, g2, i)),
-                 Real(FxParticleMix(b1, b2, i)));
+        const ScriptValue colour = Call(self, other, fn_make_colour_rgb, Real(FxParticleMix(r1, r2, i)),
+                                        Real(FxParticleMix(g1, g2, i)), Real(FxParticleMix(b1, b2, i)));
         Call(self, other, fxf_draw_set_colour, colour);
-        Call(self, other, fxf_draw_line_width, Get(self, fx_particle_array_x, i), Get(self, fx_particle_array_y, i),
-             Get(self, fx_particle_array_x, i + 1), Get(self, fx_particle_array_y, i + 1), Get(self, fx_set_wide));
+        Call(self, other, fxf_draw_line_width, Get(self, fx_particle_array_x, i),
+             Get(self, fx_particle_array_y, i), Get(self, fx_particle_array_x, i + 1),
+             Get(self, fx_particle_array_y, i + 1), Get(self, fx_set_wide));
     }
     Call(self, other, fxf_draw_set_colour, Real(kFxParticleWhite));
 }

@@ -54,9 +54,9 @@ void vsl_Object_player_bullet_effect_Step_0(CInstance* self, CInstance* other) {
 void vsl_Object_player_bullet_effect_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_player_bullet_effect_Draw_0");
     const ScriptValue tint = Call(self, other, fn_make_colour_rgb, Real(128), Real(128), Real(255));
-    Call(self, other, fn_draw_sprite_ext, Get(self, bv_sprite_index), Get(self, bv_image_index), Get(self, bv_x),
-         Get(self, bv_y), Get(self, bv_image_xscale), Get(self, bv_image_yscale), Get(self, bv_image_angle), tint,
-         Real((FxGet(self, fx_move_speed) - 2.5) * 0.133333));
+    Call(self, other, fn_draw_sprite_ext, Get(self, bv_sprite_index), Get(self, bv_image_index),
+         Get(self, bv_x), Get(self, bv_y), Get(self, bv_image_xscale), Get(self, bv_image_yscale),
+         Get(self, bv_image_angle), tint, Real((FxGet(self, fx_move_speed) - 2.5) * 0.133333));
 }
 
 void vsl_Object_player_bullet_effect_PreCreate_0(CInstance* self, CInstance* other) {

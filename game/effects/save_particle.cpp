@@ -56,7 +56,8 @@ void vsl_Object_save_particle_Step_0(CInstance* self, CInstance* other) {
           FxGet(self, fx_temp_x) +
               FxSin360(self, other, r * 1.5) * kFxMoteSway * FxCos360(self, other, r * 2) * span);
     FxPut(self, bv_y,
-          FxGet(self, fx_temp_y) + FxCos360(self, other, r * 0.5) * kFxMoteSway * FxSin360(self, other, r) * span);
+          FxGet(self, fx_temp_y) +
+              FxCos360(self, other, r * 0.5) * kFxMoteSway * FxSin360(self, other, r) * span);
     FxAdd(self, fx_count, 1);
     if (Ge(FxGet(self, fx_count), kFxMoteArrival)) {
         FxMoteLeave(self, other);

@@ -75,7 +75,8 @@ void FxStoneThrown(CInstance* self, CInstance* other) {
     FxStoneMove(self);
     FxStoneBelowView(self, other);
     FxStoneFall(self, 8);
-    if (Ge(FxGet(self, fx_gravity_C), 0) && FxStoneSolid(self, other, FxGet(self, bv_x), FxGet(self, bv_y) - 8))
+    if (Ge(FxGet(self, fx_gravity_C), 0) &&
+        FxStoneSolid(self, other, FxGet(self, bv_x), FxGet(self, bv_y) - 8))
         FxDestroy(self, other);
 }
 

@@ -44,7 +44,8 @@ void FxTotalLife(CInstance* self, CInstance* other) {
 
 void FxTotalFall(CInstance* self) {
     if (!Gt(FxGet(self, fx_set_gravity_max), 0)) return;
-    if (Lt(FxGet(self, fx_gravity_C), FxGet(self, fx_set_gravity_max))) FxAdd(self, fx_gravity_C, FxGet(self, fx_set_gravity));
+    if (Lt(FxGet(self, fx_gravity_C), FxGet(self, fx_set_gravity_max)))
+        FxAdd(self, fx_gravity_C, FxGet(self, fx_set_gravity));
     FxAdd(self, bv_y, FxGet(self, fx_gravity_C));
 }
 

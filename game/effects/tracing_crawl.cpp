@@ -26,11 +26,11 @@ using namespace game::effects;
 namespace {
 
 struct FxCrawler {
-    int32_t probes;        // angles k x (360 / probes) round the ring
-    int32_t spiralPoints;  // points of the way-out search
-    double spiralTurn;     // degrees between its points
-    double spiralGrowth;   // distance added per point (from 5)
-    bool smoke;            // tracing_smoke's slow motion, end and turns
+    int32_t probes;       // angles k x (360 / probes) round the ring
+    int32_t spiralPoints; // points of the way-out search
+    double spiralTurn;    // degrees between its points
+    double spiralGrowth;  // distance added per point (from 5)
+    bool smoke;           // tracing_smoke's slow motion, end and turns
 };
 
 constexpr FxCrawler kFxTracing{16, 100, 22.5, 1, false};

@@ -33,8 +33,8 @@ double FxSplashPlayerX(CInstance* self) {
 
 bool FxSplashTouchesPlayer(CInstance* self, CInstance* other, double x1, double x2) {
     const double y = FxGet(self, bv_y);
-    const ScriptValue hit = Call(self, other, fn_collision_rectangle, Real(x1), Real(y - 16), Real(x2), Real(y + 16),
-                                 Real(obj_player), Real(0), Real(0));
+    const ScriptValue hit = Call(self, other, fn_collision_rectangle, Real(x1), Real(y - 16), Real(x2),
+                                 Real(y + 16), Real(obj_player), Real(0), Real(0));
     return IdOf(hit) != kNoOne;
 }
 
@@ -69,9 +69,8 @@ bool FxSplashWaterfallEnd(CInstance* self, CInstance* other) {
         Ge(y, NumOf(self, obj_wall_water_ob, bv_y) + NumOf(self, obj_wall_water_ob, fx_yscale) * 32))
         return true;
     if (Gt(y, FxViewBottom(self))) return true;
-    return Exists(self, obj_water_ob) &&
-           IdOf(Call(self, other, fn_collision_circle, Get(self, bv_x), Real(y), Real(16), Real(obj_water_ob), Real(0),
-                     Real(0))) != kNoOne;
+    return Exists(self, obj_water_ob) && IdOf(Call(self, other, fn_collision_circle, Get(self, bv_x), Real(y),
+                                                   Real(16), Real(obj_water_ob), Real(0), Real(0))) != kNoOne;
 }
 
 } // namespace
@@ -127,7 +126,8 @@ void vsl_Object_taki_mizushibuki_Create_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_taki_mizushibuki_Create_0");
     FxPut(self, fx_gravity_C, 3 + FxRandom(self, other, 0, 2));
     FxPut(self, fx_velocity_X, FxRandom(self, other, -0.5, 0.5));
-    Set(self, fx_anim, Real(Num(Call(self, other, fn_round, Call(self, other, fn_random_range, Real(0), Real(2)))) * 2));
+    Set(self, fx_anim,
+        Real(Num(Call(self, other, fn_round, Call(self, other, fn_random_range, Real(0), Real(2)))) * 2));
     FxPut(self, bv_image_alpha, 0);
 }
 

@@ -20,9 +20,9 @@ void vsl_Object_white_ring_Step_0(CInstance* self, CInstance* other) {
 
 void vsl_Object_white_ring_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_white_ring_Draw_0");
-    Call(self, other, fn_draw_sprite_ext, Get(self, bv_sprite_index), Get(self, bv_image_index), Get(self, bv_x),
-         Get(self, bv_y), Get(self, bv_image_xscale), Get(self, bv_image_yscale), Get(self, bv_image_angle),
-         Get(self, fx_color), Real(1));
+    Call(self, other, fn_draw_sprite_ext, Get(self, bv_sprite_index), Get(self, bv_image_index),
+         Get(self, bv_x), Get(self, bv_y), Get(self, bv_image_xscale), Get(self, bv_image_yscale),
+         Get(self, bv_image_angle), Get(self, fx_color), Real(1));
 }
 
 void vsl_Object_white_ring_PreCreate_0(CInstance* self, CInstance* other) {

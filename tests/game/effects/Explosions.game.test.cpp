@@ -54,7 +54,8 @@ protected:
         game.instanceLog.clear();
         if (Of(n.audio, "loop_audio_16") == 1) line += "sound ";
         Put(n.audio, "loop_audio_16", 0);
-        for (const std::string& call : game.TakeCalls("audio_play_sound")) line += call + " ";
+        for (const std::string& call : game.TakeCalls("audio_play_sound"))
+            line += call + " ";
         game.calls.clear();
         if (!line.empty()) lines[step] += line;
     }
@@ -69,8 +70,8 @@ protected:
 TEST_F(Explosions, AnOrdinaryExplosionMakesEightBlastsEverySecondStep) {
     const std::string sparks = Repeat("particle", 3);
     const std::map<int32_t, std::string> want = {
-        {0, sparks},           {2, "bomb sound "}, {4, "bomb "},  {6, "bomb "},        {8, "bomb "},
-        {10, "bomb "},         {12, "bomb "},      {14, "bomb sound "}, {16, "bomb end"},
+        {0, sparks},   {2, "bomb sound "}, {4, "bomb "},        {6, "bomb "},     {8, "bomb "},
+        {10, "bomb "}, {12, "bomb "},      {14, "bomb sound "}, {16, "bomb end"},
     };
     EXPECT_EQ(Sequence(false), want);
 }
@@ -122,8 +123,14 @@ TEST_F(Explosions, APauseBetweenSpawnsDelaysTheRestByItsLength) {
     // Paused from step 5 for 6 steps: steps 5-10 stand, the resume step 11
     // counts as step 5 did.
     const std::map<int32_t, std::string> want = {
-        {0, Repeat("particle", 3)}, {2, "bomb sound "}, {4, "bomb "},         {12, "bomb "},
-        {14, "bomb "},              {16, "bomb "},      {18, "bomb "},        {20, "bomb sound "},
+        {0, Repeat("particle", 3)},
+        {2, "bomb sound "},
+        {4, "bomb "},
+        {12, "bomb "},
+        {14, "bomb "},
+        {16, "bomb "},
+        {18, "bomb "},
+        {20, "bomb sound "},
         {22, "bomb end"},
     };
     EXPECT_EQ(Sequence(false, 5, 6), want);
@@ -173,15 +180,21 @@ TEST_F(Explosions, TheFlashOpensWidensFadesAndShakesTheScreenTenNineDownToNothin
             last = step;
             alphas = Calls("draw_set_alpha");
         }
-        if (step == 9) EXPECT_EQ(Of(flash, "yscale"), 90);
-        if (step == 25) EXPECT_EQ(Of(flash, "xscale"), 90);
-        if (step == 25) EXPECT_EQ(Calls("draw_rectangle")[0], "draw_rectangle(-2,-180,642,540,0)") << "the whole view";
+        if (step == 9) {
+            EXPECT_EQ(Of(flash, "yscale"), 90);
+        }
+        if (step == 25) {
+            EXPECT_EQ(Of(flash, "xscale"), 90);
+            EXPECT_EQ(Calls("draw_rectangle")[0], "draw_rectangle(-2,-180,642,540,0)") << "the whole view";
+        }
     }
     EXPECT_FALSE(Alive(id));
     EXPECT_EQ(drawn, 125) << "drawn in every step but the one that ends it";
     EXPECT_EQ(last, 125);
-    EXPECT_EQ(alphas, (std::vector<std::string>{"draw_set_alpha(0)", "draw_set_alpha(1)"})) << "last drawn at 0";
-    EXPECT_EQ(shakes, (std::vector<double>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1})) << "then shakes of 0 ask for none";
+    EXPECT_EQ(alphas, (std::vector<std::string>{"draw_set_alpha(0)", "draw_set_alpha(1)"}))
+        << "last drawn at 0";
+    EXPECT_EQ(shakes, (std::vector<double>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1}))
+        << "then shakes of 0 ask for none";
 }
 
 TEST_F(Explosions, TheFlashRunsThroughAPause) {
@@ -198,8 +211,8 @@ TEST_F(Explosions, TheRingLivesFortyAdvancingStepsAndStandsStillWhileHeld) {
     CInstance* ring = Make(obj_boss_destroy_ring, 320, 180, -100);
     const int32_t id = ring->id;
     game.Frames(19);
-    Paused(3);             // three steps held, the fourth advances
-    TimeStopped(2);        // two held, the third advances
+    Paused(3);      // three steps held, the fourth advances
+    TimeStopped(2); // two held, the third advances
     EXPECT_EQ(Of(ring, "ring"), 0.5 * 21);
     game.Frames(40 - 21);
     ASSERT_TRUE(Alive(id));
@@ -214,14 +227,13 @@ TEST_F(Explosions, TheRingPaintsItsDiscsIntoItsSurfaceAndAddsThemOntoTheScene) {
     CInstance* ring = Make(obj_boss_destroy_ring, 320, 180, -100);
     game.Frames(24); // ring 12
     game.calls.clear();
-    game.Frame();   // ring 12.5
-    EXPECT_EQ(Calls("draw_circle"), (std::vector<std::string>{"draw_circle(256,256,137.5,0)",
-                                                             "draw_circle(256,256,137.5,1)",
-                                                             "draw_circle(256,256,125,0)",
-                                                             "draw_circle(256,256,50,0)"}));
+    game.Frame(); // ring 12.5
+    EXPECT_EQ(Calls("draw_circle"),
+              (std::vector<std::string>{"draw_circle(256,256,137.5,0)", "draw_circle(256,256,137.5,1)",
+                                        "draw_circle(256,256,125,0)", "draw_circle(256,256,50,0)"}));
     ASSERT_EQ(Calls("draw_surface").size(), 1u);
-    EXPECT_EQ(Calls("draw_surface")[0], "draw_surface(" + std::to_string(static_cast<int>(Of(ring, "boss_ring"))) +
-                                            ",64,-76)");
+    EXPECT_EQ(Calls("draw_surface")[0],
+              "draw_surface(" + std::to_string(static_cast<int>(Of(ring, "boss_ring"))) + ",64,-76)");
 }
 
 TEST_F(Explosions, TwoRingsOwnTwoSurfacesEachFreedOnceWhenItEnds) {

@@ -63,7 +63,8 @@ TEST_F(OneShotEffects, ABlastPicksOneOfTwoPicturesAMirrorAndASpeed) {
     std::vector<int32_t> seen(4, 0);
     for (int32_t i = 0; i < 40; ++i) {
         CInstance* b = Make(obj_bomb, 100 + i, 100);
-        const double sprite = Of(b, "sprite_index"), mirror = Of(b, "image_xscale"), speed = Of(b, "image_speed");
+        const double sprite = Of(b, "sprite_index"), mirror = Of(b, "image_xscale"),
+                     speed = Of(b, "image_speed");
         ASSERT_TRUE(sprite == 421 || sprite == 422) << sprite;
         ASSERT_TRUE(mirror == 1 || mirror == -1) << mirror;
         EXPECT_GE(speed, 0.8 - 1e-6);

@@ -14,7 +14,9 @@ double Rgb(double r, double g, double b) {
 
 class Sparks : public EffectTest {
 protected:
-    void PrepareEnemies() override { game.LogCalls({"draw_set_colour", "draw_line_width", "draw_sprite_ext"}); }
+    void PrepareEnemies() override {
+        game.LogCalls({"draw_set_colour", "draw_line_width", "draw_sprite_ext"});
+    }
     CInstance* Spark(double vx, double vy) {
         CInstance* p = Make(obj_particle, 300, 200, 5);
         Put(p, "velo_x", vx);
@@ -64,9 +66,15 @@ TEST_F(Sparks, TheSegmentsRunAQuarterFurtherTowardsTheTailColourEachAndLeaveTheC
         std::vector<double> segments;
     };
     const Case cases[] = {
-        {"explosion", Rgb(255, 255, 255), Rgb(255, 174, 0), 2,
+        {"explosion",
+         Rgb(255, 255, 255),
+         Rgb(255, 174, 0),
+         2,
          {Rgb(255, 255, 255), Rgb(255, 234, 191), Rgb(255, 214, 127), Rgb(255, 194, 63)}},
-        {"impact", -1, -1, -1,
+        {"impact",
+         -1,
+         -1,
+         -1,
          {Rgb(248, 248, 248), Rgb(228, 210, 248), Rgb(208, 172, 248), Rgb(188, 134, 248)}},
     };
     for (const Case& c : cases) {
