@@ -156,7 +156,7 @@ TEST_F(EventCharacters, TheHostWarnsOrRefusesWhileARecordIsYoung) {
         int hour = date("date_get_hour"), minute = date("date_get_minute") - 3;
         if (minute < 0) minute += 60, hour -= 1;
         if (hour < 0) GTEST_SKIP() << "too close to midnight for a stamp of the same day";
-        char stamp[16];
+        char stamp[48];
         std::snprintf(stamp, sizeof stamp, "%02d%03d%02d%02d", date("date_get_year") % 100,
                       date("date_get_day_of_year"), hour, minute);
         std::string path;

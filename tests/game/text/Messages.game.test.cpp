@@ -229,8 +229,12 @@ TEST_F(Messages, TheBandGrowsForTwentyStepsAndFadesInForTwenty) {
         SCOPED_TRACE(step);
         EXPECT_EQ(Own("message_type"), 0);
         EXPECT_EQ(Own("messagewindow_xscale"), std::min(100, 5 * step));
-        if (step == 20) EXPECT_EQ(Own("color_count"), 12.75);
-        if (step == 21) EXPECT_EQ(Own("leftcolor"), 19 + 19 * 256 + 19 * 65536) << "0.75 x 25.5 cut to 19";
+        if (step == 20) {
+            EXPECT_EQ(Own("color_count"), 12.75);
+        }
+        if (step == 21) {
+            EXPECT_EQ(Own("leftcolor"), 19 + 19 * 256 + 19 * 65536) << "0.75 x 25.5 cut to 19";
+        }
         EXPECT_EQ(Own("texton"), step >= 39 ? 1 : 0);
         if (step == 39) {
             EXPECT_EQ(Own("color_count"), 255);
