@@ -44,6 +44,7 @@ double EnemyBenchStage() {
 // The room with `enemies` enemies; false (with the reason) when it cannot
 // be made.
 bool EnemyBenchRoom(GameHarness& game, int32_t enemies, std::vector<CInstance*>& made, const char** why) {
+    game.DrawPixels(); // a whole frame, drawn as a player sees it
     EnemyRoomPrepare(game);
     if (!game.LoadGame(GameHarness::GameFile())) {
         *why = "the game file did not load";
@@ -52,7 +53,7 @@ bool EnemyBenchRoom(GameHarness& game, int32_t enemies, std::vector<CInstance*>&
     const double tiles = EnemyBenchStage();
     EnemyNeighbours n;
     if (!EnemyRoomPlace(game, n)) {
-        *why = "camera 0 could not be made the view's";
+        *why = "view 0 has no camera of its own";
         return false;
     }
     // The view over the first quarter of the stage; the heroine in it.

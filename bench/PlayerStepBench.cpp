@@ -28,6 +28,7 @@ double StepBenchNum(GameHarness& game, CInstance* who, const char* name) {
 // The first stage started from the boot, with what her neighbours would
 // hold set by name; false (and the benchmark skipped) when it fails.
 bool StepBenchStage(benchmark::State& state, GameHarness& game) {
+    game.DrawPixels(); // whole frames, drawn as a player sees them
     if (!playerstage::EnterStage00(game)) {
         state.SkipWithError("the game did not load, or the first stage has no heroine");
         return false;
@@ -75,7 +76,8 @@ BENCHMARK(BM_PlayerStep_StageFrameWithHer);
 void BM_PlayerStep_StageFrameWithoutHer(benchmark::State& state) {
     GameHarness game;
     if (!StepBenchStage(state, game)) return;
-    for (const char* hers : {"player", "player_under", "player_vision"})
+    // The camera goes with her: it follows her and reads her every step.
+    for (const char* hers : {"player", "player_under", "player_vision", "scroll"})
         for (CInstance* instance : game.InstancesOf(hers)) {
             ScriptValue id = Real(instance->id);
             ScriptValue* argv[1] = {&id};

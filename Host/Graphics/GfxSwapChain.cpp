@@ -115,8 +115,10 @@ GfxResult CGfxSwapChain::Present(uint32_t syncInterval, uint32_t) {
         for (uint32_t i = 0; i < syncInterval; ++i)
             output->WaitForVBlank();
     const GfxMipLevel& l = m_buffer->Level(0);
-    bool shown;
-    if (m_desc.format == GfxFormat::B8G8R8A8_UNorm) {
+    bool shown = true;
+    if (l.texels.empty()) {
+        // A null device's buffer holds no frame to hand to the window.
+    } else if (m_desc.format == GfxFormat::B8G8R8A8_UNorm) {
         shown = m_desc.window->Present(l.texels.data(), l.width, l.height, l.rowPitch);
     } else {
         std::vector<uint8_t> bgra(l.texels);

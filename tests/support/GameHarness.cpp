@@ -247,7 +247,10 @@ bool GameHarness::Frame() {
         goOn = false;
     }
     FinishFrameRecords();
-    if (m_game) CheckRuntimeErrors();
+    if (m_game) {
+        CheckRuntimeErrors();
+        CheckPixelReads();
+    }
     return goOn;
 }
 

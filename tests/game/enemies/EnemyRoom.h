@@ -7,13 +7,10 @@
 // level's solid kinds). The boot object is made inert after its Create, so
 // the globals are the game's own.
 //
-// The view: `view_camera[0]` reads camera 0 while the running room's view
-// records are not wired to the built-in variables, and camera 0 may be the
-// runner's default camera, which the room's draw puts back at the window's
-// origin in every frame (or, after earlier games in the same process, no
-// camera at all). The room makes camera 0 a 640 x 360 camera of its own,
-// apart from the default one, so a view set with EnemyRoomView holds in the
-// steps and the draws alike, as view 0's camera does in play.
+// The view: view 0's camera of the running room (`view_camera[0]`), a
+// 640 x 360 camera of the room's own, apart from the runner's default one,
+// so a view set with EnemyRoomView holds in the steps and the draws alike,
+// as it does in play.
 #pragma once
 
 #include <vector>
@@ -52,22 +49,25 @@ inline void EnemyRoomPrepare(GameHarness& game) {
         game.Inert(name);
 }
 
+// View 0's camera.
+inline ScriptValue EnemyRoomCamera() {
+    return EnemyRoomCall("view_get_camera", {vsl::Real(0)});
+}
+
 // The view at (x, y), and the status display's corner with it.
 inline void EnemyRoomView(GameHarness& game, const EnemyNeighbours& n, double x, double y) {
-    EnemyRoomCall("camera_set_view_pos", {vsl::Real(0), vsl::Real(x), vsl::Real(y)});
+    EnemyRoomCall("camera_set_view_pos", {EnemyRoomCamera(), vsl::Real(x), vsl::Real(y)});
     game.Set(n.gauge, "xx", vsl::Real(x));
     game.Set(n.gauge, "yy", vsl::Real(y));
 }
 
 // After the load (and after the level's solid kinds are in the global
 // `collision_array`): the neighbours in place with what they would hold, the
-// heroine far away, the view at the room's origin. False when camera 0
-// cannot be made the view's.
+// heroine far away, the view at the room's origin. False when view 0 has no
+// camera of its own.
 inline bool EnemyRoomPlace(GameHarness& game, EnemyNeighbours& n) {
     game.Inert("on_game");
-    if (Camera_GetDefault() == 0) Camera_SetDefault(CameraManager::CreateCamera()->GetID());
-    if (CameraManager::GetCamera(0) == nullptr) CameraManager::AddCameraAt(new CCamera(), 0);
-    EnemyRoomCall("camera_set_view_size", {vsl::Real(0), vsl::Real(640), vsl::Real(360)});
+    EnemyRoomCall("camera_set_view_size", {EnemyRoomCamera(), vsl::Real(640), vsl::Real(360)});
     const auto neighbour = [&](int32_t object, double x, double y) {
         for (CInstance* i : game.Instances())
             if (i->objectIndex == object) return i;
@@ -97,5 +97,6 @@ inline bool EnemyRoomPlace(GameHarness& game, EnemyNeighbours& n) {
     game.SetGlobal("experience", vsl::Real(0));
     game.SetGlobal("attribute", vsl::Real(-1));
     EnemyRoomView(game, n, 0, 0);
-    return game::scripts::Num(EnemyRoomCall("view_get_camera", {vsl::Real(0)})) == 0 && CameraManager::GetCamera(0) != nullptr;
+    const int32_t camera = game::scripts::IdOf(EnemyRoomCamera());
+    return camera >= 0 && camera != Camera_GetDefault() && CameraManager::GetCamera(camera) != nullptr;
 }

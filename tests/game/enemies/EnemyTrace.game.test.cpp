@@ -195,7 +195,13 @@ std::string CellPicture(const GameHarness::Capture& c) {
     return out;
 }
 
-TEST_F(EnemyTrace, AFlashingFlierMidLungeShowsWhiteWithItsThreeCopiesBehind) {
+// The same room drawn through the software device, for its picture.
+class EnemyPicture : public EnemyTrace {
+protected:
+    void PrepareEnemies() override { game.DrawPixels(); }
+};
+
+TEST_F(EnemyPicture, AFlashingFlierMidLungeShowsWhiteWithItsThreeCopiesBehind) {
     PlayerAt(240, 180);
     CInstance* f = Spawn(obj_NSenemy_0_000, 240, 180);
     game.Frames(61);

@@ -20,6 +20,7 @@
 #include "game/ConfigIniText.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "support/FilesTestSupport.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -77,10 +78,7 @@ protected:
         ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
         // The save area is the loaded game's.
         std::remove(ConfigPath().c_str());
-        if (config != nullptr) {
-            std::ofstream out(ConfigPath(), std::ios::binary);
-            out << config;
-        }
+        if (config != nullptr) filestest::WriteAll(ConfigPath(), config); // the save folder may not exist yet
         game.Frame();
         ASSERT_EQ(game.InstancesOf("input_task").size(), 1u);
         input = game.InstancesOf("input_task")[0];
@@ -389,6 +387,7 @@ TEST_F(InputManager, ScreenshotsAreNumberedFromZeroInTheSaveFolder) {
     game.StandInOver("steam_send_screenshot", nullptr);
     game.StandInOver("window_get_width", [](int, const ScriptValue*) { return Number(640); });
     game.StandInOver("window_get_height", [](int, const ScriptValue*) { return Number(360); });
+    game.DrawPixels(); // the shots read the frame back
     Start();
     const auto shot = [](int n) {
         std::string path;

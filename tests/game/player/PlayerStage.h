@@ -1,7 +1,8 @@
 // The generated first stage with the heroine in it, entered from the boot
 // as the game enters it, and what her neighbours would hold for her and do
-// not yet (the stage controller's count, her picture's pose, the camera's
-// arena mode and solid kinds, the status display's level), set by name.
+// not yet (the stage flow's count, the stage controller's grid corner, her
+// picture's pose and attack channels, the camera's arena mode and solid
+// kinds, the status display's level), set by name.
 // Shared by the stage trace and the heroine's benchmark.
 #pragma once
 
@@ -29,9 +30,17 @@ inline bool EnterStage00(GameHarness& game) {
         ScriptValue_SetReal(&v, 10);
         game.Set(stage, "count", v);
     }
+    for (CInstance* controller : game.InstancesOf("stage00_task")) {
+        ScriptValue_SetReal(&v, 12);
+        game.Set(controller, "stage_start_x", v);
+        ScriptValue_SetReal(&v, 11);
+        game.Set(controller, "stage_start_y", v);
+    }
     for (CInstance* vision : game.InstancesOf("player_vision")) {
         ScriptValue_SetReal(&v, 10);
         game.Set(vision, "sprite_anim", v);
+        ScriptValue_SetReal(&v, 0);
+        game.Set(vision, "attack_anim", v);
     }
     for (CInstance* camera : game.InstancesOf("scroll")) {
         ScriptValue_SetReal(&v, 0);

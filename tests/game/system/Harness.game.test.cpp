@@ -1,7 +1,8 @@
 // The game harness's scripted input and captured frame on the generated
 // game: keys and pads reach the built-ins game code calls in the frames they
-// were scripted for, with their edges; a frame of the boot room is captured
-// at the window's size.
+// were scripted for, with their edges; frames go to the null device unless
+// a test asks for pixels; a frame of the boot room is captured at the
+// window's size.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -100,15 +101,40 @@ TEST(GameHarnessInput, ScriptedPadsReachTheGamepadChecksInTheirFrames) {
     }
 }
 
+// Without DrawPixels the Draw events still run and their calls are logged,
+// the null device counts what reaches it, and a capture or a pixel read by
+// game code is a failure that says what to ask for.
+TEST(GameHarnessDevice, TheNullDeviceTakesTheDrawsAndAPixelReadIsAFailure) {
+    GameHarness game;
+    game.LogCalls({"draw_text"});
+    ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+    game.Frames(2);
+    const GfxNullRecord* record = game.NullDeviceRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_GT(record->draws, 0u);
+    EXPECT_GE(record->vertices, record->draws);
+    EXPECT_GT(record->clears, 0u);
+    EXPECT_FALSE(game.TakeCalls("draw_text").empty()) << "the boot screen's Draw ran";
+    EXPECT_NONFATAL_FAILURE(game.CaptureFrame(), "DrawPixels()");
+    const double surface = Call("surface_create", {8, 8});
+    Call("surface_getpixel", {surface, 0, 0});
+    EXPECT_NONFATAL_FAILURE(game.Frame(), "pixels were read back");
+    Call("surface_getpixel", {surface, 1, 1});
+    game.Frame(); // reported once
+    Call("surface_free", {surface});
+}
+
 TEST(GameHarnessCapture, ABootRoomFrameIsCapturedAtTheWindowSizeWithTheRoomDrawnIntoIt) {
     GameHarness game;
     // The boot step resets the display, and a frame with a display change
     // pending is not presented; the harness's frames do not apply display
     // changes, so the reset is kept out of this capture.
     game.StandInOver("display_reset", nullptr);
+    game.DrawPixels();
     ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
     EXPECT_TRUE(game.CaptureFrame().rgba.empty()) << "nothing presented yet";
     ASSERT_EQ(Room_Current(), 0);
+    EXPECT_EQ(game.NullDeviceRecord(), nullptr) << "the software device";
     game.Frame();
     ASSERT_EQ(Room_Current(), 0) << "still the boot room";
     const GameHarness::Capture frame = game.CaptureFrame();

@@ -45,6 +45,7 @@ protected:
     std::optional<GameHarness> harness;
     CInstance* boot = nullptr;
     CInstance* input = nullptr;
+    bool drawPixels = false; // the software device, for a test that reads pixels
 
     GameHarness& G() { return *harness; }
     void TearDown() override {
@@ -56,6 +57,7 @@ protected:
     // English dialogue loaded and the input manager settled.
     void Load(const std::vector<std::string>& logged = {}) {
         harness.emplace();
+        if (drawPixels) G().DrawPixels();
         G().StandInAudio();
         G().LogCalls(logged);
         ASSERT_TRUE(G().LoadGame(GameHarness::GameFile()));
@@ -623,6 +625,7 @@ TEST_F(Messages, TheHostTreatsABadRecordAsNoneAndWritesItAnew) {
 // placeholder fonts, frames and glyphs of the generated data onto a
 // surface of the GUI layer's size.
 TEST_F(Messages, AnOpenMessageWindowLooksAsRecorded) {
+    drawPixels = true;
     Load();
     Run(vsl_Script_message_create, {TextValue("#s04")});
     G().Frames(50);
