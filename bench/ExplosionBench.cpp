@@ -22,6 +22,7 @@ int32_t BlastBenchCreate(double x, double y, double depth, int32_t object) {
 }
 
 bool BlastBenchStage(benchmark::State& state, GameHarness& game) {
+    game.DrawPixels(); // whole frames, drawn as a player sees them
     game.StandInAudio();
     if (!playerstage::EnterStage00(game)) {
         state.SkipWithError("the game did not load, or the first stage has no heroine");
