@@ -7,8 +7,7 @@
 
 #include <vector>
 
-#include "game/enemies/EnemyRoom.h"
-#include "game/player/PlayerStage.h"
+#include "game/effects/ExplosionStage.h"
 
 namespace {
 
@@ -16,26 +15,11 @@ using vsl::Real;
 
 constexpr int32_t kBlastCycle = 41;
 
-int32_t BlastBenchCreate(double x, double y, double depth, int32_t object) {
-    return game::scripts::IdOf(
-        EnemyRoomCall("instance_create_depth", {Real(x), Real(y), Real(depth), Real(object)}));
-}
-
 bool BlastBenchStage(benchmark::State& state, GameHarness& game) {
     game.DrawPixels(); // whole frames, drawn as a player sees them
-    game.StandInAudio();
-    if (!playerstage::EnterStage00(game)) {
+    if (!explosionstage::Enter(game)) {
         state.SkipWithError("the game did not load, or the first stage has no heroine");
         return false;
-    }
-    // The camera's shake, which the flash asks for, stands at rest; the
-    // status display keeps the view's corner, where the open flash spans it.
-    for (CInstance* camera : game.InstancesOf("scroll"))
-        game.Set(camera, "vertical_shake", Real(0));
-    const ScriptValue view = EnemyRoomCall("view_get_camera", {Real(0)});
-    for (CInstance* display : game.InstancesOf("gauge")) {
-        game.Set(display, "xx", EnemyRoomCall("camera_get_view_x", {view}));
-        game.Set(display, "yy", EnemyRoomCall("camera_get_view_y", {view}));
     }
     game.Frames(3);
     return true;
@@ -45,11 +29,7 @@ bool BlastBenchStage(benchmark::State& state, GameHarness& game) {
 void BlastBenchSetOff(GameHarness& game) {
     for (CInstance* flash : game.InstancesOf("hyper_bomb"))
         EnemyRoomCall("instance_destroy", {Real(flash->id)});
-    const double x = 400, y = 560;
-    const int32_t maker = BlastBenchCreate(x, y, 0, obj_bomb_maker);
-    game.Set(game.Find(maker), "is_big", Real(1));
-    BlastBenchCreate(x, y, -500, obj_hyper_bomb);
-    BlastBenchCreate(x, y, -100, obj_boss_destroy_ring);
+    explosionstage::SetOff(game, 400, 560);
 }
 
 void BM_Explosion_StageFrameWithABigExplosion(benchmark::State& state) {

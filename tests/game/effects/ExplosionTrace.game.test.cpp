@@ -5,28 +5,20 @@
 // are compared with the baseline beside this file
 // (stage00_big_explosion.txt); KK_RECORD_BASELINE=1 writes it anew instead.
 // What the stage's neighbours would hold and do not yet is set by name
-// (PlayerStage.h).
+// (PlayerStage.h, ExplosionStage.h).
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
 #include <string>
 
-#include "../enemies/EnemyRoom.h"
-#include "../player/PlayerStage.h"
+#include "ExplosionStage.h"
 #include "support/BaselineFile.h"
 
 namespace {
 
-using vsl::Real;
-
 std::string BaselinePath() {
     return std::string(kkgame::DefaultAssetFolder()) + "/../../tests/game/effects/stage00_big_explosion.txt";
-}
-
-int32_t Create(double x, double y, double depth, int32_t object) {
-    return game::scripts::IdOf(
-        EnemyRoomCall("instance_create_depth", {Real(x), Real(y), Real(depth), Real(object)}));
 }
 
 bool AnyLeft(GameHarness& game) {
@@ -37,26 +29,12 @@ bool AnyLeft(GameHarness& game) {
 
 TEST(ExplosionTrace, ABigExplosionOnTheFirstStageKeepsItsBaseline) {
     GameHarness game;
-    game.StandInAudio();
-    ASSERT_TRUE(playerstage::EnterStage00(game)) << "the stage places her";
-    // The camera's shake, which the flash asks for, stands at rest; the
-    // status display keeps the view's corner, where the open flash spans it.
-    for (CInstance* camera : game.InstancesOf("scroll"))
-        game.Set(camera, "vertical_shake", Real(0));
-    const ScriptValue view = EnemyRoomCall("view_get_camera", {Real(0)});
-    for (CInstance* display : game.InstancesOf("gauge")) {
-        game.Set(display, "xx", EnemyRoomCall("camera_get_view_x", {view}));
-        game.Set(display, "yy", EnemyRoomCall("camera_get_view_y", {view}));
-    }
+    ASSERT_TRUE(explosionstage::Enter(game)) << "the stage places her";
     game.Frames(2);
     game.LogInstances({});
     game.instanceLog.clear();
     const int32_t t0 = game.FrameCount();
-    const double x = 400, y = 560;
-    const int32_t maker = Create(x, y, 0, obj_bomb_maker);
-    game.Set(game.Find(maker), "is_big", Real(1));
-    Create(x, y, -500, obj_hyper_bomb);
-    Create(x, y, -100, obj_boss_destroy_ring);
+    explosionstage::SetOff(game, 400, 560);
     int32_t frames = 0;
     while (AnyLeft(game) && frames < 400) {
         game.Frame();
