@@ -6,6 +6,7 @@
 // one second of work mixes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -48,6 +49,8 @@ void BM_AudioMix128StereoVoices_Ours(benchmark::State& state) {
         benchmark::DoNotOptimize(block.data());
         benchmark::ClobberMemory();
     }
+    if (std::all_of(block.begin(), block.end(), [](float x) { return x == 0.0f; }))
+        state.SkipWithError("the voices mixed to silence");
     state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                       benchmark::Counter::kIsRate);
     OAL_Shutdown();

@@ -8,6 +8,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -77,6 +78,8 @@ void BM_AudioMix128StereoVoices_OpenALSoft(benchmark::State& state) {
         benchmark::DoNotOptimize(block.data());
         benchmark::ClobberMemory();
     }
+    if (std::all_of(block.begin(), block.end(), [](auto x) { return x == 0; }))
+        state.SkipWithError("the voices mixed to silence");
     state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                       benchmark::Counter::kIsRate);
     alDeleteSources(kBenchVoices, sources.data());
