@@ -19,6 +19,7 @@
 #include "Files/Graphics_API/WinMetro/TexturesM.h"
 #include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "Files/IO/GameData_Header.h"
+#include "Files/Run/GameStep.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Manager.h"
 
@@ -504,6 +505,15 @@ void SprFnPrefetchMulti(ScriptValue& result, int argc, ScriptValue* args, bool f
 KK_BUILTIN(F_SpritePrefetchMulti) { SprFnPrefetchMulti(result, argc, args, false); }
 KK_BUILTIN(F_SpriteFlushMulti) { SprFnPrefetchMulti(result, argc, args, true); }
 
+// The game step animates an instance at its sprite's playback speed.
+bool SprFnPlaybackSpeed(int32_t sprite, float* speed, int32_t* kind) {
+    const CSprite* s = Sprite_Get(sprite);
+    if (s == nullptr) return false;
+    *speed = s->playbackSpeed;
+    *kind = s->playbackSpeedType;
+    return true;
+}
+
 } // namespace
 
 void ResourceFunctions_RegisterSprites() {
@@ -553,6 +563,7 @@ void ResourceFunctions_RegisterSprites() {
     Builtin_Register("sprite_prefetch_multi", F_SpritePrefetchMulti, 1);
     Builtin_Register("sprite_flush", F_SpriteFlush, 1);
     Builtin_Register("sprite_flush_multi", F_SpriteFlushMulti, 1);
+    GameStep_Hooks().spriteSpeed = SprFnPlaybackSpeed;
     if (g_GameHeader.version2Runtime) {
         Builtin_Register("sprite_set_speed", F_SpriteSetSpeed, 3);
         Builtin_Register("sprite_get_speed_type", F_SpriteGetSpeedType, 1);

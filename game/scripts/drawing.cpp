@@ -17,10 +17,6 @@ game::Var v_draw_sprite_anim("sprite_anim"), v_draw_anim("anim"), v_draw_animcha
     v_draw_animloop("animloop"), v_draw_animbool("animbool"), v_draw_temp_anim("temp_anim"),
     v_draw_anim_speed("anim_speed"), v_draw_anim_point("anim_point"), v_draw_anim_count("anim_count"),
     v_draw_anim_frame_con("anim_frame_con");
-game::Var v_draw_listx("draw_listx"), v_draw_listy("draw_listy"), v_draw_lists("draw_lists"),
-    v_draw_listi("draw_listi"), v_draw_listc("draw_listc"), v_draw_listxs("draw_listxs"),
-    v_draw_listys("draw_listys"), v_draw_listro("draw_listro"), v_draw_listco("draw_listco"),
-    v_draw_listal("draw_listal");
 
 constexpr double kDrawWhite = 16777215;
 

@@ -52,6 +52,10 @@ game::Var v_down_through("down_through"), v_platform_move("platform_move"), v_x_
 game::Var v_pause("pause"), v_pauseon("pauseon"), v_resume("resume"), v_imgsp("imgsp"), v_imgsp2("imgsp2"),
     v_slow("slow"), v_slow_speed("slow_speed");
 game::Var v_vertical_shake("vertical_shake"), v__x("_x");
+game::Var v_draw_listx("draw_listx"), v_draw_listy("draw_listy"), v_draw_lists("draw_lists"),
+    v_draw_listi("draw_listi"), v_draw_listc("draw_listc"), v_draw_listxs("draw_listxs"),
+    v_draw_listys("draw_listys"), v_draw_listro("draw_listro"), v_draw_listco("draw_listco"),
+    v_draw_listal("draw_listal");
 
 int32_t IdOf(const ScriptValue& v) {
     if (v.Kind() == VALUE_OBJECT && v.obj != nullptr) return static_cast<CInstance*>(v.obj)->id;

@@ -49,6 +49,9 @@ extern game::Var v_collision_Tiles, v_collision_temp, v_collision_array, v_colli
 extern game::Var v_down_through, v_platform_move, v_x_move, v_y_move;
 extern game::Var v_pause, v_pauseon, v_resume, v_imgsp, v_imgsp2, v_slow, v_slow_speed;
 extern game::Var v_vertical_shake, v__x;
+// The effect drawer's ten parallel lists, which onetime_sprite fills.
+extern game::Var v_draw_listx, v_draw_listy, v_draw_lists, v_draw_listi, v_draw_listc, v_draw_listxs,
+    v_draw_listys, v_draw_listro, v_draw_listco, v_draw_listal;
 
 // --- helpers -------------------------------------------------------------------------
 constexpr int32_t kAll = -3;

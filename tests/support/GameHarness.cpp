@@ -12,6 +12,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Variable.h"
+#include "Files/Collision/Collision.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/IO/IO_Main.h"
@@ -113,6 +114,9 @@ GameHarness::~GameHarness() {
     Rooms_Free();
     ObjectLists_Free();
     Objects_Free();
+    // A query over all objects put every object of this game into the
+    // collision tree; the next game's objects start outside it.
+    Collision_AllInTree() = false;
     TimeLine_FreeRecords();
     TimeLine_SetScriptRunner(nullptr);
     GameStep_Hooks() = GameStepHooks();

@@ -16,6 +16,9 @@ protected:
     void PrepareEnemies() override {
         game.LogCalls({"draw_sprite_ext"});
         game.StandInAudio();
+        // The explosion plays on by itself (blasts, sparks, sounds); these
+        // tests follow the enemy.
+        game.Inert("bomb_maker");
     }
     // A flier spawned level with the heroine, in the middle of the view:
     // its base point is in the trigger zone from the first step.

@@ -10,13 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
+#include "support/BaselineFile.h"
 
 namespace {
 
@@ -58,19 +57,7 @@ TEST(PlayerTrace, SheWalksRunsJumpsLandsAndRunsIntoTheLeftWallOfTheFirstStage) {
     ASSERT_TRUE(game.RuntimeErrors().empty());
     EXPECT_EQ(Num(game.Get(heroine, "bbox_left")), 32) << "stopped by the wall";
 
-    if (const char* record = std::getenv("KK_RECORD_BASELINE"); record != nullptr && record[0] == '1') {
-        std::ofstream(BaselinePath()) << trace.str();
-        GTEST_SKIP() << "baseline written to " << BaselinePath();
-    }
-    std::ifstream file(BaselinePath());
-    ASSERT_TRUE(file.good()) << "no baseline at " << BaselinePath();
-    std::istringstream actual(trace.str());
-    std::string want, got;
-    for (int32_t line = 1; std::getline(file, want); ++line) {
-        ASSERT_TRUE(std::getline(actual, got)) << "the trace ends before line " << line;
-        ASSERT_EQ(got, want) << "first difference at line " << line << " (frame, x, y, ground_D, velocity_A)";
-    }
-    EXPECT_FALSE(std::getline(actual, got)) << "the trace runs past the baseline";
+    ExpectBaselineFile(BaselinePath(), trace.str(), "frame, x, y, ground_D, velocity_A");
 }
 
 } // namespace

@@ -23,6 +23,9 @@ protected:
     void PrepareEnemies() override {
         game.LogCalls({"draw_sprite_ext", "gpu_set_fog"});
         game.StandInAudio();
+        // The explosion plays on by itself (blasts, sparks, sounds); these
+        // tests follow the enemy.
+        game.Inert("bomb_maker");
     }
     void SetUp() override {
         EnemyTest::SetUp();

@@ -1,0 +1,259 @@
+// The fourteen one-shot sprite effects: blasts, smoke, hit sparks, rings,
+// lightning, dust. Each plays its sprite once where it was made and
+// destroys itself at the end of its animation; they share one Step and
+// differ by the rows of the table below (whether the pause holds them,
+// whether they follow slow motion, how close to the last frame they end)
+// and by a few extras of their own.
+//
+// Must stay true: the Step runs pause test, slow motion, end test, extras,
+// in that order; an effect destroyed by its end test still runs its extras.
+#include <cmath>
+
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/effects/effect_common.h"
+
+using namespace vsl;
+using namespace game::scripts;
+using namespace game::effects;
+
+namespace {
+
+struct FxOneShotRule {
+    bool pause; // stands still while the game is paused
+    bool slow;  // animates at the slow-motion factor
+    double end; // ends once image_index >= image_number - end
+};
+
+constexpr FxOneShotRule kFxItemParticle{false, false, 0.5};
+constexpr FxOneShotRule kFxSmoke{true, true, 0.5};
+constexpr FxOneShotRule kFxImpact{true, false, 0.5};
+constexpr FxOneShotRule kFxBomb{true, false, 1};
+constexpr FxOneShotRule kFxDamage{false, true, 0.5};
+constexpr FxOneShotRule kFxArrowRing{true, true, 0.5};
+constexpr FxOneShotRule kFxThunder{true, true, 0.5};
+constexpr FxOneShotRule kFxVerticalThunder{true, false, 0.5};
+constexpr FxOneShotRule kFxKnifeStick{true, false, 0.5};
+constexpr FxOneShotRule kFxDust{true, true, 1};
+constexpr FxOneShotRule kFxSwordRing{true, true, 0.5};
+constexpr FxOneShotRule kFxBigBomb{true, true, 0.5};
+
+constexpr double kFxBlastA = 421, kFxBlastB = 422;
+constexpr double kFxDamageSubstitute = 401;
+constexpr double kFxWhite = 16777215, kFxBlack = 0;
+// Impact sparks only while this many or fewer are alive.
+constexpr double kFxImpactSparkLimit = 7;
+
+// The pause test and slow motion; false when the Step ends here.
+bool FxOneShotGuards(CInstance* self, CInstance* other, const FxOneShotRule& rule) {
+    if (rule.pause && FxPaused(self, other)) return false;
+    if (rule.slow) FxSlowMotion(self, other);
+    return true;
+}
+
+// The whole Step of a member without extras.
+void FxOneShotStep(CInstance* self, CInstance* other, const FxOneShotRule& rule) {
+    if (!FxOneShotGuards(self, other, rule)) return;
+    FxEndAtLastFrame(self, other, rule.end);
+}
+
+// 0 or 1 with equal chance.
+double FxCoin(CInstance* self, CInstance* other) {
+    return std::floor(FxRandom(self, other, 0.1, 1.9));
+}
+
+} // namespace
+
+// A mote of an item's glitter: rises 1.5 pixels a step, through a pause.
+void vsl_Object_item_particle_object_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_item_particle_object_Step_0");
+    FxOneShotStep(self, other, kFxItemParticle);
+    FxAdd(self, bv_y, -1.5);
+}
+
+void vsl_Object_item_particle_object_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_item_particle_object_PreCreate_0");
+    FxPreCreate(self, other);
+}
+
+// A puff of smoke.
+void vsl_Object_smoke_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_smoke_Step_0");
+    FxOneShotStep(self, other, kFxSmoke);
+}
+
+void vsl_Object_smoke_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_smoke_PreCreate_0");
+    FxPreCreate(self, other);
+}
+
+// A hit spark; its sparks are still to come.
+void vsl_Object_impact_effect_Create_0(CInstance* self, CInstance*) {
+    CFrame frame("vsl_Object_impact_effect_Create_0");
+    FxPut(self, fx_first_on, 0);
+}
+
+// In its first unpaused step it throws three sparks, unless seven or more
+// are about or effects are turned down; it never tries again.
+void vsl_Object_impact_effect_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_impact_effect_Step_0");
+    if (!FxOneShotGuards(self, other, kFxImpact)) return;
+    if (!Truthy(Get(self, fx_first_on))) {
+        FxPut(self, fx_first_on, 1);
+        if (Eq(NumGlobal(fxo_graphic_level), 0) &&
+            Le(FxCount(self, other, obj_particle), kFxImpactSparkLimit))
+            FxSparks(self, other, 3, FxSparkKind::Impact);
+    }
+    FxEndAtLastFrame(self, other, kFxImpact.end);
+}
+
+void vsl_Object_impact_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_impact_effect_PreCreate_0");
+    FxPreCreate(self, other);
+}
+
+// A blast of an explosion: one of two pictures, mirrored or not, played a
+// little faster or slower at random.
+void vsl_Object_bomb_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_bomb_Create_0");
+    FxPut(self, bv_sprite_index, Eq(FxCoin(self, other), 0) ? kFxBlastB : kFxBlastA);
+    FxPut(self, bv_image_xscale, Eq(FxCoin(self, other), 0) ? -1 : 1);
+    FxPut(self, bv_image_speed, FxRandom(self, other, 0.8, 1.2));
+}
+
+// Plays to its last frame while sinking behind later-drawn things.
+void vsl_Object_bomb_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_bomb_Step_0");
+    if (!FxOneShotGuards(self, other, kFxBomb)) return;
+    FxEndAtLastFrame(self, other, kFxBomb.end);
+    FxAdd(self, bv_depth, 1);
+}
+
+void vsl_Object_bomb_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_bomb_PreCreate_0");
+    FxPreCreate(self, other);
+}
+
+// The mark of a hit on the heroine; it plays on through a pause, and the
+// regional edition shows its own picture.
+void vsl_Object_damage_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_damage_Step_0");
+    FxOneShotStep(self, other, kFxDamage);
+    if (Truthy(GetGlobal(fxo_steam_china))) FxPut(self, bv_sprite_index, kFxDamageSubstitute);
+}
+
+void vsl_Object_damage_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_damage_PreCreate_0");
+    FxPreCreate(self, other);
+}
+
+// The ring an arrow leaves.
+void vsl_Object_arrow_ring_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_arrow_ring_Step_0");
+    FxOneShotStep(self, other, kFxArrowRing);
+}
+
+void vsl_Object_arrow_ring_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_arrow_ring_PreCreate_0");
+    FxPreCreate(self, other);
+}
+
+// The large ring of the spirit's arrow.
+void vsl_Object_arrow_ring_big_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_arrow_ring_big_Step_0");
+    FxOneShotStep(self, other, kFxArrowRing);
+}
+
+void vsl_Object_arrow_ring_big_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_arrow_ring_big_PreCreate_0");
+    FxPreCreate(self, other);
+}
+
+// The stun knife's lightning.
+void vsl_Object_thunder_effect_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_thunder_effect_Step_0");
+    FxOneShotStep(self, other, kFxThunder);
+}
+
+void vsl_Object_thunder_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_thunder_effect_PreCreate_0");
+    FxPreCreate(self, other);
+}
+
+// A ring that the pause holds, unless the heroine's slow motion is on; then
+// it plays on at full speed.
+void vsl_Object_ring_effect_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_ring_effect_Step_0");
+    if (FxPaused(self, other)) {
+        if (!Truthy(GetOf(self, obj_player, v_slow))) return;
+        FxPut(self, bv_image_speed, 1);
+    }
+    FxEndAtLastFrame(self, other, 0.5);
+}
+
+// Drawn plain, in black while the heroine's time stop runs.
+void vsl_Object_ring_effect_Draw_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_ring_effect_Draw_0");
+    const double colour = Truthy(GetOf(self, obj_player, v_pause)) ? kFxBlack : kFxWhite;
+    Call(self, other, fn_draw_sprite_ext, Get(self, bv_sprite_index), Get(self, bv_image_index),
+         Get(self, bv_x), Get(self, bv_y), Real(1), Real(1), Real(0), Real(colour), Real(1));
+}
+
+void vsl_Object_ring_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_ring_effect_PreCreate_0");
+    FxPreCreate(self, other);
+}
+
+// A bolt of lightning.
+void vsl_Object_vertical_thunder_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_vertical_thunder_Step_0");
+    FxOneShotStep(self, other, kFxVerticalThunder);
+}
+
+void vsl_Object_vertical_thunder_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_vertical_thunder_PreCreate_0");
+    FxPreCreate(self, other);
+}
+
+// The flash of a knife stopped by a wall or a block.
+void vsl_Object_knife_stick_ob_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_knife_stick_ob_Step_0");
+    FxOneShotStep(self, other, kFxKnifeStick);
+}
+
+void vsl_Object_knife_stick_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_knife_stick_ob_PreCreate_0");
+    FxPreCreate(self, other);
+}
+
+// Dust kicked up by a heavy enemy.
+void vsl_Object_sunabokori_ob_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_sunabokori_ob_Step_0");
+    FxOneShotStep(self, other, kFxDust);
+}
+
+void vsl_Object_sunabokori_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_sunabokori_ob_PreCreate_0");
+    FxPreCreate(self, other);
+}
+
+// The ring of the floating sword.
+void vsl_Object_karuvetta_bullet_ring_ob_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_karuvetta_bullet_ring_ob_Step_0");
+    FxOneShotStep(self, other, kFxSwordRing);
+}
+
+void vsl_Object_karuvetta_bullet_ring_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_karuvetta_bullet_ring_ob_PreCreate_0");
+    FxPreCreate(self, other);
+}
+
+// A large blast of a big explosion.
+void vsl_Object_big_bomb_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_big_bomb_Step_0");
+    FxOneShotStep(self, other, kFxBigBomb);
+}
+
+void vsl_Object_big_bomb_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_big_bomb_PreCreate_0");
+    FxPreCreate(self, other);
+}

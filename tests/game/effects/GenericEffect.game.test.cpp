@@ -1,0 +1,125 @@
+// The generic effect (total_effect_ob) as its creators use it: plays once
+// and ends on its last half frame, or lives on when its index only takes
+// whole frames; motion that slows to a stop; a fading copy; a pause that
+// holds it unless not_stop; the view's edge that ends it whatever it is.
+#include "EffectFixture.h"
+
+namespace {
+
+using vsl::Real;
+
+// Half a frame a step (an effect sprite) and a whole frame a step (a pose).
+constexpr double kHalfFrameSprite = 400, kWholeFrameSprite = 10;
+
+class GenericEffect : public EffectTest {
+protected:
+    CInstance* Effect(double sprite, double x = 320, double y = 180) {
+        CInstance* e = Make(obj_total_effect_ob, x, y, 10);
+        Put(e, "sprite_index", sprite);
+        return e;
+    }
+};
+
+TEST_F(GenericEffect, DefaultsPlayOnceToTheLastHalfFrameWithoutMoving) {
+    const double frames = SpriteFrames(kHalfFrameSprite);
+    ASSERT_EQ(SpriteSpeed(kHalfFrameSprite), 0.5);
+    ASSERT_GT(frames, 1);
+    CInstance* e = Effect(kHalfFrameSprite);
+    const int32_t id = e->id;
+    const int32_t life = ExpectedLife(frames, 0.5, 0.5);
+    game.Frames(life - 1);
+    ASSERT_TRUE(Alive(id));
+    EXPECT_EQ(Of(e, "image_index"), frames - 1) << "the last frame reached, not yet its second half";
+    EXPECT_EQ(Of(e, "x"), 320);
+    EXPECT_EQ(Of(e, "y"), 180);
+    game.Frame();
+    EXPECT_FALSE(Alive(id)) << "gone in the step that finds image_index at image_number - 0.5";
+}
+
+TEST_F(GenericEffect, WholeFramesNeverMeetTheEndAndLiveUntilOutOfView) {
+    ASSERT_EQ(SpriteSpeed(kWholeFrameSprite), 1);
+    CInstance* e = Effect(kWholeFrameSprite);
+    const int32_t id = e->id;
+    game.Frames(static_cast<int32_t>(SpriteFrames(kWholeFrameSprite)) * 3);
+    ASSERT_TRUE(Alive(id)) << "the index wraps before it reaches its last half frame";
+    View(1000, 0); // far more than 64 pixels past it
+    game.Frame();
+    EXPECT_FALSE(Alive(id));
+}
+
+TEST_F(GenericEffect, SpeedSlowsBySetSpeedDownToAStopAlongItsDirection) {
+    struct Case {
+        double dir, dx, dy;
+    };
+    for (const Case c : {Case{0, 0, 1}, Case{90, 1, 0}}) {
+        CInstance* e = Effect(kWholeFrameSprite);
+        Put(e, "set_dir", c.dir);
+        Put(e, "set_speed", 3);
+        Put(e, "set_speed_down", 0.5);
+        std::vector<double> moves;
+        for (int32_t step = 0; step < 8; ++step) {
+            const double x = Of(e, "x"), y = Of(e, "y");
+            game.Frame();
+            moves.push_back(c.dx != 0 ? Of(e, "x") - x : Of(e, "y") - y);
+            EXPECT_NEAR(c.dx != 0 ? Of(e, "y") - y : Of(e, "x") - x, 0, 1e-9) << "dir " << c.dir;
+        }
+        const std::vector<double> want = {3, 2.5, 2, 1.5, 1, 0.5, 0, 0};
+        for (size_t i = 0; i < want.size(); ++i)
+            EXPECT_NEAR(moves[i], want[i], 1e-9) << "dir " << c.dir << " step " << i + 1;
+        EXPECT_EQ(Of(e, "set_speed"), 0) << "held at 0";
+        B("instance_destroy", {Real(e->id)});
+    }
+}
+
+TEST_F(GenericEffect, AFadingCopyKeepsItsAlphaForItsLifeThenFadesOut) {
+    CInstance* e = Effect(kWholeFrameSprite);
+    const int32_t id = e->id;
+    Put(e, "notdestroy", 1);
+    Put(e, "life", 10);
+    Put(e, "life_alpha", 0.05);
+    Put(e, "image_alpha", 0.5);
+    game.Frames(10);
+    EXPECT_NEAR(Of(e, "image_alpha"), 0.5, 1e-6);
+    // Ten more steps take the alpha to 0; the next one finds it there.
+    EXPECT_EQ(LifeOf(id, 30), 11);
+}
+
+TEST_F(GenericEffect, APauseHoldsItUnlessNotStop) {
+    CInstance* held = Effect(kHalfFrameSprite, 200, 100);
+    CInstance* running = Effect(kHalfFrameSprite, 300, 100);
+    for (CInstance* e : {held, running}) {
+        Put(e, "set_speed", 1);
+        Put(e, "set_speed_down", 0);
+    }
+    Put(running, "not_stop", 1);
+    game.Frame();
+    Paused(4);
+    // Six frames: the first step and the resume step move both; the four
+    // paused ones only the one that ignores the pause.
+    EXPECT_NEAR(Of(held, "y"), 102, 1e-9);
+    EXPECT_NEAR(Of(held, "image_index"), 1, 1e-6) << "its animation held with it";
+    EXPECT_NEAR(Of(running, "y"), 106, 1e-9);
+    EXPECT_NEAR(Of(running, "image_index"), 3, 1e-6);
+}
+
+TEST_F(GenericEffect, MoreThan64PixelsOutOfViewEndsEvenAFadingCopy) {
+    CInstance* probe = Effect(kWholeFrameSprite, 0, 180);
+    const double reach = Of(probe, "bbox_right") - Of(probe, "x");
+    B("instance_destroy", {Real(probe->id)});
+    // The view's left edge is at 0: out once bbox_right + 64 < 0.
+    struct Case {
+        double x;
+        bool ends;
+    };
+    for (const Case c : {Case{-64 - reach, false}, Case{-64 - reach - 1, true}}) {
+        CInstance* e = Effect(kWholeFrameSprite, c.x, 180);
+        const int32_t id = e->id;
+        Put(e, "notdestroy", 1);
+        Put(e, "life", 1000);
+        game.Frame();
+        EXPECT_EQ(Alive(id), !c.ends) << "x " << c.x;
+        if (Alive(id)) B("instance_destroy", {Real(id)});
+    }
+}
+
+} // namespace
