@@ -135,11 +135,13 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     if (b.blend) out.blend = b.blend->GetDesc().target[0];
     std::copy(b.blendFactor, b.blendFactor + 4, out.blendFactor);
     GfxDepthStencilDesc depth = b.depthState ? b.depthState->GetDesc() : GfxDepthStencilDesc();
-    if (b.depthStencil && b.depthStencil->GetTexture()) {
-        GfxMipLevel& level = b.depthStencil->GetTexture()->Level(0);
+    // The depth buffer is only looked at by a draw that tests depth, so the
+    // clears of a frame that never does are never written out.
+    if (depth.depthEnable && b.depthStencil && b.depthStencil->GetTexture()) {
+        CGfxTexture2D& buffer = *b.depthStencil->GetTexture();
         // A depth buffer smaller than the colour target cannot back it.
-        if (level.width >= out.target.level->width && level.height >= out.target.level->height)
-            out.depth = &level;
+        if (buffer.GetDesc().width >= out.target.level->width && buffer.GetDesc().height >= out.target.level->height)
+            out.depth = &buffer.Level(0);
     }
     out.depthEnable = depth.depthEnable;
     out.depthWrite = depth.depthWrite;

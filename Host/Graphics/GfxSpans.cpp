@@ -55,6 +55,10 @@ struct Scratch {
     uint32_t depth[kMaxRow];
     int64_t col0[kMaxRow], col1[kMaxRow], rowPos[kMaxRow];
     uint8_t colWeight[kMaxRow];
+    // A stretched rectangle's two passes: its texel rows mixed (16 bits a
+    // byte) and, per column, the two mixed texels and their weight pair.
+    alignas(16) int16_t mixed[kMaxRow * 4 + 8];
+    uint32_t first[kMaxRow], second[kMaxRow], pairs[kMaxRow];
 };
 
 Scratch& GetScratch() {
@@ -639,6 +643,23 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     bool straight = !weighted && sc.col0[0] >= 0;
     for (size_t i = 1; i < n && straight; ++i)
         straight = sc.col0[i] == sc.col0[0] + static_cast<int64_t>(i);
+    // Filtered rows take two passes (GfxKernels.h) when no column reads the
+    // border and the texels they span are not many more than the pixels
+    // (a stretch, not a shrink): the columns' texel pairs and weights once,
+    // then per row the two texel rows mixed and the columns weighed.
+    int64_t spanFirst = sc.col0[0], spanLast = sc.col0[0];
+    for (size_t i = 0; i < n; ++i) {
+        spanFirst = std::min({spanFirst, sc.col0[i], sc.col1[i]});
+        spanLast = std::max({spanLast, sc.col0[i], sc.col1[i]});
+    }
+    const size_t span = static_cast<size_t>(spanLast - spanFirst + 1);
+    const bool twoPass = s.linear && spanFirst >= 0 && span <= 2 * n + 2;
+    if (spanFirst >= 0)
+        for (size_t i = 0; i < n; ++i) {
+            sc.first[i] = static_cast<uint32_t>(sc.col0[i] - spanFirst);
+            sc.second[i] = static_cast<uint32_t>(sc.col1[i] - spanFirst);
+            sc.pairs[i] = (256u - sc.colWeight[i]) | static_cast<uint32_t>(sc.colWeight[i]) << 16;
+        }
 
     const size_t rows = static_cast<size_t>(y1 - y0);
     int64_t* rowPos = sc.rowPos;
@@ -651,12 +672,22 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     };
     const bool direct = !p.depth && colour == 0xFFFFFFFFu && p.sourceBgra == p.targetBgra &&
                         p.blend.kind != GfxBlendKind::Keep;
+    // Drawing from another texture, the usual sprite's rows can be reused
+    // by the rows below that read the same texels, and replacing rows are
+    // made where they belong instead of being copied there.
+    const bool reuse = direct && p.target != level.texels.data();
+    const bool inPlace = reuse && p.blend.kind == GfxBlendKind::Replace;
     // As for columns: rows inside the texture need no addressing.
     const int64_t height = level.height;
     const int64_t half = s.linear ? 32768 : 0;
     const int64_t firstRow = ((std::min(rowPos[0], rowPos[rows - 1]) >> mip) - half) >> 16;
     const int64_t lastRow = (((std::max(rowPos[0], rowPos[rows - 1]) >> mip) - half) >> 16) + (s.linear ? 1 : 0);
     const bool rowsInside = firstRow >= 0 && lastRow < height;
+    // Where the row last made came from: a row reading the same texel rows
+    // with the same weight comes out the same.
+    int64_t lastTy0 = 0, lastTy1 = 0;
+    uint32_t lastFv = 0;
+    const uint8_t* last = nullptr;
     for (size_t j = 0; j < rows; ++j) {
         int64_t pos = rowPos[j] >> mip;
         if (s.linear) pos -= 32768;
@@ -665,18 +696,38 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
         const int64_t ty1 = !s.linear ? -1
                             : rowsInside ? (pos >> 16) + 1
                                          : Gfx_AddressTexel((pos >> 16) + 1, level.height, s.addressV);
+        const int64_t y = y0 + static_cast<int64_t>(j);
+        uint8_t* to = p.target + static_cast<size_t>(y) * p.targetPitch + static_cast<size_t>(x0) * 4;
+        if (reuse && last && ty0 == lastTy0 && ty1 == lastTy1 && fv == lastFv) {
+            p.blend.Run(last, to, n);
+            continue;
+        }
+        // Rows made in place are written into the target at once.
+        uint8_t* made = inPlace ? to : sc.src;
         const uint8_t* row;
         if (!weighted && fv == 0) {
             if (straight && ty0 >= 0) {
                 // Whole texels in order: read the texture row in place.
                 row = &level.texels[static_cast<size_t>(ty0) * level.rowPitch + static_cast<size_t>(sc.col0[0]) * 4];
+            } else if (spanFirst >= 0 && ty0 >= 0) {
+                const uint8_t* from =
+                    &level.texels[static_cast<size_t>(ty0) * level.rowPitch + static_cast<size_t>(spanFirst) * 4];
+                for (size_t i = 0; i < n; ++i)
+                    std::memcpy(made + 4 * i, from + 4 * static_cast<size_t>(sc.first[i]), 4);
+                row = made;
             } else {
                 for (size_t i = 0; i < n; ++i) {
                     const uint32_t t = texel(sc.col0[i], ty0);
-                    std::memcpy(sc.src + 4 * i, &t, 4);
+                    std::memcpy(made + 4 * i, &t, 4);
                 }
-                row = sc.src;
+                row = made;
             }
+        } else if (twoPass && ty0 >= 0 && ty1 >= 0) {
+            const size_t at = static_cast<size_t>(spanFirst) * 4;
+            Gfx_MixTexelRows(p.isa, &level.texels[static_cast<size_t>(ty0) * level.rowPitch + at],
+                             &level.texels[static_cast<size_t>(ty1) * level.rowPitch + at], fv, sc.mixed, span);
+            Gfx_StretchMixedRow(p.isa, sc.mixed, sc.first, sc.second, sc.pairs, made, n);
+            row = made;
         } else {
             for (size_t i = 0; i < n; ++i) {
                 const uint32_t fu = sc.colWeight[i];
@@ -688,14 +739,15 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
                     const uint32_t bottom = ((t01 >> c) & 0xFFu) * (256 - fu) + ((t11 >> c) & 0xFFu) * fu;
                     out |= ((top * (256 - fv) + bottom * fv + 32768) >> 16) << c;
                 }
-                std::memcpy(sc.src + 4 * i, &out, 4);
+                std::memcpy(made + 4 * i, &out, 4);
             }
-            row = sc.src;
+            row = made;
         }
-        const int64_t y = y0 + static_cast<int64_t>(j);
         if (direct) {
             // The usual sprite: nothing between the texels and the blend.
-            p.blend.Run(row, p.target + static_cast<size_t>(y) * p.targetPitch + static_cast<size_t>(x0) * 4, n);
+            if (row != to) p.blend.Run(row, to, n);
+            last = row;
+            lastTy0 = ty0, lastTy1 = ty1, lastFv = fv;
             continue;
         }
         row = FinishRow(p, sc, row, n, colour);
