@@ -65,6 +65,21 @@ GfxRect ClipRect(const GfxViewport& vp, const GfxPipelineBindings& b, const GfxM
     return r;
 }
 
+// Whether n bytes are equal, eight at a time: vertices are too short for a
+// library call to pay.
+bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 } // namespace
 
 void CGfxContext::OMSetBlendState(const std::shared_ptr<CGfxBlendState>& state, const float factor[4]) {
@@ -103,9 +118,22 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
         BindBytecodeConstants(b.vsConstants, vsBytecodeConstants);
     }
     const uint8_t* bytes = b.vertexBuffer->Bytes() + begin;
+    const size_t stride = b.vertexStride;
     for (uint32_t i = 0; i < vertexCount; ++i) {
+        // The corners a quad's two triangles share come back one and five
+        // vertices later in the order quads are written; such a repeat is
+        // shaded once, as vertex programs read nothing but their inputs and
+        // the draw's constants.
+        const uint8_t* vertex = bytes + i * stride;
+        const uint32_t back = i >= 1 && SameBytes(vertex, vertex - stride, reach)       ? 1
+                              : i >= 5 && SameBytes(vertex, vertex - 5 * stride, reach) ? 5
+                                                                                        : 0;
+        if (back) {
+            m_shaded[i] = m_shaded[i - back];
+            continue;
+        }
         GfxVertexIn in;
-        Gfx_AssembleVertex(*b.inputLayout, bytes + static_cast<size_t>(i) * b.vertexStride, in);
+        Gfx_AssembleVertex(*b.inputLayout, vertex, in);
         if (vertexMachine)
             vertexMachine->RunVertex(in, vsBytecodeConstants, m_shaded[i]);
         else
@@ -129,6 +157,7 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     for (int unit = 0; unit < kGfxTextureUnits; ++unit) {
         if (b.psResources[unit]) path.units[unit].texture = b.psResources[unit]->GetTexture().get();
         if (b.psSamplers[unit]) path.units[unit].sampler = b.psSamplers[unit]->GetDesc();
+        Gfx_ResolveUnit(path.units[unit]);
     }
     GfxOutputState& out = path.output;
     out.target = GfxColourTarget{&target.Level(rtv->GetMip()), target.GetDesc().format};
@@ -146,6 +175,7 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     out.depthEnable = depth.depthEnable;
     out.depthWrite = depth.depthWrite;
     out.depthFunc = depth.depthFunc;
+    Gfx_ResolveOutput(out);
 
     GfxRasterizerDesc rs = b.rasterizer ? b.rasterizer->GetDesc() : GfxRasterizerDesc();
     GfxRasterState raster;

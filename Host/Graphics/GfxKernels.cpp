@@ -259,14 +259,34 @@ constexpr uint32_t kAll = 0xFFFFFFFFu;
 #define KK_END() _mm256_zeroupper()
 inline V Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
 inline void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
-inline V PartialMask(size_t r) {
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(r)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+// The first r < 8 pixels, through 128-bit halves and narrower moves: the
+// masked moves are microcoded on some processors, and a short row (a small
+// sprite's) is nothing but this tail.
+inline __m128i LoadHalf(const uint8_t* p, size_t r) { // 1 <= r <= 4
+    if (r == 4) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int32_t last;
+    std::memcpy(&last, p + 4 * (r - 1), 4);
+    const __m128i tail = _mm_cvtsi32_si128(last);
+    if (r == 1) return tail;
+    const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return r == 2 ? lo : _mm_unpacklo_epi64(lo, tail);
+}
+inline void StoreHalf(uint8_t* p, __m128i v, size_t r) { // 1 <= r <= 4
+    if (r == 4) return _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    if (r >= 2) _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    if (r != 2) {
+        const int32_t last = _mm_cvtsi128_si32(r == 1 ? v : _mm_srli_si128(v, 8));
+        std::memcpy(p + 4 * (r - 1), &last, 4);
+    }
 }
 inline V LoadPartial(const uint8_t* p, size_t r) {
-    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), PartialMask(r));
+    const __m128i lo = LoadHalf(p, r < 4 ? r : 4);
+    const __m128i hi = r > 4 ? LoadHalf(p + 16, r - 4) : _mm_setzero_si128();
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
 }
 inline void StorePartial(uint8_t* p, V v, size_t r) {
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), PartialMask(r), v);
+    StoreHalf(p, _mm256_castsi256_si128(v), r < 4 ? r : 4);
+    if (r > 4) StoreHalf(p + 16, _mm256_extracti128_si256(v, 1), r - 4);
 }
 inline V Zero() { return _mm256_setzero_si256(); }
 inline V Set1_32(int32_t v) { return _mm256_set1_epi32(v); }

@@ -449,7 +449,12 @@ bool Gfx_ResolvePixelPipe(const GfxFragmentPath& path, const GfxRasterState& ras
     k.isa = Gfx_ActiveKernelIsa();
     k.textured = textured;
     k.targetBgra = format == GfxFormat::B8G8R8A8_UNorm;
-    if (textured) Gfx_SetupSampler(path.units[0], k.sampler);
+    if (textured) {
+        if (path.units[0].resolved)
+            k.sampler = path.units[0].setup;
+        else
+            Gfx_SetupSampler(path.units[0], k.sampler);
+    }
     k.sourceBgra = textured && k.sampler.texture ? k.sampler.bgra : k.targetBgra;
     // The pixel material: fog switch and colour, alpha-test switch and reference.
     const uint8_t* material = path.constants->ps0;
@@ -610,23 +615,30 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     const GfxMipLevel& base = s.texture->Level(0);
     const int64_t u0 = Gfx_TexelFixed(rc.u0, base.width), u1 = Gfx_TexelFixed(rc.u1, base.width);
     const int64_t v0 = Gfx_TexelFixed(rc.v0, base.height), v1 = Gfx_TexelFixed(rc.v1, base.height);
-    const double dudx =
-        static_cast<double>(static_cast<i128>(u1 - u0) * kSpanSub) / static_cast<double>(rc.x1 - rc.x0);
-    const double dvdy =
-        static_cast<double>(static_cast<i128>(v1 - v0) * kSpanSub) / static_cast<double>(rc.y1 - rc.y0);
-    const uint32_t mip = Gfx_SelectMip(s, dudx / 65536.0, 0.0, 0.0, dvdy / 65536.0);
+    uint32_t mip = 0;
+    if (s.texture->LevelCount() > 1) { // the footprint matters only where there are levels to choose
+        const double dudx =
+            static_cast<double>(static_cast<i128>(u1 - u0) * kSpanSub) / static_cast<double>(rc.x1 - rc.x0);
+        const double dvdy =
+            static_cast<double>(static_cast<i128>(v1 - v0) * kSpanSub) / static_cast<double>(rc.y1 - rc.y0);
+        mip = Gfx_SelectMip(s, dudx / 65536.0, 0.0, 0.0, dvdy / 65536.0);
+    }
     const GfxMipLevel& level = s.texture->Level(mip);
 
     // Column table: the texel (and for linear filtering the next one and the
     // weight) of every covered column.
     PositionTable(rc.x0, rc.x1, u0, u1, x0, x1, sc.col0);
     bool weighted = false;
-    for (size_t i = 0; i < n; ++i) {
-        int64_t pos = sc.col0[i] >> mip;
-        if (s.linear) pos -= 32768;
-        sc.colWeight[i] = s.linear ? static_cast<uint8_t>((pos >> 8) & 0xFF) : 0;
-        weighted |= sc.colWeight[i] != 0;
-        sc.col0[i] = pos >> 16;
+    if (s.linear) {
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t pos = (sc.col0[i] >> mip) - 32768;
+            sc.colWeight[i] = static_cast<uint8_t>((pos >> 8) & 0xFF);
+            weighted |= sc.colWeight[i] != 0;
+            sc.col0[i] = pos >> 16;
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            sc.col0[i] = (sc.col0[i] >> mip) >> 16;
     }
     // The table runs one way, so its ends say whether any column (or the
     // next column of a linear pair) lies off the texture and needs addressing.
@@ -634,27 +646,41 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     const int64_t lo = std::min(sc.col0[0], sc.col0[n - 1]);
     const int64_t hi = std::max(sc.col0[0], sc.col0[n - 1]) + (weighted ? 1 : 0);
     const bool inside = lo >= 0 && hi < width;
-    for (size_t i = 0; i < n; ++i) {
-        const int64_t raw = sc.col0[i];
-        sc.col0[i] = inside ? raw : Gfx_AddressTexel(raw, level.width, s.addressU);
-        // Columns of weight 0 never take their second texel's bytes.
-        sc.col1[i] = !weighted ? sc.col0[i] : inside ? raw + 1 : Gfx_AddressTexel(raw + 1, level.width, s.addressU);
+    // Whether any column reads the border (addressing gives -1 for it).
+    bool border = false;
+    if (!inside) {
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t raw = sc.col0[i];
+            sc.col0[i] = Gfx_AddressTexel(raw, level.width, s.addressU);
+            // Columns of weight 0 never take their second texel's bytes.
+            sc.col1[i] = weighted ? Gfx_AddressTexel(raw + 1, level.width, s.addressU) : sc.col0[i];
+            border |= sc.col0[i] < 0 || sc.col1[i] < 0;
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            sc.col1[i] = sc.col0[i] + (weighted ? 1 : 0);
     }
-    bool straight = !weighted && sc.col0[0] >= 0;
+    bool straight = !weighted && !border;
     for (size_t i = 1; i < n && straight; ++i)
         straight = sc.col0[i] == sc.col0[0] + static_cast<int64_t>(i);
     // Filtered rows take two passes (GfxKernels.h) when no column reads the
     // border and the texels they span are not many more than the pixels
     // (a stretch, not a shrink): the columns' texel pairs and weights once,
     // then per row the two texel rows mixed and the columns weighed.
-    int64_t spanFirst = sc.col0[0], spanLast = sc.col0[0];
-    for (size_t i = 0; i < n; ++i) {
-        spanFirst = std::min({spanFirst, sc.col0[i], sc.col1[i]});
-        spanLast = std::max({spanLast, sc.col0[i], sc.col1[i]});
+    int64_t spanFirst = 0;
+    size_t span = 0;
+    bool twoPass = false;
+    if (s.linear && !border) {
+        int64_t spanLast = sc.col0[0];
+        spanFirst = sc.col0[0];
+        for (size_t i = 0; i < n; ++i) {
+            spanFirst = std::min({spanFirst, sc.col0[i], sc.col1[i]});
+            spanLast = std::max({spanLast, sc.col0[i], sc.col1[i]});
+        }
+        span = static_cast<size_t>(spanLast - spanFirst + 1);
+        twoPass = span <= 2 * n + 2;
     }
-    const size_t span = static_cast<size_t>(spanLast - spanFirst + 1);
-    const bool twoPass = s.linear && spanFirst >= 0 && span <= 2 * n + 2;
-    if (spanFirst >= 0)
+    if (twoPass)
         for (size_t i = 0; i < n; ++i) {
             sc.first[i] = static_cast<uint32_t>(sc.col0[i] - spanFirst);
             sc.second[i] = static_cast<uint32_t>(sc.col1[i] - spanFirst);
@@ -709,11 +735,10 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             if (straight && ty0 >= 0) {
                 // Whole texels in order: read the texture row in place.
                 row = &level.texels[static_cast<size_t>(ty0) * level.rowPitch + static_cast<size_t>(sc.col0[0]) * 4];
-            } else if (spanFirst >= 0 && ty0 >= 0) {
-                const uint8_t* from =
-                    &level.texels[static_cast<size_t>(ty0) * level.rowPitch + static_cast<size_t>(spanFirst) * 4];
+            } else if (!border && ty0 >= 0) {
+                const uint8_t* from = &level.texels[static_cast<size_t>(ty0) * level.rowPitch];
                 for (size_t i = 0; i < n; ++i)
-                    std::memcpy(made + 4 * i, from + 4 * static_cast<size_t>(sc.first[i]), 4);
+                    std::memcpy(made + 4 * i, from + 4 * static_cast<size_t>(sc.col0[i]), 4);
                 row = made;
             } else {
                 for (size_t i = 0; i < n; ++i) {
