@@ -360,7 +360,11 @@ struct RandomShader {
         case 0: case 1: t = Src(kTemp, (floats ? 0 : 2) + Int(2), swizzle.c_str()); break;
         case 2: t = Src(kInput, 1 + Int(2), swizzle.c_str()); break;
         case 3: t = Cb(0, Int(4), swizzle.c_str()); break;
-        default: t = Imm(Special(), Special(), Special(), Special()); break;
+        default: { // drawn in order: the compiler chooses the order of a call's arguments
+            const float x = Special(), y = Special(), z = Special(), w = Special();
+            t = Imm(x, y, z, w);
+            break;
+        }
         }
         // Negated, absolute, or both (one modifier token with both bits).
         switch (Int(8)) {

@@ -2,6 +2,8 @@
 // panning, ramps, clamping, the end of a sound, distance and doppler.
 #include "tests/Files/Sound/KKOpenAL/AudioTestKit.h"
 
+#include "Files/Sound/KKOpenAL/ALu_Resample.h"
+
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -262,6 +264,12 @@ uint64_t MixerScenes::MixScene(uint32_t seed) {
     std::mt19937 rng(seed);
     auto pick = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
     auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    // Drawn one after the other: the order a call's arguments are worked
+    // out in is the compiler's to choose.
+    auto place = [&](int32_t id) {
+        const float x = real(-3.0f, 3.0f), y = real(-1.0f, 1.0f), z = real(-3.0f, 3.0f);
+        OAL_Source3f(id, AL_POSITION, x, y, z);
+    };
     static const int32_t kFormats[] = {AL_FORMAT_MONO8, AL_FORMAT_MONO16, AL_FORMAT_MONO_FLOAT32,
                                        AL_FORMAT_STEREO8, AL_FORMAT_STEREO16, AL_FORMAT_STEREO_FLOAT32};
     static const int32_t kRates[] = {8000, 22050, 44100, 48000, 96000};
@@ -307,7 +315,7 @@ uint64_t MixerScenes::MixScene(uint32_t seed) {
         if (pick(2)) {
             OAL_Sourcei(id, AL_NO_SPATIALISATION, 1);
         } else {
-            OAL_Source3f(id, AL_POSITION, real(-3.0f, 3.0f), real(-1.0f, 1.0f), real(-3.0f, 3.0f));
+            place(id);
         }
         g_AudioTickTime = g_AudioLastMixTime + static_cast<int64_t>(pick(30000));
         OAL_SourcePlay(id);
@@ -319,7 +327,7 @@ uint64_t MixerScenes::MixScene(uint32_t seed) {
         device->Render(1 + static_cast<int32_t>(pick(2000)));
         for (int32_t id : sources) {
             if (pick(3) == 0) OAL_Sourcef(id, AL_GAIN, pick(4) == 0 ? 0.0005f : real(0.0f, 1.0f));
-            if (pick(3) == 0) OAL_Source3f(id, AL_POSITION, real(-3.0f, 3.0f), real(-1.0f, 1.0f), real(-3.0f, 3.0f));
+            if (pick(3) == 0) place(id);
             if (pick(6) == 0) OAL_Sourcef(id, AL_PITCH, real(0.25f, 4.0f));
         }
     }
@@ -360,14 +368,21 @@ TEST_F(MixerScenes, RandomScenesMixAsTheyAlwaysHave) {
         0x65e88b2b3ea4e838ull,
         0x315eba78583c232dull,
     };
-    for (uint32_t seed = 0; seed < 28; ++seed) {
-        OAL_Shutdown();
-        static const int32_t kDevices[] = {AL_FORMAT_STEREO_FLOAT32, AL_FORMAT_STEREO16, AL_FORMAT_MONO16,
-                                           AL_FORMAT_QUAD32, AL_FORMAT_51CHN32, AL_FORMAT_61CHN32,
-                                           AL_FORMAT_71CHN16};
-        Start(kDevices[seed % 7], seed % 2 ? 44100 : 48000);
-        EXPECT_EQ(MixScene(seed), kExpected[seed]) << "scene " << seed;
+    // Every kernel form, and none (frame by frame).
+    std::vector<MixIsa> forms = {MixIsa::Scalar, MixIsa::Sse2};
+    if (__builtin_cpu_supports("avx2")) forms.push_back(MixIsa::Avx2);
+    for (MixIsa form : forms) {
+        Mix_ForceIsa(form);
+        for (uint32_t seed = 0; seed < 28; ++seed) {
+            OAL_Shutdown();
+            static const int32_t kDevices[] = {AL_FORMAT_STEREO_FLOAT32, AL_FORMAT_STEREO16, AL_FORMAT_MONO16,
+                                               AL_FORMAT_QUAD32,         AL_FORMAT_51CHN32,  AL_FORMAT_61CHN32,
+                                               AL_FORMAT_71CHN16};
+            Start(kDevices[seed % 7], seed % 2 ? 44100 : 48000);
+            EXPECT_EQ(MixScene(seed), kExpected[seed]) << "scene " << seed << " form " << static_cast<int>(form);
+        }
     }
+    Mix_ForceIsa(MixIsa::Auto);
 }
 
 TEST_F(Mixer, SourcesOutsideTheDeviceMaskAreNotMixed) {
