@@ -29,14 +29,18 @@ constexpr int kWindowWidth = 1280, kWindowHeight = 720;
 constexpr int kSettleFrames = 30;
 constexpr const char* kStageRoom = "stage00";
 
+// Frames the software device presented; none on a null device, which draws
+// no pixel.
 uint64_t PresentedFrames() {
     const auto& chain = GR_D3D_SwapChain();
-    return chain ? chain->PresentCount() : 0;
+    const auto& device = GR_D3D_Device();
+    return chain && device && !device->IsNull() ? chain->PresentCount() : 0;
 }
 
 void BM_GameFrame1280x720(benchmark::State& state) {
     const bool stage = state.range(0) != 0;
     GameHarness game;
+    game.DrawPixels();
     if (!game.LoadGame(GameHarness::GameFile())) {
         state.SkipWithError("the game file did not load");
         return;

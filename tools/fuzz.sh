@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Runs the libFuzzer targets of a build folder for a short budget each, as
-# many at once as there are cores. The build writes the list of targets
-# (tests/fuzz/fuzz_targets.txt); a target's seed script, if it has one, fills
-# its corpus first. Corpora, logs and any crashing input stay under
+# Runs the libFuzzer targets of a build folder, as many at once as there are
+# cores, within one budget of machine time for all of them: adding a target
+# does not lengthen the run, it shares the budget (each target gets at
+# least 5 s). The build writes the list of targets
+# (tests/fuzz/fuzz_targets.txt); a target's seed script, if it has one,
+# fills its corpus first. Corpora, logs and any crashing input stay under
 # <build>/fuzz/<name>/. A crash, a leak or a sanitizer report fails the
 # command.
 #   tools/fuzz.sh <build folder> [name...]
-#   KK_FUZZ_SECONDS  budget per target (default 20)
+#   KK_FUZZ_BUDGET   machine seconds for all the targets run (default 160),
+#                    spread evenly over them
+#   KK_FUZZ_SECONDS  seconds for each target instead (no budget)
+# A target whose loader or seeds changed is run longer by naming it alone:
+#   KK_FUZZ_SECONDS=600 tools/fuzz.sh build/ci gamefile
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?usage: tools/fuzz.sh <build folder> [name...]}
 shift
-seconds=${KK_FUZZ_SECONDS:-20}
+budget=${KK_FUZZ_BUDGET:-160}
+min_seconds=5
 jobs=${KK_JOBS:-$(nproc)}
 manifest=$build/tests/fuzz/fuzz_targets.txt
 [ -f "$manifest" ] || { echo "no fuzz targets in $build (configure with -DKK_FUZZ=ON and clang)" >&2; exit 1; }
@@ -19,7 +26,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 run_one() {
-  local name=$1 bin=$2 seed=$3
+  local name=$1 bin=$2 seed=$3 seconds=$4
   local dir=$build/fuzz/$name
   mkdir -p "$dir/corpus"
   if [ "$seed" != "-" ]; then
@@ -39,18 +46,37 @@ run_one() {
   fi
 }
 
-failed=0
-running=0
+# The targets to run, in the manifest's order.
+targets=()
 while IFS=$'\t' read -r name bin seed; do
   [ -n "$name" ] || continue
   if [ $# -gt 0 ] && ! printf '%s\n' "$@" | grep -qx "$name"; then continue; fi
+  targets+=("$name"$'\t'"$bin"$'\t'"$seed")
+done < "$manifest"
+count=${#targets[@]}
+[ "$count" -gt 0 ] || { echo "no fuzz target named $*" >&2; exit 1; }
+
+# Seconds of each target: the budget's even share (the first targets take
+# the odd seconds), never under the minimum.
+share() {
+  local i=$1
+  if [ -n "${KK_FUZZ_SECONDS:-}" ]; then echo "$KK_FUZZ_SECONDS"; return; fi
+  local s=$((budget / count + (i < budget % count ? 1 : 0)))
+  [ "$s" -lt "$min_seconds" ] && s=$min_seconds
+  echo "$s"
+}
+
+failed=0
+running=0
+for i in "${!targets[@]}"; do
+  IFS=$'\t' read -r name bin seed <<< "${targets[$i]}"
   if [ "$running" -ge "$jobs" ]; then
     wait -n || failed=1
     running=$((running - 1))
   fi
-  run_one "$name" "$bin" "$seed" &
+  run_one "$name" "$bin" "$seed" "$(share "$i")" &
   running=$((running + 1))
-done < "$manifest"
+done
 while [ "$running" -gt 0 ]; do
   wait -n || failed=1
   running=$((running - 1))

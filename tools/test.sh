@@ -6,13 +6,17 @@
 # own code -O0, as it does little work), the libraries in unity
 # batches, the benchmarks compiled (not run) so they cannot rot, and the
 # fuzz targets linked against the coverage-instrumented runner library.
-# The whole suite runs once in it, then every fuzz target for a short
-# budget (tools/fuzz.sh). The optimised build (tools/run.sh, benchmarks) is
-# not part of it. The time of each phase is printed at the end.
+# The whole suite runs once in it, each test program in shards side by
+# side and each shard's tests in a shuffled order (the seed is printed at
+# the head of each shard's output; GTEST_RANDOM_SEED=<n> repeats one), then
+# the fuzz targets within one budget of machine time (tools/fuzz.sh). The
+# optimised build (tools/run.sh, benchmarks) is not part of it. The ten
+# slowest tests and the time of each phase are printed at the end.
 #
 # ccache is used when installed, with its base folder at this checkout so a
 # clone in another folder hits what earlier builds put in the cache.
-#   KK_FUZZ_SECONDS  budget per fuzz target (default 20)
+#   KK_FUZZ_BUDGET   machine seconds for all fuzz targets (default 160)
+#   KK_FUZZ_SECONDS  seconds for each fuzz target instead of the budget
 #   KK_LINKER        linker for -fuse-ld= (default: mold when installed)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -67,5 +71,35 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 phase configure cmake -S . -B "$dir" "${config[@]}"
 phase build cmake --build "$dir" -j "$jobs"
-phase tests ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+
+# The ten slowest tests of the last run: GoogleTest cases by the times their
+# shards wrote, and the other CTest entries (the programs run as a player
+# runs them) by CTest's.
+slowest() {
+  local results=$1
+  {
+    for xml in "$results"/*.*.xml; do
+      [ -f "$xml" ] || continue
+      local label
+      label=$(basename "$xml" .xml)
+      label=${label%.*}
+      sed -n 's/.*<testcase name="\([^"]*\)".* time="\([0-9.]*\)".* classname="\([^"]*\)".*/\2\t'"$label"': \3.\1/p' "$xml"
+    done
+    [ -f "$results/ctest.xml" ] &&
+      sed -n 's/.*<testcase name="\([^"]*\)".* time="\([0-9.]*\)".*/\2\t\1/p' "$results/ctest.xml" |
+      grep -Ev $'\ttest_[A-Za-z0-9_]+/[0-9]+$'
+    true
+  } | sort -t $'\t' -k1,1 -rn | awk -F '\t' 'NR <= 10 { printf "%8.2f s  %s\n", $1, $2 }'
+}
+run_tests() {
+  local results=$dir/tests/results rc=0
+  rm -rf "$results"
+  mkdir -p "$results"
+  GTEST_SHUFFLE=1 ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
+    --output-junit "$PWD/$results/ctest.xml" || rc=$?
+  echo "== ten slowest tests =="
+  slowest "$results"
+  return "$rc"
+}
+phase tests run_tests
 phase fuzz tools/fuzz.sh "$dir"

@@ -3,20 +3,15 @@
 // made and read in Support_DS_MapSecure.cpp.
 //
 // What must stay true:
-//  - a file name never reaches outside the save area: absolute names, ".."
-//    and symbolic links on the way are refused;
-//  - a file is written to a temporary file beside it and renamed into place,
-//    so a crash never leaves a half-written map file;
-//  - a missing, foreign, short or damaged file reads as -1 and makes no map.
-#include <sys/types.h>
-#include <unistd.h>
-
+//  - a file name never reaches outside the save area: the file layer maps
+//    it, and names outside, ".." out and links leading out are refused;
+//  - a file is written through the layer's one writer (a temporary file
+//    made new beside it, renamed into place), so a crash never leaves a
+//    half-written map file and a link never redirects the write;
+//  - a missing, foreign, short or damaged file, a folder or a pipe reads as
+//    -1 and makes no map; nothing here throws.
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "Files/Base/Console.h"
 #include "Files/Buffer/IBuffer.h"
@@ -25,10 +20,8 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Function/Function_DS_Builtins.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/Support/Support_DS_MapSecure.h"
-#include "Win32/WinMain.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -38,54 +31,14 @@ IBuffer* BufferOf(int32_t index) {
     return g_bufferLookup != nullptr ? g_bufferLookup(index) : nullptr;
 }
 
-// The save-area path of a game file name, or false (with a console line)
-// when the name would leave the save area.
-bool SavePath(const char* name, fs::path* out) {
-    std::string relative = name != nullptr ? name : "";
-    for (char& c : relative)
-        if (c == '\\') c = '/';
-    const fs::path rel(relative);
-    bool refused = relative.empty() || rel.is_absolute() || relative.back() == '/';
-    for (const fs::path& part : rel)
-        if (part == "..") refused = true;
-    const std::string& prefix = GetSavePrePend();
-    const fs::path base = prefix.empty() ? fs::path(".") : fs::path(prefix);
-    if (!refused) {
-        // No link on the way may lead elsewhere.
-        fs::path walk = base;
-        std::error_code error;
-        for (const fs::path& part : rel) {
-            walk /= part;
-            if (fs::is_symlink(fs::symlink_status(walk, error))) refused = true;
-        }
-    }
-    if (refused) {
+// The save-area path of a game file name (mapped by the file layer, links
+// out of the save area refused), or false with a console line.
+bool SavePath(const char* name, std::string* out) {
+    const std::string text = name != nullptr ? name : "";
+    LoadSave_SavePath(*out, text.c_str());
+    if (out->empty()) {
         g_ReleaseConsole->Output("ds_map_secure: the file name \"%s\" is outside the save area; refused\n",
-                                 relative.c_str());
-        return false;
-    }
-    *out = base / rel;
-    return true;
-}
-
-bool WriteWhole(const fs::path& path, const std::string& bytes) {
-    std::error_code error;
-    fs::create_directories(path.parent_path(), error);
-    const fs::path temporary = path.string() + ".tmp" + std::to_string(static_cast<long>(getpid()));
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
+                                 text.c_str());
         return false;
     }
     return true;
@@ -95,20 +48,22 @@ void F_ds_map_secure_save(ScriptValue& result, CInstance*, CInstance*, int argc,
     ScriptValue_SetReal(&result, 0.0);
     if (argc < 2) return;
     const int32_t map = Arg_GetInt32(args, 0);
-    fs::path path;
+    std::string path;
     if (!SavePath(Arg_GetString(args, 1), &path)) return;
-    if (!WriteWhole(path, DsMap_MakeSecureText(map)))
+    const std::string text = DsMap_MakeSecureText(map);
+    if (!LoadSave_WriteSaveFile(path.c_str(), text.data(), text.size()))
         g_DebugConsole->Output("ds_map_secure_save: could not write \"%s\"\n", path.c_str());
 }
 
+// A folder, a pipe or a missing file answers -1 alike: only a plain file is
+// read.
 void F_ds_map_secure_load(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     ScriptValue_SetReal(&result, -1.0);
     if (argc < 1) return;
-    fs::path path;
+    std::string path;
     if (!SavePath(Arg_GetString(args, 0), &path)) return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!LoadSave_ReadFileUTF8(path.c_str(), bytes)) return;
     if (!DsMap_CheckSecureHeader(bytes.data(), bytes.size())) return;
     ScriptValue_SetReal(&result, DsMap_ReadSecureBody(bytes.c_str() + kDsSecureHeaderLength));
 }

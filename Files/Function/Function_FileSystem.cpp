@@ -107,6 +107,9 @@ KK_BUILTIN(F_directory_destroy) {
     std::string path;
     LoadSave_SavePath(path, name);
     if (path.empty() || !IsFolder(path)) return;
+    // "", "." and their kin map to the save folder itself: a place, or a
+    // folder holding one, is never deleted whole.
+    if (LoadSave_IsPlaceFolder(path)) return;
     // Links inside are removed, never followed.
     std::error_code ec;
     std::filesystem::remove_all(path, ec);

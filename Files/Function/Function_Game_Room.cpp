@@ -7,25 +7,28 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Files/Base/Console.h"
 #include "Files/Code/Code_Args.h"
 #include "Files/Code/Code_Call.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Graphics/Background_Class.h"
+#include "Files/Graphics/Background_Manager.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Collision/Collision.h"
 #include "Files/IO/GameData_Code.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/GameData_Link.h"
+#include "Files/IO/LoadGame.h"
 #include "Files/Room/Room_Class.h"
+#include "Files/Room/Room_Draw.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/Timing.h"
+#include "Files/Variable/Variable_BuiltIn.h"
 #include "Platform/ProcessExit.h"
-
-// The transition_kind variable (its accessors' header also names the room
-// records' views).
-int32_t& Room_TransitionKind();
 
 namespace {
 
@@ -37,6 +40,99 @@ GameDebugMessageSink g_debugSink = nullptr;
 bool RoomExists(int32_t index) {
     return Room_Resource(index) != nullptr;
 }
+
+// What the room built-in variables ask of the running game: the current
+// room's index, the room order (a write to `room` is a room_goto), and the
+// running room's fields. The fields are handed out as a copy of the room as
+// it stands when a variable is read; a setter writes the copy and hands it
+// back (RoomChanged), and the copy goes into the room at once.
+class RunningRoomVariables : public IRoomVariables {
+public:
+    RoomVariableFields* CurrentRoom() override {
+        const CRoomData* room = Run_Room();
+        if (room == nullptr) return nullptr;
+        m_fields.speed = room->speed;
+        m_fields.width = room->width;
+        m_fields.height = room->height;
+        m_fields.persistent = room->persistent ? 1 : 0;
+        m_fields.backgroundColour = room->colour;
+        m_fields.showBackgroundColour = room->show_colour ? 1 : 0;
+        m_fields.viewsEnabled = room->views_enabled ? 1 : 0;
+        CString_Free(m_fields.caption);
+        m_fields.caption = room->has_caption ? VM_StringCopy(room->caption.c_str()) : nullptr;
+        for (int32_t i = 0; i < 8; ++i) {
+            const RoomBackground& b = room->backgrounds[i];
+            m_backgrounds[i] = RoomBackgroundSlot{Flag(b.visible), Flag(b.foreground), b.index, b.x, b.y,
+                                                  Flag(b.htiled), Flag(b.vtiled), b.hspeed, b.vspeed,
+                                                  b.xscale, b.yscale, b.blend, b.alpha};
+            m_fields.backgrounds[i] = &m_backgrounds[i];
+            const RoomView& v = room->views[i];
+            BuiltinRoomView& out = m_views[i];
+            out.visible = Flag(v.visible);
+            out.xview = v.x, out.yview = v.y, out.wview = v.width, out.hview = v.height;
+            out.xport = v.port_x, out.yport = v.port_y, out.wport = v.port_width, out.hport = v.port_height;
+            out.angle = v.angle;
+            out.hborder = v.hborder, out.vborder = v.vborder, out.hspeed = v.hspeed, out.vspeed = v.vspeed;
+            out.object = v.object, out.surfaceId = v.surface, out.camera = v.camera;
+            m_fields.views[i] = &m_views[i];
+        }
+        return &m_fields;
+    }
+    void RoomChanged() override {
+        CRoomData* room = Run_Room();
+        if (room == nullptr) return;
+        room->speed = m_fields.speed;
+        room->width = m_fields.width;
+        room->height = m_fields.height;
+        room->persistent = m_fields.persistent != 0;
+        room->colour = m_fields.backgroundColour;
+        room->show_colour = m_fields.showBackgroundColour != 0;
+        room->views_enabled = m_fields.viewsEnabled != 0;
+        room->has_caption = m_fields.caption != nullptr;
+        room->caption = m_fields.caption != nullptr ? m_fields.caption : "";
+        for (int32_t i = 0; i < 8; ++i) {
+            const RoomBackgroundSlot& b = m_backgrounds[i];
+            RoomBackground& to = room->backgrounds[i];
+            to.visible = b.visible != 0, to.foreground = b.foreground != 0, to.index = b.index;
+            to.x = b.x, to.y = b.y, to.htiled = b.htiled != 0, to.vtiled = b.vtiled != 0;
+            to.hspeed = b.hspeed, to.vspeed = b.vspeed, to.xscale = b.xscale, to.yscale = b.yscale;
+            to.blend = b.blend, to.alpha = b.alpha;
+            const BuiltinRoomView& v = m_views[i];
+            RoomView& view = room->views[i];
+            view.visible = v.visible != 0;
+            view.x = v.xview, view.y = v.yview, view.width = v.wview, view.height = v.hview;
+            view.port_x = v.xport, view.port_y = v.yport, view.port_width = v.wport, view.port_height = v.hport;
+            view.angle = v.angle;
+            view.hborder = v.hborder, view.vborder = v.vborder, view.hspeed = v.hspeed, view.vspeed = v.vspeed;
+            view.object = v.object, view.surface = v.surfaceId, view.camera = v.camera;
+        }
+    }
+    int32_t CurrentRoomIndex() override { return Room_Current(); }
+    void GotoRoom(int32_t index) override { Room_Goto(index); }
+    int32_t FirstRoom() override { return Room_First(); }
+    int32_t LastRoom() override { return Room_Last(); }
+    int32_t ViewCurrent() override { return Room_ViewCurrent(); }
+    bool BackgroundSize(int32_t index, int32_t* width, int32_t* height) override {
+        const CBackground* background = Background_Exists(index) ? Background_Get(index) : nullptr;
+        if (background == nullptr) return false;
+        *width = background->GetWidth();
+        *height = background->GetHeight();
+        return true;
+    }
+    bool Version2Runtime() override { return g_GameData.version2Runtime; }
+    double GameSpeed() override { return g_GameClock.GetSpeed(); }
+    void SetGameSpeed(double framesPerSecond) override { g_GameClock.SetSpeed(framesPerSecond); }
+    void MarkCullBoundsDirty() override { GR_MarkCullBoundsDirty(); }
+    void DebugOutput(const char* text) override { g_DebugConsole->Output("%s", text); }
+
+private:
+    static uint8_t Flag(bool on) { return on ? 1 : 0; }
+
+    RoomVariableFields m_fields;
+    RoomBackgroundSlot m_backgrounds[8];
+    BuiltinRoomView m_views[8];
+};
+RunningRoomVariables g_runningRooms;
 
 void QuitWithFatal(const std::string& text) {
     g_PendingRoom = ROOM_QUIT_GAME;
@@ -302,6 +398,7 @@ bool Pause_TakeRequest() {
 void Function_Game_Init() {
     Collision_SetTreeEnabled(g_GameHeader.version2Runtime);
     Collision_InstallRoomHooks();
+    BuiltinVar_SetRoomVariables(&g_runningRooms);
     Game_ResetEndScripts();
     Function_Game_CollisionInit(g_GameHeader.version2Runtime);
     Function_Game_RoomInit();

@@ -1,20 +1,24 @@
 // Extracting a zip archive into a folder (the unzip run-command's core).
 //
-// What must stay true: nothing is written outside the destination folder:
-// an entry named by an absolute path or with a ".." component is skipped;
-// every file is written to a temporary name in its folder and renamed into
-// place only when it is complete, so a failed entry leaves no half-written
-// file; the names handed back are sized from their content.
+// What must stay true: nothing is written outside the save area: an entry
+// named by an absolute path or with a ".." component is skipped, an entry
+// that is itself a symbolic link is never made, and every path is mapped by
+// the file layer, which refuses a link on the way that leads out of the
+// save area; every file is written whole through the layer's one writer
+// (a temporary file made new in its folder, renamed into place only when
+// complete), so a failed entry leaves no half-written file; the archive is
+// read only when it is a plain file; the names handed back are sized from
+// their content.
+#include <sys/stat.h>
 #include <zip.h>
 
-#include <cstdio>
-#include <filesystem>
+#include <algorithm>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "Files/Base/Console.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Support/LoadSave.h"
 
 namespace {
 
@@ -32,29 +36,36 @@ bool SafeEntryName(const std::string& name) {
     return true;
 }
 
-bool WriteWhole(const std::filesystem::path& target, const std::vector<char>& bytes) {
-    std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    std::filesystem::path temp = target;
-    temp += ".part";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (f == nullptr) return false;
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) {
-        std::filesystem::rename(temp, target, ec);
-        ok = !ec;
+// An entry stored as a symbolic link by a Unix archiver (its mode in the
+// high half of the external attributes).
+bool IsLinkEntry(zip_t* zip, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(zip, index, 0, &system, &attributes) != 0) return false;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// The archive read whole (a pipe or device named like it is refused at
+// once), opened from memory. Null when it cannot be read or is no archive.
+zip_t* OpenArchive(const char* archive, const std::string& bytes) {
+    if (archive == nullptr) return nullptr;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_t* zip = nullptr;
+    if (zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error)) {
+        zip = zip_open_from_source(source, ZIP_RDONLY, &error);
+        if (zip == nullptr) zip_source_free(source);
     }
-    if (!ok) std::filesystem::remove(temp, ec);
-    return ok;
+    zip_error_fini(&error);
+    return zip;
 }
 
 } // namespace
 
 int32_t Zip_ExtractAll(const char* archive, const char* destination, std::vector<std::string>* names,
                        int32_t maxNames) {
-    int error = 0;
-    zip_t* zip = archive != nullptr ? zip_open(archive, ZIP_RDONLY, &error) : nullptr;
+    std::string bytes;
+    zip_t* zip = archive != nullptr && LoadSave_ReadFileUTF8(archive, bytes) ? OpenArchive(archive, bytes) : nullptr;
     if (zip == nullptr) {
         g_ReleaseConsole->Output("Unable to open %s for decompression\n", archive != nullptr ? archive : "");
         return 0;
@@ -62,38 +73,46 @@ int32_t Zip_ExtractAll(const char* archive, const char* destination, std::vector
     const std::string folder = destination != nullptr ? destination : "";
     const zip_int64_t count = zip_get_num_entries(zip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* raw = zip_get_name(zip, static_cast<zip_uint64_t>(i), 0);
+        const zip_uint64_t index = static_cast<zip_uint64_t>(i);
+        const char* raw = zip_get_name(zip, index, 0);
         const std::string name = raw != nullptr ? raw : "";
         if (!SafeEntryName(name)) {
             g_ReleaseConsole->Output("UNZIP: Skipping entry outside the destination: %s\n", name.c_str());
             continue;
         }
+        if (IsLinkEntry(zip, index)) {
+            g_ReleaseConsole->Output("UNZIP: Skipping link entry: %s\n", name.c_str());
+            continue;
+        }
         const std::string path = folder + "/" + name;
         if (names != nullptr && i < maxNames) names->push_back(path);
         if (name.back() == '/' || name.back() == '\\') {
-            std::error_code ec;
-            std::filesystem::create_directories(path, ec);
+            std::string mapped;
+            LoadSave_SavePath(mapped, path.c_str());
+            if (!mapped.empty()) File_CreateDirectoryTree(mapped.c_str());
             continue;
         }
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0)
-            continue;
-        zip_file_t* entry = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        if (zip_stat_index(zip, index, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0) continue;
+        zip_file_t* entry = zip_fopen_index(zip, index, 0);
         if (entry == nullptr) continue;
-        std::vector<char> bytes(static_cast<size_t>(st.size));
-        size_t got = 0;
-        while (got < bytes.size()) {
-            zip_int64_t n = zip_fread(entry, bytes.data() + got, bytes.size() - got);
+        // Grown as the bytes arrive, so a size the archive only claims
+        // never reserves memory.
+        std::string data;
+        char chunk[65536];
+        while (data.size() < st.size) {
+            const zip_uint64_t want = std::min<zip_uint64_t>(sizeof chunk, st.size - data.size());
+            const zip_int64_t n = zip_fread(entry, chunk, want);
             if (n <= 0) break;
-            got += static_cast<size_t>(n);
+            data.append(chunk, static_cast<size_t>(n));
         }
         zip_fclose(entry);
-        if (got < bytes.size()) {
+        if (data.size() < st.size) {
             g_ReleaseConsole->Output("read underflow detected\n");
             continue;
         }
-        if (!WriteWhole(path, bytes))
+        if (!LoadSave_WriteSaveFile(path.c_str(), data.data(), data.size()))
             g_ReleaseConsole->Output("UNZIP: Failed to write compressed file entry :o\n");
     }
     zip_close(zip);

@@ -1,9 +1,14 @@
 #include "Files/Function/Function_Json.h"
 
 #include <json.h>
+#include <printbuf.h>
 
+#include <clocale>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <locale.h>
 
 #include "Files/Code/Code_Print.h"
 #include "Files/Function/Function_DS_Registry.h"
@@ -42,11 +47,44 @@ json_object* FromDSList(const CDS_List* list, int32_t depth) {
     return array;
 }
 
+// The C library's reading of a number's text, as the decoder reads it.
+bool ReadsBackAs(const char* text, double x) {
+    static locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    char* end = nullptr;
+    const double back = strtod_l(text, &end, c);
+    return end != text && *end == '\0' && back == x && std::signbit(back) == std::signbit(x);
+}
+
+// Writes a real as "%lf" (six decimals, as games have always read back what
+// they wrote) whenever that text reads back as the same double. json-c cuts
+// that text at 127 characters, which turns a real beyond about 1e126 into
+// an unrelated integer, and six decimals turn a tiny real into 0; such a
+// real is written instead in the shortest form that reads back exactly
+// (with an exponent where that is shorter).
+int WriteReal(json_object* number, printbuf* out, int level, int flags) {
+    const double x = json_object_get_double(number);
+    printbuf* usual = printbuf_new();
+    if (usual == nullptr) return -1;
+    int written = json_object_double_to_json_string(number, usual, level, flags);
+    if (written >= 0 && (!std::isfinite(x) || ReadsBackAs(usual->buf, x))) {
+        printbuf_memappend(out, usual->buf, usual->bpos);
+        printbuf_free(usual);
+        return written;
+    }
+    printbuf_free(usual);
+    char text[64];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, x);
+        if (ReadsBackAs(text, x)) break;
+    }
+    // A text with neither a point nor an exponent would read as an integer.
+    if (std::strpbrk(text, ".eE") == nullptr) std::strcat(text, ".0");
+    return printbuf_memappend(out, text, static_cast<int>(std::strlen(text)));
+}
+
 json_object* FromDouble(double x) {
     json_object* number = json_object_new_double(x);
-    // Games read back what they wrote with six decimals; json-c's own
-    // shortest form would change the text of every saved real.
-    json_object_set_serializer(number, json_object_double_to_json_string, const_cast<char*>("%lf"), nullptr);
+    json_object_set_serializer(number, WriteReal, const_cast<char*>("%lf"), nullptr);
     return number;
 }
 

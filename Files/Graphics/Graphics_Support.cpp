@@ -504,6 +504,8 @@ void CameraManager::Clear() {
     m.active = nullptr;
     m.scriptInstance.reset();
     m.lastHit = -1;
+    // Every slot is free again: a new game numbers its cameras from the start.
+    m.searchStart = 0;
 }
 
 void CameraManager::WriteToBuffer(IBuffer* buffer) {

@@ -55,6 +55,7 @@ bool PNG_Encode(const uint8_t* pixels, int32_t width, int32_t height, std::vecto
 // Writes the PNG to the path through a temporary file in the same folder
 // (made with its parents), renamed into place only when complete.
 bool PNG_WriteFile(const std::string& path, const uint8_t* pixels, int32_t width, int32_t height);
-// The save built-ins' writer: the name goes into the save area (a name that
-// climbs out of it is refused).
+// The save built-ins' writer: the name is mapped into the save area by the
+// file layer (a name that climbs or links out of it is refused) and written
+// through its one writer.
 bool write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32_t height);

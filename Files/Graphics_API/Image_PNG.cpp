@@ -8,12 +8,9 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "Files/Base/Console.h"
 #include "Files/Support/LoadSave.h"
-#include "Win32/WinMain.h"
 
 namespace {
 
@@ -255,28 +252,16 @@ bool PNG_Encode(const uint8_t* pixels, int32_t width, int32_t height, std::vecto
 bool PNG_WriteFile(const std::string& path, const uint8_t* pixels, int32_t width, int32_t height) {
     std::vector<uint8_t> bytes;
     if (!PNG_Encode(pixels, width, height, &bytes)) return false;
-    std::error_code ec;
-    const std::filesystem::path target(path);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    std::filesystem::path temp = target;
-    temp += ".part";
-    FILE* file = std::fopen(temp.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) {
-        std::filesystem::rename(temp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) std::filesystem::remove(temp, ec);
-    return ok;
+    File_CreateDirectoryForPath(path.c_str());
+    return LoadSave_WriteFileUTF8(path.c_str(), bytes.data(), bytes.size());
 }
 
+// The name is mapped into the save area like every file the game writes
+// (links out of it refused), and the file is written whole through the
+// layer's one writer.
 bool write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32_t height) {
     if (name == nullptr) return false;
-    std::string relative = name;
-    if (!LoadSave_IsPlainRelativeName(relative)) return false;
-    for (char& c : relative)
-        if (c == '\\') c = '/';
-    return PNG_WriteFile(GetSavePrePend() + relative, pixels, width, height);
+    std::vector<uint8_t> bytes;
+    if (!PNG_Encode(pixels, width, height, &bytes)) return false;
+    return LoadSave_WriteSaveFile(name, bytes.data(), bytes.size());
 }

@@ -55,6 +55,7 @@ void (*g_RegisterFamilies)() = Runner_RegisterBuiltinFamilies;
 CompiledCodeInfo g_CompiledInfo;
 bool g_HaveCompiledInfo = false;
 CDataImage g_Image;
+const std::vector<uint8_t>* g_HeldImage = nullptr;
 
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -363,6 +364,10 @@ void GameData_SetBuiltinRegistration(void (*registerFamilies)()) {
     g_RegisterFamilies = registerFamilies;
 }
 
+void GameData_HoldImage(const std::vector<uint8_t>* image) {
+    g_HeldImage = image;
+}
+
 bool RunnerLoadGame() {
     g_GameData = GameDataState();
     GameData_ClearError();
@@ -385,7 +390,8 @@ bool RunnerLoadGame() {
     ReadOptionsIni(path);
     ReadDebugCompanion(path);
     g_DebugConsole->Output("Reading File %s\n", path.c_str());
-    if (!ReadWhole(path, g_GameData.image) || g_GameData.image.empty()) {
+    if (g_HeldImage != nullptr) g_GameData.image = *g_HeldImage;
+    if ((g_HeldImage == nullptr && !ReadWhole(path, g_GameData.image)) || g_GameData.image.empty()) {
         g_GameData.image.clear();
         g_ReleaseConsole->Output("FAILED to load File %s\n", path.c_str());
         std::string text = UnusableGameText(path);

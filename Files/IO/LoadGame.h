@@ -59,6 +59,11 @@ extern GameDataState g_GameData;
 // beside it first. Returns false, with a message, when there is no data file
 // to run (the caller then ends the pass with exit code 1).
 bool RunnerLoadGame();
+// The data file's bytes as the program embedding the runner already holds
+// them (a test harness loading one file many times): RunnerLoadGame copies
+// them instead of reading the file, whose path still names the game folder.
+// Null (the default) reads the file. The bytes must outlive the load.
+void GameData_HoldImage(const std::vector<uint8_t>* image);
 // First pass. False when the file is not a well-formed chunk container or
 // a chunk it reads is broken.
 bool GameData_ReadHeaderChunks();

@@ -24,6 +24,11 @@ namespace {
 
 uint64_t g_passCounter = 0;
 InstanceLayerHooks g_layerHooks;
+InstanceObserver g_observer;
+
+void NotifyDestroyed(CInstance* instance) {
+    if (g_observer.destroyed != nullptr) g_observer.destroyed(instance);
+}
 
 struct Each {
     InstanceSpan span;
@@ -45,6 +50,7 @@ bool ReportMissingObject(const char* text, int32_t object) {
 
 // Precreate and create, nested in whatever handler is running.
 CInstance* FinishCreation(CInstance* instance) {
+    Instance_NotifyCreated(instance);
     Event_Perform(instance, instance, EVENT_PRECREATE, 0);
     Event_Perform(instance, instance, EVENT_CREATE, 0);
     instance->instanceFlags |= kInstanceCreated;
@@ -65,6 +71,14 @@ void Request(CInstance* instance, bool deactivated) {
 
 uint64_t& Event_PassCounter() {
     return g_passCounter;
+}
+
+InstanceObserver& Instance_Observer() {
+    return g_observer;
+}
+
+void Instance_NotifyCreated(CInstance* instance) {
+    if (g_observer.created != nullptr && instance != nullptr) g_observer.created(instance);
 }
 
 InstanceLayerHooks& Instance_LayerHooks() {
@@ -122,6 +136,7 @@ int32_t Instance_Copy(CInstance* source, bool runEvents) {
     instance->instanceFlags &= ~INSTANCE_ON_LAYER;
     room->AddInstance(instance);
     if (runEvents) FinishCreation(instance);
+    else Instance_NotifyCreated(instance);
     return instance->id;
 }
 
@@ -148,6 +163,7 @@ void Instance_DestroyWithEvents(CInstance* instance) {
     Event_Perform(instance, instance, EVENT_TYPE_CLEANUP, 0);
     instance->instanceFlags |= INSTANCE_DESTROYED;
     ++Instance_DestroyedCount();
+    NotifyDestroyed(instance);
 }
 
 void Instance_DestroyMatching(CInstance* self, CInstance* other, int32_t target, bool runDestroyEvent) {
@@ -161,6 +177,7 @@ void Instance_DestroyMatching(CInstance* self, CInstance* other, int32_t target,
             Event_Perform(instance, instance, EVENT_TYPE_CLEANUP, 0);
             instance->instanceFlags |= INSTANCE_DESTROYED;
             ++Instance_DestroyedCount();
+            NotifyDestroyed(instance);
         }
     }
 }

@@ -40,6 +40,19 @@ InstanceLayerHooks& Instance_LayerHooks();
 CInstance* Instance_CreateLayer(int32_t object, float x, float y, int32_t layerId);
 CInstance* Instance_CreateLayerByName(int32_t object, float x, float y, const char* layerName);
 
+// Watchers of instances coming and going (a test harness's creation log, a
+// trace of a run): `created` is called when an instance joins the room,
+// before its precreate and create events (a room's placed instances before
+// their creation code), `destroyed` when it is marked destroyed, after its
+// destroy and clean-up events. Neither may create or destroy instances.
+// Persistent instances carried into a new room are neither.
+struct InstanceObserver {
+    void (*created)(CInstance* instance) = nullptr;
+    void (*destroyed)(CInstance* instance) = nullptr;
+};
+InstanceObserver& Instance_Observer();
+void Instance_NotifyCreated(CInstance* instance);
+
 int32_t Instance_Copy(CInstance* source, bool runEvents);
 void Instance_Change(CInstance* instance, int32_t object, bool runEvents);
 void Instance_DestroyWithEvents(CInstance* instance);

@@ -51,7 +51,7 @@ const char* NameForReports(int index) {
 } // namespace
 
 void Objects_Init() {
-    g_objectCount = 0;
+    Objects_Free(); // a manager made again must not lose the objects it held
     g_objects = new HashTable<CObjectDef>(kBucketMask);
     Names_SetObjectLookup(NameForReports);
 }

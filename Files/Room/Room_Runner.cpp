@@ -115,6 +115,7 @@ void RunPlacedInstanceCode(CRoomData* room) {
         if ((in->instanceFlags & INSTANCE_DESTROYED) != 0) continue;
         CCode* preCreate = i < code.size() ? code[i].preCreate : nullptr;
         CCode* creation = i < code.size() ? code[i].creation : nullptr;
+        Instance_NotifyCreated(in);
         Event_PerformAsObject(in, in, in->objectIndex, kEventPreCreate, 0);
         if (preCreate != nullptr) {
             ScriptValue result;

@@ -92,29 +92,91 @@ std::string Join(const std::string& folder, const std::string& rest) {
     return folder + rest;
 }
 
-// The path with every symbolic link of its existing part resolved; the part
-// that does not exist yet is appended as it stands.
-std::string Resolve(const std::string& path) {
-    std::string head = path;
-    std::string tail;
-    while (true) {
-        char* real = realpath(head.c_str(), nullptr);
-        if (real != nullptr) {
-            std::string out = real;
-            std::free(real);
-            return Fold(out + tail);
-        }
-        if (head == "/" || head.empty()) return path;
-        size_t slash = head.find_last_of('/');
-        tail = head.substr(slash) + tail;
-        head = slash == 0 ? "/" : head.substr(0, slash);
+// The parts of a path between separators, "." and empty ones dropped.
+std::vector<std::string> Parts(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end > start && path.compare(start, end - start, ".") != 0) parts.push_back(path.substr(start, end - start));
+        start = end + 1;
     }
+    return parts;
+}
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+    int fd;
+    explicit Descriptor(int f) : fd(f) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    void Reset(int f) {
+        if (fd >= 0) ::close(fd);
+        fd = f;
+    }
+};
+
+int OpenFolderForWalk(const std::string& folder) {
+    return ::open(folder.empty() ? "/" : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The path with every symbolic link of its existing part followed; the part
+// that does not exist yet is appended as it stands. Empty when the links
+// loop. The walk goes forward one part at a time, each step looked up from
+// the folder the last one reached, so a deep name costs one short lookup
+// per part rather than a whole-path lookup per part.
+std::string Resolve(const std::string& path) {
+    constexpr int kMaxLinks = 40; // as the kernel allows
+    std::vector<std::string> todo = Parts(path);
+    std::reverse(todo.begin(), todo.end()); // a stack: the next part at the back
+    std::string done;                       // real, no links; "" is the root
+    Descriptor dir(OpenFolderForWalk(done));
+    int links = 0;
+    while (!todo.empty() && dir.fd >= 0) {
+        const std::string part = std::move(todo.back());
+        todo.pop_back();
+        if (part == "..") {
+            done.erase(std::min(done.size(), done.find_last_of('/')));
+            dir.Reset(OpenFolderForWalk(done));
+            continue;
+        }
+        struct stat st {};
+        if (::fstatat(dir.fd, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            todo.push_back(part);
+            break; // the rest does not exist yet
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > kMaxLinks) return std::string();
+            std::vector<char> target(static_cast<size_t>(PATH_MAX) + 1);
+            const ssize_t n = ::readlinkat(dir.fd, part.c_str(), target.data(), target.size() - 1);
+            if (n < 0 || static_cast<size_t>(n) >= target.size() - 1) return std::string();
+            const std::string text(target.data(), static_cast<size_t>(n));
+            std::vector<std::string> more = Parts(text);
+            todo.insert(todo.end(), more.rbegin(), more.rend());
+            if (!text.empty() && text[0] == '/') {
+                done.clear();
+                dir.Reset(OpenFolderForWalk(done));
+            }
+            continue;
+        }
+        done += "/" + part;
+        if (!S_ISDIR(st.st_mode)) break; // a file: nothing can lie below it
+        dir.Reset(::openat(dir.fd, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    for (auto p = todo.rbegin(); p != todo.rend(); ++p)
+        done += "/" + *p;
+    return Fold(done);
 }
 
 // A mapped path stays inside the folder it was mapped into even after its
 // links are followed.
 bool StaysInside(const std::string& path, const std::string& folder) {
-    return Under(Resolve(path), Resolve(folder));
+    const std::string real = Resolve(path);
+    return !real.empty() && Under(real, Resolve(folder));
 }
 
 std::string GameFolder() {
@@ -134,6 +196,11 @@ std::string WorkingFolder() {
     return g_Runner.gameFilePath.empty() ? std::string() : GameFolder();
 }
 
+// The longest mapped path handed out: the system's limit, less room for the
+// temporary name a write makes beside the file. A longer name is refused
+// before anything touches the disk.
+constexpr size_t kMaxMappedPath = PATH_MAX - 64;
+
 bool SandboxOff() {
     return g_SandboxOff || g_Options.noSandbox;
 }
@@ -141,6 +208,24 @@ bool SandboxOff() {
 void Refuse(std::string& dst, const std::string& full) {
     dst.clear();
     g_ReleaseConsole->Output("Error! not allowing file operation with filename '%s'.\n", full.c_str());
+}
+
+// Opens a plain file and nothing else: a folder, a pipe or a device named
+// like a file fails at once instead of blocking the game (the open never
+// waits, and the file is checked before anything is read or written).
+// Answers the descriptor, blocking again for its reads and writes, or -1.
+int OpenRegular(const char* path, int flags) {
+    const int fd = ::open(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
 }
 
 bool IsDirectory(const char* path) {
@@ -212,6 +297,7 @@ int LoadSave_BundlePath(std::string& dst, const char* name) {
     dst.clear();
     if (name == nullptr) return -1;
     const std::string full = LoadSave_FullPath(name);
+    if (full.size() > kMaxMappedPath) return 0;
     const std::string game = GameFolder();
     const std::string working = WorkingFolder();
     std::string rest;
@@ -223,7 +309,7 @@ int LoadSave_BundlePath(std::string& dst, const char* name) {
         if (SandboxOff() || LoadSave_IsWhitelisted(Whitelist::Bundle, full.c_str())) dst = full;
         return 0;
     }
-    if (!StaysInside(dst, game)) dst.clear();
+    if (dst.size() > kMaxMappedPath || !StaysInside(dst, game)) dst.clear();
     return 0;
 }
 
@@ -231,6 +317,10 @@ int LoadSave_SavePath(std::string& dst, const char* name) {
     dst.clear();
     if (name == nullptr) return -1;
     const std::string full = LoadSave_FullPath(name);
+    if (full.size() > kMaxMappedPath) {
+        Refuse(dst, full);
+        return 0;
+    }
     const bool whitelisted = LoadSave_IsWhitelisted(Whitelist::Save, full.c_str());
     const std::string save = SaveFolder();
     const std::string working = WorkingFolder();
@@ -257,7 +347,7 @@ int LoadSave_SavePath(std::string& dst, const char* name) {
         Refuse(dst, full);
         return 0;
     }
-    if (!StaysInside(dst, root)) {
+    if (dst.size() > kMaxMappedPath || !StaysInside(dst, root)) {
         Refuse(dst, full);
         return 0;
     }
@@ -265,29 +355,40 @@ int LoadSave_SavePath(std::string& dst, const char* name) {
     return 0;
 }
 
+bool LoadSave_IsPlaceFolder(const std::string& path) {
+    if (path.empty()) return false;
+    const std::string lexical = LoadSave_FullPath(path.c_str());
+    const std::string real = Resolve(lexical);
+    const std::string places[] = {GameFolder(), WorkingFolder(), SaveFolder(), CurrentFolder(), g_LaunchingSaveFolder};
+    for (const std::string& place : places) {
+        if (place.empty()) continue;
+        if (Under(place, lexical) || (!real.empty() && Under(Resolve(place), real))) return true;
+    }
+    return real.empty(); // a loop of links: nothing to say it is harmless
+}
+
 // --- whole files ------------------------------------------------------------------------------------
 
 bool LoadSave_FileExistsUTF8(const char* path) {
-    if (path == nullptr || *path == '\0' || IsDirectory(path)) return false;
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
-    return true;
+    if (path == nullptr || *path == '\0') return false;
+    Descriptor fd(OpenRegular(path, O_RDONLY));
+    return fd.fd >= 0;
 }
 
 bool LoadSave_ReadFileUTF8(const char* path, std::string& out) {
     out.clear();
-    if (path == nullptr || *path == '\0' || IsDirectory(path)) return false;
-    FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) return false;
+    if (path == nullptr || *path == '\0') return false;
+    Descriptor fd(OpenRegular(path, O_RDONLY));
+    if (fd.fd < 0) return false;
     std::string data;
     char chunk[32768];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        data.append(chunk, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return false;
+    while (true) {
+        const ssize_t n = ::read(fd.fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        data.append(chunk, static_cast<size_t>(n));
+    }
     out.swap(data);
     return true;
 }
@@ -298,11 +399,13 @@ bool LoadSave_WriteFileUTF8(const char* path, const void* data, size_t size) {
     const size_t slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
     const std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
-    // Hidden and unique in the target's own folder, so the rename is atomic.
-    std::string temp = folder + "/." + leaf + ".XXXXXX";
+    // Hidden and unique in the target's own folder, so the rename is atomic;
+    // made new (never an existing name, never through a link), and short
+    // enough to fit wherever the target's own name fits.
+    std::string temp = folder + "/." + leaf.substr(0, 32) + ".XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
-    const int fd = mkstemp(name.data());
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
     bool ok = fd >= 0;
     if (ok) {
         const char* p = static_cast<const char*>(data);
@@ -319,6 +422,8 @@ bool LoadSave_WriteFileUTF8(const char* path, const void* data, size_t size) {
         // The bytes are on the disk before the name points at them.
         ok = ok && fsync(fd) == 0;
         ok = ::close(fd) == 0 && ok;
+        // The rename replaces whatever stands at the name, a link included;
+        // it never writes through one.
         ok = ok && std::rename(name.data(), path) == 0;
         if (!ok) ::unlink(name.data());
     }
@@ -328,7 +433,20 @@ bool LoadSave_WriteFileUTF8(const char* path, const void* data, size_t size) {
 
 FILE* LoadSave_OpenFileUTF8(const char* path, const char* mode) {
     if (path == nullptr || *path == '\0' || mode == nullptr) return nullptr;
-    return std::fopen(path, mode);
+    const bool plus = std::strchr(mode, '+') != nullptr;
+    int flags = plus ? O_RDWR : O_RDONLY;
+    if (mode[0] == 'w' || mode[0] == 'a') flags = (plus ? O_RDWR : O_WRONLY) | O_CREAT;
+    if (mode[0] == 'a') flags |= O_APPEND;
+    const int fd = OpenRegular(path, flags);
+    if (fd < 0) return nullptr;
+    // Truncated only once it is known to be a plain file.
+    if (mode[0] == 'w' && ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    FILE* f = ::fdopen(fd, mode);
+    if (f == nullptr) ::close(fd);
+    return f;
 }
 
 bool LoadSave_BundleFileExists(const char* name) {
@@ -355,12 +473,65 @@ bool LoadSave_ReadSaveFile(const char* name, std::string& out) {
     return LoadSave_ReadFileUTF8(path.c_str(), out);
 }
 
+namespace {
+
+// Removes folders a call made (deepest last in the list) when the call
+// failed after all; a folder something else filled since stays.
+void RemoveMade(const std::vector<std::string>& made) {
+    for (auto folder = made.rbegin(); folder != made.rend(); ++folder)
+        ::rmdir(folder->c_str());
+}
+
+// Creates the folder with all missing parents, walking forward from the
+// root (or the current folder) one part at a time, each part made and
+// entered from the last, so a deep name costs one short step per part.
+// What it made is named in `made`; on failure it is removed again, so a
+// failed call leaves nothing behind.
+bool CreateFolders(std::string text, std::vector<std::string>* made) {
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    const bool absolute = !text.empty() && text[0] == '/';
+    Descriptor dir(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::string walked = absolute ? "" : ".";
+    std::vector<std::string> mine;
+    bool ok = dir.fd >= 0;
+    for (const std::string& part : Parts(text)) {
+        if (!ok) break;
+        walked += "/" + part;
+        if (::mkdirat(dir.fd, part.c_str(), 0777) == 0)
+            mine.push_back(walked);
+        else if (errno != EEXIST)
+            ok = false;
+        // Links on the way were checked by the mapping that made the name.
+        if (ok) dir.Reset(::openat(dir.fd, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        ok = ok && dir.fd >= 0;
+    }
+    if (!ok) {
+        RemoveMade(mine);
+        return false;
+    }
+    if (made != nullptr) made->insert(made->end(), mine.begin(), mine.end());
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t cut = path.find_last_of('\\');
+    if (cut == std::string::npos) cut = path.find_last_of('/');
+    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+} // namespace
+
 bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size) {
     std::string path;
     LoadSave_SavePath(path, name);
     if (path.empty()) return false;
-    File_CreateDirectoryForPath(path.c_str());
-    return LoadSave_WriteFileUTF8(path.c_str(), data, size);
+    std::vector<std::string> made;
+    const std::string folder = FolderOf(path);
+    if (!folder.empty()) CreateFolders(folder, &made);
+    if (LoadSave_WriteFileUTF8(path.c_str(), data, size)) return true;
+    RemoveMade(made);
+    return false;
 }
 
 bool LoadSave_DeleteSaveFile(const char* name) {
@@ -371,25 +542,13 @@ bool LoadSave_DeleteSaveFile(const char* name) {
 
 void File_CreateDirectoryForPath(const char* path) {
     if (path == nullptr) return;
-    std::string text = path;
-    size_t cut = text.find_last_of('\\');
-    if (cut == std::string::npos) cut = text.find_last_of('/');
-    if (cut == std::string::npos) return;
-    File_CreateDirectoryTree(text.substr(0, cut).c_str());
+    const std::string folder = FolderOf(path);
+    if (!folder.empty()) File_CreateDirectoryTree(folder.c_str());
 }
 
 bool File_CreateDirectoryTree(const char* folder) {
     if (folder == nullptr || *folder == '\0') return false;
-    std::string text = folder;
-    for (char& c : text)
-        if (c == '\\') c = '/';
-    while (text.size() > 1 && text.back() == '/')
-        text.pop_back();
-    if (text == "/" || IsDirectory(text.c_str())) return true;
-    const size_t slash = text.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !File_CreateDirectoryTree(text.substr(0, slash).c_str()))
-        return false;
-    return ::mkdir(text.c_str(), 0777) == 0 || (errno == EEXIST && IsDirectory(text.c_str()));
+    return CreateFolders(folder, nullptr);
 }
 
 // --- the memory-buffered file handle ----------------------------------------------------------------

@@ -13,10 +13,16 @@
 //  - a mapped path that is not whitelisted never leaves its place, neither
 //    lexically ("..", another absolute path) nor through a symbolic link;
 //  - "under a folder" means at a separator: "/a/bc" is not under "/a/b";
+//  - a mapped path is never longer than the system's path limit allows (a
+//    longer name is refused before the disk is touched), and links are
+//    resolved in one forward walk, one step per part of the name;
+//  - only plain files are read or written: a folder, pipe or device named
+//    like a file fails at once, it never blocks the game;
 //  - every write goes to a temporary file in the target's own folder and is
 //    renamed into place, so a crash leaves the old file or the new one, and
 //    a failed write says so (console line, false result) and leaves the old
-//    file as it was;
+//    file as it was, with no folder it made for the write left behind; the
+//    temporary file is always made new, never opened through a link;
 //  - `LoadSaveFile` touches the disk only when opened (read whole) and when
 //    closed (written whole).
 #pragma once
@@ -58,6 +64,11 @@ std::string LoadSave_FullPath(const char* name);
 int LoadSave_BundlePath(std::string& dst, const char* name);
 int LoadSave_SavePath(std::string& dst, const char* name);
 
+// Whether a path is one of the places (game, working, current or save
+// folder, after links) or a folder that holds one: such a folder is never
+// deleted whole.
+bool LoadSave_IsPlaceFolder(const std::string& path);
+
 // --- whole files ------------------------------------------------------------------------------------
 
 bool LoadSave_BundleFileExists(const char* name);
@@ -69,13 +80,15 @@ bool LoadSave_WriteSaveFile(const char* name, const void* data, size_t size);
 bool LoadSave_DeleteSaveFile(const char* name);
 
 // On paths that are already mapped.
+// Plain files only (see above).
 bool LoadSave_FileExistsUTF8(const char* path);
 bool LoadSave_ReadFileUTF8(const char* path, std::string& out);
 // Written whole to a temporary file beside the target, then renamed over it.
 bool LoadSave_WriteFileUTF8(const char* path, const void* data, size_t size);
 FILE* LoadSave_OpenFileUTF8(const char* path, const char* mode);
 
-// Creates the folder that holds a file path, with all missing parents.
+// Creates the folder that holds a file path, with all missing parents; a
+// failed creation removes the folders it made.
 void File_CreateDirectoryForPath(const char* path);
 bool File_CreateDirectoryTree(const char* folder);
 

@@ -136,6 +136,7 @@ void CDS_Map::Append(const ScriptValue& key, const ScriptValue& value, uint32_t 
 }
 
 void CDS_Map::Unlink(Node* node) {
+    if (node == m_cursor) m_cursor = nullptr;
     Bucket& b = m_buckets[node->hash & static_cast<uint32_t>(m_mask)];
     if (node->prev != nullptr) {
         node->prev->next = node->next;
@@ -192,6 +193,7 @@ void CDS_Map::Delete(const ScriptValue& key) {
 }
 
 void CDS_Map::FreeAll() {
+    m_cursor = nullptr;
     for (int32_t b = 0; b <= m_mask; ++b) {
         Node* n = m_buckets[b].head;
         while (n != nullptr) {
@@ -223,38 +225,53 @@ void CDS_Map::Assign(const CDS_Map* source) {
     source->ForEach([this](const DsMapEntry& entry) { Append(entry.key, entry.value, DsMap_KeyHash(entry.key)); });
 }
 
+// The walk (find_first, find_next, find_last, find_previous) steps from the
+// node holding the key it was given: found by the key's identity (its hash
+// and the comparison), so the real 5 and the text "5" are two places, and
+// found at once when it is the node the walk handed out last, so a whole
+// walk costs one step per entry plus the empty buckets between.
+CDS_Map::Node* CDS_Map::WalkNode(const ScriptValue& key) const {
+    // The key the walk handed out last comes back as the very same value
+    // (the same text object, the same bits): its node without a look-up.
+    if (m_cursor != nullptr && (m_cursor->entry.key.kind & KIND_MASK) == (key.kind & KIND_MASK) &&
+        m_cursor->entry.key.i64 == key.i64)
+        return m_cursor;
+    return FindNode(key, DsMap_KeyHash(key));
+}
+
+DsMapEntry* CDS_Map::WalkTo(Node* node) const {
+    m_cursor = node;
+    return node != nullptr ? &node->entry : nullptr;
+}
+
 DsMapEntry* CDS_Map::FindFirst() const {
     for (int32_t b = 0; b <= m_mask; ++b)
-        if (m_buckets[b].head != nullptr) return &m_buckets[b].head->entry;
-    return nullptr;
+        if (m_buckets[b].head != nullptr) return WalkTo(m_buckets[b].head);
+    return WalkTo(nullptr);
 }
 
 DsMapEntry* CDS_Map::FindLast() const {
     for (int32_t b = m_mask; b >= 0; --b)
-        if (m_buckets[b].tail != nullptr) return &m_buckets[b].tail->entry;
-    return nullptr;
+        if (m_buckets[b].tail != nullptr) return WalkTo(m_buckets[b].tail);
+    return WalkTo(nullptr);
 }
 
 DsMapEntry* CDS_Map::FindNext(const ScriptValue& key) const {
-    bool matched = false;
-    for (int32_t b = 0; b <= m_mask; ++b) {
-        for (Node* n = m_buckets[b].head; n != nullptr; n = n->next) {
-            if (matched) return &n->entry;
-            matched = Equal(key, n->entry.key);
-        }
-    }
-    return nullptr;
+    const Node* n = WalkNode(key);
+    if (n == nullptr) return WalkTo(nullptr);
+    if (n->next != nullptr) return WalkTo(n->next);
+    for (int32_t b = static_cast<int32_t>(n->hash & static_cast<uint32_t>(m_mask)) + 1; b <= m_mask; ++b)
+        if (m_buckets[b].head != nullptr) return WalkTo(m_buckets[b].head);
+    return WalkTo(nullptr);
 }
 
 DsMapEntry* CDS_Map::FindPrevious(const ScriptValue& key) const {
-    DsMapEntry* before = nullptr;
-    for (int32_t b = 0; b <= m_mask; ++b) {
-        for (Node* n = m_buckets[b].head; n != nullptr; n = n->next) {
-            if (Equal(key, n->entry.key)) return before;
-            before = &n->entry;
-        }
-    }
-    return nullptr;
+    const Node* n = WalkNode(key);
+    if (n == nullptr) return WalkTo(nullptr);
+    if (n->prev != nullptr) return WalkTo(n->prev);
+    for (int32_t b = static_cast<int32_t>(n->hash & static_cast<uint32_t>(m_mask)) - 1; b >= 0; --b)
+        if (m_buckets[b].tail != nullptr) return WalkTo(m_buckets[b].tail);
+    return WalkTo(nullptr);
 }
 
 bool CDS_Map::AddStringKey(const char* key, double real, const char* text) {

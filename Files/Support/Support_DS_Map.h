@@ -93,6 +93,10 @@ private:
     };
 
     Node* FindNode(const ScriptValue& key, uint32_t hash) const;
+    // The node a walk step starts from, and the step's answer (kept as the
+    // walk's place).
+    Node* WalkNode(const ScriptValue& key) const;
+    DsMapEntry* WalkTo(Node* node) const;
     // Appends copies of key and value under the hash, without a duplicate
     // test.
     void Append(const ScriptValue& key, const ScriptValue& value, uint32_t hash);
@@ -104,4 +108,7 @@ private:
     int32_t m_mask = 0;
     int32_t m_count = 0;
     bool m_clearing = false;
+    // The node the walk handed out last (null when none, or when it was
+    // removed): the next step starts there without a search.
+    mutable Node* m_cursor = nullptr;
 };

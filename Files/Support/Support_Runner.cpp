@@ -53,8 +53,10 @@ void Support_MessageBox(const char* text) {
 
 bool File_Exists(const char* path) {
     if (!path || !*path) return false;
+    // A plain file only: a folder, a device or a pipe is not one (opening a
+    // pipe would wait for a writer).
     struct stat st {};
-    if (stat(path, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
     std::fclose(f);

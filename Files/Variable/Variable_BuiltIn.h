@@ -101,8 +101,10 @@ struct RoomVariableFields {
 class IRoomVariables {
 public:
     virtual ~IRoomVariables() = default;
-    // The running room, or null before the first room starts.
+    // The running room, or null before the first room starts. The fields
+    // may be a copy: a setter that wrote them calls RoomChanged.
     virtual RoomVariableFields* CurrentRoom() { return nullptr; }
+    virtual void RoomChanged() {}
     virtual int32_t CurrentRoomIndex() { return -1; }
     // Room_GotoIndex: the pending room (with its fatal error for an unknown room).
     virtual void GotoRoom(int32_t) {}

@@ -67,7 +67,7 @@ bool GV_RoomLast(CInstance*, int32_t, ScriptValue* out) {
     }                                                                                                        \
     bool SV_##Name(CInstance*, int32_t, const ScriptValue* v) {                                              \
         int32_t n = BuiltinVar_Rounded(v);                                                                   \
-        if (RoomFields() != nullptr) RoomFields()->field = n;                                                            \
+        if (RoomVariableFields* room = RoomFields()) room->field = n, g_rooms->RoomChanged();                 \
         return true;                                                                                         \
     }
 #define KK_ROOM_SWITCH(Name, field)                                                                          \
@@ -76,7 +76,7 @@ bool GV_RoomLast(CInstance*, int32_t, ScriptValue* out) {
     }                                                                                                        \
     bool SV_##Name(CInstance*, int32_t, const ScriptValue* v) {                                              \
         bool on = BuiltinVar_Switch(v);                                                                      \
-        if (RoomFields() != nullptr) RoomFields()->field = on ? 1 : 0;                                                   \
+        if (RoomVariableFields* room = RoomFields()) room->field = on ? 1 : 0, g_rooms->RoomChanged();       \
         return true;                                                                                         \
     }
 KK_ROOM_INT(RoomWidth, width)
@@ -92,7 +92,7 @@ bool GV_BackgroundColor(CInstance*, int32_t, ScriptValue* out) {
 }
 bool SV_BackgroundColor(CInstance*, int32_t, const ScriptValue* v) {
     int32_t n = BuiltinVar_Rounded(v);
-    if (RoomFields() != nullptr) RoomFields()->backgroundColour = n;
+    if (RoomVariableFields* room = RoomFields()) room->backgroundColour = n, g_rooms->RoomChanged();
     return true;
 }
 
@@ -106,6 +106,7 @@ bool SV_RoomCaption(CInstance*, int32_t, const ScriptValue* v) {
     char* caption = v->Kind() == VALUE_STRING && v->str != nullptr ? VM_StringCopy(v->str->text) : nullptr;
     CString_Free(room->caption);
     room->caption = caption;
+    g_rooms->RoomChanged();
     return true;
 }
 
@@ -123,8 +124,9 @@ bool SV_RoomSpeed(CInstance*, int32_t, const ScriptValue* v) {
     }
     if (g_rooms->Version2Runtime()) {
         g_rooms->SetGameSpeed(x);
-    } else if (RoomFields() != nullptr) {
-        RoomFields()->speed = BuiltinVar_Truncated(&real);
+    } else if (RoomVariableFields* room = RoomFields()) {
+        room->speed = BuiltinVar_Truncated(&real);
+        g_rooms->RoomChanged();
     }
     return true;
 }
@@ -159,7 +161,7 @@ bool SV_TransitionSteps(CInstance*, int32_t, const ScriptValue*) {
     }                                                                                                        \
     bool SV_##Name(CInstance*, int32_t index, const ScriptValue* v) {                                        \
         bool on = BuiltinVar_Switch(v);                                                                      \
-        if (RoomBackgroundSlot* slot = Background(index)) slot->field = on ? 1 : 0;                          \
+        if (RoomBackgroundSlot* slot = Background(index)) slot->field = on ? 1 : 0, g_rooms->RoomChanged();  \
         return true;                                                                                         \
     }
 #define KK_SLOT_VALUE(Name, field, convert)                                                                  \
@@ -169,7 +171,7 @@ bool SV_TransitionSteps(CInstance*, int32_t, const ScriptValue*) {
     }                                                                                                        \
     bool SV_##Name(CInstance*, int32_t index, const ScriptValue* v) {                                        \
         auto x = convert(v);                                                                                 \
-        if (RoomBackgroundSlot* slot = Background(index)) slot->field = x;                                   \
+        if (RoomBackgroundSlot* slot = Background(index)) slot->field = x, g_rooms->RoomChanged();           \
         return true;                                                                                         \
     }
 KK_SLOT_SWITCH(BackgroundVisible, visible)
@@ -209,7 +211,7 @@ bool GV_ViewVisible(CInstance*, int32_t index, ScriptValue* out) {
 }
 bool SV_ViewVisible(CInstance*, int32_t index, const ScriptValue* v) {
     bool on = BuiltinVar_Switch(v);
-    if (BuiltinRoomView* view = View(index)) view->visible = on ? 1 : 0;
+    if (BuiltinRoomView* view = View(index)) view->visible = on ? 1 : 0, g_rooms->RoomChanged();
     return true;
 }
 
@@ -224,6 +226,7 @@ bool SV_ViewVisible(CInstance*, int32_t index, const ScriptValue* v) {
         BuiltinRoomView* view = View(index);                                                                        \
         if (view == nullptr) return true;                                                                    \
         view->field = x;                                                                                     \
+        g_rooms->RoomChanged();                                                                              \
         if (cull) g_rooms->MarkCullBoundsDirty();                                                            \
         return true;                                                                                         \
     }

@@ -155,12 +155,14 @@ CGfxTexture2D::CGfxTexture2D(const CGfxDevice* device, const GfxTexture2DDesc& d
     uint32_t count = desc.mipLevels == 0 ? FullChain(desc.width, desc.height) : desc.mipLevels;
     m_desc.mipLevels = count;
     m_levels.resize(count);
+    // A null device's textures keep no texels (storage comes when mapped).
+    const bool texels = device == nullptr || !device->IsNull();
     for (uint32_t i = 0; i < count; ++i) {
         GfxMipLevel& l = m_levels[i];
         l.width = LevelSize(desc.width, i);
         l.height = LevelSize(desc.height, i);
         l.rowPitch = l.width * bpp;
-        l.texels.assign(static_cast<size_t>(l.rowPitch) * l.height, 0);
+        if (texels) l.texels.assign(static_cast<size_t>(l.rowPitch) * l.height, 0);
     }
 }
 
@@ -171,7 +173,7 @@ void CGfxTexture2D::WriteFill() const {
 
 uint32_t CGfxTexture2D::ReadArgb(uint32_t x, uint32_t y) const {
     const GfxMipLevel& l = Level(0);
-    if (x >= l.width || y >= l.height) return 0;
+    if (x >= l.width || y >= l.height || l.texels.empty()) return 0;
     uint32_t v;
     std::memcpy(&v, &l.texels[static_cast<size_t>(y) * l.rowPitch + static_cast<size_t>(x) * 4], 4);
     if (m_desc.format == GfxFormat::R8G8B8A8_UNorm)
@@ -179,7 +181,8 @@ uint32_t CGfxTexture2D::ReadArgb(uint32_t x, uint32_t y) const {
     return v;
 }
 
-CGfxDevice::CGfxDevice(GfxFeatureLevel level) : m_level(level), m_serial(g_nextSerial++) {}
+CGfxDevice::CGfxDevice(GfxFeatureLevel level, bool null)
+    : m_level(level), m_serial(g_nextSerial++), m_null(null) {}
 CGfxDevice::~CGfxDevice() = default;
 
 GfxResult Gfx_CreateDevice(GfxDriverType type, const GfxFeatureLevel* levels, uint32_t levelCount,
@@ -199,7 +202,7 @@ GfxResult Gfx_CreateDevice(GfxDriverType type, const GfxFeatureLevel* levels, ui
         if (!chosen) chosen = &levels[i];
     }
     if (!chosen) return GFX_ERROR_UNSUPPORTED;
-    auto made = std::make_shared<CGfxDevice>(*chosen);
+    auto made = std::make_shared<CGfxDevice>(*chosen, !g_profile.drawsTexels);
     if (obtained) *obtained = *chosen;
     if (context) *context = std::make_shared<CGfxContext>(made);
     if (device) *device = std::move(made);
@@ -393,21 +396,27 @@ void CGfxContext::PSSetSampler(uint32_t slot, const std::shared_ptr<CGfxSamplerS
     if (slot < GfxPipelineBindings::kSlots) m_bind.psSamplers[slot] = sampler;
 }
 
+bool CGfxContext::NullClear() {
+    if (!m_device->IsNull()) return false;
+    ++m_device->NullRecord().clears;
+    return true;
+}
+
 void CGfxContext::ClearRenderTargetView(const CGfxRenderTargetView* view, const float colour[4]) {
-    if (!view || !view->GetTexture()) return;
+    if (!view || !view->GetTexture() || NullClear()) return;
     CGfxTexture2D& t = *view->GetTexture();
     FillLevel(t.Level(view->GetMip()), 4, Gfx_PackColour(t.GetDesc().format, colour));
 }
 
 void CGfxContext::ClearView(const CGfxRenderTargetView* view, const float colour[4], const GfxRect& rect) {
-    if (!view || !view->GetTexture()) return;
+    if (!view || !view->GetTexture() || NullClear()) return;
     CGfxTexture2D& t = *view->GetTexture();
     FillRect(t.Level(view->GetMip()), 4, Gfx_PackColour(t.GetDesc().format, colour), rect);
 }
 
 void CGfxContext::ClearDepthStencilView(const CGfxDepthStencilView* view, uint32_t flags, float depth,
                                         uint8_t stencil) {
-    if (!view || !view->GetTexture()) return;
+    if (!view || !view->GetTexture() || NullClear()) return;
     CGfxTexture2D& t = *view->GetTexture();
     // A clear of both parts sets every texel to one value whatever was
     // there, as does one part over a clear not yet written: it is noted
@@ -424,7 +433,7 @@ void CGfxContext::ClearDepthStencilView(const CGfxDepthStencilView* view, uint32
 
 void CGfxContext::ClearDepthStencilRect(const CGfxDepthStencilView* view, uint32_t flags, float depth,
                                         uint8_t stencil, const GfxRect& rect) {
-    if (!view || !view->GetTexture()) return;
+    if (!view || !view->GetTexture() || NullClear()) return;
     ClearDepthLevel(view->GetTexture()->Level(0), flags, depth, stencil, rect);
 }
 
@@ -464,6 +473,8 @@ GfxResult CGfxContext::Map(CGfxResource* resource, uint32_t subresource, GfxMap 
         return GFX_E_INVALIDARG;
     t->m_mapped = true;
     GfxMipLevel& l = t->Level(subresource);
+    if (l.texels.empty()) l.texels.assign(static_cast<size_t>(l.rowPitch) * l.height, 0); // a null device's
+    if (wantsRead && m_device->IsNull()) ++m_device->NullRecord().texelReads;
     out->data = l.texels.data();
     out->rowPitch = l.rowPitch;
     out->depthPitch = l.rowPitch * l.height;
@@ -496,6 +507,7 @@ void CGfxContext::UpdateSubresource(CGfxResource* resource, uint32_t subresource
     auto* t = static_cast<CGfxTexture2D*>(resource);
     if (t->m_desc.usage != GfxUsage::Default || subresource >= t->LevelCount()) return;
     GfxMipLevel& l = t->Level(subresource);
+    if (l.texels.empty()) return; // a null device's texture keeps nothing
     GfxBox whole{0, 0, 0, l.width, l.height, 1};
     const GfxBox& b = box ? *box : whole;
     if (b.left >= b.right || b.top >= b.bottom || b.right > l.width || b.bottom > l.height) return;
@@ -546,6 +558,7 @@ void CGfxContext::CopySubresourceRegion(CGfxResource* dest, uint32_t destSub, ui
         return;
     GfxMipLevel& dl = d->Level(destSub);
     const GfxMipLevel& sl = s->Level(sourceSub);
+    if (dl.texels.empty() || sl.texels.empty()) return; // a null device's textures
     GfxBox whole{0, 0, 0, sl.width, sl.height, 1};
     const GfxBox& b = box ? *box : whole;
     if (b.left >= b.right || b.top >= b.bottom || b.right > sl.width || b.bottom > sl.height) return;
@@ -625,6 +638,10 @@ void CGfxContext::BlitTexture(CGfxTexture2D* dest, const CGfxTexture2D* source, 
     if (!dest || !source || dest == source) return;
     GfxFormat df = dest->m_desc.format, sf = source->m_desc.format;
     if (!IsColourFormat(df) || !IsColourFormat(sf)) return;
+    if (m_device->IsNull()) {
+        ++m_device->NullRecord().blits;
+        return;
+    }
     GfxMipLevel& dl = dest->Level(0);
     const GfxMipLevel& sl = source->Level(0);
     const bool swap = df != sf;

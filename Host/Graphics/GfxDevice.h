@@ -137,14 +137,39 @@ class CGfxContext;
 struct GfxDeviceProfile {
     bool hardwareAvailable = false;
     GfxFeatureLevel highestLevel = GfxFeatureLevel::Level_11_1;
+    // False makes the devices created from now on null devices, for runs
+    // that watch what is drawn, not the pixels. A null device checks and
+    // makes every resource and state as the software device does, and its
+    // buffers work, but its textures keep no texels: draws, clears and
+    // blits are counted and do nothing, what the processor writes into a
+    // texture or copies between textures is dropped, and a texture mapped
+    // for the processor gets zeroed storage then.
+    bool drawsTexels = true;
+};
+
+// What a null device was asked to do in place of changing texels, and how
+// often texels were read back to the processor (such a read gets zeros, not
+// what would have been drawn).
+struct GfxNullRecord {
+    uint64_t draws = 0;
+    uint64_t vertices = 0;
+    uint64_t clears = 0;
+    uint64_t blits = 0;
+    uint64_t texelReads = 0;
 };
 void Gfx_SetDeviceProfile(const GfxDeviceProfile& profile);
 GfxDeviceProfile Gfx_GetDeviceProfile();
 
 class CGfxDevice {
 public:
-    explicit CGfxDevice(GfxFeatureLevel level);
+    explicit CGfxDevice(GfxFeatureLevel level, bool null = false);
     ~CGfxDevice();
+
+    // A null device draws nothing (see GfxDeviceProfile::drawsTexels) and
+    // keeps a record of what it was asked to draw.
+    bool IsNull() const { return m_null; }
+    GfxNullRecord& NullRecord() { return m_nullRecord; }
+    const GfxNullRecord& NullRecord() const { return m_nullRecord; }
 
     GfxFeatureLevel GetFeatureLevel() const { return m_level; }
     // GFX_OK while the device works; the removal reason once it is lost.
@@ -194,6 +219,8 @@ private:
     GfxFeatureLevel m_level;
     GfxResult m_removedReason = GFX_OK;
     uint32_t m_serial;
+    bool m_null;
+    GfxNullRecord m_nullRecord;
 };
 
 // Creates a device of the given driver type with the first feature level of
@@ -297,6 +324,9 @@ public:
     const std::shared_ptr<CGfxDevice>& GetDevice() const { return m_device; }
 
 private:
+    // On a null device: counts the clear and answers true (nothing to fill).
+    bool NullClear();
+
     std::shared_ptr<CGfxDevice> m_device;
     GfxPipelineBindings m_bind;
     std::vector<GfxVertexOut> m_shaded; // scratch of Draw, kept to spare allocations

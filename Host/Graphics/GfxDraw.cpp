@@ -3,7 +3,8 @@
 // merger into colour target 0 (and the depth buffer when one is bound).
 // What must stay true: a draw with a missing stage, a lost device or
 // vertices outside the bound buffer draws nothing and touches nothing; the
-// states a draw reads are the ones bound when it is issued.
+// states a draw reads are the ones bound when it is issued; a null device
+// counts each draw that would have drawn, and draws nothing.
 #include "Host/Graphics/GfxBytecode.h"
 #include "Host/Graphics/GfxDevice.h"
 
@@ -99,6 +100,11 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
         reach = std::max<uint64_t>(reach, static_cast<uint64_t>(e.offset) + Gfx_ElementSize(e.format));
     uint64_t lastStart = begin + static_cast<uint64_t>(vertexCount - 1) * b.vertexStride;
     if (lastStart + std::max<uint64_t>(reach, b.vertexStride) > b.vertexBuffer->GetDesc().byteWidth) return;
+    if (m_device->IsNull()) {
+        ++m_device->NullRecord().draws;
+        m_device->NullRecord().vertices += vertexCount;
+        return;
+    }
 
     GfxStageConstants constants;
     CopyConstants(b.vsConstants[0], constants.vs0, sizeof constants.vs0);

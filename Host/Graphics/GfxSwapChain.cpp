@@ -128,8 +128,9 @@ GfxResult CGfxSwapChain::Show(const CGfxTexture2D* frame, uint32_t syncInterval)
             output->WaitForVBlank();
     const GfxMipLevel& l = frame->Level(0);
     // A frame that never reached the window is a failed present, not a
-    // shown one.
-    if (!m_desc.window->Present(l.texels.data(), l.width, l.height, l.rowPitch, frame->GetDesc().format))
+    // shown one. A null device's buffer holds no frame to hand over.
+    if (!l.texels.empty() &&
+        !m_desc.window->Present(l.texels.data(), l.width, l.height, l.rowPitch, frame->GetDesc().format))
         return GFX_E_FAIL;
     m_lastInterval = syncInterval;
     ++m_presents;

@@ -46,9 +46,10 @@ TEST(HeadlessProgram, FirstRoomCreationCodeRunsAndTheProgramExitsZero) {
     ASSERT_FALSE(d.rooms.empty());
     d.rooms[d.header.roomOrder.front()].creationCode = game::kFirstRoomCode;
 
+    // Names of this process's own: other test programs may run this at once.
     const std::string dir = ::testing::TempDir();
-    const std::string game = dir + "headless_room.win";
-    const std::string log = dir + "headless_room.log";
+    const std::string game = dir + "headless_room_" + std::to_string(getpid()) + ".win";
+    const std::string log = dir + "headless_room_" + std::to_string(getpid()) + ".log";
     std::remove(log.c_str());
     ASSERT_TRUE(kkfixture::WriteFile(game, kkfixture::Build(d)));
     const std::string command = "cd " + Quoted(dir) + " && timeout 30 " + Quoted(program) +

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Files/Code/Code_Call.h"
+#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Variable.h"
@@ -29,6 +30,7 @@
 #include "Files/Runner/Timing.h"
 #include "Files/TimeLine/TimeLine_Class.h"
 #include "Files/Variable/Variable_Table.h"
+#include "Platform/ProcessExit.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "support/ObjectsTestSupport.h"
 
@@ -98,6 +100,7 @@ GameHarness::GameHarness() {
 }
 
 GameHarness::~GameHarness() {
+    StopInstanceLog();
     if (m_game) EndGame();
     else ReleasePads(true);
     RunningRooms_Clear();
@@ -220,17 +223,34 @@ void GameHarness::Start() {
 }
 
 bool GameHarness::Frame() {
-    Timing_AdvanceVirtualClock(kFrameMicroseconds);
-    InjectInput();
-    if (m_graphics) {
-        Runner_TickDisplayChange();
-        GR_StartFrame();
+    m_runningFrame = m_frames;
+    bool goOn = false;
+    try {
+        Timing_AdvanceVirtualClock(kFrameMicroseconds);
+        InjectInput();
+        if (m_graphics) {
+            Runner_TickDisplayChange();
+            GR_StartFrame();
+        }
+        Runner_GameStep();
+        if (m_graphics) GR_EndFrame(g_PendingRoom < 0 && g_GameState.drawEnabled);
+        ++m_frames;
+        goOn = Runner_ActOnPendingRoom();
+    } catch (const ProcessExitRequest& exit) {
+        // A fatal error (or the game's own end) inside a frame: the runner
+        // would end the process here; the test fails with what it reported.
+        const char* report = Error_Last();
+        ADD_FAILURE() << "frame " << m_runningFrame << " ended the process with code " << exit.code << ": "
+                      << (report != nullptr ? report : "(no error text)");
+        if (m_frames == m_runningFrame) ++m_frames;
+        Error_Reset();
+        goOn = false;
     }
-    Runner_GameStep();
-    if (m_graphics) GR_EndFrame(g_PendingRoom < 0 && g_GameState.drawEnabled);
-    ++m_frames;
-    const bool goOn = Runner_ActOnPendingRoom();
-    if (m_game) CheckRuntimeErrors();
+    FinishFrameRecords();
+    if (m_game) {
+        CheckRuntimeErrors();
+        CheckPixelReads();
+    }
     return goOn;
 }
 

@@ -33,8 +33,24 @@
 //   pad.buttons = HOST_XPAD_A;
 //   game.HoldPad(0, pad, 5, 5);
 //
-// A game started by LoadGame draws head-less into memory; CaptureFrame
-// hands back the last presented frame.
+// A game started by LoadGame runs its Draw events and makes its draw calls
+// (logged like any built-in), but the graphics device under them is the
+// null device, which counts them and draws no pixel: most tests watch what
+// is drawn, not the picture, and rasterising is most of a frame's cost. A
+// test that captures a frame or lets game code read pixels back asks for
+// the software device before LoadGame; CaptureFrame then hands back the
+// last presented frame:
+//
+//   game.DrawPixels();
+//   ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+//   game.Frame();
+//   GameHarness::Capture frame = game.CaptureFrame();
+//
+// Without it, CaptureFrame and a pixel read (by game code or the test) are
+// test failures that say so.
+//
+// The game's saves go to a save area of the test program's own, removed
+// when it ends, so programs running at the same time never share one.
 //
 // Must stay true: every test gets fresh runtime tables; everything the
 // harness made is freed by its destructor, in the order the runner frees it.
@@ -49,6 +65,7 @@
 
 #include "Files/Code/ScriptValue.h"
 #include "Files/Room/Room_Class.h"
+#include "Host/Graphics/GfxDevice.h"
 #include "Host/Input/HostPads.h"
 #include "tools/gamedata/GameDataGenerator.h"
 
@@ -97,16 +114,16 @@ public:
     std::vector<std::string> log;
 
     // --- the real game ------------------------------------------------------------
-    // The game's data file as the generator writes it (built once per test
-    // program).
+    // The game's data file as the generator writes it: built once per build
+    // into GameFolder(), read once per test program.
     static const std::vector<uint8_t>& GameFile();
-    // The files the generator puts beside it (the dialogue texts), which
-    // LoadGame writes into the game's folder.
-    static const std::vector<kkgame::IncludedFile>& IncludedFiles();
-    // Loads the file with the game's code table, prepares the game and
-    // starts its first room. False when the runner refuses the file: with
-    // `refusal` the load error is handed back, without it it is a test
-    // failure. Use instead of Start().
+    // The folder of the built game file, with the files the generator puts
+    // beside it (the dialogue texts); ends in '/'.
+    static std::string GameFolder();
+    // Loads the file from memory with the game's code table, prepares the
+    // game and starts its first room; its game folder is GameFolder(). False
+    // when the runner refuses the file: with `refusal` the load error is
+    // handed back, without it it is a test failure. Use instead of Start().
     bool LoadGame(const std::vector<uint8_t>& file, std::string* refusal = nullptr);
     // What the load wrote on the runner's consoles.
     const std::string& LoadOutput() const { return m_loadOutput; }
@@ -157,6 +174,38 @@ public:
     // box mask, for the instance collision queries. After LoadGame.
     void BoxSprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy);
 
+    // --- inert objects and the creation log (LoadGame only) -------------------------
+    // Instances of the object (not of its children) run no events from now
+    // on: they exist, collide and are read and set by name, but their own
+    // code never runs, so a test can stand an object's instance in a room
+    // with the variables it sets. Before LoadGame it covers the first
+    // room's placed instances too.
+    void Inert(const char* objectName);
+
+    // One instance created or destroyed. `frame` is the frame that ran when
+    // it happened (a room change belongs to the frame that asked for it; the
+    // first room's instances, made by LoadGame, have frame -1, and a test's
+    // own change between frames belongs to the frame before it);
+    // x, y and depth are those at creation (before its create event) or at
+    // destruction; `values` are the logged variables ("name=value") as they
+    // stood at the end of that frame, or when it was destroyed.
+    struct InstanceRecord {
+        int32_t frame = 0;
+        bool created = true;
+        std::string object;
+        int32_t id = 0;
+        double x = 0, y = 0, depth = 0;
+        std::vector<std::string> values;
+        // "<frame> create|destroy <object> <id> <x> <y> <depth>[ name=value...]"
+        std::string Text() const;
+    };
+    // Turns on the creation and destruction log, with the variables to
+    // record beside each entry. Before or after LoadGame.
+    void LogInstances(const std::vector<std::string>& variables = {});
+    std::vector<InstanceRecord> instanceLog;
+    // The log as lines, one entry a line (for baseline files).
+    std::string InstanceLogText() const;
+
     // --- input, per frame ----------------------------------------------------------
     // Frames are numbered from 0 in the order they run (FrameCount() is the
     // number of the next one). A key is a virtual-key code as the window
@@ -170,8 +219,17 @@ public:
     // from..to (buttons of overlapping holds add up, the later hold's
     // triggers and sticks win) and nothing held outside them.
     void HoldPad(int32_t slot, const HostXPadState& state, int32_t from, int32_t to);
+    // The mouse moves to window position (x, y) before frame `from`'s input
+    // update and stays there through frame `to` (after it, it stays where
+    // the last move left it).
+    void MouseAt(int32_t x, int32_t y, int32_t from, int32_t to);
 
     // --- the picture (LoadGame only) ------------------------------------------------
+    // Frames are drawn through the software device. Before LoadGame.
+    void DrawPixels() { m_drawPixels = true; }
+    // What the null device was asked to draw (null with DrawPixels or
+    // before LoadGame).
+    const GfxNullRecord* NullDeviceRecord() const;
     struct Capture {
         int32_t width = 0;
         int32_t height = 0;
@@ -200,14 +258,35 @@ private:
     void ReleasePads(bool freeDevices);
     void EndGraphics();
 
+    struct MouseHold {
+        int32_t x, y, from, to;
+    };
     std::vector<KeyHold> m_keyHolds;
     std::vector<PadHold> m_padHolds;
+    std::vector<MouseHold> m_mouseHolds;
+    int32_t m_mouseX = -1, m_mouseY = -1;
     uint8_t m_keysDown[256] = {};
     bool m_padsOwned = false;
     bool m_graphics = false;
+    bool m_drawPixels = false;
+    bool m_pixelReadReported = false;
+    // A pixel read on the null device is a test failure (once).
+    void CheckPixelReads();
 
     void CheckRuntimeErrors();
     void EndGame();
+
+    friend struct GameHarnessInstanceLog;
+    std::vector<std::string> m_inert;
+    size_t m_inertApplied = 0;
+    std::vector<std::string> m_loggedVariables;
+    bool m_logInstances = false;
+    int32_t m_runningFrame = 0;
+    size_t m_firstOpenRecord = 0; // records still waiting for their frame's end
+    void ApplyInert();
+    void StartInstanceLog();
+    void StopInstanceLog();
+    void FinishFrameRecords();
 
     friend struct GameHarnessCallHooks;
     struct StandInEntry {
@@ -225,8 +304,6 @@ private:
     bool m_game = false;
     std::shared_ptr<void> m_boxSprites;
     std::string m_loadOutput;
-    std::string m_path;
-    std::string m_folder;
     std::vector<std::string> m_runtimeErrors;
 
     std::vector<Action> m_actions;

@@ -7,7 +7,10 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <unistd.h>
@@ -35,8 +38,6 @@
 #include "Platform/ScriptObjects/GarbageCollector.h"
 #include "Win32/WinMain.h"
 #include "game/system/code_table.h"
-#include "tools/fixture/FixtureBuilder.h"
-#include "tools/gamedata/GameDataGenerator.h"
 
 namespace {
 
@@ -61,6 +62,30 @@ tagIConsole* g_savedDebug = nullptr;
 tagIConsole* g_savedRelease = nullptr;
 tagIConsole* g_savedStartup = nullptr;
 
+// The game's saves ("config.ini", the slots, screenshots) go to a folder of
+// this process, made at start and removed at exit: test programs running at
+// once (the shards of one run, two checkouts, shuffled runs side by side)
+// never share a save area, and none touches the user's. A test that points
+// the data home elsewhere (the file places) still does so while it runs.
+class ProcessSaveArea {
+public:
+    ProcessSaveArea() : m_folder(::testing::TempDir() + "kk_saves_" + std::to_string(getpid())) {
+        std::error_code ignored;
+        std::filesystem::create_directories(m_folder, ignored);
+        setenv("XDG_DATA_HOME", m_folder.c_str(), 1);
+    }
+    ~ProcessSaveArea() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    ProcessSaveArea(const ProcessSaveArea&) = delete;
+    ProcessSaveArea& operator=(const ProcessSaveArea&) = delete;
+
+private:
+    std::string m_folder;
+};
+const ProcessSaveArea g_saveArea;
+
 int32_t VariableId(const char* name) {
     const int32_t id = VarName_IdOfName(name, 3);
     if (id < 0) ADD_FAILURE() << "the game has no variable \"" << name << "\"";
@@ -71,24 +96,19 @@ int32_t VariableId(const char* name) {
 
 const std::vector<uint8_t>& GameHarness::GameFile() {
     static const std::vector<uint8_t> file = [] {
-        std::vector<uint8_t> bytes;
-        std::string error;
-        if (!kkgame::BuildGameFile(kkgame::DefaultAssetFolder(), bytes, error))
-            ADD_FAILURE() << "the game file cannot be built: " << error;
+        std::ifstream in(GameFolder() + "data.win", std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) bytes.clear();
+        if (bytes.empty())
+            ADD_FAILURE() << "the game file " << GameFolder() << "data.win cannot be read: the build makes it "
+                          << "(target kk_game_file)";
         return bytes;
     }();
     return file;
 }
 
-const std::vector<kkgame::IncludedFile>& GameHarness::IncludedFiles() {
-    static const std::vector<kkgame::IncludedFile> files = [] {
-        std::vector<kkgame::IncludedFile> read;
-        std::string error;
-        if (!kkgame::LoadIncludedFiles(kkgame::DefaultAssetFolder(), read, error))
-            ADD_FAILURE() << "the game's included files cannot be read: " << error;
-        return read;
-    }();
-    return files;
+std::string GameHarness::GameFolder() {
+    return KK_TEST_GAME_FOLDER "/";
 }
 
 bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusal) {
@@ -124,36 +144,33 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
     InstallCallHooks();
     game::InstallCodeTables();
 
-    // Benchmarks load the game outside any test.
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    // The process id keeps runs of other checkouts out of each other's way;
-    // each game gets a folder of its own for the files beside it.
-    m_folder = ::testing::TempDir() + "game_" + std::to_string(getpid()) + "_" +
-               (test != nullptr ? test->name() : "bench");
-    m_path = m_folder + "/data.win";
-    std::string error;
-    std::error_code made;
-    std::filesystem::create_directories(m_folder, made);
-    if (made || !kkfixture::WriteFile(m_path, file) ||
-        !kkgame::WriteIncludedFiles(m_folder, IncludedFiles(), error)) {
-        ADD_FAILURE() << "cannot write " << m_path << " " << error;
-        return false;
-    }
-    g_Runner.gameFilePath = m_path;
+    // The bytes come from memory; the game folder is the built game file's,
+    // with the files the game reads beside it. Game code writes only into
+    // its save folder, so tests running at the same time share it.
+    g_Runner.gameFilePath = GameFolder() + "data.win";
+    GameData_HoldImage(&file);
+    Runner_ResetSavePrePend(); // the data home as it is now
     // Game code finds the files beside the data file in its own folder.
     Runner_ClearGameFolderCache();
     BuiltinVar_ResetProgramDirectory();
-    BuiltinVar_ProgramDirectory(m_path.c_str());
+    BuiltinVar_ProgramDirectory(g_Runner.gameFilePath.c_str());
     try {
         const auto refused = [&] {
             if (refusal != nullptr) {
                 *refusal = GameData_Error();
             } else {
-                ADD_FAILURE() << "the runner refused the game file: " << GameData_Error();
+                const bool built = &file == &GameFile();
+                const bool name = GameData_Error().find("Unable to find variable") != std::string::npos;
+                ADD_FAILURE() << "the runner refused the game file: " << GameData_Error()
+                              << (built && name ? "(the built game file holds the game library's variables: a cell "
+                                                  "declared in test code must name one of them)"
+                                                : "");
             }
             return false;
         };
-        if (!RunnerLoadGame() || !GameData_ReadHeaderChunks()) return refused();
+        const bool read = RunnerLoadGame();
+        GameData_HoldImage(nullptr);
+        if (!read || !GameData_ReadHeaderChunks()) return refused();
         StartGraphicsAndInput();
         Particles_CreateTextures();
         Runner_RegisterChunkReaders();
@@ -162,7 +179,10 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
             ADD_FAILURE() << "the game could not be prepared:\n" << m_loadOutput;
             return false;
         }
+        ApplyInert();
+        m_runningFrame = -1;
         StartGame();
+        FinishFrameRecords();
     } catch (const ProcessExitRequest& exit) {
         ADD_FAILURE() << "the load ended the process with code " << exit.code << ":\n" << m_loadOutput;
         return false;
@@ -180,6 +200,7 @@ void GameHarness::CheckRuntimeErrors() {
 }
 
 void GameHarness::EndGame() {
+    CheckPixelReads(); // also those the test made after the last frame
     calls.clear(); // the logged values go before the runtime that made them
     EndInput();
     Graphics_End(); // the runner's order: the cameras go before the data file
@@ -194,11 +215,6 @@ void GameHarness::EndGame() {
     g_Runner.gameFilePath.clear();
     Runner_ClearGameFolderCache();
     BuiltinVar_ResetProgramDirectory();
-    if (!m_path.empty()) std::remove(m_path.c_str());
-    if (!m_folder.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
     g_DebugConsole = g_savedDebug;
     g_ReleaseConsole = g_savedRelease;
     g_StartupConsole = g_savedStartup;

@@ -1,7 +1,8 @@
 // The game harness's input and picture (see GameHarness.h): scripted keys
 // posted as the window procedure posts them, scripted pads standing in for
-// the host's controllers, and the head-less graphics device whose memory
-// presenter keeps the last frame.
+// the host's controllers, and the head-less graphics device: the null
+// device, or the software device whose memory presenter keeps the last
+// frame.
 #include "support/GameHarness.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,10 @@ constexpr int32_t kPadSlots = HOST_XPAD_USERS;
 
 bool g_padScripted[kPadSlots] = {};
 void (*g_savedPoll)() = nullptr;
+
+// The device profile the harness replaced while its game runs.
+GfxDeviceProfile g_savedProfile;
+bool g_profileReplaced = false;
 
 // The pads' part of the frame's input update: the scripted slots are read
 // through the real back end's per-frame read; the host's own controllers
@@ -49,8 +54,18 @@ void GameHarness::HoldPad(int32_t slot, const HostXPadState& state, int32_t from
     m_padHolds.push_back(PadHold{slot, state, from, to});
 }
 
+void GameHarness::MouseAt(int32_t x, int32_t y, int32_t from, int32_t to) {
+    m_mouseHolds.push_back(MouseHold{x, y, from, to});
+}
+
 void GameHarness::InjectInput() {
     const int32_t frame = m_frames;
+    for (const MouseHold& h : m_mouseHolds) {
+        if (frame < h.from || frame > h.to || (h.x == m_mouseX && h.y == m_mouseY)) continue;
+        IO_PostMouseMove(h.x, h.y);
+        m_mouseX = h.x;
+        m_mouseY = h.y;
+    }
     uint8_t down[IO_KEY_COUNT] = {};
     for (const KeyHold& h : m_keyHolds)
         if (h.key >= 0 && h.key < IO_KEY_COUNT && frame >= h.from && frame <= h.to) down[h.key] = 1;
@@ -98,6 +113,13 @@ void GameHarness::StartGraphicsAndInput() {
     Graphics_SetOutput(Quiet, Quiet);
     Display_ResetSyncState();
     Display_SetChangeCountdown(0);
+    // The device is chosen here, once; a device made again after a loss or
+    // a display reset is of the same kind.
+    g_savedProfile = Gfx_GetDeviceProfile();
+    g_profileReplaced = true;
+    GfxDeviceProfile profile = g_savedProfile;
+    profile.drawsTexels = m_drawPixels;
+    Gfx_SetDeviceProfile(profile);
     m_graphics = GR_D3D_Init(nullptr, g_GameData.windowWidth, g_GameData.windowHeight,
                              g_GameData.infoFlags & ~static_cast<uint32_t>(DISPLAY_VSYNC));
     if (!m_graphics) ADD_FAILURE() << "the head-less graphics device did not start";
@@ -130,12 +152,31 @@ void GameHarness::EndInput() {
 
 void GameHarness::EndGraphics() {
     if (m_graphics) GR_Shutdown();
+    if (g_profileReplaced) Gfx_SetDeviceProfile(g_savedProfile);
+    g_profileReplaced = false;
     m_graphics = false;
     Graphics_SetOutput(nullptr, nullptr);
 }
 
+const GfxNullRecord* GameHarness::NullDeviceRecord() const {
+    const auto& device = GR_D3D_Device();
+    return m_graphics && device && device->IsNull() ? &device->NullRecord() : nullptr;
+}
+
+void GameHarness::CheckPixelReads() {
+    const GfxNullRecord* record = NullDeviceRecord();
+    if (record == nullptr || record->texelReads == 0 || m_pixelReadReported) return;
+    m_pixelReadReported = true;
+    ADD_FAILURE() << "pixels were read back by frame " << m_frames
+                  << ", but the null device drew none: call DrawPixels() before LoadGame";
+}
+
 GameHarness::Capture GameHarness::CaptureFrame() const {
     Capture out;
+    if (m_graphics && !m_drawPixels) {
+        ADD_FAILURE() << "no frame to capture: the null device draws no pixels; call DrawPixels() before LoadGame";
+        return out;
+    }
     if (!m_graphics || !GR_D3D_SwapChain()) return out;
     const auto* memory = dynamic_cast<const CMemoryPresenter*>(GR_D3D_SwapChain()->GetPresenter().get());
     if (memory == nullptr || memory->Presents() == 0) return out;

@@ -14,6 +14,15 @@ void EnsureRegistered() {
     if (Builtin_FindByName("draw_set_colour") < 0) Graphics_RegisterBuiltins();
     if (Builtin_FindByName("matrix_get") < 0) GPU_RegisterBuiltins();
     if (Builtin_FindByName("camera_create") < 0) Camera_InitBuiltins();
+    // The version-2 names, which the registration leaves out when a test
+    // before this one left a version-1 runtime.
+    for (const GraphicsGroup& group : GPU_Groups()) {
+        if (group.when != GraphicsRuntime::Version2Only || group.list == nullptr) continue;
+        const GraphicsBuiltinList list = group.list();
+        if (list.empty() || Builtin_FindByName(list.front().name) >= 0) continue;
+        for (const GraphicsBuiltin& entry : list)
+            Builtin_Register(entry.name, entry.callback, entry.argc);
+    }
 }
 
 Outcome CallCatching(const char* name, const std::vector<ScriptValue>& args, CInstance* self) {

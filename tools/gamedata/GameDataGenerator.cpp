@@ -6,6 +6,7 @@
 
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -99,6 +100,27 @@ struct Fields {
         }
         return true;
     }
+    bool Real(const char* key, double& out) const {
+        json_object* v = Get(key);
+        if (v == nullptr) return true;
+        if (!json_object_is_type(v, json_type_int) && !json_object_is_type(v, json_type_double))
+            return Fail(key, "expected a number");
+        out = json_object_get_double(v);
+        return true;
+    }
+    bool RealPair(const char* key, double& a, double& b) const {
+        json_object* v = Get(key);
+        if (v == nullptr) return true;
+        const auto number = [](json_object* n) {
+            return json_object_is_type(n, json_type_int) || json_object_is_type(n, json_type_double);
+        };
+        if (!json_object_is_type(v, json_type_array) || json_object_array_length(v) != 2 ||
+            !number(json_object_array_get_idx(v, 0)) || !number(json_object_array_get_idx(v, 1)))
+            return Fail(key, "expected two numbers");
+        a = json_object_get_double(json_object_array_get_idx(v, 0));
+        b = json_object_get_double(json_object_array_get_idx(v, 1));
+        return true;
+    }
     bool Pair(const char* key, int32_t& a, int32_t& b) const {
         json_object* v = Get(key);
         if (v == nullptr) return true;
@@ -133,7 +155,8 @@ bool LoadObjects(const std::string& folder, GameAssets& out, std::string& error)
             Fields f{item, where, error};
             ObjectAsset o;
             if (!f.Int("index", o.index, true) || !f.Text("name", o.name, true) ||
-                !f.Int("parent", o.parent) || !f.Int("sprite", o.sprite) || !f.Int("depth", o.depth) ||
+                !f.Int("parent", o.parent) || !f.Int("sprite", o.sprite) || !f.Int("mask", o.mask) ||
+                !f.Int("depth", o.depth) ||
                 !f.Bool("persistent", o.persistent) || !f.Texts("events", o.events))
                 return false;
             if (o.index != static_cast<int32_t>(out.objects.size()))
@@ -157,8 +180,10 @@ bool LoadSprites(const std::string& folder, GameAssets& out, std::string& error)
             Fields f{item, where, error};
             SpriteAsset s;
             if (!f.Int("index", s.index, true) || !f.Int("frames", s.frames) || !f.Int("width", s.width) ||
-                !f.Int("height", s.height) || !f.Pair("origin", s.originX, s.originY))
+                !f.Int("height", s.height) || !f.Pair("origin", s.originX, s.originY) ||
+                !f.Real("speed", s.speed))
                 return false;
+            if (!(s.speed >= 0.0 && s.speed <= 1000.0)) return f.Fail("speed", "must be 0 to 1000");
             if (s.index != static_cast<int32_t>(out.sprites.size()))
                 return f.Fail("index", "sprites must be listed by index");
             if (s.frames < 1 || s.width < 1 || s.height < 1 || s.width > 4096 || s.height > 4096 ||
@@ -224,9 +249,25 @@ bool LoadRooms(const std::string& folder, GameAssets& out, std::string& error) {
                      error};
             PlacedAsset a;
             if (!p.Text("object", a.object, true) || !p.Int("x", a.x) || !p.Int("y", a.y) ||
-                !p.Int("creation_code", a.creationCode))
+                !p.Int("creation_code", a.creationCode) || !p.Int("id", a.id) ||
+                !p.RealPair("scale", a.xscale, a.yscale))
                 return false;
+            if (a.id != 0 && (a.id <= 100000 || a.id > 10000000))
+                return p.Fail("id", "a placed id runs from 100001 to 10000000");
             r.instances.push_back(a);
+        }
+        json_object* layers = f.Get("layers");
+        if (layers != nullptr && !json_object_is_type(layers, json_type_array))
+            return f.Fail("layers", "expected a list");
+        for (size_t i = 0; layers != nullptr && i < json_object_array_length(layers); ++i) {
+            Fields l{json_object_array_get_idx(layers, i), where + ".layers[" + std::to_string(i) + "]", error};
+            LayerAsset layer;
+            if (!l.Text("name", layer.name, true) || !l.Text("kind", layer.kind, true) ||
+                !l.Int("depth", layer.depth))
+                return false;
+            if (layer.kind != "background" && layer.kind != "tiles" && layer.kind != "instances")
+                return l.Fail("kind", "expected \"background\", \"tiles\" or \"instances\"");
+            r.layers.push_back(layer);
         }
         out.rooms.push_back(r);
         return true;
@@ -322,6 +363,7 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
         kkfixture::Object out;
         out.name = o.name;
         out.sprite = o.sprite;
+        out.mask = o.mask;
         out.depth = o.depth;
         out.persistent = o.persistent;
         out.parent = o.parent;
@@ -337,7 +379,24 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
         d.objects.push_back(out);
     }
 
+    // Placed ids: those the description gives, the rest numbered in
+    // placement order past the highest id given or made so far.
+    std::map<int32_t, std::string> givenIds;
+    for (const RoomAsset& r : assets.rooms)
+        for (const PlacedAsset& p : r.instances) {
+            if (p.id == 0) continue;
+            if (!givenIds.emplace(p.id, r.name).second) {
+                error = "room " + r.name + ": the placed id " + std::to_string(p.id) + " is given twice";
+                return false;
+            }
+        }
     int32_t nextId = 100001;
+    const auto freshId = [&] {
+        while (givenIds.count(nextId) != 0)
+            ++nextId;
+        return nextId++;
+    };
+    int32_t lastId = givenIds.empty() ? 100000 : givenIds.rbegin()->first;
     int32_t layerId = 1;
     for (const RoomAsset& r : assets.rooms) {
         kkfixture::Room room;
@@ -363,7 +422,10 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
             placed.x = p.x;
             placed.y = p.y;
             placed.object = found->second;
-            placed.id = nextId++;
+            placed.id = p.id != 0 ? p.id : freshId();
+            lastId = std::max(lastId, placed.id);
+            placed.xscale = static_cast<float>(p.xscale);
+            placed.yscale = static_cast<float>(p.yscale);
             if (p.creationCode >= 0 &&
                 !codeId("vsl_RoomCC_" + r.name + "_" + std::to_string(p.creationCode) + "_Create",
                         placed.creationCode))
@@ -372,6 +434,24 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
             instances.instances.push_back(placed.id);
         }
         room.layers.push_back(instances);
+        for (const LayerAsset& l : r.layers) {
+            kkfixture::Layer layer;
+            layer.name = l.name;
+            layer.id = layerId++;
+            layer.depth = l.depth;
+            if (l.kind == "background") {
+                layer.type = 1;
+                layer.colour = 0xFF000000;
+            } else if (l.kind == "tiles") {
+                layer.type = 4;
+                layer.tileset = 0;
+                layer.width = (r.width + kTileSize - 1) / kTileSize;
+                layer.height = (r.height + kTileSize - 1) / kTileSize;
+            } else {
+                layer.type = 2;
+            }
+            room.layers.push_back(layer);
+        }
         if (r.stage) {
             const int32_t columns = (r.width + kTileSize - 1) / kTileSize;
             const int32_t rows = (r.height + kTileSize - 1) / kTileSize;
@@ -400,7 +480,7 @@ bool DescribeGame(const GameAssets& assets, const game::LinkTableExport& link, k
         }
         d.rooms.push_back(room);
     }
-    d.header.lastInstanceId = nextId - 1;
+    d.header.lastInstanceId = std::max(lastId, nextId - 1);
     AddPlaceholderArt(assets, d);
     AddPlaceholderSounds(assets, d);
     // The game's shaders exist only as compiled blobs; ours are assembled

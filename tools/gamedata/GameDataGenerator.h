@@ -23,6 +23,7 @@ struct ObjectAsset {
     std::string name;
     int32_t parent = -1;
     int32_t sprite = -1;
+    int32_t mask = -1; // the collision mask's sprite; -1: the object's sprite
     int32_t depth = 0;
     bool persistent = false;
     std::vector<std::string> events; // "Create_0", "Step_2", ...
@@ -35,6 +36,7 @@ struct SpriteAsset {
     int32_t height = 32;
     int32_t originX = 16;
     int32_t originY = 16;
+    double speed = 1.0; // frames a game step
 };
 
 struct SoundAsset {
@@ -57,6 +59,17 @@ struct PlacedAsset {
     int32_t x = 0;
     int32_t y = 0;
     int32_t creationCode = -1; // the room's k-th creation code
+    int32_t id = 0;            // 0: numbered by the generator
+    double xscale = 1.0;
+    double yscale = 1.0;
+};
+
+// A further layer of a room, besides the instance layer and a stage room's
+// fixed layers: an empty background, tile or instance layer by name.
+struct LayerAsset {
+    std::string name;
+    std::string kind; // "background", "tiles" or "instances"
+    int32_t depth = 0;
 };
 
 struct RoomAsset {
@@ -66,6 +79,7 @@ struct RoomAsset {
     int32_t height = 360;
     bool stage = false;
     std::vector<PlacedAsset> instances;
+    std::vector<LayerAsset> layers;
 };
 
 struct GameAssets {

@@ -145,6 +145,8 @@ void AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d) {
         sprite.bboxBottom = h - 1;
         sprite.xorigin = s.originX;
         sprite.yorigin = s.originY;
+        sprite.speed = static_cast<float>(s.speed);
+        sprite.speedType = 1; // frames a game step
         const uint32_t colour = ColourOf(sprite.name);
         for (int32_t f = 0; f < s.frames; ++f) {
             int32_t page = 0, x = 0, y = 0;

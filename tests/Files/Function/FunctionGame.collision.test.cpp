@@ -17,6 +17,7 @@
 #include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Frame.h"
 #include "Platform/ProcessExit.h"
+#include "support/FilesTestSupport.h"
 
 namespace {
 
@@ -138,15 +139,15 @@ TEST(Geometry, RectangleTests) {
     EXPECT_EQ(Geometry_RectangleInTriangle(8, 8, 12, 12, 0, 0, 10, 0, 0, 10), 0);   // beyond the slope
 }
 
-class ZipExtract : public ::testing::Test {
+// Entries land in the save area, which the places give each test afresh.
+class ZipExtract : public filestest::FilePlaces {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() / ("kk_zip_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(root);
+        FilePlaces::SetUp();
+        root = Save();
         std::filesystem::create_directories(root / "out");
-        archive = (root / "test.zip").string();
+        archive = Work("test.zip");
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
     void MakeArchive(const std::vector<std::pair<std::string, std::string>>& entries) {
         int error = 0;
         zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);

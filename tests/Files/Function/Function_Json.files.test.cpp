@@ -66,6 +66,43 @@ TEST_F(Json, EncodeWritesRealsWithSixDecimalsAndInt64sAsTheirLow32Bits) {
         EXPECT_EQ(CallText("json_encode", {Real(bad)}), "");
 }
 
+// Each real comes back as the same double; a real whose six-decimal text
+// already reads back keeps that text, the others (beyond what that text can
+// hold, or too small for six decimals) take their shortest exact form.
+TEST_F(Json, EveryRealReadsBackAsTheSameDoubleAndKeepsItsUsualTextWhereThatDoes) {
+    struct Case {
+        double x;
+        const char* text; // the member's text as written
+    };
+    const Case cases[] = {
+        {1.0, "1.000000"},
+        {-2.5, "-2.500000"},
+        {0.1, "0.100000"},
+        {0.0, "0.000000"},
+        {-0.0, "-0.000000"},
+        {123456.75, "123456.750000"},
+        {1e20, "100000000000000000000.000000"},
+        {1e200, "1e+200"},
+        {-3.5e150, "-3.5e+150"},
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {-1.797e308, "-1.797e+308"},
+        {5e-324, "5e-324"},
+        {1e-10, "1e-10"},
+        {1.0 / 3.0, "0.3333333333333333"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int32_t map = DsMap_CreateEmpty();
+        DsMap_AddReal(map, "a", c.x);
+        const std::string text = CallText("json_encode", {Real(map)});
+        EXPECT_EQ(text, std::string("{ \"a\": ") + c.text + " }");
+        const ScriptValue* back = Member(Decode(text), "a");
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->Kind(), VALUE_REAL);
+        EXPECT_EQ(builtintest::Bits(back->real), builtintest::Bits(c.x));
+    }
+}
+
 TEST_F(Json, NestedMapsAndListsSurviveARoundTrip) {
     const int32_t map = DsMap_CreateEmpty();
     const int32_t list = DsList_Create();

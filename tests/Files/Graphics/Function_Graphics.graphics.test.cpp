@@ -90,10 +90,13 @@ void CheckRegistrar(char which, std::span<const GraphicsGroup> rows, const SpecG
         } else {
             EXPECT_LT(have, s.count) << "group starting " << (s.first ? s.first : "gpu_");
         }
-        if (first != nullptr && s.first != nullptr) EXPECT_STREQ(first->name, s.first);
-        if (last != nullptr && s.last != nullptr)
+        if (first != nullptr && s.first != nullptr) {
+            EXPECT_STREQ(first->name, s.first);
+        }
+        if (last != nullptr && s.last != nullptr) {
             EXPECT_TRUE(last->name == std::string(s.last) || last->name == AmericanOf(s.last))
                 << last->name << " ends the group of " << s.first;
+        }
     }
     EXPECT_EQ(lastRow + 1, rows.size()) << "every row belongs to a group";
     EXPECT_LE(named, total);
@@ -151,7 +154,9 @@ TEST(GraphicsRegistry, EachRuntimeRegistersItsOwnSetWithOneRoutinePerSpelling) {
                 for (const GraphicsBuiltin& b : group.list()) {
                     const auto it = names.find(b.name);
                     EXPECT_EQ(it != names.end(), wanted) << b.name;
-                    if (it != names.end() && wanted) EXPECT_EQ(it->second, b.callback) << b.name;
+                    if (it != names.end() && wanted) {
+                        EXPECT_EQ(it->second, b.callback) << b.name;
+                    }
                 }
             }
         // Vertex formats (with the shaders) and vertex buffers (with the

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Files/Base/Console.h"
 #include "Files/Buffer/Buffer_Core.h"
 #include "Files/Buffer/Buffer_Manager.h"
@@ -252,7 +254,7 @@ TEST_F(ModelDrawing, AModelThroughAFileDrawsAtItsOffsetAndRecolours) {
     Call("d3d_model_vertex_colour", Args({m, 30, 40, 5, 0xFF0000, 1}));
     Call("d3d_model_primitive_end", Args({m}));
 
-    const std::string path = testing::TempDir() + "legacy3d_model_roundtrip.txt";
+    const std::string path = testing::TempDir() + "legacy3d_model_roundtrip_" + std::to_string(getpid()) + ".txt";
     ASSERT_TRUE(Model3D_SaveToFile(*ModelAt(m), path.c_str()));
     const double loaded = CallReal("d3d_model_create", {});
     ASSERT_TRUE(Model3D_LoadFromFile(*ModelAt(loaded), path.c_str()));

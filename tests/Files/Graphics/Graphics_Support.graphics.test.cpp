@@ -178,6 +178,17 @@ TEST_F(Cameras, IdsAreSlotsAndAreReused) {
     EXPECT_EQ(CameraManager::CreateCamera()->GetID(), 0);
 }
 
+TEST_F(Cameras, AClearedManagerNumbersItsCamerasFromTheStartAgain) {
+    // A room's own cameras are made past the ones made before it.
+    CameraManager::CreateCamera();
+    CameraManager::CreateFromRoomView(RoomView{});
+    CameraManager::FinishRoomCameras();
+    EXPECT_EQ(CameraManager::CreateCamera()->GetID(), 2);
+    // A new game (or a test's next game in the same process) starts afresh.
+    CameraManager::Clear();
+    EXPECT_EQ(CameraManager::CreateCamera()->GetID(), 0);
+}
+
 TEST_F(Cameras, SaveAndRestore) {
     CCamera* a = ViewCamera(10, 20, 320, 180, 30);
     a->target = 100005;

@@ -499,7 +499,9 @@ TEST_F(Skeletons, BuiltinsReportTheirErrors) {
     for (const Case& c : cases) {
         graphicstest::Outcome o = graphicstest::CallCatching(c.name, {Real(c.sprite), Real(c.list)});
         EXPECT_NE(o.error.find(c.error), std::string::npos) << c.name << ": " << o.error;
-        if (c.error[0] != '\0') EXPECT_EQ(o.result.real, -1.0) << c.name;
+        if (c.error[0] != '\0') {
+            EXPECT_EQ(o.result.real, -1.0) << c.name;
+        }
         ScriptValue_Free(&o.result);
     }
     EXPECT_EQ(DS_Lists().Get(list)->Size(), 2); // swing, wave

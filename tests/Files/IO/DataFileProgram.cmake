@@ -4,11 +4,17 @@
 #  - the demo description builds a file the program loads head-less and
 #    runs until asked to quit, exit code 0;
 #  - each broken variant ends the program at load with exit code 1 and its
-#    message; "MROF" and a zero-length chunk are not broken.
+#    message; "MROF" and a zero-length chunk are not broken;
+#  - a description that is not valid JSON is refused ("description").
+# With -DCASE=<variant or "description"> one check runs alone, so that CTest
+# runs them side by side; without it, all of them in turn.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 function(run_variant variant expected_rc expected_text)
+  if(DEFINED CASE AND NOT CASE STREQUAL variant)
+    return()
+  endif()
   set(game ${WORK}/${variant}.win)
   if(variant STREQUAL "none")
     execute_process(COMMAND ${FIXTURE} ${DEMO} ${game} RESULT_VARIABLE rc ERROR_VARIABLE err)
@@ -41,8 +47,10 @@ run_variant(short-chunk 1 "chunk SCPT at offset [0-9]+: the script list runs pas
 run_variant(chunk-past-end 1 "runs 64 bytes past the end of the file")
 
 # A description that is not valid JSON is refused and writes nothing.
-file(WRITE ${WORK}/bad.json "{ \"header\": { \"formatVersion\": \"seventeen\" } }")
-execute_process(COMMAND ${FIXTURE} ${WORK}/bad.json ${WORK}/bad.win RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 1 OR NOT err MATCHES "header.formatVersion: expected an integer" OR EXISTS ${WORK}/bad.win)
-  message(FATAL_ERROR "a bad description was not refused cleanly: ${rc}\n${err}")
+if(NOT DEFINED CASE OR CASE STREQUAL "description")
+  file(WRITE ${WORK}/bad.json "{ \"header\": { \"formatVersion\": \"seventeen\" } }")
+  execute_process(COMMAND ${FIXTURE} ${WORK}/bad.json ${WORK}/bad.win RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "header.formatVersion: expected an integer" OR EXISTS ${WORK}/bad.win)
+    message(FATAL_ERROR "a bad description was not refused cleanly: ${rc}\n${err}")
+  endif()
 endif()

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 class CaptureConsole final : public tagIConsole {
 public:
     std::string text;
@@ -117,13 +119,14 @@ protected:
         Error_Switches().headless = true;
         Process_BeginCapture();
         Support_SetHeadless(true);
-        path = ::testing::TempDir() + "datafile_" +
+        path = ::testing::TempDir() + "datafile_" + std::to_string(getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".win";
         g_Runner.gameFilePath = path;
     }
 
     void TearDown() override {
         GameData_Free();
+        g_GameData = GameDataState(); // what the load set (the runtime's version) goes too
         GameData_SetBuiltinRegistration(Runner_RegisterBuiltinFamilies);
         CompiledCode_Install(nullptr);
         Builtin_Clear();

@@ -2,10 +2,12 @@
 // instances carried across rooms, stored persistent rooms, room changes.
 #include <gtest/gtest.h>
 
+#include "Files/Function/Function_Game.h"
 #include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Frame.h"
+#include "Files/Variable/Variable_Table.h"
 #include "Platform/ProcessExit.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "Win32/CommandLine.h"
@@ -222,6 +224,50 @@ TEST(RoomChange, IndexWithoutResourceStartsAnEmptyRoom) {
     EXPECT_EQ(Room_Current(), 5);
     EXPECT_TRUE(game.Instances().empty());
     EXPECT_EQ(g_PendingRoom, ROOM_NONE);
+}
+
+// Game code writes the room's built-in variables; the running room takes
+// the write at once and the next read answers it.
+TEST(RoomVariables, AWriteReachesTheRunningRoomAndIsReadBack) {
+    GameHarness game;
+    const int32_t r = game.Room("rOne");
+    game.RoomResource(r)->width = 640;
+    game.Start();
+    Function_Game_Init(); // as the runner's start-up does: the room built-ins read the running room
+    struct Case {
+        const char* name;
+        int32_t index;
+        double value;
+    };
+    const Case cases[] = {{"room_width", -1, 2048}, {"room_height", -1, 1500}, {"view_xview", 0, 96},
+                          {"view_hview", 2, 200}, {"background_x", 1, -12}, {"room_caption", -1, 0}};
+    for (const Case& c : cases) {
+        const int32_t id = BuiltinVar_Find(c.name);
+        ASSERT_GE(id, 0) << c.name;
+        ScriptValue value;
+        if (std::string(c.name) == "room_caption") {
+            ScriptValue_SetString(&value, "Tower");
+        } else {
+            ScriptValue_SetReal(&value, c.value);
+        }
+        ASSERT_TRUE(g_BuiltinVars[id].setter(nullptr, c.index < 0 ? 0 : c.index, &value)) << c.name;
+        ScriptValue back;
+        g_BuiltinVars[id].getter(nullptr, c.index < 0 ? 0 : c.index, &back);
+        if (value.Kind() == VALUE_STRING) {
+            ASSERT_EQ(back.Kind(), VALUE_STRING);
+            EXPECT_STREQ(back.str->text, "Tower");
+        } else {
+            EXPECT_EQ(back.real, c.value) << c.name;
+        }
+    }
+    const CRoomData* room = Run_Room();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->width, 2048);
+    EXPECT_EQ(room->height, 1500);
+    EXPECT_EQ(room->views[0].x, 96.0f);
+    EXPECT_EQ(room->views[2].height, 200.0f);
+    EXPECT_EQ(room->backgrounds[1].x, -12.0f);
+    EXPECT_EQ(room->caption, "Tower");
 }
 
 } // namespace

@@ -37,6 +37,7 @@ protected:
         g_audioStatusEvents.clear();
         Async_SetEventSink(RecordStatus);
         Timing_SetVirtualClock(true, 1000000);
+        g_AudioTickTime = 0; // whatever engine ticked before this test
     }
     void TearDown() override {
         SoundHardware_End();

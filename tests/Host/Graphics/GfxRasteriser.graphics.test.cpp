@@ -2,9 +2,11 @@
 // line strip and a point list under the fill, diamond-exit and point rules;
 // edges on pixel centres (top-left rule, horizontal bottom edges included);
 // shared edges covered once; depth ties on the general path; clipping at the near and far planes and the
-// scissor; depth testing and writing; the colour write mask; and the blend
-// operations and factors a blend state can name.
+// scissor; depth testing and writing; the colour write mask; the blend
+// operations and factors a blend state can name; and the null device, which
+// counts the same draws and clears and keeps no texels.
 #include "Host/Graphics/GfxDevice.h"
+#include "Host/Graphics/GfxPresenters.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +26,10 @@ struct Vtx {
 
 struct Raster : ::testing::Test {
     void SetUp() override {
-        Gfx_SetDeviceProfile(GfxDeviceProfile());
+        Gfx_SetDeviceProfile(profile);
         const GfxFeatureLevel level = GfxFeatureLevel::Level_11_0;
         ASSERT_EQ(Gfx_CreateDevice(GfxDriverType::Warp, &level, 1, &device, nullptr, &context), GFX_OK);
+        Gfx_SetDeviceProfile(GfxDeviceProfile());
         GfxTexture2DDesc d;
         d.width = d.height = kSize;
         d.format = GfxFormat::R8G8B8A8_UNorm;
@@ -120,6 +123,7 @@ struct Raster : ::testing::Test {
         return out;
     }
     static constexpr uint32_t kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u, kBlue = 0xFFFF0000u;
+    GfxDeviceProfile profile;
     std::shared_ptr<CGfxDevice> device;
     std::shared_ptr<CGfxContext> context;
     std::shared_ptr<CGfxTexture2D> target;
@@ -498,6 +502,73 @@ TEST_F(Raster, InputLayoutMustCoverTheSignature) {
     std::shared_ptr<CGfxInputLayout> il;
     EXPECT_EQ(device->CreateInputLayout(noUv, 2, vs->Signature(), &il), GFX_E_INVALIDARG);
     EXPECT_EQ(il, nullptr);
+}
+
+// The same pipeline on a null device.
+struct NullRaster : Raster {
+    NullRaster() { profile.drawsTexels = false; }
+};
+
+TEST_F(NullRaster, DrawsAndClearsAreCountedAndNoTexelIsKept) {
+    ASSERT_TRUE(device->IsNull());
+    Clear(kBlue);
+    const float far = 1.0f;
+    GfxTexture2DDesc d;
+    d.width = d.height = kSize;
+    d.format = GfxFormat::D24_UNorm_S8_UInt;
+    d.bindFlags = GFX_BIND_DEPTH_STENCIL;
+    std::shared_ptr<CGfxTexture2D> depth;
+    ASSERT_EQ(device->CreateTexture2D(d, nullptr, &depth), GFX_OK);
+    std::shared_ptr<CGfxDepthStencilView> dsv;
+    ASSERT_EQ(device->CreateDepthStencilView(depth, &dsv), GFX_OK);
+    context->ClearDepthStencilView(dsv.get(), GFX_CLEAR_DEPTH, far, 0);
+    Draw(GfxTopology::TriangleList, {{1, 1, 0, kRed}, {9, 1, 0, kRed}, {1, 9, 0, kRed}});
+    Draw(GfxTopology::LineList, {{0, 1, 0, kRed}, {9, 1, 0, kRed}});
+    context->Draw(3, 100); // outside the buffer: not a draw
+    EXPECT_TRUE(target->Level(0).texels.empty()) << "a null device's textures keep no texels";
+    EXPECT_TRUE(depth->Level(0).texels.empty());
+    const GfxNullRecord& record = device->NullRecord();
+    EXPECT_EQ(record.draws, 2u);
+    EXPECT_EQ(record.vertices, 5u);
+    EXPECT_EQ(record.clears, 2u);
+
+    // What the processor writes is dropped; a texture mapped gets zeroed
+    // storage, and reading it back is counted.
+    const uint32_t green = kGreen;
+    const GfxBox texel{2, 3, 0, 3, 4, 1};
+    d.format = GfxFormat::R8G8B8A8_UNorm;
+    d.bindFlags = GFX_BIND_SHADER_RESOURCE;
+    std::shared_ptr<CGfxTexture2D> page;
+    ASSERT_EQ(device->CreateTexture2D(d, nullptr, &page), GFX_OK);
+    context->UpdateSubresource(page.get(), 0, &texel, &green, 4);
+    context->BlitTexture(target.get(), page.get());
+    EXPECT_EQ(record.blits, 1u);
+    EXPECT_EQ(page->ReadArgb(2, 3), 0u);
+    d.usage = GfxUsage::Staging;
+    d.bindFlags = 0;
+    d.cpuAccess = GFX_CPU_ACCESS_READ;
+    std::shared_ptr<CGfxTexture2D> staging;
+    ASSERT_EQ(device->CreateTexture2D(d, nullptr, &staging), GFX_OK);
+    context->CopyResource(staging.get(), page.get());
+    EXPECT_EQ(record.texelReads, 0u);
+    GfxMappedSubresource m;
+    ASSERT_EQ(context->Map(staging.get(), 0, GfxMap::Read, &m), GFX_OK);
+    uint32_t v;
+    std::memcpy(&v, static_cast<const uint8_t*>(m.data) + 3 * m.rowPitch + 2 * 4, 4);
+    EXPECT_EQ(v, 0u);
+    context->Unmap(staging.get(), 0);
+    EXPECT_EQ(record.texelReads, 1u);
+    context->CopySubresourceRegion(staging.get(), 0, 0, 0, page.get(), 0, &texel);
+
+    // A present counts, and hands the window no frame.
+    auto window = std::make_shared<CMemoryPresenter>();
+    GfxSwapChainDesc desc;
+    desc.width = kSize, desc.height = kSize, desc.window = window;
+    std::shared_ptr<CGfxSwapChain> chain;
+    ASSERT_EQ(CGfxFactory().CreateSwapChain(device, desc, &chain), GFX_OK);
+    EXPECT_EQ(chain->Present(0, 0), GFX_OK);
+    EXPECT_EQ(chain->PresentCount(), 1u);
+    EXPECT_EQ(window->Presents(), 0u);
 }
 
 } // namespace

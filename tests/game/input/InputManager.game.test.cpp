@@ -20,6 +20,7 @@
 #include "game/ConfigIniText.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
+#include "support/FilesTestSupport.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -77,10 +78,7 @@ protected:
         ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
         // The save area is the loaded game's.
         std::remove(ConfigPath().c_str());
-        if (config != nullptr) {
-            std::ofstream out(ConfigPath(), std::ios::binary);
-            out << config;
-        }
+        if (config != nullptr) filestest::WriteAll(ConfigPath(), config); // the save folder may not exist yet
         game.Frame();
         ASSERT_EQ(game.InstancesOf("input_task").size(), 1u);
         input = game.InstancesOf("input_task")[0];
@@ -204,7 +202,9 @@ TEST_F(InputManager, ScriptedInputAndBlocksLeaveTheMenuCopies) {
     SetOwn("ignore_A", 0);
     game.Frame();
 
-    // A knocked-back heroine keeps only the pause key.
+    // A knocked-back heroine keeps only the pause key (her flags stand as
+    // set: her own events do not run here).
+    game.Inert("player");
     CInstance* heroine = Make(obj_player);
     game.Set(heroine, "knock_back", Number(1));
     game.Set(heroine, "destroy", Number(0));
@@ -220,6 +220,7 @@ TEST_F(InputManager, ScriptedInputAndBlocksLeaveTheMenuCopies) {
 
 TEST_F(InputManager, TheMessageWindowBlocksPlayUnlessItsKeyIsOfTypeR) {
     Start();
+    game.Inert("player");
     CInstance* heroine = Make(obj_player);
     game.Set(heroine, "knock_back", Number(0));
     game.Set(heroine, "destroy", Number(0));
@@ -386,6 +387,7 @@ TEST_F(InputManager, ScreenshotsAreNumberedFromZeroInTheSaveFolder) {
     game.StandInOver("steam_send_screenshot", nullptr);
     game.StandInOver("window_get_width", [](int, const ScriptValue*) { return Number(640); });
     game.StandInOver("window_get_height", [](int, const ScriptValue*) { return Number(360); });
+    game.DrawPixels(); // the shots read the frame back
     Start();
     const auto shot = [](int n) {
         std::string path;

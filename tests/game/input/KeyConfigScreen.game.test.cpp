@@ -499,6 +499,7 @@ TEST_F(KeyConfigScreen, TheDrawnScreenKeepsItsLayout) {
     // The boot's window size would reset the display to a larger back
     // buffer; the layout is checked in the game's own 640 x 360.
     game.StandInOver("display_reset", nullptr);
+    game.DrawPixels();
     Open();
     g_screenDrawer = input;
     void (*const roomDrawer)() = GameStep_Hooks().drawRoom;

@@ -119,7 +119,7 @@ TEST_F(PlatformsTest, TheFootSensorCarriesHerByEveryPlatformUnderHerAndCompletes
     game.BoxSprite(kPlatformMask, 64, 16, 32, 0);
     game.BoxSprite(kFeetMask, 16, 8, 8, 0);
     CInstance* feet = Make(obj_player_under, 0, 0);
-    vsl::Set(feet, bv_sprite_index, Real(kFeetMask));
+    game.Set(feet, "mask_index", Real(kFeetMask));
     CInstance* a = Platform(300, 92, {0, 0});
     CInstance* b = Platform(310, 94, {0, 0});
     for (CInstance* p : {a, b})

@@ -388,6 +388,7 @@ TEST_F(BootScreen, TheScreenDrawsEverySettingWithItsValue) {
     // The stored v-sync setting resets the display, and a frame with a
     // display change pending is not presented; the capture wants this one.
     G().StandInOver("display_reset", nullptr);
+    G().DrawPixels(); // the frame is captured at the end
     Load();
     Config("[sound]\nmaster_gain=40\nvsync=1\nwindoww=1\nlanguage=2\n");
     G().Frame();

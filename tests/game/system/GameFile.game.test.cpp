@@ -27,9 +27,11 @@
 
 namespace {
 
-// A variable of the game that only this test program's code names: it joins
-// the link table as every game file's cells do.
-game::Var v_probe("harness_probe");
+// A cell declared in test code joins the link table as every game file's
+// cells do, and gets the id the game's own cells of that name get. It names
+// a variable of the game: the game file the harness loads is built from the
+// game library's link table, which a name only tests used would not be in.
+game::Var v_probe("hp");
 game::BuiltinVar v_x("x");
 
 kkfixture::Description GameDescription() {
@@ -95,13 +97,13 @@ TEST(GameFile, AMissingOrExtraCodeEntryIsRefused) {
 TEST(GameFile, AVariableTheFileLacksIsRefusedByName) {
     kkfixture::Description d = GameDescription();
     const auto probe = std::find_if(d.variables.begin(), d.variables.end(),
-                                    [](const kkfixture::Variable& v) { return v.name == "harness_probe"; });
+                                    [](const kkfixture::Variable& v) { return v.name == "hp"; });
     ASSERT_NE(probe, d.variables.end()) << "the generator writes every variable of the link table";
     d.variables.erase(probe);
     GameHarness harness;
     std::string refusal;
     EXPECT_FALSE(harness.LoadGame(kkfixture::Build(d), &refusal));
-    EXPECT_NE(refusal.find("Unable to find variable harness_probe"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("Unable to find variable hp"), std::string::npos) << refusal;
 }
 
 TEST(GameFile, AnObjectOutOfPlaceIsRefusedByIndexAndName) {
@@ -131,13 +133,13 @@ TEST(GameHarnessOnTheGame, RunsTheBootRoomForTwoSecondsWithoutARuntimeError) {
     EXPECT_LT(v_x.id, 100000);
     // Variables by name, on an instance and on the global object; the
     // cells and the names reach the same values.
-    harness.Set(boot[0], "harness_probe", vsl::Real(7));
-    EXPECT_EQ(harness.Get(boot[0], "harness_probe").real, 7.0);
+    harness.Set(boot[0], "hp", vsl::Real(7));
+    EXPECT_EQ(harness.Get(boot[0], "hp").real, 7.0);
     EXPECT_EQ(vsl::Get(boot[0], v_probe).real, 7.0);
     harness.Set(boot[0], "x", vsl::Real(12));
     EXPECT_EQ(vsl::Get(boot[0], v_x).real, 12.0);
-    harness.SetGlobal("harness_probe", vsl::Real(3));
-    EXPECT_EQ(harness.GetGlobal("harness_probe").real, 3.0);
+    harness.SetGlobal("hp", vsl::Real(3));
+    EXPECT_EQ(harness.GetGlobal("hp").real, 3.0);
 }
 
 // The program itself refuses a file that does not match its code table,
@@ -157,9 +159,10 @@ TEST(GameProgram, ExitsWithCodeOneOnAFileWhoseCodeNamesAreShifted) {
     if (program.empty()) GTEST_SKIP() << "the program is not built beside the tests";
     kkfixture::Description d = GameDescription();
     std::rotate(d.code.begin(), d.code.begin() + 1, d.code.end());
+    // Names of this process's own: other test programs may run this at once.
     const std::string dir = ::testing::TempDir();
-    const std::string file = dir + "game_shifted.win";
-    const std::string out = dir + "game_shifted.out";
+    const std::string file = dir + "game_shifted_" + std::to_string(getpid()) + ".win";
+    const std::string out = dir + "game_shifted_" + std::to_string(getpid()) + ".out";
     ASSERT_TRUE(kkfixture::WriteFile(file, kkfixture::Build(d)));
     const std::string command = "cd '" + dir + "' && timeout 60 '" + program + "' -headless -game '" + file +
                                 "' > '" + out + "' 2>&1";

@@ -1,16 +1,20 @@
 // The game harness's scripted input and captured frame on the generated
 // game: keys and pads reach the built-ins game code calls in the frames they
-// were scripted for, with their edges; a frame of the boot room is captured
-// at the window's size.
+// were scripted for, with their edges; frames go to the null device unless
+// a test asks for pixels; a frame of the boot room is captured at the
+// window's size.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <vector>
 
+#include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
+#include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Room/Room_Runner.h"
 #include "support/GameHarness.h"
 
@@ -97,15 +101,40 @@ TEST(GameHarnessInput, ScriptedPadsReachTheGamepadChecksInTheirFrames) {
     }
 }
 
+// Without DrawPixels the Draw events still run and their calls are logged,
+// the null device counts what reaches it, and a capture or a pixel read by
+// game code is a failure that says what to ask for.
+TEST(GameHarnessDevice, TheNullDeviceTakesTheDrawsAndAPixelReadIsAFailure) {
+    GameHarness game;
+    game.LogCalls({"draw_text"});
+    ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+    game.Frames(2);
+    const GfxNullRecord* record = game.NullDeviceRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_GT(record->draws, 0u);
+    EXPECT_GE(record->vertices, record->draws);
+    EXPECT_GT(record->clears, 0u);
+    EXPECT_FALSE(game.TakeCalls("draw_text").empty()) << "the boot screen's Draw ran";
+    EXPECT_NONFATAL_FAILURE(game.CaptureFrame(), "DrawPixels()");
+    const double surface = Call("surface_create", {8, 8});
+    Call("surface_getpixel", {surface, 0, 0});
+    EXPECT_NONFATAL_FAILURE(game.Frame(), "pixels were read back");
+    Call("surface_getpixel", {surface, 1, 1});
+    game.Frame(); // reported once
+    Call("surface_free", {surface});
+}
+
 TEST(GameHarnessCapture, ABootRoomFrameIsCapturedAtTheWindowSizeWithTheRoomDrawnIntoIt) {
     GameHarness game;
     // The boot step resets the display, and a frame with a display change
     // pending is not presented; the harness's frames do not apply display
     // changes, so the reset is kept out of this capture.
     game.StandInOver("display_reset", nullptr);
+    game.DrawPixels();
     ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
     EXPECT_TRUE(game.CaptureFrame().rgba.empty()) << "nothing presented yet";
     ASSERT_EQ(Room_Current(), 0);
+    EXPECT_EQ(game.NullDeviceRecord(), nullptr) << "the software device";
     game.Frame();
     ASSERT_EQ(Room_Current(), 0) << "still the boot room";
     const GameHarness::Capture frame = game.CaptureFrame();
@@ -121,6 +150,82 @@ TEST(GameHarnessCapture, ABootRoomFrameIsCapturedAtTheWindowSizeWithTheRoomDrawn
         if (frame.rgba[i] != rgb[0] || frame.rgba[i + 1] != rgb[1] || frame.rgba[i + 2] != rgb[2]) ++off;
     // The room renderer drew the boot object's screen over the room's colour.
     EXPECT_GT(off, 0u) << "only the room's colour: nothing was drawn";
+}
+
+} // namespace
+
+namespace {
+
+ScriptValue Real(double v) {
+    ScriptValue out;
+    ScriptValue_SetReal(&out, v);
+    return out;
+}
+
+TEST(GameHarnessInstances, TheLogHasEveryInstanceMadeAndDestroyedWithItsFrameAndValues) {
+    GameHarness game;
+    game.LogInstances({"count"});
+    ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+    ASSERT_EQ(game.instanceLog.size(), 2u) << game.InstanceLogText();
+    EXPECT_EQ(game.instanceLog[0].Text().rfind("-1 create on_game 100001 0 0 0 count=", 0), 0u)
+        << game.instanceLog[0].Text();
+    EXPECT_EQ(game.instanceLog[1].object, "audio_task");
+    // The boot object makes the input manager in its first step; its count
+    // is recorded as it stands when that frame ends.
+    game.Frames(2);
+    ASSERT_EQ(game.instanceLog.size(), 3u) << game.InstanceLogText();
+    const GameHarness::InstanceRecord& input = game.instanceLog[2];
+    EXPECT_TRUE(input.created);
+    EXPECT_EQ(input.frame, 0);
+    EXPECT_EQ(input.object, "input_task");
+    EXPECT_EQ(game.instanceLog[0].values, std::vector<std::string>{"count=0"});
+    CInstance* audio = game.InstancesOf("audio_task").at(0);
+    Instance_DestroyWithEvents(audio);
+    ASSERT_EQ(game.instanceLog.size(), 4u);
+    EXPECT_EQ(game.instanceLog[3].Text().rfind("1 destroy audio_task 100002 0 0 0 count=", 0), 0u)
+        << game.instanceLog[3].Text();
+}
+
+TEST(GameHarnessInstances, AnInertObjectsInstancesRunNoEventsButAreThere) {
+    GameHarness game;
+    // The audio manager reads what the boot object sets up: both stand still.
+    game.Inert("on_game");
+    game.Inert("audio_task");
+    ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+    game.Frames(3);
+    ASSERT_EQ(game.InstancesOf("on_game").size(), 1u);
+    EXPECT_TRUE(game.InstancesOf("input_task").empty()) << "its first step makes the input manager";
+    CInstance* boot = game.InstancesOf("on_game")[0];
+    game.Set(boot, "count", Real(7));
+    game.Frame();
+    EXPECT_EQ(game.Get(boot, "count").real, 7.0) << "its step does not count";
+}
+
+TEST(GameHarnessInput, TheMouseStandsWhereTheScriptPutsIt) {
+    GameHarness game;
+    game.MouseAt(200, 140, 1, 1);
+    game.MouseAt(90, 30, 3, 5);
+    ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+    std::vector<double> xs;
+    for (int i = 0; i < 5; ++i) {
+        game.Frame();
+        xs.push_back(Call("window_mouse_get_x", {}));
+    }
+    EXPECT_EQ(xs, (std::vector<double>{0, 200, 200, 90, 90}));
+    EXPECT_EQ(Call("window_mouse_get_y", {}), 30);
+}
+
+TEST(GameHarnessFrames, AFatalErrorInAFrameFailsTheTestWithItsText) {
+    GameHarness game;
+    // The boot object asks for the display's width every step.
+    game.StandInOver("display_get_width", [](int, const ScriptValue*) {
+        VM_Error("%s", "the display went away");
+        return Real(0);
+    });
+    ASSERT_TRUE(game.LoadGame(GameHarness::GameFile()));
+    bool goOn = true;
+    EXPECT_NONFATAL_FAILURE(goOn = game.Frame(), "the display went away");
+    EXPECT_FALSE(goOn);
 }
 
 } // namespace

@@ -156,7 +156,7 @@ TEST_F(EventCharacters, TheHostWarnsOrRefusesWhileARecordIsYoung) {
         int hour = date("date_get_hour"), minute = date("date_get_minute") - 3;
         if (minute < 0) minute += 60, hour -= 1;
         if (hour < 0) GTEST_SKIP() << "too close to midnight for a stamp of the same day";
-        char stamp[16];
+        char stamp[48];
         std::snprintf(stamp, sizeof stamp, "%02d%03d%02d%02d", date("date_get_year") % 100,
                       date("date_get_day_of_year"), hour, minute);
         std::string path;
@@ -165,6 +165,7 @@ TEST_F(EventCharacters, TheHostWarnsOrRefusesWhileARecordIsYoung) {
                                       std::to_string(c.losses) + "\"\r\n");
         G().SetGlobal("save_temp", TextValue("1"), 228); // the first meeting has been seen
         Make(obj_player_vision, 0, 0, -10);
+        G().Inert("player"); // her flags stand as the scene sets them
         CInstance* heroine = Make(obj_player, 600, 200);
         G().Set(heroine, "player_dir", Number(1));
         CInstance* host = Make(obj_ex_mentor02, 300, 200);
@@ -191,6 +192,7 @@ TEST_F(EventCharacters, TheHostWarnsOrRefusesWhileARecordIsYoung) {
 TEST_F(EventCharacters, TheMentorsSceneRunsOnceWithItsMessage) {
     Load();
     Make(obj_player_vision, 0, 0, -10);
+    G().Inert("player"); // her flags stand as the scene sets them
     CInstance* heroine = Make(obj_player, 500, 200);
     G().Set(heroine, "player_dir", Number(1));
     CInstance* mentor = Make(obj_ex_mentor03, 300, 200);
@@ -238,6 +240,7 @@ TEST_F(EventCharacters, TheHostShakesItsDiceAndStartsARecordOnAHeavyLoss) {
     Load();
     G().SetGlobal("save_temp", TextValue("1"), 228);
     Make(obj_player_vision, 0, 0, -10);
+    G().Inert("player"); // her flags stand as the scene sets them
     CInstance* heroine = Make(obj_player, 600, 200);
     G().Set(heroine, "player_dir", Number(-1));
     CInstance* host = Make(obj_ex_mentor02, 300, 200);

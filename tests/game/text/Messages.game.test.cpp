@@ -45,6 +45,7 @@ protected:
     std::optional<GameHarness> harness;
     CInstance* boot = nullptr;
     CInstance* input = nullptr;
+    bool drawPixels = false; // the software device, for a test that reads pixels
 
     GameHarness& G() { return *harness; }
     void TearDown() override {
@@ -56,6 +57,7 @@ protected:
     // English dialogue loaded and the input manager settled.
     void Load(const std::vector<std::string>& logged = {}) {
         harness.emplace();
+        if (drawPixels) G().DrawPixels();
         G().StandInAudio();
         G().LogCalls(logged);
         ASSERT_TRUE(G().LoadGame(GameHarness::GameFile()));
@@ -229,8 +231,12 @@ TEST_F(Messages, TheBandGrowsForTwentyStepsAndFadesInForTwenty) {
         SCOPED_TRACE(step);
         EXPECT_EQ(Own("message_type"), 0);
         EXPECT_EQ(Own("messagewindow_xscale"), std::min(100, 5 * step));
-        if (step == 20) EXPECT_EQ(Own("color_count"), 12.75);
-        if (step == 21) EXPECT_EQ(Own("leftcolor"), 19 + 19 * 256 + 19 * 65536) << "0.75 x 25.5 cut to 19";
+        if (step == 20) {
+            EXPECT_EQ(Own("color_count"), 12.75);
+        }
+        if (step == 21) {
+            EXPECT_EQ(Own("leftcolor"), 19 + 19 * 256 + 19 * 65536) << "0.75 x 25.5 cut to 19";
+        }
         EXPECT_EQ(Own("texton"), step >= 39 ? 1 : 0);
         if (step == 39) {
             EXPECT_EQ(Own("color_count"), 255);
@@ -619,6 +625,7 @@ TEST_F(Messages, TheHostTreatsABadRecordAsNoneAndWritesItAnew) {
 // placeholder fonts, frames and glyphs of the generated data onto a
 // surface of the GUI layer's size.
 TEST_F(Messages, AnOpenMessageWindowLooksAsRecorded) {
+    drawPixels = true;
     Load();
     Run(vsl_Script_message_create, {TextValue("#s04")});
     G().Frames(50);

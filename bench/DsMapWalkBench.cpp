@@ -1,0 +1,95 @@
+// A whole map walk (ds_map_find_first, then ds_map_find_next until the end)
+// through the built-in call path, at 50,000 to 400,000 keys, half
+// reals and half texts of the same numbers, beside the walk of a
+// std::unordered_map of as many keys. The walk must cost the same per key
+// at every size: twice the keys, about twice the time. A walk that does not
+// visit every key exactly once fails the benchmark.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_Data_Structures.h"
+
+namespace {
+
+class Call {
+public:
+    explicit Call(const char* name) {
+        if (Builtin_FindByName("ds_map_create") < 0) DS_RegisterBuiltins();
+        m_index = Builtin_FindByName(name);
+    }
+    const ScriptValue& operator()(std::vector<ScriptValue> args) {
+        std::vector<ScriptValue*> pointers;
+        for (ScriptValue& v : args)
+            pointers.push_back(&v);
+        Builtin_CallByIndex(nullptr, nullptr, m_result, static_cast<int>(args.size()), m_index, pointers.data());
+        return m_result;
+    }
+
+private:
+    int32_t m_index = -1;
+    ScriptValue m_result;
+};
+
+ScriptValue Real(double x) {
+    ScriptValue v;
+    ScriptValue_SetReal(&v, x);
+    return v;
+}
+
+ScriptValue Text(const std::string& text) {
+    ScriptValue v;
+    ScriptValue_SetString(&v, text.c_str());
+    return v;
+}
+
+} // namespace
+
+static void BM_DsMapWalk(benchmark::State& state) {
+    const int64_t keys = state.range(0);
+    Call create("ds_map_create"), add("ds_map_add"), first("ds_map_find_first"), next("ds_map_find_next"),
+        destroy("ds_map_destroy");
+    const double map = create({}).real;
+    for (int64_t i = 0; i < keys / 2; ++i) {
+        add({Real(map), Real(static_cast<double>(i)), Real(0)});
+        add({Real(map), Text(std::to_string(i)), Real(0)});
+    }
+    for (auto _ : state) {
+        int64_t visited = 0;
+        ScriptValue key = first({Real(map)});
+        while (key.Kind() != VALUE_UNDEFINED && visited <= keys) {
+            ++visited;
+            key = next({Real(map), key});
+        }
+        if (visited != keys) {
+            state.SkipWithError("the walk did not visit every key exactly once");
+            break;
+        }
+    }
+    destroy({Real(map)});
+    state.SetItemsProcessed(state.iterations() * keys);
+}
+BENCHMARK(BM_DsMapWalk)->Arg(50000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
+
+static void BM_UnorderedMapWalk(benchmark::State& state) {
+    const int64_t keys = state.range(0);
+    std::unordered_map<std::string, double> map;
+    for (int64_t i = 0; i < keys; ++i)
+        map.emplace(std::to_string(i), 0.0);
+    for (auto _ : state) {
+        int64_t visited = 0;
+        for (const auto& entry : map) {
+            benchmark::DoNotOptimize(entry.second);
+            ++visited;
+        }
+        if (visited != keys) {
+            state.SkipWithError("the walk did not visit every key");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * keys);
+}
+BENCHMARK(BM_UnorderedMapWalk)->Arg(50000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,190 @@
+// The common enemy frame: the combat bookkeeping that every enemy, enemy
+// shot, part and boss carries around its own behaviour. The heroine's
+// weapons write into an enemy's combat record (they lower `enemy_hp`, set
+// `damage_flash` to 1 and `dmage_shockwave` to a kick in pixels, and only
+// while `invincible` is at most 1); the frame turns those writes into the
+// delayed red health bar, the white hit flash, the decaying horizontal hit
+// shake with its hit stop, and at zero health the death with explosion,
+// sound, screen shake, experience and pick-ups. It also keeps the enemy
+// asleep until the camera has seen it, and draws it.
+//
+// There is no parent object and no configurable frame: each enemy's events
+// call these pieces themselves, in their own order, with their own numbers,
+// and say in their own file, beside the call, where they depart. The usual
+// order (a gate that answers true ends the Step there):
+//
+//   Create:  EnemyRecord (or EnemyRecordReduced), then the enemy's own variables.
+//   Step:    EnemyPauseGates -> EnemyDepth -> EnemyRedBar -> EnemyDeath (then its
+//            extras: EnemyStatusMarker, EnemyOrbs, EnemySwordDrop / EnemyItemDrop,
+//            in the enemy's order) -> EnemyHitFlash -> EnemyHitShake ->
+//            [EnemyHitStop] -> EnemyTimeGate -> EnemyOffScreen -> EnemyActivation ->
+//            the behaviour -> [EnemyTrailPush].
+//   Draw:    EnemyOffScreen(128, 128) -> [EnemyTrailDraw] -> EnemyDrawBody.
+//   Destroy: [EnemyTrailClear].  PreCreate: EnemyPreCreate.
+//
+// So the red bar, death, flash and shake freeze while the game is paused or
+// a scripted scene holds play, and run on through the heroine's time stop
+// and off screen, where only the behaviour stops.
+//
+// What stays true:
+// - Every piece keeps the game's statements in their order; a random draw
+//   happens only where the piece says (`enemy_mp` in the record), so the
+//   caller's order of pieces fixes the sequence of draws.
+// - Every comparison is the runtime's: reals within the epsilon (0.00001)
+//   are equal, so `enemy_hp` of 0.000005 is dead and 0.00002 alive.
+// - The frame keeps no state of its own: everything is in the instance's
+//   variables, read and written by name.
+// - Reads of `player`, `player_vision`, `audio_task` and `input_task` are the
+//   runtime's: a missing `player` is a runtime error where the enemy reads
+//   it unguarded (in play every stage room holds one).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class CInstance;
+struct VarCell;
+
+namespace game::enemies {
+
+// A drawing or a death step of the enemy's own, handed to a piece.
+using EnemyAction = void (*)(CInstance* self, CInstance* other);
+
+// --- Create ---------------------------------------------------------------------------
+struct EnemyRange {
+    double low, high;
+};
+// The values of an enemy's combat record. Fields a frame leaves out stay
+// unset: no `kind` (enemy_id), no `name`, no `mp` range, `category` false.
+struct EnemyRecordValues {
+    double hp = 0;
+    std::optional<double> kind{};
+    double atk = 0;
+    double experience = 0;
+    bool category = true;              // damage_category[5] = 0
+    const char* name = nullptr;        // enemy_name
+    std::optional<EnemyRange> mp{};    // enemy_mp = random_range(low, high)
+    double invincible = 0;
+    std::array<double, 7> attri{5, 5, 5, 5, 5, 5, 5};
+    double attribute = -1;             // attri_number
+    bool redBar = true;                // the red bar's three variables
+    bool terrain = false;              // collision_Tiles of the layer "collision_map"
+};
+// The full record: the values, the red bar, the hit reaction at rest,
+// image_blend white and, for enemies that test terrain, collision_Tiles.
+void EnemyRecord(CInstance* self, CInstance* other, const EnemyRecordValues& values);
+// The record of shots and parts: the values up to `enemy_hp_temp` (no name,
+// red bar or hit reaction), then collision_Tiles when asked.
+void EnemyRecordReduced(CInstance* self, CInstance* other, const EnemyRecordValues& values);
+// collision_Tiles = the tile map of the layer "collision_map".
+void EnemyCollisionTiles(CInstance* self, CInstance* other);
+// The seeded resistance: floor(pattern_random(x + y, n)), fixed by where
+// the enemy was placed (0 to 3 for n = 3.9).
+double EnemySeeded(CInstance* self, CInstance* other, double n);
+// PreCreate: the inherited event and nothing else.
+void EnemyPreCreate(CInstance* self, CInstance* other);
+
+// --- Step -------------------------------------------------------------------------------
+enum class EnemyGates { PauseAndInput, PauseOnly };
+// True while the game is paused (pause_code), or while a scripted scene
+// holds play (`ignore_A` of an existing input_task).
+bool EnemyPauseGates(CInstance* self, CInstance* other, EnemyGates gates = EnemyGates::PauseAndInput);
+
+enum class EnemyDepthRule {
+    PlayerPlus10,     // player's depth + 10, while a player exists
+    Fixed,            // the value, every step
+    FixedWhilePlayer, // the value, while a player exists
+    BelowVision,      // player_vision's depth - 1 (read unguarded)
+};
+void EnemyDepth(CInstance* self, EnemyDepthRule rule, double value = 0);
+
+// The red bar: a loss of hit points holds `enemy_hp_red` for 60 steps,
+// after which it closes 10 % of the gap a step.
+void EnemyRedBar(CInstance* self);
+
+// The one-step death, when `enemy_hp` is 0 or less: the explosion
+// (`is_big` set for the big one), the enemy destroyed with its Destroy event,
+// the death sound, window_shake(3) and the experience. True when it ran; the
+// caller then runs its extras in its own order and goes on with its Step
+// (destruction does not end the event) or ends it, as that enemy does.
+enum class EnemyExplosion { Small, Big };
+bool EnemyDeath(CInstance* self, CInstance* other, EnemyExplosion explosion = EnemyExplosion::Small);
+// The death extras.
+void EnemyStatusMarker(CInstance* self, CInstance* other);                    // mini_status, depth -500
+void EnemyOrbs(CInstance* self, CInstance* other, double value, double coins); // cube_create at x, y
+// The sword drop of the first enemies: always while the heroine owns fewer
+// than three swords, else on every n-th kill.
+void EnemySwordDrop(CInstance* self, CInstance* other, double count, double n);
+// The every-n-th-kill drop: enemy_item_drop(kind, count) when item_drop_random
+// selects the player's kill count.
+void EnemyItemDrop(CInstance* self, CInstance* other, const char* kind, double count, double n);
+// The lingering death (90 steps): every step while `enemy_hp` is 0 or less,
+// `invincible` 2 and `des_count` counts; its first step has the explosion,
+// sound, shake, experience and then `firstStep`; from step 30 a shake of 1
+// every third step and the second death sound; destroyed at step 90. True
+// while dying (the caller ends its Step).
+bool EnemyLingeringDeath(CInstance* self, CInstance* other, EnemyAction firstStep);
+
+// The hit flash: cleared in the sixth step that finds it set.
+void EnemyHitFlash(CInstance* self);
+// The hit shake: the kick changes side and shrinks to 80 % every second
+// step, and becomes 0 inside +-0.1.
+void EnemyHitShake(CInstance* self);
+// The hit stop: true (and the animation parked in `imgsp2`) while the shake
+// is beyond +-1.8; afterwards the parked speed comes back once.
+bool EnemyHitStop(CInstance* self);
+// The time-stop gate: true while the heroine's time stop holds (theworld);
+// otherwise slow_motion, and false.
+bool EnemyTimeGate(CInstance* self, CInstance* other);
+// frameout(mx, my): the box wholly outside the view widened by the margins.
+// 320 x 180 gates the behaviour; the Draw culls with 128 x 128.
+bool EnemyOffScreen(CInstance* self, CInstance* other, double mx = 320, double my = 180);
+
+// The activation latch's window: `frame_on` becomes 1 when the origin is
+// strictly inside the 640 x 360 view (widened by `on` above and below) and
+// 0 only beyond 320 pixels beside it or `off` above or below it; with
+// `heldBy`, the clearing waits while that variable is not 0 (`attack` for an
+// enemy that stays awake through its swoop).
+struct EnemyWindow {
+    double on = 0;
+    double off = 180;
+    const VarCell* heldBy = nullptr;
+};
+void EnemyActivation(CInstance* self, CInstance* other, const EnemyWindow& window = {});
+
+// Magic recovery: `enemy_mp` below 4 rises by 0.001.
+void EnemyMagicRecovery(CInstance* self);
+
+// --- after-images -------------------------------------------------------------------------
+// The rings every trail keeps (sprite, frame, x, y, x scale, newest at 0)
+// and the sixth that some add.
+enum class EnemyTrailSixth { None, YScale, Angle };
+// Each ring = array_shift(ring, 0, length), then its entry 0 = the current
+// value, ring by ring; a ring grows to length + 1 entries.
+void EnemyTrailPush(CInstance* self, CInstance* other, double length,
+                    EnemyTrailSixth sixth = EnemyTrailSixth::YScale);
+// The three copies under the body, oldest first, at alpha 0.25, 0.5 and
+// 0.75, each only while `guard` holds more entries than its index (and,
+// with `onlySprite`, only a copy recorded with that sprite). No shake, no
+// flash; y scale and angle from the sixth ring, else 1 and 0.
+struct EnemyTrailCopies {
+    std::array<int32_t, 3> at{12, 8, 4};
+    const VarCell* guard = nullptr;
+    EnemyTrailSixth sixth = EnemyTrailSixth::YScale;
+    double colour = 16777215;
+    std::optional<double> onlySprite{};
+};
+void EnemyTrailDraw(CInstance* self, CInstance* other, const EnemyTrailCopies& copies);
+// The Destroy of enemies with a trail: the five rings set to 0.
+void EnemyTrailClear(CInstance* self);
+
+// --- Draw ----------------------------------------------------------------------------------
+// The body at x + dmage_shockwave, white and opaque whatever image_blend and
+// image_alpha hold, then the flash pass.
+void EnemyDrawBody(CInstance* self, CInstance* other);
+// The flash pass: while `damage_flash` is set, `again` drawn once more under
+// white fog, so the shape shows solid white over itself.
+void EnemyFlashPass(CInstance* self, CInstance* other, EnemyAction again);
+
+} // namespace game::enemies

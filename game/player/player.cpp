@@ -1,0 +1,102 @@
+// player: the heroine. Her Create gives her the whole record every other
+// object reads as `player.<name>` (movement constants, action and damage
+// flags, her button view, the equipment tables); her Step is the ordered
+// table of player_step.cpp; her Room End forgets her after-image history
+// between rooms. Her Draw events belong to her picture.
+//
+// Must stay true: the record's plain numbers come from KK_PLAYER_NUMBERS
+// (player_cells.h), the one list of them; `global.attribute` is written
+// only when it does not exist yet.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/player/player_cells.h"
+#include "game/system/game_values.h"
+
+namespace game::player {
+
+namespace {
+
+// The swords, one row each: speed class, attack, reach, price, pose type.
+constexpr int32_t kSwordCount = 27;
+constexpr double kSwords[kSwordCount][5] = {
+    {3, 6, 42, 200, 1},    {1, 28, 58, 350, 0},    {3, 13, 58, 220, 1},   {1, 13, 61, 230, 0},
+    {4, 13, 33, 210, 1},   {1, 21, 64, 320, 0},    {1, 9, 34, 60, 0},     {2, 12, 56, 70, 1},
+    {3, 21, 51, 400, 0},   {2, 27, 47, 600, 0},    {2, 28, 49, 900, 0},   {0, 32, 68, 2000, 2},
+    {4, 30, 33, 600, 1},   {2, 33, 50, 120, 0},    {1, 35, 52, 1100, 2},  {5, 37, 26, 700, 1},
+    {0, 37, 72, 2000, 2},  {3, 35, 45, 1000, 0},   {2, 39, 63, 3000, 1},  {2, 31, 32, 100, 0},
+    {2, 42, 110, 2000, 3}, {1, 53, 72, 3000, 2},   {5, 40, 29, 2600, 1},  {2, 46, 63, 1500, 0},
+    {3, 47, 52, 2300, 0},  {3, 51, 56, 4000, 0},   {3, 47, 130, 3200, 3},
+};
+
+// The bows, one row each: speed, attack, price.
+constexpr int32_t kBowCount = 20;
+constexpr double kBows[kBowCount][3] = {
+    {2, 5, 200},   {1, 8, 330},   {1, 12, 300},  {3, 9, 500},   {1, 15, 700},  {2, 15, 950},  {0, 18, 1500},
+    {3, 14, 800},  {2, 21, 1000}, {0, 25, 1000}, {2, 25, 1700}, {3, 18, 1500}, {4, 11, 650},  {1, 24, 730},
+    {2, 27, 2500}, {3, 27, 3500}, {2, 22, 800},  {4, 17, 1500}, {0, 23, 1900}, {3, 34, 3000},
+};
+
+// A table's rows laid out flat: entry row × width + field.
+template <int32_t Rows, int32_t Width>
+ScriptValue RecordFlatTable(const double (&table)[Rows][Width]) {
+    ScriptValue array = game::ArrayLiteral({});
+    for (int32_t r = 0; r < Rows; ++r)
+        for (int32_t f = 0; f < Width; ++f) {
+            const ScriptValue value = Real(table[r][f]);
+            ScriptValue_SetIndexed(&array, &value, r * Width + f);
+        }
+    return array;
+}
+
+void RecordCreate(CInstance* self, CInstance* other) {
+    for (int32_t i = 0; i < kRecordNumberCount; ++i)
+        Put(self, *kRecordNumbers[i].cell, kRecordNumbers[i].value);
+    const ScriptValue x = Get(self, bv_x), y = Get(self, bv_y), dir = Get(self, pr_player_dir);
+    for (const game::Var* atX : {&pr_x_temp, &pr__x, &pr_water_entry_x, &pr_auto_level_up_x})
+        Set(self, *atX, x);
+    for (const game::Var* atY : {&pr_y_temp, &pr__y, &pr_auto_level_up_y})
+        Set(self, *atY, y);
+    Set(self, pr__xscale, dir);
+    Set(self, pr_knockback_dir, dir);
+    Set(self, pr_collision_Tiles, Call(self, other, fn_layer_tilemap_get_id, Text("collision_map")));
+    Put(self, pr_knife_total, 18 + 3 * Global(pg_exitem_A));
+    Set(self, pr_knife_array, game::ArrayLiteral({Real(30)}));
+    Set(self, pr_stone_ene, game::ArrayLiteral({}));
+    for (const game::Var* history :
+         {&pr_afterarray_index, &pr_afterarray_image, &pr_afterarray_x, &pr_afterarray_y, &pr_afterarray_xscale})
+        Set(self, *history, game::ArrayLiteral({Real(0)}));
+    Set(self, pr_auto_level_up_exp, GetGlobal(pg_experience));
+    Set(self, pr_sword_array, RecordFlatTable(kSwords));
+    Set(self, pr_bow_array, RecordFlatTable(kBows));
+    if (!Truthy(Call(self, other, pf_variable_global_exists, Text("attribute")))) SetGlobal(pg_attribute, Real(0));
+}
+
+void RecordRoomEnd(CInstance* self) {
+    for (const game::Var* history :
+         {&pr_afterarray_index, &pr_afterarray_image, &pr_afterarray_x, &pr_afterarray_y, &pr_afterarray_xscale})
+        Set(self, *history, Real(0));
+    SetGlobal(pg_slow_speed, Real(1));
+}
+
+} // namespace
+
+} // namespace game::player
+
+// Her record at room start: every variable with its default, the
+// equipment tables, the level's collision tiles; the spirit starts as wind
+// unless a saved element exists.
+void vsl_Object_player_Create_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_player_Create_0");
+    game::player::RecordCreate(self, other);
+}
+
+void vsl_Object_player_PreCreate_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_player_PreCreate_0");
+    vsl::Call(self, other, game::player::pf_event_inherited);
+}
+
+// Leaving a room: her after-image history is forgotten (each variable the
+// number 0, length 0) and slow motion is back to normal for the next room.
+void vsl_Object_player_Other_5(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_player_Other_5");
+    game::player::RecordRoomEnd(self);
+}

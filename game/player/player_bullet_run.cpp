@@ -1,0 +1,22 @@
+// player_bullet_run: a one-shot animation. It plays its sprite once at the
+// slow-motion speed, waits while the game is paused (not during her time
+// stop) and removes itself in the last half frame of its sprite. No game
+// code creates it; rooms may place it.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/player/player_cells.h"
+#include "game/system/scripts.h"
+
+// Plays once and goes; paused, it neither animates nor goes.
+void vsl_Object_player_bullet_run_Step_0(CInstance* self, CInstance* other) {
+    using game::player::Of;
+    vsl::CFrame frame("vsl_Object_player_bullet_run_Step_0");
+    if (vsl::Truthy(vsl::CallScript(vsl_Script_pause_code, self, other))) return;
+    vsl::CallScript(vsl_Script_slow_motion, self, other);
+    if (game::scripts::Ge(Of(self, game::scripts::bv_image_index), Of(self, game::scripts::bv_image_number) - 0.5))
+        vsl::Call(self, other, game::scripts::fn_instance_destroy);
+}
+
+void vsl_Object_player_bullet_run_PreCreate_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_player_bullet_run_PreCreate_0");
+    vsl::Call(self, other, game::player::pf_event_inherited);
+}

@@ -1,0 +1,80 @@
+// The heroine's Step: her whole frame as one table of guarded rows, run top
+// to bottom. Later rows rely on what earlier ones set in the same frame: the
+// button copy comes before everything that reads buttons, the ground probe
+// before the jump, the horizontal move before the wall push-out, the hover
+// before gravity.
+//
+// Adding a row: write its section in the player_step_<area>.cpp of its
+// area (declared in player_step.h) and put one line {number, name, section}
+// into kRows at its number. The numbers are the frame's fixed order and
+// never change; a number not listed is a section not written yet. The early
+// ends form one chain at the top: the hit stop (2), a spirit cast (6), an
+// item skill (7), the substitute doll's frozen phase (8), the world pause
+// (9).
+#include "game/player/player_step.h"
+
+#include "Files/Code/Code_Game.h"
+#include "Platform/ScriptObjects/CInstance.h"
+
+namespace game::player {
+
+namespace {
+
+constexpr StepRow kRows[] = {
+    {1, "debug health and one-hit mode", StepDebugHealth},
+    {2, "hit stop: count and gate", StepHitStop},
+    {3, "frozen or held", StepHeld},
+    {4, "knock-back pose hold", StepKnockBackPose},
+    {9, "pause gate", StepPauseGate},
+    {10, "stuck-knife cap", StepKnifeCap},
+    {11, "long idle", StepLongIdle},
+    {13, "attack and defence from the level", StepCombatStats},
+    {14, "time-stop counters", StepTimeStopCounters},
+    {15, "button copy, right over left", StepButtonCopy},
+    {16, "ground probe, terminal-speed counter, hard landing", StepGroundProbe},
+    {17, "button masks", StepButtonMasks},
+    {18, "story-event hold", StepStoryHold},
+    {19, "landing dust", StepLandingDust},
+    {20, "running dust, running and turning", StepRunning},
+    {21, "double-tap dash", StepDash},
+    {22, "braking and the standing pose", StepBraking},
+    {23, "crouch", StepCrouch},
+    {28, "knock-back push and horizontal move", StepHorizontalMove},
+    {30, "arena lock", StepArenaLock},
+    {31, "slope following", StepSlope},
+    {32, "wall push-out", StepWallPushOut},
+    {33, "jump, second jump, air poses, short hop, rising to falling", StepJump},
+    {35, "gravity, fall cap, vertical move, ceiling and floor push-out", StepVerticalMove},
+};
+constexpr int32_t kRowCount = static_cast<int32_t>(sizeof kRows / sizeof kRows[0]);
+
+constexpr bool RowsAscend() {
+    for (int32_t i = 1; i < kRowCount; ++i)
+        if (kRows[i - 1].number >= kRows[i].number) return false;
+    return true;
+}
+static_assert(RowsAscend(), "the Step's rows run in increasing number, each once");
+
+} // namespace
+
+StepRows PlayerStepRows() {
+    return {kRows, kRowCount};
+}
+
+int32_t RunPlayerStep(StepCall& call, const StepObserver* observer) {
+    for (const StepRow& row : kRows) {
+        if (observer != nullptr) observer->before(observer->user, row);
+        if (call.frame != nullptr) call.frame->Line(row.number);
+        if (row.run(call)) return row.number;
+    }
+    return 0;
+}
+
+} // namespace game::player
+
+// Her whole frame, section by section (see the table above).
+void vsl_Object_player_Step_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_player_Step_0");
+    game::player::StepCall call{self, other, 0, &frame};
+    game::player::RunPlayerStep(call);
+}

@@ -1,0 +1,210 @@
+// The equipment column of the pause screen, in the Step of `scroll`: the
+// sword row and the bow row open their lists on "[Confirm]" (only with a
+// weapon of that kind equipped); in an open list a signed hold counter
+// `equip_press_button` counts up (negative) or down (positive), which the
+// list cursor moves on, "[Confirm]" equips the entry under the cursor and
+// "[Cancel]" closes the list with the cursor back on the equipped entry.
+// Whenever the sword or the bow changes (here, or by a pick-up), and once
+// in the fifth step of every stage room, both weapons' values are written
+// into the heroine's attack variables.
+//
+// Must stay true: a list shows eight entries, so the entry under a cursor
+// is the first visible one (`s_vp`, `b_vp`) plus the cursor row (0 to 7);
+// the equipment is applied whether the pause screen is open or not.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/system/object_index.h"
+#include "game/system/scripts.h"
+#include "game/ui/scroll_cells.h"
+#include "game/ui/scroll_step.h"
+
+using namespace vsl;
+using game::scripts::Eq;
+using game::scripts::Ge;
+using game::scripts::Gt;
+using game::scripts::Lt;
+using game::scripts::Num;
+
+namespace game::ui {
+
+namespace {
+
+constexpr double kScrollEquipSoundConfirm = 132, kScrollEquipSoundCancel = 102;
+constexpr double kScrollEquipListRows = 8;
+constexpr double kScrollEquipHoldLimit = 40, kScrollEquipHoldRepeat = 37;
+constexpr double kScrollEquipFirstStep = 5;
+constexpr double kScrollSwordStride = 5, kScrollBowStride = 3;
+
+// The attack timing of each sword speed class.
+struct ScrollSwordTiming {
+    double speedClass, swordSpeed, attackEnd, attackCancel, attackCollision;
+};
+constexpr ScrollSwordTiming kScrollSwordTimings[] = {
+    {0, 17, 35, 27, 9}, {1, 18, 32, 25, 9}, {2, 19, 31, 21, 9},
+    {3, 20, 29, 17, 8}, {4, 21, 28, 14, 8}, {5, 22, 27, 13, 8},
+};
+
+// One kind of weapon: its list's cells and the globals of what is owned
+// and equipped.
+struct ScrollWeaponList {
+    const game::Var& mode;
+    const game::Var& sel;
+    const game::Var& firstVisible;
+    const game::Var& done;
+    const game::Var& owned;
+    const game::Var& equipped;
+};
+const ScrollWeaponList kScrollSwords = {sc_equip_B_mode, sc_equip_B_sel,    sc_s_vp,
+                                        sc_equip_B_done, scg_extra_array_B, scg_extra_equip_B};
+const ScrollWeaponList kScrollBows = {sc_equip_C_mode, sc_equip_C_sel,    sc_b_vp,
+                                      sc_equip_C_done, scg_extra_array_C, scg_extra_equip_C};
+
+void ScrollEquipOpenList(CInstance* self, const ScrollWeaponList& list) {
+    if (!Ge(Num(GetGlobal(list.equipped)), 0) || !ScFresh(self, sci_systembutton05_count)) return;
+    ScSound(self, kScrollEquipSoundConfirm);
+    ScSet(self, list.mode, 1);
+    ScMarkUsed(sci_systembutton05_count);
+    ScSet(self, sc_equip_text_len, 0);
+}
+
+void ScrollEquipCursorBack(CInstance* self, const ScrollWeaponList& list) {
+    if (!Ge(ScNum(self, list.sel), kScrollEquipListRows)) return;
+    ScSet(self, list.firstVisible, ScNum(self, list.sel) - (kScrollEquipListRows - 1));
+    ScSet(self, list.sel, kScrollEquipListRows - 1);
+}
+
+void ScrollEquipCancel(CInstance* self) {
+    if (!ScFresh(self, sci_systembutton06_count)) return;
+    ScSet(self, sc_equip_B_mode, 0);
+    ScSet(self, sc_equip_C_mode, 0);
+    Set(self, sc_equip_B_sel, GetGlobal(scg_extra_equip_B));
+    Set(self, sc_equip_C_sel, GetGlobal(scg_extra_equip_C));
+    ScMarkUsed(sci_systembutton06_count);
+    ScSound(self, kScrollEquipSoundCancel);
+    ScSet(self, sc_s_vp, 0);
+    ScSet(self, sc_b_vp, 0);
+    ScrollEquipCursorBack(self, kScrollSwords);
+    ScrollEquipCursorBack(self, kScrollBows);
+}
+
+// Up counts -1 to -40, down 1 to 40; past 40 either way it goes on from
+// 37, so a held button repeats every fourth step.
+void ScrollEquipHold(CInstance* self) {
+    const bool up = ScInputOn(self, sci_systembutton_up);
+    const bool down = ScInputOn(self, sci_systembutton_down);
+    if (up) {
+        if (Gt(ScNum(self, sc_equip_press_button), 0)) ScSet(self, sc_equip_press_button, 0);
+        ScSet(self, sc_equip_press_button, ScNum(self, sc_equip_press_button) - 1);
+        if (Lt(ScNum(self, sc_equip_press_button), -kScrollEquipHoldLimit))
+            ScSet(self, sc_equip_press_button, -kScrollEquipHoldRepeat);
+    }
+    if (down) {
+        if (Lt(ScNum(self, sc_equip_press_button), 0)) ScSet(self, sc_equip_press_button, 0);
+        ScSet(self, sc_equip_press_button, ScNum(self, sc_equip_press_button) + 1);
+        if (Gt(ScNum(self, sc_equip_press_button), kScrollEquipHoldLimit))
+            ScSet(self, sc_equip_press_button, kScrollEquipHoldRepeat);
+    }
+    if (!up && !down) ScSet(self, sc_equip_press_button, 0);
+}
+
+void ScrollEquipTake(CInstance* self, const ScrollWeaponList& list) {
+    if (!Truthy(Get(self, list.mode))) return;
+    ScSet(self, list.mode, 0);
+    SetGlobal(list.equipped, Real(ScNum(self, list.firstVisible) + ScNum(self, list.sel)));
+    ScSet(self, list.done, 1);
+}
+
+// The weapon number n of the equipped entry: the two digits of its key
+// line in the text table.
+double ScrollWeaponNumber(CInstance* self, CInstance* other, const ScrollWeaponList& list) {
+    const ScriptValue key = GetGlobal(list.owned, static_cast<int32_t>(Num(GetGlobal(list.equipped))));
+    const double line = Num(game::RunScript(vsl_Script_array_find, self, other, GetGlobal(scg_txt), key));
+    const ScriptValue digits =
+        game::RunScript(vsl_Script_string_right, self, other, GetGlobal(scg_txt, static_cast<int32_t>(line)), Real(2));
+    return Num(game::RunScript(vsl_Script_string_to_round, self, other, digits));
+}
+
+ScriptValue ScrollHeroineTable(CInstance* self, const game::Var& table, double index) {
+    return GetOf(self, obj_player, table, static_cast<int32_t>(index));
+}
+
+void ScrollApplySword(CInstance* self, CInstance* other) {
+    const double n = ScrollWeaponNumber(self, other, kScrollSwords);
+    const double at = kScrollSwordStride * n;
+    SetOf(obj_player, sco_sw_num, Real(n));
+    SetOf(obj_player, sco_sw_atk, ScrollHeroineTable(self, sco_sword_array, at + 1));
+    SetOf(obj_player, sco_sw_speed, ScrollHeroineTable(self, sco_sword_array, at));
+    SetOf(obj_player, sco_sw_reach, ScrollHeroineTable(self, sco_sword_array, at + 2));
+    SetOf(obj_player, sco_sw_pose, ScrollHeroineTable(self, sco_sword_array, at + 4));
+    const double speedClass = Num(ScrollHeroineTable(self, sco_sword_array, at));
+    for (const ScrollSwordTiming& t : kScrollSwordTimings) {
+        if (!Eq(speedClass, t.speedClass)) continue;
+        SetOf(obj_player, sco_sword_speed, Real(t.swordSpeed));
+        SetOf(obj_player, sco_attack_end, Real(t.attackEnd));
+        SetOf(obj_player, sco_attack_cancel, Real(t.attackCancel));
+        SetOf(obj_player, sco_attack_collision, Real(t.attackCollision));
+    }
+    // The heroine's attack animation channels play at the sword's speed.
+    for (double i = 0; Lt(i, Num(GetOf(self, obj_player_vision, sco_attack_anim))); i += 1)
+        SetOf(obj_player_vision, sco_animloop, GetOf(self, obj_player, sco_sword_speed),
+              static_cast<int32_t>(i + 1) * ARRAY_INDEX_ROW_STRIDE + 2);
+}
+
+void ScrollApplyBow(CInstance* self, CInstance* other) {
+    const double n = ScrollWeaponNumber(self, other, kScrollBows);
+    const double at = kScrollBowStride * n;
+    SetOf(obj_player, sco_bw_num, Real(n));
+    SetOf(obj_player, sco_bw_atk, ScrollHeroineTable(self, sco_bow_array, at + 1));
+    SetOf(obj_player, sco_bw_speed, ScrollHeroineTable(self, sco_bow_array, at));
+}
+
+} // namespace
+
+// The detail fades, the rows that open a list, and an open list's cancel,
+// hold counter and choice.
+void Scroll_EquipmentColumn(ScrollStep& s) {
+    CInstance* self = s.self;
+    const bool equipment = Eq(ScNum(self, sc_side_select), 0);
+    const bool bowRow = !Eq(ScNum(self, sc_equi_select), 0);
+    if (!equipment) {
+        ScFadeOut(self, sc_equip_C_status);
+        ScFadeOut(self, sc_equip_B_status);
+    } else if (bowRow) {
+        ScFadeIn(self, sc_equip_C_status);
+        ScFadeOut(self, sc_equip_B_status);
+    } else {
+        ScFadeIn(self, sc_equip_B_status);
+        ScFadeOut(self, sc_equip_C_status);
+    }
+
+    if (!Truthy(Get(self, sc_equip_B_mode)) && !Truthy(Get(self, sc_equip_C_mode))) {
+        if (equipment) ScrollEquipOpenList(self, bowRow ? kScrollBows : kScrollSwords);
+        ScFadeIn(self, sc_status_alpha);
+        ScSet(self, sc_equip_press_button, 0);
+        return;
+    }
+    ScrollEquipCancel(self);
+    ScrollEquipHold(self);
+    if (ScFresh(self, sci_systembutton05_count)) {
+        ScSound(self, kScrollEquipSoundConfirm);
+        ScrollEquipTake(self, kScrollSwords);
+        ScrollEquipTake(self, kScrollBows);
+    }
+    ScFadeOut(self, sc_status_alpha);
+}
+
+// Both weapons written into the heroine when either changed, and in the
+// room's fifth step; the map and the pause pages are redrawn.
+void Scroll_ApplyEquipment(ScrollStep& s) {
+    CInstance* self = s.self;
+    if (!Eq(ScNum(self, sc_count), kScrollEquipFirstStep) && !Truthy(Get(self, sc_equip_B_done)) &&
+        !Truthy(Get(self, sc_equip_C_done)))
+        return;
+    if (Ge(Num(GetGlobal(scg_extra_equip_B)), 0)) ScrollApplySword(self, s.other);
+    if (Ge(Num(GetGlobal(scg_extra_equip_C)), 0)) ScrollApplyBow(self, s.other);
+    ScSet(self, sc_equip_B_done, 0);
+    ScSet(self, sc_equip_C_done, 0);
+    ScSet(self, sc_writing_true, 1);
+    SetOf(obj_scroll, sc_surf_true, Real(0));
+}
+
+} // namespace game::ui

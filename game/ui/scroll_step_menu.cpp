@@ -1,0 +1,167 @@
+// The pause menu's rows, the quit question, and the hand-overs to the key
+// configuration and the game setting, in the Step of `scroll`. A confirmed
+// row marks the press used at once, so no later test of the same step
+// answers it again. A hand-over counts 1 to 20 under the stage flow's
+// black fade and opens its screen at 20; the screen's leave row sets the
+// `*_back` flag and the fade, the count runs on to 40, where the screen is
+// removed, and settles back to idle at 60.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/system/object_index.h"
+#include "game/ui/scroll_cells.h"
+#include "game/ui/scroll_step.h"
+
+using namespace vsl;
+using game::scripts::Eq;
+using game::scripts::Ge;
+using game::scripts::Gt;
+using game::scripts::Le;
+using game::scripts::Lt;
+
+namespace game::ui {
+
+namespace {
+
+constexpr double kScrollMenuSoundConfirm = 132, kScrollMenuSoundMove = 136;
+constexpr double kScrollManualDepth = -2500, kScrollSettingDepth = -2000;
+constexpr double kScrollTitleRoom = 2;
+constexpr double kScrollHandOverOpen = 20, kScrollHandOverClose = 40, kScrollHandOverIdle = 60;
+
+// The menu rows, numbered from the bottom.
+constexpr double kScrollRowExit = 0, kScrollRowContinue = 1, kScrollRowManual = 2, kScrollRowKeyConfig = 3, kScrollRowGameSetting = 4;
+
+void ScrollBlackFade(double on) {
+    SetOf(obj_stage_task, sco_blackfade, Real(on));
+}
+
+bool ScrollMenuConfirm(CInstance* self, double row) {
+    return Eq(ScNum(self, sc_under_select), row) && ScFresh(self, sci_systembutton05_count);
+}
+
+// The count of a hand-over this step: up to 20 on the way in, on to 60 on
+// the way back, with the menu texts fading out and in again.
+double ScrollHandOverCount(CInstance* self, const VarCell& mode, const VarCell& back, const VarCell& count) {
+    if (!Truthy(Get(self, mode))) return ScNum(self, count);
+    if (Truthy(Get(self, back))) {
+        ScSet(self, count, ScNum(self, count) + 1);
+        if (Ge(ScNum(self, count), kScrollHandOverClose)) ScFadeIn(self, sc_font_alpha);
+    } else {
+        if (Le(ScNum(self, count), kScrollHandOverOpen)) ScSet(self, count, ScNum(self, count) + 1);
+        ScFadeOut(self, sc_font_alpha);
+    }
+    return ScNum(self, count);
+}
+
+void ScrollHandOverIdle(CInstance* self, const VarCell& mode, const VarCell& back, const VarCell& count) {
+    ScSet(self, count, 0);
+    ScSet(self, back, 0);
+    ScSet(self, mode, 0);
+}
+
+} // namespace
+
+// "GAME SETTING" and "KEY CONFIG" start their hand-overs under the black
+// fade, "MANUAL" opens the manual over the screen, "CONTINUE" ends the
+// pause, "EXIT" asks first (no is chosen).
+void Scroll_MenuRows(ScrollStep& s) {
+    CInstance* self = s.self;
+    if (!Eq(ScNum(self, sc_side_select), 1) || Truthy(Get(self, sc_config_mode)) || Truthy(Get(self, sc_quit_mode)) ||
+        Truthy(Get(self, sc_setting_mode)))
+        return;
+    if (ScrollMenuConfirm(self, kScrollRowGameSetting)) {
+        ScrollBlackFade(1);
+        ScSet(self, sc_setting_mode, 1);
+        ScSound(self, kScrollMenuSoundConfirm);
+        ScMarkUsed(sci_systembutton05_count);
+    }
+    if (ScrollMenuConfirm(self, kScrollRowKeyConfig)) {
+        ScrollBlackFade(1);
+        ScSet(self, sc_config_mode, 1);
+        ScSound(self, kScrollMenuSoundConfirm);
+        ScMarkUsed(sci_systembutton05_count);
+    }
+    if (ScrollMenuConfirm(self, kScrollRowManual)) {
+        ScMarkUsed(sci_systembutton05_count);
+        ScSound(self, kScrollMenuSoundConfirm);
+        Call(self, s.other, game::scripts::fn_instance_create_depth, Get(self, game::scripts::bv_x),
+             Get(self, game::scripts::bv_y), Real(kScrollManualDepth), Real(obj_manual_launcher));
+        ScSet(self, sc_ui_off, 1);
+    }
+    if (ScrollMenuConfirm(self, kScrollRowContinue)) {
+        SetOf(obj_input_task, sci_outresume, Real(1));
+        ScMarkUsed(sci_systembutton05_count);
+    }
+    if (ScrollMenuConfirm(self, kScrollRowExit)) {
+        ScSet(self, sc_quit_mode, 1);
+        ScSet(self, sc_quit_select, 0);
+        ScSound(self, kScrollMenuSoundConfirm);
+        ScMarkUsed(sci_systembutton05_count);
+    }
+}
+
+// Yes fades out to the title room with the music stopped; no closes the
+// question. Left and right each toggle the answer.
+void Scroll_QuitConfirmation(ScrollStep& s) {
+    CInstance* self = s.self;
+    if (Truthy(Get(self, sc_quit_mode))) {
+        if (ScFresh(self, sci_systembutton05_count)) {
+            if (Eq(ScNum(self, sc_quit_select), 1)) {
+                ScrollBlackFade(1);
+                SetOf(obj_stage_task, sco_goto_room, Real(kScrollTitleRoom));
+                SetGlobal(scg_music_play, Text("2"));
+                ScSound(self, kScrollMenuSoundConfirm);
+                ScMarkUsed(sci_systembutton05_count);
+            } else if (Eq(ScNum(self, sc_quit_select), 0)) {
+                ScSet(self, sc_quit_mode, 0);
+                ScSound(self, kScrollMenuSoundConfirm);
+                ScMarkUsed(sci_systembutton05_count);
+            }
+        }
+        if (ScFresh(self, sci_systembutton_left_count)) {
+            ScSet(self, sc_quit_select, ScNum(self, sc_quit_select) + 1);
+            ScSound(self, kScrollMenuSoundMove);
+        }
+        if (ScFresh(self, sci_systembutton_right_count)) {
+            ScSet(self, sc_quit_select, ScNum(self, sc_quit_select) - 1);
+            ScSound(self, kScrollMenuSoundMove);
+        }
+    }
+    if (Lt(ScNum(self, sc_quit_select), 0)) ScSet(self, sc_quit_select, 1);
+    if (Gt(ScNum(self, sc_quit_select), 1)) ScSet(self, sc_quit_select, 0);
+}
+
+// The key configuration: the input manager opens it while the global
+// `config` is 1 and the screen's cursor sets `config_back` when it leaves.
+void Scroll_KeyConfigHandOver(ScrollStep& s) {
+    CInstance* self = s.self;
+    const double count = ScrollHandOverCount(self, sc_config_mode, sc_config_back, sc_config_count);
+    if (Eq(count, kScrollHandOverOpen)) {
+        SetGlobal(scg_config, Real(1));
+        ScrollBlackFade(0);
+    }
+    if (Eq(count, kScrollHandOverClose)) {
+        SetOf(obj_config_system, sco_destroy, Real(1));
+        SetGlobal(scg_config, Real(0));
+        SetOf(obj_input_task, sci_configcount, Real(0));
+        ScrollBlackFade(0);
+    }
+    if (Eq(count, kScrollHandOverIdle)) ScrollHandOverIdle(self, sc_config_mode, sc_config_back, sc_config_count);
+}
+
+// The game setting: made here at the status display's view corner; it
+// sets `setting_back` when it leaves.
+void Scroll_SettingHandOver(ScrollStep& s) {
+    CInstance* self = s.self;
+    const double count = ScrollHandOverCount(self, sc_setting_mode, sc_setting_back, sc_setting_count);
+    if (Eq(count, kScrollHandOverOpen)) {
+        Call(self, s.other, game::scripts::fn_instance_create_depth, GetOf(self, obj_gauge, sco_xx),
+             GetOf(self, obj_gauge, sco_yy), Real(kScrollSettingDepth), Real(obj_game_setting_system));
+        ScrollBlackFade(0);
+    }
+    if (Eq(count, kScrollHandOverClose)) {
+        SetOf(obj_game_setting_system, sco_destroy, Real(1));
+        ScrollBlackFade(0);
+    }
+    if (Eq(count, kScrollHandOverIdle)) ScrollHandOverIdle(self, sc_setting_mode, sc_setting_back, sc_setting_count);
+}
+
+} // namespace game::ui

@@ -1,0 +1,187 @@
+// The pause screen's opening and its navigation, in the Step of `scroll`.
+// The input manager's `pause` freezes every other object; `pause_count`
+// then rises 0 to 10 over ten steps (only in a room with a warp point, and
+// not for a pause another object asked for through `outpause`) and the
+// menu takes input at 10. While it is below 10 the screen is reset, so it
+// always opens on the sword row with the equipped weapons under the list
+// cursors. Two columns: equipment (`side_select` 0: sword row, bow row) and
+// the menu (`side_select` 1: rows 4 "GAME SETTING" down to 0 "EXIT").
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/system/object_index.h"
+#include "game/ui/scroll_cells.h"
+#include "game/ui/scroll_step.h"
+
+using namespace vsl;
+using game::scripts::Eq;
+using game::scripts::Ge;
+using game::scripts::Gt;
+using game::scripts::Le;
+using game::scripts::Lt;
+
+namespace game::ui {
+
+namespace {
+
+constexpr double kScrollPauseOpen = 10;
+constexpr double kScrollPauseMenuSprite = 285;
+constexpr double kScrollPauseSoundMove = 136;
+// The cursor's resting places: the sword row, and the menu's bottom row.
+constexpr double kScrollPauseEquipX = 104, kScrollPauseEquipY = 154, kScrollPauseEquipRowStep = 126;
+constexpr double kScrollPauseMenuX = 550, kScrollPauseMenuY = 329, kScrollPauseMenuRowStep = 26;
+constexpr double kScrollPauseListRows = 8;
+
+// An equipped entry past the list's eighth row becomes its last visible row.
+void ScrollPauseListCursor(CInstance* self, const VarCell& sel, const VarCell& first, const VarCell& equipped) {
+    Set(self, sel, GetGlobal(equipped));
+    ScSet(self, first, 0);
+    if (Ge(ScNum(self, sel), kScrollPauseListRows)) {
+        ScSet(self, first, ScNum(self, sel) - (kScrollPauseListRows - 1));
+        ScSet(self, sel, kScrollPauseListRows - 1);
+    }
+}
+
+void ScrollPauseReset(CInstance* self) {
+    ScSet(self, sc_under_select, 0);
+    ScSet(self, sc_side_select, 0);
+    ScSet(self, sc_equi_select, 0);
+    ScSet(self, sc_pause_x, kScrollPauseEquipX);
+    ScSet(self, sc_pause_y, kScrollPauseEquipY);
+    ScrollPauseListCursor(self, sc_equip_B_sel, sc_s_vp, scg_extra_equip_B);
+    ScrollPauseListCursor(self, sc_equip_C_sel, sc_b_vp, scg_extra_equip_C);
+    ScSet(self, sc_side_y, 39);
+    for (const game::Var* alpha : {&sc_equip_B_status, &sc_equip_C_status, &sc_corner_l_alpha, &sc_corner_r_alpha,
+                                   &sc_agl_atk_y, &sc_status_alpha, &sc_status_span})
+        ScSet(self, *alpha, 0);
+    ScSet(self, sc_ui_off, 0);
+    ScSet(self, sc_ui_off_alpha, 1);
+}
+
+void ScrollPauseMove(CInstance* self, const VarCell& var, double by) {
+    ScSet(self, var, ScNum(self, var) + by);
+    ScSound(self, kScrollPauseSoundMove);
+}
+
+bool ScrollPauseBusy(CInstance* self) {
+    for (const game::Var* mode :
+         {&sc_config_mode, &sc_quit_mode, &sc_equip_B_mode, &sc_equip_C_mode, &sc_setting_mode, &sc_ui_off})
+        if (Truthy(Get(self, *mode))) return true;
+    return false;
+}
+
+void ScrollPauseEase(CInstance* self, const VarCell& at, const VarCell& target) {
+    const double goal = ScNum(self, target);
+    ScSet(self, at, ScNum(self, at) + (goal - ScNum(self, at)) * 0.2);
+    if (Ge(ScNum(self, at), goal - 1) && Le(ScNum(self, at), goal + 1)) ScSet(self, at, goal);
+}
+
+void ScrollPauseHighlights(CInstance* self) {
+    const bool menu = Eq(ScNum(self, sc_side_select), 1);
+    const double under = ScNum(self, sc_under_select);
+    const double target = menu && Lt(under, 3) ? 26 * (under + 1) : 0;
+    ScSet(self, sc_side_y, ScNum(self, sc_side_y) + (target - ScNum(self, sc_side_y)) * 0.2);
+    if (menu && Eq(under, 0))
+        ScFadeOut(self, sc_corner_r_alpha);
+    else
+        ScFadeIn(self, sc_corner_r_alpha);
+    const bool equipment = Eq(ScNum(self, sc_side_select), 0);
+    if (equipment && Ge(ScNum(self, sc_equi_select), 1))
+        ScFadeOut(self, sc_corner_l_alpha);
+    else
+        ScFadeIn(self, sc_corner_l_alpha);
+    if (equipment && Eq(ScNum(self, sc_equi_select), 0))
+        ScFadeIn(self, sc_agl_atk_y);
+    else
+        ScFadeOut(self, sc_agl_atk_y);
+}
+
+void ScrollPauseCursor(CInstance* self) {
+    if (!Eq(ScNum(self, sc_side_select), 1)) {
+        ScSet(self, sc_pause_cursur_x, kScrollPauseEquipX);
+        ScSet(self, sc_pause_cursur_y, kScrollPauseEquipY + kScrollPauseEquipRowStep * ScNum(self, sc_equi_select));
+        ScSet(self, sc_under_select, 0);
+        ScFadeOut(self, sc_status_span);
+    } else {
+        ScSet(self, sc_pause_cursur_x, kScrollPauseMenuX);
+        ScSet(self, sc_pause_cursur_y, kScrollPauseMenuY - kScrollPauseMenuRowStep * ScNum(self, sc_under_select));
+        ScFadeIn(self, sc_status_span);
+    }
+    ScrollPauseEase(self, sc_pause_x, sc_pause_cursur_x);
+    ScrollPauseEase(self, sc_pause_y, sc_pause_cursur_y);
+}
+
+} // namespace
+
+// The first work of the Step: the pause pages' shift follows the opening,
+// and while the manual is shown they fade out and nothing else runs.
+bool Scroll_PauseFade(ScrollStep& s) {
+    CInstance* self = s.self;
+    if (Lt(ScNum(self, sc_pause_count), kScrollPauseOpen)) {
+        if (Gt(ScNum(self, sc_pause_shift), 0)) ScSet(self, sc_pause_shift, ScNum(self, sc_pause_shift) - 1);
+        return true;
+    }
+    if (Truthy(Get(self, sc_ui_off))) {
+        if (Gt(ScNum(self, sc_pause_shift), 0)) ScSet(self, sc_pause_shift, ScNum(self, sc_pause_shift) - 1);
+        if (Gt(ScNum(self, sc_ui_off_alpha), 0)) ScSet(self, sc_ui_off_alpha, ScNum(self, sc_ui_off_alpha) - 0.1);
+        return false;
+    }
+    if (Lt(ScNum(self, sc_pause_shift), ScNum(self, sc_pause_count)))
+        ScSet(self, sc_pause_shift, ScNum(self, sc_pause_shift) + 1);
+    if (Lt(ScNum(self, sc_ui_off_alpha), 1)) ScSet(self, sc_ui_off_alpha, ScNum(self, sc_ui_off_alpha) + 0.1);
+    return true;
+}
+
+// The opening ramp (the warp point drives it while its fast-travel map is
+// open), and the reset of everything while the screen is not fully open.
+void Scroll_OpeningRamp(ScrollStep& s) {
+    CInstance* self = s.self;
+    s.warpMapOpen = false;
+    if (game::scripts::Exists(self, obj_warp)) {
+        if (Truthy(Get(self, sc_map_on))) {
+            s.warpMapOpen = true;
+        } else if (ScInputOn(self, sci_pause) && !ScInputOn(self, sci_outpause) &&
+                   Eq(ScInput(self, sci_outpause_count), 0)) {
+            if (Lt(ScNum(self, sc_pause_count), kScrollPauseOpen)) ScSet(self, sc_pause_count, ScNum(self, sc_pause_count) + 1);
+        } else {
+            if (Gt(ScNum(self, sc_pause_count), 0)) ScSet(self, sc_pause_count, ScNum(self, sc_pause_count) - 1);
+            ScSet(self, sc_equip_B_mode, 0);
+            ScSet(self, sc_equip_C_mode, 0);
+        }
+    }
+    if (Lt(ScNum(self, sc_pause_count), kScrollPauseOpen)) ScrollPauseReset(self);
+}
+
+// The menu, the quit question and the equipment take input only on a fully
+// open screen that no fast-travel map covers.
+bool Scroll_InputGateOpen(const ScrollStep& s) {
+    return Ge(ScNum(s.self, sc_pause_count), kScrollPauseOpen) && !s.warpMapOpen;
+}
+
+// Cancel ends the pause; left and right change the column, up and down the
+// row of the new column (the menu rows count from the bottom); then the
+// wraps, the highlights and the eased cursor.
+void Scroll_Navigation(ScrollStep& s) {
+    CInstance* self = s.self;
+    if (!ScrollPauseBusy(self)) {
+        if (ScFresh(self, sci_systembutton06_count)) {
+            SetOf(obj_input_task, sci_outresume, Real(1));
+            ScMarkUsed(sci_systembutton06_count);
+        }
+        if (ScFresh(self, sci_systembutton_right_count)) ScrollPauseMove(self, sc_side_select, 1);
+        if (ScFresh(self, sci_systembutton_left_count)) ScrollPauseMove(self, sc_side_select, -1);
+        const bool menu = Eq(ScNum(self, sc_side_select), 1);
+        const game::Var& row = menu ? sc_under_select : sc_equi_select;
+        if (ScFresh(self, sci_systembutton_down_count)) ScrollPauseMove(self, row, menu ? -1 : 1);
+        if (ScFresh(self, sci_systembutton_up_count)) ScrollPauseMove(self, row, menu ? 1 : -1);
+    }
+    const double rows = game::scripts::Num(Call(self, s.other, scf_sprite_get_number, Real(kScrollPauseMenuSprite)));
+    if (Lt(ScNum(self, sc_under_select), 0)) ScSet(self, sc_under_select, rows - 1);
+    if (Ge(ScNum(self, sc_under_select), rows)) ScSet(self, sc_under_select, 0);
+    if (Lt(ScNum(self, sc_side_select), 0)) ScSet(self, sc_side_select, 1);
+    if (Gt(ScNum(self, sc_side_select), 1)) ScSet(self, sc_side_select, 0);
+    if (Lt(ScNum(self, sc_equi_select), 0)) ScSet(self, sc_equi_select, 1);
+    if (Gt(ScNum(self, sc_equi_select), 1)) ScSet(self, sc_equi_select, 0);
+    ScrollPauseHighlights(self);
+    ScrollPauseCursor(self);
+}
+
+} // namespace game::ui

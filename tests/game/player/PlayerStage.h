@@ -1,0 +1,57 @@
+// The generated first stage with the heroine in it, entered from the boot
+// as the game enters it, and what her neighbours would hold for her and do
+// not yet (the stage flow's count, the stage controller's grid corner, her
+// picture's pose and attack channels, the camera's arena mode and solid
+// kinds, the status display's level), set by name.
+// Shared by the stage trace and the heroine's benchmark.
+#pragma once
+
+#include "Files/Code/Code_Function.h"
+#include "support/GameHarness.h"
+
+namespace playerstage {
+
+constexpr int32_t kStage00 = 5;
+
+// Boots, goes to the first stage and sets the neighbours; false when the
+// game does not load or the stage has no heroine.
+inline bool EnterStage00(GameHarness& game) {
+    if (!game.LoadGame(GameHarness::GameFile())) return false;
+    game.Frame(); // the boot makes the input manager, which stays
+    ScriptValue room;
+    ScriptValue_SetReal(&room, kStage00);
+    ScriptValue* argv[1] = {&room};
+    ScriptValue ignored;
+    Builtin_CallByIndex(nullptr, nullptr, ignored, 1, Builtin_FindByName("room_goto"), argv);
+    game.Frame();
+    if (game.InstancesOf("player").size() != 1) return false;
+    ScriptValue v;
+    for (CInstance* stage : game.InstancesOf("stage_task")) {
+        ScriptValue_SetReal(&v, 10);
+        game.Set(stage, "count", v);
+    }
+    for (CInstance* controller : game.InstancesOf("stage00_task")) {
+        ScriptValue_SetReal(&v, 12);
+        game.Set(controller, "stage_start_x", v);
+        ScriptValue_SetReal(&v, 11);
+        game.Set(controller, "stage_start_y", v);
+    }
+    for (CInstance* vision : game.InstancesOf("player_vision")) {
+        ScriptValue_SetReal(&v, 10);
+        game.Set(vision, "sprite_anim", v);
+        ScriptValue_SetReal(&v, 0);
+        game.Set(vision, "attack_anim", v);
+    }
+    for (CInstance* camera : game.InstancesOf("scroll")) {
+        ScriptValue_SetReal(&v, 0);
+        game.Set(camera, "wall_mode", v);
+        game.Set(camera, "collision_temp", game.GetGlobal("collision_array"));
+    }
+    for (CInstance* display : game.InstancesOf("gauge")) {
+        ScriptValue_SetReal(&v, 1);
+        game.Set(display, "player_level", v);
+    }
+    return true;
+}
+
+} // namespace playerstage

@@ -1,0 +1,86 @@
+// The game data-file generator's description fields: an object's mask, a
+// sprite's playback speed, placed ids and scales, and a room's further
+// layers reach the file's description; ids given twice are refused.
+#include <gtest/gtest.h>
+
+#include "game/system/code_table.h"
+#include "tools/gamedata/GameDataGenerator.h"
+
+namespace {
+
+kkgame::GameAssets SmallGame() {
+    kkgame::GameAssets a;
+    a.objects.push_back({0, "on_game", -1, 3, 5, 0, false, {}});
+    a.objects.push_back({1, "collision_load", -1, -1, -1, 0, false, {}});
+    kkgame::SpriteAsset sprite;
+    sprite.speed = 0.5;
+    a.sprites.push_back(sprite);
+    a.sprites.push_back(kkgame::SpriteAsset{1});
+    kkgame::RoomAsset room;
+    room.name = "room_boot";
+    room.instances.push_back({"on_game", 10, 20, -1, 0, 1.0, 1.0});
+    room.instances.push_back({"collision_load", 30, 40, -1, 100002, -1.0, 2.5});
+    room.instances.push_back({"on_game", 50, 60, -1, 0, 1.0, 1.0});
+    room.layers.push_back({"Backdrop", "background", 500});
+    room.layers.push_back({"stage00_back2", "tiles", 400});
+    a.rooms.push_back(room);
+    return a;
+}
+
+TEST(GameDataGenerator, MasksSpeedsPlacedIdsScalesAndLayersReachTheDescription) {
+    kkfixture::Description d;
+    std::string error;
+    ASSERT_TRUE(kkgame::DescribeGame(SmallGame(), game::ExportLinkTable(), d, error)) << error;
+    EXPECT_EQ(d.objects[0].mask, 5);
+    EXPECT_EQ(d.objects[1].mask, -1);
+    EXPECT_EQ(d.sprites[0].speed, 0.5f);
+    EXPECT_EQ(d.sprites[0].speedType, 1);
+    EXPECT_EQ(d.sprites[1].speed, 1.0f);
+    const kkfixture::Room& room = d.rooms.at(0);
+    ASSERT_EQ(room.instances.size(), 3u);
+    // The given id is kept; the others are numbered around it.
+    EXPECT_EQ(room.instances[0].id, 100001);
+    EXPECT_EQ(room.instances[1].id, 100002);
+    EXPECT_EQ(room.instances[2].id, 100003);
+    EXPECT_EQ(room.instances[1].xscale, -1.0f);
+    EXPECT_EQ(room.instances[1].yscale, 2.5f);
+    EXPECT_EQ(d.header.lastInstanceId, 100003);
+    ASSERT_EQ(room.layers.size(), 3u);
+    EXPECT_EQ(room.layers[1].name, "Backdrop");
+    EXPECT_EQ(room.layers[1].type, 1);
+    EXPECT_EQ(room.layers[1].depth, 500);
+    EXPECT_EQ(room.layers[2].name, "stage00_back2");
+    EXPECT_EQ(room.layers[2].type, 4);
+    EXPECT_EQ(room.layers[2].width, 20);
+    EXPECT_EQ(room.layers[2].height, 12);
+}
+
+TEST(GameDataGenerator, APlacedIdGivenTwiceIsRefused) {
+    kkgame::GameAssets a = SmallGame();
+    a.rooms[0].instances[2].id = 100002;
+    kkfixture::Description d;
+    std::string error;
+    EXPECT_FALSE(kkgame::DescribeGame(a, game::ExportLinkTable(), d, error));
+    EXPECT_NE(error.find("100002 is given twice"), std::string::npos) << error;
+}
+
+TEST(GameDataGenerator, TheStageRoomsPlaceTheHeroineAndHerCompanionsAfterTheCamera) {
+    kkgame::GameAssets a;
+    std::string error;
+    ASSERT_TRUE(kkgame::LoadGameAssets(kkgame::DefaultAssetFolder(), a, error)) << error;
+    for (const kkgame::RoomAsset& r : a.rooms) {
+        if (!r.stage) continue;
+        std::vector<std::string> first;
+        for (size_t i = 0; i < 8 && i < r.instances.size(); ++i)
+            first.push_back(r.instances[i].object);
+        ASSERT_GE(first.size(), 8u) << r.name;
+        EXPECT_EQ(first[0], "stage_task") << r.name;
+        EXPECT_EQ(first[2], "scroll") << r.name;
+        EXPECT_EQ(std::vector<std::string>(first.begin() + 3, first.end()),
+                  (std::vector<std::string>{"player", "player_vision", "gauge", "player_under", "capture_screen"}))
+            << r.name;
+    }
+    EXPECT_TRUE(a.objects.at(2).persistent) << "the input manager lives from the boot on";
+}
+
+} // namespace
