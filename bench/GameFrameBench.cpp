@@ -2,23 +2,19 @@
 // a player has it (the game step with its draw, the application surface
 // stretched onto the back buffer, and present) at the game's default
 // 1280 x 720 window, on the software device. Argument 0 is the boot room
-// (the settings screen the game starts on), 1 a stage room of the
-// generated file entered from it.
+// (the settings screen the game starts on), 1 the generated file's first
+// stage with the heroine standing in it, entered from the boot.
 //
 // The benchmark fails loudly when the frame it measures is not the one a
 // player sees: the window must have taken its default size and every
 // iteration must present a frame on the software device.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
-#include "Files/Room/Room_Class.h"
-#include "Files/Run/GameStep.h"
-#include "Files/Room/Room_Runner.h"
-#include "Files/Runner/Frame.h"
 #include "Host/Graphics/GfxSwapChain.h"
+#include "game/player/PlayerStage.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -27,7 +23,6 @@ constexpr int kWindowWidth = 1280, kWindowHeight = 720;
 // The boot screen gives the window its size on its first steps; the
 // display change it asks for lands a few frames later.
 constexpr int kSettleFrames = 30;
-constexpr const char* kStageRoom = "stage00";
 
 // Frames the software device presented; none on a null device, which draws
 // no pixel.
@@ -41,23 +36,21 @@ void BM_GameFrame1280x720(benchmark::State& state) {
     const bool stage = state.range(0) != 0;
     GameHarness game;
     game.DrawPixels();
-    if (!game.LoadGame(GameHarness::GameFile())) {
+    if (stage) {
+        // Entered from the boot as the game enters it, the heroine's
+        // neighbours set as the stage trace sets them.
+        if (!playerstage::EnterStage00(game)) {
+            state.SkipWithError("the game did not load, or the first stage has no heroine");
+            return;
+        }
+    } else if (!game.LoadGame(GameHarness::GameFile())) {
         state.SkipWithError("the game file did not load");
         return;
     }
     game.Frames(kSettleFrames);
-    if (stage) {
-        const int32_t room = Room_FindByName(kStageRoom);
-        if (room < 0) {
-            state.SkipWithError("the game file has no stage room");
-            return;
-        }
-        g_PendingRoom = room;
-        game.Frames(kSettleFrames);
-        if (Room_Current() != room) {
-            state.SkipWithError("the stage room did not start");
-            return;
-        }
+    if (!game.RuntimeErrors().empty()) {
+        state.SkipWithError(game.RuntimeErrors().front().c_str());
+        return;
     }
     if (Display_GetWindowWidth() != kWindowWidth || Display_GetWindowHeight() != kWindowHeight) {
         state.SkipWithError("the window did not take its default 1280 x 720 size");
@@ -66,11 +59,15 @@ void BM_GameFrame1280x720(benchmark::State& state) {
     const uint64_t before = PresentedFrames();
     for (auto _ : state)
         game.Frame();
+    if (!game.RuntimeErrors().empty()) {
+        state.SkipWithError(game.RuntimeErrors().front().c_str());
+        return;
+    }
     if (PresentedFrames() - before != static_cast<uint64_t>(state.iterations())) {
         state.SkipWithError("frames were not presented on the software device");
         return;
     }
-    state.SetLabel(stage ? std::string("room ") + kStageRoom : "boot room");
+    state.SetLabel(stage ? "first stage (room " + std::to_string(playerstage::kStage00) + ")" : "boot room");
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GameFrame1280x720)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
