@@ -24,7 +24,8 @@
 #
 #   tools/measure_frames.sh [build folder]
 # The build folder (default build/release) is configured as a Release build
-# and the program and the game generator are built when they are missing.
+# and the program and the game generator are built when they are missing
+# (KK_JOBS jobs at once, 4 by default).
 # Needs gdb, and Xvfb when there is no $DISPLAY.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -35,7 +36,7 @@ settle=120 # frames left out at the start: the window takes its size
 
 if [ ! -x "$build/tarnwick" ] || [ ! -x "$build/tools/kkgame" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null || exit 1
-  cmake --build "$build" -j "$(nproc)" --target tarnwick kkgame || exit 1
+  cmake --build "$build" -j "${KK_JOBS:-4}" --target tarnwick kkgame || exit 1
 fi
 command -v gdb >/dev/null || { echo "gdb is needed for the frame starts" >&2; exit 1; }
 
