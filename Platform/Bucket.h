@@ -6,10 +6,13 @@
 //
 // Page layout (64-bit): [next page][owning bucket], then kPage + kBlock bytes
 // filled with 0x78; blocks start at the first multiple of kBlock at or after
-// the end of those two words, kPage / kBlock - 1 of them.
+// the end of those two words, kPage / kBlock - 1 of them. The page is taken
+// at a chunk-aligned address and rounded up to whole chunks (the memory
+// manager's page registry works in chunks); the rounding is never touched.
 //
 // A bucket is not locked itself: the memory manager's buckets are only used
-// under "MemoryManagerMutex", and other owners must serialise their own.
+// under "MemoryManagerMutex" (the blocks in its threads' caches count as in
+// use), and other owners must serialise their own.
 #pragma once
 
 #include "Platform/MemoryManager.h"
@@ -93,7 +96,9 @@ private:
 
     bool AddPage() {
         constexpr size_t kTotal = kPageHeader + kPage + kBlock;
-        auto* page = static_cast<uint8_t*>(std::malloc(kTotal));
+        constexpr size_t kChunk = MemoryManager::kPageChunk;
+        constexpr size_t kAllocated = (kTotal + kChunk - 1) / kChunk * kChunk;
+        auto* page = static_cast<uint8_t*>(std::aligned_alloc(kChunk, kAllocated));
         if (!page) return false;
         reinterpret_cast<void**>(page)[0] = m_pages;
         reinterpret_cast<void**>(page)[1] = static_cast<CBucketBase*>(this);
@@ -109,7 +114,7 @@ private:
         }
         m_freeCount += kBlocksPerPage;
         m_pages = page;
-        MemoryManager::RegisterPage(page, page + kTotal - 1, this);
+        MemoryManager::RegisterPage(page, page + kAllocated - 1, this);
         MemoryManager::OnBucketPageAlloc(kBlock, kPage);
         return true;
     }

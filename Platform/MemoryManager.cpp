@@ -2,13 +2,19 @@
 // aligned blocks inside headed blocks, the page registry and statistics.
 //
 // What must stay true:
-// - Every operation that touches pools, headers, statistics or the registry
-//   holds "MemoryManagerMutex" (re-entrant, so Resize may call Allocate).
+// - Every operation that touches the pools' own free lists, headers,
+//   statistics or the registry's writes holds "MemoryManagerMutex"
+//   (re-entrant, so Resize may call Allocate). A thread's block cache is its
+//   own and is touched without the lock.
+// - A block in a thread's cache is a free block of that class's pool; the
+//   cache goes back to the pool when it grows past its limit and when the
+//   thread ends (after which the thread allocates from the pool directly).
 // - A headed block's user address is never within 24 bytes of the start of a
 //   memory page (headers are 64-byte aligned), so probing the header markers
 //   of any pointer whose page offset is at least 24 never leaves its page.
 //   Foreign pointers with a smaller offset are not probed at all.
-// - Pages are never freed; the registry is sorted by page start.
+// - Pages are never freed, so a registered chunk keeps its pool for the
+//   life of the process: a reader of the registry needs no lock.
 #include "Platform/MemoryManager.h"
 #include "Platform/ProcessExit.h"
 
@@ -16,6 +22,8 @@
 #include "Platform/Bucket.h"
 #include "Platform/Mutex.h"
 
+#include <atomic>
+#include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -29,12 +37,6 @@ constexpr size_t kHeadedAlignment = 64;
 constexpr uintptr_t kPageSize = 4096;
 constexpr uint32_t kDistanceFlag = 0x80000000u;
 
-struct PageEntry {
-    uintptr_t start;
-    uintptr_t end; // last byte of the page
-    CBucketBase* bucket;
-};
-
 constinit CBucket<8, 131072, 1> g_bucket8;
 constinit CBucket<16, 262144, 1> g_bucket16;
 constinit CBucket<32, 262144, 1> g_bucket32;
@@ -44,11 +46,22 @@ constinit CBucket<256, 1048576, 1> g_bucket256;
 constinit CBucket<512, 2097152, 1> g_bucket512;
 constinit CBucket<16384, 262144, 1> g_bucket16384;
 
-constinit PageEntry* g_pages = nullptr;
-constinit size_t g_pageCount = 0;
-constinit size_t g_pageCapacity = 0;
+// The size classes in order, their pools, and how many blocks a thread
+// takes from a pool at once (it keeps at most twice that many).
+constexpr int kClasses = 8;
+constexpr size_t kClassBlock[kClasses] = {8, 16, 32, 64, 128, 256, 512, 16384};
+constexpr uint32_t kClassBatch[kClasses] = {32, 32, 32, 32, 32, 16, 8, 2};
+CBucketBase* const g_pools[kClasses] = {&g_bucket8,   &g_bucket16,  &g_bucket32,  &g_bucket64,
+                                        &g_bucket128, &g_bucket256, &g_bucket512, &g_bucket16384};
+// A block popped from each class's pool (a new page first when it is empty).
+using PoolAlloc = void* (*)();
+constexpr PoolAlloc kPoolAlloc[kClasses] = {
+    [] { return g_bucket8.Alloc(); },   [] { return g_bucket16.Alloc(); },  [] { return g_bucket32.Alloc(); },
+    [] { return g_bucket64.Alloc(); },  [] { return g_bucket128.Alloc(); }, [] { return g_bucket256.Alloc(); },
+    [] { return g_bucket512.Alloc(); }, [] { return g_bucket16384.Alloc(); },
+};
 
-constinit bool g_poolsEnabled = false;
+constinit std::atomic<bool> g_poolsEnabled{false};
 constinit bool g_poolsInitialised = false;
 constinit bool g_bucketFault = false;
 
@@ -66,66 +79,150 @@ Mutex& Lock() {
     return *lock;
 }
 
-void ResetBuckets() {
-    CBucketBase* all[] = {&g_bucket8,   &g_bucket16,  &g_bucket32,  &g_bucket64,
-                          &g_bucket128, &g_bucket256, &g_bucket512, &g_bucket16384};
-    for (CBucketBase* bucket : all)
-        bucket->Reset();
+// The class of a pooled size, or -1.
+int PoolClass(size_t size) {
+    if (size <= 8) return 0;
+    if (size <= 512) return static_cast<int>(std::bit_width(size - 1)) - 3;
+    return size == 16384 ? 7 : -1;
+}
+
+// --- the page registry ----------------------------------------------------------
+// Two levels over 48-bit addresses: the top 16 bits pick a leaf, the next 16
+// bits (64 KiB chunks) an entry of it. Leaves are made on demand and never
+// freed; an entry is written once, before any block of its page exists.
+struct ChunkOwner {
+    CBucketBase* bucket;
+    // The page's start: pages live for ever, and the registry is what keeps
+    // pages of a pool that has gone reachable (for the leak checker too).
+    const void* page;
+    int32_t poolClass; // -1 for a pool that is not one of the classes
+};
+constexpr unsigned kChunkBits = 16;
+constexpr unsigned kLeafBits = 16;
+constexpr unsigned kAddressBits = 48;
+struct RegistryLeaf {
+    ChunkOwner chunks[size_t{1} << kLeafBits];
+};
+constinit std::atomic<RegistryLeaf*> g_registry[size_t{1} << (kAddressBits - kChunkBits - kLeafBits)] = {};
+
+const ChunkOwner* FindOwner(const void* address) {
+    const auto a = reinterpret_cast<uintptr_t>(address);
+    if ((a >> kAddressBits) != 0) return nullptr;
+    const RegistryLeaf* leaf = g_registry[a >> (kChunkBits + kLeafBits)].load(std::memory_order_acquire);
+    if (leaf == nullptr) return nullptr;
+    const ChunkOwner& owner = leaf->chunks[(a >> kChunkBits) & ((uintptr_t{1} << kLeafBits) - 1)];
+    return owner.bucket != nullptr ? &owner : nullptr;
+}
+
+CBucketBase* FindBucket(const void* address) {
+    const ChunkOwner* owner = FindOwner(address);
+    return owner != nullptr ? owner->bucket : nullptr;
+}
+
+// --- the threads' caches -----------------------------------------------------------
+enum CacheState : uint8_t {
+    CACHE_NEW,    // nothing cached yet, the flush at thread end not armed
+    CACHE_LIVE,   // blocks are cached here
+    CACHE_CLOSED, // the thread is ending: straight to the pools
+};
+// Plain data, constant-initialised: reaching it costs no first-use check.
+struct ThreadCache {
+    void* head[kClasses];
+    uint32_t count[kClasses];
+    CacheState state;
+};
+constinit thread_local ThreadCache t_cache{};
+
+void*& Link(void* block) {
+    return *static_cast<void**>(block);
+}
+
+// Gives n cached blocks of a class back to its pool; the lock is held.
+void ReturnCached(int c, uint32_t n) {
+    ThreadCache& cache = t_cache;
+    for (; n > 0 && cache.head[c] != nullptr; --n) {
+        void* block = cache.head[c];
+        cache.head[c] = Link(block);
+        --cache.count[c];
+        g_pools[c]->Free(block);
+    }
+}
+
+// Empties the thread's cache when the thread ends.
+struct CacheFlush {
+    bool armed = false;
+    ~CacheFlush() {
+        if (!armed) return;
+        std::lock_guard<Mutex> guard(Lock());
+        for (int c = 0; c < kClasses; ++c)
+            ReturnCached(c, t_cache.count[c]);
+        t_cache.state = CACHE_CLOSED;
+    }
+};
+thread_local CacheFlush t_flush;
+
+// The first cached block makes the thread's flush at its end.
+void ArmCache() {
+    t_flush.armed = true;
+    t_cache.state = CACHE_LIVE;
 }
 
 void InitialisePools() {
     if (g_poolsInitialised) return;
-    if (!g_pages) {
-        g_pages = static_cast<PageEntry*>(std::malloc(16 * sizeof(PageEntry)));
-        if (!g_pages) return;
-        g_pageCapacity = 16;
-    }
-    ResetBuckets();
+    for (CBucketBase* pool : g_pools)
+        pool->Reset();
     g_poolsInitialised = true;
 }
 
-template <class Bucket> void* TakeFrom(Bucket& bucket, bool zero) {
-    void* block = bucket.Alloc();
-    if (block && zero) std::memset(block, 0, bucket.BlockSize());
+// Takes a batch of the class's blocks into the thread's cache and answers
+// one of them; null when the pool cannot grow.
+void* RefillCache(int c) {
+    std::lock_guard<Mutex> guard(Lock());
+    InitialisePools();
+    void* block = kPoolAlloc[c]();
+    if (block == nullptr || t_cache.state == CACHE_CLOSED) return block;
+    if (t_cache.state == CACHE_NEW) ArmCache();
+    ThreadCache& cache = t_cache;
+    for (uint32_t k = 1; k < kClassBatch[c]; ++k) {
+        void* more = kPoolAlloc[c]();
+        if (more == nullptr) break;
+        Link(more) = cache.head[c];
+        cache.head[c] = more;
+        ++cache.count[c];
+    }
     return block;
 }
 
-// Returns true when the size belongs to a pool (block may still be null).
-bool AllocatePooled(size_t size, bool zero, void*& block) {
-    if (size <= 8)
-        block = TakeFrom(g_bucket8, zero);
-    else if (size <= 16)
-        block = TakeFrom(g_bucket16, zero);
-    else if (size <= 32)
-        block = TakeFrom(g_bucket32, zero);
-    else if (size <= 64)
-        block = TakeFrom(g_bucket64, zero);
-    else if (size <= 128)
-        block = TakeFrom(g_bucket128, zero);
-    else if (size <= 256)
-        block = TakeFrom(g_bucket256, zero);
-    else if (size <= 512)
-        block = TakeFrom(g_bucket512, zero);
-    else if (size == 16384)
-        block = TakeFrom(g_bucket16384, zero);
-    else
-        return false;
-    return true;
+// A pool block from the thread's cache, else from its pool.
+void* AllocatePooled(int c) {
+    ThreadCache& cache = t_cache;
+    void* block = cache.head[c];
+    if (block == nullptr) return RefillCache(c);
+    cache.head[c] = Link(block);
+    --cache.count[c];
+    return block;
 }
 
-CBucketBase* FindBucket(const void* address) {
-    auto a = reinterpret_cast<uintptr_t>(address);
-    size_t lo = 0, hi = g_pageCount;
-    while (lo < hi) { // first page whose start is above the address
-        size_t mid = lo + (hi - lo) / 2;
-        if (g_pages[mid].start <= a)
-            lo = mid + 1;
-        else
-            hi = mid;
+// A pool block back into the thread's cache; past the limit half of the
+// cache goes back to the pool.
+void ReleasePooled(const ChunkOwner& owner, void* block) {
+    ThreadCache& cache = t_cache;
+    const int c = owner.poolClass;
+    if (c < 0 || cache.state != CACHE_LIVE) {
+        std::lock_guard<Mutex> guard(Lock());
+        if (c >= 0 && cache.state == CACHE_NEW) {
+            ArmCache();
+        } else {
+            owner.bucket->Free(block);
+            return;
+        }
     }
-    if (lo == 0) return nullptr;
-    const PageEntry& page = g_pages[lo - 1];
-    return a <= page.end ? page.bucket : nullptr;
+    Link(block) = cache.head[c];
+    cache.head[c] = block;
+    if (++cache.count[c] > 2 * kClassBatch[c]) {
+        std::lock_guard<Mutex> guard(Lock());
+        ReturnCached(c, kClassBatch[c]);
+    }
 }
 
 void WriteWord(uint8_t* at, uint32_t word) {
@@ -237,21 +334,18 @@ namespace MemoryManager {
 
 void* Allocate(size_t size, const char* file, int line, bool zero) {
     if (size == 0) return nullptr;
+    const int c = g_poolsEnabled.load(std::memory_order_relaxed) ? PoolClass(size) : -1;
     void* block = nullptr;
-    {
+    if (c >= 0) {
+        block = AllocatePooled(c);
+        // The whole block: Resize copies a pool block's full size.
+        if (block && zero) std::memset(block, 0, kClassBlock[c]);
+    } else {
         std::lock_guard<Mutex> guard(Lock());
-        bool pooled = false;
-        if (g_poolsEnabled) {
-            InitialisePools();
-            if (g_poolsInitialised) pooled = AllocatePooled(size, zero, block);
-        }
-        if (!pooled) block = AllocateHeaded(size);
+        block = AllocateHeaded(size);
+        if (block && zero) std::memset(block, 0, size);
     }
-    if (!block) {
-        ReportFailure(size);
-        return nullptr;
-    }
-    if (zero) std::memset(block, 0, size);
+    if (!block) ReportFailure(size);
     return block;
 }
 
@@ -278,10 +372,12 @@ void* AllocateAligned(size_t size, size_t alignment, const char* file, int line,
 
 void Release(void* block) {
     if (!block) return;
+    if (const ChunkOwner* owner = FindOwner(block)) {
+        ReleasePooled(*owner, block);
+        return;
+    }
     std::lock_guard<Mutex> guard(Lock());
-    if (CBucketBase* bucket = FindBucket(block)) {
-        bucket->Free(block);
-    } else if (IsHeaded(block)) {
+    if (IsHeaded(block)) {
         ReleaseHeaded(block);
     } else if (uint8_t* owner = AlignedOwner(block, nullptr)) {
         ReleaseHeaded(owner);
@@ -319,8 +415,11 @@ size_t BlockCapacity(const void* block) {
 }
 
 bool IsPoolBlock(const void* block) {
-    std::lock_guard<Mutex> guard(Lock());
     return block && FindBucket(block) != nullptr;
+}
+
+CBucketBase* PageOwner(const void* address) {
+    return FindBucket(address);
 }
 
 void DumpTotal() {
@@ -330,7 +429,7 @@ void DumpTotal() {
 
 void Enable() {
     Lock();
-    g_poolsEnabled = true;
+    g_poolsEnabled.store(true, std::memory_order_relaxed);
 }
 
 void SetOutOfMemoryCallback(void (*callback)(const char* message, bool fatal)) {
@@ -351,10 +450,18 @@ int64_t HeadedBlockCount() {
 void CheckBuckets() {
     std::lock_guard<Mutex> guard(Lock());
     if (!g_poolsInitialised) return;
-    CBucketBase* all[] = {&g_bucket8,   &g_bucket16,  &g_bucket32,  &g_bucket64,
-                          &g_bucket128, &g_bucket256, &g_bucket512, &g_bucket16384};
-    for (CBucketBase* bucket : all)
+    for (CBucketBase* bucket : g_pools)
         bucket->Check();
+    // This thread's cache holds free blocks of the same pools.
+    for (int c = 0; c < kClasses; ++c) {
+        for (void* block = t_cache.head[c]; block != nullptr; block = Link(block)) {
+            const ChunkOwner* owner = FindOwner(block);
+            if (owner == nullptr || owner->poolClass != c) {
+                NoteBucketFault();
+                std::abort();
+            }
+        }
+    }
 }
 
 void (*g_outOfMemoryDialog)() = nullptr;
@@ -381,23 +488,30 @@ void OutOfMemoryStop(size_t size) {
 }
 
 void RegisterPage(const void* start, const void* end, CBucketBase* bucket) {
-    std::lock_guard<Mutex> guard(Lock());
-    if (g_pageCount + 1 >= g_pageCapacity) {
-        size_t capacity = g_pageCapacity < 16 ? 16 : g_pageCapacity * 3 / 2;
-        auto* grown = static_cast<PageEntry*>(std::realloc(g_pages, capacity * sizeof(PageEntry)));
-        // A page that cannot be registered can never be told apart from a
-        // foreign block, so losing it here would corrupt the heap later.
-        if (!grown) OutOfMemoryStop(capacity * sizeof(PageEntry));
-        g_pages = grown;
-        g_pageCapacity = capacity;
+    const auto first = reinterpret_cast<uintptr_t>(start);
+    const auto last = reinterpret_cast<uintptr_t>(end);
+    // Whole chunks only: a chunk shared with another block could not be told
+    // apart from it.
+    if (first % kPageChunk != 0 || (last + 1) % kPageChunk != 0 || last < first || (last >> kAddressBits) != 0) {
+        Console_PrintStdout("Memory pool page %p..%p is not made of whole chunks\n", start, end);
+        std::abort();
     }
-    PageEntry entry{reinterpret_cast<uintptr_t>(start), reinterpret_cast<uintptr_t>(end), bucket};
-    size_t at = 0;
-    while (at < g_pageCount && g_pages[at].start <= entry.start)
-        ++at;
-    std::memmove(g_pages + at + 1, g_pages + at, (g_pageCount - at) * sizeof(PageEntry));
-    g_pages[at] = entry;
-    ++g_pageCount;
+    int32_t poolClass = -1;
+    for (int c = 0; c < kClasses; ++c)
+        if (g_pools[c] == bucket) poolClass = c;
+    std::lock_guard<Mutex> guard(Lock());
+    for (uintptr_t chunk = first; chunk < last; chunk += kPageChunk) {
+        std::atomic<RegistryLeaf*>& top = g_registry[chunk >> (kChunkBits + kLeafBits)];
+        RegistryLeaf* leaf = top.load(std::memory_order_relaxed);
+        if (leaf == nullptr) {
+            leaf = static_cast<RegistryLeaf*>(std::calloc(1, sizeof(RegistryLeaf)));
+            // A page that cannot be registered can never be told apart from a
+            // foreign block, so losing it here would corrupt the heap later.
+            if (leaf == nullptr) OutOfMemoryStop(sizeof(RegistryLeaf));
+            top.store(leaf, std::memory_order_release);
+        }
+        leaf->chunks[(chunk >> kChunkBits) & ((uintptr_t{1} << kLeafBits) - 1)] = ChunkOwner{bucket, start, poolClass};
+    }
 }
 
 void LogEvent(const char* format, ...) {}

@@ -3,8 +3,14 @@
 // fixed-size pools carved out of pages; every other size is a "headed"
 // block from the system heap with a 32-byte header (size and two marker
 // words), so any pointer can be told apart as pool, headed, aligned or
-// foreign. One process-wide re-entrant lock ("MemoryManagerMutex") guards
-// everything. Blocks only ever grow: Resize never shrinks.
+// foreign. Blocks only ever grow: Resize never shrinks.
+//
+// Each thread keeps a short cache of free pool blocks per size class, so
+// the common allocate and release take no lock; the pools themselves, the
+// headed blocks, the statistics and the page registry are guarded by one
+// process-wide re-entrant lock ("MemoryManagerMutex"). The page registry
+// maps every 64 KiB chunk of address space that a pool page covers to its
+// pool, so the pool of any block is found in constant time.
 //
 // Headed block header (32 bytes, the caller's block follows it):
 //   +0  u32 0            +4  u32 size (low 32 bits)
@@ -63,7 +69,13 @@ bool BucketFaultNoted();
 void SetOutOfMemoryDialog(void (*dialog)());
 
 // Page registry shared by every CBucket (also the script runtime's own).
+// A pool page is allocated at a chunk-aligned address in whole chunks, and
+// registered from its start to its last byte: every chunk it covers then
+// belongs to that pool.
+constexpr size_t kPageChunk = 65536;
 void RegisterPage(const void* start, const void* end, CBucketBase* bucket);
+// The pool that owns the page holding the address, or null.
+CBucketBase* PageOwner(const void* address);
 
 // Hooks that only a memory-tracking build would fill in.
 void LogEvent(const char* format, ...) __attribute__((format(printf, 1, 2)));

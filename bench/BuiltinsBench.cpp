@@ -15,16 +15,22 @@ int32_t IndexOf(const char* name) {
     return Builtin_FindByName(name);
 }
 
-void RunBuiltin(benchmark::State& state, const char* name, ScriptValue* args, int argc) {
+// Calls the built-in once per iteration; its result must be of the kind.
+void RunBuiltin(benchmark::State& state, const char* name, ScriptValue* args, int argc, ValueKind kind) {
     int32_t index = IndexOf(name);
+    if (index < 0) {
+        state.SkipWithError("no such built-in");
+        return;
+    }
     ScriptValue* pointers[8];
     for (int i = 0; i < argc; ++i)
         pointers[i] = &args[i];
     ScriptValue result;
     for (auto _ : state) {
         Builtin_CallByIndex(nullptr, nullptr, result, argc, index, pointers);
-        benchmark::DoNotOptimize(result.i64);
+        benchmark::DoNotOptimize(result);
     }
+    if (result.Kind() != kind) state.SkipWithError("the built-in gave no result of its kind");
     ScriptValue_Free(&result);
 }
 
@@ -38,7 +44,7 @@ static void BM_StringReplaceAll10KB(benchmark::State& state) {
     ScriptValue_SetString(&args[0], text.c_str());
     ScriptValue_SetString(&args[1], "fox");
     ScriptValue_SetString(&args[2], "cat");
-    RunBuiltin(state, "string_replace_all", args, 3);
+    RunBuiltin(state, "string_replace_all", args, 3, VALUE_STRING);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_StringReplaceAll10KB);
@@ -48,7 +54,7 @@ static void BM_StringFormat(benchmark::State& state) {
     ScriptValue_SetReal(&args[0], 3.14159265);
     ScriptValue_SetReal(&args[1], 8);
     ScriptValue_SetReal(&args[2], 3);
-    RunBuiltin(state, "string_format", args, 3);
+    RunBuiltin(state, "string_format", args, 3, VALUE_STRING);
 }
 BENCHMARK(BM_StringFormat);
 
@@ -58,7 +64,7 @@ static void BM_PointDirection(benchmark::State& state) {
     ScriptValue_SetReal(&args[1], -3);
     ScriptValue_SetReal(&args[2], 140.25);
     ScriptValue_SetReal(&args[3], 77);
-    RunBuiltin(state, "point_direction", args, 4);
+    RunBuiltin(state, "point_direction", args, 4, VALUE_REAL);
 }
 BENCHMARK(BM_PointDirection);
 
@@ -75,7 +81,7 @@ static void BM_RandomRange(benchmark::State& state) {
     ScriptValue args[2];
     ScriptValue_SetReal(&args[0], -50);
     ScriptValue_SetReal(&args[1], 50);
-    RunBuiltin(state, "random_range", args, 2);
+    RunBuiltin(state, "random_range", args, 2, VALUE_REAL);
 }
 BENCHMARK(BM_RandomRange);
 

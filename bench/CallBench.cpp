@@ -1,6 +1,7 @@
 // Cost of the paths between compiled game code and the runner: a
-// two-argument built-in call by index, and pushing and popping a call-stack
-// record with a line update.
+// two-argument built-in call by index, an empty built-in through its call
+// cell (what every call from game code pays before the built-in does
+// anything), and pushing and popping a call-stack record with a line update.
 #include <benchmark/benchmark.h>
 
 #include "Files/Code/Code_Function.h"
@@ -15,6 +16,29 @@ void Add2(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     result.kind = VALUE_REAL;
 }
 
+int g_emptyCalls = 0;
+
+void Empty(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {
+    ++g_emptyCalls;
+}
+
+// The argument is the number of arguments passed.
+void BM_EmptyBuiltinThroughCell(benchmark::State& state) {
+    Builtin_Clear();
+    Builtin_Register("bench_empty", Empty, -1);
+    BuiltinCell cell{"bench_empty", 0};
+    ScriptValue a = Real(1.5), b = Real(2.5), c = Real(3.5);
+    g_emptyCalls = 0;
+    const int64_t argc = state.range(0);
+    for (auto _ : state) {
+        ScriptValue r = argc == 0 ? Call(nullptr, nullptr, cell) : Call(nullptr, nullptr, cell, a, b, c);
+        benchmark::DoNotOptimize(r);
+    }
+    if (g_emptyCalls != static_cast<int>(state.iterations())) state.SkipWithError("the built-in was not called");
+    Builtin_Clear();
+}
+BENCHMARK(BM_EmptyBuiltinThroughCell)->Arg(0)->Arg(3);
+
 void BM_BuiltinCallByIndex2(benchmark::State& state) {
     Builtin_Clear();
     Builtin_Register("bench_add", Add2, 2);
@@ -23,8 +47,11 @@ void BM_BuiltinCallByIndex2(benchmark::State& state) {
     ScriptValue result;
     for (auto _ : state) {
         Builtin_CallByIndex(nullptr, nullptr, result, 2, 0, argv);
-        benchmark::DoNotOptimize(result.real);
+        // The whole value: g++ can write a stale register back into a
+        // double handed to DoNotOptimize on its own.
+        benchmark::DoNotOptimize(result);
     }
+    if (result.real != 4.0) state.SkipWithError("the built-in was not called");
     Builtin_Clear();
 }
 BENCHMARK(BM_BuiltinCallByIndex2);
@@ -34,10 +61,13 @@ void BM_CallThroughCell2(benchmark::State& state) {
     Builtin_Register("bench_add", Add2, 2);
     BuiltinCell cell{"bench_add", 0};
     ScriptValue a = Real(1.5), b = Real(2.5);
+    double last = 0;
     for (auto _ : state) {
         ScriptValue r = Call(nullptr, nullptr, cell, a, b);
-        benchmark::DoNotOptimize(r.real);
+        benchmark::DoNotOptimize(r);
+        last = r.real;
     }
+    if (last != 4.0) state.SkipWithError("the built-in was not called");
     Builtin_Clear();
 }
 BENCHMARK(BM_CallThroughCell2);

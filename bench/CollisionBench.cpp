@@ -57,8 +57,19 @@ int64_t Scan(const std::vector<Box>& boxes, const RTreeRect& q) {
     return hits;
 }
 
+// The tree must find what the scan finds, or it is timing a wrong answer.
+bool TreeAgrees(Room& room, const std::vector<RTreeRect>& queries) {
+    for (const RTreeRect& q : queries) {
+        int64_t hits = 0;
+        room.tree.Search(q, CountHit, &hits);
+        if (hits != Scan(room.boxes, q)) return false;
+    }
+    return true;
+}
+
 void BM_PointQuery_Tree(benchmark::State& state) {
     Room& room = TheRoom();
+    if (!TreeAgrees(room, room.points)) state.SkipWithError("the tree and the scan disagree");
     size_t i = 0;
     for (auto _ : state) {
         int64_t hits = 0;
@@ -78,6 +89,7 @@ BENCHMARK(BM_PointQuery_BruteForce);
 
 void BM_RectangleQuery_Tree(benchmark::State& state) {
     Room& room = TheRoom();
+    if (!TreeAgrees(room, room.areas)) state.SkipWithError("the tree and the scan disagree");
     size_t i = 0;
     for (auto _ : state) {
         int64_t hits = 0;
@@ -107,6 +119,7 @@ void BM_MoveInTree(benchmark::State& state) {
         b.rect = RTreeRect{b.rect.minX + dx, b.rect.minY, b.rect.maxX + dx, b.rect.maxY};
         room.tree.Insert(b.rect, &b);
     }
+    if (!TreeAgrees(room, room.areas)) state.SkipWithError("the tree lost boxes as they moved");
 }
 BENCHMARK(BM_MoveInTree);
 

@@ -1,18 +1,30 @@
-// Loading a data file of this game's size: both chunk passes over an image
-// with 1,815 code entries, 56 scripts, and the binding of 2,507 variable
-// names and 169 built-in calls.
+// Loading data files, each iteration a whole load that must succeed (a load
+// that fails stops the benchmark with the loader's message):
+//  - the game's own generated data file, read from disk and through both
+//    chunk passes with every chunk reader, beside the time of only reading
+//    the same file into memory;
+//  - a fixture of this game's size (1,815 code entries, 56 scripts, 2,507
+//    variable names and 169 built-in calls), and the same with 2, 4 and 8
+//    times the names, to show the binding of names costs time linear in
+//    their number.
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/IO/GameData_Link.h"
-#include "Files/Variable/Variable_Table.h"
 #include "Files/IO/LoadGame.h"
+#include "Files/Runner/StartUp.h"
+#include "Files/Variable/Variable_Table.h"
 #include "Win32/WinMain.h"
+#include "game/system/code_table.h"
 #include "tools/fixture/FixtureBuilder.h"
+#include "tools/gamedata/GameDataGenerator.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -21,6 +33,143 @@ DummyConsole g_Quiet;
 char g_GlobalStorage[16];
 KKObjectBase* g_Global = nullptr;
 
+// The runner's consoles kept quiet for the scope.
+class QuietConsoles {
+public:
+    QuietConsoles() : m_saved{g_DebugConsole, g_ReleaseConsole, g_StartupConsole} {
+        g_DebugConsole = g_ReleaseConsole = g_StartupConsole = &g_Quiet;
+    }
+    ~QuietConsoles() {
+        g_DebugConsole = m_saved[0];
+        g_ReleaseConsole = m_saved[1];
+        g_StartupConsole = m_saved[2];
+    }
+    QuietConsoles(const QuietConsoles&) = delete;
+    QuietConsoles& operator=(const QuietConsoles&) = delete;
+
+private:
+    tagIConsole* m_saved[3];
+};
+
+// The load's global-variables object stands in as inert storage: these
+// benchmarks load data, they run no code.
+void UseInertGlobalObject() {
+    g_Global = nullptr;
+    GameData_Runtime().globalObject = [] { return g_Global; };
+    GameData_Runtime().createGlobalObject = [](bool, int32_t, int32_t) {
+        g_Global = reinterpret_cast<KKObjectBase*>(g_GlobalStorage);
+    };
+    GameData_Runtime().initPrototypes = nullptr;
+}
+
+// --- the game's own file ----------------------------------------------------------
+
+struct GameFileOnDisk {
+    std::string folder;
+    std::string path;
+    size_t size = 0;
+    std::string error;
+
+    GameFileOnDisk() {
+        game::InstallCodeTables();
+        std::vector<uint8_t> bytes;
+        if (!kkgame::BuildGameFile(kkgame::DefaultAssetFolder(), bytes, error)) return;
+        folder = (std::filesystem::temp_directory_path() / ("kk_bench_load_" + std::to_string(getpid()))).string();
+        std::error_code made;
+        std::filesystem::create_directories(folder, made);
+        path = folder + "/data.win";
+        if (made || !kkfixture::WriteFile(path, bytes)) {
+            error = "cannot write " + path;
+            path.clear();
+            return;
+        }
+        size = bytes.size();
+    }
+    ~GameFileOnDisk() {
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+GameFileOnDisk& GameFile() {
+    static GameFileOnDisk file;
+    return file;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    out.resize(size > 0 ? static_cast<size_t>(size) : 0);
+    const bool read = size > 0 && std::fread(out.data(), 1, out.size(), f) == out.size();
+    std::fclose(f);
+    return read;
+}
+
+// The peer: the file read into memory, as the load's first step reads it.
+void BM_ReadGameFile(benchmark::State& state) {
+    const GameFileOnDisk& file = GameFile();
+    if (file.path.empty()) {
+        state.SkipWithError(file.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        std::vector<uint8_t> image;
+        if (!ReadWholeFile(file.path, image) || image.size() != file.size) {
+            state.SkipWithError("the game file could not be read");
+            break;
+        }
+        benchmark::DoNotOptimize(image.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size));
+}
+BENCHMARK(BM_ReadGameFile)->Unit(benchmark::kMicrosecond);
+
+// The load as start-up does it: the file found and read, the first pass
+// (header, built-in families, code, strings, variables), the second pass
+// (every chunk into its reader) and the binding of the game code's names.
+void BM_LoadGameFile(benchmark::State& state) {
+    const GameFileOnDisk& file = GameFile();
+    if (file.path.empty()) {
+        state.SkipWithError(file.error.c_str());
+        return;
+    }
+    QuietConsoles quiet;
+    const std::string savedPath = g_Runner.gameFilePath;
+    g_Runner.gameFilePath = file.path;
+    game::InstallCodeTables();
+    for (auto _ : state) {
+        VarName_Free();
+        Builtin_Clear();
+        BuiltinVar_Clear();
+        BuiltinVar_Init();
+        GameData_ResetRuntime();
+        UseInertGlobalObject();
+        const bool loaded = RunnerLoadGame() && GameData_ReadHeaderChunks() &&
+                            (Runner_RegisterChunkReaders(), GameData_ProcessChunks());
+        if (!loaded) {
+            state.SkipWithError(("the game file did not load: " + GameData_Error()).c_str());
+            break;
+        }
+        state.PauseTiming();
+        GameData_Free();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size));
+    GameData_Free();
+    GameData_ResetRuntime();
+    VarName_Free();
+    Builtin_Clear();
+    BuiltinVar_Clear();
+    g_Runner.gameFilePath = savedPath;
+}
+BENCHMARK(BM_LoadGameFile)->Unit(benchmark::kMicrosecond);
+
+// --- fixtures of the game's size, and larger ------------------------------------------
+
+// A data file and a link table with scale times the game's names.
 struct GameSized {
     std::vector<uint8_t> image;
     std::vector<std::string> variableNames;
@@ -31,24 +180,30 @@ struct GameSized {
     std::vector<BuiltinCell*> callList;
     std::vector<std::string> codeNames;
     std::vector<CompiledFunction> functions;
+    CompiledCodeTables tables{};
+    int32_t builtinCount = 0;
 
-    GameSized() {
+    explicit GameSized(int scale) {
         kkfixture::Description d;
         for (int i = 0; i < 1815; ++i)
             d.code.push_back("vsl_Object_o" + std::to_string(i) + "_Step_0");
         for (int i = 0; i < 56; ++i)
             d.scripts.push_back({"scr_" + std::to_string(i), i});
+        kkfixture::Room room;
+        room.name = "room_0";
+        d.rooms.push_back(room);
         d.header.roomOrder.assign(213, 0);
-        image = kkfixture::Build(d);
-        for (int i = 0; i < 2507; ++i)
+        const int variableCount = 2507 * scale;
+        for (int i = 0; i < variableCount; ++i)
             variableNames.push_back("var_" + std::to_string(i));
+        image = kkfixture::Build(d);
         for (const std::string& n : variableNames)
             variables.push_back({n.c_str(), 0});
         for (VarCell& v : variables)
             variableList.push_back(&v);
         variableList.push_back(nullptr);
-        for (int i = 0; i < 169; ++i)
-            callNames.push_back("builtin_" + std::to_string(i));
+        for (int i = 0; i < 169 * scale; ++i)
+            callNames.push_back("builtin_" + std::to_string(i * 7));
         for (const std::string& n : callNames)
             calls.push_back({n.c_str(), 0});
         for (BuiltinCell& c : calls)
@@ -57,59 +212,63 @@ struct GameSized {
         codeNames = d.code;
         for (const std::string& n : codeNames)
             functions.push_back({n.c_str(), nullptr});
+        builtinCount = 3000 * scale;
         tables = CompiledCodeTables{variableList.data(),
                                     callList.data(),
                                     functions.data(),
                                     static_cast<int32_t>(functions.size()),
-                                    2507,
+                                    variableCount,
                                     nullptr};
     }
-    CompiledCodeTables tables{};
 };
-
-GameSized& Game() {
-    static GameSized game;
-    return game;
-}
 
 void NoBuiltin(ScriptValue&, CInstance*, CInstance*, int, ScriptValue*) {}
 
+// Both chunk passes over the fixture, with the link table's names bound.
+// The argument scales the names: variables, built-in calls and the
+// built-in table they are found in.
 void BM_LoadGameSizedDataFile(benchmark::State& state) {
-    tagIConsole* saved[3] = {g_DebugConsole, g_ReleaseConsole, g_StartupConsole};
-    g_DebugConsole = g_ReleaseConsole = g_StartupConsole = &g_Quiet;
+    GameSized game(static_cast<int>(state.range(0)));
+    QuietConsoles quiet;
     GameData_SetBuiltinRegistration([] {});
-    CompiledCode_Install(&Game().tables);
+    Runner_RegisterChunkReaders();
+    CompiledCode_Install(&game.tables);
     Builtin_Clear();
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < game.builtinCount; ++i)
         Builtin_Register(("builtin_" + std::to_string(i)).c_str(), NoBuiltin, -1);
     BuiltinVar_Init();
     static CompiledCodeInfo info;
     CompiledCodeInfo_Get(&info);
     for (auto _ : state) {
+        state.PauseTiming();
         GameData_ResetRuntime();
         VarName_Free();
-        g_Global = nullptr;
-        GameData_Runtime().globalObject = [] { return g_Global; };
-        GameData_Runtime().createGlobalObject = [](bool, int32_t, int32_t) {
-            g_Global = reinterpret_cast<KKObjectBase*>(g_GlobalStorage);
-        };
-        GameData_Runtime().initPrototypes = nullptr;
-        g_GameData.image = Game().image;
+        UseInertGlobalObject();
+        g_GameData.image = game.image;
+        GameData_ClearError();
         CompiledCode_SetInfo(&info);
-        bool ok = GameData_ReadHeaderChunks() && GameData_ProcessChunks();
-        benchmark::DoNotOptimize(ok);
+        state.ResumeTiming();
+        const bool loaded = GameData_ReadHeaderChunks() && GameData_ProcessChunks();
+        if (!loaded) {
+            state.SkipWithError(("the fixture did not load: " + GameData_Error()).c_str());
+            break;
+        }
+        if (game.variables.back().id != kUserVarBase + static_cast<int32_t>(game.variables.size()) - 1 ||
+            game.calls.back().index != (static_cast<int32_t>(game.calls.size()) - 1) * 7) {
+            state.SkipWithError("the fixture's names were not bound");
+            break;
+        }
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(Game().image.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(game.image.size()));
+    state.counters["names"] = static_cast<double>(game.variables.size() + game.calls.size());
     GameData_Free();
     GameData_SetBuiltinRegistration(nullptr);
     CompiledCode_Install(nullptr);
+    CompiledCode_SetInfo(nullptr);
     Builtin_Clear();
     BuiltinVar_Clear();
-    g_DebugConsole = saved[0];
-    g_ReleaseConsole = saved[1];
-    g_StartupConsole = saved[2];
+    VarName_Free();
 }
-BENCHMARK(BM_LoadGameSizedDataFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadGameSizedDataFile)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,61 +1,63 @@
-// The busiest list and map paths with 100,000 entries, each beside the
-// standard container that does the same work: ds_list_add and
+// The busiest list, map and grid paths, each beside the standard container
+// that does the same work, in the same run: ds_list_add and
 // ds_list_find_value against std::vector, ds_map_set and ds_map_find_value
-// against std::unordered_map. The built-ins go through the built-in call
-// path, as compiled game code calls them. Maps keep their default 256
-// buckets, which never grow: the map figures show the cost of that design.
+// against std::unordered_map at 1,000 to 1,000,000 keys (the per-key time
+// must stay flat), ds_grid_get and ds_grid_set against a vector of cells.
+// The built-ins are called through call cells, as compiled game code calls
+// them. Each benchmark checks what it read, so a path that fails (a missing
+// structure, a lost key) stops the benchmark instead of timing the error.
 #include <benchmark/benchmark.h>
 
 #include <unordered_map>
 #include <vector>
 
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Game.h"
 #include "Files/Function/Function_Data_Structures.h"
 
 namespace {
 
 constexpr int kEntries = 100000;
 
-int32_t IndexOf(const char* name) {
+void EnsureRegistered() {
     if (Builtin_FindByName("ds_list_create") < 0) DS_RegisterBuiltins();
-    return Builtin_FindByName(name);
 }
 
-// Calls one built-in with reals and answers the result's real.
-class Caller {
+// A built-in's call cell, resolved once.
+class Cell {
 public:
-    explicit Caller(const char* name) : m_index(IndexOf(name)) {}
-    double operator()(std::initializer_list<double> values) {
-        ScriptValue args[3];
-        ScriptValue* pointers[3];
-        int argc = 0;
-        for (double v : values) {
-            ScriptValue_SetReal(&args[argc], v);
-            pointers[argc] = &args[argc];
-            ++argc;
-        }
-        Builtin_CallByIndex(nullptr, nullptr, m_result, argc, m_index, pointers);
-        return m_result.real;
+    explicit Cell(const char* name) : m_cell{name, (EnsureRegistered(), Builtin_FindByName(name))} {}
+    template <typename... Args> ScriptValue operator()(const Args&... args) const {
+        return vsl::Call(nullptr, nullptr, m_cell, args...);
     }
 
 private:
-    int32_t m_index;
-    ScriptValue m_result;
+    BuiltinCell m_cell;
 };
+
+ScriptValue R(double x) {
+    return vsl::Real(x);
+}
 
 double Key(int i) {
     return i * 3.0 + 0.5;
 }
 
+// i-th position of a walk that visits 0..n-1 in a scattered order.
+int Scattered(int i, int n) {
+    return static_cast<int>((static_cast<int64_t>(i) * 7919) % n);
+}
+
 } // namespace
 
 static void BM_DsListAdd(benchmark::State& state) {
-    Caller create("ds_list_create"), add("ds_list_add"), destroy("ds_list_destroy");
+    Cell create("ds_list_create"), add("ds_list_add"), size("ds_list_size"), destroy("ds_list_destroy");
     for (auto _ : state) {
-        const double list = create({});
+        const ScriptValue list = create();
         for (int i = 0; i < kEntries; ++i)
-            add({list, static_cast<double>(i)});
-        destroy({list});
+            add(list, R(i));
+        if (size(list).real != kEntries) state.SkipWithError("the list lost elements");
+        destroy(list);
     }
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
@@ -76,17 +78,21 @@ static void BM_VectorPushBack(benchmark::State& state) {
 BENCHMARK(BM_VectorPushBack)->Unit(benchmark::kMillisecond);
 
 static void BM_DsListFindValue(benchmark::State& state) {
-    Caller create("ds_list_create"), add("ds_list_add"), find("ds_list_find_value"), destroy("ds_list_destroy");
-    const double list = create({});
+    Cell create("ds_list_create"), add("ds_list_add"), find("ds_list_find_value"), destroy("ds_list_destroy");
+    const ScriptValue list = create();
     for (int i = 0; i < kEntries; ++i)
-        add({list, static_cast<double>(i)});
+        add(list, R(i));
+    double expected = 0;
+    for (int i = 0; i < kEntries; ++i)
+        expected += Scattered(i, kEntries);
     for (auto _ : state) {
         double sum = 0;
         for (int i = 0; i < kEntries; ++i)
-            sum += find({list, static_cast<double>((i * 7919) % kEntries)});
+            sum += find(list, R(Scattered(i, kEntries))).real;
+        if (sum != expected) state.SkipWithError("ds_list_find_value read the wrong elements");
         benchmark::DoNotOptimize(sum);
     }
-    destroy({list});
+    destroy(list);
     state.SetItemsProcessed(state.iterations() * kEntries);
 }
 BENCHMARK(BM_DsListFindValue)->Unit(benchmark::kMillisecond);
@@ -98,7 +104,7 @@ static void BM_VectorIndex(benchmark::State& state) {
     for (auto _ : state) {
         double sum = 0;
         for (int i = 0; i < kEntries; ++i) {
-            ScriptValue v = vector[static_cast<size_t>((i * 7919) % kEntries)];
+            ScriptValue v = vector[static_cast<size_t>(Scattered(i, kEntries))];
             sum += v.real;
         }
         benchmark::DoNotOptimize(sum);
@@ -107,55 +113,143 @@ static void BM_VectorIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_VectorIndex)->Unit(benchmark::kMillisecond);
 
+// Maps: the argument is the number of keys.
 static void BM_DsMapSet(benchmark::State& state) {
-    Caller create("ds_map_create"), set("ds_map_set"), destroy("ds_map_destroy");
+    const int n = static_cast<int>(state.range(0));
+    Cell create("ds_map_create"), set("ds_map_set"), size("ds_map_size"), destroy("ds_map_destroy");
     for (auto _ : state) {
-        const double map = create({});
-        for (int i = 0; i < kEntries; ++i)
-            set({map, Key(i), static_cast<double>(i)});
-        destroy({map});
+        const ScriptValue map = create();
+        for (int i = 0; i < n; ++i)
+            set(map, R(Key(i)), R(i));
+        if (size(map).real != n) state.SkipWithError("the map lost keys");
+        destroy(map);
     }
-    state.SetItemsProcessed(state.iterations() * kEntries);
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_DsMapSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DsMapSet)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_UnorderedMapSet(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         std::unordered_map<double, double> map;
-        for (int i = 0; i < kEntries; ++i)
+        for (int i = 0; i < n; ++i)
             map[Key(i)] = i;
         benchmark::DoNotOptimize(map.size());
     }
-    state.SetItemsProcessed(state.iterations() * kEntries);
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_UnorderedMapSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnorderedMapSet)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_DsMapFindValue(benchmark::State& state) {
-    Caller create("ds_map_create"), set("ds_map_set"), find("ds_map_find_value"), destroy("ds_map_destroy");
-    const double map = create({});
-    for (int i = 0; i < kEntries; ++i)
-        set({map, Key(i), static_cast<double>(i)});
+    const int n = static_cast<int>(state.range(0));
+    Cell create("ds_map_create"), set("ds_map_set"), find("ds_map_find_value"), destroy("ds_map_destroy");
+    const ScriptValue map = create();
+    for (int i = 0; i < n; ++i)
+        set(map, R(Key(i)), R(i));
+    double expected = 0;
+    for (int i = 0; i < n; ++i)
+        expected += Scattered(i, n);
     for (auto _ : state) {
         double sum = 0;
-        for (int i = 0; i < kEntries; ++i)
-            sum += find({map, Key((i * 7919) % kEntries)});
+        for (int i = 0; i < n; ++i)
+            sum += find(map, R(Key(Scattered(i, n)))).real;
+        if (sum != expected) state.SkipWithError("ds_map_find_value missed keys");
         benchmark::DoNotOptimize(sum);
     }
-    destroy({map});
-    state.SetItemsProcessed(state.iterations() * kEntries);
+    destroy(map);
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_DsMapFindValue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DsMapFindValue)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_UnorderedMapFind(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
     std::unordered_map<double, double> map;
-    for (int i = 0; i < kEntries; ++i)
+    for (int i = 0; i < n; ++i)
         map[Key(i)] = i;
     for (auto _ : state) {
         double sum = 0;
-        for (int i = 0; i < kEntries; ++i)
-            sum += map.find(Key((i * 7919) % kEntries))->second;
+        for (int i = 0; i < n; ++i)
+            sum += map.find(Key(Scattered(i, n)))->second;
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(state.iterations() * kEntries);
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_UnorderedMapFind)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnorderedMapFind)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Grids of 400 x 250 cells, visited in a scattered order.
+constexpr int kGridWidth = 400;
+constexpr int kGridHeight = 250;
+constexpr int kCells = kGridWidth * kGridHeight;
+
+static void BM_DsGridSet(benchmark::State& state) {
+    Cell create("ds_grid_create"), set("ds_grid_set"), get("ds_grid_get"), destroy("ds_grid_destroy");
+    const ScriptValue grid = create(R(kGridWidth), R(kGridHeight));
+    for (auto _ : state) {
+        for (int i = 0; i < kCells; ++i) {
+            const int cell = Scattered(i, kCells);
+            set(grid, R(cell % kGridWidth), R(cell / kGridWidth), R(i));
+        }
+        const int last = Scattered(kCells - 1, kCells);
+        if (get(grid, R(last % kGridWidth), R(last / kGridWidth)).real != kCells - 1)
+            state.SkipWithError("ds_grid_set wrote the wrong cells");
+    }
+    destroy(grid);
+    state.SetItemsProcessed(state.iterations() * kCells);
+}
+BENCHMARK(BM_DsGridSet)->Unit(benchmark::kMillisecond);
+
+static void BM_DsGridGet(benchmark::State& state) {
+    Cell create("ds_grid_create"), set("ds_grid_set"), get("ds_grid_get"), destroy("ds_grid_destroy");
+    const ScriptValue grid = create(R(kGridWidth), R(kGridHeight));
+    for (int y = 0; y < kGridHeight; ++y)
+        for (int x = 0; x < kGridWidth; ++x)
+            set(grid, R(x), R(y), R(x + y * kGridWidth));
+    double expected = 0;
+    for (int i = 0; i < kCells; ++i)
+        expected += Scattered(i, kCells);
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < kCells; ++i) {
+            const int cell = Scattered(i, kCells);
+            sum += get(grid, R(cell % kGridWidth), R(cell / kGridWidth)).real;
+        }
+        if (sum != expected) state.SkipWithError("ds_grid_get read the wrong cells");
+        benchmark::DoNotOptimize(sum);
+    }
+    destroy(grid);
+    state.SetItemsProcessed(state.iterations() * kCells);
+}
+BENCHMARK(BM_DsGridGet)->Unit(benchmark::kMillisecond);
+
+// The same walks over a vector of cells indexed x + y * width.
+static void BM_VectorCellSet(benchmark::State& state) {
+    std::vector<ScriptValue> cells(kCells);
+    for (auto _ : state) {
+        for (int i = 0; i < kCells; ++i) {
+            const int cell = Scattered(i, kCells);
+            const int x = cell % kGridWidth, y = cell / kGridWidth;
+            cells[static_cast<size_t>(x + y * kGridWidth)] = R(i);
+        }
+        benchmark::DoNotOptimize(cells.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kCells);
+}
+BENCHMARK(BM_VectorCellSet)->Unit(benchmark::kMillisecond);
+
+static void BM_VectorCellGet(benchmark::State& state) {
+    std::vector<ScriptValue> cells(kCells);
+    for (int i = 0; i < kCells; ++i)
+        cells[static_cast<size_t>(i)] = R(i);
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < kCells; ++i) {
+            const int cell = Scattered(i, kCells);
+            const int x = cell % kGridWidth, y = cell / kGridWidth;
+            ScriptValue v = cells[static_cast<size_t>(x + y * kGridWidth)];
+            sum += v.real;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kCells);
+}
+BENCHMARK(BM_VectorCellGet)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@ void BM_GameStep_ThousandStepHandlers(benchmark::State& state) {
     game.Start();
     for (auto _ : state)
         game.Frame();
+    if (calls != 1000 * state.iterations()) state.SkipWithError("not every step handler ran");
     state.counters["instances/s"] =
         benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsRate);
     state.SetItemsProcessed(calls);

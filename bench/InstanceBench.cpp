@@ -48,6 +48,7 @@ void BM_InstanceMotionStep(benchmark::State& state) {
         if (in->y > 10000.0f) in->SetPosition(in->x, 0.0f);
         benchmark::DoNotOptimize(in->x);
     }
+    if (in->speed <= 0.0f) state.SkipWithError("the instance did not move");
     delete in;
 }
 BENCHMARK(BM_InstanceMotionStep);
@@ -60,8 +61,13 @@ void BM_CollisionBoxBox(benchmark::State& state) {
     b->SetSpriteIndex(0);
     a->ComputeBoundingBox(false);
     b->ComputeBoundingBox(false);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(a->CollisionInstance(b, false));
+    bool always = true;
+    for (auto _ : state) {
+        const bool hit = a->CollisionInstance(b, false);
+        benchmark::DoNotOptimize(hit);
+        always &= hit;
+    }
+    if (!always) state.SkipWithError("overlapping boxes did not collide");
     delete a;
     delete b;
 }

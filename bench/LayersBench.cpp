@@ -31,20 +31,25 @@ void BM_TilemapGetAtPixel(benchmark::State& state) {
         map->SetCell(i, static_cast<uint32_t>(i % 7));
     const int32_t id = Layer_AddElement(room, layer, map, true);
     const int32_t index = Builtin_FindByName("tilemap_get_at_pixel");
+    if (id < 0 || index < 0) state.SkipWithError("the tile map or the built-in is missing");
 
     ScriptValue args[3];
     ScriptValue_SetReal(&args[0], id);
     ScriptValue* pointers[3] = {&args[0], &args[1], &args[2]};
     ScriptValue result;
     double x = 0;
+    bool found = true;
     for (auto _ : state) {
         ScriptValue_SetReal(&args[1], x);
         ScriptValue_SetReal(&args[2], 517.25);
         Builtin_CallByIndex(nullptr, nullptr, result, 3, index, pointers);
-        benchmark::DoNotOptimize(result.real);
+        benchmark::DoNotOptimize(result);
+        // Every cell holds 0 to 6; -1 would be a missed element.
+        found &= result.Kind() == VALUE_REAL && result.real >= 0;
         x += 3.5;
         if (x >= 4096.0) x -= 4096.0;
     }
+    if (!found) state.SkipWithError("tilemap_get_at_pixel found no cell");
     Run_SetRoom(nullptr);
     delete room;
     Layer_ResourceHooks() = LayerResourceHooks();

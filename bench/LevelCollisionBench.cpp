@@ -56,6 +56,11 @@ void BM_TestCollision_StageLayer200Instances(benchmark::State& state) {
                                             {Real(16 + i * 25.3), Real(600 + (i % 7)), Real(0),
                                              Real(obj_collision_one_ob)});
         CInstance* mover = game.Find(game::scripts::IdOf(id));
+        if (mover == nullptr) {
+            state.SkipWithError("instance_create_depth made no instance");
+            Layer_ResourceHooks().tileset = savedTileset;
+            return;
+        }
         vsl::Set(mover, game::scripts::v_collision_Tiles, tiles);
         movers.push_back(mover);
     }

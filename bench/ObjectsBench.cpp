@@ -42,10 +42,13 @@ void BM_VariableReadExisting(benchmark::State& state) {
     KKObjectBase* s = MakeStruct();
     for (int32_t i = 20; i < 30; ++i)
         s->GetSlot(i)->kind = VALUE_REAL;
+    double sum = 0;
     for (auto _ : state) {
         ScriptValue* cell = s->GetSlot(kSlotSpeed);
-        benchmark::DoNotOptimize(cell->real);
+        benchmark::DoNotOptimize(cell);
+        sum += cell->real;
     }
+    if (sum != 2.0 * static_cast<double>(state.iterations())) state.SkipWithError("the read went wrong");
     TearDown();
 }
 BENCHMARK(BM_VariableReadExisting);
@@ -61,6 +64,7 @@ void BM_VariableWriteReal(benchmark::State& state) {
         x += 1.0;
         benchmark::ClobberMemory();
     }
+    if (s->GetSlot(kSlotHp)->real != x - 1.0) state.SkipWithError("the write went wrong");
     TearDown();
 }
 BENCHMARK(BM_VariableWriteReal);
@@ -73,6 +77,7 @@ void BM_VariableWriteObjectIntoGlobal(benchmark::State& state) {
         StoreObject(GC_GlobalObject(), kSlotItem, s);
         benchmark::ClobberMemory();
     }
+    if (GC_GlobalObject()->GetSlot(kSlotItem)->obj != s) state.SkipWithError("the store went wrong");
     TearDown();
 }
 BENCHMARK(BM_VariableWriteObjectIntoGlobal);
@@ -108,6 +113,8 @@ void FrameCollection(benchmark::State& state, bool scheduled) {
         }
     }
     state.counters["live"] = static_cast<double>(GC_Table().liveCount);
+    // The live heap must survive every collection.
+    if (GC_Table().liveCount < live) state.SkipWithError("the collection freed live structs");
     TearDown();
 }
 

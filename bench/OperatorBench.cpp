@@ -20,18 +20,23 @@ void BM_RealAddInPlace(benchmark::State& state) {
     const ScriptValue step = MakeReal(0.5);
     for (auto _ : state) {
         sum += step;
-        benchmark::DoNotOptimize(sum.real);
+        benchmark::DoNotOptimize(sum);
     }
+    if (sum.Kind() != VALUE_REAL || sum.real != 0.5 * static_cast<double>(state.iterations()))
+        state.SkipWithError("the sum went wrong");
 }
 BENCHMARK(BM_RealAddInPlace);
 
 void BM_RealAddTwoOperand(benchmark::State& state) {
     const ScriptValue a = MakeReal(1.25);
     const ScriptValue b = MakeReal(0.5);
+    double last = 0;
     for (auto _ : state) {
         ScriptValue result = a + b;
-        benchmark::DoNotOptimize(result.real);
+        benchmark::DoNotOptimize(result);
+        last = result.real;
     }
+    if (last != 1.75) state.SkipWithError("the sum went wrong");
 }
 BENCHMARK(BM_RealAddTwoOperand);
 
@@ -39,10 +44,14 @@ void BM_RealCompare(benchmark::State& state) {
     ScriptValue a = MakeReal(1.0);
     ScriptValue b = MakeReal(1.000001);
     const double epsilon = Math_GetEpsilon();
+    int32_t unequal = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(&a);
-        benchmark::DoNotOptimize(ScriptValue_Compare(&a, &b, epsilon, true));
+        const int32_t c = ScriptValue_Compare(&a, &b, epsilon, true);
+        benchmark::DoNotOptimize(c);
+        unequal |= c;
     }
+    if (unequal != 0) state.SkipWithError("reals within the epsilon compared unequal");
 }
 BENCHMARK(BM_RealCompare);
 

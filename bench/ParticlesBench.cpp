@@ -50,6 +50,7 @@ void BM_ParticleSystemUpdate10k(benchmark::State& state) {
         benchmark::DoNotOptimize(ParticleSystem_Get(s)->particles.data());
     }
     state.counters["particles"] = ParticleSystem_CountParticles(s);
+    if (ParticleSystem_CountParticles(s) < 9000) state.SkipWithError("the system is not in its steady state");
     Particles_Reset();
 }
 BENCHMARK(BM_ParticleSystemUpdate10k)->Unit(benchmark::kMicrosecond);
@@ -73,6 +74,7 @@ void BM_ParticleSystemDraw10k(benchmark::State& state) {
         benchmark::DoNotOptimize(Texture_BackBuffer()->Level(0).texels.data());
     }
     state.counters["particles"] = ParticleSystem_CountParticles(s);
+    if (ParticleSystem_CountParticles(s) < 9000) state.SkipWithError("the system is not in its steady state");
     Particles_Reset();
     ParticleShapes_FreeBuiltinTextures();
     GR_Shutdown();

@@ -76,25 +76,19 @@ BENCHMARK(BM_PlayerStep_StageFrameWithHer);
 void BM_PlayerStep_StageFrameWithoutHer(benchmark::State& state) {
     GameHarness game;
     if (!StepBenchStage(state, game)) return;
-    // The camera goes with her: it follows her and reads her every step.
-    for (const char* hers : {"player", "player_under", "player_vision", "scroll"})
-        for (CInstance* instance : game.InstancesOf(hers)) {
-            ScriptValue id = Real(instance->id);
-            ScriptValue* argv[1] = {&id};
-            ScriptValue ignored;
-            Builtin_CallByIndex(nullptr, nullptr, ignored, 1, Builtin_FindByName("instance_destroy"), argv);
-        }
-    game.Frame();
-    if (!game.InstancesOf("player").empty()) {
-        state.SkipWithError("her instances are still there");
-        return;
-    }
+    // Her objects stay in the room, for the enemies and the camera read her,
+    // but run no code: the frame costs what the rest of the room costs.
+    for (const char* hers : {"player", "player_under", "player_vision"})
+        game.Inert(hers);
+    CInstance* heroine = game.InstancesOf("player")[0];
+    const double x = StepBenchNum(game, heroine, "x");
     const int32_t start = game.FrameCount();
     for (auto _ : state) {
         StepBenchKeys(game, start);
         game.Frame();
     }
     if (!game.RuntimeErrors().empty()) state.SkipWithError("a frame failed");
+    if (StepBenchNum(game, heroine, "x") != x) state.SkipWithError("her code still ran");
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate);
 }

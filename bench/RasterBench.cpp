@@ -81,6 +81,7 @@ void BackEndQuads(benchmark::State& state, bool spanKernels, GfxKernelIsa isa, b
     GfxSubresourceData init{texels.data(), kSide * 4};
     GR_D3D_Device()->CreateTexture2D(desc, &init, &sprite.texture);
     GR_D3D_Device()->CreateShaderResourceView(sprite.texture, &sprite.view);
+    if (sprite.texture == nullptr || sprite.view == nullptr) state.SkipWithError("the sprite texture was not made");
     const std::vector<Spot> spots = Spots();
     GR_D3D_Context()->SetSpanKernels(spanKernels);
     Gfx_ForceKernelIsa(isa);
@@ -126,6 +127,7 @@ void BackEndQuads(benchmark::State& state, bool spanKernels, GfxKernelIsa isa, b
     }
     state.counters["draws/frame"] =
         static_cast<double>(VertexBuilder_Stats().drawCalls) / static_cast<double>(state.iterations());
+    if (VertexBuilder_Stats().drawCalls == 0) state.SkipWithError("nothing was drawn");
     GR_D3D_Context()->SetSpanKernels(true);
     Gfx_ForceKernelIsa(GfxKernelIsa::Auto);
     GR_Shutdown();
@@ -177,6 +179,7 @@ void SdlQuads(benchmark::State& state, bool rotated) {
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), kSide, kSide, 32, kSide * 4,
                                                             SDL_PIXELFORMAT_ABGR8888);
     SDL_Texture* sprite = SDL_CreateTextureFromSurface(renderer, image);
+    if (sprite == nullptr) state.SkipWithError("no SDL texture");
     SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
     const std::vector<Spot> spots = Spots();
     for (auto _ : state) {
@@ -228,6 +231,10 @@ void PresentBlit(benchmark::State& state, uint32_t width, uint32_t height, bool 
     device->CreateTexture2D(d, nullptr, &frame);
     d.width = width, d.height = height, d.format = GfxFormat::B8G8R8A8_UNorm;
     device->CreateTexture2D(d, nullptr, &window);
+    if (frame == nullptr || window == nullptr) {
+        state.SkipWithError("the textures were not made");
+        return;
+    }
     uint32_t seed = 1;
     for (uint8_t& b : frame->Level(0).texels)
         b = static_cast<uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);

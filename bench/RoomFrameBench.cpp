@@ -141,6 +141,7 @@ void BM_RoomFrame_500SpritesTilemapTwoBackgrounds(benchmark::State& state) {
         state.SetItemsProcessed(state.iterations());
         // Every cell of the map holds a tile: a frame that draws fewer lost its tile set.
         state.counters["tiles"] = RoomDraw_Stats().tilesDrawn;
+        if (RoomDraw_Stats().tilesDrawn == 0) state.SkipWithError("the frame drew no tiles");
         RoomDraw_Hooks() = savedDrawHooks;
         Layer_ResourceHooks() = savedLayerHooks;
         RoomDraw_Reset();

@@ -62,14 +62,21 @@ void TearDown(CRoomData* room) {
 void BM_PerformInheritedStep(benchmark::State& state) {
     CRoomData* room = SetUp();
     CInstance* instance = room->CreateInstance(0, 0, 2);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Event_Perform(instance, instance, 3, 0));
+    g_runs = 0;
+    bool performed = true;
+    for (auto _ : state) {
+        const bool ran = Event_Perform(instance, instance, 3, 0);
+        benchmark::DoNotOptimize(ran);
+        performed &= ran;
+    }
+    if (!performed || g_runs != state.iterations()) state.SkipWithError("the inherited handler did not run");
     TearDown(room);
 }
 BENCHMARK(BM_PerformInheritedStep);
 
 void BM_CreateDestroyRemove1000(benchmark::State& state) {
     CRoomData* room = SetUp();
+    g_runs = 0;
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i)
             Instance_CreateDepth(2, static_cast<float>(i), 0, static_cast<float>(i % 17));
@@ -77,6 +84,9 @@ void BM_CreateDestroyRemove1000(benchmark::State& state) {
             Instance_DestroyWithEvents(at);
         room->RemoveDestroyedInstances();
     }
+    // Create and Destroy ran for every instance, and none is left.
+    if (g_runs != 2000 * state.iterations() || room->instances.first != nullptr)
+        state.SkipWithError("instances were not created and destroyed with their events");
     state.SetItemsProcessed(state.iterations() * 1000);
     TearDown(room);
 }

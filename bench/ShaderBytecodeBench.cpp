@@ -7,6 +7,7 @@
 #include "Host/Graphics/GfxDevice.h"
 #include "tools/shaderasm/ShaderAssembler.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -158,6 +159,9 @@ void BM_BytecodeFullScreenQuad(benchmark::State& state) {
         context->Draw(4, 0);
         benchmark::DoNotOptimize(target->Level(0).texels.data());
     }
+    const std::vector<uint8_t>& drawn = target->Level(0).texels;
+    if (std::all_of(drawn.begin(), drawn.end(), [](uint8_t b) { return b == 0; }))
+        state.SkipWithError("the quad left the target empty");
     state.SetItemsProcessed(state.iterations() * kBenchWidth * kBenchHeight);
     state.SetLabel(compiled ? "compiled 20-instruction shader" : "built-in textured shader, general path");
 }

@@ -67,6 +67,7 @@ void BM_SpriteDrawExtFromGameCode(benchmark::State& state) {
     // SDL_RenderCopyEx turns them.
     const int32_t sprite = Sprite_AddFromPixels(image.data(), kSpriteBenchSide, kSpriteBenchSide, 1,
                                                 kSpriteBenchSide / 2, kSpriteBenchSide / 2);
+    if (sprite < 0) state.SkipWithError("the sprite was not made");
     const std::vector<SpriteBenchCall> calls = SpriteBenchCalls();
     Draw_ResetState();
     VertexBuilder_ResetStats();
@@ -82,6 +83,7 @@ void BM_SpriteDrawExtFromGameCode(benchmark::State& state) {
     }
     state.counters["draws/frame"] =
         static_cast<double>(VertexBuilder_Stats().drawCalls) / static_cast<double>(state.iterations());
+    if (VertexBuilder_Stats().drawCalls == 0) state.SkipWithError("nothing was drawn");
     Sprite_FreeAll();
     GR_Shutdown();
     Graphics_SetOutput(nullptr, nullptr);
@@ -101,6 +103,7 @@ void BM_SpriteDrawExtSdlRenderCopyEx(benchmark::State& state) {
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), kSpriteBenchSide, kSpriteBenchSide, 32,
                                                             kSpriteBenchSide * 4, SDL_PIXELFORMAT_ABGR8888);
     SDL_Texture* sprite = SDL_CreateTextureFromSurface(renderer, image);
+    if (sprite == nullptr) state.SkipWithError("no SDL texture");
     SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
     const std::vector<SpriteBenchCall> calls = SpriteBenchCalls();
     for (auto _ : state) {

@@ -13,6 +13,7 @@ static void BM_StringCopyRelease(benchmark::State& state) {
         benchmark::DoNotOptimize(copy.str);
         ScriptValue_Free(&copy);
     }
+    if (source.str->refCount != 1) state.SkipWithError("a copy kept its reference");
 }
 BENCHMARK(BM_StringCopyRelease);
 
@@ -27,6 +28,7 @@ static void BM_StringAssign(benchmark::State& state) {
         target = b;
         benchmark::DoNotOptimize(target.str);
     }
+    if (target.str != b.str || a.str->refCount != 1) state.SkipWithError("an assignment lost a reference");
 }
 BENCHMARK(BM_StringAssign);
 
@@ -36,6 +38,7 @@ static void BM_ArrayFill1001(benchmark::State& state) {
         for (int32_t i = 0; i <= 1000; ++i)
             ScriptValue_SetReal(ScriptArray_ElementForWrite(&array, i), i);
         benchmark::DoNotOptimize(array.arr);
+        if (array.arr == nullptr || array.arr->rows[0].count != 1001) state.SkipWithError("the array was not filled");
         ScriptValue_Free(&array);
     }
     state.SetItemsProcessed(state.iterations() * 1001);
@@ -51,6 +54,7 @@ static void BM_ArrayFill1001Indexed(benchmark::State& state) {
             ScriptValue_SetIndexed(&array, &element, i);
         }
         benchmark::DoNotOptimize(array.arr);
+        if (array.arr == nullptr || array.arr->rows[0].count != 1001) state.SkipWithError("the array was not filled");
         ScriptValue_Free(&array);
     }
     state.SetItemsProcessed(state.iterations() * 1001);

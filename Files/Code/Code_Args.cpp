@@ -16,9 +16,9 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Print.h"
 
-namespace {
+const void* g_BuiltinCurrent = nullptr;
 
-const void* g_currentBuiltin = nullptr;
+namespace {
 
 uint32_t Low32(int64_t n) {
     return static_cast<uint32_t>(static_cast<uint64_t>(n));
@@ -81,21 +81,13 @@ double NumericToReal(const Numeric& n) {
 
 } // namespace
 
-void Builtin_SetCurrent(const void* entry) {
-    g_currentBuiltin = entry;
-}
-
-const void* Builtin_GetCurrent() {
-    return g_currentBuiltin;
-}
-
 const char* Builtin_CurrentName() {
     // A built-in's table entry begins with its name text itself.
-    if (g_currentBuiltin == nullptr) return "";
-    return static_cast<const char*>(g_currentBuiltin);
+    if (g_BuiltinCurrent == nullptr) return "";
+    return static_cast<const char*>(g_BuiltinCurrent);
 }
 
-bool Arg_GetBool(const ScriptValue* args, int32_t index) {
+bool Arg_ReadBool(const ScriptValue* args, int32_t index) {
     const ScriptValue* arg = &args[index];
     switch (arg->Kind()) {
     case VALUE_REAL:
@@ -114,7 +106,7 @@ bool Arg_GetBool(const ScriptValue* args, int32_t index) {
     }
 }
 
-double Arg_GetReal(const ScriptValue* args, int32_t index) {
+double Arg_ReadReal(const ScriptValue* args, int32_t index) {
     return Arg_GetRealAt(&args[index], index);
 }
 
@@ -138,7 +130,7 @@ float Arg_GetFloat(const ScriptValue* args, int32_t index) {
     return static_cast<float>(NumericToReal(n));
 }
 
-int32_t Arg_GetInt32(const ScriptValue* args, int32_t index) {
+int32_t Arg_ReadInt32(const ScriptValue* args, int32_t index) {
     const ScriptValue* arg = &args[index];
     Numeric n = ReadNumeric(arg);
     switch (n.how) {

@@ -132,19 +132,22 @@ CCode::CCode(int32_t index_, int32_t flag) : index(index_) {
     }
     if (index >= 0) {
         link = g_codeList;
+        if (link != nullptr) link->previousLink = this;
         g_codeList = this;
         ++g_codeListCount;
     }
 }
 
 CCode::~CCode() {
-    for (CCode** at = &g_codeList; *at != nullptr; at = &(*at)->link) {
-        if (*at == this) {
-            *at = link;
-            --g_codeListCount;
-            break;
-        }
+    if (previousLink != nullptr) {
+        previousLink->link = link;
+    } else if (g_codeList == this) {
+        g_codeList = link;
+    } else {
+        return; // not in the list
     }
+    if (link != nullptr) link->previousLink = previousLink;
+    --g_codeListCount;
 }
 
 CCode* Code_List() {

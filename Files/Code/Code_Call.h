@@ -53,6 +53,8 @@ struct CCode {
     CCode& operator=(const CCode&) = delete;
 
     CCode* link = nullptr;
+    // The newer neighbour in the code list, so leaving it costs no walk.
+    CCode* previousLink = nullptr;
     int32_t kind = CODE_KIND_RUN;
     int32_t one = 1;
     const char* sourceText = "";

@@ -10,18 +10,45 @@
 #include <cstring>
 
 #include "Files/Code/Code_Args.h"
+#include "Platform/Hash/OpenHashMap.h"
 #include "Platform/MemoryManager.h"
 
 bool g_CompiledCodeMode = true;
+BuiltinFunction* g_BuiltinTable = nullptr;
+int32_t g_BuiltinCount = 0;
 
 namespace {
 
 constexpr int32_t kGrowth = 500;
 constexpr const char* kFunctionTag = "Files/Code/Code_Function";
 
-BuiltinFunction* g_table = nullptr;
-int32_t g_functionCount = 0;
 int32_t g_capacity = 0;
+
+// Names to the first entry of each name. Keys are the entries' own name
+// texts, so the index is rebuilt whenever the table moves.
+using NameIndex = OpenHashMap<const char*, int32_t, OpenHashTraitsVarName>;
+NameIndex* g_nameIndex = nullptr;
+
+void IndexName(int32_t index) {
+    if (g_nameIndex == nullptr) g_nameIndex = NameIndex::Create(1024);
+    const char* name = g_BuiltinTable[index].name;
+    if (g_nameIndex->FindEntry(name) == nullptr) g_nameIndex->Insert(name, index);
+}
+
+// The table moved: every key moves with its entry; hashes stay.
+void MoveNameIndex(uintptr_t oldBase) {
+    if (g_nameIndex == nullptr) return;
+    const auto newBase = reinterpret_cast<uintptr_t>(g_BuiltinTable);
+    for (int32_t i = 0; i < g_nameIndex->capacity; ++i) {
+        NameIndex::Entry& e = g_nameIndex->entries[i];
+        if (e.hash != 0) e.key = reinterpret_cast<const char*>(newBase + (reinterpret_cast<uintptr_t>(e.key) - oldBase));
+    }
+}
+
+void DropNameIndex() {
+    if (g_nameIndex != nullptr) NameIndex::Destroy(g_nameIndex);
+    g_nameIndex = nullptr;
+}
 
 Builtin_NameFinder g_scriptFinder = nullptr;
 Builtin_NameFinder g_extensionFinder = nullptr;
@@ -38,9 +65,9 @@ ScriptValue& Builtin_CallOutsideTable(CInstance* self, CInstance* other, ScriptV
 
 ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                int32_t index, const char* name, ScriptValue** args) {
-    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(g_functionCount) || argc < 0)
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(g_BuiltinCount) || argc < 0)
         return Builtin_CallOutsideTable(self, other, result, argc, index, name, args);
-    BuiltinFunction& entry = g_table[index];
+    BuiltinFunction& entry = g_BuiltinTable[index];
     // The built-in reads the caller's values in place: plain 16-byte copies,
     // no reference taken or dropped.
     alignas(ScriptValue) unsigned char inlineBlock[kInlineArguments * sizeof(ScriptValue)];
@@ -54,11 +81,14 @@ ScriptValue& Builtin_CallNamed(CInstance* self, CInstance* other, ScriptValue& r
     result.i64 = 0;
     result.flags = 0;
     result.kind = VALUE_UNDEFINED;
-    const void* previous = Builtin_GetCurrent();
-    Builtin_SetCurrent(&entry);
-    entry.callback(result, self, other, argc, reinterpret_cast<ScriptValue*>(block));
-    Builtin_SetCurrent(previous);
-    if (block != inlineBlock) MemoryManager::Release(block);
+    struct BlockScope {
+        unsigned char* block;
+        const unsigned char* inlineBlock;
+        ~BlockScope() {
+            if (block != inlineBlock) MemoryManager::Release(block);
+        }
+    } blockScope{block, inlineBlock};
+    Builtin_Invoke(entry, result, self, other, argc, reinterpret_cast<ScriptValue*>(block));
     return result;
 }
 
@@ -71,50 +101,53 @@ bool Builtin_Register(const char* name, BuiltinCallback callback, int32_t argume
     if (name == nullptr) return false;
     const size_t length = strnlen(name, kBuiltinNameSize);
     if (length == 0 || length >= static_cast<size_t>(kBuiltinNameSize)) return false;
-    if (g_functionCount == g_capacity) {
+    if (g_BuiltinCount == g_capacity) {
         g_capacity += kGrowth;
-        g_table = static_cast<BuiltinFunction*>(MemoryManager::Resize(
-            g_table, sizeof(BuiltinFunction) * static_cast<size_t>(g_capacity), kFunctionTag, 71));
+        const auto oldBase = reinterpret_cast<uintptr_t>(g_BuiltinTable);
+        g_BuiltinTable = static_cast<BuiltinFunction*>(MemoryManager::Resize(
+            g_BuiltinTable, sizeof(BuiltinFunction) * static_cast<size_t>(g_capacity), kFunctionTag, 71));
+        MoveNameIndex(oldBase);
     }
-    BuiltinFunction& entry = g_table[g_functionCount];
+    BuiltinFunction& entry = g_BuiltinTable[g_BuiltinCount];
     memset(entry.name, 0, sizeof entry.name);
     memcpy(entry.name, name, length);
     entry.callback = callback;
     entry.argumentCount = argumentCount;
-    ++g_functionCount;
+    IndexName(g_BuiltinCount);
+    ++g_BuiltinCount;
     return true;
 }
 
 int32_t Builtin_FindByName(const char* name) {
-    if (name == nullptr) return -1;
-    for (int32_t i = 0; i < g_functionCount; ++i)
-        if (strcmp(g_table[i].name, name) == 0) return i;
-    return -1;
+    if (name == nullptr || g_nameIndex == nullptr) return -1;
+    const NameIndex::Entry* e = g_nameIndex->FindEntry(name);
+    return e != nullptr ? e->value : -1;
 }
 
 void Builtin_ReplaceCallback(const char* name, BuiltinCallback callback) {
     const int32_t index = Builtin_FindByName(name);
-    if (index >= 0) g_table[index].callback = callback;
+    if (index >= 0) g_BuiltinTable[index].callback = callback;
 }
 
 bool Builtin_GetEntry(int32_t index, BuiltinFunction** entry, BuiltinCallback* callback,
                       int32_t* argumentCount) {
-    if (index < 0 || index >= g_functionCount) return false;
-    if (entry) *entry = &g_table[index];
-    if (callback) *callback = g_table[index].callback;
-    if (argumentCount) *argumentCount = g_table[index].argumentCount;
+    if (index < 0 || index >= g_BuiltinCount) return false;
+    if (entry) *entry = &g_BuiltinTable[index];
+    if (callback) *callback = g_BuiltinTable[index].callback;
+    if (argumentCount) *argumentCount = g_BuiltinTable[index].argumentCount;
     return true;
 }
 
 void Builtin_Clear() {
-    MemoryManager::Release(g_table);
-    g_table = nullptr;
-    g_functionCount = 0;
+    DropNameIndex();
+    MemoryManager::Release(g_BuiltinTable);
+    g_BuiltinTable = nullptr;
+    g_BuiltinCount = 0;
     g_capacity = 0;
 }
 
 int32_t Builtin_Count() {
-    return g_functionCount;
+    return g_BuiltinCount;
 }
 
 int32_t Builtin_Capacity() {
@@ -122,7 +155,7 @@ int32_t Builtin_Capacity() {
 }
 
 BuiltinFunction* Builtin_Entry(int32_t index) {
-    return (index >= 0 && index < g_functionCount) ? &g_table[index] : nullptr;
+    return (index >= 0 && index < g_BuiltinCount) ? &g_BuiltinTable[index] : nullptr;
 }
 
 void Builtin_SetScriptFinder(Builtin_NameFinder finder) {

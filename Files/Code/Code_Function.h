@@ -11,7 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
+#include "Files/Code/Code_Args.h"
 #include "Files/Code/Code_Builtin.h"
 
 constexpr int kBuiltinNameSize = 64;
@@ -60,6 +62,23 @@ bool Builtin_ResolveName(const char* name, int32_t* id);
 using Builtin_NameFinder = int32_t (*)(const char* name);
 void Builtin_SetScriptFinder(Builtin_NameFinder finder);
 void Builtin_SetExtensionFinder(Builtin_NameFinder finder);
+
+// The table as the inline call path reads it (entries and their count);
+// only the registry writes these.
+extern BuiltinFunction* g_BuiltinTable;
+extern int32_t g_BuiltinCount;
+
+// Runs an entry's callback with the entry as the current built-in, restored
+// on every way out.
+inline void Builtin_Invoke(BuiltinFunction& entry, ScriptValue& result, CInstance* self, CInstance* other,
+                           int argc, ScriptValue* args) {
+    struct CurrentScope {
+        const void* previous;
+        ~CurrentScope() { Builtin_SetCurrent(previous); }
+    } scope{Builtin_GetCurrent()};
+    Builtin_SetCurrent(&entry);
+    entry.callback(result, self, other, argc, args);
+}
 
 // Calls the built-in at index with (self, other, argc, args): the arguments
 // are copied bitwise into one block (no reference changes), result is

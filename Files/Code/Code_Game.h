@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "Files/Code/Code_Access.h"
@@ -27,6 +28,7 @@
 #include "Files/Code/Code_CallStack.h"
 #include "Files/Code/Code_Compare.h"
 #include "Files/Code/Code_Conversions.h"
+#include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Operators.h"
 #include "Files/Code/Code_With.h"
@@ -117,13 +119,32 @@ inline void SetOf(int32_t target, const VarCell& var, const ScriptValue& value,
 }
 
 // --- calls ------------------------------------------------------------------------
-// A built-in (or the script that took its name) through its call cell.
+// A built-in (or the script that took its name) through its call cell. A
+// cell that names a table entry is called here: the arguments are laid
+// side by side as the built-in reads them (plain 16-byte copies, no
+// reference taken) and the result is this call's own fresh value. Scripts
+// and unresolved names take the general path.
 template <typename... Args>
 inline ScriptValue Call(CInstance* self, CInstance* other, const BuiltinCell& fn, const Args&... args) {
     static_assert((std::is_same_v<Args, ScriptValue> && ...), "built-in arguments are values");
-    ScriptValue* argv[sizeof...(Args) + 1] = {const_cast<ScriptValue*>(&args)..., nullptr};
+    constexpr int kCount = static_cast<int>(sizeof...(Args));
+    static_assert(kCount <= kMaxCallArguments, "too many arguments for one call");
     ScriptValue result;
-    Builtin_CallNamed(self, other, result, static_cast<int>(sizeof...(Args)), fn.index, fn.name, argv);
+    if (static_cast<uint32_t>(fn.index) < static_cast<uint32_t>(g_BuiltinCount)) [[likely]] {
+        BuiltinFunction& entry = g_BuiltinTable[fn.index];
+        if constexpr (kCount == 0) {
+            Builtin_Invoke(entry, result, self, other, 0, nullptr);
+        } else {
+            alignas(ScriptValue) unsigned char block[sizeof(ScriptValue) * kCount];
+            size_t at = 0;
+            ((std::memcpy(block + at, static_cast<const void*>(&args), sizeof(ScriptValue)), at += sizeof(ScriptValue)),
+             ...);
+            Builtin_Invoke(entry, result, self, other, kCount, reinterpret_cast<ScriptValue*>(block));
+        }
+        return result;
+    }
+    ScriptValue* argv[sizeof...(Args) + 1] = {const_cast<ScriptValue*>(&args)..., nullptr};
+    Builtin_CallNamed(self, other, result, kCount, fn.index, fn.name, argv);
     return result;
 }
 // A compiled script called directly by its function.

@@ -21,6 +21,8 @@
 #include "Platform/ScriptObjects/KKObjectBase.h"
 #include "Platform/cARRAY_CLASS.h"
 
+uint32_t g_VarNameStamp = 1;
+
 namespace {
 
 using NameHash = OpenHashMap<const char*, int32_t, OpenHashTraitsVarName>;
@@ -28,6 +30,8 @@ using NameHash = OpenHashMap<const char*, int32_t, OpenHashTraitsVarName>;
 constexpr const char* kUnknown = "<unknown variable>";
 
 std::vector<char*> g_varNameList;
+// VarNameList's names (its own copies) to their positions.
+NameHash* g_varNameIndex = nullptr;
 cARRAY_CLASS<char> g_globalNames(8);
 cARRAY_CLASS<char> g_instanceNames(8);
 NameHash* g_nameHash = nullptr;
@@ -125,7 +129,17 @@ CVariableNames g_variableObjectNames;
 
 } // namespace
 
+namespace {
+
+// Ids kept beside names (object-runtime property cells) are stale after this.
+void NewStamp() {
+    if (++g_VarNameStamp == 0) g_VarNameStamp = 1;
+}
+
+} // namespace
+
 void VarName_Reset(int32_t globalCount, int32_t instanceCount, int32_t /*localCount*/) {
+    NewStamp();
     FreeSlotNames();
     g_globalNames.SetLength(globalCount);
     g_instanceNames.SetLength(instanceCount);
@@ -133,6 +147,7 @@ void VarName_Reset(int32_t globalCount, int32_t instanceCount, int32_t /*localCo
 }
 
 int32_t VarName_Register(const char* name, int32_t scope, int32_t index) {
+    NewStamp();
     switch (scope) {
     case -5:
         if (index < 0) break;
@@ -161,13 +176,18 @@ int32_t VarName_Register(const char* name, int32_t scope, int32_t index) {
     return kUserVarBase + index;
 }
 
+// The names are all different, so the index answers what a walk of the
+// list from its start would: the one position of the name.
 int32_t VarName_FindOrAddGlobal(const char* name) {
     const int32_t builtin = BuiltinVar_Find(name);
     if (builtin >= 0) return builtin;
-    for (size_t i = 0; i < g_varNameList.size(); ++i)
-        if (strcmp(g_varNameList[i], name) == 0) return kUserVarBase + static_cast<int32_t>(i);
-    g_varNameList.push_back(VM_StringCopy(name));
-    return kUserVarBase + static_cast<int32_t>(g_varNameList.size() - 1);
+    if (g_varNameIndex == nullptr) g_varNameIndex = NameHash::Create(128);
+    if (NameHash::Entry* e = g_varNameIndex->FindEntry(name)) return kUserVarBase + e->value;
+    char* copy = VM_StringCopy(name);
+    g_varNameList.push_back(copy);
+    const auto position = static_cast<int32_t>(g_varNameList.size() - 1);
+    g_varNameIndex->Insert(copy, position);
+    return kUserVarBase + position;
 }
 
 int32_t VarName_GlobalCount() {
@@ -192,16 +212,19 @@ int32_t VarName_FindInstance(const char* name) {
     return HashFind(name);
 }
 
+bool VarName_UsesGlobalNames(KKObjectBase* object) {
+    return object != nullptr && object == GC_GlobalObject() && !CollectorFlag();
+}
+
 int32_t VarName_SlotId(KKObjectBase* object, const char* name) {
-    if (object != nullptr && object == GC_GlobalObject() && !CollectorFlag()) return VarName_FindGlobal(name);
+    if (VarName_UsesGlobalNames(object)) return VarName_FindGlobal(name);
     return HashFind(name);
 }
 
 int32_t VarName_GlobalId(KKObjectBase* object, const char* name) {
     const int32_t found = VarName_SlotId(object, name);
     if (found >= 0) return found;
-    if (object != nullptr && object == GC_GlobalObject() && !CollectorFlag())
-        return g_globalNames.AddInFreeSlot(VM_StringCopy(name));
+    if (VarName_UsesGlobalNames(object)) return g_globalNames.AddInFreeSlot(VM_StringCopy(name));
     const int32_t slot = g_instanceNames.AddInFreeSlot(VM_StringCopy(name));
     HashPut(name, slot);
     return slot;
@@ -305,6 +328,11 @@ bool VarName_LoadCodeLocals(const uint8_t* block, size_t blockSize, const uint8_
 void VarName_Shutdown() {}
 
 void VarName_Free() {
+    NewStamp();
+    if (g_varNameIndex != nullptr) {
+        NameHash::Destroy(g_varNameIndex);
+        g_varNameIndex = nullptr;
+    }
     for (char* name : g_varNameList)
         MemoryManager::Release(name);
     g_varNameList.clear();

@@ -24,6 +24,16 @@ int32_t VarName_FindOrAddGlobal(const char* name);
 int32_t VarName_FindGlobal(const char* name);
 int32_t VarName_FindInstance(const char* name);
 int32_t VarName_SlotId(KKObjectBase* object, const char* name);
+// True when the object numbers its names in the global name list (the
+// global object while the collector is off) rather than the instance hash.
+bool VarName_UsesGlobalNames(KKObjectBase* object);
+// Changes whenever a name may have come to stand for another id (the tables
+// reset or freed, a name registered at a slot), so an id kept beside a name
+// is known to be stale. Never 0.
+extern uint32_t g_VarNameStamp;
+inline uint32_t VarName_Stamp() {
+    return g_VarNameStamp;
+}
 int32_t VarName_GlobalId(KKObjectBase* object, const char* name);
 const char* VarName_NameOf(const char* codeUnitName, int32_t scope, int32_t id);
 // kind 0 global, 1 instance, 2 local of the current code unit, 3 any.

@@ -16,6 +16,7 @@
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Motion/MotionPlanning.h"
 #include "Files/Support/Support_DS_Grid.h"
+#include "Files/Support/Support_DS_Slots.h"
 #include "Files/Support/Support_Various.h"
 
 namespace {
@@ -69,7 +70,7 @@ void F_ds_grid_clear(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue
 void F_ds_grid_set_checked(ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
     CDS_Grid* grid = GridArg(argc, args, 0);
     if (grid == nullptr) return;
-    if (ScriptValue* cell = CellArg(grid, args)) *cell = args[3];
+    if (ScriptValue* cell = CellArg(grid, args)) DsSlots_Assign(*cell, args[3]);
 }
 
 // Release mode: no lookup message and no bounds message, but still no
@@ -78,14 +79,14 @@ void F_ds_grid_set_fast(ScriptValue&, CInstance*, CInstance*, int, ScriptValue* 
     CDS_Grid* grid = DS_Grids().Get(Arg_GetInt32(args, 0));
     const int32_t x = Arg_GetInt32(args, 1);
     const int32_t y = Arg_GetInt32(args, 2);
-    if (grid != nullptr && grid->Contains(x, y)) *grid->Cell(x, y) = args[3];
+    if (grid != nullptr && grid->Contains(x, y)) DsSlots_Assign(*grid->Cell(x, y), args[3]);
 }
 
 void F_ds_grid_get_fast(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
     CDS_Grid* grid = DS_Grids().Get(Arg_GetInt32(args, 0));
     const int32_t x = Arg_GetInt32(args, 1);
     const int32_t y = Arg_GetInt32(args, 2);
-    if (grid != nullptr && grid->Contains(x, y)) result = *grid->Cell(x, y);
+    if (grid != nullptr && grid->Contains(x, y)) DsSlots_Assign(result, *grid->Cell(x, y));
 }
 
 void F_ds_grid_set_pre(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
@@ -178,7 +179,7 @@ void F_ds_grid_get_checked(ScriptValue& result, CInstance*, CInstance*, int argc
     CDS_Grid* grid = GridArg(argc, args, 0);
     if (grid == nullptr) return;
     if (ScriptValue* cell = CellArg(grid, args))
-        result = *cell;
+        DsSlots_Assign(result, *cell);
     else
         ScriptValue_SetUndefined(&result);
 }

@@ -11,6 +11,7 @@
 #include "Files/Function/Function_DS_Registry.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Support/Support_DS_List.h"
+#include "Files/Support/Support_DS_Slots.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ CDS_List* ListArg(int argc, ScriptValue* args, int32_t i) {
 }
 
 void Unmarked(ScriptValue& result, const ScriptValue& element) {
-    result = element;
+    DsSlots_Assign(result, element);
     result.kind &= DS_UNMARKED;
 }
 

@@ -14,6 +14,7 @@
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Support/Support_DS_List.h"
 #include "Files/Support/Support_DS_Map.h"
+#include "Files/Support/Support_DS_Slots.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ CDS_Map* MapArg(int argc, ScriptValue* args, int32_t i) {
 }
 
 void UnmarkedMapValue(ScriptValue& result, const ScriptValue& value) {
-    result = value;
+    DsSlots_Assign(result, value);
     result.kind &= DS_UNMARKED;
 }
 

@@ -7,18 +7,14 @@
 #include "Files/Support/Support_DS_List.h"
 #include "Files/Support/Support_DS_Map.h"
 
-namespace {
+double g_DsPrecision = 0.00000001;
 
-double g_precision = 0.00000001;
-
-DsTable<CDS_List> g_lists;
-DsTable<CDS_Map> g_maps;
-DsTable<CDS_Stack> g_stacks;
-DsTable<CDS_Queue> g_queues;
-DsTable<CDS_Grid> g_grids;
-DsTable<CDS_Priority> g_priorities;
-
-} // namespace
+DsTable<CDS_List> g_DsLists;
+DsTable<CDS_Map> g_DsMaps;
+DsTable<CDS_Stack> g_DsStacks;
+DsTable<CDS_Queue> g_DsQueues;
+DsTable<CDS_Grid> g_DsGrids;
+DsTable<CDS_Priority> g_DsPriorities;
 
 Mutex& DsMutex() {
     // Made on first use and never destroyed: worker threads may still reach
@@ -35,40 +31,12 @@ void DsMutex_Unlock() {
     DsMutex().Unlock();
 }
 
-double DS_Precision() {
-    return g_precision;
-}
-
 void DS_SetPrecision(double precision) {
-    g_precision = std::fabs(precision);
+    g_DsPrecision = std::fabs(precision);
 }
 
 void DS_ReportMissing() {
     Error_Report(kDsMissingStructure, false);
-}
-
-DsTable<CDS_List>& DS_Lists() {
-    return g_lists;
-}
-
-DsTable<CDS_Map>& DS_Maps() {
-    return g_maps;
-}
-
-DsTable<CDS_Stack>& DS_Stacks() {
-    return g_stacks;
-}
-
-DsTable<CDS_Queue>& DS_Queues() {
-    return g_queues;
-}
-
-DsTable<CDS_Grid>& DS_Grids() {
-    return g_grids;
-}
-
-DsTable<CDS_Priority>& DS_Priorities() {
-    return g_priorities;
 }
 
 bool DS_MarkedIndex(const ScriptValue& value, int32_t* index) {
@@ -99,14 +67,14 @@ void DS_DestroyMarked(const ScriptValue& value) {
     // Unlinked before it is destroyed: a mark met again on the way down
     // finds the slot empty.
     if ((value.kind & DS_MARK_MAP) != 0) {
-        CDS_Map* map = g_maps.Get(index);
+        CDS_Map* map = g_DsMaps.Get(index);
         if (map == nullptr || map->Clearing()) return;
-        g_maps.Take(index);
+        g_DsMaps.Take(index);
         delete map;
     } else if ((value.kind & DS_MARK_LIST) != 0) {
-        CDS_List* list = g_lists.Get(index);
+        CDS_List* list = g_DsLists.Get(index);
         if (list == nullptr || list->Clearing()) return;
-        g_lists.Take(index);
+        g_DsLists.Take(index);
         delete list;
     }
 }

@@ -51,7 +51,10 @@ using DsMutexGuard = std::lock_guard<Mutex>;
 
 // The epsilon of every value search and order; 1e-08 at start, kept across
 // game runs.
-double DS_Precision();
+extern double g_DsPrecision;
+inline double DS_Precision() {
+    return g_DsPrecision;
+}
 void DS_SetPrecision(double precision);
 
 // The non-fatal missing-structure error.
@@ -63,7 +66,9 @@ template <typename T> struct DsTable {
     T** items = nullptr;
     int32_t count = 0;
 
-    T* Get(int32_t index) const { return index >= 0 && index < count ? items[index] : nullptr; }
+    T* Get(int32_t index) const {
+        return static_cast<uint32_t>(index) < static_cast<uint32_t>(count) ? items[index] : nullptr;
+    }
     bool InTable(int32_t index) const { return index >= 0 && index < count; }
 
     // The lowest empty slot, else a new one at count (growing by 16).
@@ -104,12 +109,32 @@ class CDS_Stack;
 class CDS_Queue;
 class CDS_Grid;
 class CDS_Priority;
-DsTable<CDS_List>& DS_Lists();
-DsTable<CDS_Map>& DS_Maps();
-DsTable<CDS_Stack>& DS_Stacks();
-DsTable<CDS_Queue>& DS_Queues();
-DsTable<CDS_Grid>& DS_Grids();
-DsTable<CDS_Priority>& DS_Priorities();
+// The six tables. Built-ins reach them inline: resolving an index is a
+// bounds check and one load.
+extern DsTable<CDS_List> g_DsLists;
+extern DsTable<CDS_Map> g_DsMaps;
+extern DsTable<CDS_Stack> g_DsStacks;
+extern DsTable<CDS_Queue> g_DsQueues;
+extern DsTable<CDS_Grid> g_DsGrids;
+extern DsTable<CDS_Priority> g_DsPriorities;
+inline DsTable<CDS_List>& DS_Lists() {
+    return g_DsLists;
+}
+inline DsTable<CDS_Map>& DS_Maps() {
+    return g_DsMaps;
+}
+inline DsTable<CDS_Stack>& DS_Stacks() {
+    return g_DsStacks;
+}
+inline DsTable<CDS_Queue>& DS_Queues() {
+    return g_DsQueues;
+}
+inline DsTable<CDS_Grid>& DS_Grids() {
+    return g_DsGrids;
+}
+inline DsTable<CDS_Priority>& DS_Priorities() {
+    return g_DsPriorities;
+}
 
 // The index a marked value names: its number truncated; false for a value
 // that holds no number.

@@ -57,14 +57,21 @@ bool g_HaveCompiledInfo = false;
 CDataImage g_Image;
 const std::vector<uint8_t>* g_HeldImage = nullptr;
 
+// A regular file is read in one piece into storage of its size; anything
+// else (or a file that changes size meanwhile) in blocks to its end.
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     std::vector<uint8_t> data;
-    std::vector<uint8_t> block(65536);
+    struct stat st {};
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        data.resize(static_cast<size_t>(st.st_size));
+        data.resize(std::fread(data.data(), 1, data.size(), f));
+    }
+    uint8_t block[65536];
     size_t n;
-    while ((n = std::fread(block.data(), 1, block.size(), f)) > 0)
-        data.insert(data.end(), block.begin(), block.begin() + n);
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0)
+        data.insert(data.end(), block, block + n);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) return false;

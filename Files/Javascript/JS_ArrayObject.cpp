@@ -95,6 +95,7 @@ KKObjectBase* JS_NewArrayObject(ScriptValue* out, uint32_t length) {
     KKObjectBase* array = JS_NewPlainObject(out);
     JS_SetPrototypeOf(array, JS_Protos().arrayPrototype);
     array->className = "Array";
+    array->objectClass = OBJECT_CLASS_ARRAY;
     array->getOwnProperty = JS_ArrayGetOwnProperty;
     array->defineOwnProperty = JS_ArrayDefineOwnProperty;
     KKObjectBase* pair = JS_NewAccessorPair();
@@ -112,14 +113,14 @@ KKObjectBase* JS_ElementStoreOf(KKObjectBase* object) {
 }
 
 void JS_ArrayLengthGet(ScriptValue* out, KKObjectBase* object, KKObjectBase*, int, ScriptValue*) {
-    KKObjectBase* store = JS_ClassIs(object, "Array") ? JS_ElementStoreOf(object) : nullptr;
+    KKObjectBase* store = object->objectClass == OBJECT_CLASS_ARRAY ? JS_ElementStoreOf(object) : nullptr;
     WriteNumber(out, store != nullptr ? store->slotCount : 0);
 }
 
 void JS_ArrayLengthSet(ScriptValue*, KKObjectBase* object, KKObjectBase*, int argc, ScriptValue* args) {
     if (argc < 1) return;
     const uint32_t l = Arg_GetUInt32(args, 0);
-    KKObjectBase* store = JS_ClassIs(object, "Array") ? JS_ElementStoreOf(object) : nullptr;
+    KKObjectBase* store = object->objectClass == OBJECT_CLASS_ARRAY ? JS_ElementStoreOf(object) : nullptr;
     if (store == nullptr) return;
     // Lengths beyond what a slot array can index are refused rather than
     // wrapped into a negative size.
@@ -166,7 +167,7 @@ bool JS_ElementStorePut(KKObjectBase* store, uint32_t index, const ScriptValue* 
 bool JS_GetElement(const ScriptValue* objectValue, const ScriptValue* key, ScriptValue* out) {
     if (objectValue->Kind() != VALUE_OBJECT || objectValue->obj == nullptr) return false;
     KKObjectBase* object = objectValue->obj;
-    if (!JS_ClassIs(object, "Array")) {
+    if (object->objectClass != OBJECT_CLASS_ARRAY) {
         const char* name = ScriptValue_GetText(key);
         ScriptValue* cell = name != nullptr ? object->FindVariableByName(name) : nullptr;
         if (cell == nullptr || JS_IsUnset(cell)) return false;
@@ -197,7 +198,7 @@ bool JS_GetElement(const ScriptValue* objectValue, const ScriptValue* key, Scrip
 bool JS_PutElement(const ScriptValue* objectValue, const ScriptValue* key, const ScriptValue* value) {
     if (objectValue->Kind() != VALUE_OBJECT || objectValue->obj == nullptr) return false;
     KKObjectBase* object = objectValue->obj;
-    if (JS_ClassIs(object, "Array") && key->Kind() == VALUE_REAL && key->real >= 0 &&
+    if (object->objectClass == OBJECT_CLASS_ARRAY && key->Kind() == VALUE_REAL && key->real >= 0 &&
         key->real == std::floor(key->real)) {
         KKObjectBase* store = JS_ElementStoreOf(object);
         if (store == nullptr) return false;
@@ -293,6 +294,7 @@ void JS_CreateArguments(ScriptValue* out, KKObjectBase* callee, int argc, const 
     GC_PushContext(a);
     a->getOwnProperty = JS_ArgumentsGetOwnProperty;
     a->className = "Arguments";
+    a->objectClass = OBJECT_CLASS_ARGUMENTS;
     a->AddInt("length", argc, JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
     int32_t m = argc;
     if (callee != nullptr) {

@@ -2,9 +2,12 @@
 // chain, assignment, the default define and delete hooks, descriptors, and
 // the accessor pairs behind accessor properties.
 //
-// Names become slot ids through VarName_GlobalId once; cells are found by
-// integer look-up. A deleted property leaves an unset cell in its map, which
-// every look-up treats as absent.
+// A name becomes a slot id through VarName_GlobalId at most once per
+// operation: the operation carries the name with the ids it has found
+// (PropertyName), and the default hooks work on those ids; hooks of other
+// classes get the name's text. Cells are found by integer look-up. A deleted
+// property leaves an unset cell in its map, which every look-up treats as
+// absent.
 #include <cstring>
 
 #include "Files/Code/Code_Error.h"
@@ -52,9 +55,74 @@ bool AbsentOrUndefined(const ScriptValue* cell) {
     return JS_IsUnset(cell) || cell->Kind() == VALUE_UNDEFINED;
 }
 
+// The slot id a cell's name stands for on the object.
+int32_t CellId(JSPropertyCell& cell, KKObjectBase* object) {
+    const int space = VarName_UsesGlobalNames(object) ? 1 : 0;
+    if (cell.stamps[space] != VarName_Stamp()) {
+        cell.ids[space] = VarName_GlobalId(object, cell.name);
+        // Registering the name may have moved the stamp on.
+        cell.stamps[space] = VarName_Stamp();
+    }
+    return cell.ids[space];
+}
+
+// A property name with its slot ids, each found at most once: one for the
+// objects that number names in the instance hash, one for the global object
+// when it numbers them in the global name list. The ids live in the
+// caller's cell, or in the operation's own one.
+class PropertyName {
+public:
+    explicit PropertyName(const char* text) : m_own{text}, m_cell(&m_own) {}
+    explicit PropertyName(JSPropertyCell& cell) : m_own{nullptr}, m_cell(&cell) {}
+    PropertyName(const PropertyName&) = delete;
+    PropertyName& operator=(const PropertyName&) = delete;
+
+    const char* Text() const { return m_cell->name; }
+    int32_t Id(KKObjectBase* object) {
+        if (object == m_lastObject) return m_lastId;
+        m_lastObject = object;
+        m_lastId = CellId(*m_cell, object);
+        return m_lastId;
+    }
+
+private:
+    JSPropertyCell m_own;
+    JSPropertyCell* m_cell;
+    // The object last asked about, within the one operation.
+    KKObjectBase* m_lastObject = nullptr;
+    int32_t m_lastId = -1;
+};
+
+int32_t IdOf(PropertyName& name, KKObjectBase* object) {
+    return name.Id(object);
+}
+int32_t IdOf(JSPropertyCell& cell, KKObjectBase* object) {
+    return CellId(cell, object);
+}
+
+// dest = source (the value copy), in place when no reference moves.
+void AssignValue(ScriptValue* dest, const ScriptValue* source) {
+    switch (source->kind & KIND_MASK) {
+    case VALUE_REAL:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_BOOL:
+        if (!dest->NeedsRelease()) {
+            dest->i64 = source->i64;
+            dest->flags = source->flags & ~VALUE_FLAG_OWNED;
+            dest->kind = source->kind;
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    *dest = *source;
+}
+
 // The cell to write for a name: released, ready for a copy.
-ScriptValue* CellForWrite(KKObjectBase* object, const char* name) {
-    ScriptValue* cell = object->GetSlot(VarName_GlobalId(object, name));
+ScriptValue* CellForWrite(KKObjectBase* object, PropertyName& name) {
+    ScriptValue* cell = object->GetSlot(name.Id(object));
     ScriptValue_Free(cell);
     return cell;
 }
@@ -76,6 +144,212 @@ struct ContextScope {
     ContextScope(const ContextScope&) = delete;
     ContextScope& operator=(const ContextScope&) = delete;
 };
+
+void DefaultGetOwn(KKObjectBase* object, ScriptValue* outCell, PropertyName& name) {
+    JS_SetUnset(outCell);
+    if (object->variableMap == nullptr && object->slotArray == nullptr) return;
+    if (const ScriptValue* cell = JS_FindCell(object, name.Id(object))) JS_RawCopy(outCell, cell);
+}
+
+// The own-property hook of the object's chain, by id when it is the
+// default one.
+void GetOwn(KKObjectBase* object, ScriptValue* outCell, PropertyName& name) {
+    JS_SetUnset(outCell);
+    if (object == nullptr) return;
+    ObjectGetOwnPropertyHook hook = JS_FindGetOwnHook(object);
+    if (hook == JS_DefaultGetOwnProperty) {
+        DefaultGetOwn(object, outCell, name);
+    } else if (hook != nullptr) {
+        hook(object, outCell, name.Text());
+    }
+}
+
+void Find(KKObjectBase* object, ScriptValue* outCell, PropertyName& name) {
+    JS_SetUnset(outCell);
+    for (KKObjectBase* o = object; o != nullptr; o = o->prototype) {
+        GetOwn(o, outCell, name);
+        if (!JS_IsUnset(outCell)) return;
+    }
+}
+
+// With the object's own property (unset when it has none) already looked up.
+bool CanPutGiven(KKObjectBase* object, ScriptValue& own, PropertyName& name) {
+    if (AbsentOrUndefined(&own)) {
+        if (object->prototype != nullptr) {
+            ScriptValue inherited;
+            Find(object, &inherited, name);
+            const bool data = IsData(&inherited) && inherited.Kind() != VALUE_UNDEFINED;
+            const bool writable = (inherited.flags & JS_PROP_WRITABLE) != 0;
+            JS_SetUnset(&inherited);
+            if (data) return writable;
+        }
+        return object->IsExtensible();
+    }
+    if (JS_IsAccessorProperty(&own)) {
+        const bool has = !AbsentOrUndefined(&own.obj->slotArray[1]);
+        JS_SetUnset(&own);
+        return has;
+    }
+    return (own.flags & JS_PROP_WRITABLE) != 0;
+}
+
+bool CanPut(KKObjectBase* object, PropertyName& name) {
+    ScriptValue own;
+    GetOwn(object, &own, name);
+    const bool can = CanPutGiven(object, own, name);
+    JS_SetUnset(&own);
+    return can;
+}
+
+// The default define with the object's own property (a raw copy, unset
+// when absent) already looked up; current is left unset.
+int DefaultDefineGiven(KKObjectBase* object, PropertyName& name, ScriptValue* d, bool throwFlag,
+                       ScriptValue& current) {
+    ContextScope context(object);
+    const int refused = throwFlag ? JS_DEFINE_THROW : JS_DEFINE_REFUSED;
+    const uint32_t a = current.flags & 7u;
+    const uint32_t dFlags = d->flags;
+    if (AbsentOrUndefined(&current)) {
+        JS_SetUnset(&current);
+        if (!object->IsExtensible()) return refused;
+        StoreCell(object, CellForWrite(object, name), d, dFlags);
+        return JS_DEFINE_DONE;
+    }
+    const bool currentAccessor = JS_IsAccessorProperty(&current);
+    const bool same = SameValue(d, &current);
+    JS_SetUnset(&current);
+    if (JS_IsUnset(d) || (same && (dFlags & 7u) == a)) return JS_DEFINE_DONE;
+    const bool configurable = (a & JS_PROP_CONFIGURABLE) != 0;
+    if (!configurable &&
+        ((dFlags & JS_PROP_CONFIGURABLE) != 0 || ((dFlags & JS_PROP_ENUMERABLE) != 0 && (a & JS_PROP_ENUMERABLE) == 0)))
+        return refused;
+    uint32_t attributes = dFlags;
+    const bool newAccessor = JS_IsAccessorProperty(d);
+    if (!currentAccessor && !newAccessor) {
+        if (!configurable && (a & JS_PROP_WRITABLE) == 0 && ((dFlags & JS_PROP_WRITABLE) != 0 || !same))
+            return refused;
+    } else if (currentAccessor && newAccessor) {
+        // Another accessor replaces this one under the configurable rule.
+        if (!configurable) return refused;
+    } else {
+        if (!configurable) return refused;
+        attributes = dFlags & (a | ~3u);
+    }
+    StoreCell(object, CellForWrite(object, name), d, attributes);
+    return JS_DEFINE_DONE;
+}
+
+int DefaultDefine(KKObjectBase* object, PropertyName& name, ScriptValue* d, bool throwFlag) {
+    ScriptValue current;
+    GetOwn(object, &current, name);
+    return DefaultDefineGiven(object, name, d, throwFlag, current);
+}
+
+// The define hook of the object's chain, by id when it is the default one;
+// own is the object's own property when the caller has looked it up.
+int PutThroughPrototypes(KKObjectBase* object, PropertyName& name, ScriptValue* cell, bool throwFlag,
+                         ScriptValue* own = nullptr) {
+    ObjectDefineOwnPropertyHook hook = JS_FindDefineHook(object);
+    if (hook == JS_DefaultDefineOwnProperty)
+        return own != nullptr ? DefaultDefineGiven(object, name, cell, throwFlag, *own)
+                              : DefaultDefine(object, name, cell, throwFlag);
+    return hook(object, name.Text(), cell, throwFlag);
+}
+
+// The object's own data property when it keeps its properties the default
+// way: a cell that is set, holds a value (not undefined) and is no accessor.
+// Null for everything the general rules must decide.
+template <typename Name> ScriptValue* OwnDataCell(KKObjectBase* object, Name& name) {
+    if (object->getOwnProperty != JS_DefaultGetOwnProperty) return nullptr;
+    if (object->variableMap == nullptr && object->slotArray == nullptr) return nullptr;
+    ScriptValue* cell = JS_FindCell(object, IdOf(name, object));
+    if (cell == nullptr || AbsentOrUndefined(cell) || JS_IsAccessorProperty(cell)) return nullptr;
+    return cell;
+}
+
+void GetProperty(KKObjectBase* object, ScriptValue* outValue, PropertyName& name) {
+    if (const ScriptValue* own = OwnDataCell(object, name)) {
+        AssignValue(outValue, own);
+        return;
+    }
+    ScriptValue cell;
+    Find(object, &cell, name);
+    if (JS_IsAccessorProperty(&cell)) {
+        const ScriptValue* getter = &cell.obj->slotArray[0];
+        ScriptValue_Free(outValue);
+        if (!AbsentOrUndefined(getter)) JS_CallGetter(object, outValue, &cell);
+        JS_SetUnset(&cell);
+        return;
+    }
+    if (JS_IsUnset(&cell)) {
+        ScriptValue_Free(outValue);
+        JS_SetUnset(outValue);
+        return;
+    }
+    AssignValue(outValue, &cell);
+    JS_SetUnset(&cell); // the look-up's copy held no reference
+}
+
+// A writable data property of a plain object with the default define: the
+// general rules come down to storing the value under the property's
+// attributes, unless it is the same value already. False when the general
+// rules must decide.
+template <typename Name> bool PutOwnData(KKObjectBase* object, const ScriptValue* value, Name& name) {
+    if (object->objectClass != OBJECT_CLASS_OTHER || object->defineOwnProperty != JS_DefaultDefineOwnProperty)
+        return false;
+    ScriptValue* own = OwnDataCell(object, name);
+    if (own == nullptr || (own->flags & JS_PROP_WRITABLE) == 0) return false;
+    const uint32_t attributes = own->flags & 7u;
+    ScriptValue d;
+    AssignValue(&d, value);
+    d.flags = attributes;
+    if (!SameValue(&d, own)) {
+        ScriptValue_Free(own);
+        StoreCell(object, own, &d, attributes);
+    }
+    return true;
+}
+
+// The object's own property is looked up once and serves the put test, the
+// choice of path and the default define.
+bool PutProperty(KKObjectBase* object, const ScriptValue* value, PropertyName& name, bool strict) {
+    if (PutOwnData(object, value, name)) return true;
+    ScriptValue own;
+    GetOwn(object, &own, name);
+    if (!CanPutGiven(object, own, name)) {
+        JS_SetUnset(&own);
+        if (strict) JS_ThrowTypeError("NoMessage");
+        return false;
+    }
+    ScriptValue cell;
+    if (JS_IsUnset(&own) || JS_IsAccessorProperty(&own)) {
+        ScriptValue found;
+        Find(object, &found, name);
+        if (JS_IsAccessorProperty(&found)) {
+            JS_CallSetter(object, value, &found);
+            JS_SetUnset(&found);
+            JS_SetUnset(&own);
+            return true;
+        }
+        JS_SetUnset(&found);
+        AssignValue(&cell, value);
+        cell.flags = JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
+    } else {
+        AssignValue(&cell, value);
+        cell.flags = own.flags & 7u;
+        if (object->objectClass == OBJECT_CLASS_ARRAY) {
+            JS_SetUnset(&own);
+            return JS_ArrayDefineByName(object, &cell, name.Text());
+        }
+        if (object->objectClass == OBJECT_CLASS_ARGUMENTS) {
+            JS_SetUnset(&own);
+            return JS_ArgumentsPutByName(object, &cell, name.Text());
+        }
+    }
+    const bool done = PutThroughPrototypes(object, name, &cell, strict, &own) != JS_DEFINE_REFUSED;
+    JS_SetUnset(&own);
+    return done;
+}
 
 } // namespace
 
@@ -158,140 +432,60 @@ ObjectDeletePropertyHook JS_FindDeleteHook(KKObjectBase* object) {
 // --- reading -------------------------------------------------------------------------
 
 void JS_GetOwnProperty(KKObjectBase* object, ScriptValue* outCell, const char* name) {
-    JS_SetUnset(outCell);
-    if (object == nullptr) return;
-    if (ObjectGetOwnPropertyHook hook = JS_FindGetOwnHook(object)) hook(object, outCell, name);
+    PropertyName n(name);
+    GetOwn(object, outCell, n);
 }
 
 void JS_FindProperty(KKObjectBase* object, ScriptValue* outCell, const char* name) {
-    JS_SetUnset(outCell);
-    for (KKObjectBase* o = object; o != nullptr; o = o->prototype) {
-        JS_GetOwnProperty(o, outCell, name);
-        if (!JS_IsUnset(outCell)) return;
-    }
+    PropertyName n(name);
+    Find(object, outCell, n);
 }
 
 void JS_GetProperty(KKObjectBase* object, ScriptValue* outValue, const char* name) {
-    ScriptValue cell;
-    JS_FindProperty(object, &cell, name);
-    if (JS_IsAccessorProperty(&cell)) {
-        const ScriptValue* getter = &cell.obj->slotArray[0];
-        ScriptValue_Free(outValue);
-        if (!AbsentOrUndefined(getter)) JS_CallGetter(object, outValue, &cell);
-        JS_SetUnset(&cell);
+    PropertyName n(name);
+    GetProperty(object, outValue, n);
+}
+
+void JS_GetPropertyCell(KKObjectBase* object, ScriptValue* outValue, JSPropertyCell& cell) {
+    if (const ScriptValue* own = OwnDataCell(object, cell)) {
+        AssignValue(outValue, own);
         return;
     }
-    if (JS_IsUnset(&cell)) {
-        ScriptValue_Free(outValue);
-        JS_SetUnset(outValue);
-        return;
-    }
-    *outValue = cell;
-    JS_SetUnset(&cell); // the look-up's copy held no reference
+    PropertyName n(cell);
+    GetProperty(object, outValue, n);
 }
 
 void JS_DefaultGetOwnProperty(KKObjectBase* object, ScriptValue* outCell, const char* name) {
-    JS_SetUnset(outCell);
-    if (object->variableMap == nullptr && object->slotArray == nullptr) return;
-    if (const ScriptValue* cell = JS_FindCell(object, VarName_GlobalId(object, name))) JS_RawCopy(outCell, cell);
+    PropertyName n(name);
+    DefaultGetOwn(object, outCell, n);
 }
 
 // --- writing ---------------------------------------------------------------------------
 
 bool JS_CanPut(KKObjectBase* object, const char* name) {
-    ScriptValue own;
-    JS_GetOwnProperty(object, &own, name);
-    if (AbsentOrUndefined(&own)) {
-        if (object->prototype != nullptr) {
-            ScriptValue inherited;
-            JS_FindProperty(object, &inherited, name);
-            const bool data = IsData(&inherited) && inherited.Kind() != VALUE_UNDEFINED;
-            const bool writable = (inherited.flags & JS_PROP_WRITABLE) != 0;
-            JS_SetUnset(&inherited);
-            if (data) return writable;
-        }
-        return object->IsExtensible();
-    }
-    if (JS_IsAccessorProperty(&own)) {
-        const bool has = !AbsentOrUndefined(&own.obj->slotArray[1]);
-        JS_SetUnset(&own);
-        return has;
-    }
-    const bool writable = (own.flags & JS_PROP_WRITABLE) != 0;
-    JS_SetUnset(&own);
-    return writable;
+    PropertyName n(name);
+    return CanPut(object, n);
 }
 
 bool JS_PutProperty(KKObjectBase* object, const ScriptValue* value, const char* name, bool strict) {
-    if (!JS_CanPut(object, name)) {
-        if (strict) JS_ThrowTypeError("NoMessage");
-        return false;
-    }
-    ScriptValue own;
-    JS_GetOwnProperty(object, &own, name);
-    ScriptValue cell;
-    if (JS_IsUnset(&own) || JS_IsAccessorProperty(&own)) {
-        ScriptValue found;
-        JS_FindProperty(object, &found, name);
-        if (JS_IsAccessorProperty(&found)) {
-            JS_CallSetter(object, value, &found);
-            JS_SetUnset(&found);
-            JS_SetUnset(&own);
-            return true;
-        }
-        JS_SetUnset(&found);
-        cell = *value;
-        cell.flags = JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
-    } else {
-        cell = *value;
-        cell.flags = own.flags & 7u;
-        JS_SetUnset(&own);
-        if (JS_ClassIs(object, "Array")) return JS_ArrayDefineByName(object, &cell, name);
-        if (JS_ClassIs(object, "Arguments")) return JS_ArgumentsPutByName(object, &cell, name);
-    }
-    JS_SetUnset(&own);
-    return JS_PutThroughPrototypes(object, name, &cell, strict) != JS_DEFINE_REFUSED;
+    PropertyName n(name);
+    return PutProperty(object, value, n, strict);
+}
+
+bool JS_PutPropertyCell(KKObjectBase* object, const ScriptValue* value, JSPropertyCell& cell, bool strict) {
+    if (PutOwnData(object, value, cell)) return true;
+    PropertyName n(cell);
+    return PutProperty(object, value, n, strict);
 }
 
 int JS_PutThroughPrototypes(KKObjectBase* object, const char* name, ScriptValue* cell, bool throwFlag) {
-    return JS_FindDefineHook(object)(object, name, cell, throwFlag);
+    PropertyName n(name);
+    return PutThroughPrototypes(object, n, cell, throwFlag);
 }
 
 int JS_DefaultDefineOwnProperty(KKObjectBase* object, const char* name, ScriptValue* d, bool throwFlag) {
-    ContextScope context(object);
-    const int refused = throwFlag ? JS_DEFINE_THROW : JS_DEFINE_REFUSED;
-    ScriptValue current;
-    JS_GetOwnProperty(object, &current, name);
-    const uint32_t a = current.flags & 7u;
-    const uint32_t dFlags = d->flags;
-    if (AbsentOrUndefined(&current)) {
-        JS_SetUnset(&current);
-        if (!object->IsExtensible()) return refused;
-        StoreCell(object, CellForWrite(object, name), d, dFlags);
-        return JS_DEFINE_DONE;
-    }
-    const bool currentAccessor = JS_IsAccessorProperty(&current);
-    const bool same = SameValue(d, &current);
-    JS_SetUnset(&current);
-    if (JS_IsUnset(d) || (same && (dFlags & 7u) == a)) return JS_DEFINE_DONE;
-    const bool configurable = (a & JS_PROP_CONFIGURABLE) != 0;
-    if (!configurable &&
-        ((dFlags & JS_PROP_CONFIGURABLE) != 0 || ((dFlags & JS_PROP_ENUMERABLE) != 0 && (a & JS_PROP_ENUMERABLE) == 0)))
-        return refused;
-    uint32_t attributes = dFlags;
-    const bool newAccessor = JS_IsAccessorProperty(d);
-    if (!currentAccessor && !newAccessor) {
-        if (!configurable && (a & JS_PROP_WRITABLE) == 0 && ((dFlags & JS_PROP_WRITABLE) != 0 || !same))
-            return refused;
-    } else if (currentAccessor && newAccessor) {
-        // Another accessor replaces this one under the configurable rule.
-        if (!configurable) return refused;
-    } else {
-        if (!configurable) return refused;
-        attributes = dFlags & (a | ~3u);
-    }
-    StoreCell(object, CellForWrite(object, name), d, attributes);
-    return JS_DEFINE_DONE;
+    PropertyName n(name);
+    return DefaultDefine(object, n, d, throwFlag);
 }
 
 // --- deleting ------------------------------------------------------------------------------
@@ -302,7 +496,8 @@ void JS_DeleteProperty(KKObjectBase* object, ScriptValue* out, const char* name,
 
 void JS_DefaultDeleteProperty(KKObjectBase* object, ScriptValue* out, const char* name, bool strict) {
     ScriptValue_SetBool(out, false);
-    if ((JS_ClassIs(object, "Array") || JS_ClassIs(object, "Arguments")) && JS_IsIndexName(name, false)) {
+    if ((object->objectClass == OBJECT_CLASS_ARRAY || object->objectClass == OBJECT_CLASS_ARGUMENTS) &&
+        JS_IsIndexName(name, false)) {
         KKObjectBase* store = JS_ElementStoreOf(object);
         const int32_t i = JS_IndexOfName(name);
         if (store != nullptr && i >= 0 && i < store->slotCount) {

@@ -67,6 +67,18 @@ ObjectGetOwnPropertyHook JS_FindGetOwnHook(KKObjectBase* object);
 ObjectDefineOwnPropertyHook JS_FindDefineHook(KKObjectBase* object);
 ObjectDeletePropertyHook JS_FindDeleteHook(KKObjectBase* object);
 
+// A property name as code that names it again and again keeps it: the name
+// and the slot ids it stands for, found once per state of the name tables.
+//   static JSPropertyCell p_hp{"hp"};
+//   JS_GetPropertyCell(object, &out, p_hp);
+struct JSPropertyCell {
+    const char* name;
+    int32_t ids[2] = {-1, -1};     // the instance names, the global object's own names
+    uint32_t stamps[2] = {0, 0};   // VarName_Stamp when found; 0 not yet
+};
+void JS_GetPropertyCell(KKObjectBase* object, ScriptValue* outValue, JSPropertyCell& cell);
+bool JS_PutPropertyCell(KKObjectBase* object, const ScriptValue* value, JSPropertyCell& cell, bool strict);
+
 void JS_GetOwnProperty(KKObjectBase* object, ScriptValue* outCell, const char* name);
 void JS_FindProperty(KKObjectBase* object, ScriptValue* outCell, const char* name);
 void JS_GetProperty(KKObjectBase* object, ScriptValue* outValue, const char* name);

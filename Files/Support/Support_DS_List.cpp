@@ -12,6 +12,7 @@
 #include "Files/Code/Code_Compare.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Function/Function_DS_Registry.h"
+#include "Files/Support/Support_DS_Slots.h"
 #include "Files/Support/Support_DS_TextForm.h"
 #include "Platform/MemoryManager.h"
 #include "Platform/ScriptObjects/GarbageCollector.h"
@@ -53,9 +54,9 @@ void CDS_List::Add(const ScriptValue& value) {
         int32_t grow = m_capacity >> 3;
         if (grow < 16) grow = 16;
         GrowTo(m_count + grow);
-        m_items[m_count] = copy;
+        DsSlots_Assign(m_items[m_count], copy);
     } else {
-        m_items[m_count] = value;
+        DsSlots_Assign(m_items[m_count], value);
     }
     ++m_count;
 }
@@ -103,10 +104,6 @@ void CDS_List::Set(int32_t position, const ScriptValue& value, ScriptValue* prev
     if (m_count >= m_capacity) GrowTo(m_count + 16);
     if (previous != nullptr) *previous = m_items[position];
     m_items[position] = copy;
-}
-
-ScriptValue* CDS_List::GetValue(int32_t position) const {
-    return position >= 0 && position < m_count ? &m_items[position] : nullptr;
 }
 
 int32_t CDS_List::Find(const ScriptValue& value) const {

@@ -37,7 +37,9 @@ public:
     // receives the element as it stood.
     void Set(int32_t position, const ScriptValue& value, ScriptValue* previous);
     // The element in place, or null outside 0..count - 1.
-    ScriptValue* GetValue(int32_t position) const;
+    ScriptValue* GetValue(int32_t position) const {
+        return static_cast<uint32_t>(position) < static_cast<uint32_t>(m_count) ? &m_items[position] : nullptr;
+    }
     // First position whose element compares equal within the precision; -1.
     int32_t Find(const ScriptValue& value) const;
     int32_t Size() const { return m_count; }

@@ -45,6 +45,35 @@ inline void DsSlots_MoveRaw(ScriptValue* to, const ScriptValue* from) {
     std::memcpy(static_cast<void*>(to), from, sizeof(ScriptValue));
 }
 
+// Kinds whose value copy is the payload as it stands: no reference to take,
+// no collector barrier to pass.
+inline bool DsSlots_PlainKind(uint32_t kind) {
+    switch (kind & KIND_MASK) {
+    case VALUE_REAL:
+    case VALUE_PTR:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_BOOL:
+    case VALUE_ITERATOR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// dest = source, the value copy (a copy never owns a pointer's object).
+// When neither side holds a reference it is done here, in place; every
+// other pair goes through the value's own assignment.
+inline void DsSlots_Assign(ScriptValue& dest, const ScriptValue& source) {
+    if (DsSlots_PlainKind(source.kind) && !dest.NeedsRelease()) {
+        dest.i64 = source.i64;
+        dest.flags = source.flags & ~VALUE_FLAG_OWNED;
+        dest.kind = source.kind;
+        return;
+    }
+    dest = source;
+}
+
 inline void DsSlots_MakeZero(ScriptValue* slot) {
     std::memset(static_cast<void*>(slot), 0, sizeof(ScriptValue));
 }

@@ -545,6 +545,7 @@ void KKObjectBase::Free(KKObjectBase* object, bool keepSmallMap) {
         return;
     }
     object->className = nullptr;
+    object->objectClass = OBJECT_CLASS_OTHER;
     object->prototype = nullptr;
     object->FreeVariables(keepSmallMap, nullptr, nullptr);
     PlainObjectFreeList_Push(object);

@@ -128,6 +128,7 @@ KKObjectBase* KKObjectBase::Allocate(int32_t n, uint32_t k, bool makeSlots) {
         object->slotCapacity = n;
         object->defaultKind = k;
         object->objectKind = OBJECT_KIND_PLAIN;
+        object->objectClass = OBJECT_CLASS_OTHER;
         // A recycled record must not carry its previous life's state into the
         // new object: a cleared extensible bit, a "dispose ran" mark or the
         // hooks of another class would change how the new object behaves.

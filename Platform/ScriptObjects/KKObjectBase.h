@@ -30,6 +30,14 @@ enum ObjectKind : int32_t {
     OBJECT_KIND_METHOD = 3,
 };
 
+// The classes whose property rules differ, as a number (className keeps the
+// text): set with the class name where such an object is made.
+enum ObjectClass : int32_t {
+    OBJECT_CLASS_OTHER = 0,
+    OBJECT_CLASS_ARRAY = 1,
+    OBJECT_CLASS_ARGUMENTS = 2,
+};
+
 // flags
 constexpr uint32_t OBJECT_FLAG_EXTENSIBLE = 1;
 constexpr uint32_t OBJECT_FLAG_DISPOSED = 2;
@@ -139,6 +147,7 @@ public:
     ObjectKind objectKind = OBJECT_KIND_PLAIN;
     uint32_t defaultKind = VALUE_UNSET;
     int32_t mapWord = 0;
+    ObjectClass objectClass = OBJECT_CLASS_OTHER;
 
 private:
     ScriptValue* DefineCell(const char* name);

@@ -243,6 +243,43 @@ TEST(MemoryManagerDeathTest, StopsOnMisuseAndExhaustion) {
         "");
 }
 
+// Blocks made on one thread and given back on another go to the pool the
+// other thread takes from; a thread that ends hands its cached blocks back.
+TEST(MemoryManager, BlocksCrossThreadsAndComeBackWhenAThreadEnds) {
+    std::vector<void*> blocks;
+    for (int i = 0; i < 5000; ++i) {
+        void* p = ALLOC(24 + (i % 3) * 100);
+        std::memset(p, 0x5C, 24);
+        blocks.push_back(p);
+    }
+    std::thread releaser([&blocks] {
+        for (void* p : blocks)
+            MemoryManager::Release(p);
+    });
+    releaser.join();
+    std::thread taker([] {
+        std::vector<void*> mine;
+        for (int i = 0; i < 5000; ++i) {
+            mine.push_back(MemoryManager::Allocate(24, __FILE__, __LINE__, true));
+            EXPECT_TRUE(AllZero(mine.back(), 32));
+            EXPECT_TRUE(MemoryManager::IsPoolBlock(mine.back()));
+        }
+        for (void* p : mine)
+            MemoryManager::Release(p);
+        MemoryManager::CheckBuckets();
+    });
+    taker.join();
+    MemoryManager::CheckBuckets();
+    EXPECT_FALSE(MemoryManager::BucketFaultNoted());
+    // The pool a block belongs to answers for any address inside it.
+    void* p = ALLOC(64);
+    EXPECT_TRUE(MemoryManager::PageOwner(p) != nullptr);
+    EXPECT_EQ(MemoryManager::PageOwner(static_cast<uint8_t*>(p) + 63), MemoryManager::PageOwner(p));
+    int local = 0;
+    EXPECT_EQ(MemoryManager::PageOwner(&local), nullptr);
+    MemoryManager::Release(p);
+}
+
 TEST(MemoryManager, ManyThreadsShareThePools) {
     constexpr int kThreads = 8;
     constexpr int kRounds = 4000;

@@ -14,6 +14,15 @@
 #              the window, read back from the server, equals the golden frame
 #              tests/Win32/DemoRoom.golden (background, tilemap, sprites and
 #              the banner's line of text, which its Draw event writes).
+#   frontroad  the front end's road (tests/game/frontend/FrontRoad.h) in the
+#              game as the README's run command starts it on this build,
+#              under the X server of $DISPLAY, its keys played back from the
+#              record file that kk_front_road (the third argument) writes
+#              with the road's slot file and "config.ini": the window shows
+#              the save-slot screen's golden frame
+#              (tests/game/frontend/SaveSlots.golden) while the screen
+#              rests, then the opening's picture, where the record ends
+#              with the message still open; a quit request ends it with 0.
 #   collector  a game whose header turns the collector on: head-less it ends
 #              after the first room's creation code with 0; in its main loop
 #              a quit request ends it with 0; a broken one ends with 1.
@@ -113,6 +122,32 @@ demoframe)
   seen=""
   matches() { seen=$("$pixels" $pid --expect "$source/tests/Win32/DemoRoom.golden"); }
   wait_for 60 matches || { kill -KILL $pid 2>/dev/null; fail "the window does not show the golden frame: $seen"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  ;;
+frontroad)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  # The save area lies outside the source tree, where the README's command
+  # runs: the runner resolves a save file's path a second time as a name,
+  # which sends a save folder inside the current folder astray.
+  export XDG_DATA_HOME
+  XDG_DATA_HOME=$(mktemp -d) || fail "no temporary folder"
+  trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+  "$fixture" "$XDG_DATA_HOME/Tarnwick" "$work/road.rec" --hold-opening || fail "kk_front_road"
+  KK_RUN_BUILD="$build" "$source/tools/run.sh" -playback "$work/road.rec" >run.out 2>run.err &
+  pid=$!
+  seen=""
+  slots() { seen=$("$pixels" $pid --expect "$source/tests/game/frontend/SaveSlots.golden"); }
+  wait_for 300 slots || { kill -KILL $pid 2>/dev/null; fail "the window never showed the save-slot screen: $seen"; }
+  # The opening picture (its placeholder colour) at the window's centre and
+  # near its corners, the message window above the centre.
+  opening() {
+    seen=$("$pixels" $pid) || return 1
+    set -- $seen
+    [ "$1" = "640x360" ] && [ "$2" = "$OPENING_PICTURE" ]
+  }
+  OPENING_PICTURE=FA40CD
+  wait_for 120 opening || { kill -KILL $pid 2>/dev/null; fail "the window never showed the opening: $seen"; }
   stop $pid
   [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
   ;;

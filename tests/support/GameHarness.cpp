@@ -12,6 +12,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Link.h"
 #include "Files/Code/Code_Variable.h"
+#include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_Window.h"
@@ -103,6 +104,8 @@ GameHarness::~GameHarness() {
     StopInstanceLog();
     if (m_game) EndGame();
     else ReleasePads(true);
+    // The cameras' script instance goes while its object definitions are alive.
+    CameraManager::Clear();
     RunningRooms_Clear();
     Run_SetRoom(nullptr);
     Room_ClearOrder();

@@ -500,10 +500,11 @@ bool BuildGameFile(const std::string& folder, std::vector<uint8_t>& out, std::st
 
 namespace {
 
-// The dialogue file of every language the text loader knows.
-constexpr const char* kIncludedFileNames[] = {"data/dial.txt",   "data/dial_e.txt", "data/dial_sc.txt",
-                                              "data/dial_c.txt", "data/dial_k.txt", "data/dial_f.txt",
-                                              "data/dial_g.txt"};
+// The dialogue file of every language the text loader knows, and the staff
+// roll of the ending (its Chinese edition's second).
+constexpr const char* kIncludedFileNames[] = {"data/dial.txt",   "data/dial_e.txt",  "data/dial_sc.txt",
+                                              "data/dial_c.txt", "data/dial_k.txt",  "data/dial_f.txt",
+                                              "data/dial_g.txt", "data/staff.txt", "data/staff_c.txt"};
 
 } // namespace
 

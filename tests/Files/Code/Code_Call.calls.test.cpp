@@ -92,6 +92,39 @@ TEST_F(Calls, ANestedCallRestoresTheCurrentBuiltin) {
     EXPECT_EQ(g_seen, (std::vector<std::string>{"outer", "sum", "outer"}));
 }
 
+CInstance* g_selfSeen = nullptr;
+CInstance* g_otherSeen = nullptr;
+void Where(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
+    g_selfSeen = self;
+    g_otherSeen = other;
+    ScriptValue_SetReal(&result, argc > 0 ? args[argc - 1].real : -1);
+}
+
+// Through the table and through a cell alike: self and other in their
+// places, the arguments in order, a fresh result, the current built-in
+// restored when the built-in's error unwinds the call.
+TEST_F(Calls, ACellCallHandsTheBuiltinSelfOtherAndItsArguments) {
+    const int32_t where = Builtin_Count();
+    Builtin_Register("where", Where, -1);
+    auto* self = reinterpret_cast<CInstance*>(0x1000);
+    auto* other = reinterpret_cast<CInstance*>(0x2000);
+    BuiltinCell cell{"where", where};
+    EXPECT_EQ(Call(self, other, cell, Real(1), Real(2), Real(3)).real, 3);
+    EXPECT_EQ(g_selfSeen, self);
+    EXPECT_EQ(g_otherSeen, other);
+    EXPECT_EQ(Call(other, self, cell).real, -1);
+    EXPECT_EQ(g_selfSeen, other);
+    ScriptValue result;
+    ScriptValue a = Real(7);
+    ScriptValue* argv[] = {&a};
+    Builtin_CallByIndex(self, other, result, 1, where, argv);
+    EXPECT_EQ(result.real, 7);
+    EXPECT_EQ(g_otherSeen, other);
+    BuiltinCell outer{"outer", 2};
+    CallsTest_ErrorOf([&] { Call(nullptr, nullptr, outer); });
+    EXPECT_EQ(Builtin_GetCurrent(), nullptr);
+}
+
 TEST_F(Calls, AnIndexOutsideTheTableIsARuntimeError) {
     ScriptValue result = Real(4);
     EXPECT_EQ(CallsTest_ErrorOf([&] { Builtin_CallByIndex(nullptr, nullptr, result, 0, -1, nullptr); }),

@@ -46,6 +46,21 @@ TEST_F(Registry, GrowsBy500AndKeepsEarlierEntries) {
     }
 }
 
+TEST_F(Registry, LookUpsByNameSurviveTheTableMoving) {
+    // Two moves of the table, and a name met again after them.
+    for (int i = 0; i < 1200; ++i)
+        ASSERT_TRUE(Builtin_Register(("fn_" + std::to_string(i)).c_str(), Noop, 0));
+    ASSERT_TRUE(Builtin_Register("fn_7", Other, 0));
+    for (int i = 0; i < 1200; ++i)
+        ASSERT_EQ(Builtin_FindByName(("fn_" + std::to_string(i)).c_str()), i);
+    EXPECT_EQ(Builtin_FindByName("fn_1200"), -1);
+    EXPECT_EQ(Builtin_FindByName(nullptr), -1);
+    Builtin_Clear();
+    EXPECT_EQ(Builtin_FindByName("fn_0"), -1);
+    ASSERT_TRUE(Builtin_Register("fn_1", Noop, 0));
+    EXPECT_EQ(Builtin_FindByName("fn_1"), 0);
+}
+
 TEST_F(Registry, DuplicateNamesReachOnlyTheFirst) {
     Builtin_Register("draw_text", Noop, 3);
     Builtin_Register("draw_text", Noop, 3);

@@ -69,6 +69,12 @@ TEST_F(VarNames, FindOrAddGlobalNumbersNamesInOrder) {
     EXPECT_EQ(VarName_FindOrAddGlobal("a"), 100000);
     EXPECT_EQ(VarName_FindOrAddGlobal("image_alpha"), BuiltinVar_Find("image_alpha"));
     EXPECT_EQ(VarNameList_Count(), 2);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(VarName_FindOrAddGlobal(("n" + std::to_string(i)).c_str()), 100002 + i);
+    EXPECT_EQ(VarName_FindOrAddGlobal("n1234"), 101236);
+    // A new load numbers its names from the start again.
+    VarName_Free();
+    EXPECT_EQ(VarName_FindOrAddGlobal("b"), 100000);
 }
 
 // A data image holding names, and a locals block pointing into it.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Files/Code/Code_Variable.h"
 #include "tests/Files/Javascript/JsTestSupport.h"
 
 namespace {
@@ -147,6 +148,69 @@ TEST_F(JsProperty, DefineRules) {
     Define(o, "flag", Bool(true), 0);
     ScriptValue again = Bool(true);
     EXPECT_EQ(JS_DefaultDefineOwnProperty(o, "flag", &again, false), JS_DEFINE_REFUSED);
+}
+
+// A property cell reads and writes as the name does, finds the name's slot
+// once, and finds it again once the name tables are made anew.
+TEST_F(JsProperty, PropertyCellsActAsTheirNames) {
+    KKObjectBase* o = NewObject();
+    Define(o, "hp", Real(3), JS_PROP_ENUMERABLE | JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
+    Define(o, "fixed", Real(1), JS_PROP_ENUMERABLE);
+    Define(o, "gone", Undefined(), JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE);
+    JSPropertyCell hp{"hp"}, fixed{"fixed"}, fresh{"fresh"}, gone{"gone"}, accessor{"a"};
+    ScriptValue text;
+    ScriptValue_SetString(&text, "text");
+    ScriptValue out;
+    JS_GetPropertyCell(o, &out, hp);
+    EXPECT_EQ(out.real, 3);
+    EXPECT_EQ(hp.ids[0], VarName_SlotId(o, "hp"));
+    EXPECT_NE(hp.stamps[0], 0u);
+
+    // Written data keeps its attributes; the same value is no change.
+    EXPECT_TRUE(JS_PutPropertyCell(o, Ref(Real(4)), hp, false));
+    EXPECT_EQ(Get(o, "hp").real, 4);
+    EXPECT_EQ(Get(o, "hp").flags & 7u, 7u);
+    EXPECT_TRUE(JS_PutPropertyCell(o, &text, hp, false));
+    EXPECT_EQ(Text(Get(o, "hp")), "text");
+    EXPECT_TRUE(JS_PutPropertyCell(o, &text, hp, false));
+    EXPECT_EQ(Text(Get(o, "hp")), "text");
+    Define(o, "quiet", Real(1), JS_PROP_WRITABLE);
+    JSPropertyCell quiet{"quiet"};
+    EXPECT_TRUE(JS_PutPropertyCell(o, Ref(Real(2)), quiet, false));
+    EXPECT_TRUE(JS_PutProperty(o, Ref(Real(3)), "quiet", false));
+    EXPECT_EQ(Get(o, "quiet").real, 3);
+    EXPECT_EQ(Get(o, "quiet").flags & 7u, static_cast<uint32_t>(JS_PROP_WRITABLE));
+
+    // Read-only, absent and undefined properties take the general rules.
+    EXPECT_FALSE(JS_PutPropertyCell(o, Ref(Real(2)), fixed, false));
+    EXPECT_EQ(Get(o, "fixed").real, 1);
+    EXPECT_FALSE(JS_PutPropertyCell(o, Ref(Real(2)), fixed, true));
+    EXPECT_EQ(PendingText(), "TypeError: NoMessage");
+    JS_ResetExceptions();
+    EXPECT_TRUE(JS_PutPropertyCell(o, Ref(Real(5)), fresh, false));
+    EXPECT_EQ(Get(o, "fresh").real, 5);
+    EXPECT_EQ(Get(o, "fresh").flags & 7u, 7u);
+    JS_GetPropertyCell(o, &out, gone);
+    EXPECT_EQ(out.Kind(), VALUE_UNDEFINED);
+    EXPECT_TRUE(JS_PutPropertyCell(o, Ref(Real(6)), gone, false));
+    EXPECT_EQ(Get(o, "gone").real, 6);
+
+    // An accessor up the chain answers through its getter and setter.
+    KKObjectBase* prototype = NewObject();
+    Define(prototype, "a", Accessor(FortyTwo, CountingSetter, 6), 6);
+    KKObjectBase* child = WithPrototype(prototype);
+    JS_GetPropertyCell(child, &out, accessor);
+    EXPECT_EQ(out.real, 42);
+    g_setterCalls = 0;
+    EXPECT_TRUE(JS_PutPropertyCell(child, Ref(Real(1)), accessor, false));
+    EXPECT_EQ(g_setterCalls, 1);
+
+    // New name tables: the cell's slot is found again, not reused.
+    const uint32_t before = hp.stamps[0];
+    VarName_Register("another", -1, 900);
+    JS_GetPropertyCell(o, &out, hp);
+    EXPECT_EQ(Text(out), "text");
+    EXPECT_NE(hp.stamps[0], before);
 }
 
 TEST_F(JsProperty, DeleteRules) {

@@ -36,13 +36,15 @@ TEST(DialogueFiles, EveryLanguageHasTheSameKeysAndEveryMessageEnds) {
     for (const kkgame::IncludedFile& f : files)
         names.push_back(f.name);
     EXPECT_EQ(names, (std::vector<std::string>{"data/dial.txt", "data/dial_e.txt", "data/dial_sc.txt", "data/dial_c.txt",
-                                               "data/dial_k.txt", "data/dial_f.txt", "data/dial_g.txt"}));
+                                               "data/dial_k.txt", "data/dial_f.txt", "data/dial_g.txt",
+                                               "data/staff.txt", "data/staff_c.txt"}));
     std::set<std::string> objects;
     for (int32_t i = 0; i < kGameObjectCount; ++i)
         objects.insert(game::ObjectNames()[i]);
 
     std::vector<std::string> firstKeys;
     for (const kkgame::IncludedFile& file : files) {
+        if (file.name.compare(0, 9, "data/dial") != 0) continue; // the staff roll is no dialogue
         SCOPED_TRACE(file.name);
         const std::vector<std::string> lines = Lines(file);
         std::vector<std::string> keys;
@@ -64,7 +66,7 @@ TEST(DialogueFiles, EveryLanguageHasTheSameKeysAndEveryMessageEnds) {
         if (firstKeys.empty()) firstKeys = keys;
         EXPECT_EQ(keys, firstKeys);
     }
-    for (const char* key : {"#s22", "#s23", "#s24", "#s27", "#s28", "#s43", "#ra50", "#ra62", "+switchwake"})
+    for (const char* key : {"#s22", "#s23", "#s24", "#s27", "#s28", "#s43", "#ra50", "#ra62", "#s0a", "#s0b", "+switchwake"})
         EXPECT_NE(std::find(firstKeys.begin(), firstKeys.end(), key), firstKeys.end()) << key;
 }
 

@@ -1,0 +1,44 @@
+// The save-slot screen `data_select_c` is written in three files: its
+// state and steps (data_select_c.cpp), the start of a run from a slot
+// (data_select_c_run.cpp) and its drawing (data_select_c_draw.cpp). This
+// header holds what they share: the screen's variables and the slot reads.
+//
+// A slot array is what load_save_data hands back for "game<n>.sav": entry
+// 102 the saved room, 106 the experience, 107 the save date, 241 the run's
+// extra mode. Must stay true: once the screen has read a slot, entry 102
+// holds 0 or the number of a room of the game, and entries 106 and 241 hold
+// numbers or texts that read as numbers, so nothing that draws or starts a
+// slot can stop the game on a damaged file.
+#pragma once
+
+#include <cstdint>
+
+#include "game/frontend/frontend_cells.h"
+
+namespace game::frontend::slots {
+
+constexpr int32_t kSlotCount = 3;
+constexpr int32_t kEntryRoom = 102, kEntryExperience = 106, kEntryDate = 107, kEntryMode = 241;
+
+extern game::Var ds_wakeup, ds_blackcount, ds_verticalpoint, ds_horizontalpoint, ds_horizontal[kSlotCount],
+    ds_horizontal_span[kSlotCount], ds_gotonext, ds_back, ds_goto, ds_goto_interval, ds_delete_mode, ds_delete_con,
+    ds_delete_con_select, ds_delete_alpha, ds_reload, ds_alpha_round, ds_load_temp[kSlotCount], ds_next_jump,
+    ds_load_level[kSlotCount], ds_is_all_clear;
+
+// Reads the three slot files into the screen: the slot arrays (damaged
+// entries made harmless), the saved rooms of `next_jump` and the levels.
+void ReadSlots(CInstance* self, CInstance* other);
+// Entry `entry` of slot n's array.
+ScriptValue SlotEntry(CInstance* self, int32_t slot, int32_t entry);
+// True when slot n's `next_jump` names a saved run to continue (neither 0
+// nor "#").
+bool ContinuesRun(CInstance* self, int32_t slot);
+// "game<n>.sav".
+ScriptValue SlotFileName(CInstance* self, CInstance* other, double slot);
+
+// Sets the game's globals for the run in the chosen slot: the saved run
+// continued, or a new run. False when the saved run's file has gone since
+// the screen read it: nothing is set then.
+bool StartRun(CInstance* self, CInstance* other, int32_t slot);
+
+} // namespace game::frontend::slots

@@ -1,0 +1,59 @@
+// data_select_cursor_ob, the eased highlight of the save-slot screen: each
+// step it glides a fifth of the way to one pixel above the selection bar
+// (`data_select_c`), shows frame 0 on the slot rows and frame 1 on the two
+// lower rows, and hides while the delete confirmation is open. Its x is
+// where the room places it.
+#include "game/frontend/data_select_c.h"
+#include "game/system/object_index.h"
+
+using namespace vsl;
+
+namespace fe_slot_cursor {
+
+using namespace game::scripts;
+using namespace game::frontend;
+using namespace game::frontend::slots;
+
+double Bar(CInstance* self, const VarCell& v) {
+    return NumOf(self, obj_data_select_c, v);
+}
+
+} // namespace fe_slot_cursor
+
+// Glides to the bar, snaps within a pixel, picks its frame and hides behind
+// the delete confirmation.
+void vsl_Object_data_select_cursor_ob_Step_0(CInstance* self, CInstance*) {
+    using namespace fe_slot_cursor;
+    CFrame frame("vsl_Object_data_select_cursor_ob_Step_0");
+    frame.Line(1);
+    Put(self, bv_image_speed, 0);
+    frame.Line(2);
+    const double target = Bar(self, bv_y);
+    Put(self, bv_y, N(self, bv_y) + ((target - 1) - N(self, bv_y)) * 0.2);
+    frame.Line(3);
+    if (Ge(N(self, bv_y), target - 2) && Le(N(self, bv_y), target)) Put(self, bv_y, target - 1);
+    frame.Line(4);
+    Put(self, bv_image_index, Lt(Bar(self, ds_verticalpoint), 3) ? 0 : 1);
+    frame.Line(5);
+    const bool confirming = Truthy(Real(Bar(self, ds_delete_mode))) && Truthy(Real(Bar(self, ds_delete_con)));
+    Put(self, bv_image_alpha, confirming ? 0 : 1);
+}
+
+// Nothing in the room: the highlight is drawn on the GUI layer.
+void vsl_Object_data_select_cursor_ob_Draw_0(CInstance*, CInstance*) {
+    CFrame frame("vsl_Object_data_select_cursor_ob_Draw_0");
+}
+
+// The highlight with its frame and alpha.
+void vsl_Object_data_select_cursor_ob_Draw_74(CInstance* self, CInstance* other) {
+    using namespace fe_slot_cursor;
+    CFrame frame("vsl_Object_data_select_cursor_ob_Draw_74");
+    Call(self, other, ff_draw_self);
+}
+
+// The highlight adds nothing to its parent's pre-creation.
+void vsl_Object_data_select_cursor_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace fe_slot_cursor;
+    CFrame frame("vsl_Object_data_select_cursor_ob_PreCreate_0");
+    Inherited(self, other);
+}

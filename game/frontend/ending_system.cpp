@@ -1,0 +1,144 @@
+// ending_system, the ending: the music and (for a run without a retry) the
+// achievement at step 10; from step 180 the staff roll and, in the full
+// ending, a slow camera pan through nine pictures of the ending room, each
+// held for 100 steps and panned 128 pixels over 512 steps. The four stage
+// layers show during pictures 4 to 7 and scroll at half the camera's speed;
+// the background layer stays fixed to the screen. The short ending keeps
+// the camera still and plays the second ending music. Nothing here leaves
+// the room.
+#include "game/frontend/ending_system.h"
+#include "game/system/scripts.h"
+
+using namespace vsl;
+
+namespace game::frontend::ending {
+game::Var ed_ending_pattern("ending_pattern"), ed_text_on("text_on"), ed_read_on("read_on");
+} // namespace game::frontend::ending
+
+namespace fe_ending {
+
+using namespace game::scripts;
+using namespace game::frontend;
+using namespace game::frontend::ending;
+
+constexpr double kRollStart = 180;
+constexpr double kPanPause = 100, kPanLength = 128, kPanSpeed = 0.25;
+constexpr double kLastPicture = 8;
+constexpr int32_t kRetryMark = 240;
+
+game::Var ed_count("count"), ed_x_interval("x_interval"), ed_set_x("set_x"), ed_x_count("x_count");
+
+// The stage layers and the picture during which each shows.
+struct StageLayer {
+    const char* name;
+    double picture;
+};
+constexpr StageLayer kStageLayers[] = {
+    {"stage00_back2", 7}, {"stage01_back2", 6}, {"stage02_back2", 5}, {"stage03_back2", 4}};
+
+ScriptValue Camera(CInstance* self) {
+    return Get(self, bv_view_camera, 0);
+}
+
+// Step 4: the music and the achievement of a run without a retry.
+void MusicAndAchievement(CInstance* self, CInstance* other) {
+    SetGlobal(fg_music_play, Text(Eq(N(self, ed_ending_pattern), 0) ? "end" : "end2"));
+    if (!Equal(GetGlobal(fg_save_temp, kRetryMark), Text("1")))
+        game::RunScript(vsl_Script_ach_send, self, other, Text("korimo_17"));
+}
+
+// Step 6: the pan of the full ending, picture by picture.
+void Pan(CInstance* self) {
+    if (!Eq(N(self, ed_ending_pattern), 0)) return;
+    if (Lt(N(self, ed_x_interval), kPanPause)) {
+        Put(self, ed_x_interval, N(self, ed_x_interval) + 1);
+        if (Eq(N(self, ed_x_interval), kPanPause)) Put(self, ed_x_count, N(self, ed_x_count) + 1);
+    } else {
+        if (Lt(N(self, ed_set_x), kPanLength) && Lt(N(self, ed_x_count), kLastPicture))
+            Put(self, ed_set_x, N(self, ed_set_x) + kPanSpeed);
+        if (Ge(N(self, ed_set_x), kPanLength)) {
+            Put(self, ed_set_x, 0);
+            Put(self, ed_x_interval, 0);
+        }
+    }
+    Put(self, bv_x, 576 + N(self, ed_set_x) + 320 * N(self, ed_x_count));
+    Put(self, bv_y, 16);
+}
+
+} // namespace fe_ending
+
+// The ending's pattern from the entry value, its timeline at rest, and the
+// staff file read.
+void vsl_Object_ending_system_Create_0(CInstance* self, CInstance* other) {
+    using namespace fe_ending;
+    CFrame frame("vsl_Object_ending_system_Create_0");
+    frame.Line(1);
+    Set(self, ed_ending_pattern, GetGlobal(fg_mapchange_pos));
+    for (const game::Var* v : {&ed_count, &ed_text_on, &ed_x_interval, &ed_set_x, &ed_x_count})
+        Put(self, *v, 0);
+    frame.Line(2);
+    LoadRoll(self, other);
+}
+
+// One step of the ending: its clock, the music, the start of the roll and
+// the pan, the roll's own step, and the camera on the follow point.
+void vsl_Object_ending_system_Step_0(CInstance* self, CInstance* other) {
+    using namespace fe_ending;
+    CFrame frame("vsl_Object_ending_system_Step_0");
+    frame.Line(1);
+    Put(self, ed_count, N(self, ed_count) + 1);
+    frame.Line(2);
+    Put(self, bv_depth, -100);
+    const double count = N(self, ed_count);
+    frame.Line(3);
+    if (Eq(count, 1)) {
+        Put(self, bv_x, 320);
+        Put(self, bv_y, 180);
+    }
+    frame.Line(4);
+    if (Eq(count, 10)) MusicAndAchievement(self, other);
+    frame.Line(5);
+    if (Eq(count, kRollStart)) {
+        Put(self, ed_text_on, 1);
+        Put(self, ed_read_on, 1);
+    }
+    frame.Line(6);
+    if (Truthy(Get(self, ed_text_on))) RollStep(self, other);
+    frame.Line(7);
+    if (Truthy(Get(self, ed_text_on))) Pan(self);
+    frame.Line(8);
+    Call(self, other, ff_camera_set_view_pos, Camera(self), Real(N(self, bv_x) - 320), Real(N(self, bv_y) + 16));
+}
+
+// The background layer held to the screen, and each stage layer scrolling
+// at half speed and shown only during its picture.
+void vsl_Object_ending_system_Draw_72(CInstance* self, CInstance* other) {
+    using namespace fe_ending;
+    CFrame frame("vsl_Object_ending_system_Draw_72");
+    frame.Line(1);
+    const ScriptValue backgrounds = Call(self, other, ff_layer_get_id, Text("backgrounds"));
+    Call(self, other, ff_layer_x, backgrounds, Call(self, other, fn_camera_get_view_x, Camera(self)));
+    Call(self, other, ff_layer_y, backgrounds, Call(self, other, fn_camera_get_view_y, Camera(self)));
+    frame.Line(2);
+    for (const StageLayer& layer : kStageLayers) {
+        const ScriptValue viewX = Call(self, other, fn_camera_get_view_x, Camera(self));
+        Call(self, other, ff_tilemap_x, Call(self, other, fn_layer_tilemap_get_id, Text(layer.name)),
+             Real(Num(viewX) / 2));
+        Call(self, other, ff_layer_set_visible, Call(self, other, ff_layer_get_id, Text(layer.name)),
+             Real(Eq(N(self, ed_x_count), layer.picture) ? 1 : 0));
+    }
+}
+
+// The staff roll.
+void vsl_Object_ending_system_Draw_0(CInstance* self, CInstance* other) {
+    using namespace fe_ending;
+    CFrame frame("vsl_Object_ending_system_Draw_0");
+    DrawRoll(self, other);
+}
+
+// The ending adds nothing to its parent's pre-creation.
+void vsl_Object_ending_system_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace fe_ending;
+    CFrame frame("vsl_Object_ending_system_PreCreate_0");
+    Inherited(self, other);
+}
