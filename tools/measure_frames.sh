@@ -29,6 +29,7 @@
 # Needs gdb, and Xvfb when there is no $DISPLAY.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+ulimit -c 0 # gdb told to stop in the middle of a breakpoint may abort: no core files here
 build=$(realpath -m "${1:-build/release}")
 seconds=10
 frames=600
@@ -114,7 +115,8 @@ wait_for_line() { # <file> <text> <seconds>
   done
 }
 
-stop() { # <pid>
+stop() { # <pid>: gdb, which ends by itself once its program has ended
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
   kill -TERM "$1" 2>/dev/null
   for _ in $(seq 300); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
   kill -KILL "$1" 2>/dev/null
