@@ -6,7 +6,9 @@
 // What must stay true: consecutive additive particles switch the blend mode
 // once, and the system's drawing ends with the normal blend mode however
 // it ended; a particle that cannot be drawn ends the system's drawing for
-// the frame.
+// the frame. Runs of particles of one type drawn with a built-in texture
+// put their quads into the batch in one pass, in drawing order, as the
+// same vertices one quad at a time would be.
 #include "Files/Particle/Particle_Effects.h"
 #include "Files/Particle/Particle_Shapes.h"
 #include "Files/Particle/Particle_System.h"
@@ -22,6 +24,7 @@
 #include "Files/Sprite/Sprite_Manager.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -49,8 +52,10 @@ struct ParticleShapeLookup {
     }
 };
 
-void ParticleDrawBuiltinQuad(GRTexture* texture, float x, float y, float xScale, float yScale, float angle,
-                             uint32_t colour, float alpha) {
+// The six vertices of a built-in texture's quad around (x, y): top-left,
+// top-right, bottom-right, bottom-right, bottom-left, top-left.
+void ParticleBuiltinQuad(unsigned char* out, float x, float y, float xScale, float yScale, float angle,
+                         uint32_t colour, float alpha, float z) {
     const float cx = std::trunc(x), cy = std::trunc(y);
     const float hx = 32.0f * xScale, hy = 32.0f * yScale;
     float corners[4][2] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
@@ -64,15 +69,19 @@ void ParticleDrawBuiltinQuad(GRTexture* texture, float x, float y, float xScale,
         }
     }
     const uint32_t packed = Colour_WithAlphaReal(colour, alpha);
-    const float z = GR_GetDrawDepth();
     static constexpr int kOrder[6] = {0, 1, 2, 2, 3, 0};
     static constexpr float kU[4] = {0.0f, 1.0f, 1.0f, 0.0f}, kV[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    void* out = VertexBuilder_AllocVerts(pr_trianglelist, texture, 24, 6);
-    auto* v = static_cast<unsigned char*>(out);
-    for (int i = 0; i < 6; ++i) {
+    // Field by field into the batch: a vertex assembled on the stack and
+    // copied whole makes the copy wait for the narrower stores before it.
+    for (int i = 0; i < 6; ++i, out += sizeof(ParticleQuadVertex)) {
         const int k = kOrder[i];
-        const ParticleQuadVertex vertex{kU[k], kV[k], packed, cx + corners[k][0], cy + corners[k][1], z};
-        std::memcpy(v + i * sizeof vertex, &vertex, sizeof vertex);
+        const float x = cx + corners[k][0], y = cy + corners[k][1];
+        std::memcpy(out + offsetof(ParticleQuadVertex, u), &kU[k], 4);
+        std::memcpy(out + offsetof(ParticleQuadVertex, v), &kV[k], 4);
+        std::memcpy(out + offsetof(ParticleQuadVertex, colour), &packed, 4);
+        std::memcpy(out + offsetof(ParticleQuadVertex, x), &x, 4);
+        std::memcpy(out + offsetof(ParticleQuadVertex, y), &y, 4);
+        std::memcpy(out + offsetof(ParticleQuadVertex, z), &z, 4);
     }
 }
 
@@ -83,56 +92,115 @@ int32_t ParticleSpriteFrame(const Particle& p, const ParticleType& t, int32_t fr
     return p.subimageOffset + p.age;
 }
 
-// Draws one particle; false when the system's drawing must end.
-bool ParticleDrawOne(const Particle& p, const ParticleSystem& s, ParticleShapeLookup& shapes,
-                     bool& additive) {
-    const ParticleType* t = ParticleType_Get(p.type);
-    if (t == nullptr) return true;
-    CSprite* sprite = Sprite_Exists(t->sprite) ? Sprite_Get(t->sprite) : nullptr;
+// How a particle is drawn: its type, and its sprite and frame, its
+// shape's data-file image or its shape's built-in texture.
+struct ParticleLook {
+    const ParticleType* type = nullptr;
+    CSprite* sprite = nullptr;
+    int32_t frame = 0;
     TPageEntry* entry = nullptr;
     GRTexture* builtin = nullptr;
-    int32_t frame = 0;
-    if (sprite != nullptr) {
-        if (sprite->frameCount <= 0) return false;
-        frame = ParticleSpriteFrame(p, *t, sprite->frameCount);
-    } else {
-        if (t->shape < 0 || t->shape >= kParticleShapeCount) return false;
-        entry = shapes.Get(t->shape);
-        if (entry == nullptr) builtin = ParticleShape_BuiltinTexture(t->shape);
-        if (entry == nullptr && builtin == nullptr) return false;
+};
+
+enum class ParticleResolve { Draw, Skip, End };
+
+ParticleResolve ParticleResolveLook(const Particle& p, ParticleShapeLookup& shapes, ParticleLook& look) {
+    look.type = ParticleType_Get(p.type);
+    if (look.type == nullptr) return ParticleResolve::Skip;
+    const ParticleType& t = *look.type;
+    look.sprite = Sprite_Exists(t.sprite) ? Sprite_Get(t.sprite) : nullptr;
+    if (look.sprite != nullptr) {
+        if (look.sprite->frameCount <= 0) return ParticleResolve::End;
+        look.frame = ParticleSpriteFrame(p, t, look.sprite->frameCount);
+        return ParticleResolve::Draw;
     }
+    if (t.shape < 0 || t.shape >= kParticleShapeCount) return ParticleResolve::End;
+    look.entry = shapes.Get(t.shape);
+    if (look.entry == nullptr) look.builtin = ParticleShape_BuiltinTexture(t.shape);
+    return look.entry == nullptr && look.builtin == nullptr ? ParticleResolve::End : ParticleResolve::Draw;
+}
+
+// Angle and size factor of a particle, with their wiggles.
+struct ParticlePose {
+    float angle, size;
+};
+
+ParticlePose ParticlePoseOf(const Particle& p, const ParticleType& t) {
     float angle =
-        t->orientationWiggle * Particle_Wave(static_cast<float>((p.age + 2 * p.seed) % 16) * 0.25f) +
-        p.orientation;
-    if (t->orientationRelative) angle += p.direction;
-    const float size =
-        t->sizeWiggle * Particle_Wave(static_cast<float>((p.age + p.seed) % 16) * 0.25f) + p.size;
-    if (t->additive != additive) {
-        GPU_SetBlendMode(t->additive ? 1 : 0);
-        additive = t->additive;
+        t.orientationWiggle * Particle_Wave(static_cast<float>((p.age + 2 * p.seed) % 16) * 0.25f) + p.orientation;
+    if (t.orientationRelative) angle += p.direction;
+    const float size = t.sizeWiggle * Particle_Wave(static_cast<float>((p.age + p.seed) % 16) * 0.25f) + p.size;
+    return {angle, size};
+}
+
+void ParticleSetBlend(const ParticleType& t, bool& additive) {
+    if (t.additive != additive) {
+        GPU_SetBlendMode(t.additive ? 1 : 0);
+        additive = t.additive;
     }
+}
+
+// Draws one particle through the sprite or texture-page drawing.
+void ParticleDrawOne(const Particle& p, const ParticleSystem& s, const ParticleLook& look, bool& additive) {
+    const ParticleType& t = *look.type;
+    const ParticlePose pose = ParticlePoseOf(p, t);
+    ParticleSetBlend(t, additive);
     const float x = p.x + s.x, y = p.y + s.y;
-    const float xScale = t->xScale * size, yScale = t->yScale * size;
+    const float xScale = t.xScale * pose.size, yScale = t.yScale * pose.size;
     const auto colour = static_cast<uint32_t>(p.colour);
-    if (sprite != nullptr) {
-        sprite->DrawExt(static_cast<float>(frame), x, y, xScale, yScale, angle, colour, p.alpha);
-    } else if (entry != nullptr) {
-        TPE_DrawExt(entry, 32.0f, 32.0f, x, y, xScale, yScale, angle * kParticleDrawDegToRad, colour,
+    if (look.sprite != nullptr)
+        look.sprite->DrawExt(static_cast<float>(look.frame), x, y, xScale, yScale, pose.angle, colour, p.alpha);
+    else
+        TPE_DrawExt(look.entry, 32.0f, 32.0f, x, y, xScale, yScale, pose.angle * kParticleDrawDegToRad, colour,
                     p.alpha);
-    } else {
-        ParticleDrawBuiltinQuad(builtin, x, y, xScale, yScale, angle, colour, p.alpha);
+}
+
+// The most particles whose quads are put in the batch at once.
+constexpr size_t kParticleRunQuads = 4096;
+
+// Draws the run of particles from `first` of the same type drawn with a
+// built-in texture: their quads are written in one pass into one block of
+// the batch. Answers where the run ended.
+size_t ParticleDrawBuiltinRun(const ParticleSystem& s, size_t first, const ParticleLook& look, bool& additive) {
+    const size_t n = s.particles.size();
+    auto at = [&](size_t k) -> const Particle& { return s.particles[s.oldestFirst ? k : n - 1 - k]; };
+    const int32_t type = at(first).type;
+    size_t end = first + 1;
+    while (end < n && end - first < kParticleRunQuads && at(end).life > 0 && at(end).type == type)
+        ++end;
+    const ParticleType& t = *look.type;
+    ParticleSetBlend(t, additive);
+    const float z = GR_GetDrawDepth();
+    auto* out = static_cast<unsigned char*>(
+        VertexBuilder_AllocVerts(pr_trianglelist, look.builtin, 24, static_cast<int>(6 * (end - first))));
+    for (size_t k = first; k < end; ++k, out += 6 * sizeof(ParticleQuadVertex)) {
+        const Particle& p = at(k);
+        const ParticlePose pose = ParticlePoseOf(p, t);
+        ParticleBuiltinQuad(out, p.x + s.x, p.y + s.y, t.xScale * pose.size, t.yScale * pose.size, pose.angle,
+                            static_cast<uint32_t>(p.colour), p.alpha, z);
     }
-    return true;
+    return end;
 }
 
 void ParticleDrawRange(const ParticleSystem& s) {
     ParticleShapeLookup shapes;
     bool additive = false;
     const size_t n = s.particles.size();
-    for (size_t k = 0; k < n; ++k) {
+    size_t k = 0;
+    while (k < n) {
         const Particle& p = s.particles[s.oldestFirst ? k : n - 1 - k];
         if (p.life <= 0) break;
-        if (!ParticleDrawOne(p, s, shapes, additive)) break;
+        ParticleLook look;
+        const ParticleResolve how = ParticleResolveLook(p, shapes, look);
+        if (how == ParticleResolve::End) break;
+        if (how == ParticleResolve::Skip) {
+            ++k;
+        } else if (look.builtin != nullptr) {
+            k = ParticleDrawBuiltinRun(s, k, look, additive);
+        } else {
+            ParticleDrawOne(p, s, look, additive);
+            ++k;
+        }
     }
     GPU_SetBlendMode(0);
 }

@@ -3,6 +3,11 @@
 // The microsecond clock counts from Timing_Init on CLOCK_MONOTONIC in
 // nanoseconds; differences are taken in unsigned arithmetic and divided
 // before they could overflow, so long runs never wrap.
+//
+// A wait sleeps on the timer for all but the sleep margin and then, where
+// the system it was written for busy-waits, sleeps in slices that halve
+// towards the deadline, pumping messages between them, and spins only the
+// last fraction of a millisecond: an idle frame costs its work, not a core.
 #include "Files/Runner/Timing.h"
 
 #include "Win32/WinMain.h"
@@ -26,11 +31,17 @@ uint64_t MonotonicNs() {
     return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
 }
 
-void SleepMilliseconds(int64_t ms) {
-    timespec req{static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1000000)};
-    while (nanosleep(&req, &req) != 0 && errno == EINTR) {
+// Sleeps until the microsecond clock reads `us`, on the monotonic clock the
+// microsecond clock counts on; an absolute deadline makes an interrupted
+// sleep simply go on.
+void SleepUntilMicroseconds(int64_t us) {
+    const uint64_t ns = g_StartNs + static_cast<uint64_t>(us) * 1000u;
+    const timespec at{static_cast<time_t>(ns / 1000000000u), static_cast<long>(ns % 1000000000u)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
     }
 }
+
+constexpr TimingWaitHooks kHostWait = {Timing_Microseconds, SleepUntilMicroseconds, Runner_PumpMessages};
 
 } // namespace
 
@@ -52,24 +63,43 @@ void Timing_AdvanceVirtualClock(int64_t us) {
     g_VirtualNow = static_cast<int64_t>(static_cast<uint64_t>(g_VirtualNow) + static_cast<uint64_t>(us));
 }
 
-int64_t Timing_WaitMicroseconds(int64_t us) {
+int64_t Timing_WaitSlice(int64_t left) {
+    const int64_t slice = (left - kTimingSpinUs) / 2;
+    if (slice < kTimingShortestSliceUs) return 0;
+    return slice < kTimingLongestSliceUs ? slice : kTimingLongestSliceUs;
+}
+
+int64_t Timing_WaitWith(int64_t us, const TimingWaitHooks& host) {
     if (us <= 0) return 0;
     if (us > 3000000) us = 3000000;
+    const int64_t start = host.now();
+    const int64_t end = start + us;
+    // The timer takes the wait less the sleep margin, in whole milliseconds;
+    // the margin absorbs its late wake-ups.
+    const int64_t margin = g_SleepMarginMs > 0 ? static_cast<int64_t>(g_SleepMarginMs) : 0;
+    const int64_t ms = (us - margin * 1000) / 1000;
+    if (ms > 0) host.sleepUntil(start + ms * 1000);
+    // Then messages are pumped, with short precise sleeps between, until
+    // the deadline (or a clock that went backwards).
+    int64_t now;
+    for (;;) {
+        host.pump();
+        now = host.now();
+        if (now >= end || now < start) break;
+        const int64_t slice = Timing_WaitSlice(end - now);
+        if (slice > 0) host.sleepUntil(now + slice);
+    }
+    return now;
+}
+
+int64_t Timing_WaitMicroseconds(int64_t us) {
     if (g_Virtual) {
+        if (us <= 0) return 0;
+        if (us > 3000000) us = 3000000;
         Timing_AdvanceVirtualClock(us);
         return g_VirtualNow;
     }
-    int64_t start = Timing_Microseconds();
-    int64_t margin = g_SleepMarginMs > 0 ? static_cast<int64_t>(g_SleepMarginMs) : 0;
-    int64_t ms = (us - margin * 1000) / 1000;
-    if (ms > 0) SleepMilliseconds(ms);
-    int64_t now;
-    for (;;) {
-        Runner_PumpMessages();
-        now = Timing_Microseconds();
-        if (now >= start + us || now < start) break;
-    }
-    return now;
+    return Timing_WaitWith(us, kHostWait);
 }
 
 void Timing_Sleep(int64_t us) {

@@ -13,16 +13,36 @@
 
 #include <cstdint>
 
-// Sleep margin in milliseconds (10 at start): the part of a wait done by
-// busy-waiting instead of sleeping, to absorb late wake-ups of the timer.
+// Sleep margin in milliseconds (10 at start): the part of a wait not given
+// to the timer's one long sleep, to absorb its late wake-ups; it is waited
+// in short precise sleeps between message pumps.
 extern int g_SleepMarginMs;
 
 void Timing_Init();
 int64_t Timing_Microseconds();
-// Waits `us` microseconds (at most 3,000,000), pumping window messages while
-// it busy-waits; returns the clock when the wait ended (0 for no wait).
+// Waits `us` microseconds (at most 3,000,000): the timer sleeps whole
+// milliseconds up to the sleep margin, then window messages are pumped with
+// short sleeps between (Timing_WaitSlice) until the deadline. Returns the
+// clock when the wait ended (0 for no wait).
 int64_t Timing_WaitMicroseconds(int64_t us);
 void Timing_Sleep(int64_t us);
+
+// The sleep between two message pumps of a wait with `left` µs to go: half
+// of what lies beyond the final spin, at most the longest slice, and none
+// (spin) once that half is shorter than the shortest slice. The final spin
+// covers the host timer's late wake-ups (50 µs of slack by default).
+constexpr int64_t kTimingSpinUs = 100;
+constexpr int64_t kTimingShortestSliceUs = 50;
+constexpr int64_t kTimingLongestSliceUs = 1000;
+int64_t Timing_WaitSlice(int64_t left);
+// The wait on a given clock, sleep and message pump (the host's, or a
+// simulated clock in tests); sleepUntil takes a time on that clock.
+struct TimingWaitHooks {
+    int64_t (*now)();
+    void (*sleepUntil)(int64_t us);
+    void (*pump)();
+};
+int64_t Timing_WaitWith(int64_t us, const TimingWaitHooks& host);
 
 // Tests run frames on a virtual clock: while one is installed,
 // Timing_Microseconds reads it and waits only advance it.

@@ -61,6 +61,11 @@ struct GfxBcInstruction {
     GfxBcOperand op[5];
 };
 
+struct GfxBcStep;
+// Runs an instruction over the four lanes of a quad at once, writing the
+// lanes of the mask.
+using GfxBcVectorFn = void (*)(const GfxBcStep& step, uint32_t* file, unsigned mask);
+
 // An instruction as the interpreter runs it, resolved once when the shader
 // is made: every operand is a block of the machine's register file (16
 // words, component-major: word 4 * component + lane), sources carry their
@@ -75,10 +80,22 @@ struct GfxBcStep {
     uint8_t sources = 0;
     uint8_t swizzle[3][4] = {};
     uint8_t modifier[3] = {}; // bit 0 abs, bit 1 neg
+    uint8_t read[3] = {};      // register components each source reads
     uint8_t texelSwizzle[4] = {0, 1, 2, 3};
     uint8_t resource = 0, sampler = 0;
     uint32_t src[3] = {0, 0, 0}; // register-file blocks
     int32_t dst[2] = {-1, -1};   // -1: not written
+    // The components destination 0 writes, in order, with the word of the
+    // file each source reads for each of them and the word each is
+    // written to: an instruction working component by component finds all
+    // it needs here.
+    uint8_t count = 0;
+    uint8_t comp[4] = {};
+    uint32_t srcWord[3][4] = {};
+    uint32_t dstWord[4] = {};
+    bool modified = false; // a source has abs or neg
+    bool fuse = false;     // no component reads one written before it, so results may be stored at once
+    GfxBcVectorFn vector = nullptr; // the four-lane form, null when there is none
 };
 
 // A vertex output passed on to the pixel stage: which interpolated slot
@@ -113,6 +130,12 @@ struct GfxBytecodeProgram {
         uint32_t slot = 0, vector = 0;
     };
     std::vector<CbRead> cbReads;
+    // Whether a temporary may be read before the program writes it (then
+    // temporaries start every run at 0).
+    bool tempsReadFirst = true;
+    // No instruction changes which lanes run (no if, loop, break or
+    // continue): the program runs straight through.
+    bool straight = false;
     uint32_t FirstInput() const { return temps; }
     uint32_t FirstOutput() const { return temps + kGfxBcMaxIo; }
     uint32_t ZeroBlock() const { return temps + 2 * kGfxBcMaxIo; }
@@ -122,8 +145,10 @@ struct GfxBytecodeProgram {
     uint32_t Blocks() const { return FirstScratch() + 3; }
 };
 
-// Resolves a checked program's instructions into `steps`.
-void Gfx_ResolveBytecode(GfxBytecodeProgram& program);
+// Resolves a checked program's instructions into `steps`; with `trim`,
+// components of temporaries that nothing reads afterwards are left out
+// (tests compare against the untrimmed program).
+void Gfx_ResolveBytecode(GfxBytecodeProgram& program, bool trim = true);
 
 // Reads and checks a whole blob for the given stage. False with a message
 // naming the fault when the blob is damaged or uses what the interpreter
@@ -138,7 +163,12 @@ struct GfxBcConstants {
     uint32_t size[kGfxBcCbSlots] = {};
 };
 
-// Register storage of one program, made once per draw.
+// Register storage of one program, made once per draw: the constant
+// buffers are read into it at the first run, and the common instructions
+// run over all four lanes at once, unless the kernels are forced to their
+// scalar forms (Gfx_ForceKernelIsa) when it is made, where every
+// instruction runs lane by lane (the reference the vector forms are tested
+// against).
 class CGfxBcMachine {
 public:
     explicit CGfxBcMachine(const GfxBytecodeProgram& program);
@@ -157,9 +187,20 @@ public:
     // four); returns the lanes that were not discarded.
     unsigned RunQuad(const float varyings[4][kGfxVaryings], const float position[4][4],
                      const GfxBcConstants& constants, const GfxTextureUnit* units, float colour[4][4]);
+    // The same with the inputs lane by lane: varyings[slot][lane] and
+    // position[component][lane], as the rasteriser makes them.
+    unsigned RunQuadLanes(const float varyings[kGfxVaryings][4], const float position[4][4],
+                          const GfxBcConstants& constants, const GfxTextureUnit* units, float colour[4][4]);
 
 private:
     void Execute(unsigned lanes, const GfxTextureUnit* units);
+    // One instruction lane by lane, its lanes outside the mask not written.
+    void Scalar(const GfxBcStep& s, unsigned mask, const GfxTextureUnit* units);
+    // A sample instruction, its texels stored four lanes at a time.
+    void Sample(const GfxBcStep& s, unsigned mask, const GfxTextureUnit* units);
+    // The sampler set-up of a texture slot read through a sampler slot,
+    // worked out once for the units a draw binds.
+    const GfxSamplerSetup& Sampler(const GfxTextureUnit* units, uint8_t resource, uint8_t sampler);
     void LoadConstants(const GfxBcConstants& constants);
     uint32_t* Block(uint32_t block) { return m_file.data() + static_cast<size_t>(block) * 16; }
 
@@ -174,6 +215,11 @@ private:
     };
     std::vector<InputFill> m_fills;
     unsigned m_discarded = 0;
+    bool m_vectors;
+    const GfxBcConstants* m_loaded = nullptr; // the constants read into the file
+    const GfxTextureUnit* m_pairUnits = nullptr;
+    uint64_t m_pairsMade = 0; // bit resource * kGfxTextureUnits + sampler
+    GfxSamplerSetup m_pairs[kGfxTextureUnits][kGfxTextureUnits];
 };
 
 // The slot a built-in vertex program passes an output of this semantic

@@ -46,24 +46,33 @@ uint32_t FullChain(uint32_t w, uint32_t h) {
     return n;
 }
 
+// Sets n 4-byte texels to one value, sixteen bytes to a store.
+void FillTexels(uint8_t* p, size_t n, uint32_t value) {
+    if ((value & 0xFFu) * 0x01010101u == value) {
+        std::memset(p, static_cast<int>(value & 0xFFu), n * 4);
+        return;
+    }
+    const __m128i v = _mm_set1_epi32(static_cast<int32_t>(value));
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * i), v);
+    for (; i < n; ++i)
+        std::memcpy(p + 4 * i, &value, 4);
+}
+
 void FillLevel(GfxMipLevel& level, uint32_t bpp, uint32_t value) {
-    if (level.texels.empty()) return;
-    // One row texel by texel, the others copied from it.
-    const size_t row = level.rowPitch;
-    for (size_t i = 0; i + bpp <= row; i += bpp)
-        std::memcpy(&level.texels[i], &value, bpp);
-    for (size_t at = row; at + row <= level.texels.size(); at += row)
-        std::memcpy(&level.texels[at], level.texels.data(), row);
+    // Rows are packed (the pitch is the width), so the level is one run.
+    if (bpp == 4) FillTexels(level.texels.data(), level.texels.size() / 4, value);
 }
 
 void FillRect(GfxMipLevel& level, uint32_t bpp, uint32_t value, const GfxRect& rect) {
     int32_t l = std::max(rect.left, 0), t = std::max(rect.top, 0);
     int32_t r = std::min<int32_t>(rect.right, static_cast<int32_t>(level.width));
     int32_t b = std::min<int32_t>(rect.bottom, static_cast<int32_t>(level.height));
+    if (bpp != 4 || l >= r) return;
     for (int32_t y = t; y < b; ++y)
-        for (int32_t x = l; x < r; ++x)
-            std::memcpy(&level.texels[static_cast<size_t>(y) * level.rowPitch + static_cast<size_t>(x) * bpp],
-                        &value, bpp);
+        FillTexels(&level.texels[static_cast<size_t>(y) * level.rowPitch + static_cast<size_t>(l) * 4],
+                   static_cast<size_t>(r - l), value);
 }
 
 uint32_t PackDepthStencil(uint32_t old, uint32_t flags, float depth, uint8_t stencil) {
@@ -157,8 +166,13 @@ CGfxTexture2D::CGfxTexture2D(const CGfxDevice* device, const GfxTexture2DDesc& d
     }
 }
 
+void CGfxTexture2D::WriteFill() const {
+    m_fillPending = false;
+    FillLevel(m_levels[0], 4, m_fillValue);
+}
+
 uint32_t CGfxTexture2D::ReadArgb(uint32_t x, uint32_t y) const {
-    const GfxMipLevel& l = m_levels[0];
+    const GfxMipLevel& l = Level(0);
     if (x >= l.width || y >= l.height || l.texels.empty()) return 0;
     uint32_t v;
     std::memcpy(&v, &l.texels[static_cast<size_t>(y) * l.rowPitch + static_cast<size_t>(x) * 4], 4);
@@ -403,7 +417,17 @@ void CGfxContext::ClearView(const CGfxRenderTargetView* view, const float colour
 void CGfxContext::ClearDepthStencilView(const CGfxDepthStencilView* view, uint32_t flags, float depth,
                                         uint8_t stencil) {
     if (!view || !view->GetTexture() || NullClear()) return;
-    GfxMipLevel& l = view->GetTexture()->Level(0);
+    CGfxTexture2D& t = *view->GetTexture();
+    // A clear of both parts sets every texel to one value whatever was
+    // there, as does one part over a clear not yet written: it is noted
+    // and written when the texels are next touched.
+    const uint32_t both = GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL;
+    if (t.m_fillPending || (flags & both) == both) {
+        t.m_fillValue = PackDepthStencil(t.m_fillPending ? t.m_fillValue : 0, flags, depth, stencil);
+        t.m_fillPending = true;
+        return;
+    }
+    GfxMipLevel& l = t.Level(0);
     ClearDepthLevel(l, flags, depth, stencil, WholeLevel(l));
 }
 

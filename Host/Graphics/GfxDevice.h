@@ -51,20 +51,38 @@ struct GfxMipLevel {
     std::vector<uint8_t> texels;
 };
 
+// A texture's levels. A whole clear of a depth buffer is only noted, and
+// written the first time anything reads or writes the texels (a draw that
+// tests or writes depth, a copy, a map, a look through Level()): a 2-D
+// frame that never tests depth never pays for its clears. Level() therefore
+// always shows the texels as the clears left them.
 class CGfxTexture2D final : public CGfxResource {
 public:
     CGfxTexture2D(const CGfxDevice* device, const GfxTexture2DDesc& desc);
     const GfxTexture2DDesc& GetDesc() const { return m_desc; }
     uint32_t LevelCount() const { return static_cast<uint32_t>(m_levels.size()); }
-    GfxMipLevel& Level(uint32_t i) { return m_levels[i]; }
-    const GfxMipLevel& Level(uint32_t i) const { return m_levels[i]; }
+    GfxMipLevel& Level(uint32_t i) {
+        if (m_fillPending) WriteFill();
+        return m_levels[i];
+    }
+    const GfxMipLevel& Level(uint32_t i) const {
+        if (m_fillPending) WriteFill();
+        return m_levels[i];
+    }
     // Texel (x, y) of level 0 as 0xAARRGGBB, whatever the storage order.
     uint32_t ReadArgb(uint32_t x, uint32_t y) const;
+    // Whether a clear is noted but not yet written (tests of the lazy clear).
+    bool FillPending() const { return m_fillPending; }
 
 private:
     friend class CGfxContext;
+    void WriteFill() const;
     GfxTexture2DDesc m_desc;
-    std::vector<GfxMipLevel> m_levels;
+    // Mutable for the noted clear only: writing it out changes no texel a
+    // reader can see.
+    mutable std::vector<GfxMipLevel> m_levels;
+    mutable bool m_fillPending = false;
+    uint32_t m_fillValue = 0; // every texel of level 0 once the clear is written
     bool m_mapped = false;
 };
 

@@ -66,6 +66,21 @@ GfxRect ClipRect(const GfxViewport& vp, const GfxPipelineBindings& b, const GfxM
     return r;
 }
 
+// Whether n bytes are equal, eight at a time: vertices are too short for a
+// library call to pay.
+bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 } // namespace
 
 void CGfxContext::OMSetBlendState(const std::shared_ptr<CGfxBlendState>& state, const float factor[4]) {
@@ -109,9 +124,22 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
         BindBytecodeConstants(b.vsConstants, vsBytecodeConstants);
     }
     const uint8_t* bytes = b.vertexBuffer->Bytes() + begin;
+    const size_t stride = b.vertexStride;
     for (uint32_t i = 0; i < vertexCount; ++i) {
+        // The corners a quad's two triangles share come back one and five
+        // vertices later in the order quads are written; such a repeat is
+        // shaded once, as vertex programs read nothing but their inputs and
+        // the draw's constants.
+        const uint8_t* vertex = bytes + i * stride;
+        const uint32_t back = i >= 1 && SameBytes(vertex, vertex - stride, reach)       ? 1
+                              : i >= 5 && SameBytes(vertex, vertex - 5 * stride, reach) ? 5
+                                                                                        : 0;
+        if (back) {
+            m_shaded[i] = m_shaded[i - back];
+            continue;
+        }
         GfxVertexIn in;
-        Gfx_AssembleVertex(*b.inputLayout, bytes + static_cast<size_t>(i) * b.vertexStride, in);
+        Gfx_AssembleVertex(*b.inputLayout, vertex, in);
         if (vertexMachine)
             vertexMachine->RunVertex(in, vsBytecodeConstants, m_shaded[i]);
         else
@@ -135,21 +163,25 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     for (int unit = 0; unit < kGfxTextureUnits; ++unit) {
         if (b.psResources[unit]) path.units[unit].texture = b.psResources[unit]->GetTexture().get();
         if (b.psSamplers[unit]) path.units[unit].sampler = b.psSamplers[unit]->GetDesc();
+        Gfx_ResolveUnit(path.units[unit]);
     }
     GfxOutputState& out = path.output;
     out.target = GfxColourTarget{&target.Level(rtv->GetMip()), target.GetDesc().format};
     if (b.blend) out.blend = b.blend->GetDesc().target[0];
     std::copy(b.blendFactor, b.blendFactor + 4, out.blendFactor);
     GfxDepthStencilDesc depth = b.depthState ? b.depthState->GetDesc() : GfxDepthStencilDesc();
-    if (b.depthStencil && b.depthStencil->GetTexture()) {
-        GfxMipLevel& level = b.depthStencil->GetTexture()->Level(0);
+    // The depth buffer is only looked at by a draw that tests depth, so the
+    // clears of a frame that never does are never written out.
+    if (depth.depthEnable && b.depthStencil && b.depthStencil->GetTexture()) {
+        CGfxTexture2D& buffer = *b.depthStencil->GetTexture();
         // A depth buffer smaller than the colour target cannot back it.
-        if (level.width >= out.target.level->width && level.height >= out.target.level->height)
-            out.depth = &level;
+        if (buffer.GetDesc().width >= out.target.level->width && buffer.GetDesc().height >= out.target.level->height)
+            out.depth = &buffer.Level(0);
     }
     out.depthEnable = depth.depthEnable;
     out.depthWrite = depth.depthWrite;
     out.depthFunc = depth.depthFunc;
+    Gfx_ResolveOutput(out);
 
     GfxRasterizerDesc rs = b.rasterizer ? b.rasterizer->GetDesc() : GfxRasterizerDesc();
     GfxRasterState raster;

@@ -43,6 +43,17 @@ GfxResult CGfxDevice::CreateInputLayout(const GfxInputElement* elements, uint32_
 
 namespace {
 
+// byte / 255 for every byte, as the division gives it, without a division
+// per channel.
+struct UnitTable {
+    float value[256];
+    UnitTable() {
+        for (int i = 0; i < 256; ++i)
+            value[i] = static_cast<float>(i) / 255.0f;
+    }
+};
+const UnitTable kUnit;
+
 void ReadElement(const GfxInputElement& e, const uint8_t* src, float out[4]) {
     switch (e.format) {
     case GfxElementFormat::R32G32B32A32_Float:
@@ -59,7 +70,7 @@ void ReadElement(const GfxInputElement& e, const uint8_t* src, float out[4]) {
         return;
     case GfxElementFormat::R8G8B8A8_UNorm:
         for (int i = 0; i < 4; ++i)
-            out[i] = static_cast<float>(src[i]) / 255.0f;
+            out[i] = kUnit.value[src[i]];
         return;
     case GfxElementFormat::R8G8B8A8_UInt:
         for (int i = 0; i < 4; ++i)

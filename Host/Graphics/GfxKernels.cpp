@@ -44,6 +44,22 @@ void ScalarSwap(const uint8_t* src, uint8_t* dst, size_t n) {
     }
 }
 
+void ScalarMixRows(const uint8_t* a, const uint8_t* b, uint32_t fv, int16_t* out, size_t n) {
+    for (size_t i = 0; i < 4 * n; ++i)
+        out[i] = static_cast<int16_t>(static_cast<int32_t>(a[i] * (256 - fv) + b[i] * fv) - 32768);
+}
+
+void ScalarStretch(const int16_t* mixed, const uint32_t* first, const uint32_t* second, const uint32_t* weights,
+                   uint8_t* out, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t w0 = static_cast<int32_t>(weights[i] & 0xFFFFu), w1 = static_cast<int32_t>(weights[i] >> 16);
+        const int16_t* a = mixed + 4 * static_cast<size_t>(first[i]);
+        const int16_t* b = mixed + 4 * static_cast<size_t>(second[i]);
+        for (int c = 0; c < 4; ++c)
+            out[4 * i + c] = static_cast<uint8_t>(((a[c] + 32768) * w0 + (b[c] + 32768) * w1 + 32768) >> 16);
+    }
+}
+
 void ReplaceRow(const GfxBlendSetup&, const uint8_t* src, uint8_t* dst, size_t n) {
     if (n) std::memmove(dst, src, n * 4);
 }
@@ -185,6 +201,44 @@ inline V SwapRB(V p) {
 #include "Host/Graphics/GfxKernelLanes.inc"
 #undef KK_END
 
+void MixRows(const uint8_t* a, const uint8_t* b, uint32_t fv, int16_t* out, size_t n) {
+    const V wa = Set1_16(static_cast<int16_t>(256 - fv)), wb = Set1_16(static_cast<int16_t>(fv));
+    const V bias = Set1_16(static_cast<int16_t>(-32768)), z = Zero();
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const V va = Load(a + 4 * i), vb = Load(b + 4 * i);
+        // Each sum is below 65536, so the 16-bit products and sum wrap to it.
+        const V lo = Add16(Add16(MulLo16(Unlo8(va, z), wa), MulLo16(Unlo8(vb, z), wb)), bias);
+        const V hi = Add16(Add16(MulLo16(Unhi8(va, z), wa), MulLo16(Unhi8(vb, z), wb)), bias);
+        _mm_storeu_si128(reinterpret_cast<V*>(out + 4 * i), lo);
+        _mm_storeu_si128(reinterpret_cast<V*>(out + 4 * i + 8), hi);
+    }
+    ScalarMixRows(a + 4 * i, b + 4 * i, fv, out + 4 * i, n - i);
+}
+
+// The two mixed texels of a target pixel, interleaved byte by byte, times
+// its weights: four 32-bit channel sums.
+inline V StretchPixel(const int16_t* mixed, uint32_t first, uint32_t second, uint32_t weights) {
+    const V a = _mm_loadl_epi64(reinterpret_cast<const V*>(mixed + 4 * static_cast<size_t>(first)));
+    const V b = _mm_loadl_epi64(reinterpret_cast<const V*>(mixed + 4 * static_cast<size_t>(second)));
+    const V sum = _mm_madd_epi16(_mm_unpacklo_epi16(a, b), _mm_set1_epi32(static_cast<int32_t>(weights)));
+    // The bias back (32768 * 256) and the rounding half.
+    return _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(8388608 + 32768)), 16);
+}
+
+void Stretch(const int16_t* mixed, const uint32_t* first, const uint32_t* second, const uint32_t* weights,
+             uint8_t* out, size_t n) {
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const V p01 = _mm_packs_epi32(StretchPixel(mixed, first[i], second[i], weights[i]),
+                                      StretchPixel(mixed, first[i + 1], second[i + 1], weights[i + 1]));
+        const V p23 = _mm_packs_epi32(StretchPixel(mixed, first[i + 2], second[i + 2], weights[i + 2]),
+                                      StretchPixel(mixed, first[i + 3], second[i + 3], weights[i + 3]));
+        Store(out + 4 * i, _mm_packus_epi16(p01, p23));
+    }
+    ScalarStretch(mixed, first + i, second + i, weights + i, out + 4 * i, n - i);
+}
+
 } // namespace sse2
 
 // ---- AVX2 ----
@@ -205,14 +259,34 @@ constexpr uint32_t kAll = 0xFFFFFFFFu;
 #define KK_END() _mm256_zeroupper()
 inline V Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
 inline void Store(uint8_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>(p), v); }
-inline V PartialMask(size_t r) {
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int32_t>(r)), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+// The first r < 8 pixels, through 128-bit halves and narrower moves: the
+// masked moves are microcoded on some processors, and a short row (a small
+// sprite's) is nothing but this tail.
+inline __m128i LoadHalf(const uint8_t* p, size_t r) { // 1 <= r <= 4
+    if (r == 4) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int32_t last;
+    std::memcpy(&last, p + 4 * (r - 1), 4);
+    const __m128i tail = _mm_cvtsi32_si128(last);
+    if (r == 1) return tail;
+    const __m128i lo = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return r == 2 ? lo : _mm_unpacklo_epi64(lo, tail);
+}
+inline void StoreHalf(uint8_t* p, __m128i v, size_t r) { // 1 <= r <= 4
+    if (r == 4) return _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    if (r >= 2) _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    if (r != 2) {
+        const int32_t last = _mm_cvtsi128_si32(r == 1 ? v : _mm_srli_si128(v, 8));
+        std::memcpy(p + 4 * (r - 1), &last, 4);
+    }
 }
 inline V LoadPartial(const uint8_t* p, size_t r) {
-    return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), PartialMask(r));
+    const __m128i lo = LoadHalf(p, r < 4 ? r : 4);
+    const __m128i hi = r > 4 ? LoadHalf(p + 16, r - 4) : _mm_setzero_si128();
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
 }
 inline void StorePartial(uint8_t* p, V v, size_t r) {
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(p), PartialMask(r), v);
+    StoreHalf(p, _mm256_castsi256_si128(v), r < 4 ? r : 4);
+    if (r > 4) StoreHalf(p + 16, _mm256_extracti128_si256(v, 1), r - 4);
 }
 inline V Zero() { return _mm256_setzero_si256(); }
 inline V Set1_32(int32_t v) { return _mm256_set1_epi32(v); }
@@ -330,6 +404,25 @@ void Gfx_ModulateRow(GfxKernelIsa isa, uint8_t* row, size_t n, uint32_t colour) 
         sse2::ModulateRow(row, n, colour);
     else
         ScalarModulate(row, n, colour);
+}
+
+// Both vector forms run the SSE2 code: the stretch is bound by gathering
+// its texel pairs, which wider lanes do not speed up.
+void Gfx_MixTexelRows(GfxKernelIsa isa, const uint8_t* a, const uint8_t* b, uint32_t fv, int16_t* out, size_t n) {
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    if (isa == GfxKernelIsa::Scalar)
+        ScalarMixRows(a, b, fv, out, n);
+    else
+        sse2::MixRows(a, b, fv, out, n);
+}
+
+void Gfx_StretchMixedRow(GfxKernelIsa isa, const int16_t* mixed, const uint32_t* first, const uint32_t* second,
+                         const uint32_t* weights, uint8_t* out, size_t n) {
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    if (isa == GfxKernelIsa::Scalar)
+        ScalarStretch(mixed, first, second, weights, out, n);
+    else
+        sse2::Stretch(mixed, first, second, weights, out, n);
 }
 
 void Gfx_SwapRedBlueRow(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n) {

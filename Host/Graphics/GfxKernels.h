@@ -75,6 +75,23 @@ void Gfx_ModulateRow(GfxKernelIsa isa, uint8_t* row, size_t n, uint32_t colour);
 // Copies n pixels swapping their first and third bytes (RGBA <-> BGRA).
 void Gfx_SwapRedBlueRow(GfxKernelIsa isa, const uint8_t* src, uint8_t* dst, size_t n);
 
+// The linear filter of a stretched rectangle, one target row at a time in
+// two passes. Weighing the four texels t00, t10, t01, t11 by column
+// fraction fu and row fraction fv,
+//   (top * (256 - fv) + bottom * fv + 32768) >> 16, top = t00 * (256 - fu) + t10 * fu, ...,
+// is one polynomial in the texels, so the rows may be mixed first and the
+// columns after with the same exact result:
+// - Gfx_MixTexelRows: for n texels of two source rows, per byte
+//   a * (256 - fv) + b * fv (at most 65280), stored less 32768 so that it
+//   fits a signed 16-bit lane;
+// - Gfx_StretchMixedRow: target pixel i weighs mixed texels first[i] and
+//   second[i] by the pair weights[i] = (256 - fu) | fu << 16 and rounds.
+//   As the two weights always sum to 256, the stored bias comes back as
+//   32768 * 256 exactly.
+void Gfx_MixTexelRows(GfxKernelIsa isa, const uint8_t* a, const uint8_t* b, uint32_t fv, int16_t* out, size_t n);
+void Gfx_StretchMixedRow(GfxKernelIsa isa, const int16_t* mixed, const uint32_t* first, const uint32_t* second,
+                         const uint32_t* weights, uint8_t* out, size_t n);
+
 // A float colour channel as its byte: clamped, scaled, rounded half up (NaN is 0).
 inline uint32_t Gfx_UnitToByte(float v) {
     const float c = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;

@@ -33,17 +33,28 @@ bool Gfx_DepthTest(const GfxOutputState& state, int x, int y, float z, bool comm
     return true;
 }
 
+void Gfx_ResolveOutput(GfxOutputState& state) {
+    const bool bgra = state.target.format == GfxFormat::B8G8R8A8_UNorm;
+    state.kernel = Gfx_ChooseBlendKernel(state.blend, state.blendFactor, bgra, GfxKernelIsa::Scalar);
+    state.resolved = true;
+}
+
 void Gfx_MergeColour(const GfxOutputState& state, int x, int y, const float colour[4]) {
     const GfxRenderTargetBlend& b = state.blend;
     if ((b.writeMask & 0xF) == 0) return;
     GfxMipLevel& level = *state.target.level;
     uint8_t* p = &level.texels[static_cast<size_t>(y) * level.rowPitch + static_cast<size_t>(x) * 4];
     const bool bgra = state.target.format == GfxFormat::B8G8R8A8_UNorm;
-    const GfxBlendKernel kernel = Gfx_ChooseBlendKernel(b, state.blendFactor, bgra, GfxKernelIsa::Scalar);
+    const GfxBlendKernel kernel =
+        state.resolved ? state.kernel : Gfx_ChooseBlendKernel(b, state.blendFactor, bgra, GfxKernelIsa::Scalar);
     const int order[4] = {bgra ? 2 : 0, 1, bgra ? 0 : 2, 3}; // byte of red, green, blue, alpha
     uint32_t src = 0, dst;
     for (int c = 0; c < 4; ++c)
         src |= Gfx_UnitToByte(colour[c]) << (8 * order[c]);
+    if (kernel.kind == GfxBlendKind::Replace) { // every channel written, nothing read
+        std::memcpy(p, &src, 4);
+        return;
+    }
     std::memcpy(&dst, p, 4);
     dst = Gfx_BlendPixel(kernel.setup, src, dst);
     std::memcpy(p, &dst, 4);

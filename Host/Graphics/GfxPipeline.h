@@ -114,16 +114,34 @@ struct GfxStageConstants {
     void Decode();
 };
 
-// A texture and its sampler, as bound to one pixel-shader slot.
+// A resolved texture unit: its texture's levels, filter, addressing and
+// mip range, ready for the integer sampler (GfxSampler.cpp).
+struct GfxSamplerSetup {
+    const CGfxTexture2D* texture = nullptr; // null or an unreadable format: texels read as 0
+    bool bgra = false;
+    bool linear = false, mipmaps = false;
+    GfxAddress addressU = GfxAddress::Clamp, addressV = GfxAddress::Clamp;
+    uint32_t border = 0; // in the texture's byte order
+    float lodBias = 0.0f, minLod = 0.0f, maxLod = 0.0f;
+};
+
+// A texture and its sampler, as bound to one pixel-shader slot. A draw
+// resolves its units once (Gfx_ResolveUnit), so sampling a pixel works
+// nothing out again; a unit made elsewhere and not resolved is worked out
+// at every sample, with the same result.
 constexpr int kGfxTextureUnits = 8;
 struct GfxTextureUnit {
     const CGfxTexture2D* texture = nullptr;
     GfxSamplerDesc sampler;
+    bool resolved = false;
+    GfxSamplerSetup setup;
 };
+void Gfx_ResolveUnit(GfxTextureUnit& unit);
 // Samples level 0 with the unit's filter and addressing (the general
 // path's sampler; the integer path shares its arithmetic). No texture reads
 // as transparent black.
 void Gfx_SampleUnit(const GfxTextureUnit& unit, float u, float v, float out[4]);
+void Gfx_SampleSetup(const GfxSamplerSetup& setup, float u, float v, float out[4]);
 // The texel index along one axis of a texture of the given size; -1 for
 // the border.
 int Gfx_TexelIndex(float coord, uint32_t size, GfxAddress mode);
@@ -181,7 +199,9 @@ struct GfxColourTarget {
     GfxFormat format = GfxFormat::Unknown;
 };
 
-// Everything the fragment path reads, resolved once per draw.
+// Everything the fragment path reads, resolved once per draw: a draw sets
+// `kernel` from the blend state (Gfx_ResolveOutput); without it the blend is
+// worked out at every pixel, with the same result.
 struct GfxOutputState {
     GfxColourTarget target;
     GfxMipLevel* depth = nullptr; // D24S8, null when none is bound
@@ -189,7 +209,10 @@ struct GfxOutputState {
     float blendFactor[4] = {0, 0, 0, 0};
     bool depthEnable = false, depthWrite = false;
     GfxComparison depthFunc = GfxComparison::Less;
+    bool resolved = false;
+    GfxBlendKernel kernel; // the scalar blend of the target's byte order
 };
+void Gfx_ResolveOutput(GfxOutputState& state);
 
 // Blends one shaded colour into the target pixel under the write mask.
 void Gfx_MergeColour(const GfxOutputState& state, int x, int y, const float colour[4]);
@@ -228,16 +251,6 @@ struct GfxRasterState {
 
 // ---- pixel pipe: the integer path of triangles and sprite rectangles ----
 
-// A resolved texture unit: its texture's levels, filter, addressing and
-// mip range, ready for the integer sampler (GfxSampler.cpp).
-struct GfxSamplerSetup {
-    const CGfxTexture2D* texture = nullptr; // null or an unreadable format: texels read as 0
-    bool bgra = false;
-    bool linear = false, mipmaps = false;
-    GfxAddress addressU = GfxAddress::Clamp, addressV = GfxAddress::Clamp;
-    uint32_t border = 0; // in the texture's byte order
-    float lodBias = 0.0f, minLod = 0.0f, maxLod = 0.0f;
-};
 void Gfx_SetupSampler(const GfxTextureUnit& unit, GfxSamplerSetup& out);
 // The level a draw reads for a footprint of the given texels per pixel
 // (level-0 texels along each screen axis).

@@ -3,6 +3,8 @@
 // on any X server, virtual ones included).
 #include "Host/Graphics/GfxPresenters.h"
 
+#include "Host/Graphics/GfxKernels.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -10,11 +12,24 @@
 #include <cstring>
 #include <dlfcn.h>
 
-bool CMemoryPresenter::Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch) {
+namespace {
+
+// One row into B8G8R8A8 order.
+void CopyRowAsBgra(const uint8_t* from, uint8_t* to, uint32_t width, GfxFormat format) {
+    if (format == GfxFormat::R8G8B8A8_UNorm)
+        Gfx_SwapRedBlueRow(GfxKernelIsa::Auto, from, to, width);
+    else
+        std::memcpy(to, from, static_cast<size_t>(width) * 4);
+}
+
+} // namespace
+
+bool CMemoryPresenter::Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch,
+                               GfxFormat format) {
     m_image.resize(static_cast<size_t>(width) * height * 4);
     for (uint32_t y = 0; y < height; ++y)
-        std::memcpy(&m_image[static_cast<size_t>(y) * width * 4], pixels + static_cast<size_t>(y) * rowPitch,
-                    static_cast<size_t>(width) * 4);
+        CopyRowAsBgra(pixels + static_cast<size_t>(y) * rowPitch, &m_image[static_cast<size_t>(y) * width * 4], width,
+                      format);
     m_width = width;
     m_height = height;
     ++m_presents;
@@ -40,17 +55,39 @@ uint32_t CMemoryPresenter::PixelArgb(uint32_t x, uint32_t y) const {
     return v; // B, G, R, A bytes read little-endian are 0xAARRGGBB
 }
 
-bool CSdlPresenter::Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch) {
+CSdlPresenter::CSdlPresenter(SDL_Window* window) : m_window(window) {
+    // The window surface as a plain image of the window system, never a
+    // texture of a GL context: under a software GL (a virtual X server, a
+    // machine without a driver) every present would cost a second renderer's
+    // work. At default priority, so a setting in the environment still wins.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
+bool CSdlPresenter::Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch,
+                            GfxFormat format) {
     SDL_Surface* target = SDL_GetWindowSurface(m_window);
     if (!target) return false;
+    const Uint32 order = target->format->format;
+    const bool sameSize = static_cast<int>(width) == target->w && static_cast<int>(height) == target->h;
+    if (sameSize && (order == SDL_PIXELFORMAT_ARGB8888 || order == SDL_PIXELFORMAT_RGB888)) {
+        // The window's own bytes are B, G, R and alpha (or unused): the frame
+        // is written straight into them.
+        if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return false;
+        auto* to = static_cast<uint8_t*>(target->pixels);
+        for (uint32_t y = 0; y < height; ++y)
+            CopyRowAsBgra(pixels + static_cast<size_t>(y) * rowPitch, to + static_cast<size_t>(y) * target->pitch,
+                          width, format);
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        return SDL_UpdateWindowSurface(m_window) == 0;
+    }
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint8_t*>(pixels), static_cast<int>(width), static_cast<int>(height), 32,
-        static_cast<int>(rowPitch), SDL_PIXELFORMAT_ARGB8888);
+        static_cast<int>(rowPitch),
+        format == GfxFormat::R8G8B8A8_UNorm ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888);
     if (!frame) return false;
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
-    bool ok = (static_cast<int>(width) == target->w && static_cast<int>(height) == target->h)
-                  ? SDL_BlitSurface(frame, nullptr, target, nullptr) == 0
-                  : SDL_BlitScaled(frame, nullptr, target, nullptr) == 0;
+    bool ok = sameSize ? SDL_BlitSurface(frame, nullptr, target, nullptr) == 0
+                       : SDL_BlitScaled(frame, nullptr, target, nullptr) == 0;
     SDL_FreeSurface(frame);
     return ok && SDL_UpdateWindowSurface(m_window) == 0;
 }

@@ -1,8 +1,9 @@
 // The two presenters: memory (headless; keeps the last presented frame for
 // capture and has no display, hence no output) and an SDL2 window.
-// What must stay true: the memory presenter's image is exactly the bytes
-// presented, and the window presenter never outlives its window's use by the
-// window layer (it does not own the window).
+// What must stay true: the memory presenter's image is exactly the pixels
+// presented, in B8G8R8A8 order whatever order they came in, and the window
+// presenter never outlives its window's use by the window layer (it does not
+// own the window).
 #pragma once
 
 #include "Host/Graphics/GfxSwapChain.h"
@@ -13,7 +14,8 @@ struct SDL_Window;
 
 class CMemoryPresenter final : public IGfxPresenter {
 public:
-    bool Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch) override;
+    bool Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch,
+                 GfxFormat format) override;
     void GetClientSize(uint32_t* width, uint32_t* height) const override;
     int GetDisplayIndex() const override { return m_display; }
     bool SetFullscreen(bool on) override { return !on; }
@@ -45,8 +47,9 @@ private:
 
 class CSdlPresenter final : public IGfxPresenter {
 public:
-    explicit CSdlPresenter(SDL_Window* window) : m_window(window) {}
-    bool Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch) override;
+    explicit CSdlPresenter(SDL_Window* window);
+    bool Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch,
+                 GfxFormat format) override;
     void GetClientSize(uint32_t* width, uint32_t* height) const override;
     int GetDisplayIndex() const override;
     bool SetFullscreen(bool on) override;

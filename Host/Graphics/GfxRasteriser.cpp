@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <xmmintrin.h>
+
 namespace {
 
 constexpr int kSub = 256; // sub-pixel steps
@@ -61,8 +63,8 @@ float PlaneDistance(int plane, const float p[4], bool depthClip) {
 
 // Every plane's distance >= 0, written out (the same comparisons: for
 // finite values a - b >= 0 exactly when a >= b, and NaN fails both).
-bool Inside(const ClipVertex& c, bool depthClip) {
-    const float x = c.pos[0], y = c.pos[1], z = c.pos[2], w = c.pos[3];
+bool Inside(const float pos[4], bool depthClip) {
+    const float x = pos[0], y = pos[1], z = pos[2], w = pos[3];
     const float guard = kGuard * w;
     if (depthClip && !(z >= 0.0f && w - z >= 0.0f)) return false;
     return w - kMinW >= 0.0f && guard - x >= 0.0f && guard + x >= 0.0f && guard - y >= 0.0f &&
@@ -106,10 +108,10 @@ int64_t Snap(float v) {
     return i - (static_cast<double>(i) > scaled ? 1 : 0);
 }
 
-ScreenVertex Project(const ClipVertex& c, const GfxRasterState& r) {
+ScreenVertex Project(const float pos[4], const float* varyings, const GfxRasterState& r) {
     ScreenVertex s;
-    float invW = 1.0f / c.pos[3];
-    float nx = c.pos[0] * invW, ny = c.pos[1] * invW, nz = c.pos[2] * invW;
+    float invW = 1.0f / pos[3];
+    float nx = pos[0] * invW, ny = pos[1] * invW, nz = pos[2] * invW;
     const GfxViewport& vp = r.viewport;
     float sx = vp.x + (nx + 1.0f) * 0.5f * vp.width;
     float sy = vp.y + (1.0f - ny) * 0.5f * vp.height;
@@ -117,8 +119,12 @@ ScreenVertex Project(const ClipVertex& c, const GfxRasterState& r) {
     s.y = Snap(sy);
     s.z = vp.minDepth + nz * (vp.maxDepth - vp.minDepth);
     s.invW = invW;
-    std::copy(c.v, c.v + kGfxVaryings, s.v);
+    std::copy(varyings, varyings + kGfxVaryings, s.v);
     return s;
+}
+
+ScreenVertex Project(const ClipVertex& c, const GfxRasterState& r) {
+    return Project(c.pos, c.v, r);
 }
 
 // Non-finite positions (a degenerate projection) have no place on the
@@ -290,40 +296,95 @@ int64_t EdgeAt(const ScreenVertex& a, const ScreenVertex& b, int64_t px, int64_t
 // the edges, so derivatives see a whole quad.
 void RasterQuads(const ScreenVertex* const vs[3], const Edge e[3], int64_t area, int64_t left, int64_t right,
                  int64_t top, int64_t bottom, bool affine, const GfxRasterState& r, const GfxFragmentPath& path) {
-    const float invArea = 1.0f / static_cast<float>(area);
-    const ScreenVertex& v0 = *vs[0];
-    const ScreenVertex& v1 = *vs[1];
-    const ScreenVertex& v2 = *vs[2];
-    for (int64_t y0 = top - (top & 1); y0 <= bottom; y0 += 2)
-        for (int64_t x0 = left - (left & 1); x0 <= right; x0 += 2) {
+    // The four lanes of a quad side by side: each lane's value is the
+    // scalar expression of the general path, evaluated in the same order.
+    const __m128 invArea = _mm_set1_ps(1.0f / static_cast<float>(area));
+    __m128 z[3], iw[3], attribute[3][kGfxVaryings];
+    for (int k = 0; k < 3; ++k) {
+        z[k] = _mm_set1_ps(vs[k]->z);
+        iw[k] = _mm_set1_ps(vs[k]->invW);
+        for (int a = 0; a < kGfxVaryings; ++a)
+            attribute[k][a] = _mm_set1_ps(vs[k]->v[a]);
+    }
+    auto weigh = [](const __m128 q[3], const __m128 value[3]) {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(q[0], value[0]), _mm_mul_ps(q[1], value[1])),
+                          _mm_mul_ps(q[2], value[2]));
+    };
+    alignas(16) float varyings[kGfxVaryings][4], position[4][4];
+    const int64_t firstX = left - (left & 1), firstY = top - (top & 1);
+    // The edge values at the centre of the first quad's first pixel, and
+    // from there by whole steps (exactly the value at each centre).
+    int64_t rowStart[3];
+    {
+        const int64_t px = firstX * kSub + kSub / 2, py = firstY * kSub + kSub / 2;
+        rowStart[0] = EdgeAt(*vs[1], *vs[2], px, py);
+        rowStart[1] = EdgeAt(*vs[2], *vs[0], px, py);
+        rowStart[2] = EdgeAt(*vs[0], *vs[1], px, py);
+    }
+    for (int64_t y0 = firstY; y0 <= bottom; y0 += 2, rowStart[0] += 2 * e[0].stepY, rowStart[1] += 2 * e[1].stepY,
+                 rowStart[2] += 2 * e[2].stepY) {
+        // The columns either pixel row of the pair covers: quads outside
+        // them cover nothing and are not visited.
+        int64_t from = right + 1, to = left - 1;
+        for (int64_t row = 0; row < 2; ++row) {
+            if (y0 + row < top || y0 + row > bottom) continue;
+            int64_t lo = left, hi = right;
+            for (int k = 0; k < 3; ++k) {
+                const int64_t value = rowStart[k] + row * e[k].stepY + e[k].bias; // at column firstX
+                if (e[k].stepX > 0)
+                    lo = std::max(lo, firstX - FloorDiv(value, e[k].stepX));
+                else if (e[k].stepX < 0)
+                    hi = std::min(hi, firstX + FloorDiv(value, -e[k].stepX));
+                else if (value < 0)
+                    hi = lo - 1;
+            }
+            if (lo <= hi) from = std::min(from, lo), to = std::max(to, hi);
+        }
+        if (from > to) continue;
+        const int64_t startX = from - (from & 1);
+        int64_t quad[3];
+        for (int k = 0; k < 3; ++k)
+            quad[k] = rowStart[k] + (startX - firstX) * e[k].stepX;
+        for (int64_t x0 = startX; x0 <= to; x0 += 2) {
             unsigned covered = 0;
-            float varyings[4][kGfxVaryings], position[4][4], z[4], colour[4][4];
+            float l[3][4];
             for (int i = 0; i < 4; ++i) {
                 const int64_t x = x0 + (i & 1), y = y0 + (i >> 1);
-                const int64_t px = x * kSub + kSub / 2, py = y * kSub + kSub / 2;
-                const int64_t w[3] = {EdgeAt(v1, v2, px, py), EdgeAt(v2, v0, px, py), EdgeAt(v0, v1, px, py)};
+                int64_t w[3];
+                for (int k = 0; k < 3; ++k)
+                    w[k] = quad[k] + ((i & 1) ? e[k].stepX : 0) + ((i >> 1) ? e[k].stepY : 0);
                 if (x >= left && x <= right && y >= top && y <= bottom && w[0] + e[0].bias >= 0 &&
                     w[1] + e[1].bias >= 0 && w[2] + e[2].bias >= 0)
                     covered |= 1u << i;
-                const float l[3] = {static_cast<float>(w[0]) * invArea, static_cast<float>(w[1]) * invArea,
-                                    static_cast<float>(w[2]) * invArea};
-                z[i] = DepthOut(l[0] * v0.z + l[1] * v1.z + l[2] * v2.z, r);
-                float q[3] = {l[0], l[1], l[2]};
-                float invW = l[0] * v0.invW + l[1] * v1.invW + l[2] * v2.invW;
-                if (!affine) {
-                    for (int k = 0; k < 3; ++k)
-                        q[k] = l[k] * vs[k]->invW / invW;
-                }
-                for (int k = 0; k < kGfxVaryings; ++k)
-                    varyings[i][k] = q[0] * v0.v[k] + q[1] * v1.v[k] + q[2] * v2.v[k];
-                const float p[4] = {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, z[i], invW};
-                std::copy(p, p + 4, position[i]);
+                for (int k = 0; k < 3; ++k)
+                    l[k][i] = static_cast<float>(w[k]);
+                position[0][i] = static_cast<float>(x) + 0.5f;
+                position[1][i] = static_cast<float>(y) + 0.5f;
             }
+            for (int k = 0; k < 3; ++k)
+                quad[k] += 2 * e[k].stepX;
             if (!covered) continue;
+            __m128 q[3];
+            for (int k = 0; k < 3; ++k)
+                q[k] = _mm_mul_ps(_mm_loadu_ps(l[k]), invArea);
+            const __m128 invW = weigh(q, iw);
+            _mm_store_ps(position[2], weigh(q, z));
+            for (int i = 0; i < 4; ++i)
+                position[2][i] = DepthOut(position[2][i], r);
+            _mm_store_ps(position[3], invW);
+            if (!affine)
+                for (int k = 0; k < 3; ++k)
+                    q[k] = _mm_div_ps(_mm_mul_ps(q[k], iw[k]), invW);
+            for (int a = 0; a < kGfxVaryings; ++a) {
+                const __m128 value[3] = {attribute[0][a], attribute[1][a], attribute[2][a]};
+                _mm_store_ps(varyings[a], weigh(q, value));
+            }
+            float colour[4][4];
             const unsigned kept =
-                path.bytecode->RunQuad(varyings, position, *path.bytecodeConstants, path.units, colour);
-            MergeQuad(path, static_cast<int>(x0), static_cast<int>(y0), covered & kept, z, colour);
+                path.bytecode->RunQuadLanes(varyings, position, *path.bytecodeConstants, path.units, colour);
+            MergeQuad(path, static_cast<int>(x0), static_cast<int>(y0), covered & kept, position[2], colour);
         }
+    }
 }
 
 void RasterTriangle(ScreenVertex v0, ScreenVertex v1, ScreenVertex v2, const GfxRasterState& r,
@@ -412,7 +473,7 @@ void DrawTriangle(const GfxVertexOut& a, const GfxVertexOut& b, const GfxVertexO
     poly[1] = FromShaded(b);
     poly[2] = FromShaded(c);
     int count = 3;
-    if (!Inside(poly[0], r.depthClip) || !Inside(poly[1], r.depthClip) || !Inside(poly[2], r.depthClip))
+    if (!Inside(poly[0].pos, r.depthClip) || !Inside(poly[1].pos, r.depthClip) || !Inside(poly[2].pos, r.depthClip))
         count = ClipPolygon(poly, 3, r.depthClip);
     if (count < 3) return;
     // Clipping between enormous coordinates can overflow to infinity.
@@ -451,7 +512,7 @@ void DrawLine(const GfxVertexOut& a, const GfxVertexOut& b, const GfxRasterState
 void DrawPoint(const GfxVertexOut& o, const GfxRasterState& r, const GfxFragmentPath& path) {
     if (!Finite(o)) return;
     ClipVertex c = FromShaded(o);
-    if (!Inside(c, r.depthClip)) return;
+    if (!Inside(c.pos, r.depthClip)) return;
     ScreenVertex s = Project(c, r);
     int64_t x = FloorDiv(s.x + kSub - 1, kSub) - 1, y = FloorDiv(s.y + kSub - 1, kSub) - 1;
     if (x < r.clip.left || x >= r.clip.right || y < r.clip.top || y >= r.clip.bottom) return;
@@ -500,40 +561,49 @@ bool FrontFacing(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
 bool DrawSpriteRect(const GfxVertexOut* const t[6], const GfxRasterState& r, const GfxPixelPipe& pipe) {
     if (r.wireframe || pipe.fog || pipe.alphaTest) return false;
     const GfxVertexOut& o = *t[0];
-    ScreenVertex s[6];
+    // The distinct corners, each projected once; every vertex names the
+    // corner with its position, whose attributes it must share.
+    ScreenVertex s[4];
+    const GfxVertexOut* shaded[4];
+    int distinct = 0, which[6];
     for (int i = 0; i < 6; ++i) {
         const GfxVertexOut& a = *t[i];
-        // A corner the list repeats is projected once.
-        int same = -1;
-        for (int k = 0; k < i && same < 0; ++k)
-            if (SameBits(a.pos, t[k]->pos, 4)) same = k;
-        if (same >= 0) {
-            s[i] = s[same];
-            std::copy(a.v, a.v + kGfxVaryings, s[i].v);
-            continue;
+        int same = 0;
+        while (same < distinct && !SameBits(a.pos, shaded[same]->pos, 4))
+            ++same;
+        if (same < distinct) {
+            if (!SameBits(a.v, shaded[same]->v, kGfxVaryings)) return false;
+        } else {
+            if (distinct == 4) return false;
+            if (!Finite(a) || !SameBits(&a.pos[2], &o.pos[2], 2) || !SameBits(a.v, o.v, 4)) return false;
+            if (!Inside(a.pos, r.depthClip)) return false;
+            s[distinct] = Project(a.pos, a.v, r);
+            shaded[distinct++] = &a;
         }
-        if (!Finite(a) || !SameBits(&a.pos[2], &o.pos[2], 2) || !SameBits(a.v, o.v, 4)) return false;
-        const ClipVertex c = FromShaded(a);
-        if (!Inside(c, r.depthClip)) return false;
-        s[i] = Project(c, r);
+        which[i] = same;
     }
     int64_t left = s[0].x, right = s[0].x, top = s[0].y, bottom = s[0].y;
-    for (const ScreenVertex& v : s) {
-        left = std::min(left, v.x), right = std::max(right, v.x);
-        top = std::min(top, v.y), bottom = std::max(bottom, v.y);
+    for (int k = 1; k < distinct; ++k) {
+        left = std::min(left, s[k].x), right = std::max(right, s[k].x);
+        top = std::min(top, s[k].y), bottom = std::max(bottom, s[k].y);
     }
     if (left == right || top == bottom) return false;
-    int corners[6];
+    int cornerOf[4];
     const ScreenVertex* at[4] = {};
-    for (int i = 0; i < 6; ++i) {
-        if ((s[i].x != left && s[i].x != right) || (s[i].y != top && s[i].y != bottom)) return false;
-        corners[i] = CornerOf(s[i], left, top);
+    for (int k = 0; k < distinct; ++k) {
+        const ScreenVertex& v = s[k];
+        if ((v.x != left && v.x != right) || (v.y != top && v.y != bottom)) return false;
+        cornerOf[k] = CornerOf(v, left, top);
         // One corner, one set of attributes.
-        if (at[corners[i]] && !SameBits(at[corners[i]]->v, s[i].v, kGfxVaryings)) return false;
-        at[corners[i]] = &s[i];
+        if (at[cornerOf[k]] && !SameBits(at[cornerOf[k]]->v, v.v, kGfxVaryings)) return false;
+        at[cornerOf[k]] = &v;
     }
+    int corners[6];
+    for (int i = 0; i < 6; ++i)
+        corners[i] = cornerOf[which[i]];
     if (!Complementary(corners, corners + 3)) return false;
-    if (!FrontFacing(s[0], s[1], s[2], r) || !FrontFacing(s[3], s[4], s[5], r)) return false;
+    if (!FrontFacing(s[which[0]], s[which[1]], s[which[2]], r) || !FrontFacing(s[which[3]], s[which[4]], s[which[5]], r))
+        return false;
     // u along x only, v along y only.
     const float* tl = at[0]->v + 4;
     const float* tr = at[1]->v + 4;

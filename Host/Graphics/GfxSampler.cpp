@@ -79,11 +79,14 @@ int Gfx_TexelIndex(float coord, uint32_t size, GfxAddress mode) {
 }
 
 int64_t Gfx_TexelFixed(float coord, uint32_t size) {
-    const double d = std::floor(static_cast<double>(coord) * static_cast<double>(size) * 65536.0 + 0.5);
+    const double d = static_cast<double>(coord) * static_cast<double>(size) * 65536.0 + 0.5;
     if (!(d == d)) return 0; // NaN
+    // Beyond the limits the floor lies beyond them too; within them the
+    // floor is taken by conversion, without a library call.
     if (d >= static_cast<double>(kTexelLimit)) return kTexelLimit;
     if (d <= -static_cast<double>(kTexelLimit)) return -kTexelLimit;
-    return static_cast<int64_t>(d);
+    const int64_t i = static_cast<int64_t>(d);
+    return static_cast<double>(i) > d ? i - 1 : i;
 }
 
 void Gfx_SetupSampler(const GfxTextureUnit& unit, GfxSamplerSetup& out) {
@@ -131,11 +134,17 @@ uint32_t Gfx_SampleTexel(const GfxSamplerSetup& s, uint32_t mip, int64_t u, int6
     const int64_t pu = u - 32768, pv = v - 32768;
     const int64_t iu = pu >> 16, iv = pv >> 16;
     const uint32_t fu = static_cast<uint32_t>(pu >> 8) & 0xFFu, fv = static_cast<uint32_t>(pv >> 8) & 0xFFu;
-    const uint32_t t00 = Fetch(s, level, iu, iv);
+    // Each axis addressed once: the texels are the four crossings.
+    const int64_t x0 = Gfx_AddressTexel(iu, level.width, s.addressU);
+    const int64_t y0 = Gfx_AddressTexel(iv, level.height, s.addressV);
+    auto at = [&](int64_t x, int64_t y) { return x < 0 || y < 0 ? s.border : ReadTexel(level, x, y); };
+    const uint32_t t00 = at(x0, y0);
     if (fu == 0 && fv == 0) return t00;
-    const uint32_t t10 = Fetch(s, level, iu + 1, iv);
-    const uint32_t t01 = Fetch(s, level, iu, iv + 1);
-    const uint32_t t11 = Fetch(s, level, iu + 1, iv + 1);
+    const int64_t x1 = Gfx_AddressTexel(iu + 1, level.width, s.addressU);
+    const int64_t y1 = Gfx_AddressTexel(iv + 1, level.height, s.addressV);
+    const uint32_t t10 = at(x1, y0);
+    const uint32_t t01 = at(x0, y1);
+    const uint32_t t11 = at(x1, y1);
     uint32_t out = 0;
     for (int c = 0; c < 32; c += 8) {
         const uint32_t top = ((t00 >> c) & 0xFFu) * (256 - fu) + ((t10 >> c) & 0xFFu) * fu;
@@ -145,9 +154,26 @@ uint32_t Gfx_SampleTexel(const GfxSamplerSetup& s, uint32_t mip, int64_t u, int6
     return out;
 }
 
-void Gfx_SampleUnit(const GfxTextureUnit& unit, float u, float v, float out[4]) {
-    GfxSamplerSetup s;
-    Gfx_SetupSampler(unit, s);
+namespace {
+
+// byte / 255 for every byte, as the division gives it.
+struct ByteUnits {
+    float value[256];
+    ByteUnits() {
+        for (int i = 0; i < 256; ++i)
+            value[i] = static_cast<float>(i) / 255.0f;
+    }
+};
+const ByteUnits kByteUnits;
+
+} // namespace
+
+void Gfx_ResolveUnit(GfxTextureUnit& unit) {
+    Gfx_SetupSampler(unit, unit.setup);
+    unit.resolved = true;
+}
+
+void Gfx_SampleSetup(const GfxSamplerSetup& s, float u, float v, float out[4]) {
     if (!s.texture) {
         out[0] = out[1] = out[2] = out[3] = 0.0f;
         return;
@@ -156,5 +182,12 @@ void Gfx_SampleUnit(const GfxTextureUnit& unit, float u, float v, float out[4]) 
     const uint32_t t = Gfx_SampleTexel(s, 0, Gfx_TexelFixed(u, level.width), Gfx_TexelFixed(v, level.height));
     const int order[4] = {s.bgra ? 2 : 0, 1, s.bgra ? 0 : 2, 3};
     for (int c = 0; c < 4; ++c)
-        out[c] = static_cast<float>((t >> (8 * order[c])) & 0xFFu) / 255.0f;
+        out[c] = kByteUnits.value[(t >> (8 * order[c])) & 0xFFu];
+}
+
+void Gfx_SampleUnit(const GfxTextureUnit& unit, float u, float v, float out[4]) {
+    if (unit.resolved) return Gfx_SampleSetup(unit.setup, u, v, out);
+    GfxSamplerSetup s;
+    Gfx_SetupSampler(unit, s);
+    Gfx_SampleSetup(s, u, v, out);
 }

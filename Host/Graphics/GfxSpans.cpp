@@ -55,6 +55,10 @@ struct Scratch {
     uint32_t depth[kMaxRow];
     int64_t col0[kMaxRow], col1[kMaxRow], rowPos[kMaxRow];
     uint8_t colWeight[kMaxRow];
+    // A stretched rectangle's two passes: its texel rows mixed (16 bits a
+    // byte) and, per column, the two mixed texels and their weight pair.
+    alignas(16) int16_t mixed[kMaxRow * 4 + 8];
+    uint32_t first[kMaxRow], second[kMaxRow], pairs[kMaxRow];
 };
 
 Scratch& GetScratch() {
@@ -445,7 +449,12 @@ bool Gfx_ResolvePixelPipe(const GfxFragmentPath& path, const GfxRasterState& ras
     k.isa = Gfx_ActiveKernelIsa();
     k.textured = textured;
     k.targetBgra = format == GfxFormat::B8G8R8A8_UNorm;
-    if (textured) Gfx_SetupSampler(path.units[0], k.sampler);
+    if (textured) {
+        if (path.units[0].resolved)
+            k.sampler = path.units[0].setup;
+        else
+            Gfx_SetupSampler(path.units[0], k.sampler);
+    }
     k.sourceBgra = textured && k.sampler.texture ? k.sampler.bgra : k.targetBgra;
     // The pixel material: fog switch and colour, alpha-test switch and reference.
     const uint8_t* material = path.constants->ps0;
@@ -606,23 +615,30 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     const GfxMipLevel& base = s.texture->Level(0);
     const int64_t u0 = Gfx_TexelFixed(rc.u0, base.width), u1 = Gfx_TexelFixed(rc.u1, base.width);
     const int64_t v0 = Gfx_TexelFixed(rc.v0, base.height), v1 = Gfx_TexelFixed(rc.v1, base.height);
-    const double dudx =
-        static_cast<double>(static_cast<i128>(u1 - u0) * kSpanSub) / static_cast<double>(rc.x1 - rc.x0);
-    const double dvdy =
-        static_cast<double>(static_cast<i128>(v1 - v0) * kSpanSub) / static_cast<double>(rc.y1 - rc.y0);
-    const uint32_t mip = Gfx_SelectMip(s, dudx / 65536.0, 0.0, 0.0, dvdy / 65536.0);
+    uint32_t mip = 0;
+    if (s.texture->LevelCount() > 1) { // the footprint matters only where there are levels to choose
+        const double dudx =
+            static_cast<double>(static_cast<i128>(u1 - u0) * kSpanSub) / static_cast<double>(rc.x1 - rc.x0);
+        const double dvdy =
+            static_cast<double>(static_cast<i128>(v1 - v0) * kSpanSub) / static_cast<double>(rc.y1 - rc.y0);
+        mip = Gfx_SelectMip(s, dudx / 65536.0, 0.0, 0.0, dvdy / 65536.0);
+    }
     const GfxMipLevel& level = s.texture->Level(mip);
 
     // Column table: the texel (and for linear filtering the next one and the
     // weight) of every covered column.
     PositionTable(rc.x0, rc.x1, u0, u1, x0, x1, sc.col0);
     bool weighted = false;
-    for (size_t i = 0; i < n; ++i) {
-        int64_t pos = sc.col0[i] >> mip;
-        if (s.linear) pos -= 32768;
-        sc.colWeight[i] = s.linear ? static_cast<uint8_t>((pos >> 8) & 0xFF) : 0;
-        weighted |= sc.colWeight[i] != 0;
-        sc.col0[i] = pos >> 16;
+    if (s.linear) {
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t pos = (sc.col0[i] >> mip) - 32768;
+            sc.colWeight[i] = static_cast<uint8_t>((pos >> 8) & 0xFF);
+            weighted |= sc.colWeight[i] != 0;
+            sc.col0[i] = pos >> 16;
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            sc.col0[i] = (sc.col0[i] >> mip) >> 16;
     }
     // The table runs one way, so its ends say whether any column (or the
     // next column of a linear pair) lies off the texture and needs addressing.
@@ -630,15 +646,46 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     const int64_t lo = std::min(sc.col0[0], sc.col0[n - 1]);
     const int64_t hi = std::max(sc.col0[0], sc.col0[n - 1]) + (weighted ? 1 : 0);
     const bool inside = lo >= 0 && hi < width;
-    for (size_t i = 0; i < n; ++i) {
-        const int64_t raw = sc.col0[i];
-        sc.col0[i] = inside ? raw : Gfx_AddressTexel(raw, level.width, s.addressU);
-        // Columns of weight 0 never take their second texel's bytes.
-        sc.col1[i] = !weighted ? sc.col0[i] : inside ? raw + 1 : Gfx_AddressTexel(raw + 1, level.width, s.addressU);
+    // Whether any column reads the border (addressing gives -1 for it).
+    bool border = false;
+    if (!inside) {
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t raw = sc.col0[i];
+            sc.col0[i] = Gfx_AddressTexel(raw, level.width, s.addressU);
+            // Columns of weight 0 never take their second texel's bytes.
+            sc.col1[i] = weighted ? Gfx_AddressTexel(raw + 1, level.width, s.addressU) : sc.col0[i];
+            border |= sc.col0[i] < 0 || sc.col1[i] < 0;
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            sc.col1[i] = sc.col0[i] + (weighted ? 1 : 0);
     }
-    bool straight = !weighted && sc.col0[0] >= 0;
+    bool straight = !weighted && !border;
     for (size_t i = 1; i < n && straight; ++i)
         straight = sc.col0[i] == sc.col0[0] + static_cast<int64_t>(i);
+    // Filtered rows take two passes (GfxKernels.h) when no column reads the
+    // border and the texels they span are not many more than the pixels
+    // (a stretch, not a shrink): the columns' texel pairs and weights once,
+    // then per row the two texel rows mixed and the columns weighed.
+    int64_t spanFirst = 0;
+    size_t span = 0;
+    bool twoPass = false;
+    if (s.linear && !border) {
+        int64_t spanLast = sc.col0[0];
+        spanFirst = sc.col0[0];
+        for (size_t i = 0; i < n; ++i) {
+            spanFirst = std::min({spanFirst, sc.col0[i], sc.col1[i]});
+            spanLast = std::max({spanLast, sc.col0[i], sc.col1[i]});
+        }
+        span = static_cast<size_t>(spanLast - spanFirst + 1);
+        twoPass = span <= 2 * n + 2;
+    }
+    if (twoPass)
+        for (size_t i = 0; i < n; ++i) {
+            sc.first[i] = static_cast<uint32_t>(sc.col0[i] - spanFirst);
+            sc.second[i] = static_cast<uint32_t>(sc.col1[i] - spanFirst);
+            sc.pairs[i] = (256u - sc.colWeight[i]) | static_cast<uint32_t>(sc.colWeight[i]) << 16;
+        }
 
     const size_t rows = static_cast<size_t>(y1 - y0);
     int64_t* rowPos = sc.rowPos;
@@ -651,12 +698,22 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     };
     const bool direct = !p.depth && colour == 0xFFFFFFFFu && p.sourceBgra == p.targetBgra &&
                         p.blend.kind != GfxBlendKind::Keep;
+    // Drawing from another texture, the usual sprite's rows can be reused
+    // by the rows below that read the same texels, and replacing rows are
+    // made where they belong instead of being copied there.
+    const bool reuse = direct && p.target != level.texels.data();
+    const bool inPlace = reuse && p.blend.kind == GfxBlendKind::Replace;
     // As for columns: rows inside the texture need no addressing.
     const int64_t height = level.height;
     const int64_t half = s.linear ? 32768 : 0;
     const int64_t firstRow = ((std::min(rowPos[0], rowPos[rows - 1]) >> mip) - half) >> 16;
     const int64_t lastRow = (((std::max(rowPos[0], rowPos[rows - 1]) >> mip) - half) >> 16) + (s.linear ? 1 : 0);
     const bool rowsInside = firstRow >= 0 && lastRow < height;
+    // Where the row last made came from: a row reading the same texel rows
+    // with the same weight comes out the same.
+    int64_t lastTy0 = 0, lastTy1 = 0;
+    uint32_t lastFv = 0;
+    const uint8_t* last = nullptr;
     for (size_t j = 0; j < rows; ++j) {
         int64_t pos = rowPos[j] >> mip;
         if (s.linear) pos -= 32768;
@@ -665,18 +722,37 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
         const int64_t ty1 = !s.linear ? -1
                             : rowsInside ? (pos >> 16) + 1
                                          : Gfx_AddressTexel((pos >> 16) + 1, level.height, s.addressV);
+        const int64_t y = y0 + static_cast<int64_t>(j);
+        uint8_t* to = p.target + static_cast<size_t>(y) * p.targetPitch + static_cast<size_t>(x0) * 4;
+        if (reuse && last && ty0 == lastTy0 && ty1 == lastTy1 && fv == lastFv) {
+            p.blend.Run(last, to, n);
+            continue;
+        }
+        // Rows made in place are written into the target at once.
+        uint8_t* made = inPlace ? to : sc.src;
         const uint8_t* row;
         if (!weighted && fv == 0) {
             if (straight && ty0 >= 0) {
                 // Whole texels in order: read the texture row in place.
                 row = &level.texels[static_cast<size_t>(ty0) * level.rowPitch + static_cast<size_t>(sc.col0[0]) * 4];
+            } else if (!border && ty0 >= 0) {
+                const uint8_t* from = &level.texels[static_cast<size_t>(ty0) * level.rowPitch];
+                for (size_t i = 0; i < n; ++i)
+                    std::memcpy(made + 4 * i, from + 4 * static_cast<size_t>(sc.col0[i]), 4);
+                row = made;
             } else {
                 for (size_t i = 0; i < n; ++i) {
                     const uint32_t t = texel(sc.col0[i], ty0);
-                    std::memcpy(sc.src + 4 * i, &t, 4);
+                    std::memcpy(made + 4 * i, &t, 4);
                 }
-                row = sc.src;
+                row = made;
             }
+        } else if (twoPass && ty0 >= 0 && ty1 >= 0) {
+            const size_t at = static_cast<size_t>(spanFirst) * 4;
+            Gfx_MixTexelRows(p.isa, &level.texels[static_cast<size_t>(ty0) * level.rowPitch + at],
+                             &level.texels[static_cast<size_t>(ty1) * level.rowPitch + at], fv, sc.mixed, span);
+            Gfx_StretchMixedRow(p.isa, sc.mixed, sc.first, sc.second, sc.pairs, made, n);
+            row = made;
         } else {
             for (size_t i = 0; i < n; ++i) {
                 const uint32_t fu = sc.colWeight[i];
@@ -688,14 +764,15 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
                     const uint32_t bottom = ((t01 >> c) & 0xFFu) * (256 - fu) + ((t11 >> c) & 0xFFu) * fu;
                     out |= ((top * (256 - fv) + bottom * fv + 32768) >> 16) << c;
                 }
-                std::memcpy(sc.src + 4 * i, &out, 4);
+                std::memcpy(made + 4 * i, &out, 4);
             }
-            row = sc.src;
+            row = made;
         }
-        const int64_t y = y0 + static_cast<int64_t>(j);
         if (direct) {
             // The usual sprite: nothing between the texels and the blend.
-            p.blend.Run(row, p.target + static_cast<size_t>(y) * p.targetPitch + static_cast<size_t>(x0) * 4, n);
+            if (row != to) p.blend.Run(row, to, n);
+            last = row;
+            lastTy0 = ty0, lastTy1 = ty1, lastFv = fv;
             continue;
         }
         row = FinishRow(p, sc, row, n, colour);

@@ -103,32 +103,35 @@ GfxResult CGfxSwapChain::SetFullscreenState(bool fullscreen) {
 }
 
 GfxResult CGfxSwapChain::Present(uint32_t syncInterval, uint32_t) {
+    return Show(m_buffer.get(), syncInterval);
+}
+
+GfxResult CGfxSwapChain::PresentTexture(const CGfxTexture2D& frame, uint32_t syncInterval, uint32_t) {
+    const GfxTexture2DDesc& d = frame.GetDesc();
+    if (d.width != m_desc.width || d.height != m_desc.height ||
+        (d.format != GfxFormat::B8G8R8A8_UNorm && d.format != GfxFormat::R8G8B8A8_UNorm))
+        return GFX_E_INVALIDARG;
+    return Show(&frame, syncInterval);
+}
+
+GfxResult CGfxSwapChain::Show(const CGfxTexture2D* frame, uint32_t syncInterval) {
     if (m_failNextPresent != GFX_OK) {
         m_device->Remove(m_failNextPresent);
         m_failNextPresent = GFX_OK;
     }
     if (m_device->GetDeviceRemovedReason() != GFX_OK) return m_device->GetDeviceRemovedReason();
     if (syncInterval > 4) return GFX_ERROR_INVALID_CALL;
-    if (!m_buffer) return GFX_ERROR_INVALID_CALL;
+    if (!frame || !m_buffer) return GFX_ERROR_INVALID_CALL;
     std::shared_ptr<CGfxOutput> output;
     if (syncInterval > 0 && Gfx_Succeeded(GetContainingOutput(&output)))
         for (uint32_t i = 0; i < syncInterval; ++i)
             output->WaitForVBlank();
-    const GfxMipLevel& l = m_buffer->Level(0);
-    bool shown = true;
-    if (l.texels.empty()) {
-        // A null device's buffer holds no frame to hand to the window.
-    } else if (m_desc.format == GfxFormat::B8G8R8A8_UNorm) {
-        shown = m_desc.window->Present(l.texels.data(), l.width, l.height, l.rowPitch);
-    } else {
-        std::vector<uint8_t> bgra(l.texels);
-        for (size_t i = 0; i + 4 <= bgra.size(); i += 4)
-            std::swap(bgra[i], bgra[i + 2]);
-        shown = m_desc.window->Present(bgra.data(), l.width, l.height, l.rowPitch);
-    }
+    const GfxMipLevel& l = frame->Level(0);
     // A frame that never reached the window is a failed present, not a
-    // shown one.
-    if (!shown) return GFX_E_FAIL;
+    // shown one. A null device's buffer holds no frame to hand over.
+    if (!l.texels.empty() &&
+        !m_desc.window->Present(l.texels.data(), l.width, l.height, l.rowPitch, frame->GetDesc().format))
+        return GFX_E_FAIL;
     m_lastInterval = syncInterval;
     ++m_presents;
     return GFX_OK;

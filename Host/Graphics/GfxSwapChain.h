@@ -12,11 +12,14 @@
 #include <memory>
 #include <string>
 
-// Where presented frames go. Pixels are B8G8R8A8 rows from the top.
+// Where presented frames go. Pixels are rows from the top in either 8-bit
+// colour order; the presenter brings them into its own order as it copies
+// them, so a frame crosses memory once on its way to the window.
 class IGfxPresenter {
 public:
     virtual ~IGfxPresenter() = default;
-    virtual bool Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch) = 0;
+    virtual bool Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch,
+                         GfxFormat format) = 0;
     // Client size of the window (0 x 0 when it has none).
     virtual void GetClientSize(uint32_t* width, uint32_t* height) const = 0;
     // The display the window is on, -1 when it is on none.
@@ -86,6 +89,11 @@ public:
     GfxResult SetFullscreenState(bool fullscreen);
     bool GetFullscreenState() const { return m_fullscreen; }
     GfxResult Present(uint32_t syncInterval, uint32_t flags);
+    // Presents a colour texture of the chain's size in place of the chain's
+    // buffer: the frame goes to the window straight from the texture it was
+    // drawn into, with no copy into the chain's buffer first. A texture of
+    // another size or format is refused (GFX_E_INVALIDARG), nothing shown.
+    GfxResult PresentTexture(const CGfxTexture2D& frame, uint32_t syncInterval, uint32_t flags);
     // The output holding the window: GFX_ERROR_UNSUPPORTED when it is on none.
     GfxResult GetContainingOutput(std::shared_ptr<CGfxOutput>* out) const;
 
@@ -99,6 +107,7 @@ public:
 
 private:
     GfxResult MakeBuffer();
+    GfxResult Show(const CGfxTexture2D* frame, uint32_t syncInterval);
 
     std::shared_ptr<CGfxDevice> m_device;
     GfxSwapChainDesc m_desc;

@@ -1,8 +1,7 @@
 // Device, swap chain, display modes and present. The frame is drawn into the
-// back-buffer texture (the render target the frame code binds), and the
-// swap chain's own buffer is what the window shows: present first carries
-// the drawn frame over into the swap chain's buffer, or the window would
-// only ever show the black of the swap chain's set-up clear.
+// back-buffer texture (the render target the frame code binds), and present
+// hands that texture to the swap chain in place of its own buffer, or the
+// window would only ever show the black of the swap chain's set-up clear.
 // Linux has no desktop window manager timing service to opt into, and the
 // desktop's display mode is never changed from here: the mode-change calls
 // answer "not applied".
@@ -291,9 +290,18 @@ void GR_D3D_Present() {
         g_display.presentWait = static_cast<uint64_t>(Timing_Microseconds() - start);
         interval = !notWaited ? 1 : (Graphics_GetVBlanksPerFrame() == 0 ? 0 : 1);
     }
-    if (Texture_BackBuffer() && g_display.backTexture)
-        g_display.context->BlitTexture(g_display.backTexture.get(), Texture_BackBuffer().get());
-    GfxResult result = g_display.swapChain->Present(interval, 0);
+    // The frame goes to the window straight from the back-buffer texture it
+    // was drawn into; only when the two sizes differ (a resize between
+    // frames) is it stretched into the chain's own buffer first.
+    const std::shared_ptr<CGfxTexture2D>& frame = Texture_BackBuffer();
+    GfxResult result;
+    if (frame && g_display.backTexture && frame->GetDesc().width == g_display.backTexture->GetDesc().width &&
+        frame->GetDesc().height == g_display.backTexture->GetDesc().height) {
+        result = g_display.swapChain->PresentTexture(*frame, interval, 0);
+    } else {
+        if (frame && g_display.backTexture) g_display.context->BlitTexture(g_display.backTexture.get(), frame.get());
+        result = g_display.swapChain->Present(interval, 0);
+    }
     if (result == GFX_ERROR_INVALID_CALL) {
         if (Graphics_WindowActive()) {
             GR_D3D_SetupSwapChain(g_display.window, g_display.backW, g_display.backH, g_display.flags);

@@ -2,10 +2,12 @@
 // block of output samples in the device's format.
 //
 // Per source and block it computes one gain per output channel and a
-// doppler pitch factor (OAL_CalcSourceParams), resamples the current buffer
-// with a 14-bit fixed-point step and linear interpolation, and adds the
-// result to a float accumulator with a gain ramp from the gains of the last
-// block to the new ones; then the accumulator becomes the device's format.
+// doppler pitch factor (OAL_CalcSourceParams), works out the routes from
+// the source's channels to the output channels with a gain ramp from the
+// gains of the last block to the new ones, and resamples the current buffer
+// with a 14-bit fixed-point step and linear interpolation straight into a
+// float accumulator (ALu_Resample.h); then the accumulator becomes the
+// device's format.
 //
 // What must stay true:
 //  - Audio_Mix only reads source positions; Audio_AdvanceSources moves them,

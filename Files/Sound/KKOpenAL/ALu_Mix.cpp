@@ -10,25 +10,15 @@
 #include "Files/Runner/Timing.h"
 #include "Files/Sound/KKOpenAL/ALCdevice.h"
 #include "Files/Sound/KKOpenAL/ALu.h"
+#include "Files/Sound/KKOpenAL/ALu_Resample.h"
 #include "Files/Sound/KKOpenAL/OAL_Types.h"
 
 int64_t g_AudioLastMixTime = 0;
 
 namespace {
 
-// Work buffers of the one mixing context; they only grow.
-std::vector<float> g_Accumulator;
-std::vector<float> g_Resampled;
-std::vector<OALSource*> g_Playing;
-
 constexpr uint32_t kFractionBits = 14;
 constexpr uint32_t kFractionMask = (1u << kFractionBits) - 1u;
-
-// Scaling by the reciprocal of a power of two gives exactly the quotient,
-// without a division per sample.
-inline float SampleToFloat(uint8_t v) { return static_cast<float>(static_cast<int>(v) - 128) * (1.0f / 128.0f); }
-inline float SampleToFloat(int16_t v) { return static_cast<float>(v) * (1.0f / 32768.0f); }
-inline float SampleToFloat(float v) { return v; }
 
 bool HasData(const OALBuffer* b) { return b && b->data && b->lengthFrames > 0; }
 
@@ -43,77 +33,49 @@ uint64_t Wrap(uint64_t p, const OALBuffer* b) {
     return start + (p - len) % (len - start);
 }
 
-// Produces up to `frames` interleaved frames from the source's current
-// position; reports how many it produced (fewer when a buffer without a
-// successor ends). Reads only.
-template <typename T, int C>
-int32_t Resample(const OALSource* s, uint32_t step, float* out, int32_t frames) {
-    const OALBuffer* b = s->currentBuffer;
-    uint64_t p = s->samplePosition;
-    uint32_t f = s->sampleFraction;
-    auto moveOn = [&]() -> bool {
-        while (p >= b->lengthFrames) {
-            if (s->looping) {
-                p = Wrap(p, b);
-            } else {
-                const OALBuffer* next = NextQueued(s, b);
-                if (!HasData(next)) return false;
-                p = p - b->lengthFrames + static_cast<uint64_t>(next->loopStart);
-                b = next;
-            }
-        }
-        return true;
-    };
-    if (!moveOn()) return 0;
-    for (int32_t i = 0; i < frames; ++i) {
-        const T* data = static_cast<const T*>(b->data);
-        const uint64_t len = b->lengthFrames;
-        const uint64_t next = p + 1 < len ? p + 1 : (s->looping ? Wrap(p + 1, b) : p);
-        const float w = static_cast<float>(f) * (1.0f / 16384.0f);
-        for (int c = 0; c < C; ++c) {
-            const float a = SampleToFloat(data[p * C + c]);
-            const float z = SampleToFloat(data[next * C + c]);
-            out[i * C + c] = (1.0f - w) * a + w * z;
-        }
-        const uint64_t total = static_cast<uint64_t>(f) + step;
-        p += total >> kFractionBits;
-        f = static_cast<uint32_t>(total & kFractionMask);
-        if (!moveOn()) return i + 1;
-    }
-    return frames;
-}
+// Work buffers of the one mixing context; they only grow.
+std::vector<float> g_Accumulator;
+std::vector<float> g_RampGains; // per route, one gain per frame of the block
+std::vector<OALSource*> g_Playing;
 
-using Resampler = int32_t (*)(const OALSource*, uint32_t, float*, int32_t);
-
-// By source channels (rows 0..2) and bytes per sample (columns 0..4).
-const Resampler kResamplers[3][5] = {
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
-    {nullptr, Resample<uint8_t, 1>, Resample<int16_t, 1>, nullptr, Resample<float, 1>},
-    {nullptr, Resample<uint8_t, 2>, Resample<int16_t, 2>, nullptr, Resample<float, 2>},
-};
-
-void Mix_Accumulate(int32_t sourceChannels, const float* samples, int32_t outputChannels, float* accumulator,
-                    const float* applied, const float* gains, int32_t rampLength, int32_t count) {
+// The routes by which a source's channels feed the output channels in this
+// block, with their gains: from the gains applied in the last block to the
+// new ones over the ramp's frames, by sums of the per-frame step (so every
+// frame has the gain a running sum gives it), then constant; a ramp whose
+// step is too small to move a float stays at its start; after the ramp a
+// route quieter than 0.001 adds nothing. Routes that add nothing at all
+// are left out.
+int32_t Mix_Routes(int32_t sourceChannels, int32_t outputChannels, const float* applied, const float* gains,
+                   int32_t rampLength, int32_t count, MixRoute* routes) {
+    int32_t n = 0;
     for (int32_t i = 0; i < sourceChannels; ++i) {
         for (int32_t j = 0; j < outputChannels; ++j) {
+            MixRoute& route = routes[n];
+            float* ramp = g_RampGains.data() + static_cast<size_t>(n) * static_cast<size_t>(count);
             const float r = sourceChannels == 1 ? 1.0f : Mix_StereoRouting(outputChannels, i, j);
             const float from = applied[j] * r;
             const float to = gains[j] * r;
             const float step = rampLength > 0 ? (to - from) / static_cast<float>(rampLength) : 0.0f;
-            const int32_t n = std::min(count, rampLength);
+            const int32_t frames = std::min(count, rampLength);
             float gain = from;
-            int32_t k = 0;
+            route.ramped = 0;
             if (std::fabs(step) > 1.1920929e-7f) {
-                for (; k < n; ++k) {
-                    accumulator[k * outputChannels + j] += gain * samples[k * sourceChannels + i];
+                for (int32_t k = 0; k < frames; ++k) {
+                    ramp[k] = gain;
                     gain += step;
                 }
-                if (n == rampLength) gain = to;
+                route.ramped = frames;
+                if (frames == rampLength) gain = to;
             }
-            if (std::fabs(gain) <= 0.001f) continue;
-            for (; k < count; ++k) accumulator[k * outputChannels + j] += gain * samples[k * sourceChannels + i];
+            route.sourceChannel = i;
+            route.outputChannel = j;
+            route.ramp = ramp;
+            route.constant = gain;
+            route.end = std::fabs(gain) <= 0.001f ? route.ramped : count;
+            if (route.end > 0) ++n;
         }
     }
+    return n;
 }
 
 void Convert(const ALCdevice_struct* device, const float* accumulator, void* output, int32_t samples) {
@@ -161,15 +123,21 @@ void MixSource(OALSource* s, const OALContext* c, const ALCdevice_struct* device
 
     const int channels = OAL_ChannelCount(b->format);
     const int bytes = OAL_BytesPerSample(b->format);
-    const Resampler resample = channels <= 2 && bytes <= 4 ? kResamplers[channels][bytes] : nullptr;
-    if (!resample) {
+    if (channels < 1 || channels > 2 || (bytes != 1 && bytes != 2 && bytes != 4)) {
         g_DebugConsole->Output("no mixing function for %d source channels %d source bytes\n", channels, bytes);
         return;
     }
-    const int32_t produced =
-        resample(s, Mix_Step(s->pitchFactor, s->pitch, b->frequency, device->frequency), g_Resampled.data(), mixed);
-    Mix_Accumulate(channels, g_Resampled.data(), outputChannels, accumulator + offset * outputChannels,
-                   s->appliedChannelGains, params, started ? 0 : mixed, std::min(produced, mixed));
+    MixRoute routes[2 * 9];
+    MixVoice voice;
+    voice.source = s;
+    voice.step = Mix_Step(s->pitchFactor, s->pitch, b->frequency, device->frequency);
+    voice.outputChannels = outputChannels;
+    voice.accumulator = accumulator + static_cast<size_t>(offset) * static_cast<size_t>(outputChannels);
+    voice.frames = mixed;
+    voice.routes = routes;
+    voice.routeCount =
+        Mix_Routes(channels, outputChannels, s->appliedChannelGains, params, started ? 0 : mixed, mixed, routes);
+    Mix_Voice(voice);
     std::copy(params, params + 9, s->appliedChannelGains);
     s->appliedPitchFactor = params[9];
     s->appliedGain = s->gain;
@@ -229,8 +197,8 @@ void Audio_Mix(ALCdevice_struct* device, void* output, int32_t frames) {
         maxChannels = std::max(maxChannels, OAL_ChannelCount(s->currentBuffer->format));
     }
     if (g_Accumulator.size() < samples) g_Accumulator.resize(samples);
-    const size_t resampled = static_cast<size_t>(frames) * static_cast<size_t>(maxChannels);
-    if (g_Resampled.size() < resampled) g_Resampled.resize(resampled);
+    const size_t ramps = static_cast<size_t>(frames) * static_cast<size_t>(maxChannels) * static_cast<size_t>(outputChannels);
+    if (g_RampGains.size() < ramps) g_RampGains.resize(ramps);
     std::fill(g_Accumulator.begin(), g_Accumulator.begin() + static_cast<std::ptrdiff_t>(samples), 0.0f);
 
     for (OALSource* s : g_Playing) MixSource(s, c, device, g_Accumulator.data(), frames);

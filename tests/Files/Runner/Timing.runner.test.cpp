@@ -1,8 +1,12 @@
 // Frame pacing and the game clock: the refresh-rate rule at common display
-// rates, the wait bounds, and the ideal ticks of a target game speed.
+// rates, the wait bounds and the shape of a wait on a simulated clock, and
+// the ideal ticks of a target game speed.
 #include "Files/Runner/Timing.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -100,6 +104,74 @@ TEST(Timing, WaitIsBoundedAndZeroForNoWait) {
     EXPECT_EQ(Timing_WaitMicroseconds(-5), 0);
     EXPECT_EQ(Timing_WaitMicroseconds(10000000), 3000000);
     Timing_SetVirtualClock(false);
+}
+
+// A simulated host: reading the clock takes 1 µs, a sleep ends `late` µs
+// after its deadline, and every step is logged.
+struct SimulatedHost {
+    static inline int64_t t = 0, late = 0;
+    static inline std::vector<std::string> log;
+    static int64_t Now() { return t++; }
+    static void SleepUntil(int64_t us) {
+        log.push_back("sleep " + std::to_string(us));
+        t = std::max(t, us) + late;
+    }
+    static void Pump() { log.push_back("pump"); }
+    static constexpr TimingWaitHooks kHooks = {Now, SleepUntil, Pump};
+    SimulatedHost(int64_t start, int64_t lateness) {
+        t = start, late = lateness;
+        log.clear();
+    }
+};
+
+TEST(Timing, WaitSlicesHalveTowardsTheDeadlineAndSpinOnlyTheLast) {
+    const struct {
+        int64_t left, slice;
+    } cases[] = {{16000, 1000}, {2100, 1000}, {1500, 700}, {300, 100}, {200, 50}, {199, 0}, {100, 0}, {0, 0}, {-5, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Timing_WaitSlice(c.left), c.slice) << c.left;
+}
+
+// The timer sleeps whole milliseconds up to the margin; then a message pump
+// comes before every slice, the slices halve, and the last 175 µs are spun.
+TEST(Timing, WaitSleepsTheTimerThenPumpsBetweenHalvingSlices) {
+    const int savedMargin = g_SleepMarginMs;
+    g_SleepMarginMs = 2;
+    SimulatedHost host(1000, 0);
+    EXPECT_EQ(Timing_WaitWith(4300, SimulatedHost::kHooks), 5300);
+    std::vector<std::string> steps(host.log.begin(), host.log.begin() + 12);
+    EXPECT_EQ(steps, (std::vector<std::string>{"sleep 3000", "pump", "sleep 4000", "pump", "sleep 4600", "pump",
+                                               "sleep 4900", "pump", "sleep 5050", "pump", "sleep 5125", "pump"}));
+    for (size_t i = 12; i < host.log.size(); ++i)
+        ASSERT_EQ(host.log[i], "pump") << i; // the spin to 5300
+    EXPECT_EQ(host.log.size(), 12u + 175u);
+    g_SleepMarginMs = savedMargin;
+}
+
+// A frame's wait with the default margin: wake-ups up to the host's usual
+// lateness never carry it past its deadline, messages are pumped at least
+// every millisecond and a half, and little of it is spun.
+TEST(Timing, WaitEndsOnTimeDespiteLateWakeUps) {
+    for (int64_t late : {0, 20, 50}) {
+        SimulatedHost host(0, late);
+        const int64_t end = Timing_WaitWith(15000, SimulatedHost::kHooks);
+        EXPECT_GE(end, 15000);
+        EXPECT_LT(end, 15000 + 5) << late;
+        int64_t previous = 0;
+        size_t spun = 0;
+        for (size_t i = 0; i < host.log.size(); ++i) {
+            if (host.log[i] == "pump") {
+                spun += i > 0 && host.log[i - 1] == "pump";
+                continue;
+            }
+            const int64_t until = std::stoll(host.log[i].substr(6));
+            EXPECT_LE(until, 15000 - kTimingSpinUs) << late;
+            if (previous > 5000) EXPECT_LE(until - previous, 1000 + late) << late;
+            previous = until;
+        }
+        EXPECT_EQ(host.log[0], "sleep 5000"); // 15 ms less the 10 ms margin
+        EXPECT_LT(spun, 250u) << late;        // at most a quarter of a millisecond spun
+    }
 }
 
 } // namespace

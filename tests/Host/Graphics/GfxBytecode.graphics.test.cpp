@@ -5,13 +5,17 @@
 // reading both their sources; a loop without end
 // that still finishes; and damaged or unsupported blobs refused with the
 // reason.
+#include "Host/Graphics/GfxBytecode.h"
 #include "Host/Graphics/GfxDevice.h"
 #include "tools/shaderasm/ShaderAssembler.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -252,6 +256,267 @@ TEST_F(Bytecode, LoopsEndEvenWithoutABreak) {
     UsePixelShader(b.Finish());
     DrawQuad(0, 0, 0, 0);
     EXPECT_EQ(Pixel(2, 2), 0xBFBFBFBFu);
+}
+
+// The quads a compiled pixel shader is run on cover exactly the pixels the
+// general per-pixel path covers, with the same interpolated colours: random
+// triangles (both windings, edges through pixel centres among them) drawn
+// through the compiled colour shader and through the built-in one.
+TEST_F(Bytecode, QuadsCoverAndColourWhatThePixelPathDoes) {
+    std::mt19937 rng(5);
+    auto coordinate = [&] {
+        const float v = std::uniform_real_distribution<float>(-1.3f, 1.3f)(rng);
+        return rng() % 3 == 0 ? std::round(v * 8.0f) / 8.0f : v; // often on pixel edges and centres
+    };
+    std::shared_ptr<CGfxVertexShader> builtinVs;
+    std::shared_ptr<CGfxPixelShader> builtinPs;
+    ASSERT_EQ(device->CreateVertexShader(GfxBuiltinShader::ColourC, &builtinVs), GFX_OK);
+    ASSERT_EQ(device->CreatePixelShader(GfxBuiltinShader::ColourC, &builtinPs), GFX_OK);
+    float identity[48] = {};
+    for (int m = 0; m < 3; ++m)
+        for (int i = 0; i < 4; ++i)
+            identity[m * 16 + i * 5] = 1.0f;
+    GfxBufferDesc cd;
+    cd.byteWidth = sizeof identity;
+    cd.bindFlags = GFX_BIND_CONSTANT_BUFFER;
+    GfxSubresourceData cinit{identity, 0};
+    std::shared_ptr<CGfxBuffer> matrices;
+    ASSERT_EQ(device->CreateBuffer(cd, &cinit, &matrices), GFX_OK);
+    context->VSSetConstantBuffer(0, matrices);
+    context->SetSpanKernels(false);
+    const std::vector<uint8_t> colourPs = ColourPixelShader(), passVs = PassThroughVertexShader();
+    const float black[4] = {0, 0, 0, 0};
+    for (int trial = 0; trial < 200; ++trial) {
+        BcVertex tri[3];
+        for (BcVertex& v : tri)
+            v = {coordinate(), coordinate(), 0.0f, static_cast<uint32_t>(rng()), 0.0f, 0.0f};
+        GfxBufferDesc desc;
+        desc.byteWidth = sizeof tri;
+        desc.bindFlags = GFX_BIND_VERTEX_BUFFER;
+        GfxSubresourceData init{tri, 0};
+        std::shared_ptr<CGfxBuffer> buffer;
+        ASSERT_EQ(device->CreateBuffer(desc, &init, &buffer), GFX_OK);
+        context->IASetVertexBuffer(buffer, sizeof(BcVertex), 0);
+        context->IASetPrimitiveTopology(GfxTopology::TriangleList);
+        std::vector<uint32_t> pictures[2];
+        for (int compiled = 0; compiled < 2; ++compiled) {
+            if (compiled) {
+                UseVertexShader(passVs);
+                UsePixelShader(colourPs);
+            } else {
+                context->VSSetShader(builtinVs);
+                context->PSSetShader(builtinPs);
+            }
+            context->ClearRenderTargetView(view.get(), black);
+            context->Draw(3, 0);
+            for (uint32_t y = 0; y < kSide; ++y)
+                for (uint32_t x = 0; x < kSide; ++x)
+                    pictures[compiled].push_back(Pixel(x, y));
+        }
+        ASSERT_EQ(pictures[1], pictures[0]) << "trial " << trial;
+    }
+    context->SetSpanKernels(true);
+}
+
+// ---- random shaders ----
+
+// Random programs over temporaries, the colour and texture coordinate, a
+// constant buffer and immediates (special values and any bits among them),
+// with random write masks, swizzles, modifiers and saturation, straight or
+// with branches, discards and derivatives. Float results go to r0 and r1,
+// integer ones to r2 and r3: which of two NaNs an operation passes on is
+// not something the language fixes, so no integer instruction reads a
+// float result's bits (conversions and comparisons do not depend on them).
+struct RandomShader {
+    std::mt19937 rng;
+    explicit RandomShader(uint32_t seed) : rng(seed) {}
+    uint32_t Int(uint32_t n) { return static_cast<uint32_t>(rng() % n); }
+    bool Coin(uint32_t inN = 2) { return Int(inN) == 0; }
+    float Special() {
+        static const float kValues[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 2.0f, 1e-40f, -3.0e38f, 3.4e38f,
+                                        std::numeric_limits<float>::infinity(),
+                                        -std::numeric_limits<float>::infinity(),
+                                        std::numeric_limits<float>::quiet_NaN()};
+        if (Coin(3)) return kValues[Int(sizeof kValues / sizeof kValues[0])];
+        if (Coin(4)) return std::bit_cast<float>(static_cast<uint32_t>(rng())); // any bits, integers too
+        return std::uniform_real_distribution<float>(-4.0f, 4.0f)(rng);
+    }
+    std::string Mask() {
+        static const char* kMasks[] = {"x", "y", "z", "w", "xy", "xz", "yw", "xyz", "yzw", "xyzw", "xyzw"};
+        return kMasks[Int(sizeof kMasks / sizeof kMasks[0])];
+    }
+    std::string Swizzle() {
+        std::string s;
+        for (int k = 0; k < 4; ++k)
+            s += "xyzw"[Int(4)];
+        return s;
+    }
+    // A source of the float (r0, r1) or integer (r2, r3) temporaries, or an
+    // input, constant or immediate.
+    Tokens Source(bool floats) {
+        const std::string swizzle = Swizzle();
+        Tokens t;
+        switch (Int(5)) {
+        case 0: case 1: t = Src(kTemp, (floats ? 0 : 2) + Int(2), swizzle.c_str()); break;
+        case 2: t = Src(kInput, 1 + Int(2), swizzle.c_str()); break;
+        case 3: t = Cb(0, Int(4), swizzle.c_str()); break;
+        default: { // drawn in order: the compiler chooses the order of a call's arguments
+            const float x = Special(), y = Special(), z = Special(), w = Special();
+            t = Imm(x, y, z, w);
+            break;
+        }
+        }
+        // Negated, absolute, or both (one modifier token with both bits).
+        switch (Int(8)) {
+        case 0: case 1: return Neg(t);
+        case 2: return Abs(t);
+        case 3: {
+            Tokens both = Neg(t);
+            both[1] |= 2u << 6;
+            return both;
+        }
+        default: return t;
+        }
+    }
+    Tokens Dest(bool floats) {
+        const std::string mask = Mask();
+        return Dst(kTemp, (floats ? 0 : 2) + Int(2), mask.c_str());
+    }
+    void Instruction(CShaderAssembler& a) {
+        const bool sat = Coin(4);
+        switch (Int(10)) {
+        case 0: { // one float source, float result
+            static const uint32_t kOps[] = {54, 75, 68, 26, 25, 47, 64, 65, 66, 67, 11, 12};
+            a.Op(kOps[Int(sizeof kOps / 4)], {Dest(true), Source(true)}, sat);
+            break;
+        }
+        case 1: case 2: { // two float sources, float result
+            static const uint32_t kOps[] = {0, 14, 15, 16, 17, 51, 52, 56, 56, 0};
+            a.Op(kOps[Int(sizeof kOps / 4)], {Dest(true), Source(true), Source(true)}, sat);
+            break;
+        }
+        case 3: // mad, and movc choosing between floats by an integer
+            if (Coin())
+                a.Op(50, {Dest(true), Source(true), Source(true), Source(true)}, sat);
+            else
+                a.Op(55, {Dest(true), Source(false), Source(true), Source(true)}, sat);
+            break;
+        case 4: // conversions both ways, and sine and cosine
+            if (Coin(3))
+                a.Op(77, {Dest(true), Dest(true), Source(true)});
+            else if (Coin())
+                a.Op(Coin() ? 43 : 86, {Dest(true), Source(false)}, sat);
+            else
+                a.Op(Coin() ? 27 : 28, {Dest(false), Source(true)});
+            break;
+        case 5: { // float comparisons: integer masks
+            static const uint32_t kOps[] = {24, 29, 49, 57};
+            a.Op(kOps[Int(4)], {Dest(false), Source(true), Source(true)});
+            break;
+        }
+        case 6: { // one integer source
+            static const uint32_t kOps[] = {40, 59};
+            a.Op(kOps[Int(2)], {Dest(false), Source(false)});
+            break;
+        }
+        case 7: // imad
+            a.Op(35, {Dest(false), Source(false), Source(false), Source(false)});
+            break;
+        default: { // two integer sources
+            static const uint32_t kOps[] = {1, 30, 32, 33, 34, 36, 37, 39, 41, 42, 60, 79, 80, 83, 84, 85, 87};
+            a.Op(kOps[Int(sizeof kOps / 4)], {Dest(false), Source(false), Source(false)});
+            break;
+        }
+        }
+    }
+    std::vector<uint8_t> Make(bool branches) {
+        CShaderAssembler a(true);
+        a.Input({"COLOR", 0, 1, 0xF});
+        a.Input({"TEXCOORD", 0, 2, 0x3});
+        a.Output({"SV_Target", 0, 0, 0xF});
+        a.ConstantBuffer(0, 4);
+        a.Temps(4);
+        std::vector<bool> open; // the if blocks open, and whether each is in its else part
+        const int count = 6 + static_cast<int>(Int(20));
+        for (int i = 0; i < count; ++i) {
+            if (branches && open.size() < 2 && Coin(6)) {
+                a.Op(kIf, {Source(Coin())}, false, Coin());
+                open.push_back(false);
+            } else if (!open.empty() && Coin(5)) {
+                if (!open.back() && Coin()) {
+                    a.Op(kElse, {});
+                    open.back() = true;
+                } else {
+                    a.Op(kEndIf, {});
+                    open.pop_back();
+                }
+            } else if (branches && Coin(12)) {
+                a.Op(kDiscard, {Source(Coin())}, false, Coin());
+            } else {
+                Instruction(a);
+            }
+        }
+        for (; !open.empty(); open.pop_back())
+            a.Op(kEndIf, {});
+        a.Op(kMov, {Dst(kOutput, 0), Src(kTemp, Int(4), Swizzle().c_str())}, Coin(3));
+        return a.Finish();
+    }
+};
+
+// Equal bits, or two NaNs.
+bool SameValue(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) || (a != a && b != b);
+}
+
+// The interpreter as it runs (four lanes at once, components nothing reads
+// left out) gives the values of its lane-by-lane forms running the whole
+// program, on random programs and random inputs.
+TEST(BytecodeRandom, FastFormsAgreeWithTheLaneByLaneFormsOnRandomShaders) {
+    int straight = 0;
+    for (uint32_t seed = 1; seed <= 1000; ++seed) {
+        RandomShader r(seed);
+        const std::vector<uint8_t> blob = r.Make(seed % 3 == 0);
+        GfxBytecodeProgram fast;
+        std::string error;
+        ASSERT_TRUE(Gfx_ReadShaderBytecode(blob.data(), blob.size(), GfxShaderStage::Pixel, fast, error))
+            << "seed " << seed << ": " << error;
+        straight += fast.straight;
+        GfxBytecodeProgram slow = fast;
+        Gfx_ResolveBytecode(slow, false);
+        CGfxBcMachine a(fast);
+        Gfx_ForceKernelIsa(GfxKernelIsa::Scalar);
+        CGfxBcMachine b(slow);
+        Gfx_ForceKernelIsa(GfxKernelIsa::Auto);
+        a.LinkPixelInputs(nullptr);
+        b.LinkPixelInputs(nullptr);
+        float cb[16];
+        for (float& f : cb)
+            f = r.Special();
+        GfxBcConstants constants;
+        constants.bytes[0] = reinterpret_cast<const uint8_t*>(cb);
+        constants.size[0] = sizeof cb;
+        GfxTextureUnit units[kGfxTextureUnits];
+        for (int quad = 0; quad < 3; ++quad) {
+            float varyings[4][kGfxVaryings], position[4][4], fromFast[4][4], fromSlow[4][4];
+            for (auto& lane : varyings)
+                for (float& f : lane)
+                    f = r.Special();
+            for (auto& lane : position)
+                for (float& f : lane)
+                    f = r.Special();
+            const unsigned keptFast = a.RunQuad(varyings, position, constants, units, fromFast);
+            const unsigned keptSlow = b.RunQuad(varyings, position, constants, units, fromSlow);
+            ASSERT_EQ(keptFast, keptSlow) << "seed " << seed;
+            for (int lane = 0; lane < 4; ++lane)
+                for (int k = 0; k < 4; ++k)
+                    ASSERT_TRUE(SameValue(fromFast[lane][k], fromSlow[lane][k]))
+                        << "seed " << seed << " quad " << quad << " lane " << lane << " component " << k << ": "
+                        << std::hex << std::bit_cast<uint32_t>(fromFast[lane][k]) << " against "
+                        << std::bit_cast<uint32_t>(fromSlow[lane][k]);
+        }
+    }
+    EXPECT_GT(straight, 500); // both runs of the interpreter were taken
+    EXPECT_LT(straight, 1000);
 }
 
 struct BadBlob {

@@ -186,6 +186,44 @@ TEST_F(Device, CopiesCheckShapesAndStayInside) {
     EXPECT_EQ(frozen->Bytes()[0], 0);
 }
 
+// A whole clear of a depth buffer is noted and written when its texels are
+// next touched; what a reader sees is always what the clears made.
+TEST_F(Device, DepthClearsAreWrittenWhenTheTexelsAreNextTouched) {
+    auto depth = Texture(4, 2, GfxUsage::Default, GFX_BIND_DEPTH_STENCIL, 0, GfxFormat::D24_UNorm_S8_UInt);
+    std::shared_ptr<CGfxDepthStencilView> view;
+    ASSERT_EQ(device->CreateDepthStencilView(depth, &view), GFX_OK);
+    auto texel = [&](size_t i) {
+        uint32_t v;
+        std::memcpy(&v, &depth->Level(0).texels[4 * i], 4);
+        return v;
+    };
+    std::memset(depth->Level(0).texels.data(), 0xAB, 32);
+    // A depth-only clear keeps each texel's stencil, so it is written at once.
+    context->ClearDepthStencilView(view.get(), GFX_CLEAR_DEPTH, 0.0f, 0);
+    EXPECT_FALSE(depth->FillPending());
+    EXPECT_EQ(texel(5), 0xAB000000u);
+    // Both parts: noted; a later depth-only clear changes the noted value.
+    context->ClearDepthStencilView(view.get(), GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL, 1.0f, 7);
+    EXPECT_TRUE(depth->FillPending());
+    context->ClearDepthStencilView(view.get(), GFX_CLEAR_DEPTH, 0.5f, 0);
+    EXPECT_TRUE(depth->FillPending());
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(texel(i), 0x07000000u | 8388608u) << i; // 0.5 * (2^24 - 1), rounded
+    EXPECT_FALSE(depth->FillPending());
+    // A rectangle clear lands on the written clear, not under it.
+    context->ClearDepthStencilView(view.get(), GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL, 0.0f, 1);
+    context->ClearDepthStencilRect(view.get(), GFX_CLEAR_STENCIL, 0.0f, 9, GfxRect{0, 0, 1, 1});
+    EXPECT_EQ(texel(0), 0x09000000u);
+    EXPECT_EQ(texel(1), 0x01000000u);
+    // Copies read the clear too.
+    auto copy = Texture(4, 2, GfxUsage::Default, GFX_BIND_DEPTH_STENCIL, 0, GfxFormat::D24_UNorm_S8_UInt);
+    context->ClearDepthStencilView(view.get(), GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL, 1.0f, 2);
+    context->CopyResource(copy.get(), depth.get());
+    uint32_t copied;
+    std::memcpy(&copied, &copy->Level(0).texels[12], 4);
+    EXPECT_EQ(copied, 0x02FFFFFFu);
+}
+
 // Present's stretch: rows copied (and reordered) at equal sizes, nearest
 // texels or the linear filter otherwise.
 TEST_F(Device, BlitCopiesAndScales) {
@@ -279,6 +317,29 @@ TEST_F(Device, SwapChainResizesOnlyWhenItsBufferIsReleased) {
     EXPECT_EQ(chain->Present(5, 0), GFX_ERROR_INVALID_CALL);
     EXPECT_EQ(chain->Present(0, 0), GFX_OK);
     EXPECT_EQ(presenter->Presents(), 1u);
+}
+
+// A frame handed to the chain reaches the window in the window's byte order
+// whatever order it was drawn in; one of another size is refused unshown.
+TEST_F(Device, SwapChainPresentsAFrameTextureInEitherOrder) {
+    auto presenter = std::make_shared<CMemoryPresenter>();
+    CGfxFactory factory;
+    GfxSwapChainDesc desc;
+    desc.width = 3, desc.height = 2, desc.window = presenter;
+    std::shared_ptr<CGfxSwapChain> chain;
+    ASSERT_EQ(factory.CreateSwapChain(device, desc, &chain), GFX_OK);
+    for (GfxFormat format : {GfxFormat::R8G8B8A8_UNorm, GfxFormat::B8G8R8A8_UNorm}) {
+        auto frame = Texture(3, 2, GfxUsage::Default, GFX_BIND_RENDER_TARGET, 0, format);
+        for (size_t i = 0; i < frame->Level(0).texels.size(); ++i)
+            frame->Level(0).texels[i] = static_cast<uint8_t>(i * 11);
+        ASSERT_EQ(chain->PresentTexture(*frame, 0, 0), GFX_OK);
+        for (uint32_t y = 0; y < 2; ++y)
+            for (uint32_t x = 0; x < 3; ++x)
+                EXPECT_EQ(presenter->PixelArgb(x, y), frame->ReadArgb(x, y)) << x << "," << y;
+    }
+    auto other = Texture(2, 2, GfxUsage::Default, GFX_BIND_RENDER_TARGET, 0);
+    EXPECT_EQ(chain->PresentTexture(*other, 0, 0), GFX_E_INVALIDARG);
+    EXPECT_EQ(presenter->Presents(), 2u);
 }
 
 } // namespace

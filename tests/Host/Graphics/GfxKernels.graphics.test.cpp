@@ -155,4 +155,53 @@ TEST(Kernels, ModulateAndSwapFormsAgree) {
     }
 }
 
+// Rows mixed first and columns weighed after give the four-texel linear
+// filter's bytes exactly, in every form, for every pair of fractions (the
+// texels include the extremes, where a rounding off by one shows first).
+TEST(Kernels, TwoPassStretchIsTheFourTexelFilter) {
+    Rows rows(4);
+    constexpr size_t kTexels = 9, kPixels = 13;
+    for (uint32_t fv = 0; fv < 256; ++fv) {
+        const std::vector<uint8_t> a = rows.Row(kTexels, false), b = rows.Row(kTexels, false);
+        uint32_t first[kPixels], second[kPixels], weights[kPixels];
+        for (uint32_t fu = 0; fu < 256; fu += kPixels) {
+            for (size_t i = 0; i < kPixels; ++i) {
+                first[i] = rows.Int(kTexels - 1);
+                second[i] = rows.Int(3) ? first[i] + 1 : rows.Int(kTexels);
+                const uint32_t w = (fu + static_cast<uint32_t>(i)) & 0xFF;
+                weights[i] = (256 - w) | w << 16;
+            }
+            std::vector<uint8_t> expect(kPixels * 4);
+            for (size_t i = 0; i < kPixels; ++i) {
+                const uint32_t w = weights[i] >> 16;
+                for (int c = 0; c < 4; ++c) {
+                    const uint32_t top = a[4 * first[i] + c] * (256 - w) + a[4 * second[i] + c] * w;
+                    const uint32_t bottom = b[4 * first[i] + c] * (256 - w) + b[4 * second[i] + c] * w;
+                    expect[4 * i + c] = static_cast<uint8_t>((top * (256 - fv) + bottom * fv + 32768) >> 16);
+                }
+            }
+            for (GfxKernelIsa isa : Forms()) {
+                int16_t mixed[kTexels * 4];
+                std::vector<uint8_t> out(kPixels * 4);
+                Gfx_MixTexelRows(isa, a.data(), b.data(), fv, mixed, kTexels);
+                Gfx_StretchMixedRow(isa, mixed, first, second, weights, out.data(), kPixels);
+                ASSERT_EQ(out, expect) << "fv " << fv << " fu " << fu << " form " << static_cast<int>(isa);
+            }
+        }
+    }
+    // A sum one short of a half (127 + 128 * 255 = 32767) must round down,
+    // in a whole vector of pixels as in a row's last few.
+    const uint8_t top[8] = {127, 127, 127, 127, 128, 128, 128, 128}, bottom[8] = {};
+    const uint32_t first[5] = {}, second[5] = {1, 1, 1, 1, 1};
+    const uint32_t weights[5] = {1u | 255u << 16, 1u | 255u << 16, 1u | 255u << 16, 1u | 255u << 16,
+                                 1u | 255u << 16};
+    for (GfxKernelIsa isa : Forms()) {
+        int16_t mixed[8];
+        std::vector<uint8_t> out(5 * 4, 1);
+        Gfx_MixTexelRows(isa, top, bottom, 255, mixed, 2);
+        Gfx_StretchMixedRow(isa, mixed, first, second, weights, out.data(), 5);
+        EXPECT_EQ(out, std::vector<uint8_t>(5 * 4, 0)) << static_cast<int>(isa);
+    }
+}
+
 } // namespace

@@ -408,6 +408,35 @@ TEST_F(PipeGolden, EdgesOnPixelCentresAndDepthTiesOnBothPaths) {
     context->SetRectanglePath(true);
 }
 
+// A depth clear waits while only 2-D draws (no depth test) follow it, and
+// the first draw that tests depth sees it, on both paths.
+TEST_F(PipeGolden, DepthClearsWaitForTheFirstDrawThatTestsDepth) {
+    std::shared_ptr<CGfxDepthStencilView> dsv;
+    ASSERT_EQ(device->CreateDepthStencilView(depth, &dsv), GFX_OK);
+    for (bool rectangles : {true, false}) {
+        SCOPED_TRACE(rectangles ? "rectangle path" : "triangle path");
+        context->SetRectanglePath(rectangles);
+        Depth(true, true, GfxComparison::Always);
+        Quad(0.0f, 0.0f, 8.0f, 8.0f, 0.25f, kBlue); // depth 0.25 everywhere
+        context->ClearDepthStencilView(dsv.get(), GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL, 1.0f, 0);
+        Depth(false, false, GfxComparison::Less);
+        Quad(0.0f, 0.0f, 8.0f, 2.0f, 0.5f, kRed);
+        EXPECT_TRUE(depth->FillPending());
+        Depth(true, true, GfxComparison::Less);
+        Quad(0.0f, 1.0f, 8.0f, 8.0f, 0.5f, kGreen); // passes against the cleared 1.0, not 0.25
+        EXPECT_FALSE(depth->FillPending());
+        EXPECT_EQ(Picture(), "RRRRRRRR\n"
+                             "GGGGGGGG\n"
+                             "GGGGGGGG\n"
+                             "GGGGGGGG\n"
+                             "GGGGGGGG\n"
+                             "GGGGGGGG\n"
+                             "GGGGGGGG\n"
+                             "GGGGGGGG\n");
+    }
+    context->SetRectanglePath(true);
+}
+
 // ---- the sampler ----
 
 struct SamplerCase : Pipe {

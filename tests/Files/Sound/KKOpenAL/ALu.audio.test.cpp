@@ -2,7 +2,11 @@
 // panning, ramps, clamping, the end of a sound, distance and doppler.
 #include "tests/Files/Sound/KKOpenAL/AudioTestKit.h"
 
+#include "Files/Sound/KKOpenAL/ALu_Resample.h"
+
 #include <cmath>
+#include <cstring>
+#include <random>
 
 namespace {
 
@@ -242,6 +246,143 @@ TEST(MixerPanning, SurroundTablesPutEachSpeakerWhereItStands) {
     EXPECT_EQ(Mix_StereoRouting(6, 1, 4), 0.0f);
     EXPECT_EQ(Mix_StereoRouting(8, 1, 7), 1.0f);
     EXPECT_EQ(Mix_StereoRouting(3, 0, 0), 0.0f);
+}
+
+// Random scenes: every device layout, sources of every sample format at
+// other rates and pitches (beyond the buffer's frames per output frame
+// too), short buffers that loop from a loop start, end, or run on through a
+// queue, sources started inside a block, and gains and positions that
+// change between blocks so that blocks ramp. The output is hashed (FNV-1a
+// over its bytes); the hashes are those of the mixer as it first was, which
+// resampled into a scratch buffer frame by frame and then accumulated, so
+// any change to what the mixer adds shows.
+struct MixerScenes : AudioLayer {
+    uint64_t MixScene(uint32_t seed);
+};
+
+uint64_t MixerScenes::MixScene(uint32_t seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+    auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    // Drawn one after the other: the order a call's arguments are worked
+    // out in is the compiler's to choose.
+    auto place = [&](int32_t id) {
+        const float x = real(-3.0f, 3.0f), y = real(-1.0f, 1.0f), z = real(-3.0f, 3.0f);
+        OAL_Source3f(id, AL_POSITION, x, y, z);
+    };
+    static const int32_t kFormats[] = {AL_FORMAT_MONO8, AL_FORMAT_MONO16, AL_FORMAT_MONO_FLOAT32,
+                                       AL_FORMAT_STEREO8, AL_FORMAT_STEREO16, AL_FORMAT_STEREO_FLOAT32};
+    static const int32_t kRates[] = {8000, 22050, 44100, 48000, 96000};
+    static std::vector<std::vector<uint8_t>> data; // kept alive: buffers read the caller's memory
+    data.clear();
+    data.reserve(64);
+    std::vector<int32_t> sources;
+    for (int n = 0; n < 6; ++n) {
+        int32_t id = 0;
+        OAL_GenSources(1, &id);
+        sources.push_back(id);
+        const int32_t format = kFormats[pick(6)];
+        const int32_t bytes = (format == AL_FORMAT_MONO8 || format == AL_FORMAT_STEREO8) ? 1
+                              : (format == AL_FORMAT_MONO16 || format == AL_FORMAT_STEREO16) ? 2
+                                                                                             : 4;
+        const int32_t channels = format >= AL_FORMAT_STEREO8 && format != AL_FORMAT_MONO_FLOAT32 ? 2 : 1;
+        const int32_t queued = pick(3) == 0 ? 2 + static_cast<int32_t>(pick(2)) : 1;
+        for (int q = 0; q < queued; ++q) {
+            const uint32_t frames = pick(4) == 0 ? 1 + pick(8) : 10 + pick(3000);
+            std::vector<uint8_t> samples(frames * static_cast<uint32_t>(channels * bytes));
+            for (size_t i = 0; i < samples.size(); i += static_cast<size_t>(bytes)) {
+                if (bytes == 4) {
+                    const float f = real(-1.2f, 1.2f);
+                    std::memcpy(&samples[i], &f, 4);
+                } else {
+                    for (int32_t b = 0; b < bytes; ++b)
+                        samples[i + static_cast<size_t>(b)] = static_cast<uint8_t>(rng());
+                }
+            }
+            data.push_back(std::move(samples));
+            int32_t buffer = 0;
+            OAL_GenBuffers(1, &buffer);
+            OAL_BufferData(buffer, format, data.back().data(), static_cast<int32_t>(data.back().size()),
+                           kRates[pick(5)]);
+            if (queued == 1)
+                OAL_Sourcei(id, AL_BUFFER, buffer);
+            else
+                OAL_SourceQueueBuffers(id, 1, &buffer);
+        }
+        OAL_Sourcei(id, AL_LOOPING, pick(2));
+        OAL_Sourcef(id, AL_PITCH, pick(8) == 0 ? real(20.0f, 80.0f) : real(0.25f, 4.0f));
+        OAL_Sourcef(id, AL_GAIN, real(0.0f, 1.0f));
+        if (pick(2)) {
+            OAL_Sourcei(id, AL_NO_SPATIALISATION, 1);
+        } else {
+            place(id);
+        }
+        g_AudioTickTime = g_AudioLastMixTime + static_cast<int64_t>(pick(30000));
+        OAL_SourcePlay(id);
+        // Loop starts inside the buffer (the layer's calls leave them at 0).
+        for (OALBuffer* b = Record(id)->currentBuffer; b; b = b->queueOwner ? b->queueNext : nullptr)
+            if (pick(2)) b->loopStart = static_cast<int32_t>(pick(b->lengthFrames + 2));
+    }
+    for (int block = 0; block < 8; ++block) {
+        device->Render(1 + static_cast<int32_t>(pick(2000)));
+        for (int32_t id : sources) {
+            if (pick(3) == 0) OAL_Sourcef(id, AL_GAIN, pick(4) == 0 ? 0.0005f : real(0.0f, 1.0f));
+            if (pick(3) == 0) place(id);
+            if (pick(6) == 0) OAL_Sourcef(id, AL_PITCH, real(0.25f, 4.0f));
+        }
+    }
+    uint64_t hash = 1469598103934665603ull;
+    for (uint8_t byte : device->Output())
+        hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
+TEST_F(MixerScenes, RandomScenesMixAsTheyAlwaysHave) {
+    static const uint64_t kExpected[] = {
+        0xe0dcd2bb5994dd77ull,
+        0x91ad13a847281aecull,
+        0xa10984083751c505ull,
+        0xe444554e16f339a8ull,
+        0x049fa2d1e742dd6bull,
+        0xd6e57b8612dceb4full,
+        0x1553d48d084113c4ull,
+        0xef40eb1caa2be1feull,
+        0xfd704e70be3d80a0ull,
+        0xeb61a345150f971bull,
+        0xfa39fa954050a94dull,
+        0x1f848c1c0f98bcf5ull,
+        0x04dc23e708de80ffull,
+        0xfd6b70b112f5ed9aull,
+        0xe276c0ede1a98d08ull,
+        0x676c2a24fb33b539ull,
+        0x5598b9044792d5f1ull,
+        0x96b2a517663babaeull,
+        0xaffc4e9545a32dadull,
+        0x61c6da560dea9e4cull,
+        0x082700bfaa27a4faull,
+        0x56819d6ab2f150dbull,
+        0xb3736ade4d780431ull,
+        0xe0eb2b5730e84ce4ull,
+        0x0aed44a3baa88c2full,
+        0x13c720bbf7785f39ull,
+        0x65e88b2b3ea4e838ull,
+        0x315eba78583c232dull,
+    };
+    // Every kernel form, and none (frame by frame).
+    std::vector<MixIsa> forms = {MixIsa::Scalar, MixIsa::Sse2};
+    if (__builtin_cpu_supports("avx2")) forms.push_back(MixIsa::Avx2);
+    for (MixIsa form : forms) {
+        Mix_ForceIsa(form);
+        for (uint32_t seed = 0; seed < 28; ++seed) {
+            OAL_Shutdown();
+            static const int32_t kDevices[] = {AL_FORMAT_STEREO_FLOAT32, AL_FORMAT_STEREO16, AL_FORMAT_MONO16,
+                                               AL_FORMAT_QUAD32,         AL_FORMAT_51CHN32,  AL_FORMAT_61CHN32,
+                                               AL_FORMAT_71CHN16};
+            Start(kDevices[seed % 7], seed % 2 ? 44100 : 48000);
+            EXPECT_EQ(MixScene(seed), kExpected[seed]) << "scene " << seed << " form " << static_cast<int>(form);
+        }
+    }
+    Mix_ForceIsa(MixIsa::Auto);
 }
 
 TEST_F(Mixer, SourcesOutsideTheDeviceMaskAreNotMixed) {
