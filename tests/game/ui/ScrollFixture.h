@@ -89,15 +89,7 @@ protected:
     static std::string Str(const ScriptValue& v) { return gametest::TextOf(v); }
 
     static ScriptValue B(const char* name, std::initializer_list<ScriptValue> values) {
-        const int32_t index = Builtin_FindByName(name);
-        EXPECT_GE(index, 0) << name;
-        std::vector<ScriptValue> args(values);
-        std::vector<ScriptValue*> pointers;
-        for (ScriptValue& v : args)
-            pointers.push_back(&v);
-        ScriptValue result;
-        if (index >= 0) Builtin_CallByIndex(nullptr, nullptr, result, static_cast<int>(args.size()), index, pointers.data());
-        return result;
+        return gametest::CallBuiltin(name, values);
     }
     CInstance* Make(int32_t object, double x = 0, double y = 0, double depth = 0) {
         const ScriptValue id = B("instance_create_depth", {N(x), N(y), N(depth), N(object)});
