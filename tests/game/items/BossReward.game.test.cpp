@@ -22,6 +22,8 @@ public:
     std::vector<std::string> DebugLines() { return game.TakeCalls("show_debug_message"); }
 };
 
+// Positions are single precision: they are compared within 1e-4.
+
 // 1.1 + 0.1 = 1.2 on the step that meets the floor: reversed and weakened
 // to -0.9, too weak to go on.
 TEST_F(BossReward, AFloorHitAtOnePointTwoStartsTheFinalHop) {
@@ -31,7 +33,7 @@ TEST_F(BossReward, AFloorHitAtOnePointTwoStartsTheFinalHop) {
     game.Frame();
     EXPECT_EQ(Of(r, "drop_end"), 1);
     EXPECT_EQ(Of(r, "gravity_C"), -1.5);
-    EXPECT_NEAR(Of(r, "y"), 311.2, 1e-9) << "pushed out of the floor by one pixel";
+    EXPECT_NEAR(Of(r, "y"), 311.2, 1e-4) << "pushed out of the floor by one pixel";
     EXPECT_EQ(Of(r, "x_velo"), 0) << "flat ground pushes neither way";
     EXPECT_NEAR(Of(r, "rot_speed"), (70.0 - 200) / 30, 1e-9);
     EXPECT_EQ(Of(r, "image_angle"), 200) << "the hop's angle from now on";
@@ -80,7 +82,7 @@ TEST_F(BossReward, AWallThatHoldsItStillReversesItsSpeed) {
     CInstance* r = Reward(240, 100, 0, 2);
     game.Frame();
     EXPECT_NEAR(Of(r, "x_velo"), -1.98, 1e-9);
-    EXPECT_NEAR(Of(r, "x"), 241.98 - 10, 1e-9);
+    EXPECT_NEAR(Of(r, "x"), 241.98 - 10, 1e-4);
 }
 
 // Falling beside a step down to the right: the left probes are all in the
@@ -95,7 +97,7 @@ TEST_F(BossReward, DownASlopeItRollsAtMostFivePixelsAStep) {
     EXPECT_EQ(Of(r, "drop_end"), 0) << "1.6 x 0.75 bounces on";
     const double x = Of(r, "x");
     game.Frame();
-    EXPECT_NEAR(Of(r, "x") - x, 4.95, 1e-9);
+    EXPECT_NEAR(Of(r, "x") - x, 4.95, 1e-4);
 }
 
 TEST_F(BossReward, ItIsDrawnFlatWithSparklesAndStopsWhilePaused) {
@@ -103,7 +105,7 @@ TEST_F(BossReward, ItIsDrawnFlatWithSparklesAndStopsWhilePaused) {
     game.LogInstances({});
     CInstance* r = Reward(100, 100, 0);
     Paused(9);
-    EXPECT_NEAR(Of(r, "y"), 100.1, 1e-9) << "only the frame of the pause's end moved it";
+    EXPECT_NEAR(Of(r, "y"), 100.1, 1e-4) << "only the frame of the pause's end moved it";
     EXPECT_EQ(game.TakeCalls("draw_self").size(), 10u) << "the Draw goes on";
     EXPECT_EQ(Created("item_particle_object"), 2);
     game.SetGlobal("save_temp", vsl::Text("89"), 89);

@@ -109,6 +109,8 @@ TEST_F(HomingOrbs, WithNoHeroineTheyStandStillButAnimate) {
 TEST_F(HomingOrbs, TheTrailSkipsAPointAtZero) {
     Drop(20, 0, 320, 180);
     CInstance* orb = Orbs().at(0);
+    for (CInstance* another : Orbs())
+        if (another != orb) B("instance_destroy", {vsl::Real(another->id), vsl::Real(0)});
     game.Set(orb, "x_array", game::ArrayLiteral({vsl::Real(30), vsl::Real(0), vsl::Real(50), vsl::Real(60)}));
     game.Set(orb, "y_array", game::ArrayLiteral({vsl::Real(10), vsl::Real(10), vsl::Real(10), vsl::Real(10)}));
     Hold(n.input, 1, 1, 0); // paused: the Step leaves the trail alone

@@ -50,7 +50,7 @@ TEST_F(RecoveryParticles, ItBowsAtMidFlightAndFliesOnWhilePaused) {
     ASSERT_EQ(xs.size(), 15u);
     // Step k places it at count k - 1; counts 7 and 8 are mid-flight.
     for (int32_t count : {7, 8})
-        EXPECT_NEAR(xs[static_cast<size_t>(count)] - 10.0 * count, -32 * std::sin(M_PI * count / 15), 1e-9);
+        EXPECT_NEAR(xs[static_cast<size_t>(count)] - 10.0 * count, -32 * std::sin(M_PI * count / 15), 1e-4) << "single precision";
     EXPECT_LT(xs[7] - 70, -31.8);
     EXPECT_FALSE(Alive(p));
 }

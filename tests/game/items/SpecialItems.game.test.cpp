@@ -51,9 +51,10 @@ TEST_F(SpecialItems, TheFlightEndsThirtyTwoAboveTheStartAndItBecomesAPickUp) {
     EXPECT_EQ(Of(item, "x"), Of(item, "start_x"));
     EXPECT_EQ(Of(item, "y"), Of(item, "start_y") - 32);
     EXPECT_EQ(Of(item, "y"), 168);
+    EXPECT_EQ(Of(item, "verticalp"), 1) << "drawn as every pick-up from then on";
     game.calls.clear();
     game.Frame();
-    EXPECT_EQ(Of(item, "verticalp"), 1) << "drawn as every pick-up";
+    EXPECT_EQ(Of(item, "verticalp"), 2);
     EXPECT_TRUE(game.TakeCalls("draw_line_width").empty()) << "the trail is gone";
 }
 
