@@ -20,6 +20,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/items/item_common.h"
+#include "game/system/game_values.h"
 
 using namespace vsl;
 using namespace game::scripts;

@@ -57,7 +57,9 @@ TEST_F(HomingOrbs, NoCatchDuringTheBurst) {
         HeroineOn(orb);
         game.Frame();
         ++steps;
-        if (steps < 27) ASSERT_TRUE(Alive(id)) << steps;
+        if (steps < 27) {
+            ASSERT_TRUE(Alive(id)) << steps;
+        }
     }
     EXPECT_EQ(steps, 27) << "8 x 0.9^27 is at most 0.5";
     for (int32_t f = 0; f < 120 && Alive(id); ++f)

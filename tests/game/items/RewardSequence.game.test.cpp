@@ -3,7 +3,9 @@
 // their exact steps.
 #include <cmath>
 
+#include "../frontend/FrontGolden.h"
 #include "ItemFixture.h"
+#include "support/BaselineFile.h"
 
 namespace {
 
@@ -93,13 +95,36 @@ TEST_F(RewardSequence, SoundsAndFlashOnTheirExactStepsAndAPauseStopsItAll) {
             events.push_back(std::to_string(step) + " flash");
             Put(n.gauge, "flash_effect", 0);
         }
-        if (step == 243) EXPECT_EQ(Orbs().size(), 64u);
-        if (step == 244) EXPECT_EQ(Orbs().size(), 0u) << "the orbs vanish with the flash";
+        if (step == 243) {
+            EXPECT_EQ(Orbs().size(), 64u);
+        }
+        if (step == 244) {
+            EXPECT_EQ(Orbs().size(), 0u) << "the orbs vanish with the flash";
+        }
     }
     EXPECT_EQ(events, (std::vector<std::string>{"90 audio_play_sound(53,10,0)", "244 flash",
                                                 "246 audio_play_sound(26,10,0)"}));
     EXPECT_FALSE(Alive(s));
     EXPECT_EQ(Logged("boss_item_create", false), 1);
+}
+
+// The rings at count 200, in the 21st step of their closing, drawn as a
+// player sees them; kept as a golden frame beside this file
+// (reward_rings_200.txt; KK_RECORD_BASELINE=1 writes it anew).
+class RewardRings : public RewardSequence {
+protected:
+    void PrepareItems() override { game.DrawPixels(); }
+};
+
+TEST_F(RewardRings, TheRingsAtCountTwoHundredKeepTheirGoldenFrame) {
+    Spawner(320, 180);
+    game.Frames(200);
+    ASSERT_EQ(Of(Orb(0), "count"), 200);
+    EXPECT_EQ(Of(Orb(0), "rot"), 63) << "3 a step from count 180";
+    const GameHarness::Capture frame = game.CaptureFrame();
+    ASSERT_EQ(frame.width, 640);
+    ExpectBaselineFile(std::string(kkgame::DefaultAssetFolder()) + "/../../tests/game/items/reward_rings_200.txt",
+                       fronttest::GoldenText(frame), "size, then rectangles x0 y0 x1 y1 RRGGBB");
 }
 
 } // namespace
