@@ -3,6 +3,7 @@
 // What the heroine's collector writes is set by name here.
 #include <cmath>
 
+#include "Files/Room/Room_Class.h"
 #include "ItemFixture.h"
 
 namespace {
@@ -80,14 +81,28 @@ TEST_F(Pickups, AnEmptyEntryIsRewrittenToZeroOnTheWay) {
     EXPECT_EQ(GlobalText("save_temp", 21), "0");
 }
 
-// Item 90 is never recorded, so it is never found owned: it lies there again
-// whenever its room starts.
-TEST_F(Pickups, ItemNinetyIsNeverOwned) {
-    CInstance* p = Pickup(obj_NSitem_0_90, 200, 100, 90);
-    game.SetGlobal("save_temp", vsl::Text("#"), 90);
-    game.Frames(3);
-    EXPECT_TRUE(Alive(p));
-    EXPECT_EQ(GlobalText("save_temp", 90), "0");
+// Item 90 is never recorded: placed in the room and taken, it is there
+// again when the room starts anew.
+TEST_F(Pickups, ItemNinetyIsBackWhenItsRoomRestarts) {
+    const int32_t room = static_cast<int32_t>(Of(n.gauge, "room"));
+    RoomInstanceEntry placed;
+    placed.x = 200;
+    placed.y = 100;
+    placed.object = obj_NSitem_0_90;
+    placed.id = 190001;
+    game.RoomResource(room)->instance_table->push_back(placed);
+    for (int32_t start = 0; start < 2; ++start) {
+        B("room_restart", {});
+        game.Frame();
+        const std::vector<CInstance*> lying = game.InstancesOf("NSitem_0_90");
+        ASSERT_EQ(lying.size(), 1u) << start;
+        EXPECT_EQ(Of(lying[0], "item_number"), 90);
+        game.Frame();
+        ASSERT_EQ(game.InstancesOf("NSitem_0_90").size(), 1u) << "not owned";
+        B("instance_destroy", {vsl::Real(lying[0]->id), vsl::Real(0)});
+        game.Frame();
+        EXPECT_TRUE(game.InstancesOf("NSitem_0_90").empty());
+    }
 }
 
 TEST_F(Pickups, TakingOneOfTwoWithOneNumberRemovesTheOther) {
