@@ -137,6 +137,46 @@ TEST_F(WaterSerpentShots, TheDrainShotFliesStraightAndBurstsOnTheGround) {
     EXPECT_EQ(Of(puffs[0], "image_blend"), 255 + 148 * 256 + 53 * 65536);
 }
 
+// The damage rules on the heroine touching a drain shot: drunk for magic
+// by her own element, a hurt otherwise, and the shot flies on.
+TEST_F(WaterSerpentShots, ADrainShotOfHerElementIsDrunkForMagic) {
+    constexpr int32_t kHeroineMask = 961;
+    game.BoxSprite(kHeroineMask, 16, 48, 8, 48);
+    PlayerAt(5800, 4140);
+    Put(n.player, "sprite_index", kHeroineMask);
+    Put(n.player, "player_dir", 1);
+    Put(n.player, "def_power", 3);
+    game.Set(n.player, "stone_ene", B("array_create", {Real(0)}));
+    for (const char* name : {"OS"})
+        game.SetGlobal(name, Real(0));
+    game.SetGlobal("extra_round_D", Real(300));
+    game.SetGlobal("extra_round_E", Real(300));
+    struct Case {
+        double shot, hp, mp;
+    };
+    for (const Case c : {Case{1, 100, 35}, Case{0, 88, 20}}) {
+        SCOPED_TRACE(c.shot);
+        game.SetGlobal("attribute", Real(1));
+        game.SetGlobal("hp", Real(100));
+        game.SetGlobal("mp", Real(20));
+        for (const char* name : {"knock_back_count", "invincible", "destroy", "skill_invincible", "guard_on", "crouchdown",
+                                 "sliding", "stop", "stun", "poison_count", "recovery_effect_rot", "stun_damage",
+                                 "knock_back", "hit_stop_count"})
+            Put(n.player, name, 0);
+        CInstance* shot = Make(obj_NSenemy_0_014, 5800, 4100, 299);
+        Put(shot, "attribute", c.shot);
+        game.Frame();
+        vsl::CallScript(vsl_Script_player_damage_script, n.player, n.player);
+        EXPECT_EQ(Num(game.GetGlobal("hp")), c.hp);
+        EXPECT_EQ(Num(game.GetGlobal("mp")), c.mp);
+        EXPECT_EQ(Of(shot, "atk_on"), 1);
+        const int32_t id = shot->id;
+        game.Frame();
+        EXPECT_TRUE(Alive(id)) << "touching her does not end it";
+        B("instance_destroy", {Real(id), Real(0)});
+    }
+}
+
 TEST_F(WaterSerpentShots, TheLeapingBodyFliesItsArcAndKeepsItsTrail) {
     CInstance* leap = Make(obj_NSenemy_0_011, 6336, 4392, 110);
     Put(leap, "move_dir", 215);
