@@ -232,3 +232,45 @@ TEST_F(WaterSerpentBody, TheRewardStartsInsideTheArenaDriftingToItsMiddle) {
 }
 
 } // namespace
+
+namespace {
+
+class WaterSerpentWater : public BossTest {};
+
+// The neck rising through the surface: the first push hard (-10, sound
+// 59), then soft (-4) every 20 steps, at the surface point under the boss
+// (clamped to the water's last point), spray while the neck passes.
+TEST_F(WaterSerpentWater, TheRisingNeckPushesTheSurfaceAndSprays) {
+    CInstance* boss = Fighting();
+    Put(n.gauge, "boss_mode", 0);
+    game.LogInstances();
+    game.instanceLog.clear();
+    Put(boss, "hed_wake", 1);
+    std::vector<double> pushes;
+    for (int32_t step = 1; step <= 46; ++step) {
+        game.Frame();
+        const double power = Of(m_water, "suimen_power", 64);
+        if (power != 0) pushes.push_back(power);
+        game.Set(m_water, "suimen_power", Real(0), 64);
+    }
+    ASSERT_GE(pushes.size(), 2u);
+    EXPECT_EQ(pushes[0], -10);
+    EXPECT_EQ(pushes[1], -4);
+    EXPECT_EQ(Made("mizushibuki_ob"), 46) << "one drop a step while the neck passes";
+    EXPECT_EQ(Made("mizusibuki_maker"), 92);
+    EXPECT_EQ(Of(boss, "first_sibuki"), 1);
+}
+
+TEST_F(WaterSerpentWater, WithoutWaterNothingSplashes) {
+    B("instance_destroy", {Real(m_water->id), Real(0)});
+    CInstance* boss = Fighting();
+    Put(n.gauge, "boss_mode", 0);
+    game.LogInstances();
+    Put(boss, "hed_wake", 1);
+    game.Frames(60);
+    EXPECT_EQ(Made("mizushibuki_ob"), 0);
+    EXPECT_EQ(Made("rain_effect"), 0);
+    EXPECT_EQ(Of(boss, "water_count"), 61);
+}
+
+} // namespace

@@ -102,3 +102,34 @@ TEST_F(WaterSerpentDraw, TheFlashWhitensEverythingAndTheBlinkHidesEverything) {
 }
 
 } // namespace
+
+namespace {
+
+class LeapingSerpentDraw : public WaterSerpentDraw {};
+
+// In the frame it is made, its trail all one point: 32 flat quads, the
+// three fins and the head, tail first; white while hit; nothing while
+// the fall's blink hides it.
+TEST_F(LeapingSerpentDraw, TheRibbonFinsAndHeadAlongTheTrail) {
+    Hold(n.input, 1, 1, 0);
+    CInstance* leap = Make(obj_NSenemy_0_011, 5800, 4100, 110);
+    std::vector<std::string> drawn = Drawn();
+    ASSERT_EQ(drawn.size(), 36u);
+    int32_t quads = 0;
+    for (const std::string& d : drawn)
+        if (d == "draw_sprite_pos:496") ++quads;
+    EXPECT_EQ(quads, 32);
+    EXPECT_EQ(drawn.back(), "draw_sprite_ext:495");
+    const auto& head = game.calls.back();
+    EXPECT_EQ(Num(head.args[2]), 5800);
+    EXPECT_EQ(Num(head.args[3]), 4100);
+    EXPECT_EQ(Num(head.args[6]), 180) << "90 + 90 x s";
+    Put(leap, "damage_flash", 1);
+    drawn = Drawn();
+    EXPECT_EQ(drawn.front(), "gpu_set_fog:1");
+    EXPECT_EQ(drawn.back(), "gpu_set_fog:0");
+    Put(leap, "boss_des_count", 4);
+    EXPECT_TRUE(Drawn().empty());
+}
+
+} // namespace
