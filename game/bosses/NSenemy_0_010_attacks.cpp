@@ -10,6 +10,7 @@
 
 using namespace vsl;
 using namespace game::scripts;
+using namespace game::enemies;
 using namespace game::bosses;
 
 namespace {

@@ -139,7 +139,9 @@ TEST_F(WaterSerpentBody, TheBarrageLaunchesFourTrailsTheFirstTenStepsAfterTheFul
         game.Frame();
         if (risen < 0 && Of(boss, "attack_02b") >= 1 - 1e-9) risen = step;
         if (Made("NSenemy_0_015") > before) launches.push_back(step);
-        if (step > 1 && Of(boss, "attack_02a") == 1) EXPECT_EQ(Of(boss, "depth"), 670);
+        if (step > 1 && Of(boss, "attack_02a") == 1) {
+            EXPECT_EQ(Of(boss, "depth"), 670);
+        }
     }
     EXPECT_EQ(risen, 50);
     ASSERT_EQ(launches.size(), 4u);

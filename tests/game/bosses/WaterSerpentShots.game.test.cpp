@@ -100,11 +100,19 @@ TEST_F(WaterSerpentShots, TheTrailFliesEasedToItsTargetAndOnAndHurtsOnlyAroundIt
             break;
         }
         const double x = Of(trail, "x") - x0;
-        if (step == 1) EXPECT_NEAR(x, 0.18, 0.01);
-        if (step == 45) EXPECT_NEAR(x, 300, 1e-3);
-        if (step == 89) EXPECT_NEAR(x, 599.8, 0.1);
+        if (step == 1) {
+            EXPECT_NEAR(x, 0.18, 0.01);
+        }
+        if (step == 45) {
+            EXPECT_NEAR(x, 300, 1e-3);
+        }
+        if (step == 89) {
+            EXPECT_NEAR(x, 599.8, 0.1);
+        }
         EXPECT_EQ(Of(trail, "invincible"), step >= 40 && step <= 50 ? 3 : 2) << step;
-        if (step == 45) EXPECT_EQ(Of(trail, "depth"), 100);
+        if (step == 45) {
+            EXPECT_EQ(Of(trail, "depth"), 100);
+        }
     }
 }
 
