@@ -68,7 +68,8 @@ TEST_F(HoveringShooter, AimsForwardAndDownClampedToItsSideWithTheFlashTurnedAlon
         double dir;
     };
     const Case cases[] = {{1, -100, 100, 315}, {-1, 100, 100, 45}, {-1, 10, 168, 30},
-                          {1, -100, 0, 270},   {-1, 100, 0, 90},   {1, -100, -100, 270}};
+                          {1, -10, 168, 330},  {1, -100, 0, 270},  {-1, 100, 0, 90},
+                          {1, -100, -100, 270}};
     View(0, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.facing) + " " + std::to_string(c.dx) + "," + std::to_string(c.dy));
