@@ -24,20 +24,6 @@ constexpr double k002Stand = 480, k002Run = 481, k002Attack = 482;
 constexpr double k002LeapSound = 119;
 constexpr double k002RedShader = 2;
 
-// The attack chance at the end of a cycle: with the heroine within 192
-// across and 64 up or down the wind-up starts; a new cycle either way.
-void E002AttackChance(CInstance* self, CInstance* other, double px, double py) {
-    if (!Ge(NumSelf(self, ew_system_count), 100 + NumSelf(self, ew_system_random))) return;
-    const double x = NumSelf(self, bv_x), y = NumSelf(self, bv_y);
-    if (Gt(x + 192, px) && Lt(x - 192, px) && Lt(y - 64, py) && Gt(y + 64, py) &&
-        Eq(NumSelf(self, ew_attack_on), 0)) {
-        Set(self, ew_attack_on, Real(1));
-        Set(self, ew_attack_count, Real(0));
-    }
-    Set(self, ew_system_count, Real(0));
-    EnemyWalkerNewRandom(self, other);
-}
-
 // The runner's own step: first facing, distance keeping, the attack chance
 // and the pounce, the dashes and walks with their push-outs, gravity, the
 // ceiling and the landing.
@@ -46,7 +32,7 @@ void E002Behaviour(CInstance* self, CInstance* other) {
     const double px = NumOf(self, obj_player, v__x), py = NumOf(self, obj_player, eo__y);
     EnemyWalkerFirstFacing(self, px);
     EnemyWalkerKeepDistance(self, other, px, s);
-    E002AttackChance(self, other, px, py);
+    EnemyWalkerPounceChance(self, other, px, py);
     if (Eq(NumSelf(self, ew_attack_on), 1))
         EnemyWalkerPounce(self, other, px, s, {.leapAt = 50, .sound = k002LeapSound, .risingFrames = true});
     EnemyWalkerDashes(self, other, s, true);

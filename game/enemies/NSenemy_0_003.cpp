@@ -25,22 +25,6 @@ constexpr double k003TouchRadius = 23, k003CrouchRise = 12, k003SlideRise = 20;
 // How long the ice holds, counted up to 120 from here.
 constexpr double k003IceHold = -120;
 
-// The attack chance at the end of a cycle: with the heroine within 192
-// across and 64 up or down the wind-up starts, out of the weapons' reach;
-// a new cycle either way.
-void E003AttackChance(CInstance* self, CInstance* other, double px, double py) {
-    if (!Ge(NumSelf(self, ew_system_count), 100 + NumSelf(self, ew_system_random))) return;
-    const double x = NumSelf(self, bv_x), y = NumSelf(self, bv_y);
-    if (Gt(x + 192, px) && Lt(x - 192, px) && Lt(y - 64, py) && Gt(y + 64, py) &&
-        Eq(NumSelf(self, ew_attack_on), 0)) {
-        Set(self, ew_attack_on, Real(1));
-        Set(self, ew_attack_count, Real(0));
-        Set(self, en_invincible, Real(1));
-    }
-    Set(self, ew_system_count, Real(0));
-    EnemyWalkerNewRandom(self, other);
-}
-
 // A touch during the attack freezes the heroine, unless she is already
 // held, knocked back, invincible, at her end, shielded by a skill, or out
 // of hit points: an ice block on her, holding for 240 steps.
@@ -69,7 +53,8 @@ void E003Behaviour(CInstance* self, CInstance* other) {
     const double px = NumOf(self, obj_player, v__x), py = NumOf(self, obj_player, eo__y);
     EnemyWalkerFirstFacing(self, px);
     EnemyWalkerKeepDistance(self, other, px, s);
-    E003AttackChance(self, other, px, py);
+    // From the wind-up until it lands the weapons skip it.
+    if (EnemyWalkerPounceChance(self, other, px, py)) Set(self, en_invincible, Real(1));
     if (Eq(NumSelf(self, ew_attack_on), 1))
         EnemyWalkerPounce(self, other, px, s, {.leapAt = 40, .sound = k003LeapSound, .risingFrames = false});
     EnemyWalkerDashes(self, other, s, false);

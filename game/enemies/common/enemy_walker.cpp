@@ -186,6 +186,21 @@ void EnemyWalkerSettle(CInstance* self, CInstance* other) {
     Set(self, bv_image_xscale, Get(self, ew_dir));
 }
 
+bool EnemyWalkerPounceChance(CInstance* self, CInstance* other, double px, double py) {
+    if (!Ge(NumSelf(self, ew_system_count), 100 + NumSelf(self, ew_system_random))) return false;
+    const double x = NumSelf(self, bv_x), y = NumSelf(self, bv_y);
+    bool started = false;
+    if (Gt(x + 192, px) && Lt(x - 192, px) && Lt(y - 64, py) && Gt(y + 64, py) &&
+        Eq(NumSelf(self, ew_attack_on), 0)) {
+        Set(self, ew_attack_on, Real(1));
+        Set(self, ew_attack_count, Real(0));
+        started = true;
+    }
+    Set(self, ew_system_count, Real(0));
+    EnemyWalkerNewRandom(self, other);
+    return started;
+}
+
 void EnemyWalkerPounce(CInstance* self, CInstance* other, double px, double s, const EnemyPounce& pounce) {
     const double count = NumSelf(self, ew_attack_count) + s;
     Set(self, ew_attack_count, Real(count));

@@ -75,6 +75,11 @@ void EnemyWalkerLand(CInstance* self, CInstance* other, bool untilClear);
 // y onto a whole pixel, the facing into image_xscale.
 void EnemyWalkerSettle(CInstance* self, CInstance* other);
 
+// The pouncers' attack chance at the end of a cycle (`system_count` at 100
+// + `system_random`): with the heroine within 192 across and 64 up or down
+// and no attack under way the wind-up starts (true); a new cycle with a new
+// random part either way.
+bool EnemyWalkerPounceChance(CInstance* self, CInstance* other, double px, double py);
 // The pounce's timeline (wind-up frame 0 until `leapAt`; the leap, the dash
 // towards the facing side and the sound at `leapAt`): `risingFrames` shows
 // frame 1 rising and 2 falling, else frame 1 throughout.

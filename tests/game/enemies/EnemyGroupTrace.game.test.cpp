@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "EnemyFixture.h"
+#include "EnemyPicture.h"
 #include "support/BaselineFile.h"
 #include "tools/gamedata/GameDataGenerator.h"
 
@@ -87,28 +88,9 @@ TEST_F(EnemyGroupTrace, AWalkerAndAShooterFireAtHerAndAPouncerFreezesHer) {
     ExpectBaselineFile(BaselinePath(), trace.str(), "frame, created or destroyed, object, id, x, y");
 }
 
-// The frame in cells of 16 x 12 pixels: 'r' where the red shader's colour
-// is, '+' for anything else drawn over the cleared frame, '.' for nothing.
+// 'r' where the red shader's colour is.
 std::string RedCells(const GameHarness::Capture& c) {
-    const uint8_t* corner = c.rgba.data();
-    std::string out;
-    for (int32_t cy = 0; cy + 12 <= c.height; cy += 12) {
-        for (int32_t cx = 0; cx + 16 <= c.width; cx += 16) {
-            char mark = '.';
-            for (int32_t y = cy; y < cy + 12; ++y)
-                for (int32_t x = cx; x < cx + 16; ++x) {
-                    const uint8_t* p =
-                        &c.rgba[(static_cast<size_t>(y) * static_cast<size_t>(c.width) + static_cast<size_t>(x)) * 4];
-                    const bool red = p[0] > 2 * p[1] + 16 && p[0] > 2 * p[2] + 16;
-                    const bool drawn = p[0] != corner[0] || p[1] != corner[1] || p[2] != corner[2];
-                    if (red) mark = 'r';
-                    else if (drawn && mark == '.') mark = '+';
-                }
-            out += mark;
-        }
-        out += '\n';
-    }
-    return out;
+    return EnemyCellPicture(c, [](const uint8_t* p) { return p[0] > 2 * p[1] + 16 && p[0] > 2 * p[2] + 16; }, 'r');
 }
 
 class EnemyGroupPicture : public EnemyGroupTrace {
