@@ -58,12 +58,7 @@ void vsl_Object_NSenemy_0_002_Create_0(CInstance* self, CInstance* other) {
                  .attri = {5, 5 + EnemySeeded(self, other, 4.9), 4, 5, 5, 5, 5}, .terrain = true});
     frame.Line(1);
     EnemyWalkerCreate(self, other, {k002Stand, k002Run, k002Attack});
-    Set(self, ew_left_dash, Real(0));
-    Set(self, ew_right_dash, Real(0));
-    for (const VarCell* ring :
-         {&en_afterarray_index, &en_afterarray_image, &en_afterarray_x, &en_afterarray_y, &en_afterarray_xscale})
-        Set(self, *ring, game::ArrayLiteral({Real(0)}));
-    Set(self, ew_watar_in, Real(0));
+    EnemyWalkerPouncerCreate(self);
     Set(self, en_knockback_dir, Real(0));
     Set(self, e002_red_mode, Real(0));
 }

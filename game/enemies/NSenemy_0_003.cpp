@@ -81,12 +81,7 @@ void vsl_Object_NSenemy_0_003_Create_0(CInstance* self, CInstance* other) {
                  .attri = {5, 5, 3 + EnemySeeded(self, other, 3.9), 5, 5, 5, 5}, .terrain = true});
     frame.Line(1);
     EnemyWalkerCreate(self, other, {k003Stand, k003Run, k003Attack});
-    Set(self, ew_left_dash, Real(0));
-    Set(self, ew_right_dash, Real(0));
-    for (const VarCell* ring :
-         {&en_afterarray_index, &en_afterarray_image, &en_afterarray_x, &en_afterarray_y, &en_afterarray_xscale})
-        Set(self, *ring, game::ArrayLiteral({Real(0)}));
-    Set(self, ew_watar_in, Real(0));
+    EnemyWalkerPouncerCreate(self);
 }
 
 // Lets go of the after-image rings.

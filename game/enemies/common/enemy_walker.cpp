@@ -93,6 +93,15 @@ void EnemyWalkerCreate(CInstance* self, CInstance* other, const EnemyWalkerSprit
     Set(self, ew_attack_count, Real(0));
 }
 
+void EnemyWalkerPouncerCreate(CInstance* self) {
+    Set(self, ew_left_dash, Real(0));
+    Set(self, ew_right_dash, Real(0));
+    for (const VarCell* ring :
+         {&en_afterarray_index, &en_afterarray_image, &en_afterarray_x, &en_afterarray_y, &en_afterarray_xscale})
+        Set(self, *ring, game::ArrayLiteral({Real(0)}));
+    Set(self, ew_watar_in, Real(0));
+}
+
 void EnemyWalkerNewRandom(CInstance* self, CInstance* other) {
     Set(self, ew_system_random,
         Call(self, other, fn_round, Call(self, other, fn_random_range, Real(0), Real(15))));

@@ -46,6 +46,9 @@ struct EnemyWalkerSprites {
 
 // Create: the walker's variables from `xsize` to `attack_count`, in order.
 void EnemyWalkerCreate(CInstance* self, CInstance* other, const EnemyWalkerSprites& sprites);
+// Create, after EnemyWalkerCreate, for the pouncers: no dash, the five
+// after-image rings [0], out of water.
+void EnemyWalkerPouncerCreate(CInstance* self);
 // `system_random` = round(random_range(0, 15)).
 void EnemyWalkerNewRandom(CInstance* self, CInstance* other);
 // `dir` 1 when the heroine's x (px) is to the left, -1 to the right,
