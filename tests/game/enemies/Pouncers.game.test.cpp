@@ -75,7 +75,9 @@ TEST_F(Pouncers, KeepTheirDistanceWithShortWalksAlwaysFacingHer) {
             EXPECT_EQ(Of(e, "right_move"), c.right);
             EXPECT_EQ(Of(e, "left_move"), c.left);
             EXPECT_EQ(Of(e, "image_xscale"), c.facing);
-            if (c.walked != 0) EXPECT_EQ(Of(e, "sprite_index"), p.run);
+            if (c.walked != 0) {
+                EXPECT_EQ(Of(e, "sprite_index"), p.run);
+            }
             const double from = Of(e, "x") - (c.walked > 0 ? 2 : c.walked < 0 ? -2 : 0);
             int32_t steps = 1;
             while (Of(e, "right_move") + Of(e, "left_move") > 0 && steps < 100) {
