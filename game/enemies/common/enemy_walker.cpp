@@ -35,13 +35,22 @@ bool WalkerWall(CInstance* self, CInstance* other, double side, double d) {
                       NumSelf(self, bv_y) - (NumSelf(self, ew_hotspot) + NumSelf(self, ew_ysize) / 2));
 }
 
+void WalkerPose(CInstance* self, const EnemyWalkerPoses& poses, bool run) {
+    if (poses.cell != nullptr) {
+        Set(self, *poses.cell, Real(run ? poses.run : poses.stand));
+    } else {
+        Set(self, bv_sprite_index, Get(self, run ? ew_run : ew_stand));
+    }
+}
+
 void WalkerMove(CInstance* self, double dx) {
     Set(self, bv_x, Real(NumSelf(self, bv_x) + dx));
 }
 
 // One step of a walk to side `side`: a move only over ground ahead, the
 // walk's count, and its end after 61 steps.
-void WalkerWalk(CInstance* self, CInstance* other, const VarCell& flag, double side, double s) {
+void WalkerWalk(CInstance* self, CInstance* other, const VarCell& flag, double side, double s,
+                const EnemyWalkerPoses& poses) {
     const double ahead = NumSelf(self, bv_x) + side * NumSelf(self, ew_xsize);
     const double foot = WalkerFoot(self);
     bool ground = false;
@@ -57,7 +66,7 @@ void WalkerWalk(CInstance* self, CInstance* other, const VarCell& flag, double s
     if (Gt(count, 60)) {
         Set(self, ew_move_count, Real(0));
         Set(self, flag, Real(0));
-        Set(self, bv_sprite_index, Get(self, ew_stand));
+        WalkerPose(self, poses, false);
     }
 }
 
@@ -119,7 +128,8 @@ void EnemyWalkerFirstFacing(CInstance* self, double px) {
     if (Eq(count, 1)) EnemyWalkerFace(self, px);
 }
 
-void EnemyWalkerKeepDistance(CInstance* self, CInstance* other, double px, double s) {
+void EnemyWalkerKeepDistance(CInstance* self, CInstance* other, double px, double s,
+                             const EnemyWalkerPoses& poses) {
     if (!Eq(NumSelf(self, en_frame_on), 1)) return;
     if (Eq(NumSelf(self, ew_attack_on), 0))
         Set(self, ew_system_count, Real(NumSelf(self, ew_system_count) + s));
@@ -128,11 +138,11 @@ void EnemyWalkerKeepDistance(CInstance* self, CInstance* other, double px, doubl
     const double edge = Gt(x, px) ? x - distance : x + distance;
     if (Lt(edge, px)) {
         Set(self, ew_right_move, Real(1));
-        Set(self, bv_sprite_index, Get(self, ew_run));
+        WalkerPose(self, poses, true);
     }
     if (Gt(edge, px)) {
         Set(self, ew_left_move, Real(1));
-        Set(self, bv_sprite_index, Get(self, ew_run));
+        WalkerPose(self, poses, true);
     }
     Set(self, ew_dir, Real(Gt(x, px) ? 1 : -1));
 }
@@ -151,11 +161,11 @@ void EnemyWalkerDashes(CInstance* self, CInstance* other, double s, bool knockba
     if (WalkerWall(self, other, -1, dash)) WalkerMove(self, dash * s);
 }
 
-void EnemyWalkerWalks(CInstance* self, CInstance* other, double s) {
+void EnemyWalkerWalks(CInstance* self, CInstance* other, double s, const EnemyWalkerPoses& poses) {
     const double speed = NumSelf(self, ew_move_speed);
-    if (Eq(NumSelf(self, ew_right_move), 1)) WalkerWalk(self, other, ew_right_move, 1, s);
+    if (Eq(NumSelf(self, ew_right_move), 1)) WalkerWalk(self, other, ew_right_move, 1, s, poses);
     if (WalkerWall(self, other, 1, speed)) WalkerMove(self, -speed * s);
-    if (Eq(NumSelf(self, ew_left_move), 1)) WalkerWalk(self, other, ew_left_move, -1, s);
+    if (Eq(NumSelf(self, ew_left_move), 1)) WalkerWalk(self, other, ew_left_move, -1, s, poses);
     if (WalkerWall(self, other, -1, speed)) WalkerMove(self, speed * s);
 }
 

@@ -1,5 +1,5 @@
-// The ground walkers' shared behaviour: the runners, the freezing pouncer
-// and the fire spitter of stage 0 keep their distance from the heroine in
+// The ground walkers' shared behaviour: the ground walker, the runners,
+// the freezing pouncer and the fire spitter of stage 0 keep their distance from the heroine in
 // the same way, walk on the same probes, are pushed out of walls, fall and
 // land alike, and the two pouncers leap and splash alike. Each walker file
 // calls these pieces in its own order with its own numbers; what differs
@@ -44,6 +44,15 @@ struct EnemyWalkerSprites {
     double stand, run, attack;
 };
 
+// How a walker shows its walking and standing poses: by default it sets
+// `sprite_index` from its `run` and `stand`; with `cell`, it writes the
+// given sprites there instead (the ground walker asks its animation driver
+// through `sprite_anim`).
+struct EnemyWalkerPoses {
+    const VarCell* cell = nullptr;
+    double stand = 0, run = 0;
+};
+
 // Create: the walker's variables from `xsize` to `attack_count`, in order.
 void EnemyWalkerCreate(CInstance* self, CInstance* other, const EnemyWalkerSprites& sprites);
 // Create, after EnemyWalkerCreate, for the pouncers: no dash, the five
@@ -59,14 +68,15 @@ void EnemyWalkerFirstFacing(CInstance* self, double px);
 // While `frame_on`: the cycle timer (held during an attack), and at 30 +
 // `system_random` a walk that brings it back to `player_distance` from
 // her (none at exactly that distance), the `run` sprite, facing her.
-void EnemyWalkerKeepDistance(CInstance* self, CInstance* other, double px, double s);
+void EnemyWalkerKeepDistance(CInstance* self, CInstance* other, double px, double s,
+                             const EnemyWalkerPoses& poses = {});
 // The pounce's dashes, four walking steps a step, each undone by a solid
 // wall point of its side; `knockback` hands the heroine the dash's side.
 void EnemyWalkerDashes(CInstance* self, CInstance* other, double s, bool knockback);
 // The walks to the right and to the left, each moving only over ground
 // within 32 pixels below its feet ahead and ending after 61 steps, each
 // followed by its side's push-out.
-void EnemyWalkerWalks(CInstance* self, CInstance* other, double s);
+void EnemyWalkerWalks(CInstance* self, CInstance* other, double s, const EnemyWalkerPoses& poses = {});
 // `gravity_C` grows by `gravity_P` while below `gravity_MAX`; y falls by it.
 void EnemyWalkerGravity(CInstance* self, double s);
 // Rising into a ceiling: out of it half a pixel at a time, 16 at most.
