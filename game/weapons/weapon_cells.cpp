@@ -42,7 +42,8 @@ game::Var wp_bow_atk("bow_atk"), wp_bound("bound"), wp_bound_anim_count("bound_a
     wp_collision_Tiles2("collision_Tiles2"), wp_collision_interval("collision_interval"),
     wp_interval_count("interval_count"), wp_drill_ring("drill_ring"), wp_afterarray_x("afterarray_x"),
     wp_afterarray_y("afterarray_y"), wp_hit_count("hit_count"), wp_combo_temp("combo_temp"),
-    wp_ricochet("ricochet"), wp_arc_test_mode("arc_test_mode"), wp_arc_test_true("arc_test_true");
+    wp_ricochet("ricochet"), wp_arc_test_mode("arc_test_mode"), wp_arc_test_true("arc_test_true"),
+    wp_sword_only("sword_only");
 game::Var wp_bow_count("bow_count"), wp_combo("combo"), wp_combo_count("combo_count"),
     wp_not_hit_count("not_hit_count"), wp_double_count("double_count"), wp_triple_count("triple_count"),
     wp_quadruple_count("quadruple_count"), wp_quintuple_count("quintuple_count"), wp_game_over("game_over"),

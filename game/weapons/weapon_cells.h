@@ -48,11 +48,11 @@ extern game::Var wp_dir, wp_image_dir, wp_s_rac, wp_point_x, wp_point_y, wp_seri
 extern game::Var wp_back_mode, wp_gravity_X, wp_rot_dir, wp_rot_random, wp_x_velo, wp_second_angle,
     wp_second_rot;
 
-// --- the bouncing arrow ------------------------------------------------------------------------
+// --- the bouncing arrow (`sword_only` is only asked for by name, on enemies) ------------------------------------------------------------------------
 extern game::Var wp_bow_atk, wp_bound, wp_bound_anim_count, wp_bound_on, wp_bound_collision, wp_bound_count,
     wp_bound_end, wp_bound_end_count, wp_stop, wp_collision_Tiles2, wp_collision_interval, wp_interval_count,
     wp_drill_ring, wp_afterarray_x, wp_afterarray_y, wp_hit_count, wp_combo_temp, wp_ricochet,
-    wp_arc_test_mode, wp_arc_test_true;
+    wp_arc_test_mode, wp_arc_test_true, wp_sword_only;
 extern game::Var wp_bow_count, wp_combo, wp_combo_count, wp_not_hit_count, wp_double_count, wp_triple_count,
     wp_quadruple_count, wp_quintuple_count, wp_game_over, wp_mag_array, wp_mag_count;
 
