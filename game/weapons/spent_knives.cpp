@@ -56,7 +56,9 @@ void vsl_Object_knife_stop_ob_Create_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_knife_stop_ob_Create_0");
     WpPut(self, wp_dir, 0);
     WpRequest(wp_loop_audio_1006);
-    if (Lt(std::fabs(WpOf(self, obj_scroll, v_vertical_shake)), 1)) SetOf(obj_scroll, v_vertical_shake, Real(0.5));
+    // A room without the camera (a test room, a screen) has no shake to set.
+    if (Exists(self, obj_scroll) && Lt(std::fabs(WpOf(self, obj_scroll, v_vertical_shake)), 1))
+        SetOf(obj_scroll, v_vertical_shake, Real(0.5));
     WpCreate(self, other, WpGet(self, bv_x), WpGet(self, bv_y), -10, obj_knife_stick_ob);
     WpPut(self, wp_back_mode, 0);
 }
