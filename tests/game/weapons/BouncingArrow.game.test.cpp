@@ -214,7 +214,9 @@ TEST_F(BouncingArrow, ArcheryResultCountsTheTargetsItHit) {
         Put(a, "hit_count", c.hits);
         game.Frames(9);
         EXPECT_DOUBLE_EQ(Of(score, "bow_count"), shots + 1);
-        if (c.counted != nullptr) EXPECT_DOUBLE_EQ(Of(score, c.counted), before + 1) << c.hits;
+        if (c.counted != nullptr) {
+            EXPECT_DOUBLE_EQ(Of(score, c.counted), before + 1) << c.hits;
+        }
         EXPECT_DOUBLE_EQ(Of(score, "combo"), c.hits == 0 ? 0 : 5) << c.hits;
     }
     EXPECT_DOUBLE_EQ(Of(score, "double_count") + Of(score, "quadruple_count") + Of(score, "quintuple_count"), 0);
