@@ -49,6 +49,16 @@ void KnifeFloorOrCeiling(CInstance* self, CInstance* other, double side, double 
             WpPut(self, bv_y, WpGet(self, bv_y) - side);
 }
 
+// The small random hop and spin a dropped blade starts with; `across` is
+// the knife's own name for its horizontal speed.
+void KnifeHop(CInstance* self, CInstance* other, const VarCell& across) {
+    WpPut(self, wp_gravity_C, WpRandom(self, other, -2, -4));
+    WpPut(self, across, WpRandom(self, other, -0.5, 0.5));
+    WpPut(self, bv_image_speed, 0);
+    WpPut(self, wp_rot_dir, Num(Call(self, other, fn_round, Real(WpRandom(self, other, 0, 1)))));
+    WpPut(self, wp_rot_random, WpRandom(self, other, -2, 2));
+}
+
 } // namespace
 
 // A stuck blade: its sound, a light shake and its flash.
@@ -78,11 +88,7 @@ void vsl_Object_knife_stop_ob_PreCreate_0(CInstance* self, CInstance* other) {
 // A small random hop and spin.
 void vsl_Object_knife_drop_ob_Create_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_knife_drop_ob_Create_0");
-    WpPut(self, wp_gravity_C, WpRandom(self, other, -2, -4));
-    WpPut(self, wp_gravity_X, WpRandom(self, other, -0.5, 0.5));
-    WpPut(self, bv_image_speed, 0);
-    WpPut(self, wp_rot_dir, Num(Call(self, other, fn_round, Real(WpRandom(self, other, 0, 1)))));
-    WpPut(self, wp_rot_random, WpRandom(self, other, -2, 2));
+    KnifeHop(self, other, wp_gravity_X);
 }
 
 // Falls through everything, spinning; hangs while paused or in her time
@@ -108,11 +114,7 @@ void vsl_Object_knife_drop_ob_PreCreate_0(CInstance* self, CInstance* other) {
 // are its own.
 void vsl_Object_knife_drop_bound_ob_Create_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_knife_drop_bound_ob_Create_0");
-    WpPut(self, wp_gravity_C, WpRandom(self, other, -2, -4));
-    WpPut(self, wp_x_velo, WpRandom(self, other, -0.5, 0.5));
-    WpPut(self, bv_image_speed, 0);
-    WpPut(self, wp_rot_dir, Num(Call(self, other, fn_round, Real(WpRandom(self, other, 0, 1)))));
-    WpPut(self, wp_rot_random, WpRandom(self, other, -2, 2));
+    KnifeHop(self, other, wp_x_velo);
     WpPut(self, wp_life, 0);
     WpPut(self, wp_second_angle, 0);
     WpPut(self, wp_second_rot, WpRandom(self, other, 7, 13));

@@ -5,7 +5,6 @@
 // as a baseline (KK_RECORD_BASELINE=1 writes it anew); re-record it only
 // with a sentence in the commit saying why it changed.
 #include <cstdio>
-#include <map>
 
 #include "WeaponFixture.h"
 #include "support/BaselineFile.h"
@@ -26,18 +25,6 @@ protected:
                 h = (h ^ static_cast<uint8_t>(*c)) * 1099511628211ull;
         }
         return static_cast<uint32_t>(h ^ (h >> 32));
-    }
-    // Ids numbered from the first one logged, so the baseline does not move
-    // with the instances the game makes before the test.
-    std::string LogText() {
-        std::map<int32_t, int32_t> number;
-        std::string out;
-        for (const GameHarness::InstanceRecord& r : game.instanceLog) {
-            GameHarness::InstanceRecord copy = r;
-            copy.id = number.emplace(r.id, static_cast<int32_t>(number.size()) + 1).first->second;
-            out += copy.Text() + "\n";
-        }
-        return out;
     }
 };
 
@@ -85,7 +72,7 @@ TEST_F(WeaponsTrace, SwingsAndArrowsAtInertEnemiesKeepTheirBaseline) {
         hashes += text;
     }
     ExpectBaselineFile(std::string(kkgame::DefaultAssetFolder()) + "/../../tests/game/weapons/weapons_trace.txt",
-                       LogText() + hashes, "frame, event, object, id, x, y, depth, enemy_hp / hashes");
+                       NumberedInstanceLog() + hashes, "frame, event, object, id, x, y, depth, enemy_hp / hashes");
 }
 
 } // namespace
