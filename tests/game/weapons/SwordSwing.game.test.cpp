@@ -121,3 +121,51 @@ TEST_F(SwordSwing, WindBladesOnlyWithAFullWindGauge) {
 }
 
 } // namespace
+
+namespace {
+
+class SwordSwingDrawn : public WeaponTest {
+protected:
+    void PrepareWeapons() override { game.LogCalls({"draw_sprite_ext"}); }
+};
+
+TEST_F(SwordSwingDrawn, PausedItNeitherMovesNorCountsButTheThrownSwordIsDrawn) {
+    CInstance* s = Swing(380, 198, 0);
+    Put(s, "throw_mode", 1);
+    Put(s, "throw_image", 4);
+    game.Frames(2);
+    const double x = Of(s, "x"), count = Of(s, "count");
+    Put(n.input, "pause", 1);
+    game.calls.clear();
+    game.Frames(3);
+    EXPECT_DOUBLE_EQ(Of(s, "x"), x);
+    EXPECT_DOUBLE_EQ(Of(s, "count"), count);
+    ASSERT_EQ(Calls("draw_sprite_ext").size(), 3u);
+    EXPECT_EQ(Calls("draw_sprite_ext")[0].rfind("draw_sprite_ext(387,4,", 0), 0u) << Calls("draw_sprite_ext")[0];
+    Put(n.input, "pause", 0);
+    game.Frame();
+    EXPECT_GT(Of(s, "x"), x);
+}
+
+TEST_F(SwordSwing, EnteringWaterNearItsSurfaceSplashesOnce) {
+    // A water body whose surface lies at y 190, over the swing's path.
+    CInstance* w = Make(obj_water_ob, 300, 190);
+    Put(w, "sprite_index", kEnemySprite);
+    Put(w, "image_xscale", 10);
+    Put(w, "image_yscale", 4);
+    Put(w, "wave_scale", 8);
+    Put(w, "xscale", 2);
+    game.Set(w, "suimen_power", B("array_create", {Real(17), Real(0)}));
+    game.LogInstances();
+    CInstance* s = Swing(300, 200, 0);
+    game.Frames(4);
+    int32_t splashes = 0;
+    for (const auto& r : game.instanceLog)
+        splashes += r.created && r.object == "mizusibuki_maker";
+    EXPECT_EQ(splashes, 1);
+    EXPECT_DOUBLE_EQ(Of(n.audio, "loop_audio_40"), 1);
+    EXPECT_DOUBLE_EQ(Of(s, "watar_in"), 1);
+    EXPECT_DOUBLE_EQ(Of(w, "suimen_power", 9), 2) << "the point under the swing ((374 - 300) / 8) is pushed";
+}
+
+} // namespace
