@@ -182,13 +182,13 @@ void ScapeDoll(CInstance* self) {
 
 } // namespace game::player
 
-using namespace game::player;
-using namespace game::player::player_draw;
 
 // Her own Draw: the gear skill's sprites at the gear, her past pictures in
 // slow motion and in the time stop, the red negative disc while time stands
 // still; fog is off at the end whatever was drawn.
 void vsl_Object_player_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::player;
+    using namespace game::player::player_draw;
     vsl::CFrame frame("vsl_Object_player_Draw_0");
     if (Exists(self, obj_rotgia_weapon)) {
         const double x = Num(GetOf(self, obj_rotgia_weapon, bv_x)), y = Num(GetOf(self, obj_rotgia_weapon, bv_y));
@@ -206,6 +206,8 @@ void vsl_Object_player_Draw_0(CInstance* self, CInstance* other) {
 // Above her head, over everything of the Draw pass: the up and down prompts,
 // her breath under water, the item skill's and the doll's icon and line.
 void vsl_Object_player_Draw_73(CInstance* self, CInstance*) {
+    using namespace game::player;
+    using namespace game::player::player_draw;
     vsl::CFrame frame("vsl_Object_player_Draw_73");
     Prompt(self, pr_up_vision_on, 239);
     Prompt(self, pr_down_vision_on, 240);

@@ -186,28 +186,31 @@ void DrawStages(VisionDraw& d) {
 
 } // namespace vision_object
 
-using namespace vision_object;
 
 void SpriteExt(VisionDraw& d, double sprite, double frame, double x, double y, double xscale, double yscale,
                double angle, double colour, double alpha) {
+    using namespace vision_object;
     Call(d.self, d.other, fn_draw_sprite_ext, Real(sprite), Real(frame), Real(x), Real(y), Real(xscale),
          Real(yscale), Real(angle), Real(colour), Real(alpha));
 }
 
 double LiveSurface(CInstance* self, const VarCell& var, double size) {
+    using namespace vision_object;
     if (!Truthy(Call(self, self, pv_surface_exists, Get(self, var)))) Put(self, var, NewSurface(self, size));
     return Of(self, var);
 }
 
 bool BowPose(double pose) {
+    using namespace vision_object;
     return PoseIn(pose, {124, 109, 120, 121});
 }
 
 } // namespace game::player
 
-using namespace game::player;
 
 void vsl_Object_player_vision_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::player;
+    using namespace game::player::vision_object;
     vsl::CFrame frame("vsl_Object_player_vision_PreCreate_0");
     vsl::Call(self, other, pf_event_inherited);
 }
@@ -215,6 +218,8 @@ void vsl_Object_player_vision_PreCreate_0(CInstance* self, CInstance* other) {
 // Her picture at room start: the standing pose requested, the pose tables,
 // the outline flash idle, the three surfaces made.
 void vsl_Object_player_vision_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::player;
+    using namespace game::player::vision_object;
     vsl::CFrame frame("vsl_Object_player_vision_Create_0");
     Put(self, pvn_sprite_anim, 10);
     Put(self, pv_anim, 51);
@@ -265,6 +270,8 @@ void vsl_Object_player_vision_Create_0(CInstance* self, CInstance* other) {
 // her with the hover wobble, plays the pose, flickers while she is
 // invincible, shakes after a hit and leaves an after-image every 15 steps.
 void vsl_Object_player_vision_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::player;
+    using namespace game::player::vision_object;
     vsl::CFrame frame("vsl_Object_player_vision_Step_0");
     if (StepHeld(self, other)) return;
     StepFollow(self);
@@ -275,6 +282,8 @@ void vsl_Object_player_vision_Step_0(CInstance* self, CInstance* other) {
 
 // Leaving the room: the surfaces go, each only while it still exists.
 void vsl_Object_player_vision_Other_5(CInstance* self, CInstance* other) {
+    using namespace game::player;
+    using namespace game::player::vision_object;
     vsl::CFrame frame("vsl_Object_player_vision_Other_5");
     for (const VarCell* surface : {&pv_outline_surf, &pv_player_surface, &pv_player_surface1})
         if (Truthy(Call(self, other, pv_surface_exists, Get(self, *surface))))
@@ -284,6 +293,8 @@ void vsl_Object_player_vision_Other_5(CInstance* self, CInstance* other) {
 // Draws her: composed on her own surface, copied for the effects that show
 // her, shown with her tints, then the arrow point and the outline flash.
 void vsl_Object_player_vision_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::player;
+    using namespace game::player::vision_object;
     vsl::CFrame frame("vsl_Object_player_vision_Draw_0");
     VisionDraw d{self, other};
     DrawStages(d);

@@ -77,9 +77,9 @@ void OutlineRing(VisionDraw& d) {
 
 } // namespace vision_compose
 
-using namespace vision_compose;
 
 void VisionDrawBowArm(VisionDraw& d) {
+    using namespace vision_compose;
     CInstance* self = d.self;
     const double pose = Of(self, bv_sprite_index);
     if (d.stop_pose || !BowPose(pose)) return;
@@ -98,6 +98,7 @@ void VisionDrawBowArm(VisionDraw& d) {
 }
 
 void VisionDrawCompose(VisionDraw& d) {
+    using namespace vision_compose;
     CInstance* self = d.self;
     CInstance* other = d.other;
     const double x = Of(self, bv_x), y = Of(self, bv_y);
@@ -139,6 +140,7 @@ void VisionDrawCompose(VisionDraw& d) {
 }
 
 void VisionDrawArrowPoint(VisionDraw& d) {
+    using namespace vision_compose;
     CInstance* self = d.self;
     const double x = Of(self, bv_x), y = Of(self, bv_y), s = Of(self, bv_image_xscale);
     d.hero_x = x;
@@ -160,6 +162,7 @@ void VisionDrawArrowPoint(VisionDraw& d) {
 }
 
 void VisionDrawOutline(VisionDraw& d) {
+    using namespace vision_compose;
     CInstance* self = d.self;
     if (Flag(self, pv_outline_true)) Add(self, pv_outline, 2);
     if (Gt(Of(self, pv_outline), 50)) {

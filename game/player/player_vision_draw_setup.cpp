@@ -41,9 +41,9 @@ constexpr Anchor kAnchors[3] = {{-16, -10}, {21, -10}, {-4, -4}};
 
 } // namespace vision_setup
 
-using namespace vision_setup;
 
 void VisionDrawSetUp(VisionDraw& d) {
+    using namespace vision_setup;
     CInstance* self = d.self;
     d.vis_alpha = Of(self, pv_alpha) * Of(self, bv_image_alpha) * PlayerOf(self, pv_d_back_dash_alpha);
     if (Flag(self, pv_hidden)) d.vis_alpha = 0;
@@ -78,6 +78,7 @@ void VisionDrawSetUp(VisionDraw& d) {
 }
 
 void VisionDrawAnchors(VisionDraw& d) {
+    using namespace vision_setup;
     CInstance* self = d.self;
     const double pose = Of(self, bv_sprite_index);
     if (d.stop_pose || !BowPose(pose)) return;

@@ -276,9 +276,9 @@ void FrontRowDraw(VisionDraw& d, const FrontRow& row, double i, double s) {
 
 } // namespace vision_weapons
 
-using namespace vision_weapons;
 
 void VisionDrawSword(VisionDraw& d) {
+    using namespace vision_weapons;
     CInstance* self = d.self;
     const double sword = PlayerOf(self, pv_w_sw_num);
     d.sword_frame_a = sword * 2;
@@ -302,6 +302,7 @@ void VisionDrawSword(VisionDraw& d) {
 }
 
 void VisionDrawBody(VisionDraw& d) {
+    using namespace vision_weapons;
     CInstance* self = d.self;
     d.body_blend = Of(self, pv_image_blend);
     const double pose = Of(self, bv_sprite_index), i = Of(self, bv_image_index), s = Of(self, bv_image_xscale);

@@ -38,7 +38,7 @@ struct SpriteAsset {
     int32_t originY = 16;
     double speed = 1.0; // frames a game step
     // The sprite's name; empty: "spr_<index>".
-    std::string name;
+    std::string name = {};
 };
 
 struct SoundAsset {
