@@ -94,6 +94,35 @@ TEST_F(PlayerVision, ThePauseHoldsHerUnlessHerHitStopOrSkillStopRuns) {
     }
 }
 
+TEST_F(PlayerVision, TheFrozenLookHoldsHerUntilThePlayersCountReachesTwo) {
+    VisionStep();
+    PutV("stop", 1);
+    Put("stop", 1);
+    Put("stop_count", 1);
+    PutV("x", -1);
+    VisionStep();
+    EXPECT_EQ(V("image_speed"), 0);
+    EXPECT_EQ(V("x"), -1);
+    Put("stop_count", 2);
+    VisionStep();
+    EXPECT_EQ(V("stop"), 0);
+    EXPECT_EQ(Of("stop"), 0);
+    EXPECT_EQ(Of("stop_count"), 0);
+    EXPECT_EQ(V("image_speed"), 1);
+    EXPECT_EQ(V("x"), -1) << "not placed in the step that ends it";
+}
+
+TEST_F(PlayerVision, TheSpeedOverrideRunsUntilThePlayerBringsItBackToOne) {
+    PutV("ex_image_speed", 3);
+    VisionStep();
+    EXPECT_EQ(V("image_speed"), 3);
+    EXPECT_EQ(V("ex_image_speed_on"), 1);
+    PutV("ex_image_speed", 1);
+    VisionStep();
+    EXPECT_EQ(V("image_speed"), 1);
+    EXPECT_EQ(V("ex_image_speed_on"), 0);
+}
+
 TEST_F(PlayerVision, SheHoversOnThePlayerAndFollowsHerFacing) {
     Put("player_dir", -1);
     VisionStep();
@@ -127,7 +156,9 @@ TEST_F(PlayerVision, AnAfterImageEveryFifteenStepsWhileTheSpiritIsThere) {
             VisionStep();
         const size_t made = game.InstancesOf("after_effect_ob").size() - before;
         EXPECT_EQ(made, element < 0 ? 0u : 2u) << element;
-        if (element < 0) EXPECT_EQ(V("zanzou_count"), 0);
+        if (element < 0) {
+            EXPECT_EQ(V("zanzou_count"), 0);
+        }
     }
     CInstance* last = game.InstancesOf("after_effect_ob").back();
     EXPECT_EQ(Num(game.Get(last, "depth")), V("depth") + 20);

@@ -27,6 +27,41 @@ protected:
     }
 };
 
+// The Draw's stages in their order, each known by what it draws: the stun
+// stars, her surface made the target, the bow pieces behind her, the sword
+// behind her, the body, the bow arm, the copy and her on screen, the aim
+// line, the outline ring.
+TEST_F(PlayerVisionDraw, TheStagesDrawInTheirOrder) {
+    const auto stages = [&] {
+        std::vector<std::string> out;
+        for (const GameHarness::BuiltinCall& call : game.calls) {
+            const double first = call.args.empty() || call.args[0].Kind() != VALUE_REAL ? -1 : call.args[0].real;
+            std::string stage;
+            if (call.name == "draw_sprite_ext" && first == 457) stage = "stars";
+            if (call.name == "surface_set_target" && first == V("player_surface1")) stage = "surface";
+            if (call.name == "draw_sprite_ext" && first == 113) stage = "anchors";
+            if (call.name == "draw_sprite_ext" && first == 387) stage = "sword";
+            if (call.name == "draw_sprite_ext" && (first == 124 || first == 27) && call.args[2].real == 128)
+                stage = "body";
+            if (call.name == "draw_sprite_ext" && first == 110) stage = "bow arm";
+            if (call.name == "draw_surface_ext" && first == V("player_surface")) stage = "shown";
+            if (call.name == "draw_line") stage = "aim line";
+            if (call.name == "draw_surface_ext" && first == V("outline_surf")) stage = "outline";
+            if (!stage.empty() && (out.empty() || out.back() != stage)) out.push_back(stage);
+        }
+        return out;
+    };
+    Put("stun", 1);
+    PutV("outline", 10);
+    Show(124, 0);
+    VisionDraw();
+    EXPECT_EQ(stages(), (std::vector<std::string>{"stars", "surface", "anchors", "body", "bow arm", "shown",
+                                                  "aim line", "outline"}));
+    Show(27, 0);
+    VisionDraw();
+    EXPECT_EQ(stages(), (std::vector<std::string>{"stars", "surface", "sword", "body", "shown", "outline"}));
+}
+
 TEST_F(PlayerVisionDraw, HerBodyTakesTheShockwaveAndTheHitStopShake) {
     struct Case {
         double shockwave, hitStop, x;
