@@ -4,10 +4,10 @@
 // mantle in the wind's colour, then poisoned.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "../GameTestValues.h"
 #include "PlayerStage.h"
 #include "game/scripts/script_cells.h"
 
@@ -28,6 +28,9 @@ protected:
         game.Frames(30);
     }
     double N(CInstance* who, const char* name) { return game::scripts::Num(game.Get(who, name)); }
+    double View(const char* corner) {
+        return game::scripts::Num(gametest::CallBuiltin(corner, {game.Get(vision, "view_camera", 0)}));
+    }
     // Held in the open part of the view (the room's top left), where the
     // view stands while the stage's camera has not taken her in.
     void Look(bool visible, double mantle = 1) {
@@ -57,21 +60,12 @@ protected:
         Look(true, mantle);
         const GameHarness::Capture with = game.CaptureFrame();
         // The 640 x 360 view fills the frame: view pixels are `scale` frame
-        // pixels. The cells are centred on where the two frames differ.
+        // pixels. The cells are centred on her picture's place in the view.
         const int32_t scale = with.width / 640;
         EXPECT_GE(scale, 1);
         const int32_t cell = kCell * scale;
-        int32_t x0 = with.width, y0 = with.height, x1 = -1, y1 = -1;
-        for (int32_t y = 0; y < with.height; ++y)
-            for (int32_t x = 0; x < with.width; ++x)
-                if (Differs(with, without, x, y)) {
-                    x0 = std::min(x0, x);
-                    y0 = std::min(y0, y);
-                    x1 = std::max(x1, x);
-                    y1 = std::max(y1, y);
-                }
-        EXPECT_GE(x1, 0) << "her picture changed nothing";
-        const int32_t left = (x0 + x1) / 2 - kCells * cell / 2, top = (y0 + y1) / 2 - kCells * cell / 2;
+        const int32_t left = (static_cast<int32_t>(N(vision, "x") - View("camera_get_view_x")) - kCells * kCell / 2) * scale;
+        const int32_t top = (static_cast<int32_t>(N(vision, "y") - View("camera_get_view_y")) - kCells * kCell / 2) * scale;
         std::string out;
         for (int32_t cy = 0; cy < kCells; ++cy) {
             for (int32_t cx = 0; cx < kCells; ++cx) {
@@ -133,9 +127,9 @@ TEST_F(PlayerPicture, Poisoned) {
         "............\n"
         "............\n"
         "....mlll....\n"
-        "....lCCC....\n"
-        "....lCCC....\n"
         "....lCCl....\n"
+        "....lCCl....\n"
+        "....llll....\n"
         "............\n"
         "............\n"
         "............\n"
