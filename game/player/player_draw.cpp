@@ -88,7 +88,7 @@ void TimeStopDisc(CInstance* self) {
 // A prompt may show: not paused, no message window, no room change running.
 bool PromptsShow(CInstance* self) {
     return Lt(Num(GetGlobal(pd_mapchange_pos)), 10) && !Truthy(GetOf(self, obj_input_task, pd_input_pause)) &&
-           !Exists(self, obj_textbox);
+           !game::player::Exists(self, obj_textbox);
 }
 
 void Prompt(CInstance* self, const VarCell& request, double sprite) {
@@ -190,7 +190,7 @@ void vsl_Object_player_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::player;
     using namespace game::player::player_draw;
     vsl::CFrame frame("vsl_Object_player_Draw_0");
-    if (Exists(self, obj_rotgia_weapon)) {
+    if (game::player::Exists(self, obj_rotgia_weapon)) {
         const double x = Num(GetOf(self, obj_rotgia_weapon, bv_x)), y = Num(GetOf(self, obj_rotgia_weapon, bv_y));
         const double size = Num(GetOf(self, obj_rotgia_weapon, pd_size));
         const double turn = Num(GetOf(self, obj_rotgia_weapon, pd_rot_dir));

@@ -345,8 +345,8 @@ TEST_F(LeapingFighter, TheTailDropsOrbsForTheLossAndFillsItsRings) {
     CInstance* boss = Fighter();
     for (int32_t step = 1; step <= 17; ++step) {
         game.Frame();
-        EXPECT_EQ(game::ArrayLength(game.Get(boss, "afterarray_x")), std::min(step + 1, 16)) << step;
-        EXPECT_EQ(game::ArrayLength(game.Get(boss, "afterarray_alpha")), std::min(step + 1, 16)) << step;
+        EXPECT_EQ(Num(B("array_length_1d", {game.Get(boss, "afterarray_x")})), std::min(step + 1, 16)) << step;
+        EXPECT_EQ(Num(B("array_length_1d", {game.Get(boss, "afterarray_alpha")})), std::min(step + 1, 16)) << step;
     }
     EXPECT_TRUE(Made("mp_get_ob").empty()) << "no damage, no drop";
     Put(boss, "enemy_hp", 1080);

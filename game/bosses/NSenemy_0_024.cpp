@@ -1,0 +1,60 @@
+// NSenemy_0_024, boss 020's fireball: thrown up and sideways, it falls
+// (0.2 a step while slower than 8), spins, and where it meets the ground it
+// rises out of it (up to 10 pixels), leaves a ground flame NSenemy_0_025
+// and shakes the screen. No time-stop gate.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/bosses/common/boss_cells.h"
+#include "game/enemies/common/enemy_cells.h"
+#include "game/enemies/common/enemy_frame.h"
+#include "game/system/game_values.h"
+
+using namespace vsl;
+using namespace game::scripts;
+using namespace game::enemies;
+using namespace game::bosses;
+
+namespace {
+game::Var b024_fire_atk("fire_atk");
+game::Builtin b024_draw_self("draw_self");
+} // namespace
+
+void vsl_Object_NSenemy_0_024_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSenemy_0_024_Create_0");
+    EnemyRecordReduced(self, other,
+                       {.hp = 20, .atk = 22, .experience = 2, .invincible = 3, .attri = {5, 0, 4, 5, 5, 5, 5},
+                        .attribute = 1, .terrain = true});
+    frame.Line(1);
+    BossSetNum(self, b024_fire_atk, 1);
+    BossSetNum(self, bo_drain_atk, 20);
+    BossSetNum(self, bo_velocity_X, 0);
+    BossSetNum(self, bo_gravity_C, -2);
+}
+
+void vsl_Object_NSenemy_0_024_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSenemy_0_024_Step_0");
+    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
+    if (EnemyOffScreen(self, other)) Call(self, other, fn_instance_destroy);
+    frame.Line(1);
+    BossSetNum(self, bv_x, NumSelf(self, bv_x) + NumSelf(self, bo_velocity_X));
+    BossSetNum(self, bv_y, NumSelf(self, bv_y) + NumSelf(self, bo_gravity_C));
+    if (Lt(NumSelf(self, bo_gravity_C), 8)) BossSetNum(self, bo_gravity_C, NumSelf(self, bo_gravity_C) + 0.2);
+    BossSetNum(self, bv_image_angle, NumSelf(self, bv_image_angle) + 22.5);
+    frame.Line(2);
+    if (!EnemySolid(self, other, NumSelf(self, bv_x), NumSelf(self, bv_y))) return;
+    for (int32_t i = 0; i < 10; ++i)
+        if (EnemySolid(self, other, NumSelf(self, bv_x), NumSelf(self, bv_y)))
+            BossSetNum(self, bv_y, NumSelf(self, bv_y) - 1);
+    BossCreate(self, other, NumSelf(self, bv_x), NumSelf(self, bv_y), NumSelf(self, bv_depth) - 20, obj_NSenemy_0_025);
+    Call(self, other, fn_instance_destroy);
+    BossShake(self, other, 3);
+}
+
+void vsl_Object_NSenemy_0_024_Draw_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSenemy_0_024_Draw_0");
+    Call(self, other, b024_draw_self);
+}
+
+void vsl_Object_NSenemy_0_024_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSenemy_0_024_PreCreate_0");
+    EnemyPreCreate(self, other);
+}

@@ -1,0 +1,56 @@
+// NSenemy_0_026, an unseen flame runner (boss 020's and boss 140's): it runs
+// `x_velo` pixels a step along x at half width and plants a ground flame
+// 3 x x_velo ahead of itself every 9 steps, shaking the screen each time.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/bosses/common/boss_cells.h"
+#include "game/enemies/common/enemy_cells.h"
+#include "game/enemies/common/enemy_frame.h"
+#include "game/system/game_values.h"
+
+using namespace vsl;
+using namespace game::scripts;
+using namespace game::enemies;
+using namespace game::bosses;
+
+namespace {
+game::Var b026_fire_atk("fire_atk"), b026_ob_count("ob_count");
+} // namespace
+
+void vsl_Object_NSenemy_0_026_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSenemy_0_026_Create_0");
+    EnemyRecordReduced(self, other,
+                       {.hp = 20, .atk = 22, .experience = 2, .invincible = 3, .attri = {5, 0, 4, 5, 5, 5, 5},
+                        .attribute = 1});
+    frame.Line(1);
+    BossSetNum(self, b026_fire_atk, 1);
+    BossSetNum(self, bo_x_velo, 0);
+    BossSetNum(self, b026_ob_count, -8);
+}
+
+void vsl_Object_NSenemy_0_026_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSenemy_0_026_Step_0");
+    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
+    if (EnemyOffScreen(self, other)) Call(self, other, fn_instance_destroy);
+    frame.Line(1);
+    BossSetNum(self, bv_image_xscale, 0.5);
+    const double velo = NumSelf(self, bo_x_velo);
+    BossSetNum(self, bv_x, NumSelf(self, bv_x) + velo);
+    const double count = NumSelf(self, b026_ob_count) + 1;
+    BossSetNum(self, b026_ob_count, count);
+    if (Ge(count, 1)) {
+        BossSetNum(self, b026_ob_count, -8);
+        BossCreate(self, other, NumSelf(self, bv_x) + velo * 3, NumSelf(self, bv_y), NumSelf(self, bv_depth),
+                   obj_NSenemy_0_025);
+        BossShake(self, other, 3);
+    }
+}
+
+// Never drawn.
+void vsl_Object_NSenemy_0_026_Draw_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSenemy_0_026_Draw_0");
+}
+
+void vsl_Object_NSenemy_0_026_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSenemy_0_026_PreCreate_0");
+    EnemyPreCreate(self, other);
+}

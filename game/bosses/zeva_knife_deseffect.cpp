@@ -1,0 +1,31 @@
+// zeva_knife_deseffect, a knife stuck in a wall (left by boss 020's knife
+// and by enemy 040's): still for 240 steps, then fading 0.02 a step, gone
+// in the step its count reaches 290. Only the pause stops it.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/bosses/common/boss_cells.h"
+#include "game/enemies/common/enemy_frame.h"
+#include "game/system/game_values.h"
+
+using namespace vsl;
+using namespace game::scripts;
+using namespace game::enemies;
+using namespace game::bosses;
+
+void vsl_Object_zeva_knife_deseffect_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_zeva_knife_deseffect_Create_0");
+    BossSetNum(self, bo_count, 0);
+}
+
+void vsl_Object_zeva_knife_deseffect_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_zeva_knife_deseffect_Step_0");
+    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
+    const double count = NumSelf(self, bo_count) + 1;
+    BossSetNum(self, bo_count, count);
+    if (Ge(count, 240)) BossSetNum(self, bv_image_alpha, 1 - (count - 240) * 0.02);
+    if (Le(NumSelf(self, bv_image_alpha), 0)) Call(self, other, fn_instance_destroy);
+}
+
+void vsl_Object_zeva_knife_deseffect_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_zeva_knife_deseffect_PreCreate_0");
+    EnemyPreCreate(self, other);
+}
