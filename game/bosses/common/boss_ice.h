@@ -1,0 +1,23 @@
+// The ice blocks that hold the heroine frozen (NSenemy_0_021, the rope's
+// catch, and NSenemy_0_022, the chain's, shared by bosses 020 and 140):
+// one Create and one Step, with the chain's block differing in what its
+// hold clears, the order of its break and the mashing that frees her sooner.
+//
+// Step: pause gate, the scripted-event gate, the enemy death (bomb, sound
+// request 16, shake 3) with the flash and the shake, the time-stop gate and
+// slow motion, the off-view removal (640 x 64), then the hold: the count,
+// the depth in front of her, the block's own gravity on her with the push
+// out of the floor (the first landing shakes by 5), her picture kept on
+// her, her actions held until the count reaches 120, and the break.
+#pragma once
+
+class CInstance;
+
+namespace game::bosses {
+
+enum class BossIce { Catch, Chain };
+void BossIceCreate(CInstance* self, CInstance* other, BossIce kind);
+void BossIceStep(CInstance* self, CInstance* other, BossIce kind);
+void BossIceDraw(CInstance* self, CInstance* other);
+
+} // namespace game::bosses
