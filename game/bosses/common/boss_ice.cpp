@@ -18,8 +18,7 @@ namespace {
 game::Var bi_ice_count("ice_count"), bi_glavity_C("glavity_C"), bi_ground_D("ground_D"), bi_side_span("side_span"),
     bi_chain_anim("chain_anim"), bi_flash_effect("flash_effect"), bi_stop("stop"), bi_stop_count("stop_count"),
     bi_back_dash_alpha("back_dash_alpha"), bi_systembutton_left_count("systembutton_left_count"),
-    bi_systembutton_right_count("systembutton_right_count"), bi_bbox_left("bbox_left"),
-    bi_bbox_right("bbox_right"), bi_bbox_bottom("bbox_bottom");
+    bi_systembutton_right_count("systembutton_right_count");
 game::Var bi_attack("attack"), bi_attack_count_E("attack_count_E"), bi_sliding_count("sliding_count"),
     bi_sliding("sliding"), bi_sliding_box2("sliding_box2"), bi_sliding_mid("sliding_mid"), bi_back_dash("back_dash"),
     bi_back_dash_count("back_dash_count"), bi_arc_mode("arc_mode"), bi_arc_count("arc_count"),
