@@ -33,7 +33,12 @@ protected:
         if (HasFatalFailure()) return;
         View(kMiddle - 320, kGround - 260);
         PlayerAt(kMiddle - 300, kGround);
-        Put(n.player, "ground_D", 0);
+        for (const char* flag : {"ground_D", "stop", "knock_back", "invincible", "destroy", "skill_invincible",
+                                 "crouchdown", "sliding"})
+            Put(n.player, flag, 0);
+        Put(n.input, "ach_len", 0);
+        game.SetGlobal("hp", vsl::Real(100));
+        game.SetGlobal("steam_ach", B("array_create", {vsl::Real(1), vsl::Text("")}));
     }
 
 public:

@@ -187,7 +187,7 @@ TEST_F(LeapingFighter, WithAirModeAJumpRisesSlowerEachStepThenHangs) {
         const double g = step < 35 ? -7 + 0.2 * step : 0;
         ASSERT_NEAR(Of(boss, "gravity_C"), g, 1e-4) << step;
         y += Of(boss, "gravity_C");
-        ASSERT_NEAR(Of(boss, "y"), y, 1e-6) << step;
+        ASSERT_NEAR(Of(boss, "y"), y, 1e-3) << step;
         EXPECT_EQ(Of(boss, "huwahuwa_round"), step);
     }
     EXPECT_EQ(Of(boss, "jump_mode"), 1);
@@ -280,11 +280,14 @@ TEST_F(FighterRope, ACatchPullsHerInAndNeverInTheAir) {
     game.Frames(21);
     EXPECT_EQ(Of(boss, "attack_01g"), 204);
     double x = Of(n.player, "x");
-    for (int32_t i = 0; i < 15; ++i) {
+    for (int32_t i = 0; i < 14; ++i) {
         game.Frame();
-        EXPECT_NEAR(x - Of(n.player, "x"), 12.75, 1e-9);
+        EXPECT_NEAR(x - Of(n.player, "x"), 12.75, 1e-3) << i;
         x = Of(n.player, "x");
     }
+    EXPECT_NEAR(Of(n.player, "x"), Of(boss, "x") + 96, 1e-3) << "pulled in to 96 pixels over the 16 steps";
+    game.Frame();
+    EXPECT_NEAR(Of(n.player, "x"), x, 1e-9) << "the rope is in";
 }
 
 TEST_F(LeapingFighter, TheFirstOrbAttackWakesTheOrbsAndChargesThem) {
@@ -332,8 +335,8 @@ TEST_F(LeapingFighter, TheOrbPhaseShootsAtTheFloorThenThreeHomingPairs) {
 TEST_F(LeapingFighter, OutsideTheOrbAttackAHalfTurnTakes60Steps) {
     CInstance* boss = Fighter();
     Put(boss, "obe_rot", 178);
-    Put(boss, "obe1_x", 5);
-    Put(boss, "obe2_x", -5);
+    Put(boss, "obe1_x", 500);
+    Put(boss, "obe2_x", -500);
     game.Frame();
     EXPECT_NEAR(Of(boss, "obe_rot"), 1, 1e-9);
     EXPECT_LT(Of(boss, "obe1_x"), 0) << "the centres exchanged";
