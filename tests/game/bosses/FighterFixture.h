@@ -20,13 +20,18 @@ public:
 
 protected:
     void PrepareBoss() override {
-        for (const char* held : {"NSdestroy_0_020", "NSenemy_0_021", "NSenemy_0_022", "NSenemy_0_023",
-                                 "NSenemy_0_024", "NSenemy_0_025", "NSenemy_0_026", "NSenemy_0_027", "NSenemy_0_005",
-                                 "zeva_chain_ob", "sunabokori_ob", "move_effect_ob", "boss_brock_ob"})
+        for (const char* held : {"NSdestroy_0_020", "sunabokori_ob", "move_effect_ob", "boss_brock_ob"})
             game.Inert(held);
+        if (m_shotsInert)
+            for (const char* held : {"NSenemy_0_021", "NSenemy_0_022", "NSenemy_0_023", "NSenemy_0_024",
+                                     "NSenemy_0_025", "NSenemy_0_026", "NSenemy_0_027", "NSenemy_0_005",
+                                     "zeva_chain_ob"})
+                game.Inert(held);
         PrepareFighter();
     }
     virtual void PrepareFighter() {}
+    // False (set in a test class's constructor) lets the shots run.
+    bool m_shotsInert = true;
 
     void SetUp() override {
         BossTest::SetUp();

@@ -68,6 +68,7 @@ TEST_F(FighterShots, AGroundFlameWithASpriteNumberOf4OrMoreTurnsHarmlessAfterIts
     EXPECT_EQ(Of(flame, "invincible"), 3);
     game.Frame();
     EXPECT_EQ(Of(flame, "invincible"), 2);
+    EXPECT_EQ(LifeOf(flame->id, 40), ExpectedLife(12, 0.5, 0.5) - 1) << "one pass of its animation";
 }
 
 TEST_F(FighterShots, TheHomingShotTurnsPlusROppositeItsAimAndBrakesPastZeroOnce) {

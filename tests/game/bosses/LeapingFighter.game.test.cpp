@@ -344,6 +344,24 @@ TEST_F(LeapingFighter, OutsideTheOrbAttackAHalfTurnTakes60Steps) {
     EXPECT_NEAR(Of(boss, "obe_rot"), 178, 1e-9);
 }
 
+TEST_F(LeapingFighter, TheDelayedPositionIsEntry5OfTheRingsOnceTheyHoldSix) {
+    // At obe_rot 90 after the pass (cos 0) with the full spread the orb-1
+    // target is the delayed position itself; the orb glides a fifth of the way.
+    for (int32_t entries : {5, 6}) {
+        SCOPED_TRACE(entries);
+        CInstance* boss = Fighter();
+        for (const char* name :
+             {"afterarray_index", "afterarray_image", "afterarray_x", "afterarray_y", "afterarray_xscale", "afterarray_alpha"})
+            for (int32_t i = 0; i < entries; ++i)
+                game.Set(boss, name, Real(name == std::string("afterarray_index") ? 515 : (i == 5 ? 1000 : 0)), i);
+        Put(boss, "obe_rot", 87);
+        Put(boss, "obe1_x", 0);
+        game.Frame();
+        EXPECT_NEAR(Of(boss, "obe1_x"), entries == 6 ? 200 : 0, 1e-6);
+        B("instance_destroy", {Real(boss->id), Real(0)});
+    }
+}
+
 TEST_F(LeapingFighter, TheTailDropsOrbsForTheLossAndFillsItsRings) {
     CInstance* boss = Fighter();
     for (int32_t step = 1; step <= 17; ++step) {
