@@ -96,8 +96,12 @@ inline void GiveNeighbours(GameHarness& game) {
         Given(game, picture, "sprite_anim", vsl::Real(10));
         Given(game, picture, "attack_anim", vsl::Real(0));
     }
-    for (CInstance* display : game.InstancesOf("gauge"))
+    for (CInstance* display : game.InstancesOf("gauge")) {
         Given(game, display, "player_level", vsl::Real(1));
+        // An inert status display: what the heroine's Step reads of it.
+        for (const char* name : {"xx", "yy", "dice_E", "skill_press"})
+            Given(game, display, name, vsl::Real(0));
+    }
 }
 
 class StageTest : public ::testing::Test {
