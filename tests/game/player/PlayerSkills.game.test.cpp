@@ -58,8 +58,12 @@ TEST_F(PlayerSkillsTest, EachCastEndsEveryStepOfItsLengthAtRow6AndEndsInItsPose)
         Cast(c.flag);
         for (int32_t step = 1; step <= c.length; ++step) {
             ASSERT_EQ(Step(), 6) << "step " << step;
-            if (step == 1) EXPECT_EQ(Num(game.Get(input, "outpause")), 1);
-            if (step < c.length) EXPECT_EQ(Pose(), 163);
+            if (step == 1) {
+                EXPECT_EQ(Num(game.Get(input, "outpause")), 1);
+            }
+            if (step < c.length) {
+                EXPECT_EQ(Pose(), 163);
+            }
         }
         EXPECT_EQ(Of(c.flag), 0);
         EXPECT_EQ(Of("skill_stop"), 0);
@@ -99,8 +103,9 @@ TEST_F(PlayerSkillsTest, TheStoneCastSpawnsEverySixthStepAndOnceMoreInItsEndingS
     EXPECT_EQ(Of("skill02_loop"), -5);
     EXPECT_EQ(Of("skill02_angle"), 1);
     for (CInstance* stone : game.InstancesOf("stone_bullet"))
-        if (Num(game.Get(stone, "serial_number")) != 0)
+        if (Num(game.Get(stone, "serial_number")) != 0) {
             EXPECT_EQ(Num(game.Get(stone, "attack")), 1) << "launched before the ending step's stone";
+        }
     // Alternating sides, 8 pixels further each: a = 3 stands 24 to her left.
     EXPECT_NEAR(first[3].x, 200 - 24, 1e-9);
 
@@ -147,7 +152,9 @@ TEST_F(PlayerSkillsTest, TheCureEndsAStunPoseAtCount59AndLeavesOtherPoses) {
         for (int32_t c = 1; c <= 58; ++c) {
             SetPose(pose);
             Step();
-            if (c == 10) EXPECT_EQ(Of("stun"), 0);
+            if (c == 10) {
+                EXPECT_EQ(Of("stun"), 0);
+            }
         }
         EXPECT_EQ(Pose(), pose);
         Step();
