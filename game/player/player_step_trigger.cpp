@@ -25,6 +25,8 @@ constexpr double kNoSkill = -1;
 constexpr double kDecoySkill = 4;
 constexpr double kFloatingSwordSkill = 6;
 constexpr double kFirstItemSkill = 10;
+// The save data keeps the stock of item skills 10 to 19 (entries 130-139).
+constexpr double kLastItemSkill = 19;
 
 // A spirit skill: its number, what must not be out for it, its cost and
 // the cast's flag.
@@ -139,7 +141,7 @@ bool StepSkillTrigger(StepCall& call) {
             if (Eq(k, skill.number)) TriggerSpirit(self, other, skill);
         if (Eq(k, kDecoySkill)) TriggerDecoy(self, other);
     }
-    if (Ge(k, kFirstItemSkill)) TriggerItem(self, other, k);
+    if (Ge(k, kFirstItemSkill) && Le(k, kLastItemSkill)) TriggerItem(self, other, k);
     return false;
 }
 

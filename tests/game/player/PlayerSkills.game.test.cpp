@@ -229,6 +229,25 @@ TEST_F(PlayerSkillsTest, ASpiritSkillNeedsItsCostAndItsLimitOfObjects) {
     }
 }
 
+TEST_F(PlayerSkillsTest, TheDecoyIsPlacedFor10AndSentBackForFreeButNotWhileStunned) {
+    Choose(4);
+    game.SetGlobal("mp", Real(30));
+    Put("stun", 1);
+    game.Set(display, "skill_press", Real(2));
+    Rows({47});
+    EXPECT_EQ(Count("after_effect_ob4"), 0u) << "a blocking state defers it";
+    Put("stun", 0);
+    for (const double mpAfter : {20.0, 20.0}) {
+        game.Set(display, "skill_press", Real(2));
+        Rows({47});
+        EXPECT_EQ(Num(game.GetGlobal("mp")), mpAfter);
+        EXPECT_EQ(Count("after_effect_ob4"), 1u);
+        EXPECT_EQ(Of("skill_stop"), 0) << "the decoy does not hold her";
+    }
+    EXPECT_EQ(Num(game.Get(game.InstancesOf("after_effect_ob4")[0], "return_mode")), 1);
+    EXPECT_EQ(Of("_x"), Of("x"));
+}
+
 TEST_F(PlayerSkillsTest, TheLastItemOfAStockLeavesTheListAndStillTakesEffect) {
     game.SetGlobal("skill", game::ArrayLiteral({Real(2), Real(10)}));
     game.SetGlobal("skill_total", Real(2));
@@ -243,7 +262,7 @@ TEST_F(PlayerSkillsTest, TheLastItemOfAStockLeavesTheListAndStillTakesEffect) {
     EXPECT_EQ(gametest::TextOf(game.GetGlobal("save_temp", 130)), "#");
 }
 
-TEST_F(PlayerSkillsTest, ATapWithNoSkillOwnedDoesNothing) {
+TEST_F(PlayerSkillsTest, ATapWithNoSkillOwnedOrAnUnknownNumberDoesNothing) {
     game.SetGlobal("skill", game::ArrayLiteral({}));
     game.SetGlobal("skill_total", Real(0));
     game.SetGlobal("skilluse", Real(0));
@@ -251,6 +270,13 @@ TEST_F(PlayerSkillsTest, ATapWithNoSkillOwnedDoesNothing) {
     Rows({47});
     EXPECT_EQ(Of("skill_on"), 1);
     EXPECT_EQ(Of("skill_stop"), 0);
+    // A number past the item skills (a damaged save) has no stock entry.
+    Choose(4e9);
+    game.Set(display, "skill_press", Real(2));
+    Rows({47});
+    EXPECT_EQ(Of("skill_on"), 1);
+    EXPECT_EQ(Of("skill_stop"), 0);
+    EXPECT_EQ(Num(game.GetGlobal("skill_total")), 1);
 }
 
 } // namespace
