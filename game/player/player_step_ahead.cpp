@@ -16,7 +16,7 @@ namespace game::player {
 
 namespace {
 
-constexpr double kViewWidth = 640;
+constexpr double kAheadViewWidth = 640;
 
 bool AheadCounts(CInstance* self, CInstance* other, int32_t id) {
     const ScriptValue name = Call(self, other, fn_object_get_name, GetOf(self, id, bv_object_index));
@@ -34,11 +34,13 @@ bool StepEnemyAhead(StepCall& call) {
     Put(self, pr_fighting_true, 0);
     const double x = Of(self, bv_x), y = Of(self, bv_y), left = OfObject(self, obj_gauge, pob_xx);
     const bool right = Eq(OfObject(self, obj_player_vision, bv_image_xscale), 1);
-    const ScriptValue x1 = Real(right ? x : left), x2 = Real(right ? left + kViewWidth : x);
+    const ScriptValue x1 = Real(right ? x : left), x2 = Real(right ? left + kAheadViewWidth : x);
     const ScriptValue y1 = Real(y - 128), y2 = Real(y + 64);
     const ScriptValue all = Real(kAll), precise = Real(1), notme = Real(1);
-    if (IdOf(Call(self, other, fn_collision_rectangle, x1, y1, x2, y2, all, precise, notme)) == kNoOne) return false;
-    const ScriptValue list = game::RunScript(vsl_Script_collision_r, self, other, x1, y1, x2, y2, all, precise, notme);
+    if (IdOf(Call(self, other, fn_collision_rectangle, x1, y1, x2, y2, all, precise, notme)) == kNoOne)
+        return false;
+    const ScriptValue list =
+        game::RunScript(vsl_Script_collision_r, self, other, x1, y1, x2, y2, all, precise, notme);
     if (Eq(Num(list), kNoOne)) return false;
     for (int32_t i = 0; Lt(i, Num(Call(self, other, fn_ds_list_size, list))); ++i)
         if (AheadCounts(self, other, IdOf(Call(self, other, fn_ds_list_find_value, list, Real(i)))))

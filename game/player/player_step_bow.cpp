@@ -19,24 +19,24 @@ namespace game::player {
 
 namespace {
 
-constexpr double kArrowDepth = 110;
+constexpr double kBowArrowDepth = 110;
 
 // The spread of a bow kind's arrows, in order of creation.
-struct Volley {
+struct BowVolleySpec {
     double bow; // bw_num, or -1 for any other
     int32_t arrows;
     double offsets[5];
 };
-constexpr Volley kVolleys[] = {
+constexpr BowVolleySpec kBowVolleys[] = {
     {6, 3, {0, -5, 5}},
     {18, 5, {0, -6, 6, -3, 3}},
     {-1, 1, {0}},
 };
 
-const Volley& BowVolley(CInstance* self) {
-    for (const Volley& v : kVolleys)
+const BowVolleySpec& BowVolley(CInstance* self) {
+    for (const BowVolleySpec& v : kBowVolleys)
         if (v.bow < 0 || Is(self, pr_bw_num, v.bow)) return v;
-    return kVolleys[2];
+    return kBowVolleys[2];
 }
 
 // The aim: a held direction speeds it by 0.25 a step up to 5 (a steady 0.25
@@ -87,23 +87,23 @@ void BowPose(CInstance* self) {
 }
 
 void BowShoot(CInstance* self, CInstance* other) {
-    const Volley& volley = BowVolley(self);
+    const BowVolleySpec& volley = BowVolley(self);
     SetGlobal(pg_mp, Real(Global(pg_mp) - 3));
     const double x = OfObject(self, obj_player_vision, pvn_arc_point_x);
     const double y = OfObject(self, obj_player_vision, pvn_arc_point_y);
     const double angle = Of(self, pr_arc_angle);
     const bool right = Is(self, pr_player_dir, 1);
-    const double power = (Of(self, pr_atk_power) + Of(self, pr_bw_atk)) * OfObject(self, obj_gauge, pob_atk_plus) /
-                         volley.arrows;
+    const double power = (Of(self, pr_atk_power) + Of(self, pr_bw_atk)) *
+                         OfObject(self, obj_gauge, pob_atk_plus) / volley.arrows;
     for (int32_t i = 0; i < volley.arrows; ++i) {
-        const int32_t arrow = Create(self, other, x, y, kArrowDepth, obj_bounding_arrow);
+        const int32_t arrow = Create(self, other, x, y, kBowArrowDepth, obj_bounding_arrow);
         const double offset = volley.offsets[i];
         SetOf(arrow, pob_set_dir, Real(right ? angle + 90 + offset : -angle - 90 + offset));
         SetOf(arrow, pg_attribute, GetGlobal(pg_attribute));
         SetOf(arrow, pob_bow_atk, Real(power));
     }
     SetOf(obj_audio_task, pob_loop_audio_1501, Real(1));
-    const int32_t flash = Create(self, other, x, y, kArrowDepth, obj_total_effect_ob);
+    const int32_t flash = Create(self, other, x, y, kBowArrowDepth, obj_total_effect_ob);
     if (Eq(Global(pg_attribute), 0)) SetOf(flash, bv_sprite_index, Real(404));
     if (Eq(Global(pg_attribute), 1)) SetOf(flash, bv_sprite_index, Real(417));
     SetOf(flash, bv_image_xscale, Real(0.5));

@@ -50,7 +50,8 @@ void CastWisps(CInstance* self, CInstance* other) {
 
 void CastWaterWake(CInstance* self, CInstance* other) {
     const double dir = Of(self, pr_player_dir);
-    const int32_t wake = Create(self, other, Of(self, bv_x) + 64 * dir, Of(self, bv_y) - 48, -100, obj_undi_wake_ob);
+    const int32_t wake =
+        Create(self, other, Of(self, bv_x) + 64 * dir, Of(self, bv_y) - 48, -100, obj_undi_wake_ob);
     SetOf(wake, bv_image_xscale, Real(dir));
 }
 
@@ -60,8 +61,8 @@ void CastWaterRain(CInstance* self, CInstance* other) {
     const double top = OfObject(self, obj_gauge, pob_yy);
     for (int32_t k = 0; k < 5; ++k) {
         for (const double side : {1.0, -1.0}) {
-            const int32_t shot = Create(self, other, Of(self, bv_x) + side * (16 + 32 * k), top, -100,
-                                        obj_undi_bullet_ob);
+            const int32_t shot =
+                Create(self, other, Of(self, bv_x) + side * (16 + 32 * k), top, -100, obj_undi_bullet_ob);
             SetOf(shot, pob_wake_interval, Real(10 * k));
             if (side < 0) SetOf(shot, pob_sound, Real(1));
         }
@@ -70,8 +71,8 @@ void CastWaterRain(CInstance* self, CInstance* other) {
 
 void CastWhirlwind(CInstance* self, CInstance* other) {
     const double dir = Of(self, pr_player_dir);
-    const int32_t jin = Create(self, other, Of(self, bv_x) - 64 * dir, Of(self, bv_y) - 160, Of(self, bv_depth) - 1,
-                               obj_bullet_jin);
+    const int32_t jin = Create(self, other, Of(self, bv_x) - 64 * dir, Of(self, bv_y) - 160,
+                               Of(self, bv_depth) - 1, obj_bullet_jin);
     SetOf(jin, bv_image_xscale, Real(dir));
 }
 
@@ -132,8 +133,8 @@ bool StepSkillBackdrop(StepCall& call) {
     CInstance* self = call.self;
     if (Flag(self, pr_skill_stop)) {
         if (Is(self, pr_skill_black, 0) && !Exists(self, obj_skill_black_feed))
-            Create(self, call.other, OfObject(self, obj_gauge, pob_xx), OfObject(self, obj_gauge, pob_yy), 400,
-                   obj_skill_black_feed);
+            Create(self, call.other, OfObject(self, obj_gauge, pob_xx), OfObject(self, obj_gauge, pob_yy),
+                   400, obj_skill_black_feed);
         if (Lt(Of(self, pr_skill_black), 1)) Add(self, pr_skill_black, 0.1);
     } else if (Gt(Of(self, pr_skill_black), 0)) {
         Add(self, pr_skill_black, -0.1);

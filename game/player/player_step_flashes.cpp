@@ -19,59 +19,74 @@ namespace {
 
 // How far an offset moves with the blade's extension: not at all, along
 // it, against it, or along one of the two diagonals.
-enum Along : int8_t { kFixed, kPlus, kMinus, kSin135, kCos135, kSin45, kCos45 };
+enum FlashAlongKind : int8_t {
+    kFlashFixed,
+    kFlashPlus,
+    kFlashMinus,
+    kFlashSin135,
+    kFlashCos135,
+    kFlashSin45,
+    kFlashCos45
+};
 
 // One pose's flash: offsets (dx mirrored with her), which extension they
 // use (the reach less 36, or less 68 for the short ones), the sprite, the
 // blade's angle (mirrored) and the frames left at the end.
-struct Flash {
+struct FlashSpec {
     double pose;
     double dx;
-    Along dxAlong;
+    FlashAlongKind dxAlong;
     double dy;
-    Along dyAlong;
+    FlashAlongKind dyAlong;
     bool shortBlade;
     double sprite;
     bool angled;
     double angle, animEnd;
 };
 
-constexpr Flash kFlashes[] = {
-    {25, 71, kPlus, -9, kFixed, false, 142, false, 0, 1},
-    {41, 59, kPlus, -9, kFixed, false, 142, false, 0, 1},
-    {73, 38, kSin135, -48, kCos135, false, 142, true, 45, 1},
-    {79, 48, kSin135, -48, kCos135, false, 142, true, 45, 1},
-    {77, 41, kSin135, -57, kCos135, false, 142, true, 45, 1},
-    {49, 46, kSin45, 22, kCos45, false, 142, true, -45, 1},
-    {45, 54, kPlus, -16, kFixed, false, 142, false, 0, 1},
-    {132, 72, kPlus, 13, kFixed, false, 142, false, 0, 1},
-    {27, 100, kPlus, -3, kFixed, false, 143, false, 0, 1},
-    {43, 79, kPlus, -3, kFixed, false, 143, false, 0, 1},
-    {75, 60, kSin135, -58, kCos135, false, 143, true, 45, 1},
-    {81, 48, kSin135, -58, kCos135, false, 143, true, 45, 1},
-    {174, 14, kFixed, 47, kPlus, false, 142, true, -90, 1},
-    {182, 8, kFixed, -64, kMinus, false, 142, true, 90, 1},
-    {184, 8, kFixed, -64, kMinus, false, 142, true, 90, 1},
-    {176, 71, kPlus, -16, kFixed, false, 142, false, 0, 1},
-    {180, 71, kPlus, -16, kFixed, false, 142, false, 0, 1},
-    {178, 71, kPlus, -16, kFixed, false, 142, false, 0, 1},
-    {187, 12, kSin135, 0, kCos135, true, 144, false, 0, 0.5},
-    {189, 0, kSin135, 0, kCos135, true, 144, false, 0, 0.5},
-    {191, 0, kSin135, -4, kCos135, true, 144, false, 0, 0.5},
-    {197, 0, kSin135, 15, kCos135, true, 144, false, 0, 0.5},
-    {195, 20, kPlus, -28, kPlus, false, 142, true, -45, 1},
-    {193, 24, kFixed, -4, kPlus, false, 142, true, -90, 1},
+constexpr FlashSpec kFlashes[] = {
+    {25, 71, kFlashPlus, -9, kFlashFixed, false, 142, false, 0, 1},
+    {41, 59, kFlashPlus, -9, kFlashFixed, false, 142, false, 0, 1},
+    {73, 38, kFlashSin135, -48, kFlashCos135, false, 142, true, 45, 1},
+    {79, 48, kFlashSin135, -48, kFlashCos135, false, 142, true, 45, 1},
+    {77, 41, kFlashSin135, -57, kFlashCos135, false, 142, true, 45, 1},
+    {49, 46, kFlashSin45, 22, kFlashCos45, false, 142, true, -45, 1},
+    {45, 54, kFlashPlus, -16, kFlashFixed, false, 142, false, 0, 1},
+    {132, 72, kFlashPlus, 13, kFlashFixed, false, 142, false, 0, 1},
+    {27, 100, kFlashPlus, -3, kFlashFixed, false, 143, false, 0, 1},
+    {43, 79, kFlashPlus, -3, kFlashFixed, false, 143, false, 0, 1},
+    {75, 60, kFlashSin135, -58, kFlashCos135, false, 143, true, 45, 1},
+    {81, 48, kFlashSin135, -58, kFlashCos135, false, 143, true, 45, 1},
+    {174, 14, kFlashFixed, 47, kFlashPlus, false, 142, true, -90, 1},
+    {182, 8, kFlashFixed, -64, kFlashMinus, false, 142, true, 90, 1},
+    {184, 8, kFlashFixed, -64, kFlashMinus, false, 142, true, 90, 1},
+    {176, 71, kFlashPlus, -16, kFlashFixed, false, 142, false, 0, 1},
+    {180, 71, kFlashPlus, -16, kFlashFixed, false, 142, false, 0, 1},
+    {178, 71, kFlashPlus, -16, kFlashFixed, false, 142, false, 0, 1},
+    {187, 12, kFlashSin135, 0, kFlashCos135, true, 144, false, 0, 0.5},
+    {189, 0, kFlashSin135, 0, kFlashCos135, true, 144, false, 0, 0.5},
+    {191, 0, kFlashSin135, -4, kFlashCos135, true, 144, false, 0, 0.5},
+    {197, 0, kFlashSin135, 15, kFlashCos135, true, 144, false, 0, 0.5},
+    {195, 20, kFlashPlus, -28, kFlashPlus, false, 142, true, -45, 1},
+    {193, 24, kFlashFixed, -4, kFlashPlus, false, 142, true, -90, 1},
 };
 
-double FlashAlong(CInstance* self, CInstance* other, Along along, double extension) {
+double FlashAlong(CInstance* self, CInstance* other, FlashAlongKind along, double extension) {
     switch (along) {
-    case kFixed: return 0;
-    case kPlus: return extension;
-    case kMinus: return -extension;
-    case kSin135: return Sin360(self, other, 135) * extension;
-    case kCos135: return Cos360(self, other, 135) * extension;
-    case kSin45: return Sin360(self, other, 45) * extension;
-    case kCos45: return Cos360(self, other, 45) * extension;
+    case kFlashFixed:
+        return 0;
+    case kFlashPlus:
+        return extension;
+    case kFlashMinus:
+        return -extension;
+    case kFlashSin135:
+        return Sin360(self, other, 135) * extension;
+    case kFlashCos135:
+        return Cos360(self, other, 135) * extension;
+    case kFlashSin45:
+        return Sin360(self, other, 45) * extension;
+    case kFlashCos45:
+        return Cos360(self, other, 45) * extension;
     }
     return 0;
 }
@@ -87,7 +102,7 @@ bool StepFireBlade(StepCall& call) {
     const double reach = Of(self, pr_sw_reach_temp);
     if (!Eq(Of(self, pr_attack_count_E), Of(self, pr_attack_collision))) return false;
     const double pose = Pose(self);
-    for (const Flash& flash : kFlashes) {
+    for (const FlashSpec& flash : kFlashes) {
         if (!Eq(pose, flash.pose)) continue;
         const double extension = reach - (flash.shortBlade ? 68 : 36);
         const double p = Of(self, pr_player_dir);

@@ -17,11 +17,11 @@ namespace game::player {
 
 namespace {
 
-constexpr int32_t kFreezingShot = obj_NSenemy_0_009;
+constexpr int32_t kItemFreezingShot = obj_NSenemy_0_009;
 
 // One streak's end point (a point of the status display, in view
 // coordinates), sideways swing, kind and colour.
-struct Streak {
+struct ItemStreakPlace {
     double endX, endY, xSpan;
     bool defaultSpan;
     double cate, blend;
@@ -40,11 +40,11 @@ constexpr ItemSkill kItemSkills[] = {
     {5, 255, 243, 0},
 };
 
-double Colour(CInstance* self, CInstance* other, double r, double g, double b) {
+double ItemColour(CInstance* self, CInstance* other, double r, double g, double b) {
     return Num(Call(self, other, fn_make_colour_rgb, Real(r), Real(g), Real(b)));
 }
 
-void ItemStreak(CInstance* self, CInstance* other, const Streak& streak) {
+void ItemStreak(CInstance* self, CInstance* other, const ItemStreakPlace& streak) {
     const int32_t made = Create(self, other, Of(self, bv_x), Of(self, bv_y) - 80,
                                 OfObject(self, obj_gauge, bv_depth) - 5, obj_recovery_effect);
     const double r = Of(self, pr_recovery_effect_rot);
@@ -65,29 +65,38 @@ void ItemBarStreak(CInstance* self, CInstance* other, bool health, bool streakDu
     if (!streakDue) return;
     const double gx = OfObject(self, obj_gauge, bv_x), gy = OfObject(self, obj_gauge, bv_y);
     const double xx = OfObject(self, obj_gauge, pob_xx), yy = OfObject(self, obj_gauge, pob_yy);
-    const double endX = health ? gx + 54 + 100 * (Global(pg_hp) * 0.01) - xx : gx + 161 + 100 * (Global(pg_mp) * 0.01) - xx;
-    ItemStreak(self, other, Streak{endX, gy + 2.5 - yy, 0, true, health ? 0.0 : 1.0, health ? 65280.0 : 16776960.0});
+    const double endX =
+        health ? gx + 54 + 100 * (Global(pg_hp) * 0.01) - xx : gx + 161 + 100 * (Global(pg_mp) * 0.01) - xx;
+    ItemStreak(
+        self, other,
+        ItemStreakPlace{endX, gy + 2.5 - yy, 0, true, health ? 0.0 : 1.0, health ? 65280.0 : 16776960.0});
 }
 
 // The refill: a pair of streaks to the two counters.
 void ItemRefillStreaks(CInstance* self, CInstance* other) {
     const double gx = OfObject(self, obj_gauge, bv_x), gy = OfObject(self, obj_gauge, bv_y);
     const double xx = OfObject(self, obj_gauge, pob_xx), yy = OfObject(self, obj_gauge, pob_yy);
-    ItemStreak(self, other, Streak{gx + 273 - xx, gy + 16 - yy, -32, false, 3, Colour(self, other, 150, 184, 255)});
-    ItemStreak(self, other, Streak{gx + 302 - xx, gy + 16 - yy, 32, false, 3, Colour(self, other, 255, 148, 53)});
+    ItemStreak(
+        self, other,
+        ItemStreakPlace{gx + 273 - xx, gy + 16 - yy, -32, false, 3, ItemColour(self, other, 150, 184, 255)});
+    ItemStreak(
+        self, other,
+        ItemStreakPlace{gx + 302 - xx, gy + 16 - yy, 32, false, 3, ItemColour(self, other, 255, 148, 53)});
 }
 
 void ItemCure(CInstance* self) {
-    for (const game::Var* cell : {&pr_stun, &pr_stun_damage, &pr_stun_count, &pr_player_poison, &pr_poison_count})
+    for (const game::Var* cell :
+         {&pr_stun, &pr_stun_damage, &pr_stun_count, &pr_player_poison, &pr_poison_count})
         Put(self, *cell, 0);
-    if (Exists(self, kFreezingShot)) Call(self, self, fn_instance_destroy, Real(kFreezingShot));
+    if (Exists(self, kItemFreezingShot)) Call(self, self, fn_instance_destroy, Real(kItemFreezingShot));
 }
 
 void ItemEnd(CInstance* self, CInstance* other, double n) {
     if (Eq(n, 1) || Eq(n, 2)) {
         const double dx = Num(Call(self, other, fn_random_range, Real(-16), Real(16)));
         const double dy = Num(Call(self, other, fn_random_range, Real(-32), Real(-64)));
-        const int32_t counter = Create(self, other, Of(self, bv_x) + dx - 16, Of(self, bv_y) + dy, 0, obj_counter_object);
+        const int32_t counter =
+            Create(self, other, Of(self, bv_x) + dx - 16, Of(self, bv_y) + dy, 0, obj_counter_object);
         SetOf(counter, pob_counter_val, Real(50));
         SetOf(counter, pob_counter_img, Real(Eq(n, 1) ? 3 : 2));
     }
@@ -111,7 +120,8 @@ bool StepItemSkill(StepCall& call) {
     if (Eq(c, 30)) {
         for (const ItemSkill& item : kItemSkills) {
             if (!Eq(n, item.number)) continue;
-            SetOf(obj_player_vision, pvn_make_colors, Real(Colour(self, other, item.red, item.green, item.blue)));
+            SetOf(obj_player_vision, pvn_make_colors,
+                  Real(ItemColour(self, other, item.red, item.green, item.blue)));
             SetOf(obj_player_vision, pvn_outline_true, Real(1));
             SetOf(obj_player_vision, pvn_outline, Real(0));
         }

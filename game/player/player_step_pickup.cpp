@@ -22,7 +22,7 @@ namespace {
 
 constexpr double kPickUpRadius = 16;
 // The skills whose full set earns the achievement.
-constexpr double kSkillSet[] = {2, 3, 4, 1, 5, 6, 7};
+constexpr double kPickSkillSet[] = {2, 3, 4, 1, 5, 6, 7};
 
 bool PickIsItem(CInstance* self, CInstance* other, int32_t id) {
     const ScriptValue name = Call(self, other, fn_object_get_name, GetOf(self, id, bv_object_index));
@@ -51,7 +51,7 @@ void PickSkill(CInstance* self, CInstance* other, double n) {
     int32_t pairs = 0;
     for (int32_t i = 0; i < total + 1; ++i) {
         const double owned = Num(Call(self, other, fn_round, GetGlobal(pg_skill, i)));
-        for (double s : kSkillSet)
+        for (double s : kPickSkillSet)
             if (Eq(owned, s)) ++pairs;
     }
     if (pairs == 7) game::RunScript(vsl_Script_ach_send, self, other, Text("korimo_13"));
@@ -126,7 +126,8 @@ bool StepPickUp(StepCall& call) {
     const ScriptValue x = Get(self, bv_x), y = Real(Of(self, bv_y) - 32), r = Real(kPickUpRadius);
     const ScriptValue all = Real(kAll), precise = Real(0), notme = Real(1);
     if (IdOf(Call(self, other, fn_collision_circle, x, y, r, all, precise, notme)) == kNoOne) return false;
-    const ScriptValue list = game::RunScript(vsl_Script_collision_c, self, other, x, y, r, all, precise, notme);
+    const ScriptValue list =
+        game::RunScript(vsl_Script_collision_c, self, other, x, y, r, all, precise, notme);
     if (Eq(Num(list), kNoOne)) return false;
     for (int32_t i = 0; Lt(i, Num(Call(self, other, fn_ds_list_size, list))); ++i)
         PickTake(self, other, IdOf(Call(self, other, fn_ds_list_find_value, list, Real(i))));

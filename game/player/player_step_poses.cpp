@@ -19,61 +19,61 @@ namespace game::player {
 
 namespace {
 
-constexpr uint8_t kAnyStyle = 0xF;
-constexpr uint8_t Style(int32_t s) {
+constexpr uint8_t kSwingAnyStyle = 0xF;
+constexpr uint8_t SwingStyle(int32_t s) {
     return static_cast<uint8_t>(1u << s);
 }
 
 // A swing pose in the air, by direction and swing style.
-struct AirPose {
+struct SwingAirPose {
     double dirA, dirB;
     uint8_t styles;
     double pose;
 };
-constexpr AirPose kAirPoses[] = {
-    {0, 180, Style(0), 45},
-    {0, 180, Style(1), 178},
-    {0, 180, Style(2), 191},
-    {0, 180, Style(3), 47},
-    {270, 270, Style(0) | Style(1) | Style(3), 174},
-    {270, 270, Style(2), 193},
-    {315, 235, Style(0) | Style(1) | Style(3), 49},
-    {315, 235, Style(2), 195},
-    {90, 90, kAnyStyle, 184},
-    {135, 45, kAnyStyle, 77},
+constexpr SwingAirPose kSwingAirPoses[] = {
+    {0, 180, SwingStyle(0), 45},
+    {0, 180, SwingStyle(1), 178},
+    {0, 180, SwingStyle(2), 191},
+    {0, 180, SwingStyle(3), 47},
+    {270, 270, SwingStyle(0) | SwingStyle(1) | SwingStyle(3), 174},
+    {270, 270, SwingStyle(2), 193},
+    {315, 235, SwingStyle(0) | SwingStyle(1) | SwingStyle(3), 49},
+    {315, 235, SwingStyle(2), 195},
+    {90, 90, kSwingAnyStyle, 184},
+    {135, 45, kSwingAnyStyle, 77},
 };
 
 // Crouching, by swing style.
-struct CrouchPose {
+struct SwingCrouchPose {
     uint8_t styles;
     double pose;
 };
-constexpr CrouchPose kCrouchPoses[] = {
-    {Style(0) | Style(1), 132},
-    {Style(2), 197},
-    {Style(3), 210},
+constexpr SwingCrouchPose kSwingCrouchPoses[] = {
+    {SwingStyle(0) | SwingStyle(1), 132},
+    {SwingStyle(2), 197},
+    {SwingStyle(3), 210},
 };
 
 // Standing or walking, by swing style and combo form (-1: either form).
-struct GroundPose {
+struct SwingGroundPose {
     uint8_t styles;
     double form;
     double walking, standing;
 };
 // The forward swings.
-constexpr GroundPose kForwardPoses[] = {
-    {Style(0), 0, 41, 25}, {Style(0), 1, 43, 27}, {Style(1), -1, 180, 176},
-    {Style(2), -1, 189, 187}, {Style(3), -1, 43, 27},
+constexpr SwingGroundPose kSwingForwardPoses[] = {
+    {SwingStyle(0), 0, 41, 25},    {SwingStyle(0), 1, 43, 27},  {SwingStyle(1), -1, 180, 176},
+    {SwingStyle(2), -1, 189, 187}, {SwingStyle(3), -1, 43, 27},
 };
 // The upward-diagonal swings.
-constexpr GroundPose kRisingPoses[] = {
-    {kAnyStyle, 0, 79, 73},
-    {kAnyStyle, 1, 81, 75},
+constexpr SwingGroundPose kSwingRisingPoses[] = {
+    {kSwingAnyStyle, 0, 79, 73},
+    {kSwingAnyStyle, 1, 81, 75},
 };
 
-bool StyleIn(CInstance* self, uint8_t styles) {
+bool SwingStyleIn(CInstance* self, uint8_t styles) {
     for (int32_t s = 0; s < 4; ++s)
-        if ((styles & Style(s)) != 0 && Is(self, pr_sw_pose, s)) return true;
+        if ((styles & SwingStyle(s)) != 0 && Is(self, pr_sw_pose, s)) return true;
     return false;
 }
 
@@ -84,11 +84,11 @@ void SwingPose(CInstance* self, double pose) {
     SetOf(obj_player_vision, pvn_anim_frame_con, Real(1));
 }
 
-void GroundPoses(CInstance* self, const GroundPose* rows, int32_t count) {
+void SwingGroundPoses(CInstance* self, const SwingGroundPose* rows, int32_t count) {
     const bool walking = !Is(self, pr_velocity_A, 0);
     for (int32_t i = 0; i < count; ++i) {
-        const GroundPose& row = rows[i];
-        if (!StyleIn(self, row.styles)) continue;
+        const SwingGroundPose& row = rows[i];
+        if (!SwingStyleIn(self, row.styles)) continue;
         if (row.form >= 0 && !Is(self, pr_throw_anim, row.form)) continue;
         SwingPose(self, walking ? row.walking : row.standing);
     }
@@ -97,17 +97,18 @@ void GroundPoses(CInstance* self, const GroundPose* rows, int32_t count) {
 void SwingPoseTable(CInstance* self) {
     const double dir = Of(self, pr_attack_dir);
     if (!Is(self, pr_ground_D, 0)) {
-        for (const AirPose& row : kAirPoses)
-            if ((Eq(dir, row.dirA) || Eq(dir, row.dirB)) && StyleIn(self, row.styles)) SwingPose(self, row.pose);
+        for (const SwingAirPose& row : kSwingAirPoses)
+            if ((Eq(dir, row.dirA) || Eq(dir, row.dirB)) && SwingStyleIn(self, row.styles))
+                SwingPose(self, row.pose);
         return;
     }
     if (Is(self, pr_crouchdown, 1)) {
-        for (const CrouchPose& row : kCrouchPoses)
-            if (StyleIn(self, row.styles)) SwingPose(self, row.pose);
+        for (const SwingCrouchPose& row : kSwingCrouchPoses)
+            if (SwingStyleIn(self, row.styles)) SwingPose(self, row.pose);
         return;
     }
     if (Eq(dir, 0) || Eq(dir, 180)) {
-        GroundPoses(self, kForwardPoses, static_cast<int32_t>(std::size(kForwardPoses)));
+        SwingGroundPoses(self, kSwingForwardPoses, static_cast<int32_t>(std::size(kSwingForwardPoses)));
         return;
     }
     if (Eq(dir, 90)) {
@@ -115,7 +116,7 @@ void SwingPoseTable(CInstance* self) {
         return;
     }
     if (Is(self, pr_sw_pose, 1) || Is(self, pr_sw_pose, 3)) Put(self, pr_throw_anim, 0);
-    GroundPoses(self, kRisingPoses, static_cast<int32_t>(std::size(kRisingPoses)));
+    SwingGroundPoses(self, kSwingRisingPoses, static_cast<int32_t>(std::size(kSwingRisingPoses)));
 }
 
 } // namespace

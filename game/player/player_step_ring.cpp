@@ -30,12 +30,16 @@ bool StepAfterImages(StepCall& call) {
     Add(self, pr_count, 1);
     if (!Ge(Of(self, pr_count), 20)) return false;
     const RingCells rings[] = {
-        {pr_afterarray_index, bv_sprite_index}, {pr_afterarray_image, bv_image_index}, {pr_afterarray_x, bv_x},
-        {pr_afterarray_y, bv_y},                {pr_afterarray_xscale, bv_image_xscale},
+        {pr_afterarray_index, bv_sprite_index},
+        {pr_afterarray_image, bv_image_index},
+        {pr_afterarray_x, bv_x},
+        {pr_afterarray_y, bv_y},
+        {pr_afterarray_xscale, bv_image_xscale},
     };
     for (const RingCells& r : rings) {
         Set(self, r.ring,
-            game::RunScript(vsl_Script_array_shift, self, call.other, Get(self, r.ring), Real(0), Real(kRingLast)));
+            game::RunScript(vsl_Script_array_shift, self, call.other, Get(self, r.ring), Real(0),
+                            Real(kRingLast)));
         Set(self, r.ring, GetOf(self, obj_player_vision, r.picture), 0);
     }
     return false;

@@ -36,9 +36,9 @@ void SpiritSwitch(CInstance* self, CInstance* other) {
     SetOf(burst, bv_sprite_index, Real(145));
     const double element = Global(pg_attribute);
     if (Eq(element, 0) || Eq(element, 1)) {
-        const ScriptValue colour = Eq(element, 0)
-                                       ? Call(self, other, fn_make_colour_rgb, Real(169), Real(197), Real(255))
-                                       : Call(self, other, fn_make_colour_rgb, Real(255), Real(148), Real(53));
+        const ScriptValue colour =
+            Eq(element, 0) ? Call(self, other, fn_make_colour_rgb, Real(169), Real(197), Real(255))
+                           : Call(self, other, fn_make_colour_rgb, Real(255), Real(148), Real(53));
         SetOf(burst, bv_image_blend, colour);
         SetOf(obj_player_vision, pvn_make_colors, colour);
     }

@@ -17,29 +17,29 @@ namespace game::player {
 
 namespace {
 
-enum Side : int8_t { kNoSide, kLeftSide, kRightSide };
+enum SwordSide : int8_t { kSwordNoSide, kSwordLeft, kSwordRight };
 
 // A held direction that turns a swing: the vertical button, which side (or
 // neither) is held with it, the pose and the direction it gives.
-struct SwingRule {
+struct SwordRule {
     bool up; // up held, else down held
-    Side side;
+    SwordSide side;
     double pose, dir;
 };
 
 // In the air only.
-constexpr SwingRule kDownSwings[] = {
-    {false, kNoSide, 174, 270},
-    {false, kLeftSide, 49, 235},
-    {false, kRightSide, 49, 315},
+constexpr SwordRule kSwordDownTurns[] = {
+    {false, kSwordNoSide, 174, 270},
+    {false, kSwordLeft, 49, 235},
+    {false, kSwordRight, 49, 315},
 };
 // Not for swing style 2.
-constexpr SwingRule kUpSwings[] = {
-    {true, kLeftSide, 73, 135},
-    {true, kRightSide, 73, 45},
-    {true, kNoSide, 182, 90},
+constexpr SwordRule kSwordUpTurns[] = {
+    {true, kSwordLeft, 73, 135},
+    {true, kSwordRight, 73, 45},
+    {true, kSwordNoSide, 182, 90},
 };
-constexpr double kCrouchSwingPose = 132;
+constexpr double kSwordCrouchPose = 132;
 
 // A pose with its animation from the start.
 void SwordPose(double pose) {
@@ -47,12 +47,14 @@ void SwordPose(double pose) {
     SetOf(obj_player_vision, pvn_anim_count, Real(0));
 }
 
-void SwordRules(CInstance* self, const SwingRule* rules, int32_t count) {
+void SwordRules(CInstance* self, const SwordRule* rules, int32_t count) {
     const bool left = Flag(self, pr_p_button_left), right = Flag(self, pr_p_button_right);
     for (int32_t i = 0; i < count; ++i) {
-        const SwingRule& rule = rules[i];
+        const SwordRule& rule = rules[i];
         if (!Flag(self, rule.up ? pr_p_button_up : pr_p_button_down)) continue;
-        const bool match = rule.side == kNoSide ? !left && !right : rule.side == kLeftSide ? left : right;
+        const bool match = rule.side == kSwordNoSide ? !left && !right
+                           : rule.side == kSwordLeft ? left
+                                                     : right;
         if (!match) continue;
         SwordPose(rule.pose);
         Put(self, pr_attack_dir, rule.dir);
@@ -62,10 +64,10 @@ void SwordRules(CInstance* self, const SwingRule* rules, int32_t count) {
 // The downward turns in the air, then the upward turns and the crouching
 // pose for a style that has them.
 void SwordTurns(CInstance* self) {
-    if (!Is(self, pr_ground_D, 0)) SwordRules(self, kDownSwings, 3);
+    if (!Is(self, pr_ground_D, 0)) SwordRules(self, kSwordDownTurns, 3);
     if (Is(self, pr_sw_pose, 2)) return;
-    SwordRules(self, kUpSwings, 3);
-    if (Is(self, pr_crouchdown, 1)) SwordPose(kCrouchSwingPose);
+    SwordRules(self, kSwordUpTurns, 3);
+    if (Is(self, pr_crouchdown, 1)) SwordPose(kSwordCrouchPose);
 }
 
 double SwordForward(CInstance* self) {
@@ -122,14 +124,14 @@ void SwordFollowUp(CInstance* self) {
 // Where the hit object goes for a swing direction, and how it is aimed:
 // position (dx along her facing, dy), `dir` as base + per-facing, and
 // whether `image_angle` follows `dir`; the downward ones bounce her.
-struct HitPlace {
+struct SwordHitPlace {
     double dirA, dirB; // the swing directions it serves
     double dx, dy;
     double aimBase, aimPerFacing;
     bool angled, bounce;
 };
 
-constexpr HitPlace kHitPlaces[] = {
+constexpr SwordHitPlace kSwordHitPlaces[] = {
     {270, 270, 9, -2, -90, 0, true, true},
     {315, 235, 36, -22, -90, 45, true, true},
     {90, 90, 9, -70, 90, 0, true, false},
@@ -147,7 +149,7 @@ double SwordBounce(double swings) {
 
 // The sideways swings: crouching low and 60 ahead, standing 60 ahead, in
 // the air 45 ahead; a heavy blade for style 2.
-int32_t HitSideways(CInstance* self, CInstance* other, double p) {
+int32_t SwordHitSideways(CInstance* self, CInstance* other, double p) {
     const double x = Of(self, bv_x), y = Of(self, bv_y);
     double hx = x + 60 * p, hy = y - 42;
     if (Is(self, pr_crouchdown, 1))
@@ -161,7 +163,7 @@ int32_t HitSideways(CInstance* self, CInstance* other, double p) {
     return hit;
 }
 
-int32_t HitPlaced(CInstance* self, CInstance* other, const HitPlace& place, double p) {
+int32_t SwordHitPlaced(CInstance* self, CInstance* other, const SwordHitPlace& place, double p) {
     const int32_t hit =
         Create(self, other, Of(self, bv_x) + place.dx * p, Of(self, bv_y) + place.dy, 101, obj_player_bullet);
     const double aim = place.aimBase + place.aimPerFacing * p;
@@ -215,9 +217,9 @@ bool StepSwordHit(StepCall& call) {
     const double p = Of(self, pr_player_dir);
     const double dir = Of(self, pr_attack_dir);
     int32_t hit = kNoOne;
-    if (Eq(dir, 0) || Eq(dir, 180)) hit = HitSideways(self, other, p);
-    for (const HitPlace& place : kHitPlaces)
-        if (Eq(dir, place.dirA) || Eq(dir, place.dirB)) hit = HitPlaced(self, other, place, p);
+    if (Eq(dir, 0) || Eq(dir, 180)) hit = SwordHitSideways(self, other, p);
+    for (const SwordHitPlace& place : kSwordHitPlaces)
+        if (Eq(dir, place.dirA) || Eq(dir, place.dirB)) hit = SwordHitPlaced(self, other, place, p);
     if (Is(self, pr_sw_pose, 3) && hit != kNoOne) {
         SetOf(hit, pob_throw_mode, Real(1));
         SetOf(hit, pob_throw_image, Real(Of(self, pr_sw_num) * 2));

@@ -21,16 +21,16 @@ namespace game::player {
 
 namespace {
 
-constexpr double kNoSkill = -1;
-constexpr double kDecoySkill = 4;
-constexpr double kFloatingSwordSkill = 6;
-constexpr double kFirstItemSkill = 10;
+constexpr double kTriggerNoSkill = -1;
+constexpr double kTriggerDecoy = 4;
+constexpr double kTriggerFloatingSword = 6;
+constexpr double kTriggerFirstItem = 10;
 // The save data keeps the stock of item skills 10 to 19 (entries 130-139).
-constexpr double kLastItemSkill = 19;
+constexpr double kTriggerLastItem = 19;
 
 // A spirit skill: its number, what must not be out for it, its cost and
 // the cast's flag.
-struct SpiritSkill {
+struct TriggerSpiritSkill {
     double number;
     int32_t blocker, blocker2; // objects (or -1)
     int32_t most;              // at most this many of the blocker, -1 for none at all
@@ -38,7 +38,7 @@ struct SpiritSkill {
     const game::Var& flag;
 };
 
-const SpiritSkill kSpiritSkills[] = {
+const TriggerSpiritSkill kTriggerSpiritSkills[] = {
     {1, obj_wisp_bullet, -1, -1, 15, pr_skill00},
     {2, obj_undi_bullet_ob, -1, -1, 15, pr_skill01},
     {3, obj_stone_bullet, -1, 3, 15, pr_skill02},
@@ -49,7 +49,7 @@ const SpiritSkill kSpiritSkills[] = {
 // skill owned yet).
 double TriggerChosen() {
     const double use = Global(pg_skilluse);
-    if (!Ge(use, 0) || !Lt(use, game::ArrayLength(GetGlobal(pg_skill)))) return kNoSkill;
+    if (!Ge(use, 0) || !Lt(use, game::ArrayLength(GetGlobal(pg_skill)))) return kTriggerNoSkill;
     return Num(GetGlobal(pg_skill, static_cast<int32_t>(use)));
 }
 
@@ -59,7 +59,7 @@ bool TriggerBlocked(CInstance* self) {
     return false;
 }
 
-void TriggerSpirit(CInstance* self, CInstance* other, const SpiritSkill& skill) {
+void TriggerSpirit(CInstance* self, CInstance* other, const TriggerSpiritSkill& skill) {
     if (skill.most < 0) {
         if (Exists(self, skill.blocker)) return;
         if (skill.blocker2 >= 0 && Exists(self, skill.blocker2)) return;
@@ -83,9 +83,10 @@ void TriggerDecoy(CInstance* self, CInstance* other) {
     }
     if (!Ge(Global(pg_mp), 10)) return;
     SetGlobal(pg_mp, Real(Global(pg_mp) - 10));
-    Create(self, other, Of(self, bv_x) - 3, Of(self, bv_y) - 31, OfObject(self, obj_player_vision, bv_depth) - 10,
-           obj_after_effect_ob4);
-    SetOf(obj_player_vision, pvn_make_colors, Call(self, other, fn_make_colour_rgb, Real(255), Real(255), Real(255)));
+    Create(self, other, Of(self, bv_x) - 3, Of(self, bv_y) - 31,
+           OfObject(self, obj_player_vision, bv_depth) - 10, obj_after_effect_ob4);
+    SetOf(obj_player_vision, pvn_make_colors,
+          Call(self, other, fn_make_colour_rgb, Real(255), Real(255), Real(255)));
     SetOf(obj_player_vision, pvn_outline_true, Real(1));
     SetOf(obj_player_vision, pvn_outline, Real(0));
     PlaySound(self, other, 81);
@@ -97,9 +98,10 @@ void TriggerDecoy(CInstance* self, CInstance* other) {
 
 // One of the stock of item skill k used; the last one leaves the list.
 void TriggerItem(CInstance* self, CInstance* other, double k) {
-    const int32_t n = static_cast<int32_t>(k - kFirstItemSkill);
+    const int32_t n = static_cast<int32_t>(k - kTriggerFirstItem);
     const int32_t slot = 130 + n;
-    const double stock = Num(game::RunScript(vsl_Script_string_to_round, self, other, GetGlobal(pg_save_temp, slot)));
+    const double stock =
+        Num(game::RunScript(vsl_Script_string_to_round, self, other, GetGlobal(pg_save_temp, slot)));
     if (Le(stock, 1)) {
         SetGlobal(pg_skill, game::RunScript(vsl_Script_array_delete, self, other, GetGlobal(pg_skill),
                                             GetGlobal(pg_skilluse), GetGlobal(pg_skill_total)));
@@ -131,17 +133,17 @@ bool StepSkillTrigger(StepCall& call) {
             Put(self, pr_skill_on, 1);
         }
     }
-    if (Exists(self, obj_sord_knife) && !Eq(TriggerChosen(), kFloatingSwordSkill) &&
+    if (Exists(self, obj_sord_knife) && !Eq(TriggerChosen(), kTriggerFloatingSword) &&
         Truthy(GetOf(self, obj_sord_knife, pob_app)))
         SetOf(obj_sord_knife, pob_des, Real(1));
     if (!Is(self, pr_skill_on, 1) || !Is(self, pr_skill_stop, 0)) return false;
     const double k = TriggerChosen();
     if (!TriggerBlocked(self)) {
-        for (const SpiritSkill& skill : kSpiritSkills)
+        for (const TriggerSpiritSkill& skill : kTriggerSpiritSkills)
             if (Eq(k, skill.number)) TriggerSpirit(self, other, skill);
-        if (Eq(k, kDecoySkill)) TriggerDecoy(self, other);
+        if (Eq(k, kTriggerDecoy)) TriggerDecoy(self, other);
     }
-    if (Ge(k, kFirstItemSkill) && Le(k, kLastItemSkill)) TriggerItem(self, other, k);
+    if (Ge(k, kTriggerFirstItem) && Le(k, kTriggerLastItem)) TriggerItem(self, other, k);
     return false;
 }
 

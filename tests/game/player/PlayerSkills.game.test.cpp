@@ -88,7 +88,8 @@ TEST_F(PlayerSkillsTest, TheStoneCastSpawnsEverySixthStepAndOnceMoreInItsEndingS
             Step();
             for (CInstance* stone : game.InstancesOf("stone_bullet"))
                 if (std::find(before.begin(), before.end(), stone) == before.end())
-                    spawns.push_back({count, Num(game.Get(stone, "serial_number")), Num(game.Get(stone, "x"))});
+                    spawns.push_back(
+                        {count, Num(game.Get(stone, "serial_number")), Num(game.Get(stone, "x"))});
         }
         return spawns;
     };

@@ -75,9 +75,15 @@ TEST_F(PlayerWeaponsTest, TheHeldDirectionsTurnTheFirstSwing) {
         std::vector<int32_t> held(c.held);
         held.push_back(kB00);
         switch (held.size()) {
-        case 1: Sword({held[0]}); break;
-        case 2: Sword({held[0], held[1]}); break;
-        default: Sword({held[0], held[1], held[2]}); break;
+        case 1:
+            Sword({held[0]});
+            break;
+        case 2:
+            Sword({held[0], held[1]});
+            break;
+        default:
+            Sword({held[0], held[1], held[2]});
+            break;
         }
         EXPECT_EQ(Of("attack"), 1);
         EXPECT_EQ(Of("attack_count_E"), 1) << "the start step is step 1";
@@ -254,7 +260,8 @@ TEST_F(PlayerWeaponsTest, ABowKindLoosesOneThreeOrFiveArrowsSharingItsPower) {
     Put("bw_atk", 3);
     Put("player_dir", -1);
     Put("arc_angle", 10);
-    for (const Case& c : {Case{0, {-100}}, Case{6, {-100, -105, -95}}, Case{18, {-100, -106, -94, -103, -97}}}) {
+    for (const Case& c :
+         {Case{0, {-100}}, Case{6, {-100, -105, -95}}, Case{18, {-100, -106, -94, -103, -97}}}) {
         SCOPED_TRACE(c.bow);
         for (CInstance* old : game.InstancesOf("bounding_arrow"))
             B("instance_destroy", {Real(old->id)});
@@ -366,8 +373,8 @@ TEST_F(PlayerWeaponsTest, FireBladeFlashesOnlyInFireWithDice2MirroredWithHer) {
         double attribute, dice, dir;
         bool flash;
     };
-    for (const Case c : {Case{1, 2, 1, true}, Case{1, 2, -1, true}, Case{0, 2, 1, false}, Case{1, 1, 1, false},
-                         Case{1, 3, 1, false}}) {
+    for (const Case c : {Case{1, 2, 1, true}, Case{1, 2, -1, true}, Case{0, 2, 1, false},
+                         Case{1, 1, 1, false}, Case{1, 3, 1, false}}) {
         SCOPED_TRACE(c.attribute * 100 + c.dice * 10 + c.dir);
         game.SetGlobal("attribute", Real(c.attribute));
         game.Set(display, "dice_E", Real(c.dice));

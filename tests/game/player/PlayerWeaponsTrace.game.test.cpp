@@ -63,12 +63,12 @@ TEST(PlayerWeaponsTrace, SheSwingsAThreeSwingComboADownSwingInTheAirAndShootsThe
         game.Set(vision, "arc_point_y", Real(WeaponsNum(game.Get(heroine, "y")) - 40));
         game.Frame();
         char line[200];
-        std::snprintf(line, sizeof line, "%d %.4f %.4f %g %g %g %g %g %g %g\n", f,
-                      WeaponsNum(game.Get(heroine, "x")), WeaponsNum(game.Get(heroine, "y")),
-                      WeaponsNum(game.Get(heroine, "ground_D")), WeaponsNum(game.Get(heroine, "attack")),
-                      WeaponsNum(game.Get(heroine, "attack_count_E")), WeaponsNum(game.Get(heroine, "attack_dir")),
-                      WeaponsNum(game.Get(heroine, "arc_mode")), WeaponsNum(game.Get(heroine, "arc_count")),
-                      WeaponsNum(game.Get(vision, "sprite_anim")));
+        std::snprintf(
+            line, sizeof line, "%d %.4f %.4f %g %g %g %g %g %g %g\n", f, WeaponsNum(game.Get(heroine, "x")),
+            WeaponsNum(game.Get(heroine, "y")), WeaponsNum(game.Get(heroine, "ground_D")),
+            WeaponsNum(game.Get(heroine, "attack")), WeaponsNum(game.Get(heroine, "attack_count_E")),
+            WeaponsNum(game.Get(heroine, "attack_dir")), WeaponsNum(game.Get(heroine, "arc_mode")),
+            WeaponsNum(game.Get(heroine, "arc_count")), WeaponsNum(game.Get(vision, "sprite_anim")));
         trace << line;
     }
     ASSERT_TRUE(game.RuntimeErrors().empty());

@@ -118,7 +118,8 @@ TEST_F(PlayerWorldTest, TheSeventhSkillQueuesItsAchievement) {
     game.SetGlobal("skill_total", Real(5));
     Item(10);
     Rows({44});
-    EXPECT_EQ(gametest::TextOf(game.GetGlobal("steam_ach", 0)), "") << "an item skill is not one of the seven";
+    EXPECT_EQ(gametest::TextOf(game.GetGlobal("steam_ach", 0)), "")
+        << "an item skill is not one of the seven";
     Item(6);
     Rows({44});
     EXPECT_EQ(gametest::TextOf(game.GetGlobal("steam_ach", 0)), "");
