@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EnemyFixture.h"
+#include "EnemyPicture.h"
 
 namespace {
 
@@ -180,29 +181,9 @@ TEST_F(EnemyTrace, FourEnemiesHitAtFixedFramesKeepTheirBaseline) {
     EXPECT_EQ(hashes, expectedHashes);
 }
 
-// The frame in cells of 16 x 12 pixels: '#' where the flash's pure white
-// is, '+' for anything else drawn over the cleared frame, '.' for nothing.
+// '#' where the flash's pure white is.
 std::string CellPicture(const GameHarness::Capture& c) {
-    const uint8_t* corner = c.rgba.data();
-    std::string out;
-    for (int32_t cy = 0; cy + 12 <= c.height; cy += 12) {
-        for (int32_t cx = 0; cx + 16 <= c.width; cx += 16) {
-            char mark = '.';
-            for (int32_t y = cy; y < cy + 12; ++y)
-                for (int32_t x = cx; x < cx + 16; ++x) {
-                    const uint8_t* p = &c.rgba[(static_cast<size_t>(y) * static_cast<size_t>(c.width) +
-                                                static_cast<size_t>(x)) *
-                                               4];
-                    const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
-                    const bool drawn = p[0] != corner[0] || p[1] != corner[1] || p[2] != corner[2];
-                    if (white) mark = '#';
-                    else if (drawn && mark == '.') mark = '+';
-                }
-            out += mark;
-        }
-        out += '\n';
-    }
-    return out;
+    return EnemyCellPicture(c, [](const uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }, '#');
 }
 
 // The same room drawn through the software device, for its picture.
