@@ -36,19 +36,6 @@ protected:
         }
         return static_cast<uint32_t>(h ^ (h >> 32));
     }
-    // The creation and destruction log with the instance ids numbered from
-    // the first one logged, so that the baseline does not move with the
-    // instances the game makes before the test.
-    std::string LogText() {
-        std::map<int32_t, int32_t> number;
-        std::string out;
-        for (const GameHarness::InstanceRecord& r : game.instanceLog) {
-            GameHarness::InstanceRecord copy = r;
-            copy.id = number.emplace(r.id, static_cast<int32_t>(number.size()) + 1).first->second;
-            out += copy.Text() + "\n";
-        }
-        return out;
-    }
 };
 
 TEST_F(EnemyTrace, FourEnemiesHitAtFixedFramesKeepTheirBaseline) {
@@ -76,7 +63,7 @@ TEST_F(EnemyTrace, FourEnemiesHitAtFixedFramesKeepTheirBaseline) {
         std::snprintf(text, sizeof text, "%08x%c", StateHash(ids), frame % 10 == 0 ? '\n' : ' ');
         hashes += text;
     }
-    const std::string log = LogText();
+    const std::string log = NumberedInstanceLog();
     const char* const expectedLog =
         "-1 create NSenemy_0_000 1 160 150 500 enemy_hp=28\n"
         "-1 create NSenemy_0_000 2 480 150 500 enemy_hp=28\n"
