@@ -1,11 +1,10 @@
 // The heroine's weapons on the generated first stage, through whole frames
 // of the harness with keys held as a player holds them: a three-swing
 // combo on the ground, a jump with a downward swing in the air, and a tap
-// of the bow (the stage's enemies are taken out first; her picture's arrow
-// point, which her picture does not work out yet, is set by name beside
-// her). Per frame her x, y, ground state, swing, bow and pose, then the
-// creation log with the variables her Step sets on what she makes, are
-// compared with the baseline beside this file (stage00_weapons_trace.txt);
+// of the bow (the stage's enemies are taken out first). Per frame her x,
+// y, ground state, swing, bow and pose, then the creation log with the
+// variables her Step sets on what she makes, are compared with the
+// baseline beside this file (stage00_weapons_trace.txt);
 // KK_RECORD_BASELINE=1 writes it anew instead.
 #include "PlayerStage.h"
 
@@ -59,8 +58,6 @@ TEST(PlayerWeaponsTrace, SheSwingsAThreeSwingComboADownSwingInTheAirAndShootsThe
     std::ostringstream trace;
     trace << "frame x y ground_D attack attack_count_E attack_dir arc_mode arc_count pose\n";
     for (int32_t f = 0; f < kLastFrame; ++f) {
-        game.Set(vision, "arc_point_x", Real(WeaponsNum(game.Get(heroine, "x")) + 20));
-        game.Set(vision, "arc_point_y", Real(WeaponsNum(game.Get(heroine, "y")) - 40));
         game.Frame();
         char line[200];
         std::snprintf(

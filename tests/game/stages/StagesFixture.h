@@ -77,7 +77,7 @@ inline void Given(GameHarness& game, CInstance* who, const char* name, const Scr
 // What the objects of a stage room read of their neighbours, where the
 // neighbour's own Create does not give it yet: the heroine's time-stop
 // state, her picture's pose and attack channels, the status display's
-// level and the stage controller's map origin.
+// level and element fade, and the stage controller's map origin.
 inline void GiveNeighbours(GameHarness& game) {
     for (CInstance* heroine : game.InstancesOf("player"))
         for (const char* name : {"pause", "pauseon", "resume", "slow"})
@@ -98,6 +98,7 @@ inline void GiveNeighbours(GameHarness& game) {
     }
     for (CInstance* display : game.InstancesOf("gauge")) {
         Given(game, display, "player_level", vsl::Real(1));
+        Given(game, display, "gauge_color_change", vsl::Real(0));
         // An inert status display: what the heroine's Step reads of it.
         for (const char* name : {"xx", "yy", "dice_E", "skill_press"})
             Given(game, display, name, vsl::Real(0));
