@@ -10,6 +10,7 @@
 #include "Files/Code/Code_Args.h"
 #include "Files/Code/Code_Access.h"
 #include "Files/Code/Code_Call.h"
+#include "Files/Code/Code_Conversions.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_RunRecords.h"
@@ -319,4 +320,9 @@ void AccessorSet(KKObjectBase* scope, KKObjectBase* pair, const ScriptValue* val
 void JS_InstallRuntimeHooks() {
     GC_SetObjectRuntime(&g_runtimeHooks);
     ScopeChain_SetAccessorHooks(AccessorGet, AccessorSet);
+    // Function objects are methods to the script language's conversions
+    // (the kind name "method", callable by script_execute).
+    ObjectConversionHooks hooks = Conversions_ObjectHooks();
+    hooks.isMethod = JS_IsMethodObject;
+    Conversions_SetObjectHooks(hooks);
 }

@@ -6,6 +6,7 @@
 
 #include "Files/Code/Code_Call.h"
 #include "Files/Code/Code_Constant.h"
+#include "Files/Code/Code_Conversions.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Script/Script_Class.h"
 #include "Files/Variable/Variable_Table.h"
@@ -271,6 +272,8 @@ TEST_F(JsObjectLibrary, FunctionToString) {
     EXPECT_EQ(Thrown(), "TypeError: NoMessage");
     EXPECT_TRUE(JS_IsMethodObject(f));
     EXPECT_FALSE(JS_IsMethodObject(NewObject()));
+    EXPECT_STREQ(ScriptValue_KindName(Ref(ObjectValue(f))), "method");
+    EXPECT_STREQ(ScriptValue_KindName(Ref(ObjectValue(NewObject()))), "object");
 }
 
 // --- the global object and bx ---------------------------------------------------------------
