@@ -364,6 +364,26 @@ TEST_F(JsObjectLibrary, BxHoldsBuiltinsConstantsAndGlobalVariablesReadOnly) {
     EXPECT_EQ(Text(Get(Global(), "c_probe")), "42");
 }
 
+TEST_F(JsObjectLibrary, CppAccessorPairs) {
+    KKObjectBase* getterOnly = JS_MakeCppAccessorPair(ProbeGet, nullptr);
+    EXPECT_EQ(getterOnly->slotArray[0].Kind(), VALUE_ACCESSOR);
+    EXPECT_TRUE(JS_IsUnset(&getterOnly->slotArray[1])) << "no setter routine, no setter";
+    KKObjectBase* pair = JS_MakeCppAccessorPair(ProbeGet, ProbeSet);
+    auto* setter = static_cast<CScriptRef*>(pair->slotArray[1].obj);
+    EXPECT_EQ(Text(Get(pair->slotArray[0].obj, "length")), "0");
+    EXPECT_EQ(Text(Get(setter, "length")), "1");
+    // Read and written through a property of any object.
+    KKObjectBase* o = NewObject();
+    Define(o, "score", ObjectValue(pair), 7);
+    EXPECT_TRUE(JS_PutProperty(o, Ref(Real(5)), "score", false));
+    EXPECT_EQ(g_probeScore, 5);
+    EXPECT_EQ(Text(Get(o, "score")), "5");
+    ScriptValue made;
+    setter->construct(&made, setter, setter, 0, nullptr);
+    EXPECT_TRUE(JS_ClassIs(made.obj, "Object"));
+    EXPECT_EQ(made.obj->prototype, JS_Protos().objectPrototype);
+}
+
 // --- chains and survival ----------------------------------------------------------------------
 
 // Every object reachable from the library's roots through properties,
