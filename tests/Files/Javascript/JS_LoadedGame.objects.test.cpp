@@ -127,6 +127,26 @@ TEST_F(JsLoadedGame, ResourceObjectNamesEveryResourceInKindOrder) {
     EXPECT_EQ(listed, 6);
 }
 
+// With the game's variables named, the library's names take slots of their
+// own: its properties stay reachable by name and none of its cells on the
+// global object lands on a game variable.
+TEST_F(JsLoadedGame, LibraryMadeAfterTheVariablesChunk) {
+    kkfixture::Description d;
+    d.writeVariables = true;
+    d.variables = {{"score", -5, 0}, {"lives", -5, 1}, {"speed", -1, 0}};
+    ASSERT_TRUE(Load(d)) << GameData_Error();
+    KKObjectBase* global = GC_GlobalObject();
+    ScriptValue array, push;
+    JS_GetProperty(global, &array, "Array");
+    ASSERT_EQ(array.Kind(), VALUE_OBJECT);
+    JS_GetProperty(JS_Protos().arrayPrototype, &push, "push");
+    EXPECT_TRUE(JS_IsCallable(&push));
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        const ScriptValue* cell = global->FindVariable(slot);
+        EXPECT_TRUE(cell == nullptr || cell->Kind() != VALUE_OBJECT) << "game global " << slot;
+    }
+}
+
 TEST_F(JsLoadedGame, NoResourceObjectWithoutTheObjectModel) {
     kkfixture::Description d;
     d.objects = {{"oPlayer"}};
