@@ -77,6 +77,23 @@ TEST_F(RevivingWalker, AWalkTowardsADeepDropStaysAndEndsAfter61Steps) {
     EXPECT_EQ(Of(e, "x"), 340) << "no ground within 32 pixels ahead";
 }
 
+TEST_F(RevivingWalker, TheLowerWallProbeLiesFourPixelsAboveTheFeet) {
+    struct Case {
+        double y; // feet at y + 32; the block's top at 288
+        double x; // after one step
+    };
+    for (const Case& c : {Case{260, 318}, Case{259, 320}}) {
+        SCOPED_TRACE(c.y);
+        const double tiles = Floor(9, 9, 11);
+        for (int32_t col = 0; col < 10; ++col)
+            SetTile(tiles, col, 9, 0); // one block, x 320..351, right of the walker's middle
+        CInstance* e = Spawn(obj_NSenemy_0_028, 320, c.y);
+        game.Frame();
+        EXPECT_EQ(Of(e, "x"), c.x) << "pushed back by its walking speed";
+        B("instance_destroy", {Real(e->id), Real(0)});
+    }
+}
+
 TEST_F(RevivingWalker, TheFloorLiftsItAtMostEightPixelsAStepOntoWholePixels) {
     Floor(9, 10);
     CInstance* e = Spawn(obj_NSenemy_0_028, 320, kRestY + 20);

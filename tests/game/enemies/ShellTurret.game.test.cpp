@@ -84,6 +84,28 @@ TEST_F(ShellTurret, AnOpenCycleMakes179ShotsAndOneSound) {
     EXPECT_EQ(shots, 179);
 }
 
+TEST_F(ShellTurret, TheEndOfAFlashWhileShutStartsABlink) {
+    struct Case {
+        double heroineDx;
+        double wink; // after the flash's sixth step
+    };
+    for (const Case& c : {Case{500, 1}, Case{50, 0}}) {
+        SCOPED_TRACE(c.heroineDx);
+        CInstance* t = Spawn(obj_NSenemy_0_030, 320, 200);
+        PlayerAt(320 + c.heroineDx, 200);
+        game.Frame();
+        Hit(t, 1, 0);
+        game.Frames(5);
+        EXPECT_EQ(Of(t, "damage_flash"), 1);
+        EXPECT_EQ(Of(t, "wink"), 0);
+        game.Frame();
+        EXPECT_EQ(Of(t, "damage_flash"), 0);
+        EXPECT_EQ(Of(t, "wink"), c.wink) << "shut: a blink; open: none";
+        Remove(t);
+        RemoveShots();
+    }
+}
+
 TEST_F(ShellTurret, ShutItCanStillBeKilled) {
     CInstance* t = Spawn(obj_NSenemy_0_030, 320, 200);
     game.Frame();
