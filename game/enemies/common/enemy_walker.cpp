@@ -306,7 +306,7 @@ namespace {
 
 // The striker's attack timeline: turn at 1, the wind-up pose until the
 // strike, the sound, done.
-void StrikerAttack(CInstance* self, CInstance* other, double px, double s, const EnemyStriker& striker) {
+void EnemyStrikerAttack(CInstance* self, CInstance* other, double px, double s, const EnemyStriker& striker) {
     const double count = NumSelf(self, ew_attack_count) + s;
     Set(self, ew_attack_count, Real(count));
     if (EnemySlowRound(self, other, count, 1)) EnemyWalkerFace(self, px);
@@ -372,7 +372,7 @@ void EnemyStrikerStep(CInstance* self, CInstance* other, const EnemyStriker& str
             EnemyWalkerNewRandom(self, other);
         }
     }
-    if (Eq(NumSelf(self, ew_attack_on), 1)) StrikerAttack(self, other, px, s, striker);
+    if (Eq(NumSelf(self, ew_attack_on), 1)) EnemyStrikerAttack(self, other, px, s, striker);
     EnemyWalkerWalks(self, other, s, poses);
     EnemyWalkerGravity(self, s);
     if (EnemyWalkerFootSolid(self, other)) EnemyWalkerLand(self, other, true);

@@ -40,8 +40,9 @@ TEST_F(GuardingDasher, AGuardLasts58StepsAndTheNextWaits90) {
         const double before = Of(d, "guard");
         game.Frame();
         if (before == 0 && Of(d, "guard") > 0) starts.push_back(step);
-        if (step <= 58)
+        if (step <= 58) {
             EXPECT_TRUE(Guarded(d)) << step;
+        }
         if (step == 59) {
             EXPECT_EQ(Of(d, "sprite_index"), 607);
             for (int32_t i = 0; i < 7; ++i)
@@ -126,7 +127,9 @@ TEST_F(GuardingDasher, DashesEightPixelsAStepOverGroundOnlyAndEndsAfter65) {
         }
         EXPECT_EQ(ended, 66);
         EXPECT_EQ(xs[38], 300) << "still winding up at step 39";
-        if (c.columns == 40) EXPECT_EQ(xs[39], 308) << "the first dash step";
+        if (c.columns == 40) {
+            EXPECT_EQ(xs[39], 308) << "the first dash step";
+        }
         EXPECT_EQ(Of(d, "x"), c.endX);
         EXPECT_EQ(Of(d, "sprite_index"), 609);
         Remove(d);

@@ -53,7 +53,9 @@ TEST_F(PouncingWalker, APounceEndsOnlyOnALandingAfterItsLeap) {
             EXPECT_EQ(Of(e, "attack_on"), 1) << "standing on the floor before the leap, step " << step;
             EXPECT_EQ(Of(e, "image_index"), 0);
         }
-        if (step == 15) EXPECT_LT(Of(e, "y"), kRestY) << "the leap";
+        if (step == 15) {
+            EXPECT_LT(Of(e, "y"), kRestY) << "the leap";
+        }
         if (Of(e, "attack_on") == 0) {
             landed = step;
             for (const std::string& call : Calls("audio_play_sound"))
