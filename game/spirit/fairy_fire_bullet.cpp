@@ -4,6 +4,8 @@
 #include "game/spirit/spirit_shot.h"
 #include "game/weapons/weapon_hit.h"
 
+using namespace vsl;
+
 void vsl_Object_fairy_fire_bullet_PreCreate_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_fairy_fire_bullet_PreCreate_0");
     game::weapons::WpPreCreate(self, other);
