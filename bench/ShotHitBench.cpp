@@ -4,7 +4,8 @@
 // search (asked for anew every step), or one wind shot's hit procedure (a
 // new shot beside an enemy in view every step, hitting it in its first
 // step). The same frame with the enemies and a spirit at rest is measured
-// beside them, as the peer to subtract.
+// beside them, as the peer to subtract. The hits' pop-ups and effects are
+// removed after every frame, untimed.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -81,6 +82,12 @@ void ShotBenchArm(GameHarness& game, Work work, CInstance* spirit) {
     }
 }
 
+void ShotBenchClear() {
+    for (int32_t object : {obj_counter_object, obj_impact_effect, obj_total_effect_ob, obj_player_bullet_effect2,
+                           obj_mini_status_ob, obj_particle})
+        EnemyRoomCall("instance_destroy", {Real(object)});
+}
+
 void BM_ShotHit_Step(benchmark::State& state) {
     const Work work = static_cast<Work>(state.range(0));
     GameHarness game;
@@ -95,12 +102,18 @@ void BM_ShotHit_Step(benchmark::State& state) {
     for (; frames < 30; ++frames) {
         ShotBenchArm(game, work, spirit);
         game.Frame();
+        ShotBenchClear();
     }
     const int64_t warmed = frames;
     for (auto _ : state) {
         ShotBenchArm(game, work, spirit);
         game.Frame();
         ++frames;
+        // The pop-ups and effects of the hits live on by their own rules;
+        // they are cleared untimed, so every frame holds the same room.
+        state.PauseTiming();
+        ShotBenchClear();
+        state.ResumeTiming();
     }
     if (!game.RuntimeErrors().empty()) {
         state.SkipWithError("the spirit or its shot raised a runtime error");
