@@ -2,6 +2,7 @@
 // never added at run time, so the manager is a plain vector.
 #include "Files/Script/Script_Main.h"
 
+#include "Files/Code/Code_Variable.h"
 #include "Files/IO/GameData_Link.h"
 
 #include <cstring>
@@ -29,6 +30,7 @@ bool Scripts_LoadChunk(const CChunk& chunk) {
         scripts[i] = std::move(script);
     }
     g_Scripts = std::move(scripts);
+    VarName_SetScriptOwnerFinder(Script_FindCodeOwner);
     return true;
 }
 
@@ -59,6 +61,16 @@ int32_t Script_Find(const char* name) {
             return static_cast<int32_t>(i);
     }
     return -1;
+}
+
+const char* Script_FindCodeOwner(const char* name) {
+    const CScript* named = Script_Get(Script_Find(name));
+    if (named == nullptr || named->CodeIndex() < 0) return nullptr;
+    for (size_t i = g_Scripts.size(); i-- > 0;) {
+        const CScript* s = g_Scripts[i].get();
+        if (s != nullptr && s->CodeIndex() == named->CodeIndex()) return s->Name();
+    }
+    return nullptr;
 }
 
 int32_t Script_Count() {

@@ -697,6 +697,10 @@ void Texture_SetDebugLevel(int level) {
     g_tex.debugLevel = level;
 }
 
+int Texture_GetDebugLevel() {
+    return g_tex.debugLevel;
+}
+
 void Texture_RecreateBackBuffer() {
     GRTexture* old = g_tex.backBuffer;
     GRTexture* t = Texture_CreateEmpty(std::max(Display_GetWidth(), 1), std::max(Display_GetHeight(), 1), 1,

@@ -124,5 +124,7 @@ void GR_D3D_WriteTexturePixels(const uint8_t* pixels, GRTexture* texture, int x,
 
 // The built-in white texture (bound to every empty stage).
 GRTexture* Texture_White();
-// The texture debug level (texture_debug_messages).
+// The texture debug level (texture_debug_messages): 0 silent, 1 the lines
+// of grouped textures, 2 those of every texture.
 void Texture_SetDebugLevel(int level);
+int Texture_GetDebugLevel();
