@@ -228,6 +228,8 @@ bool Runner_StartUp() {
         if (!(g_Runner.chainedGame && !g_CommandLine.exitGamePath.empty())) Process_SetExitCode(1);
         return false;
     }
+    // "-trace" or "Trace" of the options file (read with the data file).
+    g_TraceScriptCalls = g_CommandLine.trace;
     g_StartTime = static_cast<int64_t>(std::time(nullptr));
     g_StartupConsole->Output("Get Resolution\n");
     if (!GameData_ReadHeaderChunks()) {

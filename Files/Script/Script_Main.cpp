@@ -2,6 +2,7 @@
 // never added at run time, so the manager is a plain vector.
 #include "Files/Script/Script_Main.h"
 
+#include "Files/Code/Code_Call.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/IO/GameData_Link.h"
 
@@ -89,6 +90,8 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int argc, Scri
     CScript* script = Script_Get(index);
     const CompiledFunction* compiled = script ? script->CompiledEntry() : nullptr;
     if (compiled == nullptr || compiled->function == nullptr) return false;
+    if (g_TraceScriptCalls) [[unlikely]]
+        Script_TraceCall(script->Name());
     ScriptValue* savedArgs = g_CurrentArgs;
     const int savedCount = g_CurrentArgCount;
     g_CurrentArgs = args;

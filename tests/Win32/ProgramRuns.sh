@@ -26,6 +26,9 @@
 #   collector  a game whose header turns the collector on: head-less it ends
 #              after the first room's creation code with 0; in its main loop
 #              a quit request ends it with 0; a broken one ends with 1.
+#   trace      a game of its own code table (the second argument) whose
+#              Create calls two scripts: with "-trace" it prints both
+#              "script call = ..." lines in order, without it none.
 #   badgame    a room order naming a room the file does not hold, a folder
 #              and an empty file given as the game: exit 1 with a message.
 # Waits are for conditions (a line in the log, a window on the server),
@@ -84,6 +87,29 @@ JSON
 }
 
 case $case_name in
+trace)
+  cat >trace.json <<JSON
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "windowWidth": 320, "windowHeight": 240,
+              "infoFlags": 2, "roomOrder": [0], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "code": ["vsl_Object_oCaller_Create_0", "vsl_Script_scr_first", "vsl_Script_scr_second",
+           "vsl_RoomCC_rFirst_0_Create"],
+  "scripts": [{ "name": "scr_first", "codeId": 1 }, { "name": "scr_second", "codeId": 2 }],
+  "objects": [{ "name": "oCaller", "events": [{ "type": 0, "subtype": 0, "codeId": 0 }] }],
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240, "creationCode": 3,
+              "instances": [{ "x": 10, "y": 20, "object": 0, "id": 100001 }] }]
+}
+JSON
+  "$fixture" trace.json trace.win || fail "kkfixture"
+  run_until 60 traced.out traced.err "$program" -headless -trace -game "$work/trace.win"
+  [ "$rc" -eq 0 ] || fail "exit code $rc with -trace"
+  calls=$(grep "^script call = " traced.out | tr '\n' '|')
+  [ "$calls" = "script call = scr_first|script call = scr_second|" ] || fail "the traced calls are '$calls'"
+  run_until 60 plain.out plain.err "$program" -headless -game "$work/trace.win"
+  [ "$rc" -eq 0 ] || fail "exit code $rc without -trace"
+  grep -q "script call" plain.out plain.err && fail "script calls printed without -trace"
+  ;;
 readme)
   # DISPLAY unset: the window is the null window and the loop runs on.
   # Leak checks off: the host's libraries keep blocks of a window session.
