@@ -239,6 +239,9 @@ bool Runner_StartUp() {
     g_StartupConsole->Output("Create Window\n");
     Window_Create(g_GameData.windowWidth, g_GameData.windowHeight, "", g_CommandLine.headless);
     g_Runner.mainWindow = Window_Handle();
+    // A run that asked for a window and got none (no display) says so once.
+    if (!g_CommandLine.headless && !HostWindow_IsVisibleOnDisplay(Window_Handle()))
+        g_ReleaseConsole->Output("No display could be opened: the game runs without a window.\n");
     g_Runner.windowDestroyed = false;
     g_StartupConsole->Output("Init Graphics\n");
     // The presenter draws into the host's own window (null for the null

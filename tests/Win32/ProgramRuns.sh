@@ -26,6 +26,12 @@
 #   collector  a game whose header turns the collector on: head-less it ends
 #              after the first room's creation code with 0; in its main loop
 #              a quit request ends it with 0; a broken one ends with 1.
+#   startup    what a new user sees in the terminal: the game (the second
+#              argument) on the generated data file (the third argument is
+#              the generator) with no display: the no-function line once,
+#              a line saying it runs without a window, every line ended;
+#              a missing game file gives its reason; the generator answers
+#              "-help" with its usage and refuses an output named "-x".
 #   trace      a game of its own code table (the second argument) whose
 #              Create calls two scripts: with "-trace" it prints both
 #              "script call = ..." lines in order, without it none.
@@ -87,6 +93,31 @@ JSON
 }
 
 case $case_name in
+startup)
+  "$fixture" game.win || fail "kkgame"
+  env -u DISPLAY ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$program" -game "$work/game.win" >startup.out 2>startup.err &
+  pid=$!
+  # The boot screen's first steps resize the (null) window.
+  wait_for 120 has_line startup.out "Resizing window" || { kill -KILL $pid 2>/dev/null; fail "the game never resized its window"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  [ "$(grep -c "code entries have no function yet" startup.out)" -eq 1 ] || fail "the no-function line is not there once"
+  grep -q "^  [0-9]* vsl_" startup.out && fail "the unbound entries are listed without -debug"
+  grep -q "runs without a window" startup.out || fail "no line says the game runs without a window"
+  # Lines that end where they should: each of these messages is a line of its own.
+  for line in "Resizing swap chain..." "Resizing window..." "InitPushFunctions..."; do
+    grep -F -- "$line" startup.out | grep -qvx -F -- "$line" && fail "'$line' shares its line: $(grep -F -- "$line" startup.out | head -1)"
+  done
+  run_until 60 missing.out missing.err "$program" -headless -game "$work/absent.win"
+  [ "$rc" -eq 1 ] || fail "exit code $rc for a missing game file"
+  grep -q "FAILED to load File .*absent.win: no such file" missing.out || fail "the failed load gives no reason"
+  grep -q "Unable to find game!!: .*absent.win (no such file)" missing.err || fail "the message gives no reason"
+  "$fixture" -help >help.out 2>help.err || fail "kkgame -help failed"
+  grep -q "^usage: kkgame" help.out || fail "kkgame -help printed no usage"
+  "$fixture" -x 2>dash.err && fail "kkgame wrote an output named -x"
+  [ -e -help ] || [ -e -x ] && fail "kkgame wrote a file named after an option"
+  ;;
 trace)
   cat >trace.json <<JSON
 {
