@@ -52,7 +52,9 @@ uint32_t LE32(const uint8_t* p) {
 }
 
 GRTexture* NewObject() {
+    static uint64_t s_made = 0;
     auto* t = new GRTexture();
+    t->serial = ++s_made;
     g_tex.all.push_back(t);
     return t;
 }

@@ -43,6 +43,9 @@ struct GRTexture {
     int width = 0, height = 0;
     int mipCap = 0;
     int index = -1; // texture-table index, -1 for none
+    // Counts texture objects made in the process: a texture made again at
+    // the same address (or index) never shares it.
+    uint64_t serial = 0;
     uint32_t flags = 0;
     uint32_t scale = 0; // the page's scale value (texture flag 0x10 when not 0)
     bool renderTarget = false;
