@@ -30,6 +30,7 @@
 #include "Files/Graphics/Font_Manager.h"
 #include "Files/Graphics/Function_Graphics.h"
 #include "Files/Graphics/Function_Shader.h"
+#include "Files/Graphics/Graphics_EmbeddedImages.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
@@ -195,7 +196,7 @@ void ConnectErrorPath() {
 bool Runner_PreInit() {
     MemoryManager::SetOutOfMemoryCallback(ReportOutOfMemory);
     MemoryManager::SetOutOfMemoryDialog(ShowOutOfMemoryBox);
-    EmbeddedImages_Index();
+    EmbeddedImages_Init(EmbeddedImages_Table());
     Timing_Init();
     Crc32_InitTable();
     TempFolder_Init();
