@@ -55,6 +55,7 @@
 #include "Files/Room/Room_World.h"
 #include "Files/Object/Object_Events.h"
 #include "Files/Runner/Caption.h"
+#include "Files/Runner/Splash.h"
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/PrepareGame.h"
 #include "Files/Function/Function_Math.h"
@@ -259,6 +260,7 @@ bool Runner_StartUp() {
     g_StartupConsole->Output("Process Messages\n");
     Runner_PumpMessages();
     g_StartupConsole->Output("Splash!\n");
+    Runner_ShowSplash();
     g_StartupConsole->Output("Start Frame\n");
     GR_StartFrame();
     g_StartupConsole->Output("Part Create Textures\n");

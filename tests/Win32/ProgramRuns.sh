@@ -32,6 +32,11 @@
 #              a line saying it runs without a window, every line ended;
 #              a missing game file gives its reason; the generator answers
 #              "-help" with its usage and refuses an output named "-x".
+#   splash     the runner (the second argument) on fixture games under the
+#              X server of $DISPLAY: a "splash.png" of one colour beside the
+#              game shows that colour fitted into the window with black
+#              margins, before the first room (of another colour); a header
+#              with bit 16 shows the built-in picture (image 17).
 #   trace      a game of its own code table (the second argument) whose
 #              Create calls two scripts: with "-trace" it prints both
 #              "script call = ..." lines in order, without it none.
@@ -93,6 +98,45 @@ JSON
 }
 
 case $case_name in
+splash)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  splash_json() {
+    # A blue first room; the window is 320 x 240 (4:3).
+    cat <<JSON
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "windowWidth": 320, "windowHeight": 240,
+              "infoFlags": $1, "roomOrder": [0], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240, "colour": 16711680, "showColour": true }]
+}
+JSON
+  }
+  # A square red picture: 40 pixels of black on the left and right.
+  mkdir -p file builtin
+  splash_json 2 >file/game.json
+  "$fixture" file/game.json file/game.win || fail "kkfixture"
+  python3 "$source/tools/splash/gen_splash_images.py" --flat 100 100 FF0000 file/splash.png || fail "the splash picture"
+  "$program" -game "$work/file/game.win" >file.out 2>file.err &
+  pid=$!
+  seen=""
+  fitted() { seen=$("$pixels" $pid) && set -- $seen && [ "$1" = "320x240" ] && [ "$2" = "FF0000" ] && [ "$3" = "000000" ] && [ "$4" = "000000" ] && [ "$5" = "000000" ] && [ "$6" = "000000" ]; }
+  wait_for 60 fitted || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not the red splash between black margins"; }
+  # Then the first room (a quit request is taken once the main loop runs).
+  room() { seen=$("$pixels" $pid) && set -- $seen && [ "$2" = "0000FF" ] && [ "$3" = "0000FF" ]; }
+  wait_for 60 room || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not the first room after the splash"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  # Bit 16: the built-in 16:9 picture, black above and below.
+  splash_json 65538 >builtin/game.json
+  "$fixture" builtin/game.json builtin/game.win || fail "kkfixture"
+  "$program" -game "$work/builtin/game.win" >builtin.out 2>builtin.err &
+  pid=$!
+  builtin_shown() { seen=$("$pixels" $pid) && set -- $seen && [ "$1" = "320x240" ] && { [ "$2" = "F2E8C9" ] || [ "$2" = "1B2A41" ]; } && [ "$3" = "000000" ] && [ "$4" = "000000" ] && [ "$5" = "000000" ] && [ "$6" = "000000" ]; }
+  wait_for 60 builtin_shown || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not the built-in splash"; }
+  wait_for 60 room || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not the first room after the splash"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  ;;
 startup)
   "$fixture" game.win || fail "kkgame"
   env -u DISPLAY ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \

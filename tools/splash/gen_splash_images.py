@@ -6,6 +6,8 @@ middle, drawn in the default font's 5 x 7 face (read from
 Files/Graphics/Graphics_TextDefaultFont.cpp) at a large scale.
 
 Usage: tools/splash/gen_splash_images.py > Files/Graphics/Graphics_SplashImages.cpp
+       tools/splash/gen_splash_images.py --flat <width> <height> <RRGGBB> <out.png>
+The second form writes a PNG of one colour (the splash tests' pictures).
 
 The output is committed; the build does not run this.
 """
@@ -66,6 +68,15 @@ def array(name, data):
 
 
 def main():
+    if len(sys.argv) == 6 and sys.argv[1] == "--flat":
+        width, height, colour = int(sys.argv[2]), int(sys.argv[3]), bytes.fromhex(sys.argv[4])
+        if width <= 0 or height <= 0 or len(colour) != 3 or sys.argv[5].startswith("-"):
+            sys.exit("usage: gen_splash_images.py --flat <width> <height> <RRGGBB> <out.png>")
+        data = png(width, height, [bytearray(colour * width) for _ in range(height)])
+        with open(sys.argv[5] + ".part", "wb") as f:
+            f.write(data)
+        os.replace(sys.argv[5] + ".part", sys.argv[5])
+        return
     columns = font_columns()
     square = png(1024, 1024, picture(1024, 1024, columns))
     wide = png(1920, 1080, picture(1920, 1080, columns))
