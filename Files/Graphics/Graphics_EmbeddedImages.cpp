@@ -25,7 +25,7 @@ void PutWord(std::vector<uint8_t>& out, uint32_t w) {
 std::vector<uint8_t> RawImage(int width, int height, const std::vector<uint32_t>& texels) {
     std::vector<uint8_t> out;
     out.reserve(16 + texels.size() * 4);
-    out.insert(out.end(), {'R', 'A', 'W', ' '});
+    PutWord(out, 0x20574152u); // "RAW "
     PutWord(out, static_cast<uint32_t>(width));
     PutWord(out, static_cast<uint32_t>(height));
     PutWord(out, 0); // 32-bit texels
@@ -50,8 +50,12 @@ std::vector<uint8_t> BuildTable() {
         PutWord(table, at);
         at += static_cast<uint32_t>(image.size());
     }
-    for (const auto& image : images)
-        table.insert(table.end(), image.begin(), image.end());
+    size_t end = table.size();
+    table.resize(at);
+    for (const auto& image : images) {
+        std::memcpy(table.data() + end, image.data(), image.size());
+        end += image.size();
+    }
     return table;
 }
 

@@ -4,6 +4,7 @@
 #include "Files/Runner/StartUp.h"
 
 #include "Files/Buffer/Buffer_Core.h"
+#include "Files/Debug/DebugOverlay_Render.h"
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Buffer/Buffer_Vertex.h"
 #include "Files/Code/Code_Call.h"
@@ -254,6 +255,7 @@ bool Runner_StartUp() {
         return false;
     }
     GR_FinishInit();
+    DebugOverlay_Init();
     g_StartupConsole->Output("IO Init\n");
     IO_RecordInstall();
     IO_Init();

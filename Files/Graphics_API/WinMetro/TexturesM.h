@@ -112,6 +112,9 @@ void GR_D3D_SetTextureStage(int stage, GRTexture* texture, bool force);
 void GR_D3D_SetTexture(int stage, GRTexture* texture);
 GRTexture* GR_D3D_GetTextureStage(int stage);
 void GR_D3D_ResetTextureStages();
+// Texture binds since the frame began (GR_D3D_ResetTextureStages, at the
+// start of every frame, starts the count again).
+int Texture_BindCount();
 bool GR_D3D_SetRenderTarget(int slot, GRTexture* texture);
 bool GR_D3D_PushRenderTargets();
 void GR_D3D_PopRenderTargets();
