@@ -10,6 +10,7 @@
 #include "Files/Path/Path_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Script/Script_Main.h"
+#include "Files/Sprite/Sprite_Manager.h"
 #include "Files/TimeLine/TimeLine_Main.h"
 #include "Platform/ScriptObjects/GarbageCollector.h"
 
@@ -38,9 +39,10 @@ void GameData_ResetRuntime() {
 void GameData_InstallNameFinders() {
     Builtin_SetScriptFinder(Script_Find);
     Builtin_SetExtensionFinder(Extension_FindFunction);
-    // The constant table's asset look-ups, in its order (object 2, path 5,
-    // time line 7, script 8, room 9); the other managers enter theirs.
+    // The constant table's asset look-ups, in its order (sprite 0, object 2,
+    // path 5, time line 7, script 8, room 9); the other managers enter theirs.
     ConstantTableHooks& hooks = ConstantTable_Hooks();
+    hooks.findAsset[0] = Sprite_Find;
     hooks.findAsset[2] = Object_FindByName;
     hooks.findAsset[5] = Path_FindByName;
     hooks.findAsset[7] = TimeLine_FindByName;

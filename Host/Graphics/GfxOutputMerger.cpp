@@ -55,6 +55,13 @@ void Gfx_MergeColour(const GfxOutputState& state, int x, int y, const float colo
         std::memcpy(p, &src, 4);
         return;
     }
+    // A clear source under a blend that keeps the pixel for it (the
+    // transparent part of a drawn surface or sprite) changes nothing.
+    if (kernel.zeroAlphaKeeps && (src >> (8 * order[3])) == 0) return;
+    if (kernel.kind != GfxBlendKind::Generic && kernel.run != nullptr) { // the kernel's exact one-pixel row
+        kernel.Run(reinterpret_cast<const uint8_t*>(&src), p, 1);
+        return;
+    }
     std::memcpy(&dst, p, 4);
     dst = Gfx_BlendPixel(kernel.setup, src, dst);
     std::memcpy(p, &dst, 4);

@@ -172,10 +172,8 @@ ScriptValue& vsl_Script_item_destroy(CInstance* self, CInstance* other, ScriptVa
                 SetGlobal(v_drops_skill, entry, i);
             }
             const ScriptValue asNumber = entry.Kind() == VALUE_STRING ? Call(self, other, fn_real, entry) : entry;
-            if (Eq(number, Num(Call(self, other, fn_round, asNumber)))) {
-                Call(self, other, fn_instance_destroy);
-                break;
-            }
+            // The walk goes on after a match: every "#" on the way is rewritten.
+            if (Eq(number, Num(Call(self, other, fn_round, asNumber)))) Call(self, other, fn_instance_destroy);
         }
     } else {
         const int32_t at = static_cast<int32_t>(number);

@@ -172,35 +172,66 @@ void vsl_Object_gauge_Draw_74(CInstance* self, CInstance* other) {
          Real(0.5), Real(0.5), Real(0));
 }
 
+namespace game::ui {
+namespace {
+
+// A segment that never ends the Step.
+template <void (*Run)(GaugeStep&)>
+bool Always(GaugeStep& s) {
+    Run(s);
+    return false;
+}
+
+// The segments, in the order the display's frame runs them: the first nine
+// every frame, the pause gate, then the play rules.
+const GaugeSegment kGaugeSegments[] = {
+    {1, "time-stop capacity", Always<Gauge_Capacity>},
+    {2, "dialogue flag", Always<Gauge_DialogueFlag>},
+    {3, "regeneration", Always<Gauge_Regeneration>},
+    {4, "limits", Always<Gauge_Limits>},
+    {5, "pause darkening", Always<Gauge_PauseDarkening>},
+    {6, "pick-up banner", Always<Gauge_PickUpBanner>},
+    {7, "skill text", Always<Gauge_SkillText>},
+    {8, "skill selector", Always<Gauge_SkillSelector>},
+    {9, "level-up", Always<Gauge_LevelUp>},
+    {10, "pause gate", Gauge_PauseGate},
+    {11, "time-stop energy", Always<Gauge_TimeStopEnergy>},
+    {12, "depth", Always<Gauge_Depth>},
+    {13, "flash", Always<Gauge_Flash>},
+    {14, "boss bar growth", Always<Gauge_BossBarGrowth>},
+    {15, "frame-rate watch", Always<Gauge_FrameRateWatch>},
+    {16, "boss bar source", Always<Gauge_BossBarSource>},
+    {17, "damage marks", Always<Gauge_DamageMarks>},
+    {18, "dice", Always<Gauge_Dice>},
+    {19, "age and emblem", Always<Gauge_AgeAndEmblem>},
+    {20, "recovery glows", Always<Gauge_RecoveryGlows>},
+    {21, "element animations", Always<Gauge_ElementAnimations>},
+    {22, "instant items", Always<Gauge_InstantItems>},
+};
+
+} // namespace
+
+GaugeSegments GaugeStepSegments() {
+    return {kGaugeSegments, static_cast<int32_t>(std::size(kGaugeSegments))};
+}
+
+int32_t RunGaugeStep(GaugeStep& s, const GaugeStepObserver* observer) {
+    for (const GaugeSegment& segment : kGaugeSegments) {
+        if (observer) observer->before(observer->user, segment);
+        if (segment.run(s)) return segment.number;
+    }
+    return 0;
+}
+
+} // namespace game::ui
+
 // The display's frame: time-stop capacity, vitals and their limits, the
 // banner, the selector and the level every frame; the rest of the play
 // rules only while the game runs.
 void vsl_Object_gauge_Step_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_gauge_Step_0");
-    using namespace game::ui;
-    GaugeStep s;
+    game::ui::GaugeStep s;
     s.self = self;
     s.other = other;
-    Gauge_Capacity(s);
-    Gauge_DialogueFlag(s);
-    Gauge_Regeneration(s);
-    Gauge_Limits(s);
-    Gauge_PauseDarkening(s);
-    Gauge_PickUpBanner(s);
-    Gauge_SkillText(s);
-    Gauge_SkillSelector(s);
-    Gauge_LevelUp(s);
-    if (Gauge_PauseGate(s)) return;
-    Gauge_TimeStopEnergy(s);
-    Gauge_Depth(s);
-    Gauge_Flash(s);
-    Gauge_BossBarGrowth(s);
-    Gauge_FrameRateWatch(s);
-    Gauge_BossBarSource(s);
-    Gauge_DamageMarks(s);
-    Gauge_Dice(s);
-    Gauge_AgeAndEmblem(s);
-    Gauge_RecoveryGlows(s);
-    Gauge_ElementAnimations(s);
-    Gauge_InstantItems(s);
+    game::ui::RunGaugeStep(s);
 }

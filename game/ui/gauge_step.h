@@ -41,6 +41,28 @@ struct GaugeStep {
     bool dialogue = false;
 };
 
+// One segment of the Step; it answers true when the Step ends there.
+struct GaugeSegment {
+    int32_t number;
+    const char* name;
+    bool (*run)(GaugeStep& s);
+};
+// The segments in Step order.
+struct GaugeSegments {
+    const GaugeSegment* segments;
+    int32_t count;
+};
+GaugeSegments GaugeStepSegments();
+
+// Told before each segment runs (a test's log, a profiler).
+struct GaugeStepObserver {
+    void (*before)(void* user, const GaugeSegment& segment);
+    void* user;
+};
+// Runs the segments in order until one ends the Step; answers the number of
+// the segment that ended it, 0 when all ran.
+int32_t RunGaugeStep(GaugeStep& s, const GaugeStepObserver* observer = nullptr);
+
 // --- time stop (gauge_step_time.cpp) -----------------------------------------------------
 void Gauge_Capacity(GaugeStep& s);
 void Gauge_TimeStopEnergy(GaugeStep& s);

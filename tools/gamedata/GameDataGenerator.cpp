@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 
@@ -174,16 +175,26 @@ bool LoadScripts(const std::string& folder, GameAssets& out, std::string& error)
     return f.Texts("scripts", out.scripts);
 }
 
+// A sprite's own name: what the game's asset look-up can find by name.
+bool ValidSpriteName(const std::string& name) {
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
+
 bool LoadSprites(const std::string& folder, GameAssets& out, std::string& error) {
-    return EachRecord(
+    if (!EachRecord(
         folder, "sprites.json", "sprites", error, [&](json_object* item, const std::string& where) {
             Fields f{item, where, error};
             SpriteAsset s;
             if (!f.Int("index", s.index, true) || !f.Int("frames", s.frames) || !f.Int("width", s.width) ||
                 !f.Int("height", s.height) || !f.Pair("origin", s.originX, s.originY) ||
-                !f.Real("speed", s.speed))
+                !f.Real("speed", s.speed) || !f.Text("name", s.name))
                 return false;
             if (!(s.speed >= 0.0 && s.speed <= 1000.0)) return f.Fail("speed", "must be 0 to 1000");
+            if (!s.name.empty() && !ValidSpriteName(s.name))
+                return f.Fail("name", "must be letters, digits and underscores, not starting with a digit");
             if (s.index != static_cast<int32_t>(out.sprites.size()))
                 return f.Fail("index", "sprites must be listed by index");
             if (s.frames < 1 || s.width < 1 || s.height < 1 || s.width > 4096 || s.height > 4096 ||
@@ -192,7 +203,16 @@ bool LoadSprites(const std::string& folder, GameAssets& out, std::string& error)
                               "frames and size must be positive and at most 1024 frames of 4096 x 4096");
             out.sprites.push_back(s);
             return true;
-        });
+        }))
+        return false;
+    // Names are looked up, so no two sprites may share one.
+    std::set<std::string> names;
+    for (const SpriteAsset& s : out.sprites)
+        if (!names.insert(s.name.empty() ? "spr_" + std::to_string(s.index) : s.name).second) {
+            error = folder + "/sprites.json: sprite " + std::to_string(s.index) + ": name used twice";
+            return false;
+        }
+    return true;
 }
 
 bool LoadSounds(const std::string& folder, GameAssets& out, std::string& error) {

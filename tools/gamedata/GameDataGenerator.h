@@ -37,6 +37,8 @@ struct SpriteAsset {
     int32_t originX = 16;
     int32_t originY = 16;
     double speed = 1.0; // frames a game step
+    // The sprite's name; empty: "spr_<index>".
+    std::string name = {};
 };
 
 struct SoundAsset {

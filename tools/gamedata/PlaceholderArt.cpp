@@ -138,7 +138,7 @@ void AddPlaceholderArt(const GameAssets& assets, kkfixture::Description& d) {
         const int32_t w = std::min(s.width, kPageSize);
         const int32_t h = std::min(s.height, kPageSize);
         kkfixture::Sprite sprite;
-        sprite.name = SpriteName(s.index);
+        sprite.name = s.name.empty() ? SpriteName(s.index) : s.name;
         sprite.width = w;
         sprite.height = h;
         sprite.bboxRight = w - 1;

@@ -1,6 +1,8 @@
 // The cells and helpers of the enemy folder (see enemy_cells.h).
 #include "game/enemies/common/enemy_cells.h"
 
+#include <cmath>
+
 using namespace vsl;
 
 namespace game::enemies {
@@ -50,6 +52,18 @@ bool EnemySlowRound(CInstance* self, CInstance* other, double count, double n) {
 
 bool EnemySolid(CInstance* self, CInstance* other, double x, double y) {
     return Truthy(game::RunScript(vsl_Script_TestCollision, self, other, Real(x), Real(y)));
+}
+
+double EnemyEase(double velocity, double target, double from, double accel, double s) {
+    using game::scripts::Gt;
+    using game::scripts::Lt;
+    const double d = (target - from) * 0.02;
+    if (Lt(std::fabs(velocity), std::fabs(d))) {
+        if (Lt(d, 0)) velocity -= accel * s;
+        if (Gt(d, 0)) velocity += accel * s;
+        return velocity;
+    }
+    return d * s;
 }
 
 } // namespace game::enemies

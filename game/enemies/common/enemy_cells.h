@@ -59,5 +59,9 @@ double EnemyCos360(CInstance* self, CInstance* other, double degrees);
 bool EnemySlowRound(CInstance* self, CInstance* other, double count, double n);
 // TestCollision(x, y) counted as solid (above 0.5).
 bool EnemySolid(CInstance* self, CInstance* other, double x, double y);
+// The fliers' steering: a velocity eased towards 2 % of the distance from
+// `from` to `target`, faster by `accel` x s a step, slower at once (to
+// that 2 % times s).
+double EnemyEase(double velocity, double target, double from, double accel, double s);
 
 } // namespace game::enemies

@@ -3,6 +3,8 @@
 // random rows for the blend modes the game sets and for any blend state.
 #include "Host/Graphics/GfxKernels.h"
 
+#include "Host/Graphics/GfxDevice.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -202,6 +204,45 @@ TEST(Kernels, TwoPassStretchIsTheFourTexelFilter) {
         Gfx_StretchMixedRow(isa, mixed, first, second, weights, out.data(), 5);
         EXPECT_EQ(out, std::vector<uint8_t>(5 * 4, 0)) << static_cast<int>(isa);
     }
+}
+
+// One shaded colour merged into a target pixel, as the shader path merges
+// it with its draw's resolved kernel, is the pixel reference's blend of its
+// bytes: clear sources, which the merge skips where the blend keeps the
+// pixel for them, included.
+TEST(Kernels, AMergedColourIsTheBlendOfItsBytes) {
+    Rows rows(13);
+    const float factor[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    GfxRenderTargetBlend masked = Mode(GfxBlend::SrcAlpha, GfxBlend::InvSrcAlpha);
+    masked.writeMask = 0x7;
+    const GfxRenderTargetBlend blends[] = {Mode(GfxBlend::SrcAlpha, GfxBlend::InvSrcAlpha),
+                                           Mode(GfxBlend::SrcAlpha, GfxBlend::One),
+                                           Mode(GfxBlend::Zero, GfxBlend::InvSrcColour), masked};
+    for (const GfxRenderTargetBlend& blend : blends)
+        for (bool bgra : {false, true}) {
+            GfxMipLevel level;
+            level.width = level.height = 1;
+            level.rowPitch = 4;
+            level.texels.assign(4, 0);
+            GfxOutputState state;
+            state.target.level = &level;
+            state.target.format = bgra ? GfxFormat::B8G8R8A8_UNorm : GfxFormat::R8G8B8A8_UNorm;
+            state.blend = blend;
+            std::memcpy(state.blendFactor, factor, sizeof factor);
+            Gfx_ResolveOutput(state);
+            for (int trial = 0; trial < 2000; ++trial) {
+                const uint32_t bytes[4] = {rows.Int(256), rows.Int(256), rows.Int(256),
+                                           trial % 3 == 0 ? 0 : rows.Int(256)};
+                const float colour[4] = {bytes[0] / 255.0f, bytes[1] / 255.0f, bytes[2] / 255.0f, bytes[3] / 255.0f};
+                const uint32_t src = (bytes[bgra ? 2 : 0]) | bytes[1] << 8 | bytes[bgra ? 0 : 2] << 16 | bytes[3] << 24;
+                const uint32_t dst = rows.Int(256) | rows.Int(256) << 8 | rows.Int(256) << 16 | rows.Int(256) << 24;
+                std::memcpy(level.texels.data(), &dst, 4);
+                Gfx_MergeColour(state, 0, 0, colour);
+                uint32_t out;
+                std::memcpy(&out, level.texels.data(), 4);
+                ASSERT_EQ(out, Gfx_BlendPixel(state.kernel.setup, src, dst)) << trial;
+            }
+        }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,19 @@ public:
         return Num(game.Get(instance, variable, index));
     }
     void Put(CInstance* instance, const char* variable, double value) { game.Set(instance, variable, vsl::Real(value)); }
+    // The creation and destruction log with the instance ids numbered from
+    // the first one logged, so that a baseline does not move with the
+    // instances the game makes before the test.
+    std::string NumberedInstanceLog() {
+        std::map<int32_t, int32_t> number;
+        std::string out;
+        for (const GameHarness::InstanceRecord& r : game.instanceLog) {
+            GameHarness::InstanceRecord copy = r;
+            copy.id = number.emplace(r.id, static_cast<int32_t>(number.size()) + 1).first->second;
+            out += copy.Text() + "\n";
+        }
+        return out;
+    }
     // The logged calls of one name, as text.
     std::vector<std::string> Calls(const char* name) {
         std::vector<std::string> out;

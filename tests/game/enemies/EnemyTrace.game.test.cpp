@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EnemyFixture.h"
+#include "EnemyPicture.h"
 
 namespace {
 
@@ -34,19 +35,6 @@ protected:
             }
         }
         return static_cast<uint32_t>(h ^ (h >> 32));
-    }
-    // The creation and destruction log with the instance ids numbered from
-    // the first one logged, so that the baseline does not move with the
-    // instances the game makes before the test.
-    std::string LogText() {
-        std::map<int32_t, int32_t> number;
-        std::string out;
-        for (const GameHarness::InstanceRecord& r : game.instanceLog) {
-            GameHarness::InstanceRecord copy = r;
-            copy.id = number.emplace(r.id, static_cast<int32_t>(number.size()) + 1).first->second;
-            out += copy.Text() + "\n";
-        }
-        return out;
     }
 };
 
@@ -75,7 +63,7 @@ TEST_F(EnemyTrace, FourEnemiesHitAtFixedFramesKeepTheirBaseline) {
         std::snprintf(text, sizeof text, "%08x%c", StateHash(ids), frame % 10 == 0 ? '\n' : ' ');
         hashes += text;
     }
-    const std::string log = LogText();
+    const std::string log = NumberedInstanceLog();
     const char* const expectedLog =
         "-1 create NSenemy_0_000 1 160 150 500 enemy_hp=28\n"
         "-1 create NSenemy_0_000 2 480 150 500 enemy_hp=28\n"
@@ -92,57 +80,65 @@ TEST_F(EnemyTrace, FourEnemiesHitAtFixedFramesKeepTheirBaseline) {
         "89 create mp_get_ob 12 412 256 0 enemy_hp=unset\n"
         "89 create mini_status 13 412 256 -500 enemy_hp=unset\n"
         "90 destroy mini_status 13 412 256 -500 enemy_hp=unset\n"
-        "91 create bomb 14 432.412262 248.078979 -50 enemy_hp=unset\n"
-        "93 create bomb 15 383.538666 224.566147 -50 enemy_hp=unset\n"
-        "95 create bomb 16 395.167053 285.903931 -50 enemy_hp=unset\n"
-        "97 create bomb 17 439.961395 235.764084 -50 enemy_hp=unset\n"
-        "99 create bomb 18 421.872955 233.01236 -50 enemy_hp=unset\n"
-        "101 create bomb 19 423.381165 249.046402 -50 enemy_hp=unset\n"
-        "103 destroy bomb 14 432.412262 248.078979 -39 enemy_hp=unset\n"
-        "103 create bomb 20 413.0914 235.450302 -50 enemy_hp=unset\n"
-        "105 create bomb 21 424.405029 240.889511 -50 enemy_hp=unset\n"
+        "91 create bomb 14 439.57312 227.538666 -50 enemy_hp=unset\n"
+        "93 create bomb 15 418.884033 239.167068 -50 enemy_hp=unset\n"
+        "95 create bomb 16 382.660767 283.961395 -50 enemy_hp=unset\n"
+        "97 create bomb 17 413.774597 265.872955 -50 enemy_hp=unset\n"
+        "99 create bomb 18 424.051117 267.381165 -50 enemy_hp=unset\n"
+        "101 create bomb 19 417.575531 257.0914 -50 enemy_hp=unset\n"
+        "103 create bomb 20 433.028931 268.405029 -50 enemy_hp=unset\n"
+        "105 create bomb 21 380.069427 268.666656 -50 enemy_hp=unset\n"
         "105 destroy bomb_maker 5 412 256 0 enemy_hp=unset\n"
-        "107 destroy bomb 15 383.538666 224.566147 -37 enemy_hp=unset\n"
-        "111 destroy bomb 17 439.961395 235.764084 -37 enemy_hp=unset\n"
-        "113 destroy bomb 16 395.167053 285.903931 -33 enemy_hp=unset\n"
-        "113 destroy bomb 18 421.872955 233.01236 -37 enemy_hp=unset\n"
-        "115 destroy bomb 19 423.381165 249.046402 -37 enemy_hp=unset\n"
-        "116 destroy bomb 20 413.0914 235.450302 -38 enemy_hp=unset\n"
+        "107 destroy bomb 14 439.57312 227.538666 -35 enemy_hp=unset\n"
+        "109 destroy bomb 16 382.660767 283.961395 -37 enemy_hp=unset\n"
+        "110 destroy bomb 15 418.884033 239.167068 -34 enemy_hp=unset\n"
+        "110 destroy bomb 17 413.774597 265.872955 -38 enemy_hp=unset\n"
+        "115 destroy bomb 18 424.051117 267.381165 -35 enemy_hp=unset\n"
+        "118 destroy bomb 19 417.575531 257.0914 -34 enemy_hp=unset\n"
+        "118 destroy bomb 21 380.069427 268.666656 -38 enemy_hp=unset\n"
         "119 create bomb_maker 22 225.424301 142.237183 0 enemy_hp=unset\n"
-        "119 create particle 23 238.090973 142.077209 0 enemy_hp=unset\n"
-        "119 create particle 24 224.854218 158.486237 0 enemy_hp=unset\n"
-        "119 create particle 25 225.412888 166.745605 0 enemy_hp=unset\n"
+        "119 create particle 23 227.311478 141.667099 0 enemy_hp=unset\n"
+        "119 create particle 24 242.864456 142.225769 0 enemy_hp=unset\n"
+        "119 create particle 25 217.119644 168.860291 0 enemy_hp=unset\n"
         "119 destroy NSenemy_0_000 1 225.424301 142.237183 0 enemy_hp=-2\n"
         "119 create mini_status 26 225.424301 142.237183 -500 enemy_hp=unset\n"
         "119 create mp_get_ob 27 225.424301 142.237183 0 enemy_hp=unset\n"
         "119 create mp_get_ob 28 225.424301 142.237183 0 enemy_hp=unset\n"
         "119 create mp_get_ob 29 225.424301 142.237183 0 enemy_hp=unset\n"
         "119 create mp_get_ob 30 225.424301 142.237183 0 enemy_hp=unset\n"
+        "119 destroy bomb 20 433.028931 268.405029 -35 enemy_hp=unset\n"
         "119 destroy particle 6 173.078964 218.318954 0 enemy_hp=unset\n"
         "119 destroy particle 7 436.580627 458.760986 0 enemy_hp=unset\n"
         "119 destroy particle 8 695.133484 254.521378 0 enemy_hp=unset\n"
         "120 destroy mini_status 26 225.424301 142.237183 -500 enemy_hp=unset\n"
-        "121 create bomb 31 252.047409 113.837448 -50 enemy_hp=unset\n"
-        "123 destroy bomb 21 424.405029 240.889511 -33 enemy_hp=unset\n"
-        "123 create bomb 32 229.281815 124.032211 -50 enemy_hp=unset\n"
-        "125 create bomb 33 242.976349 168.433731 -50 enemy_hp=unset\n"
-        "127 create bomb 34 242.645737 159.184174 -50 enemy_hp=unset\n"
-        "129 create bomb 35 252.552032 158.464432 -50 enemy_hp=unset\n"
-        "131 create bomb 36 223.310272 135.53952 -50 enemy_hp=unset\n"
-        "133 create bomb 37 252.062073 126.583488 -50 enemy_hp=unset\n"
-        "135 destroy bomb 31 252.047409 113.837448 -37 enemy_hp=unset\n"
-        "135 create bomb 38 218.110031 137.44101 -50 enemy_hp=unset\n"
+        "121 create bomb 31 200.799271 142.656631 -50 enemy_hp=unset\n"
+        "122 destroy mp_get_ob 9 341.903137 239.456528 0 enemy_hp=unset\n"
+        "122 destroy mp_get_ob 11 343.084778 242.337082 0 enemy_hp=unset\n"
+        "123 create bomb 32 204.491714 135.118942 -50 enemy_hp=unset\n"
+        "125 create bomb 33 232.787369 132.994705 -50 enemy_hp=unset\n"
+        "127 create bomb 34 224.664139 151.429291 -50 enemy_hp=unset\n"
+        "129 create bomb 35 255.291077 126.873627 -50 enemy_hp=unset\n"
+        "131 create bomb 36 257.323364 128.286072 -50 enemy_hp=unset\n"
+        "132 destroy mp_get_ob 10 340.50647 217.769211 0 enemy_hp=unset\n"
+        "133 create bomb 37 238.140732 117.214218 -50 enemy_hp=unset\n"
+        "134 destroy bomb 31 200.799271 142.656631 -38 enemy_hp=unset\n"
+        "135 create bomb 38 248.615555 158.878662 -50 enemy_hp=unset\n"
         "135 destroy bomb_maker 22 225.424301 142.237183 0 enemy_hp=unset\n"
-        "137 destroy bomb 32 229.281815 124.032211 -37 enemy_hp=unset\n"
-        "140 destroy bomb 33 242.976349 168.433731 -36 enemy_hp=unset\n"
-        "142 destroy bomb 34 242.645737 159.184174 -36 enemy_hp=unset\n"
-        "143 destroy bomb 35 252.552032 158.464432 -37 enemy_hp=unset\n"
-        "147 destroy bomb 36 223.310272 135.53952 -35 enemy_hp=unset\n"
-        "149 destroy bomb 37 252.062073 126.583488 -35 enemy_hp=unset\n"
-        "149 destroy particle 23 -73.9470367 251.314728 0 enemy_hp=unset\n"
-        "149 destroy particle 24 -45.1719933 310.190399 0 enemy_hp=unset\n"
-        "149 destroy particle 25 271.885803 59.9662781 0 enemy_hp=unset\n"
-        "152 destroy bomb 38 218.110031 137.44101 -34 enemy_hp=unset\n";
+        "136 destroy mp_get_ob 12 343.463867 224.333847 0 enemy_hp=unset\n"
+        "138 destroy bomb 33 232.787369 132.994705 -38 enemy_hp=unset\n"
+        "139 destroy bomb 34 224.664139 151.429291 -39 enemy_hp=unset\n"
+        "140 destroy bomb 32 204.491714 135.118942 -34 enemy_hp=unset\n"
+        "143 destroy bomb 35 255.291077 126.873627 -37 enemy_hp=unset\n"
+        "147 destroy bomb 36 257.323364 128.286072 -35 enemy_hp=unset\n"
+        "147 destroy bomb 37 238.140732 117.214218 -37 enemy_hp=unset\n"
+        "149 destroy bomb 38 248.615555 158.878662 -37 enemy_hp=unset\n"
+        "149 destroy particle 23 -20.6059322 283.270752 0 enemy_hp=unset\n"
+        "149 destroy particle 24 529.497559 38.17099 0 enemy_hp=unset\n"
+        "149 destroy particle 25 242.14592 182.596405 0 enemy_hp=unset\n"
+        "155 destroy mp_get_ob 30 297.188568 203.00853 0 enemy_hp=unset\n"
+        "156 destroy mp_get_ob 29 302.750458 201.656097 0 enemy_hp=unset\n"
+        "166 destroy mp_get_ob 27 304.234558 195.825012 0 enemy_hp=unset\n"
+        "167 destroy mp_get_ob 28 304.655975 198.179138 0 enemy_hp=unset\n";
     const char* const expectedHashes =
         "72b6dc62 6530aeb6 bdf42ce5 f5f8c6b2 7dfd184b 0bd0d5a8 559e5b12 f642b89a 1d652b08 5bbd07d4\n"
         "235a1161 e35bfc27 1048e96c b5e873ef a48db1ef a032ba4e 5445f739 c1887e11 92b69249 e3eb9e3b\n"
@@ -172,29 +168,9 @@ TEST_F(EnemyTrace, FourEnemiesHitAtFixedFramesKeepTheirBaseline) {
     EXPECT_EQ(hashes, expectedHashes);
 }
 
-// The frame in cells of 16 x 12 pixels: '#' where the flash's pure white
-// is, '+' for anything else drawn over the cleared frame, '.' for nothing.
+// '#' where the flash's pure white is.
 std::string CellPicture(const GameHarness::Capture& c) {
-    const uint8_t* corner = c.rgba.data();
-    std::string out;
-    for (int32_t cy = 0; cy + 12 <= c.height; cy += 12) {
-        for (int32_t cx = 0; cx + 16 <= c.width; cx += 16) {
-            char mark = '.';
-            for (int32_t y = cy; y < cy + 12; ++y)
-                for (int32_t x = cx; x < cx + 16; ++x) {
-                    const uint8_t* p = &c.rgba[(static_cast<size_t>(y) * static_cast<size_t>(c.width) +
-                                                static_cast<size_t>(x)) *
-                                               4];
-                    const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
-                    const bool drawn = p[0] != corner[0] || p[1] != corner[1] || p[2] != corner[2];
-                    if (white) mark = '#';
-                    else if (drawn && mark == '.') mark = '+';
-                }
-            out += mark;
-        }
-        out += '\n';
-    }
-    return out;
+    return EnemyCellPicture(c, [](const uint8_t* p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }, '#');
 }
 
 // The same room drawn through the software device, for its picture.

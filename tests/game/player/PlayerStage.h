@@ -55,9 +55,8 @@ inline bool EnterStage00(GameHarness& game) {
     return true;
 }
 
-// Takes the stage's enemies out: a touch would knock her down, and her
-// getting up is her picture's, which does not run yet, so she would lie
-// there for good.
+// Takes the stage's enemies out: a touch would knock her down, and the
+// traces and benchmarks follow her own moves only.
 inline void ClearEnemies(GameHarness& game) {
     for (CInstance* enemy : game.InstancesOf("NSenemy_0_000")) {
         ScriptValue id;

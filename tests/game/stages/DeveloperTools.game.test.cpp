@@ -25,6 +25,8 @@ protected:
         ASSERT_TRUE(G().LoadGame(GameHarness::GameFile()));
         // The status display draws text of its own over the stage rooms.
         G().Inert("gauge");
+        // The listers list the water serpent; its fight is not played here.
+        G().Inert("NSenemy_0_010");
         G().Frame(); // the boot object's first step makes the input manager
     }
     void TearDown() override {

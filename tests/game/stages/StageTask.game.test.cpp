@@ -125,11 +125,15 @@ TEST_F(StageTaskTest, TheVeilAndTheCountMoveWhileTheGameIsPaused) {
     Enter(kStage0Room);
     CInstance* input = One("input_task");
     ASSERT_NE(input, nullptr);
+    // Her picture takes its pose in its first step; the pause comes after.
+    game.Frame();
+    const double count = Of(Task(), "count"), black = Of(Task(), "blackcount");
     game.Set(input, "pause", Real(1));
     game.Frames(3);
     EXPECT_EQ(Of(input, "pause"), 1) << "still paused";
-    EXPECT_EQ(Of(Task(), "count"), 3);
-    EXPECT_EQ(Of(Task(), "blackcount"), 85);
+    EXPECT_EQ(Of(Task(), "count"), count + 3);
+    EXPECT_EQ(Of(Task(), "blackcount"), black - 15);
+    EXPECT_EQ(black, 95);
     EXPECT_EQ(Of(Task(), "depth"), -2000);
 }
 

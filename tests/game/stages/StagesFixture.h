@@ -77,7 +77,7 @@ inline void Given(GameHarness& game, CInstance* who, const char* name, const Scr
 // What the objects of a stage room read of their neighbours, where the
 // neighbour's own Create does not give it yet: the heroine's time-stop
 // state, her picture's pose and attack channels, the status display's
-// level and the stage controller's map origin.
+// level and element fade, and the stage controller's map origin.
 inline void GiveNeighbours(GameHarness& game) {
     for (CInstance* heroine : game.InstancesOf("player"))
         for (const char* name : {"pause", "pauseon", "resume", "slow"})
@@ -96,8 +96,10 @@ inline void GiveNeighbours(GameHarness& game) {
         Given(game, picture, "sprite_anim", vsl::Real(10));
         Given(game, picture, "attack_anim", vsl::Real(0));
     }
-    for (CInstance* display : game.InstancesOf("gauge"))
+    for (CInstance* display : game.InstancesOf("gauge")) {
         Given(game, display, "player_level", vsl::Real(1));
+        Given(game, display, "gauge_color_change", vsl::Real(0));
+    }
 }
 
 class StageTest : public ::testing::Test {

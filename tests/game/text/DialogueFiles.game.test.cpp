@@ -66,7 +66,7 @@ TEST(DialogueFiles, EveryLanguageHasTheSameKeysAndEveryMessageEnds) {
         if (firstKeys.empty()) firstKeys = keys;
         EXPECT_EQ(keys, firstKeys);
     }
-    for (const char* key : {"#s22", "#s23", "#s24", "#s27", "#s28", "#s43", "#ra50", "#ra62", "#s0a", "#s0b", "+switchwake"})
+    for (const char* key : {"#s22", "#s23", "#s24", "#s27", "#s28", "#s43", "#s35", "#ra50", "#ra62", "#s0a", "#s0b", "+switchwake"})
         EXPECT_NE(std::find(firstKeys.begin(), firstKeys.end(), key), firstKeys.end()) << key;
 }
 

@@ -165,7 +165,8 @@ TEST_F(EventCharacters, TheHostWarnsOrRefusesWhileARecordIsYoung) {
         filestest::WriteAll(path, std::string("[ozn]\r\ndat0=\"") + stamp + "\"\r\nnum0=\"" +
                                       std::to_string(c.losses) + "\"\r\n");
         G().SetGlobal("save_temp", TextValue("1"), 228); // the first meeting has been seen
-        Make(obj_player_vision, 0, 0, -10);
+        G().Inert("player_vision"); // stands for the heroine's depth only
+    Make(obj_player_vision, 0, 0, -10);
         G().Inert("player"); // her flags stand as the scene sets them
         CInstance* heroine = Make(obj_player, 600, 200);
         G().Set(heroine, "player_dir", Number(1));
@@ -192,6 +193,7 @@ TEST_F(EventCharacters, TheHostWarnsOrRefusesWhileARecordIsYoung) {
 // seen, a new mentor never plays it again.
 TEST_F(EventCharacters, TheMentorsSceneRunsOnceWithItsMessage) {
     Load();
+    G().Inert("player_vision"); // stands for the heroine's depth only
     Make(obj_player_vision, 0, 0, -10);
     G().Inert("player"); // her flags stand as the scene sets them
     CInstance* heroine = Make(obj_player, 500, 200);
@@ -240,6 +242,7 @@ TEST_F(EventCharacters, TheMentorsSceneRunsOnceWithItsMessage) {
 TEST_F(EventCharacters, TheHostShakesItsDiceAndStartsARecordOnAHeavyLoss) {
     Load();
     G().SetGlobal("save_temp", TextValue("1"), 228);
+    G().Inert("player_vision"); // stands for the heroine's depth only
     Make(obj_player_vision, 0, 0, -10);
     G().Inert("player"); // her flags stand as the scene sets them
     CInstance* heroine = Make(obj_player, 600, 200);

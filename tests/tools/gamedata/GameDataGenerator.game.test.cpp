@@ -136,4 +136,38 @@ TEST(GameDataGenerator, TheStageRoomsPlaceTheHeroineAndHerCompanionsAfterTheCame
     EXPECT_TRUE(a.objects.at(2).persistent) << "the input manager lives from the boot on";
 }
 
+// A sprite may carry a name of its own (a pose's mantle companion); a bad
+// name, or one another sprite already has, is refused.
+TEST(GameDataGenerator, SpriteNamesAreKeptCheckedAndUnique) {
+    const std::string folder = ::testing::TempDir() + "sprite_names_" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"objects.json", "scripts.json", "rooms.json", "sounds.json", "fonts.json"})
+        std::filesystem::copy_file(std::string(kkgame::DefaultAssetFolder()) + "/" + name, folder + "/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    struct Case {
+        const char* second;
+        const char* refusal;
+    } cases[] = {{"\"name\": \"spr_0_mantle\"", nullptr},
+                 {"\"name\": \"spr_0\"", "name used twice"},
+                 {"\"name\": \"9lives\"", "name"},
+                 {"\"name\": \"a b\"", "name"},
+                 {"\"name\": 7", "expected a text"}};
+    for (const Case& c : cases) {
+        std::ofstream(folder + "/sprites.json")
+            << "{\"sprites\": [{\"index\": 0}, {\"index\": 1, " << c.second << "}]}";
+        kkgame::GameAssets a;
+        std::string error;
+        const bool loaded = kkgame::LoadGameAssets(folder, a, error);
+        if (c.refusal == nullptr) {
+            ASSERT_TRUE(loaded) << error;
+            EXPECT_EQ(a.sprites.at(1).name, "spr_0_mantle");
+            EXPECT_EQ(a.sprites.at(0).name, "");
+        } else {
+            EXPECT_FALSE(loaded) << c.second;
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.second << ": " << error;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace

@@ -194,7 +194,10 @@ TEST_F(EnemyFrame, DeathComesAtZeroWithinTheEpsilonAndLeavesItsSequenceBehind) {
         EXPECT_EQ(Of(n.scroll, "vertical_shake"), c.dies ? 3 : 0);
         EXPECT_EQ(Calls("audio_play_sound"), std::vector<std::string>{"audio_play_sound(22,10,0)"})
             << "the behaviour runs in the step of death too";
-        EXPECT_EQ(Calls("draw_sprite_ext").size(), c.dies ? 0u : 1u) << "a dead body is not drawn";
+        size_t bodies = 0; // the orbs of earlier deaths draw themselves too
+        for (const std::string& call : Calls("draw_sprite_ext"))
+            if (call.rfind("draw_sprite_ext(300,", 0) != 0) ++bodies;
+        EXPECT_EQ(bodies, c.dies ? 0u : 1u) << "a dead body is not drawn";
         std::vector<std::string> made;
         for (const auto& record : game.instanceLog)
             if (record.created && record.object != "NSenemy_0_001") made.push_back(record.object);

@@ -1,0 +1,63 @@
+// The boss frame: the combat bookkeeping every boss Step opens with, and
+// that the bosses' parts repeat in part. It is the common enemy frame's
+// pieces (game/enemies/common/enemy_frame.h) in the order a boss runs them,
+// with the boss's own defeat test in between:
+//
+//   Step:  if (BossFrameOpen(...)) return;        pause gate, depth, red bar
+//          if (enemy_hp <= 0) { the boss's own falling step; return; }
+//          BossHitReactions(...);                 flash, shake, animation hold
+//          [EnemyTimeGate, where the boss has one]
+//          BossLiveCount(...);                    speed_clear
+//          the boss's own logic.
+//
+// BossFrameOpen: the pause gate (only the pause: a scripted scene does not
+// hold a boss), the depth (behind the heroine while she exists, unless the
+// boss names its own rule) and the delayed red hit points: a loss holds
+// `enemy_hp_red` for 60 steps, after which it closes a tenth of the gap
+// a step. BossHitReactions: the white flash cleared in its sixth step, the
+// sideways shake swinging to -0.8 times itself every second step and
+// stopping inside +-0.1, and (BossHold::Animation) the animation parked in
+// `imgsp2` while the shake is beyond +-1.8. BossLiveCount: one more live
+// step in `speed_clear`.
+//
+// What stays true:
+// - Every piece keeps the game's statements in their order and draws no
+//   random number; the frame keeps no state of its own: all of it is in
+//   the boss's variables (`enemy_hp_red`, `enemy_red_temp`,
+//   `enemy_hp_red_count`, `damage_flash`, `flash_count`, `dmage_shockwave`,
+//   `shockwave_count`, `imgsp2`, `speed_clear`).
+// - Comparisons are the runtime's (epsilon 0.00001), so hit points of
+//   0.000005 are gone.
+// - While paused nothing moves: no counter, no timer, no creation.
+#pragma once
+
+#include <cstdint>
+
+#include "game/enemies/common/enemy_frame.h"
+
+class CInstance;
+
+namespace game::bosses {
+
+struct BossOpening {
+    game::enemies::EnemyDepthRule depth = game::enemies::EnemyDepthRule::PlayerPlus10;
+    double depthValue = 0;
+    bool redBar = true;
+};
+// True while the game is paused: the Step ends there.
+bool BossFrameOpen(CInstance* self, CInstance* other, const BossOpening& opening = {});
+
+// True when the boss's hit points are gone (the runtime's <= 0).
+bool BossFallen(CInstance* self);
+
+enum class BossHold { None, Animation };
+// Answers whether the animation hold is on (nothing stops on it in the
+// frame itself).
+bool BossHitReactions(CInstance* self, BossHold hold = BossHold::Animation);
+
+void BossLiveCount(CInstance* self);
+
+// instance_destroy(object) with the Destroy events, when any exists.
+void BossDestroyAll(CInstance* self, CInstance* other, int32_t object);
+
+} // namespace game::bosses

@@ -1,0 +1,132 @@
+// NSenemy_0_003, the freezing pouncer of stage 0 ("nekomata"): it keeps
+// about 64 pixels from the heroine, and when a cycle ends with her within
+// 192 pixels across and 64 up or down it winds up for 40 steps and pounces
+// low and fast. From the wind-up until it lands the heroine's weapons skip
+// it, and a touch encases her in an ice block.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/enemies/common/enemy_cells.h"
+#include "game/enemies/common/enemy_frame.h"
+#include "game/enemies/common/enemy_walker.h"
+#include "game/system/game_values.h"
+
+using namespace vsl;
+using namespace game::scripts;
+using namespace game::enemies;
+
+namespace {
+
+game::Var e003_crouchdown("crouchdown"), e003_sliding("sliding"), e003_stop("stop"), e003_knock_back("knock_back"),
+    e003_destroy("destroy"), e003_skill_invincible("skill_invincible"), e003_hp("hp"), e003_ice_count("ice_count");
+
+constexpr double k003Stand = 508, k003Run = 509, k003Attack = 510;
+constexpr double k003LeapSound = 12;
+// The touch circle and how far it rises for a crouching or sliding heroine.
+constexpr double k003TouchRadius = 23, k003CrouchRise = 12, k003SlideRise = 20;
+// How long the ice holds, counted up to 120 from here.
+constexpr double k003IceHold = -120;
+
+// A touch during the attack freezes the heroine, unless she is already
+// held, knocked back, invincible, at her end, shielded by a skill, or out
+// of hit points: an ice block on her, holding for 240 steps.
+void E003IceTouch(CInstance* self, CInstance* other) {
+    double rise = 0;
+    if (Truthy(GetOf(self, obj_player, e003_crouchdown))) rise = k003CrouchRise;
+    if (Truthy(GetOf(self, obj_player, e003_sliding))) rise = k003SlideRise;
+    const ScriptValue touched =
+        Call(self, other, fn_collision_circle, Get(self, bv_x), Real(NumSelf(self, bv_y) - rise),
+             Real(k003TouchRadius), Real(obj_player), Real(1), Real(0));
+    if (IdOf(touched) < 0) return;
+    for (const VarCell* held : {&e003_stop, &e003_knock_back, &en_invincible, &e003_destroy, &e003_skill_invincible})
+        if (Truthy(GetOf(self, obj_player, *held))) return;
+    if (!Gt(NumGlobal(e003_hp), 0)) return;
+    const ScriptValue ice =
+        Call(self, other, fn_instance_create_depth, GetOf(self, obj_player, bv_x), GetOf(self, obj_player, bv_y),
+             Real(NumOf(self, obj_player_vision, bv_depth) - 1), Real(obj_NSenemy_0_009));
+    SetOf(IdOf(ice), e003_ice_count, Real(k003IceHold));
+}
+
+// The pouncer's own step: first facing, distance keeping, the attack chance
+// and the pounce, the dashes and walks with their push-outs, gravity, the
+// ceiling, the ice touch and the landing.
+void E003Behaviour(CInstance* self, CInstance* other) {
+    const double s = NumGlobal(v_slow_speed);
+    const double px = NumOf(self, obj_player, v__x), py = NumOf(self, obj_player, eo__y);
+    EnemyWalkerFirstFacing(self, px);
+    EnemyWalkerKeepDistance(self, other, px, s);
+    // From the wind-up until it lands the weapons skip it.
+    if (EnemyWalkerPounceChance(self, other, px, py)) Set(self, en_invincible, Real(1));
+    if (Eq(NumSelf(self, ew_attack_on), 1))
+        EnemyWalkerPounce(self, other, px, s, {.leapAt = 40, .sound = k003LeapSound, .risingFrames = false});
+    EnemyWalkerDashes(self, other, s, false);
+    EnemyWalkerWalks(self, other, s);
+    EnemyWalkerGravity(self, s);
+    EnemyWalkerCeiling(self, other);
+    if (Eq(NumSelf(self, ew_attack_on), 1)) E003IceTouch(self, other);
+    if (EnemyWalkerFootSolid(self, other)) {
+        if (EnemyWalkerPounceLanded(self, other)) Set(self, en_invincible, Real(0));
+        EnemyWalkerLand(self, other, false);
+    }
+    EnemyWalkerSettle(self, other);
+}
+
+} // namespace
+
+// The pouncer's combat record (37 hit points, wind resistance fixed by
+// where it was placed, the level's tiles), its walking and pounce state and
+// its after-image rings.
+void vsl_Object_NSenemy_0_003_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSenemy_0_003_Create_0");
+    EnemyRecord(self, other,
+                {.hp = 37, .kind = 2, .atk = 18, .experience = 2, .name = "nekomata", .mp = EnemyRange{5.7, 6.2},
+                 .attri = {5, 5, 3 + EnemySeeded(self, other, 3.9), 5, 5, 5, 5}, .terrain = true});
+    frame.Line(1);
+    EnemyWalkerCreate(self, other, {k003Stand, k003Run, k003Attack});
+    EnemyWalkerPouncerCreate(self);
+}
+
+// Lets go of the after-image rings.
+void vsl_Object_NSenemy_0_003_Destroy_0(CInstance* self, CInstance*) {
+    CFrame frame("vsl_Object_NSenemy_0_003_Destroy_0");
+    EnemyTrailClear(self);
+}
+
+// The common frame (depth behind the heroine, the orbs, hit stop), then the
+// pouncer's own step, its trail and its water entry.
+void vsl_Object_NSenemy_0_003_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSenemy_0_003_Step_0");
+    if (EnemyPauseGates(self, other)) return;
+    frame.Line(1);
+    EnemyDepth(self, EnemyDepthRule::PlayerPlus10);
+    EnemyRedBar(self);
+    frame.Line(2);
+    if (EnemyDeath(self, other)) EnemyOrbs(self, other, 20, 5);
+    frame.Line(3);
+    EnemyHitFlash(self);
+    EnemyHitShake(self);
+    if (EnemyHitStop(self)) return;
+    if (EnemyTimeGate(self, other)) return;
+    if (EnemyOffScreen(self, other)) return;
+    EnemyActivation(self, other);
+    frame.Line(4);
+    E003Behaviour(self, other);
+    frame.Line(5);
+    EnemyTrailPush(self, other, 15, EnemyTrailSixth::None);
+    EnemyWalkerWater(self, other);
+}
+
+// The copies of its attack pose 15, 10 and 5 steps old, then the body with
+// its flash.
+void vsl_Object_NSenemy_0_003_Draw_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSenemy_0_003_Draw_0");
+    if (EnemyOffScreen(self, other, 128, 128)) return;
+    EnemyTrailDraw(self, other,
+                   {.at = {15, 10, 5}, .guard = &en_afterarray_index, .sixth = EnemyTrailSixth::None,
+                    .onlySprite = NumSelf(self, en_attack)});
+    EnemyDrawBody(self, other);
+}
+
+// Only the inherited event.
+void vsl_Object_NSenemy_0_003_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSenemy_0_003_PreCreate_0");
+    EnemyPreCreate(self, other);
+}

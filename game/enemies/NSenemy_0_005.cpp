@@ -1,0 +1,88 @@
+// NSenemy_0_005, the fire shot that walkers, fliers and bosses spit: it
+// flies straight at 7 pixels a step along the direction its creator gives
+// it (set_dir: 0 down, 90 right, 180 up, 270 left), burns the heroine on
+// touch, trails flame puffs, bursts on terrain once it has left the wall it
+// was fired from, and is gone far outside the view. Neither the time stop
+// nor slow motion holds it.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/enemies/common/enemy_cells.h"
+#include "game/enemies/common/enemy_frame.h"
+#include "game/enemies/common/enemy_shot.h"
+#include "game/system/game_values.h"
+
+using namespace vsl;
+using namespace game::scripts;
+using namespace game::enemies;
+
+namespace {
+
+game::Var e005_atk_on("atk_on"), e005_set_dir("set_dir"), e005_set_speed("set_speed"),
+    e005_fire_random("fire_random"), e005_random_r("random_r"), e005_fire_atk("fire_atk");
+game::Builtin e005_draw_self("draw_self");
+
+constexpr double k005BurstSprite = 417, k005PuffSprite = 433;
+
+} // namespace
+
+// The shot's record (22 contact damage, fire, out of the weapons' reach),
+// its flight straight down at 7 until its creator aims it, and its trail.
+void vsl_Object_NSenemy_0_005_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSenemy_0_005_Create_0");
+    EnemyRecordReduced(self, other,
+                       {.hp = 20, .kind = 3, .atk = 22, .experience = 2, .mp = EnemyRange{1, 2}, .invincible = 3,
+                        .attri = {5, 0, 4, 5, 5, 5, 5}, .attribute = 1});
+    frame.Line(1);
+    Set(self, e005_atk_on, Real(0));
+    EnemyCollisionTiles(self, other);
+    Set(self, e005_set_dir, Real(0));
+    Set(self, e005_set_speed, Real(7));
+    Set(self, e005_fire_random, Real(0));
+    Set(self, e005_random_r, Real(0));
+    Set(self, es_first_count, Real(0));
+    Set(self, es_first_col, Real(0));
+    Set(self, en_knockback_dir, Real(0));
+    Set(self, e005_fire_atk, Real(1));
+}
+
+// Paused it waits; far off screen it is removed (the step still runs out);
+// it flies, hands the heroine the side it flies to, turns its picture
+// along its flight, bursts on a wall and leaves a puff every sixth step.
+void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSenemy_0_005_Step_0");
+    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
+    frame.Line(1);
+    if (EnemyOffScreen(self, other)) Call(self, other, fn_instance_destroy);
+    const double dir = NumSelf(self, e005_set_dir), speed = NumSelf(self, e005_set_speed);
+    Set(self, bv_x, Real(NumSelf(self, bv_x) + EnemySin360(self, other, dir) * speed));
+    Set(self, bv_y, Real(NumSelf(self, bv_y) + EnemyCos360(self, other, dir) * speed));
+    const double vx = EnemySin360(self, other, dir) * speed;
+    double side = 0;
+    if (!(Lt(-0.5, vx) && Lt(vx, 0.5))) side = Gt(vx, 0) ? -1 : 1;
+    Set(self, en_knockback_dir, Real(side));
+    Set(self, bv_image_angle, Real(dir));
+    frame.Line(2);
+    if (EnemyShotHitsWall(self, other)) {
+        EnemyShotEffect(self, other, k005BurstSprite);
+        Call(self, other, fn_instance_destroy);
+    }
+    frame.Line(3);
+    const double trail = NumSelf(self, e005_fire_random) + 1;
+    Set(self, e005_fire_random, Real(trail));
+    if (Ge(trail, 1)) {
+        EnemyShotSpark(self, other, k005PuffSprite);
+        Set(self, e005_fire_random,
+            Real(-5 - Num(Call(self, other, fn_random_range, Real(0), Get(self, e005_random_r)))));
+    }
+}
+
+// The sprite along its flight.
+void vsl_Object_NSenemy_0_005_Draw_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSenemy_0_005_Draw_0");
+    Call(self, other, e005_draw_self);
+}
+
+// Only the inherited event.
+void vsl_Object_NSenemy_0_005_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSenemy_0_005_PreCreate_0");
+    EnemyPreCreate(self, other);
+}

@@ -1,0 +1,31 @@
+// What the straight shots of the enemies share: the grace that lets a shot
+// leave the terrain it was fired from, and the sparks and puffs they leave
+// behind. A shot's own file keeps its flight, its gates and its timers.
+//
+// Variables: `first_count` (steps lived) and `first_col` (1 while the shot
+// may still be inside the solid it started in), both set to 0 by the
+// shot's Create.
+//
+// Must stay true: the random draws come in the order the pieces give (the
+// x offset before the y offset, then the mirror draw).
+#pragma once
+
+#include "game/enemies/common/enemy_cells.h"
+
+namespace game::enemies {
+
+extern game::Var es_first_count, es_first_col;
+
+// `first_count` + 1 (the first step opens the grace); while in grace, a
+// clear origin ends it; after it, true when the origin is solid (the shot
+// has hit a wall).
+bool EnemyShotHitsWall(CInstance* self, CInstance* other);
+
+// A one-shot effect (total_effect_ob) up to 24 pixels off the shot's
+// origin on each axis, 20 depth units in front of it, showing `sprite`;
+// answers its id.
+int32_t EnemyShotEffect(CInstance* self, CInstance* other, double sprite);
+// The same, mirrored or not at random: image_xscale 1 or -1.
+void EnemyShotSpark(CInstance* self, CInstance* other, double sprite);
+
+} // namespace game::enemies

@@ -1,0 +1,113 @@
+// The ground walkers' shared behaviour: the ground walker, the runners,
+// the freezing pouncer and the fire spitter of stage 0 keep their distance from the heroine in
+// the same way, walk on the same probes, are pushed out of walls, fall and
+// land alike, and the two pouncers leap and splash alike. Each walker file
+// calls these pieces in its own order with its own numbers; what differs
+// (the attack chance, the attack's timeline, the landing of the fire
+// spitter) stays in the walker's file.
+//
+// The body: a box 16 wide (`xsize`) and 48 high (`ysize`) whose centre lies
+// `hotspot` (8) below y, so the foot line is y + 32 and the head line
+// y - 16. Every terrain test is TestCollision at one point, solid above 0.5,
+// on the walker's own `collision_Tiles`:
+// - foot points (x -+ 8, y + 32), head points (x -+ 8, y - 16);
+// - wall points of a side for a move of d: (x +- 8, y + 30 - d), then
+//   (x +- 8, y - 32); d unscaled by the slow-motion factor;
+// - ground probes of a walk: (x +- 16, y + 32 + k), k = 32, 24, 16, 8, 0.
+// The first solid point of a pair settles it.
+//
+// Variables it reads and writes (the Create sets them, EnemyWalkerCreate up
+// to `attack_count`): `xsize`, `ysize`, `hotspot`, `count`, `frame_on`,
+// `move_speed`, `system_count`, `system_random`, `player_distance`,
+// `left_move`, `right_move`, `dir`, `move_count`, `gravity_C`,
+// `gravity_MAX`, `gravity_P`, `stand`, `run`, `attack`, `attack_on`,
+// `attack_count`, and for the pouncers `left_dash`, `right_dash`,
+// `watar_in`. Speeds, gravity and timers are scaled by s, the slow-motion
+// factor read once per Step by the caller.
+//
+// Must stay true: the heroine is read through her published `_x` and `_y`
+// (a missing `player` is the runtime's error); the statements keep their
+// order, random draws included.
+#pragma once
+
+#include "game/enemies/common/enemy_cells.h"
+
+namespace game::enemies {
+
+extern game::Var ew_xsize, ew_ysize, ew_hotspot, ew_count, ew_move_speed, ew_system_count, ew_system_random,
+    ew_player_distance, ew_left_move, ew_right_move, ew_dir, ew_move_count, ew_gravity_C, ew_gravity_MAX,
+    ew_gravity_P, ew_stand, ew_run, ew_attack_on, ew_attack_count, ew_left_dash, ew_right_dash, ew_watar_in,
+    ew_suimen_power, ew_loop_audio_40;
+
+// The sprites of a walker: standing, walking, attacking.
+struct EnemyWalkerSprites {
+    double stand, run, attack;
+};
+
+// How a walker shows its walking and standing poses: by default it sets
+// `sprite_index` from its `run` and `stand`; with `cell`, it writes the
+// given sprites there instead (the ground walker asks its animation driver
+// through `sprite_anim`).
+struct EnemyWalkerPoses {
+    const VarCell* cell = nullptr;
+    double stand = 0, run = 0;
+};
+
+// Create: the walker's variables from `xsize` to `attack_count`, in order.
+void EnemyWalkerCreate(CInstance* self, CInstance* other, const EnemyWalkerSprites& sprites);
+// Create, after EnemyWalkerCreate, for the pouncers: no dash, the five
+// after-image rings [0], out of water.
+void EnemyWalkerPouncerCreate(CInstance* self);
+// `system_random` = round(random_range(0, 15)).
+void EnemyWalkerNewRandom(CInstance* self, CInstance* other);
+// `dir` 1 when the heroine's x (px) is to the left, -1 to the right,
+// unchanged level with her.
+void EnemyWalkerFace(CInstance* self, double px);
+// `count` + 1; on the first counted step, EnemyWalkerFace.
+void EnemyWalkerFirstFacing(CInstance* self, double px);
+// While `frame_on`: the cycle timer (held during an attack), and at 30 +
+// `system_random` a walk that brings it back to `player_distance` from
+// her (none at exactly that distance), the `run` sprite, facing her.
+void EnemyWalkerKeepDistance(CInstance* self, CInstance* other, double px, double s,
+                             const EnemyWalkerPoses& poses = {});
+// The pounce's dashes, four walking steps a step, each undone by a solid
+// wall point of its side; `knockback` hands the heroine the dash's side.
+void EnemyWalkerDashes(CInstance* self, CInstance* other, double s, bool knockback);
+// The walks to the right and to the left, each moving only over ground
+// within 32 pixels below its feet ahead and ending after 61 steps, each
+// followed by its side's push-out.
+void EnemyWalkerWalks(CInstance* self, CInstance* other, double s, const EnemyWalkerPoses& poses = {});
+// `gravity_C` grows by `gravity_P` while below `gravity_MAX`; y falls by it.
+void EnemyWalkerGravity(CInstance* self, double s);
+// Rising into a ceiling: out of it half a pixel at a time, 16 at most.
+void EnemyWalkerCeiling(CInstance* self, CInstance* other);
+bool EnemyWalkerFootSolid(CInstance* self, CInstance* other);
+// Out of the floor: 16 tests, each solid one lifting half a pixel and
+// stopping the fall; `untilClear` ends at the first clear test.
+void EnemyWalkerLand(CInstance* self, CInstance* other, bool untilClear);
+// y onto a whole pixel, the facing into image_xscale.
+void EnemyWalkerSettle(CInstance* self, CInstance* other);
+
+// The pouncers' attack chance at the end of a cycle (`system_count` at 100
+// + `system_random`): with the heroine within 192 across and 64 up or down
+// and no attack under way the wind-up starts (true); a new cycle with a new
+// random part either way.
+bool EnemyWalkerPounceChance(CInstance* self, CInstance* other, double px, double py);
+// The pounce's timeline (wind-up frame 0 until `leapAt`; the leap, the dash
+// towards the facing side and the sound at `leapAt`): `risingFrames` shows
+// frame 1 rising and 2 falling, else frame 1 throughout.
+struct EnemyPounce {
+    double leapAt;
+    double sound;
+    bool risingFrames;
+};
+void EnemyWalkerPounce(CInstance* self, CInstance* other, double px, double s, const EnemyPounce& pounce);
+// The attack ends on landing once `attack_count` is past 60: the dashes
+// stop, `stand`, sound 2; answers whether it ended.
+bool EnemyWalkerPounceLanded(CInstance* self, CInstance* other);
+
+// Entering a water body: one push on its surface under the walker, one
+// splash, one sound request; nothing more while it stays in.
+void EnemyWalkerWater(CInstance* self, CInstance* other);
+
+} // namespace game::enemies

@@ -1,0 +1,56 @@
+// boss_item_create, the reward sequence of a defeated boss, played where it
+// is placed: 64 orbs swarm out at once, settle into two rings about it and
+// close in; a sound when they begin to settle (step 90), a white flash over
+// the view when they vanish (244), a second sound and its own end two steps
+// later (246). The pause holds it. It has no Draw of its own.
+//
+//   count   unpaused steps run
+//
+// Must stay true: it counts the same unpaused steps from the same frame as
+// its orbs, so it outlives every one of them.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/items/item_common.h"
+
+using namespace vsl;
+using namespace game::scripts;
+using namespace game::effects;
+using namespace game::items;
+
+namespace {
+
+constexpr int32_t kItRewardOrbs = 64;
+constexpr double kItSettleStep = 90, kItFlashStep = 244, kItEndStep = 246;
+constexpr double kItSettleSound = 53, kItEndSound = 26;
+
+} // namespace
+
+// The orbs, invisible until their own first step, in front of it.
+void vsl_Object_boss_item_create_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_boss_item_create_Create_0");
+    FxPut(self, it_count, 0);
+    for (int32_t i = 0; i < kItRewardOrbs; ++i) {
+        const int32_t orb = FxCreate(self, other, FxGet(self, bv_x), FxGet(self, bv_y), FxGet(self, bv_depth) - 10,
+                                     obj_item_obe_effect_par);
+        SetOf(orb, it_master_ob, Real(self->id));
+        SetOf(orb, it_serial_number, Real(i));
+        SetOf(orb, bv_image_alpha, Real(0));
+    }
+}
+
+void vsl_Object_boss_item_create_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_boss_item_create_Step_0");
+    if (FxPaused(self, other)) return;
+    FxAdd(self, it_count, 1);
+    const double count = FxGet(self, it_count);
+    if (Eq(count, kItSettleStep)) ItSound(self, other, kItSettleSound);
+    if (Eq(count, kItFlashStep)) SetOf(obj_gauge, ito_flash_effect, Real(1));
+    if (Eq(count, kItEndStep)) {
+        FxDestroy(self, other);
+        ItSound(self, other, kItEndSound);
+    }
+}
+
+void vsl_Object_boss_item_create_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_boss_item_create_PreCreate_0");
+    FxPreCreate(self, other);
+}

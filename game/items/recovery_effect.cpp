@@ -1,0 +1,107 @@
+// recovery_effect, a particle of hit or magic points flowing into the
+// status display. Its creator makes it where the energy comes from and
+// sets its target; it flies a curved path there in 15 steps: the tip of the
+// HP bar (cate 0), of the MP bar (cate 1), or the creator's own point. On
+// the way it may shift its colour and come in front of the display; an MP
+// particle of ex_color 3 or 4 makes the display flash its MP bar when it
+// arrives. It has no pause test and no Draw: the runner draws its sprite.
+//
+//   start_x, start_y, end_x, end_y   the flight, relative to the view's corner
+//   x_span, y_span   the bulge of the path at mid-flight
+//   life, count      the flight's length and the steps flown
+//   cate             the target
+//   ex_color         the colour ramp and depth rule, 0 to 4
+//
+// Must stay true: points are kept relative to the view's corner as the
+// status display keeps it (gauge's xx, yy), so the flight follows a
+// scrolling view; the particle never changes hit or magic points.
+#include <cmath>
+
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/items/item_common.h"
+
+using namespace vsl;
+using namespace game::scripts;
+using namespace game::effects;
+using namespace game::items;
+
+namespace {
+
+constexpr double kItHpBar = 54, kItMpBar = 161, kItBarY = 2.5;
+constexpr double kItBarLength = 100;
+
+double ItGauge(CInstance* self, const VarCell& var) {
+    return NumOf(self, obj_gauge, var);
+}
+
+// The tip of a bar: full at 100 + 10 x ups.
+void ItRecoveryTarget(CInstance* self, double bar, const VarCell& points, const VarCell& ups) {
+    const double tip = NumGlobal(points) * kItBarLength / (100 + 10 * NumGlobal(ups));
+    FxPut(self, it_end_x, ItGauge(self, bv_x) + bar + tip - ItGauge(self, ito_xx));
+    FxPut(self, it_end_y, ItGauge(self, bv_y) + kItBarY - ItGauge(self, ito_yy));
+}
+
+// The colour ramps, red, green and blue at t: 1 light blue to green, 2
+// orange to green, 3 light blue to cyan, 4 orange to cyan.
+double ItRecoveryColour(double ramp, double t) {
+    double r = 0, g = 0, b = 0;
+    if (Eq(ramp, 1)) {
+        r = 150 - 150 * t, g = 184 + 71 * t, b = 255 - 255 * t;
+    } else if (Eq(ramp, 2)) {
+        r = 255 - 255 * t, g = 148 + 107 * t, b = 53 - 53 * t;
+    } else if (Eq(ramp, 3)) {
+        r = 150 - 150 * t, g = 184 + 71 * t, b = 255;
+    } else {
+        r = 255 - 255 * t, g = 148 + 107 * t, b = 53 + 202 * t;
+    }
+    return ItColour(std::trunc(r), std::trunc(g), std::trunc(b));
+}
+
+void ItRecoveryShade(CInstance* self) {
+    const double ramp = FxGet(self, it_ex_color);
+    if (!Ge(ramp, 1) || !Le(ramp, 4)) return;
+    const double count = FxGet(self, it_count), life = FxGet(self, it_life);
+    FxPut(self, bv_image_blend, ItRecoveryColour(ramp, count / life));
+    if (Ge(count, life / 3)) FxPut(self, bv_depth, ItGauge(self, bv_depth) - 5);
+    if (Ge(ramp, 3) && Ge(count, life)) SetOf(obj_gauge, ito_recovery_mp_color, Real(1));
+}
+
+} // namespace
+
+void vsl_Object_recovery_effect_Create_0(CInstance* self, CInstance*) {
+    CFrame frame("vsl_Object_recovery_effect_Create_0");
+    FxPut(self, it_start_x, FxGet(self, bv_x) - ItGauge(self, ito_xx));
+    FxPut(self, it_start_y, FxGet(self, bv_y) - ItGauge(self, ito_yy));
+    Set(self, it_end_x, Get(self, bv_x));
+    Set(self, it_end_y, Get(self, bv_y));
+    FxPut(self, it_x_span, 0);
+    FxPut(self, it_y_span, 0);
+    FxPut(self, it_life, 15);
+    FxPut(self, it_count, 0);
+    FxPut(self, it_cate, 0);
+    FxPut(self, it_ex_color, 0);
+}
+
+// One step of the flight; the step that finds it arrived ends it there.
+void vsl_Object_recovery_effect_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_recovery_effect_Step_0");
+    const double life = FxGet(self, it_life);
+    if (Ge(FxGet(self, it_count), life)) FxDestroy(self, other);
+    const double cate = FxGet(self, it_cate);
+    if (Eq(cate, 0)) ItRecoveryTarget(self, kItHpBar, ito_hp, ito_hpup);
+    if (Eq(cate, 1)) ItRecoveryTarget(self, kItMpBar, ito_mp, ito_mpup);
+    const double count = FxGet(self, it_count);
+    const double s = FxSin360(self, other, 180 / life * count);
+    const double sx = FxGet(self, it_start_x), sy = FxGet(self, it_start_y);
+    FxPut(self, bv_x, ItGauge(self, ito_xx) + sx + (FxGet(self, it_end_x) - sx) / life * count +
+                          FxGet(self, it_x_span) * s);
+    FxPut(self, bv_y, ItGauge(self, ito_yy) + sy + (FxGet(self, it_end_y) - sy) / life * count +
+                          FxGet(self, it_y_span) * s);
+    ItRecoveryShade(self);
+    FxAdd(self, it_count, 1);
+}
+
+void vsl_Object_recovery_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_recovery_effect_PreCreate_0");
+    FxPreCreate(self, other);
+}
