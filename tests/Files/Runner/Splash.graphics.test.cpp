@@ -32,10 +32,11 @@ TEST_F(Splash, APictureIsFittedBetweenMarginsOfTheClearedWindow) {
         Clear(0xFF000000u);
         GRTexture* t = Red(c.width, c.height);
         Splash_DrawFrame(t, kWidth, kHeight);
-        for (int at : c.black)
-            EXPECT_EQ(Pixel(c.across ? at : 32, c.across ? 24 : at) & 0xFFFFFFu, 0u) << c.width << "x" << c.height << " at " << at;
-        for (int at : c.red)
-            EXPECT_EQ(Pixel(c.across ? at : 32, c.across ? 24 : at) & 0xFFFFFFu, 0x0000FFu) << c.width << "x" << c.height << " at " << at;
+        auto at = [&](int n) { return Pixel(c.across ? n : 32, c.across ? 24 : n) & 0xFFFFFFu; };
+        for (int n : c.black)
+            EXPECT_EQ(at(n), 0u) << c.width << "x" << c.height << " at " << n;
+        for (int n : c.red)
+            EXPECT_EQ(at(n), 0x0000FFu) << c.width << "x" << c.height << " at " << n;
         Texture_Destroy(t);
     }
 }
