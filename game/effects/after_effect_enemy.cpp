@@ -72,8 +72,8 @@ void vsl_Object_after_effect_enemy_Draw_0(CInstance* self, CInstance* other) {
     }
     if (Ge(FxGet(self, fx_surf_count), 1)) {
         FxBlend(self, other, kFxBlendAdd);
-        FxDrawSurfaceExt(self, other, FxGet(self, fx_af_sur), FxGet(self, bv_x) - 128, FxGet(self, bv_y) - 128,
-                         1, kFxWhite, FxGet(self, bv_image_alpha));
+        FxDrawSurfaceExt(self, other, FxGet(self, fx_af_sur), FxGet(self, bv_x) - 128,
+                         FxGet(self, bv_y) - 128, 1, kFxWhite, FxGet(self, bv_image_alpha));
         FxBlend(self, other, kFxBlendNormal);
     }
 }

@@ -21,16 +21,19 @@ void vsl_Object_after_effect_ob2_Create_0(CInstance* self, CInstance*) {
 
 void vsl_Object_after_effect_ob2_Step_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_after_effect_ob2_Step_0");
-    if (Gt(FxGet(self, fx_life), 0)) FxAdd(self, fx_life, -1);
-    else if (Gt(FxGet(self, fx_alpha), 0)) FxAdd(self, fx_alpha, -0.02);
-    else FxDestroy(self, other);
+    if (Gt(FxGet(self, fx_life), 0))
+        FxAdd(self, fx_life, -1);
+    else if (Gt(FxGet(self, fx_alpha), 0))
+        FxAdd(self, fx_alpha, -0.02);
+    else
+        FxDestroy(self, other);
 }
 
 void vsl_Object_after_effect_ob2_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_after_effect_ob2_Draw_0");
     FxSnapshot(self, other, fx_self_surf);
-    FxDrawSurfaceExt(self, other, FxGet(self, fx_self_surf), FxGet(self, bv_x) - 128, FxGet(self, bv_y) - 128, 1,
-                     kFxWhite, FxGet(self, fx_alpha));
+    FxDrawSurfaceExt(self, other, FxGet(self, fx_self_surf), FxGet(self, bv_x) - 128, FxGet(self, bv_y) - 128,
+                     1, kFxWhite, FxGet(self, fx_alpha));
 }
 
 void vsl_Object_after_effect_ob2_Destroy_0(CInstance* self, CInstance* other) {

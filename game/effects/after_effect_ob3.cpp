@@ -76,8 +76,10 @@ void vsl_Object_after_effect_ob3_Step_0(CInstance* self, CInstance* other) {
     FxPut(self, bv_y, NumOf(self, obj_player_vision, bv_y) - 128);
     if (FxPaused(self, other)) return;
     if (Eq(FxGet(self, fx_shad_A), 0)) {
-        if (Lt(FxGet(self, fx_shad_B), 1)) FxAdd(self, fx_shad_B, 0.05);
-        else FxPut(self, fx_shad_A, 1);
+        if (Lt(FxGet(self, fx_shad_B), 1))
+            FxAdd(self, fx_shad_B, 0.05);
+        else
+            FxPut(self, fx_shad_A, 1);
     } else if (Le(FxGet(self, fx_shad_C), 0)) {
         FxDestroy(self, other);
     } else {

@@ -89,7 +89,8 @@ void FxDecoyReturn(CInstance* self, CInstance* other) {
         FxDestroy(self, other);
         Call(self, other, fn_audio_play_sound, Real(kFxDecoyVanishSound), Real(10), Real(0));
     }
-    FxCreate(self, other, FxGet(self, bv_x), FxGet(self, bv_y), FxGet(self, bv_depth) + 1, obj_invisivirity_effect);
+    FxCreate(self, other, FxGet(self, bv_x), FxGet(self, bv_y), FxGet(self, bv_depth) + 1,
+             obj_invisivirity_effect);
 }
 
 } // namespace
@@ -139,8 +140,8 @@ void vsl_Object_after_effect_ob4_Draw_0(CInstance* self, CInstance* other) {
     const double al = 0.75 + FxSin360(self, other, FxGet(self, fx_yugami_alpha) * 45) * 0.1;
     const double surface = FxGet(self, fx_self_surf);
     if (!Eq(sc, 1)) {
-        Call(self, other, fxf_draw_surface_ext, Real(surface), Real(x - 128 * sc), Real(y - 128 * sc), Real(sc),
-             Real(sc), Real(0), Real(kFxWhite), Real(al));
+        Call(self, other, fxf_draw_surface_ext, Real(surface), Real(x - 128 * sc), Real(y - 128 * sc),
+             Real(sc), Real(sc), Real(0), Real(kFxWhite), Real(al));
         return;
     }
     const double s = FxSin360(self, other, FxGet(self, fx_yugami_count));

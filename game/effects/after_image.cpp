@@ -71,8 +71,8 @@ void FxDrawSurface(CInstance* self, CInstance* other, double surface, double x, 
 
 void FxDrawSurfaceExt(CInstance* self, CInstance* other, double surface, double x, double y, double scale,
                       double colour, double alpha) {
-    Call(self, other, fxf_draw_surface_ext, Real(surface), Real(x), Real(y), Real(scale), Real(scale), Real(0),
-         Real(colour), Real(alpha));
+    Call(self, other, fxf_draw_surface_ext, Real(surface), Real(x), Real(y), Real(scale), Real(scale),
+         Real(0), Real(colour), Real(alpha));
 }
 
 void FxFog(CInstance* self, CInstance* other, double colour) {
@@ -110,8 +110,10 @@ void FxSnapshot(CInstance* self, CInstance* other, const VarCell& var) {
 
 void FxAfterImageFade(CInstance* self, CInstance* other) {
     if (Truthy(Get(self, fx_erase))) {
-        if (Le(FxGet(self, fx_alpha), 0)) FxDestroy(self, other);
-        else FxAdd(self, fx_alpha, -0.02);
+        if (Le(FxGet(self, fx_alpha), 0))
+            FxDestroy(self, other);
+        else
+            FxAdd(self, fx_alpha, -0.02);
     } else if (Lt(FxGet(self, fx_alpha), 1)) {
         FxAdd(self, fx_alpha, 0.05);
     } else {

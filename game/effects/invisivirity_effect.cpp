@@ -27,7 +27,8 @@ void vsl_Object_invisivirity_effect_Step_0(CInstance* self, CInstance* other) {
         return;
     }
     FxDestroy(self, other);
-    SetOf(obj_player_vision, fxo_make_colors, Call(self, other, fn_make_colour_rgb, Real(255), Real(255), Real(255)));
+    SetOf(obj_player_vision, fxo_make_colors,
+          Call(self, other, fn_make_colour_rgb, Real(255), Real(255), Real(255)));
     SetOf(obj_player_vision, fxo_outline_true, Real(1));
     SetOf(obj_player_vision, fxo_outline, Real(0));
 }

@@ -38,14 +38,16 @@ void vsl_Object_maguma_solid_effect_Step_0(CInstance* self, CInstance* other) {
     if (!Eq(FxGet(self, fx_master_ob), -1)) {
         const int32_t lava = static_cast<int32_t>(FxGet(self, fx_master_ob));
         if (Exists(self, lava)) {
-            FxPut(self, fx_alpha, std::max(std::min((FxGet(self, bv_y) - FxViewBottom(self)) * 0.1, 1.0), 0.0));
+            FxPut(self, fx_alpha,
+                  std::max(std::min((FxGet(self, bv_y) - FxViewBottom(self)) * 0.1, 1.0), 0.0));
             if (!Truthy(GetOf(self, lava, fxo_maguma_on))) FxDestroy(self, other);
         }
     } else {
         FxDestroy(self, other);
     }
     FxPut(self, bv_image_alpha, FxGet(self, fx_alpha));
-    if (Gt(FxGet(self, bv_y), FxViewBottom(self) + 20)) FxPut(self, bv_y, NumOf(self, obj_gauge, fxo_yy) + 380);
+    if (Gt(FxGet(self, bv_y), FxViewBottom(self) + 20))
+        FxPut(self, bv_y, NumOf(self, obj_gauge, fxo_yy) + 380);
 }
 
 void vsl_Object_maguma_solid_effect_Draw_0(CInstance* self, CInstance* other) {

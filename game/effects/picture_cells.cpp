@@ -14,8 +14,9 @@ game::Var fx_yugami_array("yugami_array"), fx_yugami_array_x("yugami_array_x"),
     fx_return_mode("return_mode"), fx_return_count("return_count");
 game::Var fx_master_ob("master_ob"), fx_move_rot("move_rot"), fx_warp_alpha("warp_alpha");
 
-game::Var fxo_player_surface("player_surface"), fxo_make_colors("make_colors"), fxo_outline_true("outline_true"),
-    fxo_outline("outline"), fxo_stop("stop"), fxo_maguma_on("maguma_on"), fxo_mp("mp");
+game::Var fxo_player_surface("player_surface"), fxo_make_colors("make_colors"),
+    fxo_outline_true("outline_true"), fxo_outline("outline"), fxo_stop("stop"), fxo_maguma_on("maguma_on"),
+    fxo_mp("mp");
 
 game::Builtin fxf_draw_surface_ext("draw_surface_ext"), fxf_draw_surface_part_ext("draw_surface_part_ext"),
     fxf_gpu_set_fog("gpu_set_fog"), fxf_gpu_set_blendmode_ext("gpu_set_blendmode_ext"),

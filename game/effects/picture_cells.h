@@ -26,7 +26,7 @@ extern game::Var fxo_player_surface, fxo_make_colors, fxo_outline_true, fxo_outl
     fxo_mp;
 
 // --- built-ins ---------------------------------------------------------------------------------
-extern game::Builtin fxf_draw_surface_ext, fxf_draw_surface_part_ext, fxf_gpu_set_fog, fxf_gpu_set_blendmode_ext,
-    fxf_draw_clear_alpha, fxf_point_distance, fxf_floor, fxf_new_array;
+extern game::Builtin fxf_draw_surface_ext, fxf_draw_surface_part_ext, fxf_gpu_set_fog,
+    fxf_gpu_set_blendmode_ext, fxf_draw_clear_alpha, fxf_point_distance, fxf_floor, fxf_new_array;
 
 } // namespace game::effects

@@ -48,8 +48,10 @@ void vsl_Object_warp_effect_Step_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_warp_effect_Step_0");
     if (FxFrameOut(self, other, 0, 0)) return;
     if (FxPaused(self, other)) return;
-    if (Lt(FxGet(self, fx_move_rot), 90)) FxAdd(self, fx_move_rot, 0.5);
-    else FxDestroy(self, other);
+    if (Lt(FxGet(self, fx_move_rot), 90))
+        FxAdd(self, fx_move_rot, 0.5);
+    else
+        FxDestroy(self, other);
     if (!Eq(FxGet(self, fx_master_ob), -1)) {
         const int32_t warp = static_cast<int32_t>(FxGet(self, fx_master_ob));
         if (Exists(self, warp)) FxWarpFly(self, other, warp);

@@ -47,8 +47,8 @@ void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* other) {
             FxDestroy(self, other);
         } else {
             FxPut(self, fx_alpha,
-                  Num(Call(self, other, fxf_point_distance, Get(self, bv_x), Get(self, bv_y), GetOf(self, warp, bv_x),
-                           GetOf(self, warp, bv_y))) *
+                  Num(Call(self, other, fxf_point_distance, Get(self, bv_x), Get(self, bv_y),
+                           GetOf(self, warp, bv_x), GetOf(self, warp, bv_y))) *
                       0.01);
             if (FxWarpOutOfView(self, warp)) FxDestroy(self, other);
         }

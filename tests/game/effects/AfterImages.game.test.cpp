@@ -18,7 +18,8 @@ TEST_F(AfterImages, ThePlayersAfterImageTakesHerElementsColour) {
         bool tinted;
         double colour;
     };
-    const Case cases[] = {{0, true, Rgb(169, 197, 255)}, {1, true, Rgb(255, 148, 53)}, {-1, false, 0}, {2, false, 0}};
+    const Case cases[] = {
+        {0, true, Rgb(169, 197, 255)}, {1, true, Rgb(255, 148, 53)}, {-1, false, 0}, {2, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
         game.SetGlobal("attribute", Real(c.element));
@@ -91,11 +92,13 @@ TEST_F(AfterImages, AnEnemysAfterImageShowsDarkRedMirroredAndWholeFromItsFirstUn
     game.calls.clear();
     game.Frame();
     Hold(n.input, 0, 0, 0);
-    EXPECT_EQ(Args("gpu_set_fog")[0], (std::vector<double>{1, Rgb(96, 16, 0), 0, 1})) << "whatever her element";
+    EXPECT_EQ(Args("gpu_set_fog")[0], (std::vector<double>{1, Rgb(96, 16, 0), 0, 1}))
+        << "whatever her element";
     const std::vector<std::vector<double>> frames = Args("draw_sprite_ext");
     ASSERT_EQ(frames.size(), 2u) << "the silhouette, then the picture through shader 1";
     for (const std::vector<double>& f : frames)
-        EXPECT_EQ(f, (std::vector<double>{476, f[1], 128, 128, -1, 1, 0, 16777215, 1})) << "mirrored about the centre";
+        EXPECT_EQ(f, (std::vector<double>{476, f[1], 128, 128, -1, 1, 0, 16777215, 1}))
+            << "mirrored about the centre";
     ASSERT_EQ(SurfaceDraws(composed).size(), 1u);
     std::vector<double> shown = SurfaceDraws(composed)[0];
     EXPECT_NEAR(shown.back(), 0.05, 1e-6) << "at the full image_alpha";

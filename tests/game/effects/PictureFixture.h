@@ -25,10 +25,10 @@ class PictureTest : public EffectTest {
 protected:
     void PrepareEnemies() override {
         game.StandInAudio();
-        game.LogCalls({"draw_surface", "draw_surface_ext", "draw_surface_part_ext", "draw_sprite_ext", "gpu_set_fog",
-                       "gpu_set_blendmode", "gpu_set_blendmode_ext", "shader_set", "shader_reset", "draw_circle",
-                       "draw_set_colour", "surface_set_target", "surface_reset_target", "surface_create",
-                       "surface_free", "audio_play_sound"});
+        game.LogCalls({"draw_surface", "draw_surface_ext", "draw_surface_part_ext", "draw_sprite_ext",
+                       "gpu_set_fog", "gpu_set_blendmode", "gpu_set_blendmode_ext", "shader_set",
+                       "shader_reset", "draw_circle", "draw_set_colour", "surface_set_target",
+                       "surface_reset_target", "surface_create", "surface_free", "audio_play_sound"});
     }
     void SetUp() override {
         EffectTest::SetUp();

@@ -92,8 +92,10 @@ TEST_F(WarpsAndSilhouettes, TheWarpSilhouetteFadesWithDistanceAndEndsWhenItsWarp
         game.calls.clear();
         game.Frame();
         ASSERT_EQ(SurfaceDraws(picture).size(), 1u);
-        if (c.alpha > 0) EXPECT_NEAR(SurfaceDraws(picture)[0][7], c.alpha, 1e-6);
-        else EXPECT_LE(SurfaceDraws(picture)[0][7], 1e-6) << "nothing shows";
+        if (c.alpha > 0)
+            EXPECT_NEAR(SurfaceDraws(picture)[0][7], c.alpha, 1e-6);
+        else
+            EXPECT_LE(SurfaceDraws(picture)[0][7], 1e-6) << "nothing shows";
         EXPECT_EQ(Args("gpu_set_fog")[0], (std::vector<double>{1, Rgb(200, 162, 81), 0, 1}));
     }
     B("instance_destroy", {Real(warp->id)});
