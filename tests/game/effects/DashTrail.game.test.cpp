@@ -97,7 +97,9 @@ TEST(DashTrail, DashingAcrossTheFirstStageKeepsItsPicturesAndSurfacesBaseline) {
             (create ? made : freed) += 1;
         }
         game.calls.clear();
-        if (f == kDashFrames / 2) EXPECT_EQ(Number(game.Get(heroine, "dash_mode")), 1) << "she dashes";
+        if (f == kDashFrames / 2) {
+            EXPECT_EQ(Number(game.Get(heroine, "dash_mode")), 1) << "she dashes";
+        }
     }
     ASSERT_TRUE(game.RuntimeErrors().empty());
     EXPECT_GE(images, kDashFrames / 3 - 2) << "one every third step of the dash";
