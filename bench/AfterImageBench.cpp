@@ -36,7 +36,6 @@ void RunAfterImageBench(benchmark::State& state, bool images) {
     game.HoldKey(kAfterBenchRight, t0 + 3, t0 + 1000000);
     const auto frame = [&] {
         game.Set(heroine, "x", Real(300));
-        game.Set(heroine, "after_span", Real(0)); // as her Step's ageing leaves it
         game.Set(vision, "visible", Real(1));
         if (!images) {
             game.Set(heroine, "dash_after", Real(-100));

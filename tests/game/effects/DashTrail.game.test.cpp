@@ -48,13 +48,10 @@ bool Dash(GameHarness& game) {
 }
 
 // One frame of the dash. Her picture is shown (the stage's start does not
-// show it yet) and her after-image spread `after_span`, which her Step
-// ages from 5 to 0 in her first 20 steps, stands at 0 as it would; the
-// run without after-images holds her dash's and her picture's counters
-// back, so that none is made and all else runs alike.
+// show it yet); the run without after-images holds her dash's and her
+// picture's counters back, so that none is made and all else runs alike.
 void DashFrame(GameHarness& game, bool images) {
     CInstance* heroine = game.InstancesOf("player")[0];
-    game.Set(heroine, "after_span", vsl::Real(0));
     game.Set(game.InstancesOf("player_vision")[0], "visible", vsl::Real(1));
     if (!images) {
         game.Set(heroine, "dash_after", vsl::Real(-100));
@@ -193,11 +190,11 @@ TEST(DashTrail, HerAfterImagesTrailBehindHerInTheWindsColour) {
     EXPECT_EQ(with.y, without.y);
     const std::string expected = "........................................\n"
                                  "........................................\n"
-                                 "........5mmmmmlmlmmlmlmll5551111.1......\n"
-                                 ".......1mHHLHHHHmrrmHmHHHHrmlm1l11......\n"
-                                 ".......1mrHLHHHHmrrmHmHHHHrmlm1l11......\n"
-                                 ".......1mrHLHHHHmrrmHmHHHHrmlm1l11......\n"
-                                 ".......1mrHHHHrrmmmmrmrrHrmmlm1511......\n"
+                                 ".................1lmlmlll5l111111..111..\n"
+                                 "...........lllllmmmHmHmHHrrlmll511....1.\n"
+                                 "...........lmmmlmmmHmHqHHrrlmll511....1.\n"
+                                 "...........lmmmlmmmHmHqHHrrlmll511....1.\n"
+                                 "...........llllllmmrmrmHHmqlm5l111....1.\n"
                                  "........................................\n";
     const std::string picture = TrailCells(with, without);
     EXPECT_EQ(picture, expected) << "\n" << picture;
