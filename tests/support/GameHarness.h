@@ -149,6 +149,8 @@ public:
     struct BuiltinCall {
         std::string name;
         std::vector<ScriptValue> args;
+        // What the built-in answered (a surface's id for surface_create).
+        ScriptValue result{};
         // "name(arg,arg)": numbers in %g form, strings quoted.
         std::string Text() const;
     };

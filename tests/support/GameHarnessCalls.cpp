@@ -34,9 +34,11 @@ struct GameHarnessCallHooks {
 
     static void Logging(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args) {
         const char* name = CurrentName();
+        const size_t logged = harness != nullptr ? harness->calls.size() : 0;
         if (harness != nullptr) harness->calls.push_back({name, std::vector<ScriptValue>(args, args + argc)});
         auto original = originals.find(name);
         if (original != originals.end()) original->second(result, self, other, argc, args);
+        if (harness != nullptr && logged < harness->calls.size()) harness->calls[logged].result = result;
     }
 
     static void StandIn(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {

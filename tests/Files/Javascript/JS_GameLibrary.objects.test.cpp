@@ -16,6 +16,7 @@
 #include "support/BaselineFile.h"
 #include "support/ConversionTestSupport.h"
 #include "support/GameHarness.h"
+#include "tools/gamedata/GameDataGenerator.h"
 
 namespace {
 
@@ -140,7 +141,9 @@ TEST(JsGameLibrary, CreateHandlerCallsTheLibraryThroughProperties) {
     }
     JS_Protos() = JS_Prototypes{};
     EXPECT_NE(lines.find("push 4\n"), std::string::npos) << lines;
-    const std::string folder = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/') + 1);
+    // Found from the source tree's place, not __FILE__: a cached build
+    // compiles with paths relative to the build folder.
+    const std::string folder = std::string(kkgame::DefaultAssetFolder()) + "/../../tests/Files/Javascript/";
     ExpectBaselineFile(folder + "JS_GameLibrary.baseline.txt", lines, "label, printed value");
 }
 
