@@ -169,7 +169,10 @@ void SpiritClamp(CInstance* self) {
 // and it, held inside the arena; otherwise it follows her.
 void Follow(CInstance* self, int32_t object, const VarCell& bossX, bool followHerOtherwise) {
     if (!Exists(self, object)) return;
-    if (Truthy(GetOf(self, object, s0_camera_vs))) {
+    // A boss that has not asked for the camera yet has no camera_vs.
+    const bool wantsCamera =
+        game::scripts::HasVariable(self, object, "camera_vs") && Truthy(GetOf(self, object, s0_camera_vs));
+    if (wantsCamera) {
         SetOf(obj_scroll, s0_v_scrollx, Real((PlayerX(self) + NumOf(self, object, bossX)) / 2));
         SetOf(obj_scroll, s0_wall_mode, Real(1));
         SetOf(obj_scroll, s0_scroll_mode, Real(1));
@@ -241,11 +244,15 @@ double PlayerX(CInstance* self) {
 double PlayerY(CInstance* self) {
     return NumOf(self, obj_player, bv_y);
 }
+// The status display keeps the corner from its first Step on; in the
+// room's first step, before that, the camera gives the same corner.
 double ViewX(CInstance* self) {
-    return NumOf(self, obj_gauge, s0_xx);
+    if (game::scripts::HasVariable(self, obj_gauge, "xx")) return NumOf(self, obj_gauge, s0_xx);
+    return Num(Call(self, self, game::scripts::fn_camera_get_view_x, Get(self, game::scripts::bv_view_camera, 0)));
 }
 double ViewY(CInstance* self) {
-    return NumOf(self, obj_gauge, s0_yy);
+    if (game::scripts::HasVariable(self, obj_gauge, "yy")) return NumOf(self, obj_gauge, s0_yy);
+    return Num(Call(self, self, game::scripts::fn_camera_get_view_y, Get(self, game::scripts::bv_view_camera, 0)));
 }
 int32_t InView(CInstance* self, CInstance* other, int32_t object) {
     const double x = ViewX(self), y = ViewY(self);
