@@ -170,8 +170,9 @@ void SpiritClamp(CInstance* self) {
 void Follow(CInstance* self, int32_t object, const VarCell& bossX, bool followHerOtherwise) {
     if (!Exists(self, object)) return;
     // A boss that has not asked for the camera yet has no camera_vs.
+    const int32_t boss = game::scripts::IdOf(Call(self, self, game::scripts::fn_instance_find, Real(object), Real(0)));
     const bool wantsCamera =
-        game::scripts::HasVariable(self, object, "camera_vs") && Truthy(GetOf(self, object, s0_camera_vs));
+        game::scripts::HasVariable(self, boss, "camera_vs") && Truthy(GetOf(self, boss, s0_camera_vs));
     if (wantsCamera) {
         SetOf(obj_scroll, s0_v_scrollx, Real((PlayerX(self) + NumOf(self, object, bossX)) / 2));
         SetOf(obj_scroll, s0_wall_mode, Real(1));
@@ -244,14 +245,22 @@ double PlayerX(CInstance* self) {
 double PlayerY(CInstance* self) {
     return NumOf(self, obj_player, bv_y);
 }
+namespace {
+bool DisplayHas(CInstance* self, const char* name) {
+    const int32_t display = game::scripts::IdOf(
+        Call(self, self, game::scripts::fn_instance_find, Real(obj_gauge), Real(0)));
+    return display != game::scripts::kNoOne && game::scripts::HasVariable(self, display, name);
+}
+} // namespace
+
 // The status display keeps the corner from its first Step on; in the
 // room's first step, before that, the camera gives the same corner.
 double ViewX(CInstance* self) {
-    if (game::scripts::HasVariable(self, obj_gauge, "xx")) return NumOf(self, obj_gauge, s0_xx);
+    if (DisplayHas(self, "xx")) return NumOf(self, obj_gauge, s0_xx);
     return Num(Call(self, self, game::scripts::fn_camera_get_view_x, Get(self, game::scripts::bv_view_camera, 0)));
 }
 double ViewY(CInstance* self) {
-    if (game::scripts::HasVariable(self, obj_gauge, "yy")) return NumOf(self, obj_gauge, s0_yy);
+    if (DisplayHas(self, "yy")) return NumOf(self, obj_gauge, s0_yy);
     return Num(Call(self, self, game::scripts::fn_camera_get_view_y, Get(self, game::scripts::bv_view_camera, 0)));
 }
 int32_t InView(CInstance* self, CInstance* other, int32_t object) {
