@@ -67,6 +67,11 @@ void BM_HudDraw_FinishedSurfaceAlone(benchmark::State& state) {
     if (gauge == nullptr) return;
     const ScriptValue surface = game.Get(gauge, "gui_surface");
     const ScriptValue x = game.Get(gauge, "xx"), y = game.Get(gauge, "yy");
+    // The Draw lays its surface down right after resetting the target from
+    // it, which sets the target's own projection; do the same, so both
+    // figures draw the same pixels (the frame's end leaves another one).
+    HudBenchCall("surface_set_target", {surface});
+    HudBenchCall("surface_reset_target", {});
     for (auto _ : state)
         HudBenchCall("draw_surface", {surface, x, y});
     if (!game.RuntimeErrors().empty()) state.SkipWithError(game.RuntimeErrors().front().c_str());

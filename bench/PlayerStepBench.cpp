@@ -105,6 +105,7 @@ void BM_PlayerStep_HerStepAlone(benchmark::State& state) {
     if (!StepBenchStage(state, game)) return;
     CInstance* heroine = game.InstancesOf("player")[0];
     CInstance* input = game.InstancesOf("input_task")[0];
+    CInstance* vision = game.InstancesOf("player_vision")[0];
     int64_t step = 0;
     double counts[3] = {};
     const char* const names[3] = {"button_right", "button_left", "button01"};
@@ -121,6 +122,8 @@ void BM_PlayerStep_HerStepAlone(benchmark::State& state) {
         }
         const double x = StepBenchNum(game, heroine, "x");
         vsl_Object_player_Step_0(heroine, heroine);
+        // Her picture shows the pose she asked for from the next step on.
+        game.Set(vision, "sprite_index", game.Get(vision, "sprite_anim"));
         travelled += std::fabs(StepBenchNum(game, heroine, "x") - x);
         ++step;
     }

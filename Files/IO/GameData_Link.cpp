@@ -24,7 +24,7 @@ void DefaultCreateGlobalObject(bool collectorOn, int32_t globals, int32_t instan
     GC_Load(collectorOn, globals, instances);
 }
 
-GameDataRuntime g_Runtime{DefaultGlobalObject, DefaultCreateGlobalObject, JS_InitPrototypes};
+GameDataRuntime g_Runtime{DefaultGlobalObject, DefaultCreateGlobalObject, JS_InitPrototypes, ResourceObject_Create};
 
 } // namespace
 
@@ -33,7 +33,7 @@ GameDataRuntime& GameData_Runtime() {
 }
 
 void GameData_ResetRuntime() {
-    g_Runtime = GameDataRuntime{DefaultGlobalObject, DefaultCreateGlobalObject, JS_InitPrototypes};
+    g_Runtime = GameDataRuntime{DefaultGlobalObject, DefaultCreateGlobalObject, JS_InitPrototypes, ResourceObject_Create};
 }
 
 void GameData_InstallNameFinders() {

@@ -24,6 +24,9 @@ struct GameDataRuntime {
     // the header chunk's reader calls it on every load. Null: none is made
     // (a loader hooked to a stand-in global object).
     void (*initPrototypes)();
+    // Makes the global "resource" object once every resource chunk is read
+    // (games with the object model on). Null: none is made.
+    void (*createResourceObject)();
 };
 
 GameDataRuntime& GameData_Runtime();

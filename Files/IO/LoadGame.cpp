@@ -12,6 +12,7 @@
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/GameData_Link.h"
 #include "Files/IO/IO_Window.h"
+#include "Files/Javascript/JS_Runtime.h"
 #include "Files/Language/Language_Manager.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Motion/MotionPlanning.h"
@@ -503,6 +504,11 @@ bool GameData_ProcessChunks() {
         if (!read(chunk)) result = false;
     });
     Binding_ResolveNames();
+    // The "resource" object names every resource read above; it goes on the
+    // global object the header's reader gave the prototype library.
+    if (result && !GameData_Broken() && g_GameHeader.objectModel && rt.createResourceObject != nullptr &&
+        rt.initPrototypes != nullptr && JS_GlobalObject() == rt.globalObject())
+        rt.createResourceObject();
     if (result && !GameData_Broken()) CheckRoomOrder();
     if (result && !GameData_Broken() && !Binding_CheckNames(objectsRead)) result = false;
     return result && !GameData_Broken();

@@ -98,10 +98,8 @@ KKObjectBase* JS_NewArrayObject(ScriptValue* out, uint32_t length) {
     array->objectClass = OBJECT_CLASS_ARRAY;
     array->getOwnProperty = JS_ArrayGetOwnProperty;
     array->defineOwnProperty = JS_ArrayDefineOwnProperty;
-    KKObjectBase* pair = JS_NewAccessorPair();
-    JS_SetAccessorFunction(pair, 0, JS_NewNativeFunction(JS_ArrayLengthGet, 0));
-    JS_SetAccessorFunction(pair, 1, JS_NewNativeFunction(JS_ArrayLengthSet, 1));
-    array->AddObject("length", pair, JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
+    array->AddObject("length", JS_MakeNativeAccessorPair(JS_ArrayLengthGet, JS_ArrayLengthSet),
+                     JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE);
     JS_SetBackLink(array, "Object", 0);
     const int32_t capacity = length > 0x7FFFFFF ? 0x7FFFFFF : static_cast<int32_t>(length);
     JS_SetHiddenObject(array, HIDDEN_SLOT_ELEMENT_STORE, NewElementStore(capacity), 0);

@@ -5,10 +5,12 @@
 // instance tests, script function objects made by "@@script_ref@@", and the
 // hooks the collector and the scope chain take from the object runtime.
 #include <cstring>
+#include <vector>
 
 #include "Files/Code/Code_Args.h"
 #include "Files/Code/Code_Access.h"
 #include "Files/Code/Code_Call.h"
+#include "Files/Code/Code_Conversions.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_RunRecords.h"
@@ -107,15 +109,46 @@ void JS_SetLocalsSize(int32_t slots) {
     g_lengthSlot = -1;
 }
 
+namespace {
+
+// A bound function runs its target with the bound self and the bound
+// arguments in front of the call's own; the target may be bound itself.
+int CallBound(CScriptRef* f, CScriptRef* target, KKObjectBase* self, ScriptValue* result, int argc,
+              ScriptValue* args) {
+    const ScriptValue* boundArgs = f->FindVariableByName("[[BoundArgs]]");
+    KKObjectBase* store = boundArgs != nullptr && boundArgs->Kind() == VALUE_OBJECT && boundArgs->obj != nullptr
+                              ? JS_ElementStoreOf(boundArgs->obj)
+                              : nullptr;
+    const int bound = store != nullptr ? store->slotCount : 0;
+    if (bound == 0) return JS_Call(self, result, target, argc, args);
+    std::vector<ScriptValue> all(static_cast<size_t>(bound + (argc > 0 ? argc : 0)));
+    for (int i = 0; i < bound; ++i)
+        if (!JS_IsUnset(&store->slotArray[i])) all[static_cast<size_t>(i)] = store->slotArray[i];
+    for (int i = 0; i < argc; ++i)
+        all[static_cast<size_t>(bound + i)] = args[i];
+    GC_PushContext(boundArgs->obj);
+    const int status = JS_Call(self, result, target, static_cast<int>(all.size()), all.data());
+    GC_PopContext();
+    return status;
+}
+
+} // namespace
+
 int JS_Call(KKObjectBase* self, ScriptValue* result, KKObjectBase* function, int argc, ScriptValue* args) {
     CScriptRef* f = AsFunction(function);
     if (f == nullptr) return JS_Pending().unwinding ? JS_EXCEPTION : JS_DONE;
     if (f->boundSelf.Kind() == VALUE_OBJECT && f->boundSelf.obj != nullptr) self = f->boundSelf.obj;
+    if (CScriptRef* target = AsFunction(JS_HiddenObject(f, kHiddenSlotBoundTarget)))
+        return CallBound(f, target, self, result, argc, args);
     if (f->script != nullptr) {
         CallScript(f, self, result, argc, args, true, false, kCodeUsesArguments | kCodeKeepsLocals);
     } else if (f->nativeCall != nullptr) {
         GC_PushContext(self);
         f->nativeCall(result, self, self, argc, args);
+        GC_PopContext();
+    } else if (f->builtinCall != nullptr) {
+        GC_PushContext(self);
+        f->builtinCall(*result, AsInstance(self), AsInstance(self), argc, args);
         GC_PopContext();
     }
     return JS_Pending().unwinding ? JS_EXCEPTION : JS_DONE;
@@ -154,9 +187,17 @@ void CallAccessor(KKObjectBase* self, ScriptValue* result, const ScriptValue* ac
     }
     ScriptValue* wrapped = g->FindVariableByName("[[Call_Cpp_Builtin]]");
     if (wrapped != nullptr && wrapped->Kind() == VALUE_PTR && wrapped->ptr != nullptr) {
-        auto accessor = reinterpret_cast<JS_CppAccessor>(wrapped->ptr);
         GC_PushContext(self);
-        accessor(self, 0, which == 0 ? result : &argument);
+        if (which == 0) {
+            ScriptValue out;
+            ScriptValue_InitUnset(&out);
+            reinterpret_cast<JS_CppGetter>(wrapped->ptr)(AsInstance(self), ARRAY_INDEX_NONE, &out);
+            if (JS_IsUnset(&out)) ScriptValue_SetUndefined(&out);
+            ScriptValue_Free(result);
+            *result = out;
+        } else {
+            reinterpret_cast<JS_CppSetter>(wrapped->ptr)(AsInstance(self), ARRAY_INDEX_NONE, &argument);
+        }
         GC_PopContext();
     }
 }
@@ -279,4 +320,9 @@ void AccessorSet(KKObjectBase* scope, KKObjectBase* pair, const ScriptValue* val
 void JS_InstallRuntimeHooks() {
     GC_SetObjectRuntime(&g_runtimeHooks);
     ScopeChain_SetAccessorHooks(AccessorGet, AccessorSet);
+    // Function objects are methods to the script language's conversions
+    // (the kind name "method", callable by script_execute).
+    ObjectConversionHooks hooks = Conversions_ObjectHooks();
+    hooks.isMethod = JS_IsMethodObject;
+    Conversions_SetObjectHooks(hooks);
 }

@@ -2,10 +2,11 @@
 // the creation order of the prototypes, and the seven error kinds with
 // Error.prototype.toString.
 //
-// The library's initialisers fill the slots of the creation order; where a
-// library part is not there yet its slot makes only the prototype object the
-// rest of the runtime links to, so objects made before it still get their
-// chains.
+// The library's initialisers fill the slots of the creation order, one file
+// per constructor family (JS_FunctionObject, JS_GlobalObject, JS_ObjectObject,
+// JS_ArrayPrototype, JS_MathObject, JS_BooleanObject, JS_NumberObject); the
+// pattern each follows is described in JS_Internal.h. Empty slots are the
+// families not built yet.
 #include <string>
 
 #include "Files/Code/Code_Call.h"
@@ -22,35 +23,7 @@ JS_Prototypes g_protos;
 // held (below the two hidden cells every object may have).
 constexpr int32_t kHeldReferenceBase = -100;
 
-constexpr uint32_t kMethodFlags = JS_PROP_CONFIGURABLE | JS_PROP_WRITABLE;
-
-void SetDefaultHooks(KKObjectBase* object) {
-    object->getOwnProperty = JS_DefaultGetOwnProperty;
-    object->deleteProperty = JS_DefaultDeleteProperty;
-    object->defineOwnProperty = JS_DefaultDefineOwnProperty;
-}
-
-// A prototype object: a plain object re-classed and re-linked.
-KKObjectBase* NewPrototype(const char* className, KKObjectBase* parent) {
-    ScriptValue value;
-    KKObjectBase* p = JS_NewPlainObject(&value);
-    p->className = className;
-    JS_SetPrototypeOf(p, parent);
-    p->flags |= OBJECT_FLAG_EXTENSIBLE;
-    return p;
-}
-
-// Binds through the name's id for this owner: the global object may number
-// its names apart from every other object.
-void Bind(KKObjectBase* owner, const char* name, KKObjectBase* object, uint32_t flags) {
-    if (owner == nullptr || !owner->IsExtensible()) return;
-    ScriptValue* cell = owner->GetSlot(VarName_GlobalId(owner, name));
-    ScriptValue_Free(cell);
-    cell->obj = object;
-    cell->kind = VALUE_OBJECT;
-    cell->flags = flags;
-    GC_WriteBarrier(owner, object);
-}
+constexpr uint32_t kMethodFlags = kJSMethodFlags;
 
 template <const char* Name, KKObjectBase* JS_Prototypes::*Reference>
 void ErrorConstructor(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args) {
@@ -82,7 +55,7 @@ CScriptRef* JS_NewNativeFunction(JS_NativeRoutine routine, int32_t length, Const
     JS_SetPrototypeOf(f, g_protos.functionPrototype);
     f->flags |= OBJECT_FLAG_EXTENSIBLE;
     f->className = "Function";
-    SetDefaultHooks(f);
+    JS_SetDefaultHooks(f);
     f->nativeCall = routine;
     f->hasInstance = JS_HasInstanceRoutine;
     f->construct = construct;
@@ -90,36 +63,59 @@ CScriptRef* JS_NewNativeFunction(JS_NativeRoutine routine, int32_t length, Const
     return f;
 }
 
-// --- the creation order ---------------------------------------------------------------
+// --- shared building blocks ------------------------------------------------------------
 
-void JS_InitFunctionPrototype() {
+void JS_SetDefaultHooks(KKObjectBase* object) {
+    object->getOwnProperty = JS_DefaultGetOwnProperty;
+    object->deleteProperty = JS_DefaultDeleteProperty;
+    object->defineOwnProperty = JS_DefaultDefineOwnProperty;
+}
+
+KKObjectBase* JS_NewPrototypeObject(const char* className, KKObjectBase* parent) {
     ScriptValue value;
-    ScriptValue_MakeMethodObject(&value);
-    auto* f = static_cast<CScriptRef*>(value.obj);
-    f->className = "[[Function]]";
-    f->flags |= OBJECT_FLAG_EXTENSIBLE;
-    SetDefaultHooks(f);
-    f->nativeCall = JS_EmptyFunction;
-    g_protos.functionPrototype = f;
+    KKObjectBase* p = JS_NewPlainObject(&value);
+    p->className = className;
+    JS_SetPrototypeOf(p, parent);
+    p->flags |= OBJECT_FLAG_EXTENSIBLE;
+    return p;
 }
 
-void JS_InitGlobalObject() {
-    g_protos.global = GC_GlobalObject();
-    if (g_protos.global != nullptr && g_protos.global->getOwnProperty == nullptr) SetDefaultHooks(g_protos.global);
+void JS_BindObject(KKObjectBase* owner, const char* name, KKObjectBase* object, uint32_t flags) {
+    if (owner == nullptr || !owner->IsExtensible()) return;
+    ScriptValue* cell = owner->GetSlot(VarName_GlobalId(owner, name));
+    ScriptValue_Free(cell);
+    cell->obj = object;
+    cell->kind = VALUE_OBJECT;
+    cell->flags = flags;
+    if (object != nullptr) GC_WriteBarrier(owner, object);
 }
 
-void JS_InitObjectPrototype() {
-    g_protos.objectPrototype = NewPrototype("[[Object]]", nullptr);
-    JS_SetPrototypeOf(g_protos.functionPrototype, g_protos.objectPrototype);
-    if (g_protos.global != nullptr) JS_SetPrototypeOf(g_protos.global, g_protos.objectPrototype);
+void JS_BindValue(KKObjectBase* owner, const char* name, const ScriptValue* value, uint32_t flags) {
+    if (owner == nullptr || !owner->IsExtensible()) return;
+    ScriptValue* cell = owner->GetSlot(VarName_GlobalId(owner, name));
+    GC_PushContext(owner);
+    ScriptValue_Free(cell);
+    *cell = *value;
+    cell->flags = flags;
+    GC_PopContext();
 }
 
-void JS_InitArrayPrototype() {
-    g_protos.arrayPrototype = NewPrototype("[[Array]]", g_protos.objectPrototype);
+CScriptRef* JS_BindMethod(KKObjectBase* owner, const char* name, NativeCallRoutine routine, int32_t length,
+                          uint32_t flags) {
+    CScriptRef* f = JS_NewNativeFunction(routine, length);
+    JS_BindObject(owner, name, f, flags);
+    return f;
 }
 
-void JS_InitBooleanPrototype() {
-    g_protos.booleanPrototype = NewPrototype("Boolean", g_protos.objectPrototype);
+bool JS_IsArrayObject(const KKObjectBase* object) {
+    return object != nullptr && object->objectClass == OBJECT_CLASS_ARRAY && JS_ClassIs(object, "Array");
+}
+
+int JS_ToText(const ScriptValue* value, ScriptValue* holder, const char** text) {
+    const int status = F_JS_ToString(holder, value);
+    const char* t = status == JS_DONE ? ScriptValue_GetText(holder) : nullptr;
+    *text = t != nullptr ? t : "";
+    return status;
 }
 
 void JS_InitPrototypes() {
@@ -129,8 +125,8 @@ void JS_InitPrototypes() {
     // kinds, Number, Date, RegExp, JSON.
     const Initialiser kOrder[] = {
         JS_InitFunctionPrototype, JS_InitGlobalObject, JS_InitObjectPrototype, JS_InitArrayPrototype,
-        nullptr,                  nullptr,             JS_InitBooleanPrototype, JS_InitErrorKinds,
-        nullptr,                  nullptr,             nullptr,                 nullptr,
+        nullptr,                  JS_InitMath,         JS_InitBooleanPrototype, JS_InitErrorKinds,
+        JS_InitNumberPrototype,   nullptr,             nullptr,                 nullptr,
     };
     for (Initialiser init : kOrder)
         if (init != nullptr) init();
@@ -144,7 +140,8 @@ void JS_InitPrototypes() {
         g_protos.booleanPrototype,       g_protos.numberPrototype,         g_protos.stringPrototype,
         g_protos.errorPrototype,         g_protos.evalErrorPrototype,      g_protos.rangeErrorPrototype,
         g_protos.referenceErrorPrototype, g_protos.syntaxErrorPrototype,   g_protos.typeErrorPrototype,
-        g_protos.uriErrorPrototype,
+        g_protos.uriErrorPrototype,      g_protos.mathObject,              g_protos.bxObject,
+        g_protos.objectConstructor,
     };
     if (g_protos.global == nullptr) return;
     for (int32_t i = 0; i < static_cast<int32_t>(sizeof held / sizeof held[0]); ++i)
@@ -163,9 +160,9 @@ KKObjectBase* JS_MakeErrorKind(const char* name, JS_NativeRoutine routine, KKObj
     p->flags |= OBJECT_FLAG_EXTENSIBLE;
     p->AddString("name", name, kMethodFlags);
     p->AddString("message", "", kMethodFlags);
-    Bind(p, "toString", JS_NewNativeFunction(JS_ErrorToString, 0), kMethodFlags);
+    JS_BindObject(p, "toString", JS_NewNativeFunction(JS_ErrorToString, 0), kMethodFlags);
     CScriptRef* constructor = JS_NewNativeFunction(routine, 0, routine);
-    Bind(p, "constructor", constructor, 0);
+    JS_BindObject(p, "constructor", constructor, 0);
     JS_SetHiddenObject(constructor, HIDDEN_SLOT_PROTOTYPE, p, kMethodFlags);
     return constructor;
 }
@@ -194,7 +191,7 @@ void JS_InitErrorKinds() {
         constructors[i] = JS_MakeErrorKind(kinds[i].name, kinds[i].routine, kinds[i].reference, parent);
     }
     for (int i = 0; i < 7; ++i)
-        Bind(g_protos.global, kinds[i].name, constructors[i], 0);
+        JS_BindObject(g_protos.global, kinds[i].name, constructors[i], 0);
 }
 
 void JS_ErrorToString(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int, ScriptValue*) {

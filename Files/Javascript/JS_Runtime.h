@@ -52,6 +52,9 @@ struct JS_Prototypes {
     KKObjectBase* syntaxErrorPrototype = nullptr;
     KKObjectBase* typeErrorPrototype = nullptr;
     KKObjectBase* uriErrorPrototype = nullptr;
+    KKObjectBase* mathObject = nullptr;
+    KKObjectBase* bxObject = nullptr;
+    KKObjectBase* objectConstructor = nullptr;
     KKObjectBase* global = nullptr;
 };
 JS_Prototypes& JS_Protos();
@@ -176,9 +179,23 @@ bool JS_HasInstanceRoutine(KKObjectBase* function, ScriptValue* value);
 void JS_EmptyFunction(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
 void JS_BoundFunctionRefusal(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc,
                              ScriptValue* args);
-// A built-in variable accessor wrapped in "[[Call_Cpp_Builtin]]": reads or
-// writes the variable of self.
-using JS_CppAccessor = void (*)(KKObjectBase* self, int32_t arrayIndex, ScriptValue* value);
+// Built-in variable accessors wrapped in "[[Call_Cpp_Builtin]]" function
+// objects: the getter writes the variable of self into out (preset unset),
+// the setter takes a value (the shapes of the built-in variable table).
+using JS_CppGetter = bool (*)(CInstance* self, int32_t arrayIndex, ScriptValue* out);
+using JS_CppSetter = bool (*)(CInstance* self, int32_t arrayIndex, const ScriptValue* value);
+// A "[[Call_Cpp_Builtin]]" function object holding accessor (a JS_CppGetter
+// or JS_CppSetter; the getter or setter cell it lands in says which).
+CScriptRef* JS_MakeCppBuiltinFunction(void* accessor, int32_t length);
+// A pair of "[[Call_Cpp_Builtin]]" functions; a null routine leaves its cell unset.
+KKObjectBase* JS_MakeCppAccessorPair(JS_CppGetter getter, JS_CppSetter setter);
+// A pair of ordinary native functions ("length" 0 each).
+KKObjectBase* JS_MakeNativeAccessorPair(NativeCallRoutine getter, NativeCallRoutine setter);
+void JS_CppBuiltinConstruct(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc,
+                            ScriptValue* args);
+// The "resource" object of the global object: every resource name of the
+// loaded game to its index.
+void ResourceObject_Create();
 // The interpreter's entry for code entries with bytecode; until one is
 // installed such code does not run.
 using JS_ExecuteCodeRoutine = bool (*)(CCode* code, KKObjectBase* self, KKObjectBase* other, ScriptValue* result,
@@ -225,7 +242,26 @@ void JS_InitFunctionPrototype();
 void JS_InitGlobalObject();
 void JS_InitObjectPrototype();
 void JS_InitArrayPrototype();
+void JS_InitMath();
 void JS_InitBooleanPrototype();
+void JS_InitNumberPrototype();
+
+// --- library routines other parts call -------------------------------------------------
+bool JS_IsMethodObject(const KKObjectBase* object);
+void JS_Unimplemented(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
+// The Array constructor's routine (called and constructed alike).
+void JS_ArrayConstruct(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
+void JS_NumberCall(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
+void JS_NumberConstruct(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
+// Sorting of element-store cells: comparison results -1, 0, 1, or the
+// failure codes JS_SORT_EXCEPTION (an exception is pending) and
+// JS_SORT_NOT_CONVERTED.
+constexpr int JS_SORT_EXCEPTION = -4;
+constexpr int JS_SORT_NOT_CONVERTED = -5;
+using JS_SortCompare = int (*)(const ScriptValue* argument, const ScriptValue* a, const ScriptValue* b);
+int JS_QuickSortCells(ScriptValue* cells, int32_t lo, int32_t hi, const ScriptValue* argument, JS_SortCompare compare);
+int JS_SortCompareDefault(const ScriptValue* argument, const ScriptValue* a, const ScriptValue* b);
+int JS_SortCompareUser(const ScriptValue* function, const ScriptValue* a, const ScriptValue* b);
 
 // --- equality ---------------------------------------------------------------------------
 bool JS_TypesDiffer(uint32_t kindX, uint32_t kindY);

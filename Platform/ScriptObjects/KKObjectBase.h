@@ -161,6 +161,11 @@ using NativeCallRoutine = void (*)(ScriptValue* result, KKObjectBase* self, KKOb
 using HasInstanceRoutine = bool (*)(KKObjectBase* function, ScriptValue* value);
 using ConstructRoutine = void (*)(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc,
                                   ScriptValue* args);
+class CInstance;
+// A built-in function of the script language's table, called through a
+// function object (the bx object of the object runtime).
+using BuiltinCallRoutine = void (*)(ScriptValue& result, CInstance* self, CInstance* other, int argc,
+                                    ScriptValue* args);
 
 class CScriptRef : public KKObjectBase {
 public:
@@ -174,6 +179,7 @@ public:
     CCode* code = nullptr;
     HasInstanceRoutine hasInstance = nullptr;
     ConstructRoutine construct = nullptr;
+    BuiltinCallRoutine builtinCall = nullptr;
 };
 
 // Text of a string value's record, or null.

@@ -65,6 +65,23 @@ game::Var pob_loop_audio_03("loop_audio_03"), pob_loop_audio_40("loop_audio_40")
 game::Var pg_save_temp("save_temp"), pg_hpup("hpup"), pg_music_play("music_play"), pg_exitem_B("exitem_B"),
     pg_mpup("mpup");
 
+game::Var pvn_anim_count("anim_count"), pvn_anim_frame_con("anim_frame_con"), pvn_make_colors("make_colors"),
+    pvn_outline_true("outline_true"), pvn_outline("outline"), pvn_arc_point_x("arc_point_x"),
+    pvn_arc_point_y("arc_point_y");
+game::Var pob_dice_E("dice_E"), pob_recovery_hp_color("recovery_hp_color"), pob_recovery_mp_color("recovery_mp_color"),
+    pob_item_sirial("item_sirial"), pob_item_get("item_get"), pob_instant_item_get("instant_item_get"),
+    pob_skill_press("skill_press"), pob_item_number("item_number"), pob_not_fighting("not_fighting"),
+    pob_scroll_mode("scroll_mode"), pob_app("app"), pob_des("des"), pob_return_mode("return_mode");
+game::Var pin_outpause_count("outpause_count"), pin_systembutton02("systembutton02");
+game::Var pob_wake_rot_angle("wake_rot_angle"), pob_wake_interval("wake_interval"), pob_sound("sound"),
+    pob_wake_speed("wake_speed"), pob_serial_number("serial_number"), pob_end_x("end_x"), pob_end_y("end_y"),
+    pob_x_span("x_span"), pob_y_span("y_span"), pob_cate("cate"), pob_bigattack_mode("bigattack_mode"),
+    pob_throw_mode("throw_mode"), pob_throw_image("throw_image"), pob_image_dir("image_dir"), pob_bow_atk("bow_atk"),
+    pob_anim_end("anim_end");
+game::Var pob_loop_audio_15("loop_audio_15"), pob_loop_audio_1501("loop_audio_1501");
+game::Var pg_extra_round_D("extra_round_D"), pg_extra_round_E("extra_round_E"), pg_extra_equip_C("extra_equip_C"),
+    pg_skill("skill"), pg_skill_total("skill_total"), pg_skilluse("skilluse");
+game::Builtin pf_audio_sound_pitch("audio_sound_pitch");
 game::Builtin pf_variable_global_exists("variable_global_exists"), pf_event_inherited("event_inherited");
 game::Builtin pf_room_goto("room_goto");
 
@@ -78,6 +95,22 @@ void PlaySound(CInstance* self, CInstance* other, double sound) {
 
 int32_t Create(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object) {
     return IdOf(Call(self, other, fn_instance_create_depth, Real(x), Real(y), Real(depth), Real(object)));
+}
+
+double Sin360(CInstance* self, CInstance* other, double degrees) {
+    return Num(CallScript(vsl_Script_sin360, self, other, Real(degrees)));
+}
+
+double Cos360(CInstance* self, CInstance* other, double degrees) {
+    return Num(CallScript(vsl_Script_cos360, self, other, Real(degrees)));
+}
+
+void Shake(CInstance* self, CInstance* other, double strength) {
+    game::RunScript(vsl_Script_window_shake, self, other, Real(strength));
+}
+
+void Rumble(CInstance* self, CInstance* other, double steps, double left, double right) {
+    game::RunScript(vsl_Script_xinput_pad_shake, self, other, Real(steps), Real(left), Real(right));
 }
 
 } // namespace game::player

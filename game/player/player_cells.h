@@ -117,6 +117,7 @@ using game::scripts::bv_bbox_top;
 using game::scripts::bv_depth;
 using game::scripts::bv_image_alpha;
 using game::scripts::bv_image_angle;
+using game::scripts::bv_image_blend;
 using game::scripts::bv_image_index;
 using game::scripts::bv_image_number;
 using game::scripts::bv_image_xscale;
@@ -144,6 +145,7 @@ using game::scripts::kAll;
 using game::scripts::fn_instance_create_depth;
 using game::scripts::fn_instance_destroy;
 using game::scripts::fn_instance_exists;
+using game::scripts::fn_instance_number;
 using game::scripts::fn_layer_tilemap_get_id;
 using game::scripts::fn_round;
 using game::scripts::Ge;
@@ -204,6 +206,24 @@ extern game::Var pob_maguma_on, pob_sizumikomi, pob_player_air_on, pob_wave_scal
 extern game::Var pob_loop_audio_03, pob_loop_audio_40, pob_loop_audio_1006, pob_loop_audio_1511;
 extern game::Var pg_save_temp, pg_hpup, pg_music_play, pg_exitem_B, pg_mpup;
 
+// Weapons, casts, items and the ring: her picture's pose channels, outline
+// flash and arrow point; the status display's dice, bar highlights, item
+// hand-over and skill button count; the input manager's pause counter and
+// skill button; the variables set on what she creates; the sound requests;
+// the globals of the item counters and the skill list.
+extern game::Var pvn_anim_count, pvn_anim_frame_con, pvn_make_colors, pvn_outline_true, pvn_outline, pvn_arc_point_x,
+    pvn_arc_point_y;
+extern game::Var pob_dice_E, pob_recovery_hp_color, pob_recovery_mp_color, pob_item_sirial, pob_item_get,
+    pob_instant_item_get, pob_skill_press, pob_item_number, pob_not_fighting, pob_scroll_mode, pob_app, pob_des,
+    pob_return_mode;
+extern game::Var pin_outpause_count, pin_systembutton02;
+extern game::Var pob_wake_rot_angle, pob_wake_interval, pob_sound, pob_wake_speed, pob_serial_number, pob_end_x,
+    pob_end_y, pob_x_span, pob_y_span, pob_cate, pob_bigattack_mode, pob_throw_mode, pob_throw_image, pob_image_dir,
+    pob_bow_atk, pob_anim_end;
+extern game::Var pob_loop_audio_15, pob_loop_audio_1501;
+extern game::Var pg_extra_round_D, pg_extra_round_E, pg_extra_equip_C, pg_skill, pg_skill_total, pg_skilluse;
+extern game::Builtin pf_audio_sound_pitch;
+
 // --- built-ins beyond the script library's ----------------------------------------------
 extern game::Builtin pf_variable_global_exists, pf_event_inherited;
 extern game::Builtin pf_room_goto;
@@ -251,6 +271,17 @@ inline bool Exists(CInstance* self, int32_t target) {
 bool Solid(CInstance* self, CInstance* other, double x, double y);
 // audio_play_sound(sound, 10, false).
 void PlaySound(CInstance* self, CInstance* other, double sound);
+// A number of another object's first instance (a runtime error when none
+// exists).
+inline double OfObject(CInstance* self, int32_t target, const VarCell& var) {
+    return Num(GetOf(self, target, var));
+}
+// The angle scripts, in degrees.
+double Sin360(CInstance* self, CInstance* other, double degrees);
+double Cos360(CInstance* self, CInstance* other, double degrees);
+// The screen shake and the pad rumble.
+void Shake(CInstance* self, CInstance* other, double strength);
+void Rumble(CInstance* self, CInstance* other, double steps, double left, double right);
 // instance_create_depth; answers the new id.
 int32_t Create(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object);
 

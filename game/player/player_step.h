@@ -62,6 +62,12 @@ bool StepKnifeCap(StepCall& call);
 bool StepLongIdle(StepCall& call);
 bool StepCombatStats(StepCall& call);
 bool StepTimeStopCounters(StepCall& call);
+// The skill backdrop and the spirit casts.
+bool StepSkillBackdrop(StepCall& call);
+bool StepSpiritCasts(StepCall& call);
+// The item skills and the substitute doll.
+bool StepItemSkill(StepCall& call);
+bool StepScapeDoll(StepCall& call);
 // Held by an enemy or frozen.
 bool StepHeld(StepCall& call);
 // Her button view and the story-event hold.
@@ -98,6 +104,27 @@ bool StepSlideStrikes(StepCall& call);
 bool StepBackDash(StepCall& call);
 // The hover.
 bool StepHover(StepCall& call);
+// The sword: swings, combos, the hit object and the down-swing bounce.
+bool StepSword(StepCall& call);
+bool StepSwordHit(StepCall& call);
+// The air-strike flag and the swing poses.
+bool StepAirStrikeFlag(StepCall& call);
+bool StepSwingPoses(StepCall& call);
+// The bow.
+bool StepBow(StepCall& call);
+// The companion spirit: respawn and element switch.
+bool StepSpirit(StepCall& call);
+// The fire-blade flashes.
+bool StepFireBlade(StepCall& call);
+// Item pick-up.
+bool StepPickUp(StepCall& call);
+// The after-image ring and the age of the after-image shown.
+bool StepAfterImages(StepCall& call);
+bool StepAfterSpan(StepCall& call);
+// The skill trigger.
+bool StepSkillTrigger(StepCall& call);
+// The enemy-ahead flag.
+bool StepEnemyAhead(StepCall& call);
 // Damage taken, knock-back, death and game over; the wake-up check.
 bool StepDamage(StepCall& call);
 bool StepWakeUp(StepCall& call);

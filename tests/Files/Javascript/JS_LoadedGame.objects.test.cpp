@@ -2,6 +2,7 @@
 // builds an array literal through "@@NewVSLArray@@" resolved by name at load,
 // and the library is made by the header's reader on the collector's global
 // object.
+#include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Runtime.h"
 #include "Platform/ScriptObjects/GarbageCollector.h"
 #include "support/ObjectsTestSupport.h"
@@ -79,6 +80,81 @@ TEST_F(JsLoadedGame, ArrayLiteralThroughTheHookResolvedAtLoad) {
     ScriptValue ctor;
     JS_GetProperty(GC_GlobalObject(), &ctor, "TypeError");
     EXPECT_TRUE(JS_IsCallable(&ctor));
+}
+
+} // namespace
+
+namespace {
+
+// With the object model on, the loader's second pass ends by naming every
+// resource on the global "resource" object; a later kind's resource of the
+// same name replaces an earlier one's index.
+TEST_F(JsLoadedGame, ResourceObjectNamesEveryResourceInKindOrder) {
+    kkfixture::Description d;
+    d.header.infoFlags |= 1u << 15; // the object model
+    d.objects = {{"oPlayer"}, {"shared"}};
+    d.paths = {"pthWalk"};
+    d.timeLines = {"shared", "tlIntro"}; // object "shared" is 1, the time line 0
+    d.scripts = {{"scrFirst", -1}, {"scrSecond", -1}};
+    ASSERT_TRUE(Load(d)) << GameData_Error();
+    ScriptValue resource;
+    JS_GetProperty(g_global, &resource, "resource");
+    ASSERT_EQ(resource.Kind(), VALUE_OBJECT);
+    KKObjectBase* r = resource.obj;
+    EXPECT_EQ(r->prototype, JS_Protos().objectPrototype);
+    struct Expected {
+        const char* name;
+        double index;
+    };
+    for (const Expected& e : {Expected{"oPlayer", 0}, Expected{"pthWalk", 0}, Expected{"tlIntro", 1},
+                              Expected{"shared", 0}, Expected{"scrFirst", 0}, Expected{"scrSecond", 1}}) {
+        ScriptValue cell;
+        JS_GetOwnProperty(r, &cell, e.name);
+        ASSERT_EQ(cell.Kind(), VALUE_REAL) << e.name;
+        EXPECT_EQ(cell.real, e.index) << e.name;
+        EXPECT_EQ(cell.flags & 7u, static_cast<uint32_t>(JS_PROP_ENUMERABLE)) << e.name;
+    }
+    ScriptValue one;
+    ScriptValue_SetReal(&one, 9);
+    EXPECT_FALSE(JS_PutProperty(r, &one, "oPlayer", false)) << "read-only";
+    // Enumerable, so a for-in walk lists every name once.
+    JS_ForInIterator it;
+    JS_ForInIteratorInit(&it, r, JS_PROP_ENUMERABLE);
+    int listed = 0;
+    ScriptValue name;
+    while (JS_ForInIteratorNext(&it, &name))
+        ++listed;
+    EXPECT_EQ(listed, 6);
+}
+
+// With the game's variables named, the library's names take slots of their
+// own: its properties stay reachable by name and none of its cells on the
+// global object lands on a game variable.
+TEST_F(JsLoadedGame, LibraryMadeAfterTheVariablesChunk) {
+    kkfixture::Description d;
+    d.writeVariables = true;
+    d.variables = {{"score", -5, 0}, {"lives", -5, 1}, {"speed", -1, 0}};
+    ASSERT_TRUE(Load(d)) << GameData_Error();
+    KKObjectBase* global = GC_GlobalObject();
+    ScriptValue array, push;
+    JS_GetProperty(global, &array, "Array");
+    ASSERT_EQ(array.Kind(), VALUE_OBJECT);
+    JS_GetProperty(JS_Protos().arrayPrototype, &push, "push");
+    EXPECT_TRUE(JS_IsCallable(&push));
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        const ScriptValue* cell = global->FindVariable(slot);
+        EXPECT_TRUE(cell == nullptr || cell->Kind() != VALUE_OBJECT) << "game global " << slot;
+    }
+}
+
+TEST_F(JsLoadedGame, NoResourceObjectWithoutTheObjectModel) {
+    kkfixture::Description d;
+    d.objects = {{"oPlayer"}};
+    ASSERT_TRUE(Load(d)) << GameData_Error();
+    ScriptValue resource;
+    JS_GetProperty(GC_GlobalObject(), &resource, "resource");
+    EXPECT_NE(resource.Kind(), VALUE_OBJECT);
+    JS_SetUnset(&resource);
 }
 
 } // namespace

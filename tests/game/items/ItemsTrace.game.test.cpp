@@ -1,6 +1,7 @@
 // A boss reward on the generated first stage: thrown up beside the
-// heroine, it bounces onto the floor, hops onto its side and rests; it is
-// collected (what the heroine's collector writes is set by name), and the
+// heroine (who then steps back, so that she does not pick it up), it
+// bounces onto the floor, hops onto its side and rests; it is collected
+// (what the heroine's collector writes is set by name), and the
 // reward sequence then runs to its end where it lay. Every frame's
 // position, state and angle of the reward (and a hash of their exact
 // values) and every instance created and destroyed are compared with the
@@ -62,6 +63,9 @@ TEST(ItemsTrace, ABossRewardRestsIsCollectedAndItsSequenceRunsOnTheFirstStage) {
     game.Frames(2);
     CInstance* heroine = game.InstancesOf("player").at(0);
     const double hx = Num(game.Get(heroine, "x")), hy = Num(game.Get(heroine, "y"));
+    // She steps back out of the reward's way: it rolls past where she
+    // stood, and her own pick-up would take it in flight.
+    game.Set(heroine, "x", Real(hx - 120));
     game.LogInstances({});
     game.instanceLog.clear();
     const int32_t t0 = game.FrameCount();

@@ -3,7 +3,9 @@
 // the running room, and the neighbours her Step reads, kept present and set
 // by name: the input manager (whose buttons a step sets as the input
 // manager would, with held-step counters), the stage controller past its
-// first 5 steps, and her picture showing the standing pose.
+// first 5 steps, her picture showing the standing pose, and the status
+// display (view corner at 0, 0, level 0, plain attack, no dice, skill
+// button up).
 //
 //   PlayerTest: Place(100, 320); Step({kRight}); Of("velocity_A");
 //
@@ -56,6 +58,11 @@ protected:
         vision = Make(obj_player_vision, 0, 0);
         game.Set(vision, "sprite_anim", vsl::Real(10));
         game.Set(vision, "image_index", vsl::Real(0));
+        display = Make(obj_gauge, 0, 0);
+        for (const char* name : {"xx", "yy", "player_level", "dice_E", "skill_press"})
+            game.Set(display, name, vsl::Real(0));
+        game.Set(display, "atk_plus", vsl::Real(1));
+        game.Set(input, "systembutton02", vsl::Real(0));
     }
 
     // The heroine at (x, y), her Create run.
@@ -139,6 +146,7 @@ protected:
     CInstance* input = nullptr;
     CInstance* stage = nullptr;
     CInstance* vision = nullptr;
+    CInstance* display = nullptr;
     CInstance* heroine = nullptr;
     double tiles = 0;
 

@@ -92,7 +92,6 @@ TEST_F(PlayerMotionTest, InsideAWallSheIsPushedOutAtMostTenPixelsToAWholeX) {
 TEST_F(PlayerMotionTest, ALockedArenaKeepsHerEightPixelsInsideTheView) {
     CInstance* camera = Make(obj_scroll, 0, 0);
     game.Set(camera, "collision_temp", game.GetGlobal("collision_array"));
-    CInstance* display = Make(obj_gauge, 0, 0);
     game.Set(display, "xx", Real(100));
     struct Case {
         double wallMode, x, expected;

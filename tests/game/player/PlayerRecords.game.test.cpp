@@ -65,7 +65,6 @@ TEST_F(PlayerRecordsTest, TheIdleMessageComesAfter3600StillStepsOnTheFirstWith10
 }
 
 TEST_F(PlayerRecordsTest, PoisonShowsItsPopUpAndSoundOnItsFirstStepAndEndsOnIts1200th) {
-    CInstance* display = Make(obj_gauge, 0, 0);
     game.Set(display, "xx", Real(100));
     game.Set(display, "yy", Real(50));
     Put("player_poison", 1);

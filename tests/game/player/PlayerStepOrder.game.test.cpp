@@ -1,6 +1,7 @@
 // The order of the heroine's Step and its early ends: the rows run in
 // increasing number, the hit stop ends the Step at row 2 for its whole
-// length, a paused world ends it at row 9 (the held state and the
+// length, a spirit cast at row 6 on each of its steps, an item skill at
+// row 7, a paused world at row 9 (the held state and the
 // knock-back pose still run), and the prologue's small jobs (stuck-knife
 // cap, long idle, the held state's history and contact list).
 #include <algorithm>
@@ -42,11 +43,10 @@ TEST_F(PlayerStepOrderTest, ThePresentRowsRunInIncreasingNumber) {
     EXPECT_EQ(std::adjacent_find(log.begin(), log.end()), log.end()) << "each row once";
     for (int32_t i = 0; i < rows.count; ++i)
         EXPECT_EQ(log[static_cast<size_t>(i)], rows.rows[i].number) << rows.rows[i].name;
-    // The rows her frame has so far, at their numbers.
-    const std::vector<int32_t> present = {1, 2, 3, 4, 9, 10, 11, 13, 14, 15, 16, 17,
-                                          18, 19, 20, 21, 22, 23, 28, 30, 31, 32, 33, 35};
-    for (int32_t n : present)
-        EXPECT_NE(std::find(log.begin(), log.end(), n), log.end()) << "row " << n;
+    // Every row of her frame, 1 to 58, at its number.
+    ASSERT_EQ(log.size(), 58u);
+    for (int32_t n = 1; n <= 58; ++n)
+        EXPECT_EQ(log[static_cast<size_t>(n - 1)], n);
 }
 
 TEST_F(PlayerStepOrderTest, WaterSlidesHoverDamageAndTheLateRowsRunAtTheirNumbers) {
@@ -87,6 +87,22 @@ TEST_F(PlayerStepOrderTest, AHitStopEndsTheStepAtRow2ForSixStepsThenSetsTheKnock
     }
 }
 
+TEST_F(PlayerStepOrderTest, ACastEndsTheStepAtRow6OnEachOfItsStepsAndAnItemSkillAtRow7) {
+    Put("skill03", 1);
+    Put("skill_stop", 1);
+    for (int32_t step = 1; step <= 60; ++step) {
+        std::vector<int32_t> log;
+        ASSERT_EQ(LoggedStep(log), 6) << "step " << step;
+        EXPECT_EQ(log, (std::vector<int32_t>{1, 2, 3, 4, 5, 6})) << "step " << step;
+    }
+    std::vector<int32_t> log;
+    EXPECT_EQ(LoggedStep(log), 0);
+    Put("itemskill00", 2);
+    log.clear();
+    EXPECT_EQ(LoggedStep(log), 7);
+    EXPECT_EQ(log, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7}));
+}
+
 TEST_F(PlayerStepOrderTest, AHeldHitStopNeitherPausesTheWorldNorSetsAPose) {
     Put("stop", 1);
     Put("hit_stop_count", 1);
@@ -106,7 +122,7 @@ TEST_F(PlayerStepOrderTest, APausedWorldEndsTheStepAtRow9AfterTheHeldStateAndThe
     Put("resume", 5);
     std::vector<int32_t> log;
     EXPECT_EQ(LoggedStep(log), 9);
-    EXPECT_EQ(log, (std::vector<int32_t>{1, 2, 3, 4, 9}));
+    EXPECT_EQ(log, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(Of("stop_count"), 1) << "the hold keeps counting";
     EXPECT_EQ(Pose(), 37) << "the knock-back pose stays";
     EXPECT_EQ(Of("resume"), 5) << "no counter after the gate advances";

@@ -19,7 +19,6 @@ protected:
         Place(200, kFloorY);
         game.SetGlobal("exaction", Real(2));
         game.SetGlobal("hp", Real(100));
-        display = Make(obj_gauge, 0, 0);
         game.Set(display, "atk_plus", Real(1));
         game.Set(display, "player_level", Real(0));
         Step();
@@ -46,7 +45,6 @@ protected:
         game.Set(game.InstancesOf("audio_task")[0], name, Real(0));
         return v;
     }
-    CInstance* display = nullptr;
 };
 
 TEST_F(PlayerStrikesTest, TheKickDealsHerPowerByElementAndResistance) {

@@ -31,7 +31,7 @@ protected:
         PlayerTest::SetUp();
         if (HasFatalFailure()) return;
         Place(200, kFloorY);
-        gauge = Make(obj_gauge, 0, 0);
+        gauge = display; // the heroine's test room keeps one present
         game.Set(gauge, "gauge_color_change", vsl::Real(1));
         game.calls.clear();
     }

@@ -1,0 +1,178 @@
+// Rows 7 and 8 of the heroine's Step: the item skills and the substitute
+// doll. An item skill (health, magic, the refill of the two counters, the
+// cure) holds her for 60 steps with the world paused: streaks fly to the
+// status display every sixth step up to count 44, health or magic rise by
+// one a step from count 10 to 59, her outline flashes at 30, and the end
+// effects come at 60. The doll freezes her from its count 10 to 89.
+//
+// Must stay true: every step of an item skill ends the Step; the doll ends
+// it only while its count is 10 or more, so its count runs on while paused.
+// `recovery_effect_count` is never reset between casts.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/player/player_cells.h"
+#include "game/player/player_step.h"
+#include "game/system/scripts.h"
+
+namespace game::player {
+
+namespace {
+
+constexpr int32_t kItemFreezingShot = obj_NSenemy_0_009;
+
+// One streak's end point (a point of the status display, in view
+// coordinates), sideways swing, kind and colour.
+struct ItemStreakPlace {
+    double endX, endY, xSpan;
+    bool defaultSpan;
+    double cate, blend;
+};
+
+// What one item does.
+struct ItemSkill {
+    double number;
+    int32_t red, green, blue; // the outline flash
+};
+
+constexpr ItemSkill kItemSkills[] = {
+    {1, 0, 255, 0},
+    {2, 72, 155, 242},
+    {4, 174, 0, 255},
+    {5, 255, 243, 0},
+};
+
+double ItemColour(CInstance* self, CInstance* other, double r, double g, double b) {
+    return Num(Call(self, other, fn_make_colour_rgb, Real(r), Real(g), Real(b)));
+}
+
+void ItemStreak(CInstance* self, CInstance* other, const ItemStreakPlace& streak) {
+    const int32_t made = Create(self, other, Of(self, bv_x), Of(self, bv_y) - 80,
+                                OfObject(self, obj_gauge, bv_depth) - 5, obj_recovery_effect);
+    const double r = Of(self, pr_recovery_effect_rot);
+    SetOf(made, pob_end_x, Real(streak.endX));
+    SetOf(made, pob_end_y, Real(streak.endY));
+    SetOf(made, pob_x_span, Real(streak.defaultSpan ? Sin360(self, other, r * 3) * 32 : streak.xSpan));
+    SetOf(made, pob_y_span, Real(Cos360(self, other, r * 3) * 32));
+    SetOf(made, pob_cate, Real(streak.cate));
+    SetOf(made, bv_image_blend, Real(streak.blend));
+}
+
+// Health (n 1) or magic (n 2): the bar's highlight rises every step, a
+// streak flies to the bar's end.
+void ItemBarStreak(CInstance* self, CInstance* other, bool health, bool streakDue) {
+    const VarCell& highlight = health ? pob_recovery_hp_color : pob_recovery_mp_color;
+    const double level = OfObject(self, obj_gauge, highlight);
+    if (Lt(level, 1)) SetOf(obj_gauge, highlight, Real(level + 0.1));
+    if (!streakDue) return;
+    const double gx = OfObject(self, obj_gauge, bv_x), gy = OfObject(self, obj_gauge, bv_y);
+    const double xx = OfObject(self, obj_gauge, pob_xx), yy = OfObject(self, obj_gauge, pob_yy);
+    const double endX =
+        health ? gx + 54 + 100 * (Global(pg_hp) * 0.01) - xx : gx + 161 + 100 * (Global(pg_mp) * 0.01) - xx;
+    ItemStreak(
+        self, other,
+        ItemStreakPlace{endX, gy + 2.5 - yy, 0, true, health ? 0.0 : 1.0, health ? 65280.0 : 16776960.0});
+}
+
+// The refill: a pair of streaks to the two counters.
+void ItemRefillStreaks(CInstance* self, CInstance* other) {
+    const double gx = OfObject(self, obj_gauge, bv_x), gy = OfObject(self, obj_gauge, bv_y);
+    const double xx = OfObject(self, obj_gauge, pob_xx), yy = OfObject(self, obj_gauge, pob_yy);
+    ItemStreak(
+        self, other,
+        ItemStreakPlace{gx + 273 - xx, gy + 16 - yy, -32, false, 3, ItemColour(self, other, 150, 184, 255)});
+    ItemStreak(
+        self, other,
+        ItemStreakPlace{gx + 302 - xx, gy + 16 - yy, 32, false, 3, ItemColour(self, other, 255, 148, 53)});
+}
+
+void ItemCure(CInstance* self) {
+    for (const game::Var* cell :
+         {&pr_stun, &pr_stun_damage, &pr_stun_count, &pr_player_poison, &pr_poison_count})
+        Put(self, *cell, 0);
+    if (Exists(self, kItemFreezingShot)) Call(self, self, fn_instance_destroy, Real(kItemFreezingShot));
+}
+
+void ItemEnd(CInstance* self, CInstance* other, double n) {
+    if (Eq(n, 1) || Eq(n, 2)) {
+        const double dx = Num(Call(self, other, fn_random_range, Real(-16), Real(16)));
+        const double dy = Num(Call(self, other, fn_random_range, Real(-32), Real(-64)));
+        const int32_t counter =
+            Create(self, other, Of(self, bv_x) + dx - 16, Of(self, bv_y) + dy, 0, obj_counter_object);
+        SetOf(counter, pob_counter_val, Real(50));
+        SetOf(counter, pob_counter_img, Real(Eq(n, 1) ? 3 : 2));
+    }
+    if (Eq(n, 4)) {
+        SetGlobal(pg_extra_round_D, Real(200));
+        SetGlobal(pg_extra_round_E, Real(200));
+    }
+    PlaySound(self, other, 26);
+}
+
+} // namespace
+
+bool StepItemSkill(StepCall& call) {
+    CInstance* self = call.self;
+    CInstance* other = call.other;
+    if (!Gt(Of(self, pr_itemskill00), 0)) return false;
+    const double n = Of(self, pr_itemskill00);
+    Add(self, pr_itemskill00_count, 1);
+    const double c = Of(self, pr_itemskill00_count);
+    if (Eq(c, 1)) SetOf(obj_input_task, pin_outpause, Real(1));
+    if (Eq(c, 30)) {
+        for (const ItemSkill& item : kItemSkills) {
+            if (!Eq(n, item.number)) continue;
+            SetOf(obj_player_vision, pvn_make_colors,
+                  Real(ItemColour(self, other, item.red, item.green, item.blue)));
+            SetOf(obj_player_vision, pvn_outline_true, Real(1));
+            SetOf(obj_player_vision, pvn_outline, Real(0));
+        }
+    }
+    if (Ge(c, 10) && Lt(c, 60)) {
+        if (Eq(n, 1)) SetGlobal(pg_hp, Real(Global(pg_hp) + 1));
+        if (Eq(n, 2)) SetGlobal(pg_mp, Real(Global(pg_mp) + 1));
+    }
+    if (Eq(n, 5) && Eq(c, 10)) ItemCure(self);
+    Add(self, pr_recovery_effect_count, 1);
+    Add(self, pr_recovery_effect_rot, 1);
+    const bool streakDue = Lt(c, 45) && Ge(Of(self, pr_recovery_effect_count), 1);
+    if (Eq(n, 1) || Eq(n, 2)) ItemBarStreak(self, other, Eq(n, 1), streakDue);
+    if (Eq(n, 4) && streakDue) ItemRefillStreaks(self, other);
+    if (streakDue && (Eq(n, 1) || Eq(n, 2) || Eq(n, 4))) Put(self, pr_recovery_effect_count, -5);
+    if (Eq(n, 5) && Eq(c, 59)) {
+        Put(self, pr_invincible, 1);
+        Put(self, pr_invincible_count, 0);
+        if (Eq(Pose(self), 222)) SetPose(10);
+    }
+    if (Eq(c, 60)) ItemEnd(self, other, n);
+    if (Ge(c, 60)) {
+        SetOf(obj_input_task, pin_outpause, Real(0));
+        Put(self, pr_itemskill00, 0);
+        Put(self, pr_skill_stop, 0);
+        Put(self, pr_skill_ignore, 0);
+        Put(self, pr_itemskill00_count, 0);
+        Put(self, pr_item_line, 1);
+    }
+    return true;
+}
+
+bool StepScapeDoll(StepCall& call) {
+    CInstance* self = call.self;
+    if (!Gt(Of(self, pr_scape_doll_count), 0)) return false;
+    Add(self, pr_scape_doll_count, 1);
+    const double count = Of(self, pr_scape_doll_count);
+    if (Eq(count, 10)) {
+        SetOf(obj_input_task, pin_outpause, Real(1));
+        Put(self, pr_skill_stop, 1);
+        Put(self, pr_skill_ignore, 1);
+        PlaySound(self, call.other, 213);
+    }
+    if (Eq(count, 60)) PlaySound(self, call.other, 26);
+    if (Ge(count, 90)) {
+        Put(self, pr_scape_doll_count, 0);
+        SetOf(obj_input_task, pin_outpause, Real(0));
+        Put(self, pr_skill_stop, 0);
+        Put(self, pr_skill_ignore, 0);
+    }
+    return Ge(Of(self, pr_scape_doll_count), 10);
+}
+
+} // namespace game::player

@@ -1,0 +1,150 @@
+// Row 47 of the heroine's Step: a short tap of the skill button uses the
+// skill chosen on the status display. Spirit skills pay their magic and
+// raise their cast's flag (row 6 plays it from the next step); the decoy is
+// placed, or sent back when it is out; an item skill takes one from its
+// stock in the save data (the last one removes it from the list) and starts
+// its sequence (row 7). The floating sword is dismissed whenever another
+// skill is chosen.
+//
+// Must stay true: `skill_on` lives one step; nothing starts while
+// `skill_stop` holds; the blocking states defer spirit skills and the decoy,
+// never item skills.
+#include <cstdint>
+
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/player/player_cells.h"
+#include "game/player/player_step.h"
+#include "game/system/game_values.h"
+#include "game/system/scripts.h"
+
+namespace game::player {
+
+namespace {
+
+constexpr double kTriggerNoSkill = -1;
+constexpr double kTriggerDecoy = 4;
+constexpr double kTriggerFloatingSword = 6;
+constexpr double kTriggerFirstItem = 10;
+// The save data keeps the stock of item skills 10 to 19 (entries 130-139).
+constexpr double kTriggerLastItem = 19;
+
+// A spirit skill: its number, what must not be out for it, its cost and
+// the cast's flag.
+struct TriggerSpiritSkill {
+    double number;
+    int32_t blocker, blocker2; // objects (or -1)
+    int32_t most;              // at most this many of the blocker, -1 for none at all
+    double cost;
+    const game::Var& flag;
+};
+
+const TriggerSpiritSkill kTriggerSpiritSkills[] = {
+    {1, obj_wisp_bullet, -1, -1, 15, pr_skill00},
+    {2, obj_undi_bullet_ob, -1, -1, 15, pr_skill01},
+    {3, obj_stone_bullet, -1, 3, 15, pr_skill02},
+    {5, obj_bullet_jin, obj_jin_bullet_ob, -1, 50, pr_skill03},
+};
+
+// The chosen skill; none when the choice is not an entry of the list (no
+// skill owned yet).
+double TriggerChosen() {
+    const double use = Global(pg_skilluse);
+    if (!Ge(use, 0) || !Lt(use, game::ArrayLength(GetGlobal(pg_skill)))) return kTriggerNoSkill;
+    return Num(GetGlobal(pg_skill, static_cast<int32_t>(use)));
+}
+
+bool TriggerBlocked(CInstance* self) {
+    for (const game::Var* cell : {&pr_down_ignore, &pr_stun, &pr_knock_back, &pr_super_down, &pr_stop})
+        if (Flag(self, *cell)) return true;
+    return false;
+}
+
+void TriggerSpirit(CInstance* self, CInstance* other, const TriggerSpiritSkill& skill) {
+    if (skill.most < 0) {
+        if (Exists(self, skill.blocker)) return;
+        if (skill.blocker2 >= 0 && Exists(self, skill.blocker2)) return;
+    } else if (Gt(Num(Call(self, other, fn_instance_number, Real(skill.blocker))), skill.most)) {
+        return;
+    }
+    if (!Ge(Global(pg_mp), skill.cost)) return;
+    SetGlobal(pg_mp, Real(Global(pg_mp) - skill.cost));
+    Put(self, skill.flag, 1);
+    Put(self, pr_skill_stop, 1);
+    Put(self, pr_skill_ignore, 1);
+    PlaySound(self, other, 11);
+}
+
+// The decoy enemies aim at: placed for 10 magic, sent back for free.
+void TriggerDecoy(CInstance* self, CInstance* other) {
+    if (Exists(self, obj_after_effect_ob4)) {
+        SetOf(obj_after_effect_ob4, pob_return_mode, Real(1));
+        PlaySound(self, other, 80);
+        return;
+    }
+    if (!Ge(Global(pg_mp), 10)) return;
+    SetGlobal(pg_mp, Real(Global(pg_mp) - 10));
+    Create(self, other, Of(self, bv_x) - 3, Of(self, bv_y) - 31,
+           OfObject(self, obj_player_vision, bv_depth) - 10, obj_after_effect_ob4);
+    SetOf(obj_player_vision, pvn_make_colors,
+          Call(self, other, fn_make_colour_rgb, Real(255), Real(255), Real(255)));
+    SetOf(obj_player_vision, pvn_outline_true, Real(1));
+    SetOf(obj_player_vision, pvn_outline, Real(0));
+    PlaySound(self, other, 81);
+    Shake(self, other, 2);
+    Set(self, pr__x, Get(self, bv_x));
+    Set(self, pr__y, Get(self, bv_y));
+    Set(self, pr__xscale, Get(self, pr_player_dir));
+}
+
+// One of the stock of item skill k used; the last one leaves the list.
+void TriggerItem(CInstance* self, CInstance* other, double k) {
+    const int32_t n = static_cast<int32_t>(k - kTriggerFirstItem);
+    const int32_t slot = 130 + n;
+    const double stock =
+        Num(game::RunScript(vsl_Script_string_to_round, self, other, GetGlobal(pg_save_temp, slot)));
+    if (Le(stock, 1)) {
+        SetGlobal(pg_skill, game::RunScript(vsl_Script_array_delete, self, other, GetGlobal(pg_skill),
+                                            GetGlobal(pg_skilluse), GetGlobal(pg_skill_total)));
+        SetGlobal(pg_skill_total, Real(Global(pg_skill_total) - 1));
+        SetGlobal(pg_skilluse, Real(0));
+        SetGlobal(pg_save_temp, Text("#"), slot);
+    } else {
+        SetGlobal(pg_save_temp, Call(self, other, fn_string, Real(stock - 1)), slot);
+    }
+    if (n == 0 || n == 1 || n == 3 || n == 4) {
+        Put(self, pr_skill_stop, 1);
+        Put(self, pr_skill_ignore, 1);
+        PlaySound(self, other, 11);
+        Put(self, pr_itemskill00, n + 1);
+    }
+}
+
+} // namespace
+
+bool StepSkillTrigger(StepCall& call) {
+    CInstance* self = call.self;
+    CInstance* other = call.other;
+    Put(self, pr_skill_on, 0);
+    if (Exists(self, obj_gauge)) {
+        const double press = OfObject(self, obj_gauge, pob_skill_press);
+        if (Gt(press, 0) && Lt(press, 15) && !Flag(self, pr_attack) && !Flag(self, pr_destroy) &&
+            !Flag(self, pr_knock_back) && !Truthy(GetOf(self, obj_input_task, pin_systembutton02))) {
+            SetOf(obj_gauge, pob_skill_press, Real(0));
+            Put(self, pr_skill_on, 1);
+        }
+    }
+    if (Exists(self, obj_sord_knife) && !Eq(TriggerChosen(), kTriggerFloatingSword) &&
+        Truthy(GetOf(self, obj_sord_knife, pob_app)))
+        SetOf(obj_sord_knife, pob_des, Real(1));
+    if (!Is(self, pr_skill_on, 1) || !Is(self, pr_skill_stop, 0)) return false;
+    const double k = TriggerChosen();
+    if (!TriggerBlocked(self)) {
+        for (const TriggerSpiritSkill& skill : kTriggerSpiritSkills)
+            if (Eq(k, skill.number)) TriggerSpirit(self, other, skill);
+        if (Eq(k, kTriggerDecoy)) TriggerDecoy(self, other);
+    }
+    if (Ge(k, kTriggerFirstItem) && Le(k, kTriggerLastItem)) TriggerItem(self, other, k);
+    return false;
+}
+
+} // namespace game::player
