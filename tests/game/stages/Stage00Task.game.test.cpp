@@ -126,9 +126,11 @@ TEST_F(Stage0Test, ACellChangeClearsEveryListedObjectInListOrderThenFillsTheNewC
     for (const char* listed : kClearList)
         want.push_back(std::string("destroy ") + listed);
     EXPECT_EQ(destroyed, want);
-    for (const char* listed : kClearList)
-        if (std::string(listed) != "collision_viewout" && std::string(listed) != "NSenemy_0_001")
+    for (const char* listed : kClearList) {
+        if (std::string(listed) != "collision_viewout" && std::string(listed) != "NSenemy_0_001") {
             EXPECT_TRUE(game.InstancesOf(listed).empty()) << listed;
+        }
+    }
     // Then "b": 16 view-out blocks and 2 walkers, all at depth 500.
     const size_t firstCreate = std::find_if(got.begin(), got.end(),
                                             [](const std::string& s) { return s.rfind("create ", 0) == 0; }) -
@@ -506,6 +508,30 @@ TEST_F(Stage0Test, TheIntroductionMakesNoSecondBossAndStartsTheFightAt120) {
     EXPECT_EQ(Num(game.GetGlobal("notsave")), 2);
     EXPECT_EQ(Of(One("gauge"), "boss_mode"), 1);
     EXPECT_EQ(Of(Input(), "ignore_A"), 0);
+}
+
+// --- the opening's blur ---------------------------------------------------------------
+
+class Stage0Blur : public StageTest {};
+
+TEST_F(Stage0Blur, AwakeItClearsLayerByLayerAndIsGoneOnItsStep139) {
+    Enter(kStage0Room);
+    game.Inert("stage00_task"); // no opening of its own here
+    CInstance* blur = game.Find(
+        game::scripts::IdOf(B("instance_create_depth", {Real(0), Real(0), Real(50), Real(obj_stage00_bokashi_ob)})));
+    ASSERT_NE(blur, nullptr);
+    game.Frames(3);
+    EXPECT_EQ(Of(blur, "alpha1"), 1) << "asleep";
+    game.Set(blur, "wakeup", Real(1));
+    const int32_t id = blur->id;
+    int32_t steps = 0, firstClear = 0;
+    while (steps < 200 && game.Find(id) != nullptr) {
+        game.Frame();
+        ++steps;
+        if (game.Find(id) != nullptr && firstClear == 0 && Of(blur, "alpha1") <= 0) firstClear = steps;
+    }
+    EXPECT_EQ(firstClear, 63);
+    EXPECT_EQ(steps, 139);
 }
 
 } // namespace
