@@ -10,6 +10,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 
 struct HostWindow {
@@ -364,6 +365,12 @@ void HostWindow_Destroy(HostWindow* window) {
 
 bool HostWindow_IsNull(const HostWindow* window) {
     return !window || !window->sdl;
+}
+
+bool HostWindow_IsVisibleOnDisplay(const HostWindow* window) {
+    if (HostWindow_IsNull(window)) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
 void* HostWindow_NativeHandle(const HostWindow* window) {

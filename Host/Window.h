@@ -125,6 +125,10 @@ bool HostWindow_StartVideo();
 HostWindow* HostWindow_Create(const char* caption, int width, int height, bool headless, HostWindowProc proc);
 void HostWindow_Destroy(HostWindow* window);
 bool HostWindow_IsNull(const HostWindow* window);
+// Whether the window can be seen: a real window on a display, not the null
+// window nor one of the video system's off-screen stand-ins (which it picks
+// when no display can be opened).
+bool HostWindow_IsVisibleOnDisplay(const HostWindow* window);
 // The host's own handle of the window for the graphics presenter: an
 // SDL_Window*, or null for the null window.
 void* HostWindow_NativeHandle(const HostWindow* window);

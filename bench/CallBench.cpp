@@ -1,7 +1,10 @@
 // Cost of the paths between compiled game code and the runner: a
 // two-argument built-in call by index, an empty built-in through its call
 // cell (what every call from game code pays before the built-in does
-// anything), and pushing and popping a call-stack record with a line update.
+// anything), a compiled script called through vsl::CallScript (which tests
+// the "-trace" switch first) against the same call made straight through
+// the function, and pushing and popping a call-stack record with a line
+// update.
 #include <benchmark/benchmark.h>
 
 #include "Files/Code/Code_Function.h"
@@ -71,6 +74,38 @@ void BM_CallThroughCell2(benchmark::State& state) {
     Builtin_Clear();
 }
 BENCHMARK(BM_CallThroughCell2);
+
+int g_scriptCalls = 0;
+
+__attribute__((noinline)) ScriptValue& BenchScript(CInstance*, CInstance*, ScriptValue& result, int argc,
+                                                   ScriptValue** args) {
+    ++g_scriptCalls;
+    result.real = argc > 0 ? args[0]->real : 0.0;
+    result.kind = VALUE_REAL;
+    return result;
+}
+
+// The argument: 1 through vsl::CallScript, 0 straight through the function
+// (the peer: what the call costs without the switch's test).
+void BM_ScriptCall(benchmark::State& state) {
+    g_TraceScriptCalls = false;
+    g_scriptCalls = 0;
+    const bool throughCallScript = state.range(0) != 0;
+    ScriptValue a = Real(1.5);
+    for (auto _ : state) {
+        if (throughCallScript) {
+            ScriptValue r = CallScript(BenchScript, nullptr, nullptr, a);
+            benchmark::DoNotOptimize(r);
+        } else {
+            ScriptValue* argv[2] = {&a, nullptr};
+            ScriptValue r;
+            BenchScript(nullptr, nullptr, r, 1, argv);
+            benchmark::DoNotOptimize(r);
+        }
+    }
+    if (g_scriptCalls != static_cast<int>(state.iterations())) state.SkipWithError("the script was not called");
+}
+BENCHMARK(BM_ScriptCall)->Arg(0)->Arg(1);
 
 __attribute__((noinline)) void Frame(int line) {
     CFrame frame("vsl_Object_oBench_Step_0");

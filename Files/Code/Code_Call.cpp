@@ -9,11 +9,29 @@
 #include <pthread.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "Files/Base/Console.h"
 #include "Files/Code/Code_Error.h"
 #include "Platform/ProcessExit.h"
 #include "Platform/ScriptObjects/KKObjectBase.h"
+
+bool g_TraceScriptCalls = false;
+
+void Script_TraceCall(const char* name) {
+    g_ReleaseConsole->Output("script call = %s\n", name != nullptr ? name : "<unknown>");
+}
+
+void Script_TraceCompiledCall(const void* function) {
+    const char* name = nullptr;
+    if (const CompiledCodeInfo* info = CompiledCode_Info(); info != nullptr && info->functions != nullptr)
+        for (int32_t i = 0; i < info->compiledFunctionCount && name == nullptr; ++i)
+            if (info->functions[i].function == function) name = info->functions[i].name;
+    constexpr char kPrefix[] = "vsl_Script_";
+    if (name != nullptr && std::strncmp(name, kPrefix, sizeof kPrefix - 1) == 0) name += sizeof kPrefix - 1;
+    Script_TraceCall(name);
+}
 
 namespace {
 

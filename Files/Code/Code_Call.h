@@ -27,6 +27,15 @@ void Builtin_SetScriptCaller(Builtin_ScriptCaller caller);
 
 // Builtin_CallByIndex is declared with the registry (Code_Function.h).
 
+// The "-trace" switch: while it is set every script call prints
+// "script call = <name>" on the release console. Callers test the switch
+// first, so a call costs one load and branch while it is off.
+extern bool g_TraceScriptCalls;
+void Script_TraceCall(const char* name);
+// The same for a compiled script called by its function: the name is the
+// compiled function table's, without its "vsl_Script_" prefix.
+void Script_TraceCompiledCall(const void* function);
+
 // The debug_get_callstack built-in.
 void F_DebugGetCallstack(ScriptValue& result, CInstance* self, CInstance* other, int argc, ScriptValue* args);
 

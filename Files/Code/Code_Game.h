@@ -152,6 +152,8 @@ template <typename... Args>
 inline ScriptValue CallScript(CompiledScriptFunction script, CInstance* self, CInstance* other,
                               const Args&... args) {
     static_assert((std::is_same_v<Args, ScriptValue> && ...), "script arguments are values");
+    if (g_TraceScriptCalls) [[unlikely]]
+        Script_TraceCompiledCall(reinterpret_cast<const void*>(script));
     ScriptValue* argv[sizeof...(Args) + 1] = {const_cast<ScriptValue*>(&args)..., nullptr};
     ScriptValue result;
     script(self, other, result, static_cast<int>(sizeof...(Args)), argv);

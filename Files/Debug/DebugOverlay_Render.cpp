@@ -5,13 +5,16 @@
 #include <cstdio>
 
 #include "Files/Graphics/Graphics_Colour.h"
-#include "Files/Graphics/Graphics_Text.h"
+#include "Files/Graphics/Graphics_EmbeddedImages.h"
+#include "Files/Graphics/Graphics_TextDefaultFont.h"
 #include "Files/Graphics/Graphics_TextureDraw.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Graphics_API/WinMetro/TexturesM.h"
 #include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "Files/IO/GameData_Header.h"
+#include "Files/Object/Object_Class.h"
 #include "Files/Runner/Caption.h"
 
 namespace {
@@ -27,8 +30,28 @@ void OverlayRect(float x, float y, float w, float h, uint32_t argb) {
     Texture_WriteQuad(Texture_White(), tl, tr, br, bl, 0.0f, 0.0f, 1.0f, 1.0f, c, c, c, c);
 }
 
+// The overlay's own font: image 15 of the built-in image table and the
+// glyph table of its face (4 bytes a code: left, top, width, height).
+GRTexture* g_overlayFont = nullptr;
+uint8_t g_overlayGlyphs[256][4] = {};
+int g_overlayLineHeight = 0;
+
 void OverlayText(float x, float y, int32_t colour, const char* text) {
-    Text_DrawColour(x, y, text, -1, -1, colour, colour, colour, colour, 1.0f);
+    if (g_overlayFont == nullptr) return;
+    // The script colour (red in the low byte) is already the batch's order.
+    const uint32_t c = 0xFF000000u | (static_cast<uint32_t>(colour) & 0xFFFFFFu);
+    for (const DebugOverlayQuad& q : DebugOverlay_Layout(x, text, nullptr)) {
+        const uint8_t* g = g_overlayGlyphs[q.code];
+        const float tl[2] = {q.x, y}, tr[2] = {q.x + g[2], y}, br[2] = {q.x + g[2], y + g[3]}, bl[2] = {q.x, y + g[3]};
+        Texture_WriteQuad(g_overlayFont, tl, tr, br, bl, g[0] / 256.0f, g[1] / 128.0f, (g[0] + g[2]) / 256.0f,
+                          (g[1] + g[3]) / 128.0f, c, c, c, c);
+    }
+}
+
+float OverlayTextWidth(const char* text) {
+    float end = 0.0f;
+    DebugOverlay_Layout(0.0f, text, &end);
+    return end;
 }
 
 // Four black copies a pixel off each diagonal, then the white text.
@@ -46,7 +69,7 @@ void OverlayPrintOutlined(float x, float y, const char* format, ...) {
 }
 
 void OverlayPrintCentred(float y, float width, const char* text) {
-    const float w = static_cast<float>(Text_Width(text, -1, -1));
+    const float w = OverlayTextWidth(text);
     OverlayText((width - w) / 2.0f, y, 0xFFFFFF, text);
 }
 
@@ -86,6 +109,32 @@ template <int N> bool OverlayStep(const OverlayClickStep (&steps)[N], int* at, i
 
 } // namespace
 
+void DebugOverlay_Init() {
+    for (int code = 0; code < 256; ++code)
+        Text_DefaultFontGlyph(code, g_overlayGlyphs[code]);
+    if (g_overlayFont == nullptr) g_overlayFont = Texture_CreateFromEmbeddedImage(kEmbeddedFontSheet);
+    g_overlayLineHeight = g_overlayGlyphs[static_cast<unsigned char>('@')][3] + 2;
+}
+
+int DebugOverlay_LineHeight() {
+    return g_overlayLineHeight;
+}
+
+std::vector<DebugOverlayQuad> DebugOverlay_Layout(float x, const char* text, float* endX) {
+    std::vector<DebugOverlayQuad> quads;
+    for (const char* p = text; p != nullptr && *p != '\0'; ++p) {
+        const auto code = static_cast<unsigned char>(*p);
+        if (code == '\t') {
+            x = (static_cast<float>(static_cast<int>(x) / 64) + 1.0f) * 64.0f;
+            continue;
+        }
+        if (code != ' ' && code <= 136) quads.push_back({x, code});
+        x += g_overlayGlyphs[code][2];
+    }
+    if (endX != nullptr) *endX = x;
+    return quads;
+}
+
 void DebugOverlay_ResetClicks() {
     g_overlayMenuAt = g_overlayShowAt = 0;
 }
@@ -122,7 +171,6 @@ void DebugOverlay_Render(uint32_t flags, float lastFpsReal) {
     int vx, vy, vw, vh;
     GR_GetViewportStored(&vx, &vy, &vw, &vh);
     const float savedDepth = GR_GetDrawDepth();
-    const int32_t savedFont = Text_GetFont(), savedH = Text_GetHAlign(), savedV = Text_GetVAlign();
 
     GR_D3D_SetViewportStored(0, 0, w, h);
     // Window pixels, y down from the top.
@@ -136,9 +184,6 @@ void DebugOverlay_Render(uint32_t flags, float lastFpsReal) {
         StateManager::SetRenderState(s, 0);
     StateManager::SetRenderState(12, 1);
     GR_SetDrawDepth(0.0f);
-    Text_SetFont(-1);
-    Text_SetHAlign(0);
-    Text_SetVAlign(0);
 
     if ((flags & 2u) != 0) {
         const int count = DebugOverlay_BarCount();
@@ -151,14 +196,21 @@ void DebugOverlay_Render(uint32_t flags, float lastFpsReal) {
         }
         for (int i = 0; i <= 4; ++i)
             OverlayRect(static_cast<float>(i) * fw / 4.0f, 8.0f, 1.0f, 12.0f, 0xFFFFFFFFu);
-        OverlayPrintOutlined(0.0f, 0.0f, "%dfps\t\t(%d)(%d)", static_cast<int>(lastFpsReal), 0,
+        OverlayPrintOutlined(0.0f, 0.0f, "%dfps\t\t(%d)(%d)", static_cast<int>(lastFpsReal), Texture_BindCount(),
                              static_cast<int>(VertexBuilder_Stats().drawCalls));
     }
     if ((flags & 1u) != 0) {
         OverlayRect(0.0f, 0.0f, fw, 100.0f, 0xC0000000u);
         char banner[128];
-        std::snprintf(banner, sizeof banner, "Tavi Games Runner v%d.%d(%d)[%s]%c", 1, 0, 999, "r32908", ' ');
+        std::snprintf(banner, sizeof banner, "Tavi Games Runner v%d.%d(%d)[%s]%c", 1, 0, 999, "r32908",
+                      Object_SpriteMarker() != 0 ? '*' : ' ');
         OverlayPrintCentred(40.0f, fw, banner);
+        if (g_GameHeader.headerRead) {
+            char game[512];
+            std::snprintf(game, sizeof game, "Game : %s v%d.%d", g_GameHeader.displayName.c_str(),
+                          g_GameHeader.runtimeMajor, g_GameHeader.runtimeMinor);
+            OverlayPrintCentred(54.0f, fw, game);
+        }
         OverlayText(fw - 80.0f, 80.0f, 0xFFFFFF, "CLOSE");
         if ((flags & 8u) != 0) {
             OverlayText(10.0f, 10.0f, 0xFFFFFF, (flags & 2u) != 0 ? "FPS : ON" : "FPS : OFF");
@@ -167,9 +219,6 @@ void DebugOverlay_Render(uint32_t flags, float lastFpsReal) {
     }
 
     VertexBuilder_Flush();
-    Text_SetFont(savedFont);
-    Text_SetHAlign(savedH);
-    Text_SetVAlign(savedV);
     GR_SetDrawDepth(savedDepth);
     Matrix_SetViewProjWorld(&savedWorld, &savedView, &savedProjection);
     GR_D3D_SetViewportStored(vx, vy, vw, vh);

@@ -8,10 +8,27 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Bar scale: the full window width stands for this many microseconds
 // (four sixtieths of a second).
 constexpr float kDebugOverlayBarScale = 66666.664f;
+
+// At graphics start: makes the overlay's font texture from image 15 of
+// the built-in image table when there is none, with its glyph table, and
+// sets the line height ('@' glyph height + 2).
+void DebugOverlay_Init();
+int DebugOverlay_LineHeight();
+
+// The overlay font's glyph rules: a tab moves x to the next multiple of 64,
+// a space or a code above 136 only advances by its glyph width, any other
+// character is one quad (its glyph) and advances by its width.
+struct DebugOverlayQuad {
+    float x;
+    unsigned char code;
+};
+// The quads of `text` drawn from x, and where x ends.
+std::vector<DebugOverlayQuad> DebugOverlay_Layout(float x, const char* text, float* endX);
 
 void DebugOverlay_Render(uint32_t flags, float lastFpsReal);
 

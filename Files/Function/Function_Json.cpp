@@ -13,13 +13,15 @@
 #include "Files/Code/Code_Print.h"
 #include "Files/Function/Function_DS_Registry.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Javascript/JS_Internal.h"
+#include "Files/Javascript/JS_Runtime.h"
 #include "Files/Support/Support_DS_List.h"
 #include "Files/Support/Support_DS_Map.h"
 
 namespace {
 
-// Nested structures deeper than this are written as null: a map that holds
-// itself would otherwise recurse until the stack runs out.
+// Nested structures deeper than this are written as null: a map or struct
+// that holds itself would otherwise recurse until the stack runs out.
 constexpr int32_t kMaxEncodeDepth = 512;
 
 json_object* FromValue(const ScriptValue& value, int32_t depth);
@@ -88,6 +90,26 @@ json_object* FromDouble(double x) {
     return number;
 }
 
+// A struct's own named variables, in the order for-in lists them; hidden
+// cells, internal names and accessors are left out.
+json_object* FromStruct(KKObjectBase* object, int32_t depth) {
+    json_object* out = json_object_new_object();
+    JS_ForInIterator it;
+    JS_ForInIteratorInit(&it, object, 0);
+    while (it.state == 0) {
+        ScriptValue name;
+        ScriptValue cell;
+        JS_ForInIteratorStep(&it, &name, &cell);
+        const char* text = ScriptValue_GetText(&name);
+        if (text != nullptr && text[0] != '\0' && std::strncmp(text, "[[", 2) != 0 && !JS_IsUnset(&cell) &&
+            !JS_IsAccessorProperty(&cell))
+            json_object_object_add(out, text, FromValue(cell, depth + 1));
+        JS_SetUnset(&cell); // a raw copy: the object keeps its value
+        ScriptValue_Free(&name);
+    }
+    return out;
+}
+
 json_object* FromValue(const ScriptValue& value, int32_t depth) {
     if (depth > kMaxEncodeDepth) return nullptr;
     int32_t nested = -1;
@@ -124,9 +146,11 @@ json_object* FromValue(const ScriptValue& value, int32_t depth) {
         return json_object_new_int(static_cast<int32_t>(static_cast<uint32_t>(value.i64 & 0xFFFFFFFF)));
     case VALUE_BOOL:
         return json_object_new_boolean(value.i64 != 0);
+    case VALUE_OBJECT:
+        if (value.obj != nullptr && value.obj->objectKind == OBJECT_KIND_PLAIN) return FromStruct(value.obj, depth);
+        return nullptr;
     default:
-        // Undefined, and kinds with no JSON form (structs among them: their
-        // variables are not reachable from here), are written as null.
+        // Undefined, and kinds with no JSON form, are written as null.
         return nullptr;
     }
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-int32_t g_TextureDebugLevel = 0;
-
 void TexResReal(ScriptValue& result, double x) { ScriptValue_SetReal(&result, x); }
 
 // The textures an argument names: a group's (by exact name) or one id.
@@ -69,7 +67,7 @@ KK_BUILTIN(F_TextureResIsReady) {
 
 KK_BUILTIN(F_TextureResDebugMessages) {
     BuiltinArgs<1> a(argc, args);
-    g_TextureDebugLevel = Arg_GetInt32(a, 0);
+    Texture_SetDebugLevel(Arg_GetInt32(a, 0));
     TexResReal(result, -1);
 }
 
@@ -123,7 +121,7 @@ KK_BUILTIN(F_TextureGroupGetTilesets) {
 
 } // namespace
 
-int32_t Texture_DebugLevel() { return g_TextureDebugLevel; }
+int32_t Texture_DebugLevel() { return Texture_GetDebugLevel(); }
 
 void ResourceFunctions_RegisterTextures() {
     if (!g_GameHeader.version2Runtime) return;

@@ -657,7 +657,7 @@ void Win8_RegisterBuiltins() {
 }
 
 void Push_RegisterBuiltins() {
-    g_DebugConsole->Output("InitPushFunctions...");
+    g_DebugConsole->Output("InitPushFunctions...\n");
     Builtin_Register("push_local_notification", F_PushLocalNotification, 4);
     Builtin_Register("push_get_first_local_notification", F_PushMinusOne, 1);
     Builtin_Register("push_get_next_local_notification", F_PushMinusOne, 1);

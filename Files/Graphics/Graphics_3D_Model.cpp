@@ -17,6 +17,7 @@
 #include "Files/Graphics/Graphics_Legacy3D.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/GraphicsRecorder.h"
+#include "Files/Graphics_API/WinMetro/TexturesM.h"
 #include "Files/Support/LoadSave.h"
 
 namespace {
@@ -122,7 +123,9 @@ bool Model3DTakesDrawColour(int32_t code) {
 // Whether a node recorded for this texture may still be replayed.
 bool Model3DNodeValid(const RecorderNode& node, int64_t texture) {
     if (texture == -1 || texture > 16384) return true;
-    return Texture_Exists(texture) && Texture_GetTexture(texture) == node.texture;
+    if (!Texture_Exists(texture)) return false;
+    const GRTexture* now = Texture_GetTexture(texture);
+    return now == node.texture && (now == nullptr || now->serial == node.textureSerial);
 }
 
 GRTexture* Model3DTextureObject(int64_t texture) {
@@ -293,6 +296,7 @@ void Model3D_Draw(Model3D& model, float x, float y, float z, int64_t texture) {
         node->colourMark = static_cast<int32_t>(drawColour);
         node->textureArg = texture;
         node->texture = Model3DTextureObject(texture);
+        node->textureSerial = node->texture != nullptr ? node->texture->serial : 0;
         model.nodes.push_back(std::move(made));
         RecorderNode* outer = Recorder_Active();
         Recorder_SetActive(node);

@@ -7,7 +7,6 @@
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Particle/Particle_System.h"
 
-void EmbeddedImages_Index() {}
 void DrawState_Init() {
     Draw_InitState();
 }

@@ -2,7 +2,6 @@
 // shutdown call. The graphics front end fills these in; their meaning stays.
 #pragma once
 
-void EmbeddedImages_Index();
 void DrawState_Init();
 void DrawState_ResetColour();
 void Particles_Init();

@@ -21,6 +21,7 @@
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Graphics_API/WinMetro/TexturesM.h"
 #include "Files/Room/Room_Class.h"
+#include "Files/Room/Room_Draw.h"
 #include "Files/Room/Room_Runner.h"
 
 namespace {
@@ -301,10 +302,15 @@ bool Surface_SetTarget(int32_t slot, int32_t id) {
     GR_D3D_SetViewportStored(0, 0, r->width, r->height);
     const float w = static_cast<float>(r->width), h = static_cast<float>(r->height);
     if (Graphics_Version2Runtime()) {
-        // The room renderer's view of a surface: room pixels one to one,
-        // y down.
-        GR_SetProjectionOrtho(0.0f, 0.0f, w, h, 0.0f);
-        GR_SetViewBounds(0.0f, 0.0f, w, h, 0.0f);
+        // The room renderer's view of a surface: the default camera shows
+        // it pixel for pixel and becomes the active camera.
+        if (CameraManager::GetCamera(Camera_GetDefault()) != nullptr) {
+            Camera_SetDefaultView(0.0f, 0.0f, w, h, 0.0f);
+        } else {
+            // No cameras (yet): the same view without one, y down.
+            GR_SetProjectionOrtho(0.0f, 0.0f, w, h, 0.0f);
+            GR_SetViewBounds(0.0f, 0.0f, w, h, 0.0f);
+        }
     } else {
         GR_SetViewArea(0.0f, 0.0f, w, h, 0.0f);
     }
@@ -334,6 +340,9 @@ bool Surface_ResetTarget() {
         if (!Graphics_Version2Runtime()) {
             GR_SetViewArea(e.view[0], e.view[1], e.view[2], e.view[3], e.view[4]);
         } else if (camera != nullptr) {
+            // The camera view set-up with the saved view, then the saved
+            // matrices on the active camera.
+            Camera_SetView(e.view[0], e.view[1], e.view[2], e.view[3], e.view[4], camera);
             camera->SetViewMat(e.viewMatrix);
             camera->SetProjMat(e.projMatrix);
             camera->Apply();

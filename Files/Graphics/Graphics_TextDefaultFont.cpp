@@ -52,6 +52,14 @@ constexpr int kDefaultCellW = 8, kDefaultCellH = 12;
 constexpr int kDefaultGlyphW = 6, kDefaultGlyphH = 10;
 
 int DefaultFontSheet() {
+    const std::vector<uint32_t> pixels = Text_DefaultFontSheet();
+    return Texture_CreateFromPixels(pixels.data(), kDefaultSheetW, kDefaultSheetH,
+                                    kDefaultSheetW * kDefaultSheetH * 4);
+}
+
+} // namespace
+
+std::vector<uint32_t> Text_DefaultFontSheet() {
     std::vector<uint32_t> pixels(static_cast<size_t>(kDefaultSheetW) * kDefaultSheetH, 0x00FFFFFFu);
     for (int c = 0; c < 96; ++c) {
         const int cx = (c % 32) * kDefaultCellW, cy = (c / 32) * kDefaultCellH;
@@ -61,11 +69,18 @@ int DefaultFontSheet() {
                     pixels[static_cast<size_t>(cy + 1 + row) * kDefaultSheetW + static_cast<size_t>(cx + col)] =
                         0xFFFFFFFFu;
     }
-    return Texture_CreateFromPixels(pixels.data(), kDefaultSheetW, kDefaultSheetH,
-                                    kDefaultSheetW * kDefaultSheetH * 4);
+    return pixels;
 }
 
-} // namespace
+void Text_DefaultFontGlyph(int code, uint8_t out[4]) {
+    out[0] = out[1] = out[2] = out[3] = 0;
+    if (code < 32 || code > 127) return;
+    const int c = code - 32;
+    out[0] = static_cast<uint8_t>((c % 32) * kDefaultCellW);
+    out[1] = static_cast<uint8_t>((c / 32) * kDefaultCellH);
+    out[2] = kDefaultGlyphW;
+    out[3] = kDefaultGlyphH;
+}
 
 std::unique_ptr<CFontBX> Text_MakeDefaultFont(bool version2) {
     const int32_t first = 32, last = version2 ? 127 : 136;

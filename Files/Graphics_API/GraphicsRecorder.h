@@ -32,6 +32,9 @@ public:
     int32_t colourMark = -2;
     int64_t textureArg = -1;
     GRTexture* texture = nullptr;
+    // The texture object's serial (0 for none): what tells a texture made
+    // again under the same index apart, whatever address it got.
+    uint64_t textureSerial = 0;
     Class triangles, lines, points;
 
     RecorderNode();

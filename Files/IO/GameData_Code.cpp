@@ -10,6 +10,7 @@
 #include "Files/Code/Code_Variable.h"
 #include "Files/IO/GameData_Link.h"
 #include "Files/Object/Object_Manager.h"
+#include "Win32/CommandLine.h"
 
 #include <cstring>
 #include <string>
@@ -140,11 +141,23 @@ bool Code_Load(const CChunk& chunk) {
     for (uint32_t i = 0; i < tableCount; ++i)
         if (info->functions[i].function == nullptr) ++missing;
     if (missing > 0) {
-        g_DebugConsole->Output("%d of %u code entries have no function yet (they do nothing):\n", missing,
-                               tableCount);
-        for (uint32_t i = 0; i < tableCount; ++i)
-            if (info->functions[i].function == nullptr)
-                g_DebugConsole->Output("  %u %s\n", i, info->functions[i].name);
+        // One line with the first few names; the whole list, a name a
+        // line, with "-debug".
+        constexpr int kNamed = 3;
+        std::string names;
+        int named = 0;
+        for (uint32_t i = 0; i < tableCount && named < kNamed; ++i) {
+            if (info->functions[i].function != nullptr) continue;
+            names += (named++ == 0 ? "" : ", ");
+            names += info->functions[i].name;
+        }
+        if (missing > named) names += ", ...";
+        g_DebugConsole->Output("%d of %u code entries have no function yet (they do nothing): %s\n", missing,
+                               tableCount, names.c_str());
+        if (g_CommandLine.debug)
+            for (uint32_t i = 0; i < tableCount; ++i)
+                if (info->functions[i].function == nullptr)
+                    g_DebugConsole->Output("  %u %s\n", i, info->functions[i].name);
     }
     return true;
 }

@@ -58,6 +58,7 @@ bool Header_ReadPass1(const CChunk& chunk, bool inAWindow, bool chained) {
     const int32_t v = h.formatVersion;
     if (v >= 8) {
         if (!Need(chunk, 72)) return false;
+        chunk.I32(48, h.runtimeMinor);
         chunk.I32(60, h.windowWidth);
         chunk.I32(64, h.windowHeight);
         chunk.U32(68, h.infoFlags);

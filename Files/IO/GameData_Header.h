@@ -30,6 +30,7 @@ struct GameHeader {
     int32_t lastInstanceId = 0;
     int32_t lastTileId = 0;
     int32_t runtimeMajor = 0;
+    int32_t runtimeMinor = 0; // format version 8 and later
     int32_t windowWidth = 800;
     int32_t windowHeight = 480;
     uint32_t infoFlags = 2;

@@ -136,12 +136,26 @@ void ReadDebugCompanion(const std::string& gamePath) {
     DebugInfo_ReadChunks(g_GameData.debugImage.data(), static_cast<uint32_t>(g_GameData.debugImage.size()));
 }
 
+// Why a game file could not be read: "no such file" or the system's text.
+std::string UnreadableReason(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? "no such file" : std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "a folder, not a file";
+    if (!S_ISREG(st.st_mode)) return "not a plain file";
+    if (st.st_size == 0) return "the file is empty";
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return std::strerror(errno);
+    std::fclose(f);
+    return "the file could not be read whole";
+}
+
 // Why a game file could not be used, in the player's terms. A file that is
-// simply not there keeps the runner's long-standing message.
+// simply not there keeps the runner's long-standing message, with the reason.
 std::string UnusableGameText(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return "Unable to find game!!: " + path;
+        if (errno == ENOENT || errno == ENOTDIR)
+            return "Unable to find game!!: " + path + " (" + UnreadableReason(path) + ")";
         return "Unable to read the game data file " + path + ": " + std::strerror(errno);
     }
     if (S_ISDIR(st.st_mode)) return "The game data file " + path + " is a folder, not a file.";
@@ -401,7 +415,7 @@ bool RunnerLoadGame() {
     if (g_HeldImage != nullptr) g_GameData.image = *g_HeldImage;
     if ((g_HeldImage == nullptr && !ReadWhole(path, g_GameData.image)) || g_GameData.image.empty()) {
         g_GameData.image.clear();
-        g_ReleaseConsole->Output("FAILED to load File %s\n", path.c_str());
+        g_ReleaseConsole->Output("FAILED to load File %s: %s\n", path.c_str(), UnreadableReason(path).c_str());
         std::string text = UnusableGameText(path);
         Support_MessageBox(text.c_str());
         return false;

@@ -4,6 +4,7 @@
 // comes from a fixed hash, so the images are the same on every run.
 #include "Files/Particle/Particle_Shapes.h"
 
+#include "Files/Graphics/Graphics_EmbeddedImages.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/WinMetro/TexturesM.h"
 
@@ -142,9 +143,8 @@ std::vector<uint32_t> ParticleShape_BuiltinImage(int32_t shape) {
 void ParticleShapes_CreateBuiltinTextures() {
     for (int32_t shape = 0; shape < 14; ++shape) {
         if (g_particleShapeTextures[static_cast<size_t>(shape)] != nullptr) continue;
-        const std::vector<uint32_t> image = ParticleShape_BuiltinImage(shape);
-        g_particleShapeTextures[static_cast<size_t>(shape)] = Texture_CreateFromRGBA(
-            reinterpret_cast<const uint8_t*>(image.data()), kShapeSize, kShapeSize, nullptr);
+        // Shape i is image i + 1 of the built-in image table.
+        g_particleShapeTextures[static_cast<size_t>(shape)] = Texture_CreateFromEmbeddedImage(shape + 1);
     }
 }
 

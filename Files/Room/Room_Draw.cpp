@@ -92,13 +92,10 @@ bool RoomDrawNear(float a, float b) {
     return std::fabs(a - b) <= 0.00001f;
 }
 
-// A view that shows (x, y, w, h) of the room: the camera when there is one
-// (which becomes the active camera), else the plain 2-D view area.
-void RoomDrawSetView(CCamera* camera, float x, float y, float w, float h, float angle) {
-    if (camera == nullptr) {
-        GR_SetViewArea(x, y, w, h, angle);
-        return;
-    }
+} // namespace
+
+void Camera_SetView(float x, float y, float w, float h, float angle, CCamera* camera) {
+    if (camera == nullptr) return;
     camera->viewX = x, camera->viewY = y, camera->viewWidth = w, camera->viewHeight = h;
     camera->angle = angle;
     if (!camera->Is2D()) {
@@ -138,6 +135,22 @@ void RoomDrawSetView(CCamera* camera, float x, float y, float w, float h, float 
         slot->frame = g_roomDrawFrame;
     }
     CameraManager::SetActiveCamera(camera->GetID());
+}
+
+void Camera_SetDefaultView(float x, float y, float w, float h, float angle) {
+    Camera_SetView(x, y, w, h, angle, CameraManager::GetCamera(Camera_GetDefault()));
+}
+
+namespace {
+
+// A view that shows (x, y, w, h) of the room: the camera when there is one
+// (which becomes the active camera), else the plain 2-D view area.
+void RoomDrawSetView(CCamera* camera, float x, float y, float w, float h, float angle) {
+    if (camera == nullptr) {
+        GR_SetViewArea(x, y, w, h, angle);
+        return;
+    }
+    Camera_SetView(x, y, w, h, angle, camera);
 }
 
 void RoomDrawSetCull(const CullRect& cull) {

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 
+class CCamera;
 class CInstance;
 class CRoomData;
 struct CRoomLayer;
@@ -125,3 +126,11 @@ RoomDrawStats& RoomDraw_Stats();
 void RoomDraw_Install();
 // Back to process start (tests and the restartable outer loop).
 void RoomDraw_Reset();
+
+// A camera set up to show the 2-D view rectangle (x, y, width, height,
+// angle): its matrices come from the view-camera cache when it holds that
+// rectangle, else are built and stored there; the camera becomes the
+// active camera. Nothing without a camera.
+void Camera_SetView(float x, float y, float width, float height, float angle, CCamera* camera);
+// Camera_SetView with the default camera (a surface made render target 0).
+void Camera_SetDefaultView(float x, float y, float width, float height, float angle);

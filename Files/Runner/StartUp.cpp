@@ -4,6 +4,7 @@
 #include "Files/Runner/StartUp.h"
 
 #include "Files/Buffer/Buffer_Core.h"
+#include "Files/Debug/DebugOverlay_Render.h"
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Buffer/Buffer_Vertex.h"
 #include "Files/Code/Code_Call.h"
@@ -30,6 +31,7 @@
 #include "Files/Graphics/Font_Manager.h"
 #include "Files/Graphics/Function_Graphics.h"
 #include "Files/Graphics/Function_Shader.h"
+#include "Files/Graphics/Graphics_EmbeddedImages.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
@@ -54,6 +56,7 @@
 #include "Files/Room/Room_World.h"
 #include "Files/Object/Object_Events.h"
 #include "Files/Runner/Caption.h"
+#include "Files/Runner/Splash.h"
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/PrepareGame.h"
 #include "Files/Function/Function_Math.h"
@@ -195,7 +198,7 @@ void ConnectErrorPath() {
 bool Runner_PreInit() {
     MemoryManager::SetOutOfMemoryCallback(ReportOutOfMemory);
     MemoryManager::SetOutOfMemoryDialog(ShowOutOfMemoryBox);
-    EmbeddedImages_Index();
+    EmbeddedImages_Init(EmbeddedImages_Table());
     Timing_Init();
     Crc32_InitTable();
     TempFolder_Init();
@@ -228,6 +231,8 @@ bool Runner_StartUp() {
         if (!(g_Runner.chainedGame && !g_CommandLine.exitGamePath.empty())) Process_SetExitCode(1);
         return false;
     }
+    // "-trace" or "Trace" of the options file (read with the data file).
+    g_TraceScriptCalls = g_CommandLine.trace;
     g_StartTime = static_cast<int64_t>(std::time(nullptr));
     g_StartupConsole->Output("Get Resolution\n");
     if (!GameData_ReadHeaderChunks()) {
@@ -237,6 +242,9 @@ bool Runner_StartUp() {
     g_StartupConsole->Output("Create Window\n");
     Window_Create(g_GameData.windowWidth, g_GameData.windowHeight, "", g_CommandLine.headless);
     g_Runner.mainWindow = Window_Handle();
+    // A run that asked for a window and got none (no display) says so once.
+    if (!g_CommandLine.headless && !HostWindow_IsVisibleOnDisplay(Window_Handle()))
+        g_ReleaseConsole->Output("No display could be opened: the game runs without a window.\n");
     g_Runner.windowDestroyed = false;
     g_StartupConsole->Output("Init Graphics\n");
     // The presenter draws into the host's own window (null for the null
@@ -247,12 +255,14 @@ bool Runner_StartUp() {
         return false;
     }
     GR_FinishInit();
+    DebugOverlay_Init();
     g_StartupConsole->Output("IO Init\n");
     IO_RecordInstall();
     IO_Init();
     g_StartupConsole->Output("Process Messages\n");
     Runner_PumpMessages();
     g_StartupConsole->Output("Splash!\n");
+    Runner_ShowSplash();
     g_StartupConsole->Output("Start Frame\n");
     GR_StartFrame();
     g_StartupConsole->Output("Part Create Textures\n");

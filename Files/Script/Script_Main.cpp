@@ -2,6 +2,8 @@
 // never added at run time, so the manager is a plain vector.
 #include "Files/Script/Script_Main.h"
 
+#include "Files/Code/Code_Call.h"
+#include "Files/Code/Code_Variable.h"
 #include "Files/IO/GameData_Link.h"
 
 #include <cstring>
@@ -29,6 +31,7 @@ bool Scripts_LoadChunk(const CChunk& chunk) {
         scripts[i] = std::move(script);
     }
     g_Scripts = std::move(scripts);
+    VarName_SetScriptOwnerFinder(Script_FindCodeOwner);
     return true;
 }
 
@@ -61,6 +64,16 @@ int32_t Script_Find(const char* name) {
     return -1;
 }
 
+const char* Script_FindCodeOwner(const char* name) {
+    const CScript* named = Script_Get(Script_Find(name));
+    if (named == nullptr || named->CodeIndex() < 0) return nullptr;
+    for (size_t i = g_Scripts.size(); i-- > 0;) {
+        const CScript* s = g_Scripts[i].get();
+        if (s != nullptr && s->CodeIndex() == named->CodeIndex()) return s->Name();
+    }
+    return nullptr;
+}
+
 int32_t Script_Count() {
     return static_cast<int32_t>(g_Scripts.size());
 }
@@ -77,6 +90,8 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int argc, Scri
     CScript* script = Script_Get(index);
     const CompiledFunction* compiled = script ? script->CompiledEntry() : nullptr;
     if (compiled == nullptr || compiled->function == nullptr) return false;
+    if (g_TraceScriptCalls) [[unlikely]]
+        Script_TraceCall(script->Name());
     ScriptValue* savedArgs = g_CurrentArgs;
     const int savedCount = g_CurrentArgCount;
     g_CurrentArgs = args;

@@ -25,6 +25,10 @@ bool Script_Exists(int32_t index);
 const char* Script_GetName(int32_t index); // "<undefined>" when invalid
 int32_t Script_Find(const char* name);
 int32_t Script_Count();
+// The highest-indexed script whose code entry is that of the script with
+// this name (scripts may share one entry); null when there is none. The
+// variable-name table asks it for the locals of a shared entry.
+const char* Script_FindCodeOwner(const char* name);
 int32_t Scripts_CountExisting();
 // Runs a script's compiled function with the arguments, which are released
 // afterwards. False for an invalid or unbound index.

@@ -190,7 +190,7 @@ void vsl_Object_player_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::player;
     using namespace game::player::player_draw;
     vsl::CFrame frame("vsl_Object_player_Draw_0");
-    if (Exists(self, obj_rotgia_weapon)) {
+    if (game::player::Exists(self, obj_rotgia_weapon)) {
         const double x = Num(GetOf(self, obj_rotgia_weapon, bv_x)), y = Num(GetOf(self, obj_rotgia_weapon, bv_y));
         const double size = Num(GetOf(self, obj_rotgia_weapon, pd_size));
         const double turn = Num(GetOf(self, obj_rotgia_weapon, pd_rot_dir));

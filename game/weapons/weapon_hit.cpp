@@ -75,12 +75,12 @@ void WpPushStuckKnife(CInstance* self, CInstance* other, int32_t id) {
     SetOf(obj_player, wp_knife_array, Real(id), 0);
 }
 
-namespace {
-
 bool WpIsEnemy(CInstance* self, CInstance* other, int32_t e) {
     const ScriptValue name = Call(self, other, fn_object_get_name, GetOf(self, e, bv_object_index));
     return Equal(Call(self, other, fn_string_copy, name, Real(1), Real(8)), Text("NSenemy_"));
 }
+
+namespace {
 
 // The element rule: the base scaled by the enemy's resistance to the
 // element (the extra attribute's entry when it has one). Sets `immune` for

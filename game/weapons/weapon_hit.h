@@ -73,6 +73,8 @@ void WeaponHitSegment(CInstance* self, CInstance* other, double x1, double y1, d
 void WeaponHitCircle(CInstance* self, CInstance* other, double x, double y, double r, const WeaponHitRow& row);
 
 // --- small helpers shared by the weapon objects --------------------------------------------
+// Whether the instance `e` is an enemy: its object's name begins "NSenemy_".
+bool WpIsEnemy(CInstance* self, CInstance* other, int32_t e);
 double WpGet(CInstance* self, const VarCell& var);
 void WpPut(CInstance* self, const VarCell& var, double value);
 double WpOf(CInstance* self, int32_t target, const VarCell& var);

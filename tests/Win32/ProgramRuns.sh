@@ -26,6 +26,20 @@
 #   collector  a game whose header turns the collector on: head-less it ends
 #              after the first room's creation code with 0; in its main loop
 #              a quit request ends it with 0; a broken one ends with 1.
+#   startup    what a new user sees in the terminal: the game (the second
+#              argument) on the generated data file (the third argument is
+#              the generator) with no display: the no-function line once,
+#              a line saying it runs without a window, every line ended;
+#              a missing game file gives its reason; the generator answers
+#              "-help" with its usage and refuses an output named "-x".
+#   splash     the runner (the second argument) on fixture games under the
+#              X server of $DISPLAY: a "splash.png" of one colour beside the
+#              game shows that colour fitted into the window with black
+#              margins, before the first room (of another colour); a header
+#              with bit 16 shows the built-in picture (image 17).
+#   trace      a game of its own code table (the second argument) whose
+#              Create calls two scripts: with "-trace" it prints both
+#              "script call = ..." lines in order, without it none.
 #   badgame    a room order naming a room the file does not hold, a folder
 #              and an empty file given as the game: exit 1 with a message.
 # Waits are for conditions (a line in the log, a window on the server),
@@ -84,6 +98,93 @@ JSON
 }
 
 case $case_name in
+splash)
+  [ -n "${DISPLAY:-}" ] || fail "no X display"
+  splash_json() {
+    # A blue first room; the window is 320 x 240 (4:3).
+    cat <<JSON
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "windowWidth": 320, "windowHeight": 240,
+              "infoFlags": $1, "roomOrder": [0], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240, "colour": 16711680, "showColour": true }]
+}
+JSON
+  }
+  # A square red picture: 40 pixels of black on the left and right.
+  mkdir -p file builtin
+  splash_json 2 >file/game.json
+  "$fixture" file/game.json file/game.win || fail "kkfixture"
+  python3 "$source/tools/splash/gen_splash_images.py" --flat 100 100 FF0000 file/splash.png || fail "the splash picture"
+  "$program" -game "$work/file/game.win" >file.out 2>file.err &
+  pid=$!
+  seen=""
+  fitted() { seen=$("$pixels" $pid) && set -- $seen && [ "$1" = "320x240" ] && [ "$2" = "FF0000" ] && [ "$3" = "000000" ] && [ "$4" = "000000" ] && [ "$5" = "000000" ] && [ "$6" = "000000" ]; }
+  wait_for 60 fitted || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not the red splash between black margins"; }
+  # Then the first room (a quit request is taken once the main loop runs).
+  room() { seen=$("$pixels" $pid) && set -- $seen && [ "$2" = "0000FF" ] && [ "$3" = "0000FF" ]; }
+  wait_for 60 room || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not the first room after the splash"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  # Bit 16: the built-in 16:9 picture, black above and below.
+  splash_json 65538 >builtin/game.json
+  "$fixture" builtin/game.json builtin/game.win || fail "kkfixture"
+  "$program" -game "$work/builtin/game.win" >builtin.out 2>builtin.err &
+  pid=$!
+  builtin_shown() { seen=$("$pixels" $pid) && set -- $seen && [ "$1" = "320x240" ] && { [ "$2" = "F2E8C9" ] || [ "$2" = "1B2A41" ]; } && [ "$3" = "000000" ] && [ "$4" = "000000" ] && [ "$5" = "000000" ] && [ "$6" = "000000" ]; }
+  wait_for 60 builtin_shown || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not the built-in splash"; }
+  wait_for 60 room || { kill -KILL $pid 2>/dev/null; fail "the window shows '$seen', not the first room after the splash"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  ;;
+startup)
+  "$fixture" game.win || fail "kkgame"
+  env -u DISPLAY ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    "$program" -game "$work/game.win" >startup.out 2>startup.err &
+  pid=$!
+  # The boot screen's first steps resize the (null) window.
+  wait_for 120 has_line startup.out "Resizing window" || { kill -KILL $pid 2>/dev/null; fail "the game never resized its window"; }
+  stop $pid
+  [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
+  [ "$(grep -c "code entries have no function yet" startup.out)" -eq 1 ] || fail "the no-function line is not there once"
+  grep -q "^  [0-9]* vsl_" startup.out && fail "the unbound entries are listed without -debug"
+  grep -q "runs without a window" startup.out || fail "no line says the game runs without a window"
+  # Lines that end where they should: each of these messages is a line of its own.
+  for line in "Resizing swap chain..." "Resizing window..." "InitPushFunctions..."; do
+    grep -F -- "$line" startup.out | grep -qvx -F -- "$line" && fail "'$line' shares its line: $(grep -F -- "$line" startup.out | head -1)"
+  done
+  run_until 60 missing.out missing.err "$program" -headless -game "$work/absent.win"
+  [ "$rc" -eq 1 ] || fail "exit code $rc for a missing game file"
+  grep -q "FAILED to load File .*absent.win: no such file" missing.out || fail "the failed load gives no reason"
+  grep -q "Unable to find game!!: .*absent.win (no such file)" missing.err || fail "the message gives no reason"
+  "$fixture" -help >help.out 2>help.err || fail "kkgame -help failed"
+  grep -q "^usage: kkgame" help.out || fail "kkgame -help printed no usage"
+  "$fixture" -x 2>dash.err && fail "kkgame wrote an output named -x"
+  [ -e -help ] || [ -e -x ] && fail "kkgame wrote a file named after an option"
+  ;;
+trace)
+  cat >trace.json <<JSON
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "windowWidth": 320, "windowHeight": 240,
+              "infoFlags": 2, "roomOrder": [0], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "code": ["vsl_Object_oCaller_Create_0", "vsl_Script_scr_first", "vsl_Script_scr_second",
+           "vsl_RoomCC_rFirst_0_Create"],
+  "scripts": [{ "name": "scr_first", "codeId": 1 }, { "name": "scr_second", "codeId": 2 }],
+  "objects": [{ "name": "oCaller", "events": [{ "type": 0, "subtype": 0, "codeId": 0 }] }],
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240, "creationCode": 3,
+              "instances": [{ "x": 10, "y": 20, "object": 0, "id": 100001 }] }]
+}
+JSON
+  "$fixture" trace.json trace.win || fail "kkfixture"
+  run_until 60 traced.out traced.err "$program" -headless -trace -game "$work/trace.win"
+  [ "$rc" -eq 0 ] || fail "exit code $rc with -trace"
+  calls=$(grep "^script call = " traced.out | tr '\n' '|')
+  [ "$calls" = "script call = scr_first|script call = scr_second|" ] || fail "the traced calls are '$calls'"
+  run_until 60 plain.out plain.err "$program" -headless -game "$work/trace.win"
+  [ "$rc" -eq 0 ] || fail "exit code $rc without -trace"
+  grep -q "script call" plain.out plain.err && fail "script calls printed without -trace"
+  ;;
 readme)
   # DISPLAY unset: the window is the null window and the loop runs on.
   # Leak checks off: the host's libraries keep blocks of a window session.

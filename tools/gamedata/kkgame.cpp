@@ -1,16 +1,34 @@
 // kkgame: writes the game's data file from the asset description and the
 // game library's code table, and the dialogue files beside it (data/).
 //   kkgame <output file> [<description folder>]
+// "-help" (or "--help", "-h") prints the usage; an output name that starts
+// with "-" is refused, as it is far likelier a mistyped option.
 // Exit code 0 on success, 1 on a bad description or a file that cannot be
 // written (nothing is left half-written).
 #include "tools/gamedata/GameDataGenerator.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+namespace {
+
+constexpr char kUsage[] = "usage: kkgame <output file> [<description folder>]\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "-help") == 0 || std::strcmp(argv[1], "--help") == 0 ||
+                      std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: kkgame <output file> [<description folder>]\n");
+        std::fputs(kUsage, stderr);
+        return 1;
+    }
+    if (argv[1][0] == '-') {
+        std::fprintf(stderr, "kkgame: \"%s\" is not an output file name (it starts with '-')\n%s", argv[1], kUsage);
         return 1;
     }
     const std::string folder = argc == 3 ? argv[2] : kkgame::DefaultAssetFolder();

@@ -37,6 +37,7 @@ struct TextureState {
     TargetLevel levels[kLevels];
     int level = 0;
     int debugLevel = 0;
+    int binds = 0; // this frame's
     // Objects nobody destroyed (a process that ends without shutting
     // graphics down) go with the list.
     ~TextureState() {
@@ -52,7 +53,9 @@ uint32_t LE32(const uint8_t* p) {
 }
 
 GRTexture* NewObject() {
+    static uint64_t s_made = 0;
     auto* t = new GRTexture();
+    t->serial = ++s_made;
     g_tex.all.push_back(t);
     return t;
 }
@@ -487,6 +490,7 @@ void GR_D3D_SetTextureStage(int stage, GRTexture* t, bool force) {
     const auto& context = GR_D3D_Context();
     if (!context) return;
     if (!g_tex.stages[stage] && t) DeviceState_MarkSamplerStage(stage);
+    ++g_tex.binds;
     g_tex.stages[stage] = t;
     if (t) {
         Texture_EnsureResident(t, true, static_cast<int>(StateManager::GetSamplerState(stage, SS_MIP_ENABLE)));
@@ -506,6 +510,7 @@ GRTexture* GR_D3D_GetTextureStage(int stage) {
 }
 
 void GR_D3D_ResetTextureStages() {
+    g_tex.binds = 0;
     for (int s = 0; s < kStages; ++s)
         GR_D3D_SetTextureStage(s, nullptr, true);
 }
@@ -522,6 +527,7 @@ void Texture_BindBase(GRTexture* t) {
     const auto& context = GR_D3D_Context();
     const int stage = Shader_Current() != nullptr ? Shader_BaseTextureStage() : 0;
     if (!context || stage < 0 || stage >= kStages) return;
+    ++g_tex.binds;
     g_tex.stages[stage] = t;
     if (t)
         Texture_EnsureResident(t, true,
@@ -695,6 +701,14 @@ GRTexture* Texture_White() {
 
 void Texture_SetDebugLevel(int level) {
     g_tex.debugLevel = level;
+}
+
+int Texture_BindCount() {
+    return g_tex.binds;
+}
+
+int Texture_GetDebugLevel() {
+    return g_tex.debugLevel;
 }
 
 void Texture_RecreateBackBuffer() {

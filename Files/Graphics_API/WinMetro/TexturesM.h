@@ -43,6 +43,9 @@ struct GRTexture {
     int width = 0, height = 0;
     int mipCap = 0;
     int index = -1; // texture-table index, -1 for none
+    // Counts texture objects made in the process: a texture made again at
+    // the same address (or index) never shares it.
+    uint64_t serial = 0;
     uint32_t flags = 0;
     uint32_t scale = 0; // the page's scale value (texture flag 0x10 when not 0)
     bool renderTarget = false;
@@ -109,6 +112,9 @@ void GR_D3D_SetTextureStage(int stage, GRTexture* texture, bool force);
 void GR_D3D_SetTexture(int stage, GRTexture* texture);
 GRTexture* GR_D3D_GetTextureStage(int stage);
 void GR_D3D_ResetTextureStages();
+// Texture binds since the frame began (GR_D3D_ResetTextureStages, at the
+// start of every frame, starts the count again).
+int Texture_BindCount();
 bool GR_D3D_SetRenderTarget(int slot, GRTexture* texture);
 bool GR_D3D_PushRenderTargets();
 void GR_D3D_PopRenderTargets();
@@ -124,5 +130,7 @@ void GR_D3D_WriteTexturePixels(const uint8_t* pixels, GRTexture* texture, int x,
 
 // The built-in white texture (bound to every empty stage).
 GRTexture* Texture_White();
-// The texture debug level (texture_debug_messages).
+// The texture debug level (texture_debug_messages): 0 silent, 1 the lines
+// of grouped textures, 2 those of every texture.
 void Texture_SetDebugLevel(int level);
+int Texture_GetDebugLevel();

@@ -29,11 +29,6 @@ game::Var e000_attack_sin("attack_sin"), e000_attack_count("attack_count"), e000
     e000_move_dis_x("move_dis_x"), e000_move_dis_y("move_dis_y"), e000_move_x("move_x"), e000_move_y("move_y"),
     e000_temp_x("temp_x"), e000_temp_y("temp_y"), e000_huwahuwa_round("huwahuwa_round");
 
-game::Var e001_xsize("xsize"), e001_ysize("ysize"), e001_hotspot("hotspot"), e001_count("count"),
-    e001_move_speed("move_speed"), e001_system_count("system_count"), e001_system_random("system_random"),
-    e001_player_distance("player_distance"), e001_left_move("left_move"), e001_right_move("right_move"),
-    e001_dir("dir"), e001_move_count("move_count"), e001_gravity_C("gravity_C"), e001_gravity_MAX("gravity_MAX"),
-    e001_gravity_P("gravity_P"), e001_attack_on("attack_on"), e001_attack_count("attack_count");
 game::Var en_sprite_anim("sprite_anim"), en_anim("anim"), en_animbool("animbool"), en_temp_anim("temp_anim"),
     en_anim_speed("anim_speed"), en_anim_point("anim_point"), en_anim_count("anim_count"),
     en_anim_frame_con("anim_frame_con"), en_animloop("animloop"), en_animchan("animchan");

@@ -43,10 +43,7 @@ extern game::Builtin ef_gpu_set_fog, ef_event_inherited;
 extern game::Var e000_attack_sin, e000_attack_count, e000_random_r, e000_move_dis_x, e000_move_dis_y, e000_move_x,
     e000_move_y, e000_temp_x, e000_temp_y, e000_huwahuwa_round;
 
-// --- NSenemy_0_001, the ground walker --------------------------------------------------
-extern game::Var e001_xsize, e001_ysize, e001_hotspot, e001_count, e001_move_speed, e001_system_count,
-    e001_system_random, e001_player_distance, e001_left_move, e001_right_move, e001_dir, e001_move_count,
-    e001_gravity_C, e001_gravity_MAX, e001_gravity_P, e001_attack_on, e001_attack_count;
+// --- the strikers (NSenemy_0_001, NSenemy_0_028) ----------------------------------------
 // The animation driver's state (cnc_animation), kept by every object it animates.
 extern game::Var en_sprite_anim, en_anim, en_animbool, en_temp_anim, en_anim_speed, en_anim_point, en_anim_count,
     en_anim_frame_con, en_animloop, en_animchan;

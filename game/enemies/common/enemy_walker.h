@@ -37,7 +37,7 @@ namespace game::enemies {
 extern game::Var ew_xsize, ew_ysize, ew_hotspot, ew_count, ew_move_speed, ew_system_count, ew_system_random,
     ew_player_distance, ew_left_move, ew_right_move, ew_dir, ew_move_count, ew_gravity_C, ew_gravity_MAX,
     ew_gravity_P, ew_stand, ew_run, ew_attack_on, ew_attack_count, ew_left_dash, ew_right_dash, ew_watar_in,
-    ew_suimen_power, ew_loop_audio_40;
+    ew_suimen_power, ew_loop_audio_40, ew_water_object;
 
 // The sprites of a walker: standing, walking, attacking.
 struct EnemyWalkerSprites {
@@ -72,7 +72,9 @@ void EnemyWalkerKeepDistance(CInstance* self, CInstance* other, double px, doubl
                              const EnemyWalkerPoses& poses = {});
 // The pounce's dashes, four walking steps a step, each undone by a solid
 // wall point of its side; `knockback` hands the heroine the dash's side.
-void EnemyWalkerDashes(CInstance* self, CInstance* other, double s, bool knockback);
+// With `groundAhead`, a dash moves only while one of the points 32 pixels
+// ahead at y + 34, y + 48 or y + 64 is solid (a charge along the ground).
+void EnemyWalkerDashes(CInstance* self, CInstance* other, double s, bool knockback, bool groundAhead = false);
 // The walks to the right and to the left, each moving only over ground
 // within 32 pixels below its feet ahead and ending after 61 steps, each
 // followed by its side's push-out.
@@ -95,19 +97,45 @@ void EnemyWalkerSettle(CInstance* self, CInstance* other);
 bool EnemyWalkerPounceChance(CInstance* self, CInstance* other, double px, double py);
 // The pounce's timeline (wind-up frame 0 until `leapAt`; the leap, the dash
 // towards the facing side and the sound at `leapAt`): `risingFrames` shows
-// frame 1 rising and 2 falling, else frame 1 throughout.
+// frame 1 rising and 2 falling, else frame 1 throughout. A negative
+// `sound` leaps silently.
 struct EnemyPounce {
     double leapAt;
     double sound;
     bool risingFrames;
 };
 void EnemyWalkerPounce(CInstance* self, CInstance* other, double px, double s, const EnemyPounce& pounce);
-// The attack ends on landing once `attack_count` is past 60: the dashes
-// stop, `stand`, sound 2; answers whether it ended.
-bool EnemyWalkerPounceLanded(CInstance* self, CInstance* other);
+// The attack ends on landing once `attack_count` is past `after`: the
+// dashes stop, `stand`, sound 2; answers whether it ended.
+bool EnemyWalkerPounceLanded(CInstance* self, CInstance* other, double after = 60);
 
-// Entering a water body: one push on its surface under the walker, one
-// splash, one sound request; nothing more while it stays in.
-void EnemyWalkerWater(CInstance* self, CInstance* other);
+// The strikers (the ground walker and the reviving walker): they keep
+// `player_distance` from the heroine and, when she stands in the box 96
+// across and 48 up or down at the end of a cycle, play a wind-up and a
+// strike with a sound; the poses go through the animation driver
+// (`sprite_anim`, cnc_animation) with the strike looping from frame 3.
+struct EnemyStriker {
+    double standing, walking, windUp, strike;
+    double strikeAt, soundAt, endAt; // attack steps
+    double sound;
+};
+// Create, after the combat record: the walker's variables from `xsize` to
+// `attack_count` (no `stand`, `run` or `attack`), then the animation driver.
+void EnemyStrikerCreate(CInstance* self, CInstance* other, const EnemyStriker& striker);
+// The behaviour: first facing, the distance walks, the attack chance and
+// timeline, the walks with their push-outs, gravity, landing, the snap and
+// the animation.
+void EnemyStrikerStep(CInstance* self, CInstance* other, const EnemyStriker& striker);
+
+// Entering a water body: one push of `push` on its surface under the
+// walker, one splash, one sound request; nothing more while it stays in.
+// With `leaving`, the walker also keeps the body's object in
+// `water_object` and, on the step it is out again, pushes the surface of
+// that object's first instance the other way with a splash and a sound.
+struct EnemyWaterSplash {
+    double push = 2;
+    bool leaving = false;
+};
+void EnemyWalkerWater(CInstance* self, CInstance* other, const EnemyWaterSplash& splash = {});
 
 } // namespace game::enemies

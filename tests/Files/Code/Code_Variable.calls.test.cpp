@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "Files/Code/Code_Variable.h"
+#include "Files/IO/GameData_Image.h"
+#include "Files/Script/Script_Main.h"
+#include "Platform/ScriptObjects/GarbageCollector.h"
 #include "Files/Variable/Variable_Table.h"
 #include "support/CallsTestSupport.h"
 
@@ -123,6 +126,56 @@ TEST_F(VarNames, CodeLocals) {
     huge[7] = 0x7F;
     EXPECT_FALSE(VarName_LoadCodeLocals(huge.data(), huge.size(), data.image.data(), data.image.size()));
     EXPECT_STREQ(VarName_NameOf("vsl_Script_move", -7, 100000), "i");
+}
+
+// Scripts that share one code entry: the locals are recorded under the
+// entry's owner (the highest-indexed of them), and a local of another
+// sharer is named through the owner while the collector is on.
+TEST_F(VarNames, LocalsOfASharedCodeEntryComeFromItsOwner) {
+    LocalsImage data;
+    data.image.resize(8, 0);
+    const uint32_t a = data.AddText("scr_a"), b = data.AddText("scr_b"), c = data.AddText("scr_c");
+    const uint32_t unit = data.AddText("vsl_Script_scr_b"), local = data.AddText("speed");
+    auto put = [&](uint32_t w) {
+        for (int k = 0; k < 4; ++k)
+            data.image.push_back(static_cast<uint8_t>(w >> (8 * k)));
+    };
+    std::vector<uint32_t> entries;
+    for (auto [name, code] : {std::pair{a, 3u}, {b, 3u}, {c, 4u}}) {
+        entries.push_back(static_cast<uint32_t>(data.image.size()));
+        put(name);
+        put(code);
+    }
+    const auto payload = static_cast<uint32_t>(data.image.size());
+    put(3);
+    for (uint32_t e : entries)
+        put(e);
+    CChunk chunk;
+    chunk.image = {data.image.data(), static_cast<uint32_t>(data.image.size())};
+    chunk.tag = ChunkTag("SCPT");
+    chunk.payload = payload;
+    chunk.length = 16;
+    ASSERT_TRUE(Scripts_LoadChunk(chunk));
+    EXPECT_STREQ(Script_FindCodeOwner("scr_a"), "scr_b");
+    EXPECT_STREQ(Script_FindCodeOwner("scr_b"), "scr_b");
+    EXPECT_STREQ(Script_FindCodeOwner("scr_c"), "scr_c");
+    EXPECT_EQ(Script_FindCodeOwner("scr_none"), nullptr);
+
+    data.Word(1);
+    data.Word(1);
+    data.Word(unit);
+    data.Word(0);
+    data.Word(local);
+    ASSERT_TRUE(
+        VarName_LoadCodeLocals(data.block.data(), data.block.size(), data.image.data(), data.image.size()));
+    EXPECT_STREQ(VarName_NameOf("scr_a", -7, 100000), "<unknown variable>") << "collector off";
+    ObjectsTest_ResetRuntime();
+    GC_Load(true, 32, 32);
+    EXPECT_STREQ(VarName_NameOf("scr_a", -7, 100000), "speed");
+    EXPECT_STREQ(VarName_NameOf("scr_a", -7, 100001), "<unknown variable>");
+    EXPECT_STREQ(VarName_NameOf("scr_c", -7, 100000), "<unknown variable>");
+    ObjectsTest_ResetRuntime();
+    Scripts_Free();
 }
 
 } // namespace

@@ -3,9 +3,13 @@
 // and the drawing state left as it was.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Files/Debug/DebugOverlay_Render.h"
 #include "Files/Graphics/Graphics_Colour.h"
+#include "Files/Graphics/Graphics_TextureDraw.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
+#include "Files/Graphics_API/WinMetro/TexturesM.h"
 #include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "Files/Runner/Caption.h"
 #include "support/BackEndTestKit.h"
@@ -22,7 +26,7 @@ protected:
         DebugOverlay_EndTiming();
     }
     void TearDown() override {
-        // The overlay's text made the default font; it goes with the device.
+        // The drawing state goes back to its defaults for the next test.
         Draw_ResetState();
         BackEndFrame::TearDown();
     }
@@ -50,6 +54,58 @@ TEST_F(DebugOverlayPicture, TimingStripHasItsTicksAndTheBannerDarkensTheTop) {
     const uint32_t dark = Pixel(40, 30) & 0xFFu;
     EXPECT_GE(dark, 0x38u);
     EXPECT_LE(dark, 0x42u);
+}
+
+TEST_F(DebugOverlayPicture, GlyphRules) {
+    DebugOverlay_Init();
+    EXPECT_EQ(DebugOverlay_LineHeight(), 12) << "the '@' glyph's height + 2";
+    struct Case {
+        float x;
+        const char* text;
+        std::vector<float> quads; // x of each quad drawn
+        float end;
+    };
+    const Case cases[] = {
+        {10, "\tA", {64}, 70},          // a tab from x 10 goes to 64
+        {70, "\tA", {128}, 134},        // and from 70 to 128
+        {0, "A B", {0, 12}, 18},         // a space only advances
+        {0, "A\x89" "B", {0, 6}, 12},    // so does code 137 (no glyph: by 0)
+        {0, "\x88", {0}, 0},             // 136 is still drawn
+    };
+    for (const Case& c : cases) {
+        float end = -1;
+        std::vector<float> xs;
+        for (const DebugOverlayQuad& q : DebugOverlay_Layout(c.x, c.text, &end))
+            xs.push_back(q.x);
+        EXPECT_EQ(xs, c.quads) << c.x << " " << c.text;
+        EXPECT_EQ(end, c.end) << c.x << " " << c.text;
+    }
+}
+
+// The frame-rate line's texture-bind count: the texture layer counts every
+// bind and starts again with each frame.
+TEST_F(DebugOverlayPicture, TheTextureBindCountFollowsTheTexturesDrawn) {
+    std::vector<uint32_t> pixels(4 * 4, 0xFF0000FFu);
+    std::vector<GRTexture*> textures;
+    for (int i = 0; i < 3; ++i)
+        textures.push_back(Texture_CreateFromRGBA(reinterpret_cast<const uint8_t*>(pixels.data()), 4, 4, nullptr));
+    auto bindsFor = [&](int n) {
+        GR_D3D_ResetTextureStages();
+        const int start = Texture_BindCount();
+        for (int i = 0; i < n; ++i) {
+            const float tl[2] = {0, 0}, tr[2] = {4, 0}, br[2] = {4, 4}, bl[2] = {0, 4};
+            Texture_WriteQuad(textures[static_cast<size_t>(i)], tl, tr, br, bl, 0, 0, 1, 1, ~0u, ~0u, ~0u, ~0u);
+        }
+        VertexBuilder_Flush();
+        return Texture_BindCount() - start;
+    };
+    const int one = bindsFor(1), three = bindsFor(3);
+    EXPECT_GE(one, 1);
+    EXPECT_EQ(three - one, 2) << "one more bind for each more texture";
+    GR_D3D_ResetTextureStages();
+    EXPECT_EQ(Texture_BindCount(), 8) << "a frame starts from the eight stages' own binds";
+    for (GRTexture* t : textures)
+        Texture_Destroy(t);
 }
 
 TEST(DebugOverlayClicks, CloseHidesTheBannerAndTheMenuSwitchesToggleTheirBits) {

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "Files/Code/Code_Call.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_DS_Registry.h"
 #include "Files/Function/Function_Data_Structures.h"
@@ -14,7 +16,9 @@
 #include "Files/Function/Function_Json.h"
 #include "Files/Support/Support_DS_List.h"
 #include "Files/Support/Support_DS_Map.h"
+#include "Files/Javascript/JS_Runtime.h"
 #include "support/BuiltinTestSupport.h"
+#include "support/CallsTestSupport.h"
 #include "support/ConversionTestSupport.h"
 
 using builtintest::CallReal;
@@ -188,3 +192,109 @@ TEST_F(Json, AMapHoldingItselfIsWrittenWithoutEndlessRecursion) {
     DsMap_Get(map)->Find(key)->value.kind &= ~DS_MARK_MAP;
     ScriptValue_Free(&key);
 }
+
+namespace {
+
+// Structs need the object runtime's tables (real variable names, the
+// collector loaded); the JSON built-ins are registered on top.
+class JsonStructs : public CallsTest {
+protected:
+    void SetUp() override {
+        CallsTest::SetUp();
+        FileFamily_Register();
+        DS_RegisterBuiltins();
+    }
+    void TearDown() override {
+        DS_FreeAll();
+        CallsTest::TearDown();
+    }
+    static ScriptValue Struct() {
+        ScriptValue v;
+        ScriptValue_MakeStruct(&v);
+        return v;
+    }
+    static void Put(const ScriptValue& object, const char* name, ScriptValue value) {
+        ASSERT_TRUE(JS_PutProperty(object.obj, &value, name, false)) << name;
+        ScriptValue_Free(&value);
+    }
+    static ScriptValue Numbers(std::initializer_list<double> xs) {
+        ScriptValue array;
+        int32_t i = 0;
+        for (double x : xs) {
+            ScriptValue e = Real(x);
+            ScriptArray_SetElement(&array, &e, i++);
+        }
+        return array;
+    }
+    // json_encode of a map holding the value under the key.
+    static std::string EncodeIn(const char* name, const ScriptValue& value) {
+        const int32_t map = DsMap_CreateEmpty();
+        ScriptValue key = Str(name);
+        DsMap_Get(map)->Add(key, value);
+        ScriptValue_Free(&key);
+        return CallText("json_encode", {Real(map)});
+    }
+    static int32_t MapOf(const ScriptValue* v) {
+        return v != nullptr && (v->kind & DS_MARK_MAP) != 0 ? static_cast<int32_t>(v->real) : -1;
+    }
+};
+
+// {a: 1, b: "x", c: [1, 2]} with its variables checked in the decoded map.
+void ExpectTheStructsValues(int32_t map) {
+    ASSERT_GE(map, 0);
+    ASSERT_NE(Member(map, "a"), nullptr);
+    EXPECT_EQ(Member(map, "a")->real, 1);
+    EXPECT_EQ(TextOf(Member(map, "b")), "x");
+    const ScriptValue* c = Member(map, "c");
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->kind & DS_MARK_LIST);
+    CDS_List* l = DS_Lists().Get(static_cast<int32_t>(c->real));
+    ASSERT_NE(l, nullptr);
+    ASSERT_EQ(l->Size(), 2);
+    EXPECT_EQ(l->GetValue(0)->real, 1);
+    EXPECT_EQ(l->GetValue(1)->real, 2);
+}
+
+TEST_F(JsonStructs, AStructIsWrittenAsAnObjectOfItsVariables) {
+    ScriptValue s = Struct();
+    Put(s, "a", Real(1));
+    Put(s, "b", Str("x"));
+    Put(s, "c", Numbers({1, 2}));
+    const std::string inMap = EncodeIn("s", s);
+    EXPECT_EQ(inMap.find("null"), std::string::npos) << inMap;
+    const int32_t back = Decode(inMap);
+    ASSERT_GE(back, 0) << inMap;
+    ExpectTheStructsValues(MapOf(Member(back, "s")));
+
+    // Held by another struct.
+    ScriptValue outer = Struct();
+    Put(outer, "inner", s);
+    Put(outer, "n", Real(3));
+    const std::string nested = EncodeIn("outer", outer);
+    const int32_t again = Decode(nested);
+    ASSERT_GE(again, 0) << nested;
+    const int32_t o = MapOf(Member(again, "outer"));
+    ASSERT_GE(o, 0) << nested;
+    EXPECT_EQ(Member(o, "n")->real, 3);
+    ExpectTheStructsValues(MapOf(Member(o, "inner")));
+}
+
+TEST_F(JsonStructs, AStructHoldingItselfIsBoundedAsAMapHoldingItselfIs) {
+    ScriptValue s = Struct();
+    Put(s, "me", s);
+    const std::string own = EncodeIn("me", s);
+
+    const int32_t map = DsMap_CreateEmpty();
+    ScriptValue self = Real(map);
+    self.kind |= DS_MARK_MAP;
+    ScriptValue key = Str("me");
+    DsMap_Get(map)->Add(key, self);
+    const std::string held = CallText("json_encode", {Real(map)});
+    DsMap_Get(map)->Find(key)->value.kind &= ~DS_MARK_MAP;
+    ScriptValue_Free(&key);
+
+    EXPECT_EQ(own, held) << "the same depth, ending in null";
+    EXPECT_NE(own.find("null"), std::string::npos);
+}
+
+} // namespace

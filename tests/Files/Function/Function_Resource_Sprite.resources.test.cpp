@@ -407,6 +407,7 @@ TEST_F(ResourceMembers, TextureGroupListsNeedOneNameAndResidencyAnswersMinusOne)
     ScriptValue_Free(&args[0]);
     EXPECT_EQ(call.Real("texture_debug_messages", {2}), -1.0);
     EXPECT_EQ(Texture_DebugLevel(), 2);
+    call.Real("texture_debug_messages", {0});
     EXPECT_EQ(call.Real("texture_is_ready", {123456}), 0.0);
 }
 

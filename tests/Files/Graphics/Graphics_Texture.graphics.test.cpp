@@ -418,4 +418,47 @@ TEST_F(Textured, ZeroTargetSizesDrawAsOnePixelAndKeepTheOne) {
     EXPECT_EQ(Picture(2, 3, 3, 1), ".W.\n");
 }
 
+std::string g_textureLines;
+void KeepTextureLine(const char* text) { g_textureLines += text; }
+
+// The debug lines of texture_debug_messages: level 1 prints them for
+// grouped textures, level 2 for every texture; each once at the first
+// upload (not again while resident) and once at the release.
+TEST_F(Textured, DebugLinesFollowTheLevelAndTheGroup) {
+    const int before = Texture_TableLength();
+    kkfixture::Description d = Pages();
+    d.textureGroups = {{"gOne", {0}}};
+    ASSERT_TRUE(Load(d)) << GameData_Error();
+    GRTexture* grouped = Texture_GetEntry(before)->object;
+    GRTexture* loose = Texture_GetEntry(before + 1)->object;
+    ASSERT_TRUE(grouped && loose);
+    Graphics_SetOutput(KeepTextureLine, nullptr);
+    auto line = [](const char* what, const char* group, int id, const GRTexture* t) {
+        char text[160];
+        std::snprintf(text, sizeof text, "Texture %s - Group: %s, Texture ID: %d, Width: %d, Height %d\n", what, group,
+                      id, t->width, t->height);
+        return std::string(text);
+    };
+    for (int level : {0, 1, 2}) {
+        g_textureLines.clear();
+        Texture_SetDebugLevel(level);
+        for (GRTexture* t : {grouped, loose}) {
+            Texture_Prefetch(t);
+            Texture_Prefetch(t);
+        }
+        for (GRTexture* t : {grouped, loose}) {
+            Texture_Flush(t);
+            Texture_Flush(t);
+        }
+        std::string want;
+        if (level >= 1) want += line("unpacked", "\"gOne\"", before, grouped);
+        if (level >= 2) want += line("unpacked", "None", before + 1, loose);
+        if (level >= 1) want += line("flushed", "\"gOne\"", before, grouped);
+        if (level >= 2) want += line("flushed", "None", before + 1, loose);
+        EXPECT_EQ(g_textureLines, want) << "level " << level;
+    }
+    Texture_SetDebugLevel(0);
+    Graphics_SetOutput(nullptr, nullptr);
+}
+
 } // namespace

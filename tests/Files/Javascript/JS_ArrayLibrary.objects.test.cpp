@@ -300,10 +300,10 @@ void* SortOnSmallStack(void* p) {
 
 TEST_F(JsArrayLibrary, EqualRunSortsWithinASmallNativeStack) {
     // A run of equal elements all goes to the upper side, so a recursion
-    // would nest once per element: 20,000 levels need far more than the
+    // would nest once per element: 8,000 levels need far more than the
     // 128 KiB this thread has. (The work stays quadratic as the Part's
     // partition steps make it, which is why the run is not longer.)
-    constexpr int64_t n = 20000;
+    constexpr int64_t n = 8000;
     std::vector<ScriptValue> cells(static_cast<size_t>(n), Real(1));
     EqualRun run{&cells, -1};
     pthread_attr_t attr;

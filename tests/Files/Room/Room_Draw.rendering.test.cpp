@@ -298,6 +298,39 @@ TEST_F(RoomDraw, AnUnbalancedSurfaceStackIsReportedAndTheFrameGetsNoGui) {
         EXPECT_EQ(line.find("gui"), std::string::npos) << line;
 }
 
+// A surface made render target 0 is shown through the default camera,
+// which becomes the active camera; the reset gives the active camera the
+// saved view and matrices back.
+TEST_F(RoomDraw, ASurfaceTargetViewsThroughTheDefaultCameraAndTheResetRestoresTheView) {
+    CCamera* other = CameraManager::CreateCamera();
+    ASSERT_NE(other, nullptr);
+    Camera_SetView(40.0f, 30.0f, 32.0f, 24.0f, 0.0f, other);
+    ASSERT_EQ(CameraManager::GetActiveCamera(), other);
+    const Matrix savedView = other->GetViewMat(), savedProjection = other->GetProjMat();
+    const int32_t surface = Surface_Create(20, 10, -1);
+    ASSERT_GE(surface, 0);
+
+    ASSERT_TRUE(Surface_SetTarget(0, surface));
+    CCamera* active = CameraManager::GetActiveCamera();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetID(), Camera_GetDefault());
+    EXPECT_EQ(active->viewWidth, 20.0f);
+    EXPECT_EQ(active->viewHeight, 10.0f);
+    EXPECT_EQ(active->viewX, 0.0f);
+
+    ASSERT_TRUE(Surface_ResetTarget());
+    active = CameraManager::GetActiveCamera();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetID(), Camera_GetDefault()) << "the camera view set-up keeps the active camera";
+    EXPECT_EQ(active->viewX, 40.0f);
+    EXPECT_EQ(active->viewY, 30.0f);
+    EXPECT_EQ(active->viewWidth, 32.0f);
+    EXPECT_EQ(active->viewHeight, 24.0f);
+    EXPECT_EQ(std::memcmp(active->GetViewMat().m, savedView.m, sizeof savedView.m), 0);
+    EXPECT_EQ(std::memcmp(active->GetProjMat().m, savedProjection.m, sizeof savedProjection.m), 0);
+    Surface_Free(surface, false);
+}
+
 // Two tiles of 8 x 8 side by side in one texture: tile 1 red on its left
 // half and blue on its right.
 struct TileTexture {

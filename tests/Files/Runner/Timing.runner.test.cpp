@@ -166,7 +166,9 @@ TEST(Timing, WaitEndsOnTimeDespiteLateWakeUps) {
             }
             const int64_t until = std::stoll(host.log[i].substr(6));
             EXPECT_LE(until, 15000 - kTimingSpinUs) << late;
-            if (previous > 5000) EXPECT_LE(until - previous, 1000 + late) << late;
+            if (previous > 5000) {
+                EXPECT_LE(until - previous, 1000 + late) << late;
+            }
             previous = until;
         }
         EXPECT_EQ(host.log[0], "sleep 5000"); // 15 ms less the 10 ms margin

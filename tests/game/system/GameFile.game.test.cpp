@@ -18,6 +18,7 @@
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Code/Code_Game.h"
+#include "Win32/CommandLine.h"
 #include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "game/system/cells.h"
 #include "game/system/code_table.h"
@@ -43,9 +44,14 @@ kkfixture::Description GameDescription() {
     return d;
 }
 
+// The entries without a function are counted on one line; "-debug" lists
+// every one of them below it.
 TEST(GameFile, LoadsWithEveryObjectAtItsIndexAndListsTheEntriesWithoutFunction) {
     GameHarness harness;
-    ASSERT_TRUE(harness.LoadGame(GameHarness::GameFile()));
+    g_CommandLine.debug = true;
+    const bool loaded = harness.LoadGame(GameHarness::GameFile());
+    g_CommandLine.debug = false;
+    ASSERT_TRUE(loaded);
     ASSERT_EQ(Objects_Count(), kGameObjectCount);
     for (int32_t i = 0; i < kGameObjectCount; ++i)
         EXPECT_STREQ(Object_GetName(i), game::ObjectNames()[i]) << "object " << i;

@@ -1,0 +1,19 @@
+// cyclone, a one-shot whirl: plays its sprite's animation once and removes
+// itself on the last half frame. Only a room placement makes one.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/spirit/spirit_cells.h"
+#include "game/weapons/weapon_hit.h"
+
+using namespace vsl;
+using namespace game::scripts;
+
+void vsl_Object_cyclone_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_cyclone_PreCreate_0");
+    game::weapons::WpPreCreate(self, other);
+}
+
+void vsl_Object_cyclone_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_cyclone_Step_0");
+    if (game::weapons::WpPaused(self, other)) return;
+    if (Ge(NumSelf(self, bv_image_index), NumSelf(self, bv_image_number) - 0.5)) game::weapons::WpDestroy(self, other);
+}

@@ -1,0 +1,23 @@
+// fairy_fire_bullet, the spirit's fire shot: hurts by the enemy's fire entry (1), ends in
+// the fire burst and leaves scattered embers.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/spirit/spirit_shot.h"
+#include "game/weapons/weapon_hit.h"
+
+using namespace vsl;
+
+void vsl_Object_fairy_fire_bullet_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_fairy_fire_bullet_PreCreate_0");
+    game::weapons::WpPreCreate(self, other);
+}
+
+void vsl_Object_fairy_fire_bullet_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_fairy_fire_bullet_Create_0");
+    game::spirit::SpiritShotCreate(self, other);
+}
+
+void vsl_Object_fairy_fire_bullet_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_fairy_fire_bullet_Step_0");
+    constexpr game::spirit::SpiritShotForm kForm{1, 453, true};
+    game::spirit::SpiritShotStep(self, other, kForm);
+}

@@ -1,0 +1,23 @@
+// fairy_kaze_bullet, the spirit's wind shot: hurts by the enemy's wind entry (2), ends in
+// the wind burst and leaves wind sparks.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/spirit/spirit_shot.h"
+#include "game/weapons/weapon_hit.h"
+
+using namespace vsl;
+
+void vsl_Object_fairy_kaze_bullet_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_fairy_kaze_bullet_PreCreate_0");
+    game::weapons::WpPreCreate(self, other);
+}
+
+void vsl_Object_fairy_kaze_bullet_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_fairy_kaze_bullet_Create_0");
+    game::spirit::SpiritShotCreate(self, other);
+}
+
+void vsl_Object_fairy_kaze_bullet_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_fairy_kaze_bullet_Step_0");
+    constexpr game::spirit::SpiritShotForm kForm{2, 452, false};
+    game::spirit::SpiritShotStep(self, other, kForm);
+}
