@@ -234,7 +234,7 @@ frontroad)
   export XDG_DATA_HOME
   XDG_DATA_HOME=$(mktemp -d) || fail "no temporary folder"
   trap 'rm -rf "$XDG_DATA_HOME"' EXIT
-  "$fixture" "$XDG_DATA_HOME/Tarnwick" "$work/road.rec" --hold-opening || fail "kk_front_road"
+  "$fixture" "$XDG_DATA_HOME/Tarnwick" "$work/road.rec" || fail "kk_front_road"
   KK_RUN_BUILD="$build" "$source/tools/run.sh" -playback "$work/road.rec" >run.out 2>run.err &
   pid=$!
   seen=""

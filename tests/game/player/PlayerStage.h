@@ -2,9 +2,12 @@
 // as the game enters it, and what her neighbours would hold for her and do
 // not yet (the stage flow's count, the stage controller's grid corner, her
 // picture's pose and attack channels, the camera's arena mode and solid
-// kinds, the status display's level), set by name.
+// kinds, the status display's level), set by name, with the stage's
+// opening scene, tutorials and tips already seen.
 // Shared by the stage traces and the heroine's benchmark.
 #pragma once
+
+#include <utility>
 
 #include "Files/Code/Code_Function.h"
 #include "Platform/ScriptObjects/CInstance.h"
@@ -19,6 +22,15 @@ constexpr int32_t kStage00 = 5;
 inline bool EnterStage00(GameHarness& game) {
     if (!game.LoadGame(GameHarness::GameFile())) return false;
     game.Frame(); // the boot makes the input manager, which stays
+    // The stage's opening scene, tutorials and tips have been seen: the
+    // stage controller would otherwise hold her input through them or open
+    // its messages over her moves.
+    ScriptValue seen;
+    for (const auto& [slot, text] : {std::pair<int32_t, const char*>{210, "1"}, {211, "15"}, {212, "1"}, {213, "2"},
+                                     {214, "1"}, {219, "2"}, {221, "1"}}) {
+        ScriptValue_SetString(&seen, text);
+        game.SetGlobal("save_temp", seen, slot);
+    }
     ScriptValue room;
     ScriptValue_SetReal(&room, kStage00);
     ScriptValue* argv[1] = {&room};

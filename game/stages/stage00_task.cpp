@@ -1,0 +1,403 @@
+// stage00_task: the controller of stage 0. It empties and fills the map
+// cells as the camera moves from one letter to the next, counts the room's
+// steps, wakes the heroine after a restored save, brings the stage music
+// back, holds her above the spirit's ledge until she has a spirit, runs the
+// opening, the tutorials and the story scenes, keeps the camera between her
+// and a boss, and sends her out through the room's four exits.
+//
+// Must stay true: a paused step runs only the pause guard (no counting, no
+// cell test); the clear list runs before the new cell is filled; the exits
+// are tested every step she stands in one.
+#include "game/stages/stage00_cells.h"
+
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/system/game_values.h"
+#include "game/system/scripts.h"
+
+using namespace vsl;
+using game::scripts::bv_x;
+using game::scripts::bv_y;
+using game::scripts::Eq;
+using game::scripts::Exists;
+using game::scripts::Ge;
+using game::scripts::Gt;
+using game::scripts::Le;
+using game::scripts::Lt;
+using game::scripts::Num;
+using game::scripts::NumGlobal;
+using game::scripts::NumOf;
+
+namespace game::stage00 {
+
+game::Var s0_blackcount("blackcount"), s0_room_count("room_count"), s0_stage_start_x("stage_start_x"),
+    s0_stage_start_y("stage_start_y"), s0_map_string_temp("map_string_temp"), s0_map_change("map_change"),
+    s0_load_anim("load_anim");
+game::Var s0_map_string("map_string"), s0_map_point_x("map_point_x"), s0_map_point_y("map_point_y"),
+    s0_v_scrollx("v_scrollx"), s0_wall_mode("wall_mode"), s0_scroll_mode("scroll_mode");
+game::Var s0_load_mode("load_mode"), s0_blackfade("blackfade"), s0_goto_room("goto_room"), s0_ignore_A("ignore_A"),
+    s0_systembutton_left("systembutton_left"), s0_systembutton_right("systembutton_right"),
+    s0_systembutton_down("systembutton_down"), s0_v_button_left("v_button_left"),
+    s0_v_button_right("v_button_right"), s0_v_button07("v_button07");
+game::Var s0_velocity_A("velocity_A"), s0_ground_D("ground_D"), s0_super_down("super_down"),
+    s0_sprite_anim("sprite_anim"), s0_out_end("out_end"), s0_oben_wake("oben_wake"), s0_camera_vs("camera_vs"),
+    s0_scroll_x("scroll_x"), s0_player_dir("player_dir"), s0_p_button00_count("p_button00_count"),
+    s0_p_button01_count("p_button01_count"), s0_back_dash("back_dash"), s0_sw_num("sw_num"),
+    s0_ivent_action("ivent_action");
+game::Var s0_save_temp("save_temp"), s0_notsave("notsave"), s0_notsave2("notsave2"), s0_music_play("music_play"),
+    s0_attribute("attribute"), s0_mapchange_pos("mapchange_pos"), s0_extra_array_B("extra_array_B"),
+    s0_extra_array_C("extra_array_C"), s0_skill_total("skill_total"), s0_exaction("exaction"),
+    s0_extra_equip_C("extra_equip_C");
+game::Var s0_xx("xx"), s0_yy("yy"), s0_item_get("item_get"), s0_flash_effect("flash_effect"),
+    s0_boss_mode("boss_mode"), s0_save_complete("save_complete"), s0_fade_in("fade_in"), s0_wakeup("wakeup"),
+    s0_run("run"), s0_run_mode("run_mode"), s0_noiz_mode("noiz_mode");
+game::Builtin s0_collision_circle("collision_circle"), s0_audio_play_sound("audio_play_sound"),
+    s0_string_char_at("string_char_at");
+
+game::Var s0_ivent_bool00("ivent_bool00"), s0_ivent_bool00a("ivent_bool00a"), s0_ivent_bool00b("ivent_bool00b"),
+    s0_ivent_bool01a("ivent_bool01a"), s0_ivent_bool01b("ivent_bool01b"), s0_ivent_bool01c("ivent_bool01c"),
+    s0_ivent_bool01d("ivent_bool01d"), s0_ivent_bool02a("ivent_bool02a"), s0_ivent_bool03a("ivent_bool03a"),
+    s0_ivent_bool04a("ivent_bool04a"), s0_ivent_bool05a("ivent_bool05a"), s0_ivent_bool06a("ivent_bool06a"),
+    s0_ivent_bool06b("ivent_bool06b"), s0_ivent_bool07a("ivent_bool07a"), s0_ivent_bool08a("ivent_bool08a"),
+    s0_ivent_bool08b("ivent_bool08b"), s0_ivent_bool09a("ivent_bool09a"), s0_ivent_bool10a("ivent_bool10a"),
+    s0_ivent_bool10b("ivent_bool10b"), s0_ivent_bool11a("ivent_bool11a"), s0_ivent_bool11b("ivent_bool11b"),
+    s0_ivent_bool11c("ivent_bool11c"), s0_ivent_bool12a("ivent_bool12a"), s0_ivent_bool13a("ivent_bool13a"),
+    s0_ivent_bool14a("ivent_bool14a"), s0_ivent_bool14b("ivent_bool14b"), s0_ivent_bool14c("ivent_bool14c"),
+    s0_ivent_bool15a("ivent_bool15a"), s0_ivent_bool15b("ivent_bool15b"), s0_ivent_bool16a("ivent_bool16a"),
+    s0_ivent_bool16b("ivent_bool16b"), s0_ivent_bool16c("ivent_bool16c"), s0_ivent_bool17a("ivent_bool17a"),
+    s0_ivent_bool17b("ivent_bool17b"), s0_ivent_bool17c("ivent_bool17c"), s0_ivent_bool18a("ivent_bool18a"),
+    s0_ivent_bool18c("ivent_bool18c"), s0_ivent_bool18d("ivent_bool18d"), s0_ivent_bool19a("ivent_bool19a"),
+    s0_ivent_bool19b("ivent_bool19b"), s0_ivent_bool19c("ivent_bool19c"), s0_ivent_bool20a("ivent_bool20a"),
+    s0_ivent_bool21a("ivent_bool21a"), s0_ivent_bool22a("ivent_bool22a"), s0_ivent_bool23a("ivent_bool23a"),
+    s0_ivent_bool23b("ivent_bool23b"), s0_ivent_bool24a("ivent_bool24a"), s0_ivent_bool24b("ivent_bool24b"),
+    s0_ivent_bool25a("ivent_bool25a"), s0_ivent_gim("ivent_gim");
+
+namespace {
+
+game::Builtin s0t_event_inherited("event_inherited"), s0t_layer_get_id("layer_get_id"), s0t_layer_x("layer_x"),
+    s0t_layer_y("layer_y"), s0t_layer_set_visible("layer_set_visible"), s0t_draw_set_alpha("draw_set_alpha"),
+    s0t_draw_set_colour("draw_set_colour"), s0t_draw_rectangle("draw_rectangle");
+
+// The ledge she is held above until she has a spirit.
+constexpr double kSpiritLedgeY = 744;
+
+// The exits: a circle around a fixed point, the room it leads to and the
+// entry point she arrives at there.
+struct Exit {
+    double x, y, room, entry;
+};
+constexpr Exit kExits[] = {{12224, 2080, 6, 0}, {7616, 4608, 7, 1}, {576, 1664, 7, 2}, {11584, 800, 6, 2}};
+constexpr double kExitRadius = 32;
+
+void PauseGuard(CInstance* self) {
+    if (Truthy(Get(self, s0_ivent_bool15a)) && Exists(self, obj_textbox)) {
+        SetSlot(kEquipmentSlot, "1");
+        SetOf(obj_textbox, s0_out_end, Real(1));
+        Set(self, s0_ivent_bool15a, Real(0));
+    }
+}
+
+void CellChange(CInstance* self, CInstance* other) {
+    Set(self, s0_map_change, Real(0));
+    if (Exists(self, obj_scroll)) {
+        const ScriptValue letter = GetOf(self, obj_scroll, s0_map_string);
+        if (!Equal(Get(self, s0_map_string_temp), letter)) {
+            Set(self, s0_map_change, Real(1));
+            Set(self, s0_map_string_temp, letter);
+        }
+    }
+    if (!Eq(SelfNum(self, s0_map_change), 1)) return;
+    game::stages::ClearCell(self, other, Stage0Cells());
+    game::stages::SpawnCell(self, other, Stage0Cells(), Get(self, s0_map_string_temp));
+}
+
+void StepCounter(CInstance* self) {
+    Add(self, s0_room_count);
+    if (Eq(SelfNum(self, s0_room_count), 1)) Set(self, s0_blackcount, Real(0));
+}
+
+// After a restored save she lies down and gets up; a system button skips
+// it once the wake-up message has been seen.
+void WakeUp(CInstance* self, CInstance* other) {
+    if (!Truthy(GetOf(self, obj_stage_task, s0_load_mode))) return;
+    const bool seen = SlotSet(kWakeMessageSlot);
+    if (!seen && !Eq(NumGlobal(s0_notsave2), 1)) SetOf(obj_input_task, s0_ignore_A, Real(1));
+    if (Eq(NumGlobal(s0_notsave2), 1)) SetSlot(kWakeMessageSlot, "1");
+    Add(self, s0_load_anim);
+    if (!Eq(NumOf(self, obj_player, s0_velocity_A), 0) || !Eq(NumOf(self, obj_player, s0_ground_D), 0))
+        Set(self, s0_load_anim, Real(240));
+    const double anim = SelfNum(self, s0_load_anim);
+    if (Eq(anim, 1)) {
+        SetOf(obj_player_vision, s0_sprite_anim, Real(149));
+        SetOf(obj_input_task, s0_ignore_A, Real(1));
+    }
+    if (Eq(anim, 30)) SetOf(obj_player_vision, s0_sprite_anim, Real(151));
+    if (Eq(anim, 200)) SetOf(obj_player_vision, s0_sprite_anim, Real(155));
+    if (Eq(anim, 240)) {
+        SetOf(obj_stage_task, s0_load_mode, Real(0));
+        SetOf(obj_input_task, s0_ignore_A, Real(0));
+        if (!SlotSet(kWakeMessageSlot)) {
+            SetSlot(kWakeMessageSlot, "1");
+            OpenMessage(self, other, "#s21");
+            SetGlobal(s0_notsave2, Real(1));
+        }
+    }
+    if (Lt(SelfNum(self, s0_load_anim), 200) && (SlotSet(kWakeMessageSlot) || Eq(NumGlobal(s0_notsave2), 1)) &&
+        (Truthy(GetOf(self, obj_input_task, s0_systembutton_left)) ||
+         Truthy(GetOf(self, obj_input_task, s0_systembutton_right)) ||
+         Truthy(GetOf(self, obj_input_task, s0_systembutton_down)))) {
+        SetOf(obj_player, s0_super_down, Real(1));
+        SetOf(obj_player_vision, s0_sprite_anim, Real(218));
+        Set(self, s0_load_anim, Real(239));
+        SetOf(obj_input_task, s0_ignore_A, Real(0));
+    }
+}
+
+void MusicRestore(CInstance* self) {
+    if (!Eq(SelfNum(self, s0_room_count), 10) || !SlotSet(kOpeningSlot)) return;
+    if (Exists(self, obj_stage00_boss_background_ob) &&
+        Truthy(GetOf(self, obj_stage00_boss_background_ob, s0_oben_wake)))
+        return;
+    SetGlobal(s0_music_play, Text("bgm00"));
+}
+
+void SpiritClamp(CInstance* self) {
+    if (Lt(NumGlobal(s0_attribute), 0) && Lt(PlayerY(self), kSpiritLedgeY))
+        SetOf(obj_player, bv_y, Real(kSpiritLedgeY));
+}
+
+// While a boss fights (and wants it) the camera stays halfway between her
+// and it, held inside the arena; otherwise it follows her.
+void Follow(CInstance* self, int32_t object, const VarCell& bossX, bool followHerOtherwise) {
+    if (!Exists(self, object)) return;
+    // A boss that has not asked for the camera yet has no camera_vs.
+    const int32_t boss = game::scripts::IdOf(Call(self, self, game::scripts::fn_instance_find, Real(object), Real(0)));
+    const bool wantsCamera =
+        game::scripts::HasVariable(self, boss, "camera_vs") && Truthy(GetOf(self, boss, s0_camera_vs));
+    if (wantsCamera) {
+        SetOf(obj_scroll, s0_v_scrollx, Real((PlayerX(self) + NumOf(self, object, bossX)) / 2));
+        SetOf(obj_scroll, s0_wall_mode, Real(1));
+        SetOf(obj_scroll, s0_scroll_mode, Real(1));
+    } else if (followHerOtherwise) {
+        SetOf(obj_scroll, s0_v_scrollx, Real(PlayerX(self)));
+    }
+}
+
+void FogCleanUp(CInstance* self, CInstance* other) {
+    if (!InCell(self, "r") && Exists(self, obj_stage00_back_fog_ob))
+        Call(self, other, game::scripts::fn_instance_destroy, Real(obj_stage00_back_fog_ob));
+}
+
+void Exits(CInstance* self, CInstance* other) {
+    for (const Exit& e : kExits) {
+        const ScriptValue hit = Call(self, other, s0_collision_circle, Real(e.x), Real(e.y), Real(kExitRadius),
+                                     Real(obj_player), Real(0), Real(0));
+        if (game::scripts::IdOf(hit) == game::scripts::kNoOne) continue;
+        SetOf(obj_stage_task, s0_blackfade, Real(1));
+        SetOf(obj_stage_task, s0_goto_room, Real(e.room));
+        SetGlobal(s0_music_play, Text("3"));
+        SetGlobal(s0_mapchange_pos, Real(e.entry));
+        SetOf(obj_input_task, s0_ignore_A, Real(1));
+    }
+}
+
+} // namespace
+
+// --- helpers ---------------------------------------------------------------------------
+bool SlotSet(int32_t slot) {
+    return Equal(GetGlobal(s0_save_temp, slot), Text("1"));
+}
+void SetSlot(int32_t slot, const char* text) {
+    SetGlobal(s0_save_temp, Text(text), slot);
+}
+double SlotNumber(CInstance* self, CInstance* other, int32_t slot) {
+    return Num(game::RunScript(vsl_Script_string_to_round, self, other, GetGlobal(s0_save_temp, slot)));
+}
+void HelpPages(CInstance* self, CInstance* other, std::initializer_list<const char*> pages) {
+    ScriptValue array = game::ArrayLiteral({});
+    int32_t i = 0;
+    for (const char* page : pages) {
+        const ScriptValue item = Text(page);
+        ScriptValue_SetIndexed(&array, &item, i++);
+    }
+    game::RunScript(vsl_Script_manual_kidoku, self, other, array);
+}
+void OpenMessage(CInstance* self, CInstance* other, const char* key) {
+    game::RunScript(vsl_Script_message_create, self, other, Text(key));
+}
+bool MessageEnded(CInstance* self, CInstance* other, const char* key) {
+    return Truthy(game::RunScript(vsl_Script_message_end, self, other, Text(key)));
+}
+void CloseBox(CInstance* self) {
+    if (Exists(self, obj_textbox)) SetOf(obj_textbox, s0_out_end, Real(1));
+}
+bool InCell(CInstance* self, const char* letter) {
+    return Equal(Get(self, s0_map_string_temp), Text(letter));
+}
+double SelfNum(CInstance* self, const VarCell& var) {
+    return Num(Get(self, var));
+}
+void Add(CInstance* self, const VarCell& var, double by) {
+    Set(self, var, Real(SelfNum(self, var) + by));
+}
+double PlayerX(CInstance* self) {
+    return NumOf(self, obj_player, bv_x);
+}
+double PlayerY(CInstance* self) {
+    return NumOf(self, obj_player, bv_y);
+}
+namespace {
+bool DisplayHas(CInstance* self, const char* name) {
+    const int32_t display = game::scripts::IdOf(
+        Call(self, self, game::scripts::fn_instance_find, Real(obj_gauge), Real(0)));
+    return display != game::scripts::kNoOne && game::scripts::HasVariable(self, display, name);
+}
+} // namespace
+
+// The status display keeps the corner from its first Step on; in the
+// room's first step, before that, the camera gives the same corner.
+double ViewX(CInstance* self) {
+    if (DisplayHas(self, "xx")) return NumOf(self, obj_gauge, s0_xx);
+    return Num(Call(self, self, game::scripts::fn_camera_get_view_x, Get(self, game::scripts::bv_view_camera, 0)));
+}
+double ViewY(CInstance* self) {
+    if (DisplayHas(self, "yy")) return NumOf(self, obj_gauge, s0_yy);
+    return Num(Call(self, self, game::scripts::fn_camera_get_view_y, Get(self, game::scripts::bv_view_camera, 0)));
+}
+int32_t InView(CInstance* self, CInstance* other, int32_t object) {
+    const double x = ViewX(self), y = ViewY(self);
+    return game::scripts::IdOf(Call(self, other, game::scripts::fn_collision_rectangle, Real(x), Real(y),
+                                    Real(x + 640), Real(y + 360), Real(object), Real(0), Real(0)));
+}
+int32_t Create(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object) {
+    return game::scripts::IdOf(Call(self, other, game::scripts::fn_instance_create_depth, Real(x), Real(y),
+                                    Real(depth), Real(object)));
+}
+int32_t NoiseBurst(CInstance* self, CInstance* other) {
+    return Create(self, other, ViewX(self), ViewY(self), -500, obj_surface_noiz_effect);
+}
+void PlaySound(CInstance* self, CInstance* other, double sound) {
+    game::CallIfPresent(self, other, s0_audio_play_sound, Real(sound), Real(10), Real(0));
+}
+
+} // namespace game::stage00
+
+// The controller adds nothing to its parent's pre-creation.
+void vsl_Object_stage00_task_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_stage00_task_PreCreate_0");
+    Call(self, other, game::stage00::s0t_event_inherited);
+}
+
+// The stage starts under a full veil, at the stage's corner of the world
+// map, with no cell seen yet and every event flag down.
+void vsl_Object_stage00_task_Create_0(CInstance* self, CInstance*) {
+    using namespace game::stage00;
+    CFrame frame("vsl_Object_stage00_task_Create_0");
+    frame.Line(1);
+    Set(self, s0_blackcount, Real(100));
+    Set(self, s0_room_count, Real(0));
+    Set(self, s0_stage_start_x, Real(12));
+    Set(self, s0_stage_start_y, Real(11));
+    Set(self, s0_map_string_temp, Text(""));
+    Set(self, s0_map_change, Real(0));
+    Set(self, s0_load_anim, Real(0));
+    Set(self, game::scripts::bv_depth, Real(0));
+    frame.Line(2);
+    for (const VarCell* flag :
+         {&s0_ivent_bool00,  &s0_ivent_bool00a, &s0_ivent_bool00b, &s0_ivent_bool01a, &s0_ivent_bool01b,
+          &s0_ivent_bool01c, &s0_ivent_bool01d, &s0_ivent_bool02a, &s0_ivent_bool03a, &s0_ivent_bool04a,
+          &s0_ivent_bool05a, &s0_ivent_bool06a, &s0_ivent_bool06b, &s0_ivent_bool07a, &s0_ivent_bool08a,
+          &s0_ivent_bool08b, &s0_ivent_bool09a, &s0_ivent_bool10a, &s0_ivent_bool10b, &s0_ivent_bool11a,
+          &s0_ivent_bool11b, &s0_ivent_bool11c, &s0_ivent_bool12a, &s0_ivent_bool13a, &s0_ivent_bool14a,
+          &s0_ivent_bool14c, &s0_ivent_bool15a, &s0_ivent_bool15b, &s0_ivent_bool16a, &s0_ivent_bool16b,
+          &s0_ivent_bool16c, &s0_ivent_bool17a, &s0_ivent_bool17c, &s0_ivent_bool18a, &s0_ivent_bool18c,
+          &s0_ivent_bool18d, &s0_ivent_bool19a, &s0_ivent_bool19b, &s0_ivent_bool19c, &s0_ivent_bool20a,
+          &s0_ivent_bool21a, &s0_ivent_bool22a, &s0_ivent_bool23a, &s0_ivent_bool23b, &s0_ivent_bool24a,
+          &s0_ivent_bool24b, &s0_ivent_bool25a, &s0_ivent_gim})
+        Set(self, *flag, Real(0));
+    Set(self, s0_ivent_bool14b, Text(""));
+    Set(self, s0_ivent_bool17b, Text(""));
+}
+
+// The stage, section by section: pause guard, cell change, counting, the
+// wake-up, the music, the spirit ledge, the opening, tutorials and scenes,
+// the boss camera and the exits.
+void vsl_Object_stage00_task_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::stage00;
+    CFrame frame("vsl_Object_stage00_task_Step_0");
+    frame.Line(1);
+    if (Eq(Num(game::RunScript(vsl_Script_pause_code, self, other)), 1)) {
+        PauseGuard(self);
+        return;
+    }
+    frame.Line(2);
+    CellChange(self, other);
+    frame.Line(3);
+    StepCounter(self);
+    frame.Line(4);
+    WakeUp(self, other);
+    frame.Line(5);
+    MusicRestore(self);
+    frame.Line(6);
+    SpiritClamp(self);
+    frame.Line(7);
+    OpeningEvent(self, other);
+    frame.Line(8);
+    TutorialsAndTips(self, other);
+    SwordTip(self, other);
+    frame.Line(9);
+    MeetingsAndMidBoss(self, other);
+    frame.Line(10);
+    Follow(self, obj_NSenemy_0_010, bv_x, true);
+    Follow(self, obj_NSitem_0_89, bv_x, false);
+    Follow(self, obj_boss_item_create, bv_x, false);
+    frame.Line(11);
+    BossGateAndIntroduction(self, other);
+    frame.Line(12);
+    Follow(self, obj_NSenemy_0_020, bv_x, true);
+    Follow(self, obj_NSdestroy_0_020, s0_scroll_x, true);
+    frame.Line(13);
+    FogCleanUp(self, other);
+    frame.Line(14);
+    Exits(self, other);
+}
+
+// Nothing of the controller is drawn in the room.
+void vsl_Object_stage00_task_Draw_0(CInstance*, CInstance*) {}
+
+// The room's backdrop layer stays fixed to the screen and is hidden in the
+// band of map rows under the ground.
+void vsl_Object_stage00_task_Draw_72(CInstance* self, CInstance* other) {
+    using namespace game::stage00;
+    CFrame frame("vsl_Object_stage00_task_Draw_72");
+    frame.Line(1);
+    const ScriptValue id = Call(self, other, s0t_layer_get_id, Text("Background"));
+    frame.Line(2);
+    const ScriptValue camera = Get(self, game::scripts::bv_view_camera, 0);
+    Call(self, other, s0t_layer_x, id, Call(self, other, game::scripts::fn_camera_get_view_x, camera));
+    Call(self, other, s0t_layer_y, id, Call(self, other, game::scripts::fn_camera_get_view_y, camera));
+    frame.Line(3);
+    double column = 0, row = 0;
+    if (Exists(self, obj_scroll)) {
+        column = NumOf(self, obj_scroll, s0_map_point_x);
+        row = NumOf(self, obj_scroll, s0_map_point_y);
+    }
+    const bool hidden = (Ge(row, 18) && Le(row, 21)) || (Eq(column, 21) && Ge(row, 17) && Le(row, 21));
+    Call(self, other, s0t_layer_set_visible, id, Real(hidden ? 0 : 1));
+}
+
+// The black veil over the screen while the stage has not yet stepped.
+void vsl_Object_stage00_task_Draw_64(CInstance* self, CInstance* other) {
+    using namespace game::stage00;
+    CFrame frame("vsl_Object_stage00_task_Draw_64");
+    frame.Line(1);
+    if (!Gt(SelfNum(self, s0_blackcount), 0)) return;
+    double a = SelfNum(self, s0_blackcount) * 0.01;
+    if (Ge(a, 1)) a = 1;
+    if (Le(a, 0)) a = 0;
+    if (!Gt(a, 0)) return;
+    Call(self, other, s0t_draw_set_alpha, Real(a));
+    Call(self, other, s0t_draw_set_colour, Real(0));
+    Call(self, other, s0t_draw_rectangle, Real(-1), Real(-1), Real(642), Real(362), Real(0));
+    Call(self, other, s0t_draw_set_colour, Real(16777215));
+    Call(self, other, s0t_draw_set_alpha, Real(1));
+}

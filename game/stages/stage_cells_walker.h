@@ -1,0 +1,68 @@
+// The cell walker shared by the stage controllers. A stage room is cut into
+// screen-sized cells, each named by a letter; when the camera enters a cell
+// with another letter, the controller empties the previous cell (every
+// instance of the objects on its clear list, placed ones included, in list
+// order) and fills the new one from its spawn table.
+//
+// A spawn table is data: two groups of rows, group 1 before group 2. Rows of
+// one letter follow each other and form that letter's block; each row
+// creates one instance at the table's depth and then sets the listed
+// variables on it, left to right. A setting is a number, a new array, or the
+// id of the instance the row before created (the end piece of a shutter
+// links the anchor of its own block this way). A row may ask for a slot of
+// the global save array to be "1" before it is created (the cells behind
+// the rock switch).
+//
+// Reads: the letter the controller hands in, save_temp for guarded rows.
+// Writes: only the variables the table names, on the instances it creates.
+// Must stay true: the clear list destroys before anything is created; rows
+// run in table order; letters compare exactly ("b" is not "B").
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Files/Code/Code_Game.h"
+
+class CInstance;
+
+namespace game::stages {
+
+struct CellSetting {
+    enum class Kind { Number, Array, PreviousInstance };
+    const VarCell* var;
+    Kind kind;
+    std::vector<double> values;
+};
+inline CellSetting SetNumber(const VarCell& var, double value) {
+    return {&var, CellSetting::Kind::Number, {value}};
+}
+inline CellSetting SetArray(const VarCell& var, std::vector<double> values) {
+    return {&var, CellSetting::Kind::Array, std::move(values)};
+}
+inline CellSetting SetPrevious(const VarCell& var) {
+    return {&var, CellSetting::Kind::PreviousInstance, {}};
+}
+
+struct CellSpawn {
+    const char* cell;
+    int32_t object;
+    double x, y;
+    std::vector<CellSetting> settings = {};
+    // A save_temp slot that must hold "1" for the row to run, or -1.
+    int32_t requiredSlot = -1;
+};
+
+struct StageCells {
+    std::vector<int32_t> clearList;
+    std::vector<CellSpawn> group1;
+    std::vector<CellSpawn> group2;
+    double depth = 500;
+};
+
+// Destroys every instance of each object of the clear list, in list order.
+void ClearCell(CInstance* self, CInstance* other, const StageCells& cells);
+// Creates the blocks of the letter, group 1 then group 2.
+void SpawnCell(CInstance* self, CInstance* other, const StageCells& cells, const ScriptValue& letter);
+
+} // namespace game::stages
