@@ -76,9 +76,9 @@ bool WalkerHeadSolid(CInstance* self, CInstance* other) {
     return EnemySolid(self, other, x - half, head) || EnemySolid(self, other, x + half, head);
 }
 
-} // namespace
-
-void EnemyWalkerCreate(CInstance* self, CInstance* other, const EnemyWalkerSprites& sprites) {
+// The body box, the counters, the first random choice, the distance kept
+// and the gravity every walker starts with.
+void WalkerBodyRecord(CInstance* self, CInstance* other) {
     Set(self, ew_xsize, Real(16));
     Set(self, ew_ysize, Real(48));
     Set(self, ew_hotspot, Real(8));
@@ -95,6 +95,12 @@ void EnemyWalkerCreate(CInstance* self, CInstance* other, const EnemyWalkerSprit
     Set(self, ew_gravity_C, Real(0));
     Set(self, ew_gravity_MAX, Real(8));
     Set(self, ew_gravity_P, Real(0.37));
+}
+
+} // namespace
+
+void EnemyWalkerCreate(CInstance* self, CInstance* other, const EnemyWalkerSprites& sprites) {
+    WalkerBodyRecord(self, other);
     Set(self, ew_stand, Real(sprites.stand));
     Set(self, ew_run, Real(sprites.run));
     Set(self, en_attack, Real(sprites.attack));
@@ -323,22 +329,7 @@ void EnemyStrikerAttack(CInstance* self, CInstance* other, double px, double s, 
 } // namespace
 
 void EnemyStrikerCreate(CInstance* self, CInstance* other, const EnemyStriker& striker) {
-    Set(self, ew_xsize, Real(16));
-    Set(self, ew_ysize, Real(48));
-    Set(self, ew_hotspot, Real(8));
-    Set(self, ew_count, Real(0));
-    Set(self, en_frame_on, Real(0));
-    Set(self, ew_move_speed, Real(2));
-    Set(self, ew_system_count, Real(0));
-    EnemyWalkerNewRandom(self, other);
-    Set(self, ew_player_distance, Real(64));
-    Set(self, ew_left_move, Real(0));
-    Set(self, ew_right_move, Real(0));
-    Set(self, ew_dir, Real(1));
-    Set(self, ew_move_count, Real(0));
-    Set(self, ew_gravity_C, Real(0));
-    Set(self, ew_gravity_MAX, Real(8));
-    Set(self, ew_gravity_P, Real(0.37));
+    WalkerBodyRecord(self, other);
     Set(self, ew_attack_on, Real(0));
     Set(self, ew_attack_count, Real(0));
     Set(self, en_sprite_anim, Real(striker.standing));
