@@ -21,8 +21,9 @@
 #              with the road's slot file and "config.ini": the window shows
 #              the save-slot screen's golden frame
 #              (tests/game/frontend/SaveSlots.golden) while the screen
-#              rests, then the opening's picture, where the record ends
-#              with the message still open; a quit request ends it with 0.
+#              rests, then the opening's picture, then (the record closing
+#              its message) the first stage room; a quit request ends it
+#              with 0.
 #   collector  a game whose header turns the collector on: head-less it ends
 #              after the first room's creation code with 0; in its main loop
 #              a quit request ends it with 0; a broken one ends with 1.
@@ -249,6 +250,11 @@ frontroad)
   }
   OPENING_PICTURE=FA40CD
   wait_for 120 opening || { kill -KILL $pid 2>/dev/null; fail "the window never showed the opening: $seen"; }
+  # Then the first stage room once its fade-in is over: the samples the
+  # harness's road reads off the same frame (kRoadStageSamples of
+  # tests/game/frontend/FrontRoad.h).
+  stage() { seen=$("$pixels" $pid) && [ "$seen" = "640x360 202040 52FA68 52FA68 52FA68 52FA68" ]; }
+  wait_for 120 stage || { kill -KILL $pid 2>/dev/null; fail "the window never showed the first stage room: $seen"; }
   stop $pid
   [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"
   ;;

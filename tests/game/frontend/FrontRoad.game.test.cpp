@@ -114,6 +114,22 @@ TEST_F(FrontRoad, TheRoadFromTheBootScreenToTheFirstStageRoomKeepsItsBaselines) 
     EXPECT_EQ(Global("hp"), 300);
     EXPECT_EQ(Global("ex_mode"), 0);
     ExpectBaseline(rooms + "--\n" + hashes + "\n", "FrontRoad.baseline", testing::TempDir());
+
+    // The stage room as the real program's window shows it once its fade-in
+    // is over: the samples its window check waits for.
+    game.Frames(kRoadStageSettle);
+    ASSERT_EQ(Room_Current(), kFirstStageRoom);
+    const GameHarness::Capture c = game.CaptureFrame();
+    const int32_t w = c.width, h = c.height;
+    const int32_t points[5][2] = {{w / 2, h / 2}, {1, 1}, {w - 2, 1}, {1, h - 2}, {w - 2, h - 2}};
+    std::string samples = std::to_string(w) + "x" + std::to_string(h);
+    for (const auto& p : points) {
+        const uint8_t* px = &c.rgba[(static_cast<size_t>(p[1]) * static_cast<size_t>(w) + static_cast<size_t>(p[0])) * 4];
+        char text[8];
+        std::snprintf(text, sizeof text, " %02X%02X%02X", px[0], px[1], px[2]);
+        samples += text;
+    }
+    EXPECT_EQ(samples, kRoadStageSamples);
 }
 
 } // namespace

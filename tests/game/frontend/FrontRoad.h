@@ -42,6 +42,13 @@ constexpr int32_t kRoadFrames = 1700;
 // as long as no key comes.
 constexpr int32_t kRoadOpeningHeld = 1529;
 
+// The first stage room two seconds after the road enters it, once its
+// fade-in is over, as the window check reads it (kk_xwindow_pixels): the
+// size and the colours at the centre and near the four corners. The
+// "frontroad" case of tests/Win32/ProgramRuns.sh waits for the same line.
+constexpr const char* kRoadStageSamples = "640x360 202040 52FA68 52FA68 52FA68 52FA68";
+constexpr int32_t kRoadStageSettle = 120;
+
 // "config.ini" of the road: the window at 640 x 360.
 inline const char* RoadConfig() {
     return "[sound]\nwindoww=0\n";
