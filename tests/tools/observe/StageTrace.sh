@@ -1,27 +1,28 @@
 #!/usr/bin/env bash
 # The end-to-end trace of the stage: the game program with its instance
-# trace (kkobserve) runs head-less on the generated data file with an input
-# recording this script writes, enters room 5 straight after its first frame
-# and runs 120 frames there; its log of instances created and destroyed must
-# equal the baseline beside this script. The road through the front end
-# (logos, title, save slot, opening) replaces the direct entry once the
-# front end exists. Exit code 77 (a skip) while the game stops in another
-# object's code before the trace's end.
-#   StageTrace.sh <kkobserve> <kkgame> <baseline> <work dir>
+# trace (kkobserve) runs head-less on the generated data file with the
+# front end's road played back (the record kk_front_road writes, with its
+# slot file and "config.ini"): the boot screen, the logos, the title, an
+# empty save slot and the opening lead into room 5, which it runs for 120
+# frames; its log of instances created and destroyed, from the first
+# frame to the last, must equal the baseline beside this script. Exit code
+# 77 (a skip) while the game stops in another object's code before the
+# trace's end.
+#   StageTrace.sh <kkobserve> <kkgame> <baseline> <work dir> <kk_front_road>
 # With KK_REBASELINE=1 the log becomes the new baseline (say why in the
 # commit that changes it).
 set -uo pipefail
-program=$1 generator=$2 baseline=$3 work=$4
+program=$1 generator=$2 baseline=$3 work=$4 road=$5
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
 fail() { echo "FAIL: $*" >&2; for f in out.txt err.txt; do [ -f "$f" ] && { echo "--- $f"; tail -40 "$f"; }; done >&2; exit 1; }
 
 "$generator" data.win || fail "the generator could not write the game"
-# 300 frames of input records (5,086 bytes each) with nothing pressed.
-head -c $((5086 * 300)) /dev/zero > input.rec
+mkdir -p saves
+"$road" "$work/saves/Tarnwick" road.rec || fail "kk_front_road could not write the road"
 XDG_DATA_HOME=$work/saves timeout -s KILL 600 "$program" -observe trace.log -observe-room 5 -observe-frames 120 \
-  -observe-goto -headless -game data.win -playback input.rec > out.txt 2> err.txt
+  -headless -game data.win -playback road.rec > out.txt 2> err.txt
 rc=$?
-grep -q '^1 create stage_task ' trace.log || fail "room 5 never started"
+grep -q ' create stage_task ' trace.log || fail "room 5 never started"
 if [ "${KK_REBASELINE:-0}" = 1 ]; then
   cp trace.log "$baseline"
   echo "baseline re-recorded ($rc): $baseline"
