@@ -251,9 +251,9 @@ frontroad)
   OPENING_PICTURE=FA40CD
   wait_for 120 opening || { kill -KILL $pid 2>/dev/null; fail "the window never showed the opening: $seen"; }
   # Then the first stage room once its fade-in is over: the samples the
-  # harness's road reads off the same frame (kRoadStageSamples of
-  # tests/game/frontend/FrontRoad.h).
-  stage() { seen=$("$pixels" $pid) && [ "$seen" = "640x360 202040 52FA68 52FA68 52FA68 52FA68" ]; }
+  # harness's road reads off the same frame.
+  expected=$("$fixture" --stage-samples) || fail "kk_front_road --stage-samples"
+  stage() { seen=$("$pixels" $pid) && [ "$seen" = "$expected" ]; }
   wait_for 120 stage || { kill -KILL $pid 2>/dev/null; fail "the window never showed the first stage room: $seen"; }
   stop $pid
   [ "$rc" -eq 0 ] || fail "exit code $rc after the quit request"

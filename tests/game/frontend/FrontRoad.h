@@ -38,14 +38,12 @@ constexpr RoadKey kRoadKeys[] = {
 };
 // The frames of the road: the change into room 5 comes before the last.
 constexpr int32_t kRoadFrames = 1700;
-// The last frame before the message is closed: the opening holds there for
-// as long as no key comes.
-constexpr int32_t kRoadOpeningHeld = 1529;
 
 // The first stage room two seconds after the road enters it, once its
 // fade-in is over, as the window check reads it (kk_xwindow_pixels): the
 // size and the colours at the centre and near the four corners. The
-// "frontroad" case of tests/Win32/ProgramRuns.sh waits for the same line.
+// "frontroad" case of tests/Win32/ProgramRuns.sh waits for the same line
+// (kk_front_road --stage-samples prints it).
 constexpr const char* kRoadStageSamples = "640x360 202040 52FA68 52FA68 52FA68 52FA68";
 constexpr int32_t kRoadStageSettle = 120;
 

@@ -1,9 +1,9 @@
-// kk_front_road <save folder> <record file> [--hold-opening]: prepares the
-// front end's road (FrontRoad.h) for the real program: "config.ini" and
-// the saved run of slot 1 in the save folder, and the key script as an
-// input record for "-playback", one record a frame as the input update
-// leaves the keyboard. With --hold-opening the record ends before the
-// opening's message is closed, so the program holds there.
+// kk_front_road <save folder> <record file>: prepares the front end's road
+// (FrontRoad.h) for the real program: "config.ini" and the saved run of
+// slot 1 in the save folder, and the key script as an input record for
+// "-playback", one record a frame as the input update leaves the keyboard.
+// kk_front_road --stage-samples: prints the first stage room's samples as
+// the window check reads them (kRoadStageSamples).
 // Exit code 0 on success, 1 when a file cannot be written.
 #include <cstdio>
 #include <cstring>
@@ -55,9 +55,12 @@ bool WriteRecord(const std::string& path, int32_t frames) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool hold = argc == 4 && std::strcmp(argv[3], "--hold-opening") == 0;
-    if (argc != 3 && !hold) {
-        std::fprintf(stderr, "usage: kk_front_road <save folder> <record file> [--hold-opening]\n");
+    if (argc == 2 && std::strcmp(argv[1], "--stage-samples") == 0) {
+        std::printf("%s\n", kRoadStageSamples);
+        return 0;
+    }
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: kk_front_road <save folder> <record file> | --stage-samples\n");
         return 1;
     }
     const std::string saves = argv[1];
@@ -65,7 +68,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(saves, ec);
     if (ec || !WriteText(saves + "/config.ini", RoadConfig()) ||
         !WriteText(saves + "/game" + std::to_string(kRoadSavedSlot) + ".sav", SlotFileText(RoadSavedRun())) ||
-        !WriteRecord(argv[2], hold ? kRoadOpeningHeld + 1 : kRoadFrames)) {
+        !WriteRecord(argv[2], kRoadFrames)) {
         std::fprintf(stderr, "kk_front_road: cannot write into %s or %s\n", argv[1], argv[2]);
         return 1;
     }
