@@ -147,6 +147,21 @@ TEST_F(GimmickRope, TheEndPieceFallsAndLandsWithItsBottomOnTheGround) {
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 60.0), 1);
 }
 
+TEST_F(GimmickRope, AnEndPieceThatIsGoneCountsAsNone) {
+    CInstance* end = Spawn(obj_gimmick_shutter_endob, 0, 0);
+    CInstance* s = Shutter(320, 100, {Real(0), Real(-60), Real(-100), Real(0)}, end->id);
+    game.Frames(5);
+    Arrow(319, 70);
+    game.Frame();
+    const double endSide = Of(s, "end_rope_len");
+    B("instance_destroy", {Real(end->id)});
+    LinesDrawn();
+    game.Frames(30); // a runtime error would fail the test here
+    EXPECT_DOUBLE_EQ(Of(s, "end_rope_len"), endSide) << "a fixed end is never pulled in";
+    EXPECT_DOUBLE_EQ(Of(s, "end_anim_mode"), 0);
+    EXPECT_GT(LinesDrawn(), 0) << "its rope still hangs from where the end piece was";
+}
+
 TEST_F(GimmickRope, ASegmentIsDrawnAsPiecesOfFivePixelsEachTwoLines) {
     struct Case {
         double rise;
