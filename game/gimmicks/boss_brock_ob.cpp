@@ -51,8 +51,8 @@ void vsl_Object_boss_brock_ob_Step_0(CInstance* self, CInstance* other) {
         const double top = NumSelf(self, bv_y) - NumSelf(self, bv_sprite_yoffset);
         const int32_t knife = IdOf(Call(self, other, fn_collision_rectangle, Real(left), Real(top),
                                         Real(left + NumSelf(self, bv_sprite_width)),
-                                        Real(top + NumSelf(self, bv_sprite_height)), Real(obj_knife_stop_ob), Real(0),
-                                        Real(1)));
+                                        Real(top + NumSelf(self, bv_sprite_height)), Real(obj_knife_stop_ob),
+                                        Real(0), Real(1)));
         if (knife != kNoOne) GmDropWeapon(self, other, knife, 0);
         if (Ge(NumSelf(self, bb_des_count), 48)) Call(self, other, fn_instance_destroy);
     }

@@ -15,16 +15,18 @@ game::Var gm_rope_array("rope_array"), gm_end_ob("end_ob"), gm_temp_x("temp_x"),
     gm_rot_end("rot_end"), gm_y_dis("y_dis"), gm_serial_number("serial_number"), gm_start_y("start_y"),
     gm_sound_count("sound_count"), gm_destroy("destroy"), gm_gravity_C("gravity_C");
 game::Var gm_xx("xx"), gm_yy("yy"), gm_ignore_A("ignore_A"), gm_v_button_left("v_button_left"),
-    gm_v_button_right("v_button_right"), gm_out_end("out_end"), gm_ground_D("ground_D"), gm_crouchdown("crouchdown"),
-    gm_sliding("sliding"), gm_master_ob("master_ob"), gm_warp_alpha("warp_alpha"), gm_loop_audio_15("loop_audio_15"),
-    gm_true_audio_81("true_audio_81"), gm_start_x("start_x");
+    gm_v_button_right("v_button_right"), gm_out_end("out_end"), gm_ground_D("ground_D"),
+    gm_crouchdown("crouchdown"), gm_sliding("sliding"), gm_master_ob("master_ob"),
+    gm_warp_alpha("warp_alpha"), gm_loop_audio_15("loop_audio_15"), gm_true_audio_81("true_audio_81"),
+    gm_start_x("start_x");
 game::Var gm_save_temp("save_temp"), gm_extra_array_A("extra_array_A"), gm_music_play("music_play"),
     gm_mapchange_pos("mapchange_pos");
 game::BuiltinVar gmb_room("room");
 game::Builtin gmf_event_inherited("event_inherited"), gmf_draw_self("draw_self"),
     gmf_draw_line_width("draw_line_width"), gmf_draw_set_colour("draw_set_colour"),
-    gmf_draw_set_alpha("draw_set_alpha"), gmf_draw_rectangle("draw_rectangle"), gmf_point_distance("point_distance"),
-    gmf_string_count("string_count"), gmf_string_char_at("string_char_at"), gmf_room_goto("room_goto"),
+    gmf_draw_set_alpha("draw_set_alpha"), gmf_draw_rectangle("draw_rectangle"),
+    gmf_point_distance("point_distance"), gmf_string_count("string_count"),
+    gmf_string_char_at("string_char_at"), gmf_room_goto("room_goto"),
     gmf_gpu_set_blendmode("gpu_set_blendmode");
 
 namespace {
@@ -45,7 +47,8 @@ void GmColour(CInstance* self, CInstance* other, double colour) {
 // then every 5 px; answers what is left of the length past the last one.
 double GmChainLinks(CInstance* self, CInstance* other, double ax, double ay, double bx, double by, double s) {
     const double length = Num(Call(self, other, gmf_point_distance, Real(ax), Real(ay), Real(bx), Real(by)));
-    const double theta = Num(Call(self, other, fn_point_direction, Real(ax), Real(ay), Real(bx), Real(by))) + 90;
+    const double theta =
+        Num(Call(self, other, fn_point_direction, Real(ax), Real(ay), Real(bx), Real(by))) + 90;
     const double ux = GmSin(self, other, theta), uy = GmCos(self, other, theta);
     double qx = ax, qy = ay, rest = length;
     const int64_t links = static_cast<int64_t>(std::floor(length / 5));

@@ -28,8 +28,9 @@ class CInstance;
 namespace game::gimmicks {
 
 // --- cells shared by several gimmicks ---------------------------------------------------------
-extern game::Var gm_rope_array, gm_end_ob, gm_temp_x, gm_temp_y, gm_count, gm_open_on, gm_rope_anim, gm_rot_angle,
-    gm_rot_end, gm_y_dis, gm_serial_number, gm_start_y, gm_sound_count, gm_destroy, gm_gravity_C;
+extern game::Var gm_rope_array, gm_end_ob, gm_temp_x, gm_temp_y, gm_count, gm_open_on, gm_rope_anim,
+    gm_rot_angle, gm_rot_end, gm_y_dis, gm_serial_number, gm_start_y, gm_sound_count, gm_destroy,
+    gm_gravity_C;
 // Neighbours' variables.
 extern game::Var gm_xx, gm_yy, gm_ignore_A, gm_v_button_left, gm_v_button_right, gm_out_end, gm_ground_D,
     gm_crouchdown, gm_sliding, gm_master_ob, gm_warp_alpha, gm_loop_audio_15, gm_true_audio_81, gm_start_x;

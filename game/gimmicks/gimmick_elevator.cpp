@@ -16,8 +16,8 @@ using namespace game::gimmicks;
 
 namespace {
 
-game::Var ge_first_on("first_on"), ge_front_ob("front_ob"), ge_back_ob("back_ob"), ge_through_on("through_on"),
-    ge_move_on("move_on");
+game::Var ge_first_on("first_on"), ge_front_ob("front_ob"), ge_back_ob("back_ob"),
+    ge_through_on("through_on"), ge_move_on("move_on");
 
 constexpr double kGeChainGrey = GmRgb(64, 64, 64);
 
@@ -143,8 +143,8 @@ void vsl_Object_gimmick_elevator_back_Draw_0(CInstance* self, CInstance* other) 
     const double x = NumSelf(self, bv_x), y = NumSelf(self, bv_y);
     const int64_t links = static_cast<int64_t>(std::floor((y - NumSelf(self, gm_y_dis)) / 6));
     for (int64_t i = 0; i < links; ++i)
-        Call(self, other, fn_draw_sprite_ext, Real(612), Real(0), Real(x), Real(y - 6.0 * static_cast<double>(i)),
-             Real(1), Real(1), Real(0), Real(kGeChainGrey), Real(1));
+        Call(self, other, fn_draw_sprite_ext, Real(612), Real(0), Real(x),
+             Real(y - 6.0 * static_cast<double>(i)), Real(1), Real(1), Real(0), Real(kGeChainGrey), Real(1));
     Call(self, other, gmf_draw_self);
 }
 

@@ -43,8 +43,8 @@ double GsSegments(CInstance* self, CInstance* other) {
     return Num(Call(self, other, fn_array_length_1d, Get(self, gm_rope_array))) / 2;
 }
 bool GsArrowOn(CInstance* self, CInstance* other, double x1, double y1, double x2, double y2) {
-    return IdOf(Call(self, other, fn_collision_line, Real(x1), Real(y1), Real(x2), Real(y2), Real(obj_bounding_arrow),
-                     Real(1), Real(0))) != kNoOne;
+    return IdOf(Call(self, other, fn_collision_line, Real(x1), Real(y1), Real(x2), Real(y2),
+                     Real(obj_bounding_arrow), Real(1), Real(0))) != kNoOne;
 }
 double GsDistance(CInstance* self, CInstance* other, double x1, double y1, double x2, double y2) {
     return Num(Call(self, other, gmf_point_distance, Real(x1), Real(y1), Real(x2), Real(y2)));
@@ -118,8 +118,8 @@ void GsCutTest(CInstance* self, CInstance* other) {
 // One rope segment from (sx0, sy0) along dir, L long, in 5 px pieces that
 // each begin with a dark mark. `shake` > 0 swings it: 0 at the held end,
 // growing to 4 x shake px at the free end, the wave moving along it.
-void GsDrawSegment(CInstance* self, CInstance* other, double sx0, double sy0, double dir, double length, bool swing,
-                   double phase, double shake) {
+void GsDrawSegment(CInstance* self, CInstance* other, double sx0, double sy0, double dir, double length,
+                   bool swing, double phase, double shake) {
     const double ax = GmSin(self, other, dir), ay = GmCos(self, other, dir);
     const double cx = GmSin(self, other, dir + 90), cy = GmCos(self, other, dir + 90);
     for (int32_t j = 0; Lt(j, length / 5); ++j) {
@@ -154,7 +154,8 @@ void GsDrawShutterSide(CInstance* self, CInstance* other) {
         if (open && Eq(i, GsNum(self, gs_array_len) - 1)) {
             length = GsNum(self, gs_rope_len);
             const double arrayLen = GsNum(self, gs_array_len), ropeLen = GsNum(self, gs_rope_len);
-            if ((Ge(GsNum(self, gs_rope_long), 96) && Eq(arrayLen, 1) && Gt(ropeLen, 96)) || Gt(arrayLen, 1)) {
+            if ((Ge(GsNum(self, gs_rope_long), 96) && Eq(arrayLen, 1) && Gt(ropeLen, 96)) ||
+                Gt(arrayLen, 1)) {
                 GsPut(self, gs_rope_len, ropeLen - 5);
             } else if (Ge(GsNum(self, gs_open_count), 90) && Lt(GsNum(self, gm_rope_anim), 18)) {
                 GsPut(self, gm_rope_anim, GsNum(self, gm_rope_anim) + 0.4);
@@ -165,8 +166,9 @@ void GsDrawShutterSide(CInstance* self, CInstance* other) {
                 GsPut(self, gs_array_len, GsNum(self, gs_array_len) - 1);
                 if (i > 0) {
                     d = -7 + GsDrop(self, other);
-                    GsPut(self, gs_rope_len,
-                          GsDistance(self, other, px, py + d, px + GsDx(self, i - 1), py + GsDy(self, i - 1)));
+                    GsPut(
+                        self, gs_rope_len,
+                        GsDistance(self, other, px, py + d, px + GsDx(self, i - 1), py + GsDy(self, i - 1)));
                 }
             }
         }
@@ -189,7 +191,8 @@ void GsDrawEndSide(CInstance* self, CInstance* other) {
     // An end piece that is gone counts as none.
     const int32_t end = GsEndPiece(self);
     const auto endOffset = [&] {
-        return (NumOf(self, end, bv_y) - GsNum(self, gs_endob_temp_y)) + NumOf(self, end, bv_image_index) * 16;
+        return (NumOf(self, end, bv_y) - GsNum(self, gs_endob_temp_y)) +
+               NumOf(self, end, bv_image_index) * 16;
     };
     double d = end >= 0 ? endOffset() : 0;
     const double n = GsSegments(self, other);
@@ -200,7 +203,8 @@ void GsDrawEndSide(CInstance* self, CInstance* other) {
         if (Eq(i, GsNum(self, gs_end_array_len) - 1)) {
             length = GsNum(self, gs_end_rope_len);
             if (end >= 0) {
-                const double endArrayLen = GsNum(self, gs_end_array_len), endRopeLen = GsNum(self, gs_end_rope_len);
+                const double endArrayLen = GsNum(self, gs_end_array_len),
+                             endRopeLen = GsNum(self, gs_end_rope_len);
                 if ((Ge(GsNum(self, gs_end_rope_long), 96) && Eq(endArrayLen, n) && Gt(endRopeLen, 96)) ||
                     Lt(endArrayLen, n)) {
                     GsPut(self, gs_end_rope_len, endRopeLen - 5);
@@ -216,8 +220,9 @@ void GsDrawEndSide(CInstance* self, CInstance* other) {
                     GsPut(self, gs_end_array_len, GsNum(self, gs_end_array_len) + 1);
                     if (Lt(i, n - 1)) {
                         d = endOffset();
-                        GsPut(self, gs_end_rope_len, GsDistance(self, other, px, py + d, px - GsDx(self, i + 1),
-                                                                py - GsDy(self, i + 1)));
+                        GsPut(self, gs_end_rope_len,
+                              GsDistance(self, other, px, py + d, px - GsDx(self, i + 1),
+                                         py - GsDy(self, i + 1)));
                     }
                 }
             }
@@ -241,15 +246,16 @@ void vsl_Object_gimmick_shutter_Create_0(CInstance* self, CInstance*) {
     CFrame frame("vsl_Object_gimmick_shutter_Create_0");
     Set(self, gm_rope_array, game::ArrayLiteral({Real(0), Real(0)}));
     GsPut(self, gm_end_ob, -1);
-    for (const VarCell* zero : {&gs_array_len, &gs_end_array_len, &gs_rope_len, &gs_end_rope_len, &gs_rope_long,
-                                &gs_end_rope_long, &gm_open_on, &gs_open_count})
+    for (const VarCell* zero : {&gs_array_len, &gs_end_array_len, &gs_rope_len, &gs_end_rope_len,
+                                &gs_rope_long, &gs_end_rope_long, &gm_open_on, &gs_open_count})
         GsPut(self, *zero, 0);
     GsPut(self, gm_temp_x, GsNum(self, bv_x) - 1);
     GsPut(self, gm_temp_y, GsNum(self, bv_y) - 1);
     for (const VarCell* zero : {&gs_endob_temp_x, &gs_endob_temp_y, &gs_end_on, &gs_rope_rot, &gs_rope_rot2})
         GsPut(self, *zero, 0);
     GsPut(self, gs_not_ob_shake, 1);
-    for (const VarCell* zero : {&gm_rope_anim, &gs_anim_mode, &gs_end_anim_mode, &gs_save_data_end, &gm_count})
+    for (const VarCell* zero :
+         {&gm_rope_anim, &gs_anim_mode, &gs_end_anim_mode, &gs_save_data_end, &gm_count})
         GsPut(self, *zero, 0);
     GsPut(self, gs_bounding_arrow_on, 1);
 }

@@ -45,8 +45,8 @@ void vsl_Object_gimmick_shutter_gia_ob_Step_0(CInstance* self, CInstance* other)
     double r = 0;
     if (Truthy(GetOf(self, obj_player, gm_crouchdown))) r = 12;
     if (Truthy(GetOf(self, obj_player, gm_sliding))) r = 20;
-    const int32_t touched = IdOf(Call(self, other, fn_collision_rectangle, Real(x - 16), Real(y), Real(x + 16),
-                                      Real(y + 96 - r), Real(obj_player), Real(0), Real(0)));
+    const int32_t touched = IdOf(Call(self, other, fn_collision_rectangle, Real(x - 16), Real(y),
+                                      Real(x + 16), Real(y + 96 - r), Real(obj_player), Real(0), Real(0)));
     if (touched != kNoOne) {
         const double px = NumOf(self, obj_player, bv_x);
         if (Le(x - 16, px) && Lt(px, x)) SetOf(obj_player, bv_x, Real(x - 16));

@@ -15,8 +15,8 @@ using namespace game::gimmicks;
 
 namespace {
 
-game::Var gr_rot_velo("rot_velo"), gr_left_or_right("left_or_right"), gr_left_or_right_temp("left_or_right_temp"),
-    gr_rot_on("rot_on"), gr_rot_on_count("rot_on_count");
+game::Var gr_rot_velo("rot_velo"), gr_left_or_right("left_or_right"),
+    gr_left_or_right_temp("left_or_right_temp"), gr_rot_on("rot_on"), gr_rot_on_count("rot_on_count");
 
 double GrNum(CInstance* self, const VarCell& var) {
     return NumSelf(self, var);
@@ -61,8 +61,8 @@ void vsl_Object_gimmick_shutter_rot_gia_Step_0(CInstance* self, CInstance* other
     frame.Line(1);
     if (GmPaused(self, other)) return;
     frame.Line(2);
-    const int32_t arrow = IdOf(Call(self, other, fn_collision_circle, Get(self, bv_x), Get(self, bv_y), Real(24),
-                                    Real(obj_bounding_arrow), Real(1), Real(1)));
+    const int32_t arrow = IdOf(Call(self, other, fn_collision_circle, Get(self, bv_x), Get(self, bv_y),
+                                    Real(24), Real(obj_bounding_arrow), Real(1), Real(1)));
     if (arrow != kNoOne) GrTakeArrow(self, other, arrow);
     frame.Line(3);
     double velo = GrNum(self, gr_rot_velo);
@@ -123,7 +123,8 @@ void vsl_Object_gimmick_shutter_rot_gia_Draw_0(CInstance* self, CInstance* other
     CFrame frame("vsl_Object_gimmick_shutter_rot_gia_Draw_0");
     Call(self, other, gmf_draw_self);
     const double angle = GrNum(self, gm_rot_angle);
-    Call(self, other, fn_draw_sprite, Real(839), Real(1), Real(GrNum(self, bv_x) + GmSin(self, other, angle + 90) * 16),
+    Call(self, other, fn_draw_sprite, Real(839), Real(1),
+         Real(GrNum(self, bv_x) + GmSin(self, other, angle + 90) * 16),
          Real(GrNum(self, bv_y) + GmCos(self, other, angle + 90) * 16));
 }
 

@@ -18,10 +18,10 @@ using namespace game::gimmicks;
 namespace {
 
 game::Var ps_purchase_exit("purchase_exit"), ps_exit_count("exit_count"), ps_wakeup("wakeup"),
-    ps_wakeup_count("wakeup_count"), ps_bgm_temp("bgm_temp"), ps_first_wake("first_wake"), ps_guard_on("guard_on"),
-    ps_guard_anim1("guard_anim1"), ps_guard_anim2("guard_anim2"), ps_guard_anim3("guard_anim3"),
-    ps_back_dash("back_dash"), ps_back_dash_count("back_dash_count"), ps_player_dir("player_dir"),
-    ps_format_temp("format_temp");
+    ps_wakeup_count("wakeup_count"), ps_bgm_temp("bgm_temp"), ps_first_wake("first_wake"),
+    ps_guard_on("guard_on"), ps_guard_anim1("guard_anim1"), ps_guard_anim2("guard_anim2"),
+    ps_guard_anim3("guard_anim3"), ps_back_dash("back_dash"), ps_back_dash_count("back_dash_count"),
+    ps_player_dir("player_dir"), ps_format_temp("format_temp");
 
 constexpr int32_t kPsVisits = 217;
 
@@ -45,7 +45,8 @@ void PsApproached(CInstance* self, CInstance* other) {
         Set(self, ps_bgm_temp, GetGlobal(gm_music_play));
         // Music that had been faded out comes back as the stage's own.
         if (Equal(Get(self, ps_bgm_temp), Text("4")))
-            Set(self, ps_bgm_temp, Text("bgm0") + Call(self, other, fn_string, Real(PsNum(self, gmb_room) - 5)));
+            Set(self, ps_bgm_temp,
+                Text("bgm0") + Call(self, other, fn_string, Real(PsNum(self, gmb_room) - 5)));
         PsPut(self, ps_first_wake, 1);
     }
     SetOf(obj_player, ps_player_dir, Get(self, bv_image_xscale));
@@ -62,8 +63,10 @@ void PsApproached(CInstance* self, CInstance* other) {
     } else {
         PsPut(self, ps_wakeup, 1);
     }
-    SetGlobal(gm_save_temp, Call(self, other, fn_string_delete, PsVisits(self, other), Real(p), Real(1)), kPsVisits);
-    SetGlobal(gm_save_temp, Call(self, other, fn_string_insert, Text("1"), PsVisits(self, other), Real(p)), kPsVisits);
+    SetGlobal(gm_save_temp, Call(self, other, fn_string_delete, PsVisits(self, other), Real(p), Real(1)),
+              kPsVisits);
+    SetGlobal(gm_save_temp, Call(self, other, fn_string_insert, Text("1"), PsVisits(self, other), Real(p)),
+              kPsVisits);
     DebugLine(self, Text("purchase=") + GetGlobal(gm_save_temp, kPsVisits));
 }
 
@@ -118,8 +121,8 @@ void PsFarewell(CInstance* self) {
 // An arrow across the line 14 px to his side is caught and falls.
 void PsCatch(CInstance* self, CInstance* other) {
     const double lx = PsNum(self, bv_x) - 14 * PsNum(self, bv_image_xscale), y = PsNum(self, bv_y);
-    const int32_t arrow = IdOf(Call(self, other, fn_collision_line, Real(lx), Real(y - 27), Real(lx), Real(y + 15),
-                                    Real(obj_bounding_arrow), Real(1), Real(0)));
+    const int32_t arrow = IdOf(Call(self, other, fn_collision_line, Real(lx), Real(y - 27), Real(lx),
+                                    Real(y + 15), Real(obj_bounding_arrow), Real(1), Real(0)));
     if (arrow == kNoOne) return;
     PsPut(self, ps_guard_on, 1);
     if (Gt(PsNum(self, ps_guard_anim2), 0)) PsPut(self, ps_guard_anim2, 0);
@@ -181,7 +184,8 @@ void vsl_Object_purchase_staff_Step_0(CInstance* self, CInstance* other) {
     if (Eq(PsNum(self, ps_purchase_exit), 0) && Le(x - 128, px) && Le(px, x + 128)) {
         if (Eq(PsNum(self, ps_wakeup), 0)) PsApproached(self, other);
         if (Ge(PsNum(self, ps_wakeup_count), 22) && !Exists(self, obj_purchase))
-            GmCreate(self, other, NumOf(self, obj_gauge, gm_xx), NumOf(self, obj_gauge, gm_yy), -790, obj_purchase);
+            GmCreate(self, other, NumOf(self, obj_gauge, gm_xx), NumOf(self, obj_gauge, gm_yy), -790,
+                     obj_purchase);
     }
     frame.Line(3);
     PsWakeState(self, other);

@@ -24,7 +24,8 @@ bool RdUnlocked(CInstance* self) {
 // place in the cell (left, middle, right) and its number, on the map's list.
 void RdMarkMap(CInstance* self, CInstance* other) {
     const double stage = NumSelf(self, gmb_room) - 5;
-    const ScriptValue record = Call(self, other, fn_string, GetGlobal(gm_save_temp, 136 + static_cast<int32_t>(stage)));
+    const ScriptValue record =
+        Call(self, other, fn_string, GetGlobal(gm_save_temp, 136 + static_cast<int32_t>(stage)));
     if (!Lt(Num(Call(self, other, fn_string_length, record)), 2)) return;
     const ScriptValue name = Text("stage0") + Call(self, other, fn_string, Real(stage)) + Text("_task");
     const int32_t controller = IdOf(Call(self, other, fn_asset_get_index, name));
@@ -70,8 +71,9 @@ void vsl_Object_rock_door_ob_Step_0(CInstance* self, CInstance* other) {
     frame.Line(2);
     if (GmFrameOut(self, other, 64, 64) || GmPaused(self, other)) return;
     frame.Line(3);
-    const double d = Num(Call(self, other, gmf_point_distance, Get(self, bv_x), Real(NumSelf(self, gm_start_y) + 48),
-                              GetOf(self, obj_player, bv_x), Real(NumOf(self, obj_player, bv_y) - 32)));
+    const double d =
+        Num(Call(self, other, gmf_point_distance, Get(self, bv_x), Real(NumSelf(self, gm_start_y) + 48),
+                 GetOf(self, obj_player, bv_x), Real(NumOf(self, obj_player, bv_y) - 32)));
     DebugLine(self, Real(d));
     if (Lt(d, 112)) DebugLine(self, Text("open"));
     frame.Line(4);

@@ -11,8 +11,8 @@ using namespace game::gimmicks;
 
 namespace {
 
-game::Var rs_switch_on("switch_on"), rs_switch_count("switch_count"), rs_player_on("player_on"), rs_color("color"),
-    rs_bounding_arrow_on("bounding_arrow_on");
+game::Var rs_switch_on("switch_on"), rs_switch_count("switch_count"), rs_player_on("player_on"),
+    rs_color("color"), rs_bounding_arrow_on("bounding_arrow_on");
 
 // The colours of numbers 0 to 5; any other number keeps its colour.
 constexpr double kRsColours[] = {GmRgb(85, 156, 251), GmRgb(85, 251, 180), GmRgb(251, 226, 85),
@@ -31,8 +31,8 @@ void RsPressed(CInstance* self, CInstance* other) {
     const int32_t door = IdOf(Call(self, other, fn_collision_rectangle, Real(vx), Real(vy), Real(vx + 640),
                                    Real(vy + 360), Real(obj_rock_door_ob), Real(0), Real(1)));
     if (door == kNoOne) return;
-    const int32_t effect = GmCreate(self, other, NumOf(self, door, bv_x), NumOf(self, door, bv_y) + 48, 0,
-                                    obj_total_effect_ob);
+    const int32_t effect =
+        GmCreate(self, other, NumOf(self, door, bv_x), NumOf(self, door, bv_y) + 48, 0, obj_total_effect_ob);
     SetOf(effect, bv_sprite_index, Real(405));
     SetOf(effect, bv_image_blend, Get(self, rs_color));
     GmSound(self, other, 88);
@@ -94,8 +94,8 @@ void vsl_Object_rock_switch_ob_Draw_0(CInstance* self, CInstance* other) {
     if (Eq(NumSelf(self, rs_switch_on), 0)) {
         Call(self, other, gmf_gpu_set_blendmode, Real(1));
         const double yscale = 1 + 0.25 * GmSin(self, other, NumSelf(self, gm_count) * 5);
-        Call(self, other, fn_draw_sprite_ext, Real(322), Real(1), Get(self, bv_x), Real(NumSelf(self, bv_y) - 2),
-             Real(1), Real(yscale), Real(0), Get(self, rs_color), Real(1));
+        Call(self, other, fn_draw_sprite_ext, Real(322), Real(1), Get(self, bv_x),
+             Real(NumSelf(self, bv_y) - 2), Real(1), Real(yscale), Real(0), Get(self, rs_color), Real(1));
         Call(self, other, gmf_gpu_set_blendmode, Real(0));
     }
     Call(self, other, gmf_draw_self);

@@ -18,10 +18,10 @@ using namespace game::gimmicks;
 namespace {
 
 game::Var wp_kidou_on("kidou_on"), wp_map_on("map_on"), wp_warp_on("warp_on"), wp_warp_array("warp_array"),
-    wp_select("select"), wp_kiten_select("kiten_select"), wp_left_move("left_move"), wp_right_move("right_move"),
-    wp_close("close"), wp_transport("transport"), wp_trans_count("trans_count"), wp_trans_inval("trans_inval"),
-    wp_warp_list_array("warp_list_array"), wp_effect_count("effect_count"), wp_message_on("message_on"),
-    wp_move_rot("move_rot");
+    wp_select("select"), wp_kiten_select("kiten_select"), wp_left_move("left_move"),
+    wp_right_move("right_move"), wp_close("close"), wp_transport("transport"), wp_trans_count("trans_count"),
+    wp_trans_inval("trans_inval"), wp_warp_list_array("warp_list_array"), wp_effect_count("effect_count"),
+    wp_message_on("message_on"), wp_move_rot("move_rot");
 // Neighbours': the pause screen's, the input manager's and the heroine's.
 game::Var wp_warp_ob("warp_ob"), wp_surf_true("surf_true"), wp_pause_count("pause_count"),
     wp_map_point_x("map_point_x"), wp_map_point_y("map_point_y"), wp_pauseon("pauseon"), wp_resume("resume"),
@@ -150,7 +150,8 @@ void WpFindSelf(CInstance* self, CInstance* other) {
         static_cast<int32_t>(Num(Call(self, other, fn_array_length_1d, Get(self, wp_warp_list_array))) / 3);
     const double mx = NumOf(self, obj_scroll, wp_map_point_x), my = NumOf(self, obj_scroll, wp_map_point_y);
     for (int32_t i = 0; i < entries; ++i) {
-        if (Eq(Num(Get(self, wp_warp_list_array, 3 * i)), mx) && Eq(Num(Get(self, wp_warp_list_array, 3 * i + 1)), my)) {
+        if (Eq(Num(Get(self, wp_warp_list_array, 3 * i)), mx) &&
+            Eq(Num(Get(self, wp_warp_list_array, 3 * i + 1)), my)) {
             WpPut(self, wp_select, i);
             WpPut(self, wp_kiten_select, i);
         }
@@ -163,18 +164,21 @@ void WpDepart(CInstance* self, CInstance* other) {
     if (Lt(WpNum(self, wp_trans_count), 100)) {
         WpPut(self, wp_trans_count, WpNum(self, wp_trans_count) + 0.5);
         if (Exists(self, obj_warp_solid_effect) && Gt(NumOf(self, obj_warp_solid_effect, gm_warp_alpha), 0))
-            SetOf(obj_warp_solid_effect, gm_warp_alpha, Real(NumOf(self, obj_warp_solid_effect, gm_warp_alpha) - 0.01));
+            SetOf(obj_warp_solid_effect, gm_warp_alpha,
+                  Real(NumOf(self, obj_warp_solid_effect, gm_warp_alpha) - 0.01));
     } else {
         WpPut(self, wp_trans_inval, WpNum(self, wp_trans_inval) + 1);
     }
     if (!Ge(WpNum(self, wp_trans_inval), 10)) return;
     SetOf(obj_input_task, gm_ignore_A, Real(1));
     const ScriptValue code =
-        Call(self, other, fn_string, Get(self, wp_warp_list_array, 3 * static_cast<int32_t>(WpNum(self, wp_select)) + 2));
+        Call(self, other, fn_string,
+             Get(self, wp_warp_list_array, 3 * static_cast<int32_t>(WpNum(self, wp_select)) + 2));
     const ScriptValue first = game::RunScript(vsl_Script_string_left, self, other, code, Real(1));
     const ScriptValue last = game::RunScript(vsl_Script_string_right, self, other, code, Real(1));
     const double room = Num(game::RunScript(vsl_Script_string_to_round, self, other, first)) + 4;
-    SetGlobal(gm_mapchange_pos, Real(10 + Num(game::RunScript(vsl_Script_string_to_round, self, other, last))));
+    SetGlobal(gm_mapchange_pos,
+              Real(10 + Num(game::RunScript(vsl_Script_string_to_round, self, other, last))));
     SetOf(obj_stage_task, wp_goto_room, Real(room));
     Call(self, other, gmf_room_goto, Real(room));
 }
@@ -228,7 +232,8 @@ void vsl_Object_warp_Step_0(CInstance* self, CInstance* other) {
     if (GmFrameOut(self, other, 0, 0)) return;
     frame.Line(2);
     if (!Exists(self, obj_warp_solid_effect)) {
-        const int32_t tint = GmCreate(self, other, WpNum(self, bv_x), WpNum(self, bv_y), 101, obj_warp_solid_effect);
+        const int32_t tint =
+            GmCreate(self, other, WpNum(self, bv_x), WpNum(self, bv_y), 101, obj_warp_solid_effect);
         SetOf(tint, gm_master_ob, Get(self, bv_id));
     }
     frame.Line(3);
@@ -238,8 +243,9 @@ void vsl_Object_warp_Step_0(CInstance* self, CInstance* other) {
     if (Eq(WpInput(self, wp_pauseon), 1)) WpPut(self, bv_image_speed, 0);
     if (Eq(WpInput(self, wp_resume), 1)) WpPut(self, bv_image_speed, 1);
     frame.Line(5);
-    const bool touch = IdOf(Call(self, other, fn_collision_circle, Get(self, bv_x), Real(WpNum(self, bv_y) + 24),
-                                 Real(32), Real(obj_player), Real(0), Real(0))) != kNoOne;
+    const bool touch =
+        IdOf(Call(self, other, fn_collision_circle, Get(self, bv_x), Real(WpNum(self, bv_y) + 24), Real(32),
+                  Real(obj_player), Real(0), Real(0))) != kNoOne;
     frame.Line(6);
     if (!Eq(WpNum(self, wp_close), 1)) {
         if (touch) {
@@ -282,8 +288,9 @@ void vsl_Object_warp_Step_0(CInstance* self, CInstance* other) {
 void vsl_Object_warp_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_warp_Draw_0");
     if (GmFrameOut(self, other, 0, 0)) return;
-    Call(self, other, fn_draw_sprite_ext, Real(318), Real(std::trunc(WpNum(self, gm_count) * 0.5)), Get(self, bv_x),
-         Real(WpNum(self, bv_y) + 32), Real(1), Real(1.05), Real(0), Real(kWpBaseTint), Real(1));
+    Call(self, other, fn_draw_sprite_ext, Real(318), Real(std::trunc(WpNum(self, gm_count) * 0.5)),
+         Get(self, bv_x), Real(WpNum(self, bv_y) + 32), Real(1), Real(1.05), Real(0), Real(kWpBaseTint),
+         Real(1));
     Call(self, other, fn_draw_sprite, Get(self, bv_sprite_index), Get(self, bv_image_index), Get(self, bv_x),
          Get(self, bv_y));
 }

@@ -128,8 +128,9 @@ TEST_F(GimmickDoors, ThePlateIsPressedBySomeoneStandingOnItOnly) {
         double dx, above, ground;
         bool presses;
     };
-    for (const Case& c : {Case{0, 8, 0, true}, Case{0, 32, 0, false}, Case{21, 8, 0, true}, Case{-21, 8, 0, true},
-                          Case{21.5, 8, 0, false}, Case{0, 8, 1, false}, Case{0, 31, 0, true}}) {
+    for (const Case& c :
+         {Case{0, 8, 0, true}, Case{0, 32, 0, false}, Case{21, 8, 0, true}, Case{-21, 8, 0, true},
+          Case{21.5, 8, 0, false}, Case{0, 8, 1, false}, Case{0, 31, 0, true}}) {
         SCOPED_TRACE(testing::Message() << c.dx << " " << c.above << " " << c.ground);
         CInstance* plate = Plate(320, 200, 1);
         HeroineAt(320 + c.dx, 200 - c.above);

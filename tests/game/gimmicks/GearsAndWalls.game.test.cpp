@@ -191,7 +191,9 @@ TEST_F(GimmickGate, TheGateRisesByTheGearsAngleEitherWayRound) {
         const double lift = std::fabs(angle) * kLift;
         EXPECT_FLOAT_EQ(Of(gate, "y"), static_cast<float>(200 - lift));
         EXPECT_DOUBLE_EQ(Of(gear, "depth"), -10);
-        if (std::fabs(angle) == 720) EXPECT_TRUE(lift < 96 && lift > 95.9999999) << lift;
+        if (std::fabs(angle) == 720) {
+            EXPECT_TRUE(lift < 96 && lift > 95.9999999) << lift;
+        }
         B("instance_destroy", {Real(gate->id)});
         B("instance_destroy", {Real(gear->id)});
     }
@@ -247,11 +249,15 @@ TEST_F(GimmickGate, TheChainsFirstSegmentSpacesItsLinksFromTheGateAndCarriesTheR
     // over; segment two from (320, 188) right 10: links at 3 and 8 px.
     EXPECT_EQ(Lines(), (std::vector<std::string>{
                            "draw_line_width(320,200,320,188,2)",
-                           "draw_line_width(320,195,320,193,4)", "draw_line_width(320,195,320,193,2)",
-                           "draw_line_width(320,190,320,188,4)", "draw_line_width(320,190,320,188,2)",
+                           "draw_line_width(320,195,320,193,4)",
+                           "draw_line_width(320,195,320,193,2)",
+                           "draw_line_width(320,190,320,188,4)",
+                           "draw_line_width(320,190,320,188,2)",
                            "draw_line_width(320,188,330,188,2)",
-                           "draw_line_width(323,188,325,188,4)", "draw_line_width(323,188,325,188,2)",
-                           "draw_line_width(328,188,330,188,4)", "draw_line_width(328,188,330,188,2)",
+                           "draw_line_width(323,188,325,188,4)",
+                           "draw_line_width(323,188,325,188,2)",
+                           "draw_line_width(328,188,330,188,4)",
+                           "draw_line_width(328,188,330,188,2)",
                        }));
 }
 

@@ -33,7 +33,9 @@ public:
     int32_t FirstRoom() override { return m_inner->FirstRoom(); }
     int32_t LastRoom() override { return m_inner->LastRoom(); }
     int32_t ViewCurrent() override { return m_inner->ViewCurrent(); }
-    bool BackgroundSize(int32_t b, int32_t* w, int32_t* h) override { return m_inner->BackgroundSize(b, w, h); }
+    bool BackgroundSize(int32_t b, int32_t* w, int32_t* h) override {
+        return m_inner->BackgroundSize(b, w, h);
+    }
     bool Version2Runtime() override { return m_inner->Version2Runtime(); }
     double GameSpeed() override { return m_inner->GameSpeed(); }
     void SetGameSpeed(double s) override { m_inner->SetGameSpeed(s); }
@@ -59,12 +61,12 @@ protected:
     void SetUp() override {
         EnemyTest::SetUp();
         if (HasFatalFailure()) return;
-        for (const char* zero : {"button_up_count", "systembutton_left_count", "systembutton_right_count",
-                                 "systembutton05_count", "systembutton06_count", "outpause", "v_button_left",
-                                 "v_button_right"})
+        for (const char* zero :
+             {"button_up_count", "systembutton_left_count", "systembutton_right_count",
+              "systembutton05_count", "systembutton06_count", "outpause", "v_button_left", "v_button_right"})
             Put(n.input, zero, 0);
-        for (const char* zero : {"ground_D", "crouchdown", "sliding", "up_vision_on", "back_dash", "back_dash_count",
-                                 "player_dir"})
+        for (const char* zero : {"ground_D", "crouchdown", "sliding", "up_vision_on", "back_dash",
+                                 "back_dash_count", "player_dir"})
             Put(n.player, zero, 0);
         game.SetGlobal("extra_array_A", game::ArrayLiteral({}));
         game.calls.clear();

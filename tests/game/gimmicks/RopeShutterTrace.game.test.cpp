@@ -35,8 +35,8 @@ std::string BaselinePath() {
 class RopeShutterTrace : public StageTest {
 protected:
     void Prepare() override {
-        for (const char* held : {"scroll", "player", "player_vision", "gauge", "stage00_task", "bounding_arrow",
-                                 "knife_stick_ob"})
+        for (const char* held : {"scroll", "player", "player_vision", "gauge", "stage00_task",
+                                 "bounding_arrow", "knife_stick_ob"})
             game.Inert(held);
     }
     // The room entered, the view on the shutter's cell.
@@ -107,10 +107,11 @@ TEST_F(RopeShutterTrace, ACutRopeIsKeptForTheRunAndTheGateIsDownWhenTheRoomIsEnt
         trace << ' ' << gametest::TextOf(game.GetGlobal("extra_array_A", i));
     trace << '\n';
     for (const GameHarness::InstanceRecord& r : game.instanceLog)
-        if (r.object == "gimmick_shutter" || r.object == "gimmick_shutter_endob" || r.object == "knife_stick_ob" ||
-            r.object == "bounding_arrow")
+        if (r.object == "gimmick_shutter" || r.object == "gimmick_shutter_endob" ||
+            r.object == "knife_stick_ob" || r.object == "bounding_arrow")
             trace << r.Text() << '\n';
-    ExpectBaselineFile(BaselinePath(), trace.str(), "per part: heights hashes; the record; the shutter kinds' log");
+    ExpectBaselineFile(BaselinePath(), trace.str(),
+                       "per part: heights hashes; the record; the shutter kinds' log");
 }
 
 // The rope in the small room through the software device: '#' where the
@@ -126,7 +127,8 @@ protected:
 
 TEST_F(RopePicture, ACutRopeSwingsBelowItsFixedEnd) {
     CInstance* s = Spawn(obj_gimmick_shutter, 480, 200);
-    game.Set(s, "rope_array", game::ArrayLiteral({Real(0), Real(-120), Real(-320), Real(0), Real(0), Real(160)}));
+    game.Set(s, "rope_array",
+             game::ArrayLiteral({Real(0), Real(-120), Real(-320), Real(0), Real(0), Real(160)}));
     game.Frames(5);
     CInstance* arrow = Spawn(obj_bounding_arrow, 300, 79);
     game.Frame();
@@ -134,9 +136,10 @@ TEST_F(RopePicture, ACutRopeSwingsBelowItsFixedEnd) {
     game.Frames(12);
     const GameHarness::Capture frame = game.CaptureFrame();
     ASSERT_EQ(frame.width, 640);
-    const std::string picture =
-        EnemyCellPicture(frame, [](const uint8_t* p) { return p[0] == 161 && p[1] == 134 && p[2] == 97; }, '#');
-    ExpectBaselineFile(std::string(kkgame::DefaultAssetFolder()) + "/../../tests/game/gimmicks/rope_swing.golden",
+    const std::string picture = EnemyCellPicture(
+        frame, [](const uint8_t* p) { return p[0] == 161 && p[1] == 134 && p[2] == 97; }, '#');
+    ExpectBaselineFile(std::string(kkgame::DefaultAssetFolder()) +
+                           "/../../tests/game/gimmicks/rope_swing.golden",
                        picture, "cells of 16 x 12: # rope, + anything else");
 }
 

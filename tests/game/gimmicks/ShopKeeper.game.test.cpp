@@ -45,8 +45,8 @@ TEST_F(GimmickShop, TheFirstAndSecondShopsGreetTheLaterOnesDoNot) {
         const char* greeting;
         double wakesAtOnce;
     };
-    for (const Case& c : {Case{"000000000", "#s03", 0}, Case{"100000000", "#s26", 0}, Case{"101100000", "", 0},
-                          Case{"010000000", "", 1}}) {
+    for (const Case& c : {Case{"000000000", "#s03", 0}, Case{"100000000", "#s26", 0},
+                          Case{"101100000", "", 0}, Case{"010000000", "", 1}}) {
         SCOPED_TRACE(c.before);
         CInstance* k = Keeper(c.before);
         game.calls.clear();

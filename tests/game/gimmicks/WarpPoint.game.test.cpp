@@ -122,8 +122,8 @@ TEST_F(GimmickWarp, TheCursorSkipsUnfoundPointsAndWrapsRound) {
     OpenMenu(w);
     EXPECT_EQ(Hint(), "#ra0");
     std::vector<double> at;
-    for (const char* press : {"systembutton_left_count", "systembutton_left_count", "systembutton_right_count",
-                              "systembutton_right_count"}) {
+    for (const char* press : {"systembutton_left_count", "systembutton_left_count",
+                              "systembutton_right_count", "systembutton_right_count"}) {
         Press(press);
         at.push_back(Of(w, "select"));
     }
@@ -154,7 +154,9 @@ TEST_F(GimmickWarp, ConfirmOnAnotherPointFadesToWhiteAndChangesRoom) {
         for (int32_t step = 1; step <= 210; ++step) {
             if (step > 1) game.Frame();
             EXPECT_NEAR(Of(w, "trans_count"), std::min(0.5 * step, 100.0), 1e-9) << step;
-            if (step <= 100) EXPECT_NEAR(Of(tint, "warp_alpha"), 1 - 0.01 * step, 1e-9) << step;
+            if (step <= 100) {
+                EXPECT_NEAR(Of(tint, "warp_alpha"), 1 - 0.01 * step, 1e-9) << step;
+            }
             const bool changed = Of(stage, "goto_room") != -1;
             EXPECT_EQ(changed, step == 210) << step;
             if (changed) break;
@@ -169,7 +171,8 @@ TEST_F(GimmickWarp, ConfirmOnAnotherPointFadesToWhiteAndChangesRoom) {
             if (call.name == "room_goto") gotos.push_back(call.Text());
             if (call.name == "draw_set_alpha") alphas.push_back(call.Text());
         }
-        EXPECT_EQ(gotos, (std::vector<std::string>{"room_goto(" + std::to_string(static_cast<int>(c.room)) + ")"}));
+        EXPECT_EQ(gotos,
+                  (std::vector<std::string>{"room_goto(" + std::to_string(static_cast<int>(c.room)) + ")"}));
         // The overlay: 0.005 more each step, back to 1 after the rectangle.
         ASSERT_GE(alphas.size(), 4u);
         EXPECT_EQ(alphas[0], "draw_set_alpha(0.005)");
