@@ -18,10 +18,13 @@
 //   }
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "../spirit/SpiritFixture.h"
+#include "Files/Room/Layer_Main.h"
 #include "game/player/player_step.h"
 
 class SkillTest : public SpiritTest {
@@ -29,7 +32,10 @@ public:
     enum Skill : int32_t { kWisp, kWater, kStone, kWind };
 
 protected:
-    void PrepareSpirit() override { game.LogCalls({"audio_play_sound"}); }
+    void PrepareSpirit() override {
+        game.Inert("NSenemy_0_130a");
+        game.LogCalls({"audio_play_sound"});
+    }
 
     void SetUp() override {
         SpiritTest::SetUp();
@@ -94,8 +100,31 @@ public:
     void Mark(CInstance* enemy, const char* name) {
         B("variable_instance_set", {vsl::Real(enemy->id), vsl::Text(name), vsl::Real(0)});
     }
+    // Solid ground from row `from` (32-pixel rows) down, on a collision
+    // layer named as a data file names it, so that game code finds it by
+    // the layer's name.
+    void Ground(int32_t from, int32_t to = 11) {
+        const double tiles = Floor(from, to);
+        CRoomLayer* layer = nullptr;
+        CLayerElement* map = Layer_FindElement(Layer_GetTargetRoom(), static_cast<int32_t>(tiles), &layer);
+        ASSERT_NE(map, nullptr);
+        map->name = layer->name;
+    }
+    // Stone n as her cast makes it (the place is the test's).
+    CInstance* Stone(double serial, double x, double y) {
+        CInstance* s = Create(obj_stone_bullet, x, y, 101 + 90 * std::sin(serial * 0.0174532925199433));
+        if (s == nullptr) return nullptr;
+        Put(s, "wake_speed", 4 + std::sin(serial * 0.0174532925199433));
+        Put(s, "image_index", serial - std::floor(serial / 5) * 5);
+        Put(s, "serial_number", serial);
+        return s;
+    }
     // Instances of the object, by name, in creation order.
-    std::vector<CInstance*> All(const char* object) { return game.InstancesOf(object); }
+    std::vector<CInstance*> All(const char* object) {
+        std::vector<CInstance*> all = game.InstancesOf(object);
+        std::sort(all.begin(), all.end(), [](CInstance* a, CInstance* b) { return a->id < b->id; });
+        return all;
+    }
     // A water body standing in for the water issue's object: a 64 x 64 box
     // from its origin, `xscale` units of 64 wide, surface points 4 apart.
     CInstance* Water(double x, double y, double xscale = 1) {
