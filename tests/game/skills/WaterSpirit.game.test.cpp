@@ -242,7 +242,9 @@ TEST_F(WaterColumns, GoneAt128BelowTheViewAndFrozenInAPause) {
     }
     EXPECT_EQ(steps, 33);
     for (const GameHarness::InstanceRecord& r : game.instanceLog)
-        if (!r.created && r.id == id) EXPECT_EQ(r.y, 495);
+        if (!r.created && r.id == id) {
+            EXPECT_EQ(r.y, 495);
+        }
 }
 
 } // namespace

@@ -12,14 +12,18 @@ using vsl::Real;
 
 class WindSpirit : public SkillTest {
 protected:
-    // The cast run until the column stands; answers the spirit.
-    CInstance* CastUntilColumn(double facing) {
+    // The cast run until the column stands; answers the spirit and where
+    // it stood when it made the column.
+    CInstance* CastUntilColumn(double facing, double& x) {
         Put(n.player, "player_dir", facing);
         Cast(kWind);
         Frames(1);
         EXPECT_EQ(All("bullet_jin").size(), 1u);
         CInstance* jin = All("bullet_jin")[0];
-        for (int32_t i = 0; i < 200 && All("jin_bullet_ob").empty(); ++i) Frames(1);
+        for (int32_t i = 0; i < 200 && All("jin_bullet_ob").empty(); ++i) {
+            x = Of(jin, "x");
+            Frames(1);
+        }
         return jin;
     }
     // A column as the spirit makes it, on the view's bottom edge.
@@ -35,13 +39,15 @@ TEST_F(WindSpirit, OneColumnFromTheEvenAgesMirroredFacingLeft128ToTheLeft) {
     for (const double facing : {1.0, -1.0}) {
         SCOPED_TRACE(facing);
         PlayerAt(320, 240);
-        CInstance* jin = CastUntilColumn(facing);
+        double x = 0;
+        CInstance* jin = CastUntilColumn(facing, x);
         ASSERT_EQ(All("jin_bullet_ob").size(), 1u);
         CInstance* column = All("jin_bullet_ob")[0];
         EXPECT_EQ(Of(jin, "wake_count"), 140);
         EXPECT_EQ(Of(jin, "image_xscale"), facing);
         EXPECT_EQ(Of(jin, "depth"), 50);
-        EXPECT_NEAR(Of(column, "x"), Of(jin, "x") + 128 * facing, 16) << "from the spirit's place before its move";
+        EXPECT_NEAR(Of(column, "x"), x + 128 * facing, 1e-3);
+        EXPECT_NEAR(x, 320 - 64 * facing, 8) << "behind her, floating";
         EXPECT_EQ(Of(column, "y"), 360);
         EXPECT_EQ(Of(column, "set_dir"), facing);
         // The rest of the spirit's life makes no second column.
@@ -84,7 +90,9 @@ TEST_F(WindSpirit, FreezesInAnotherPauseAndIsGoneOnThe21stFadingStep20Higher) {
         const double start = Of(jin, "start_y");
         Frames(1);
         ++fading;
-        if (game.Find(id) == nullptr) EXPECT_EQ(start, top - 20);
+        if (game.Find(id) == nullptr) {
+            EXPECT_EQ(start, top - 20);
+        }
     }
     EXPECT_EQ(fading, 21);
 }
