@@ -34,6 +34,7 @@ public:
 protected:
     void PrepareSpirit() override {
         game.Inert("NSenemy_0_130a");
+        game.Inert("NSenemy_0_130b");
         game.LogCalls({"audio_play_sound"});
     }
 

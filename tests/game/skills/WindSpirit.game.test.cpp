@@ -2,6 +2,7 @@
 // left, held inside the view, the fade and its end; the column: one strike
 // every 4 steps, the reduced share of the twin wind bosses' pair, its
 // damage without the multiplier, and its life of at least 30 running steps.
+#include <cmath>
 #include <vector>
 
 #include "SkillFixture.h"
@@ -115,16 +116,21 @@ TEST_F(WindSpirit, TheColumnStrikesOnceEvery4StepsFor35WithoutTheMultiplier) {
 }
 
 TEST_F(WindSpirit, TheTwinWindBossesPairTakesA033Share) {
-    CInstance* boss = Make(obj_NSenemy_0_130a, 320, 300);
-    for (auto [name, value] : std::vector<std::pair<const char*, double>>{{"enemy_hp", 100}, {"invincible", 0}})
-        Put(boss, name, value);
-    game.Set(boss, "attri_array", B("array_create", {Real(7), Real(5)}));
-    game.Set(boss, "mask_index", Real(kEnemySprite));
-    Storm(320);
-    Frames(1);
-    EXPECT_NEAR(Of(boss, "enemy_hp"), 100 - 35 * 0.33, 1e-9);
-    ASSERT_EQ(Count("counter_object"), 1u);
-    EXPECT_NEAR(Of(All("counter_object")[0], "counter_val"), 35 * 0.33, 1e-9);
+    for (const int32_t object : {obj_NSenemy_0_130a, obj_NSenemy_0_130b}) {
+        SCOPED_TRACE(object);
+        CInstance* boss = Make(object, 320, 300);
+        for (auto [name, value] : std::vector<std::pair<const char*, double>>{{"enemy_hp", 100}, {"invincible", 0}})
+            Put(boss, name, value);
+        game.Set(boss, "attri_array", B("array_create", {Real(7), Real(5)}));
+        game.Set(boss, "mask_index", Real(kEnemySprite));
+        CInstance* c = Storm(320);
+        Frames(1);
+        EXPECT_NEAR(Of(boss, "enemy_hp"), 100 - 35 * 0.33, 1e-9);
+        ASSERT_EQ(Count("counter_object"), 1u);
+        EXPECT_NEAR(Of(All("counter_object")[0], "counter_val"), 35 * 0.33, 1e-9);
+        for (CInstance* i : {boss, c, All("counter_object")[0]}) B("instance_destroy", {Real(i->id)});
+        game.Frames(1);
+    }
 }
 
 TEST_F(WindSpirit, TheColumnLivesAtLeast30RunningStepsWhereverItStands) {
@@ -136,6 +142,79 @@ TEST_F(WindSpirit, TheColumnLivesAtLeast30RunningStepsWhereverItStands) {
     }
     Frames(1);
     EXPECT_EQ(game.Find(id), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class WindDraw : public SkillTest {
+protected:
+    void PrepareSpirit() override {
+        SkillTest::PrepareSpirit();
+        game.LogCalls({"draw_sprite", "draw_sprite_ext", "draw_sprite_part_ext"});
+    }
+    std::vector<std::vector<double>> Drawn(const char* name) {
+        std::vector<std::vector<double>> out;
+        for (const auto& call : game.calls)
+            if (call.name == name) {
+                std::vector<double> args;
+                for (const ScriptValue& a : call.args) args.push_back(Num(a));
+                out.push_back(args);
+            }
+        return out;
+    }
+};
+
+TEST_F(WindDraw, TakingShapeFacingLeftTheSpiritIsRevealedFromTheTopWithTenSmearedRowsUnderTheEdge) {
+    CInstance* jin = Create(obj_bullet_jin, 320, 100, 0);
+    Put(jin, "image_xscale", -1);
+    Frames(24);
+    game.calls.clear();
+    Frames(1); // wake_count 50, anim 25
+    const double x = Of(jin, "x"), y = Of(jin, "y");
+    const auto parts = Drawn("draw_sprite_part_ext");
+    ASSERT_EQ(parts.size(), 21u);
+    // Sprite 573, frame 25 x 0.25, rows 0 to 39, mirrored about x.
+    const std::vector<double> body{573, 6.25, 0, 0, 160, 40, x + 80, y, -1, 1, 16777215, 1};
+    for (size_t k = 0; k < body.size(); ++k) EXPECT_NEAR(parts[0][k], body[k], 1e-3) << k;
+    double d = 0;
+    for (int32_t i = 0; i < 10; ++i) {
+        const double s = 10 - 9 * std::cos(9 * i * 0.0174532925199433);
+        const auto& row = parts[1 + 2 * i];
+        const auto& whirl = parts[2 + 2 * i];
+        EXPECT_EQ(row[0], 573);
+        EXPECT_EQ(row[3], 40 + i);
+        EXPECT_EQ(whirl[0], 576);
+        EXPECT_EQ(whirl[3], 50 - 87 + i) << "above its frame: nothing of it shows yet";
+        EXPECT_NEAR(row[7], y + 40 + d, 1e-3) << i;
+        EXPECT_NEAR(row[9], s, 1e-6) << i;
+        EXPECT_NEAR(row[11], 1 - 0.1 * i, 1e-9) << i;
+        d += s;
+    }
+}
+
+TEST_F(WindDraw, TheColumnDrawsItsBaseItsSegmentsAndTheNewestFadingIn) {
+    CInstance* c = Create(obj_jin_bullet_ob, 320, 360, 0);
+    Frames(12);
+    game.calls.clear();
+    Frames(1); // big_number 2, big_count 3
+    const auto plain = Drawn("draw_sprite");
+    const auto faded = Drawn("draw_sprite_ext");
+    ASSERT_EQ(plain.size(), 3u);
+    ASSERT_EQ(faded.size(), 1u);
+    const double anim = Of(c, "anim");
+    EXPECT_EQ(plain[0][0], 579);
+    EXPECT_NEAR(plain[0][1], anim, 1e-9);
+    EXPECT_EQ(plain[0][3], 360);
+    for (int32_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(plain[1 + i][0], 580);
+        EXPECT_NEAR(plain[1 + i][1], anim + i, 1e-9);
+    }
+    EXPECT_NEAR(faded[0][1], anim + 2, 1e-9);
+    EXPECT_NEAR(faded[0][8], 0.3, 1e-9);
+    const double f = 2.0 / 6, rot = Of(c, "big_rot");
+    EXPECT_NEAR(faded[0][3], 360 - 38 * 3 + 10 - 3 + 8 * f * std::cos((1.5 * rot + 90) * 0.0174532925199433), 1e-3);
 }
 
 } // namespace
