@@ -438,6 +438,12 @@ TEST_F(Stage0Test, ASpiritTipOnTheThirtiethCountedStep) {
 
 // --- story -----------------------------------------------------------------------------
 
+TEST_F(Stage0Test, AStageWhoseStoryFlagIsSetShowsNoStoryCard) {
+    Slot(210, Text("1"));
+    game.Frames(3);
+    EXPECT_TRUE(game.InstancesOf("story_dice_ob").empty());
+}
+
 TEST_F(Stage0Test, TheOpeningCountStopsWhileItsMessagesAreOpen) {
     game.Frame(); // room_count 1: the dice and the blur come, she has no spirit yet
     EXPECT_EQ(game.InstancesOf("story_dice_ob").size(), 1u);
