@@ -18,7 +18,8 @@ protected:
     void SetUp() override {
         PanelTest::SetUp();
         if (HasFatalFailure()) return;
-        panel = Panel(obj_enemy_status_ob, 0, 0, -500);
+        panel = One("enemy_status_ob");
+        ASSERT_NE(panel, nullptr) << "the stage room places the panel";
         game.Frame();
         game.calls.clear();
     }

@@ -68,7 +68,6 @@ TEST_F(PanelPictures, GoldenFramesOfABannerTheMaskedLevelTextAndThePlate) {
     Panel(obj_ui_sprite_font_ob2, G("xx") + 320, G("yy") + 180, -500, {{"display_text", T("level up")}});
     Panel(obj_ui_sprite_font_ob4, G("xx") + 320, G("yy") + 92, -500,
           {{"display_text", T("level3")}, {"color", N(0x35ffa0)}});
-    Panel(obj_enemy_status_ob, 0, 0, -500);
     CInstance* enemy = Make(obj_NSenemy_0_005, G("xx") + 100, G("yy") + 100, 0);
     game.Set(enemy, "enemy_hp", N(10));
     game.Set(enemy, "enemy_hp_temp", N(40));
