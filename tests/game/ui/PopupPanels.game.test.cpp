@@ -155,7 +155,9 @@ TEST_F(PopupPanels, TheStoryCardOfStage1SettlesOnFace1NeverLeftOf248AndGivesTheI
             EXPECT_EQ(V(card, "image_index"), 1);
             EXPECT_EQ(Args("draw_sprite_ext", 307).back()[1], 1) << "picture C shows the stage too";
         }
-        if (step == 318) EXPECT_EQ(Input("ignore_A"), 1);
+        if (step == 318) {
+            EXPECT_EQ(Input("ignore_A"), 1);
+        }
     }
     EXPECT_EQ(step, 319);
     EXPECT_EQ(sounds,

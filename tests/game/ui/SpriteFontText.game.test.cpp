@@ -148,8 +148,8 @@ TEST_F(SpriteFontText, ALostSurfaceIsMadeAgainAndRefilledInTheNextDrawAndTheGpuS
         if (into && (c.name == "surface_set_target" || c.name == "draw_clear_alpha"))
             fill.push_back(c.Text());
     }
-    EXPECT_EQ(fill.size(), 2u);
-    if (fill.size() == 2) EXPECT_EQ(fill[1], "draw_clear_alpha(1.67772e+07,0)");
+    ASSERT_EQ(fill.size(), 2u);
+    EXPECT_EQ(fill[1], "draw_clear_alpha(1.67772e+07,0)");
     EXPECT_EQ(BaseFrames(295, 40), (std::vector<double>{61, 54, 71, 54, 61, 43})); // l e v e l 3
     // The masked draw's states in their order, each given back at its end;
     // the fog is left alone.
