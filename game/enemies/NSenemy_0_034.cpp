@@ -8,6 +8,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
+#include "game/enemies/common/enemy_flier.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"
 
@@ -21,7 +22,7 @@ constexpr double k034Idle = 618, k034Casting = 619, k034Overlay = 620, k034Circl
 constexpr double k034AimSound = 87, k034StreamSound = 12;
 constexpr double k034White = 16777215;
 
-game::Var e034_y_span("y_span"), e034_x_span("x_span"), e034_anim("anim"), e034_free_move("free_move"),
+game::Var e034_anim("anim"), e034_free_move("free_move"),
     e034_mahou_scale("mahou_scale"), e034_mahou_rot("mahou_rot"), e034_attribute("attribute"), e034_dir("dir"),
     e034_set_dir("set_dir"), e034_set_speed("set_speed");
 
@@ -33,37 +34,22 @@ void E034Add(CInstance* self, const VarCell& var, double d) {
     Set(self, var, Real(NumSelf(self, var) + d));
 }
 
-ScriptValue E034Random(CInstance* self, CInstance* other, double low, double high) {
-    return Call(self, other, fn_random_range, Real(low), Real(high));
-}
-
 // The casting point, 14 pixels in front of the body.
 double E034CastX(CInstance* self) {
     return E034(self, bv_x) - 14 * E034(self, bv_image_xscale);
 }
 
 // Facing her, steering towards a point 192 pixels beyond her on the far
-// side, and the cast's trigger once ready and within reach.
+// side, and the cast's trigger once ready and within reach: each cast
+// switches the element.
 void E034Hover(CInstance* self, CInstance* other, double px, double py, double s) {
     Set(self, bv_image_xscale, Real(Lt(E034(self, bv_x), px) ? -1 : 1));
-    const double r = E034(self, e000_random_r);
-    Set(self, e000_move_dis_y, Real(py - 64 + E034(self, e034_y_span) + 64 * EnemyCos360(self, other, r)));
     const double side = Eq(E034(self, bv_image_xscale), 1) ? px - 192 : px + 192;
-    Set(self, e000_move_dis_x, Real(side + 16 * EnemySin360(self, other, r) + E034(self, e034_x_span)));
-    Set(self, e000_move_x,
-        Real(EnemyEase(E034(self, e000_move_x), E034(self, e000_move_dis_x), E034(self, e000_temp_x), 0.1, s)));
-    Set(self, e000_move_y,
-        Real(EnemyEase(E034(self, e000_move_y), E034(self, e000_move_dis_y), E034(self, e000_temp_y), 0.02, s)));
-    E034Add(self, e000_attack_count, s);
-    const double x = E034(self, bv_x), y = E034(self, bv_y);
-    if (Ge(x, px - 200) && Le(x, px + 200) && Gt(y, py - 160) && Lt(y, py + 96) &&
-        Ge(E034(self, e000_attack_count), 150)) {
-        Set(self, e000_attack_count, Real(0));
-        Set(self, en_attack, Real(1));
-        E034Add(self, e034_attribute, 1);
-        if (Gt(E034(self, e034_attribute), 1)) Set(self, e034_attribute, Real(0));
-        Set(self, e034_free_move, Real(0));
-    }
+    EnemyFlierSteer(self, other, side, py - 64, s);
+    if (!EnemyFlierReady(self, px, py, s)) return;
+    E034Add(self, e034_attribute, 1);
+    if (Gt(E034(self, e034_attribute), 1)) Set(self, e034_attribute, Real(0));
+    Set(self, e034_free_move, Real(0));
 }
 
 // The aim, taken once: towards her middle, held forwards and downwards
@@ -132,13 +118,7 @@ void E034Behaviour(CInstance* self, CInstance* other) {
     } else {
         E034Cast(self, other, px, py);
     }
-    if (Eq(E034(self, e034_free_move), 1)) {
-        E034Add(self, e000_random_r, s);
-        E034Add(self, e000_temp_x, E034(self, e000_move_x) * 0.1 * s);
-        E034Add(self, e000_temp_y, E034(self, e000_move_y) * 0.1 * s);
-        Set(self, bv_x, Get(self, e000_temp_x));
-        Set(self, bv_y, Get(self, e000_temp_y));
-    }
+    if (Eq(E034(self, e034_free_move), 1)) EnemyFlierDrift(self, 0.1, s);
     E034Add(self, e034_anim, NumGlobal(v_slow_speed));
     EnemyTrailPush(self, other, 20, EnemyTrailSixth::Angle);
 }
@@ -173,27 +153,11 @@ void vsl_Object_NSenemy_0_034_Create_0(CInstance* self, CInstance* other) {
                 {.hp = 33, .kind = 2, .atk = 24, .experience = 2, .name = "nekomata", .mp = EnemyRange{10, 15},
                  .attri = {5, 5, 5, 5, 5, 5, 10}, .terrain = true});
     frame.Line(1);
-    Set(self, en_frame_on, Real(0));
-    Set(self, en_attack, Real(0));
-    Set(self, e000_attack_count, E034Random(self, other, -200, 100));
-    Set(self, e000_random_r, E034Random(self, other, 0, 360));
-    Set(self, e034_y_span, E034Random(self, other, -32, 32));
-    Set(self, e034_x_span, E034Random(self, other, -96, 96));
-    for (const VarCell* v : {&e000_move_dis_x, &e000_move_dis_y, &e000_move_x, &e000_move_y})
-        Set(self, *v, Real(0));
-    Set(self, e000_temp_x, Get(self, bv_x));
-    Set(self, e000_temp_y, Get(self, bv_y));
+    EnemyFlierCreate(self, other);
     Set(self, e034_anim, Real(0));
     Set(self, e034_free_move, Real(1));
     frame.Line(2);
-    for (const VarCell* ring : {&en_afterarray_index, &en_afterarray_image, &en_afterarray_xscale, &en_afterarray_angle})
-        Set(self, *ring, game::ArrayLiteral({Real(0)}));
-    for (const VarCell* ring : {&en_afterarray_x, &en_afterarray_y}) {
-        const ScriptValue at = Get(self, ring == &en_afterarray_x ? bv_x : bv_y);
-        Set(self, *ring, game::ArrayLiteral({Real(0)}));
-        for (int32_t i = 20; i >= 0; --i)
-            Set(self, *ring, at, i);
-    }
+    EnemyFlierRings(self, EnemyTrailSixth::Angle);
     Set(self, e034_mahou_scale, Real(0));
     Set(self, e034_mahou_rot, Real(0));
     Set(self, e034_attribute, Real(0));

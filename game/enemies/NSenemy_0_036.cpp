@@ -18,8 +18,10 @@ using namespace game::enemies;
 namespace {
 
 constexpr double k036Stand = 615, k036Run = 616, k036Attack = 617, k036HopEffect = 410;
-// The hop at 35 with sound 12, frame 1 from the hop on.
-constexpr EnemyPounce k036Pounce{.leapAt = 35, .sound = 12, .risingFrames = false};
+// The hop at 35, frame 1 from the hop on; its sound comes after its shake
+// (E036Hop).
+constexpr EnemyPounce k036Pounce{.leapAt = 35, .sound = -1, .risingFrames = false};
+constexpr double k036HopSound = 12;
 
 game::Var e036_temp_attri_array("temp_attri_array"), e036_attack_end("attack_end");
 
@@ -27,10 +29,11 @@ bool E036Is(CInstance* self, const VarCell& var, double value) {
     return Eq(NumSelf(self, var), value);
 }
 
-// The hop's light shake and the dust at its feet, 32 pixels to the right
-// whichever way it faces.
+// The hop's light shake, its sound and the dust at its feet, 32 pixels
+// to the right whichever way it faces.
 void E036Hop(CInstance* self, CInstance* other) {
     game::RunScript(vsl_Script_window_shake, self, other, Real(2));
+    Call(self, other, fn_audio_play_sound, Real(k036HopSound), Real(10), Real(0));
     const int32_t dust =
         IdOf(Call(self, other, fn_instance_create_depth, Real(NumSelf(self, bv_x) + 32), Real(NumSelf(self, bv_y) + 48),
                   Real(NumSelf(self, bv_depth) + 10), Real(obj_total_effect_ob)));

@@ -6,6 +6,7 @@
 // Three tinted copies trail it.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/enemies/common/enemy_cells.h"
+#include "game/enemies/common/enemy_flier.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"
 
@@ -20,7 +21,7 @@ constexpr double k037LaunchSound = 90;
 // How far out the dash reaches.
 constexpr double k037Reach = 640;
 
-game::Var e037_y_span("y_span"), e037_x_span("x_span"), e037_free_move("free_move"),
+game::Var e037_free_move("free_move"),
     e037_attack_start_x("attack_start_x"), e037_attack_start_y("attack_start_y"), e037_attack_dir("attack_dir"),
     e037_attack_anim("attack_anim"), e037_attack_rot_speed("attack_rot_speed"), e037_dis_dir("dis_dir");
 
@@ -32,10 +33,6 @@ void E037Add(CInstance* self, const VarCell& var, double d) {
     Set(self, var, Real(NumSelf(self, var) + d));
 }
 
-ScriptValue E037Random(CInstance* self, CInstance* other, double low, double high) {
-    return Call(self, other, fn_random_range, Real(low), Real(high));
-}
-
 bool E037FacesRight(CInstance* self) {
     return Eq(E037(self, bv_image_xscale), 1);
 }
@@ -44,21 +41,8 @@ bool E037FacesRight(CInstance* self) {
 // side, and the swoop's trigger once ready and within reach.
 void E037Approach(CInstance* self, CInstance* other, double px, double py, double s) {
     Set(self, bv_image_xscale, Real(Lt(E037(self, bv_x), px) ? 1 : -1));
-    const double r = E037(self, e000_random_r);
-    Set(self, e000_move_dis_y, Real(py - 64 + E037(self, e037_y_span) + 64 * EnemyCos360(self, other, r)));
-    const double side = E037FacesRight(self) ? px - 128 : px + 128;
-    Set(self, e000_move_dis_x, Real(side + 16 * EnemySin360(self, other, r) + E037(self, e037_x_span)));
-    Set(self, e000_move_x,
-        Real(EnemyEase(E037(self, e000_move_x), E037(self, e000_move_dis_x), E037(self, e000_temp_x), 0.1, s)));
-    Set(self, e000_move_y,
-        Real(EnemyEase(E037(self, e000_move_y), E037(self, e000_move_dis_y), E037(self, e000_temp_y), 0.02, s)));
-    E037Add(self, e000_attack_count, s);
-    const double x = E037(self, bv_x), y = E037(self, bv_y);
-    if (Ge(x, px - 200) && Le(x, px + 200) && Gt(y, py - 160) && Lt(y, py + 96) &&
-        Ge(E037(self, e000_attack_count), 150)) {
-        Set(self, e000_attack_count, Real(0));
-        Set(self, en_attack, Real(1));
-    }
+    EnemyFlierSteer(self, other, E037FacesRight(self) ? px - 128 : px + 128, py - 64, s);
+    EnemyFlierReady(self, px, py, s);
 }
 
 // The aim during the wind-up, at most 5 degrees a step, held to the cone
@@ -165,13 +149,7 @@ void E037Behaviour(CInstance* self, CInstance* other) {
     } else {
         E037Approach(self, other, px, py, s);
     }
-    if (Eq(E037(self, e037_free_move), 1)) {
-        E037Add(self, e000_random_r, s);
-        E037Add(self, e000_temp_x, E037(self, e000_move_x) * 0.5 * s);
-        E037Add(self, e000_temp_y, E037(self, e000_move_y) * 0.5 * s);
-        Set(self, bv_x, Get(self, e000_temp_x));
-        Set(self, bv_y, Get(self, e000_temp_y));
-    }
+    if (Eq(E037(self, e037_free_move), 1)) EnemyFlierDrift(self, 0.5, s);
     EnemyTrailPush(self, other, 20, EnemyTrailSixth::Angle);
 }
 
@@ -186,30 +164,14 @@ void vsl_Object_NSenemy_0_037_Create_0(CInstance* self, CInstance* other) {
                 {.hp = 33, .atk = 24, .experience = 2, .category = false, .attri = {0, 5, 5, 5, 5, 5, 5},
                  .terrain = true});
     frame.Line(1);
-    Set(self, en_frame_on, Real(0));
-    Set(self, en_attack, Real(0));
-    Set(self, e000_attack_count, E037Random(self, other, -200, 100));
-    Set(self, e000_random_r, E037Random(self, other, 0, 360));
-    Set(self, e037_y_span, E037Random(self, other, -32, 32));
-    Set(self, e037_x_span, E037Random(self, other, -96, 96));
-    for (const VarCell* v : {&e000_move_dis_x, &e000_move_dis_y, &e000_move_x, &e000_move_y})
-        Set(self, *v, Real(0));
-    Set(self, e000_temp_x, Get(self, bv_x));
-    Set(self, e000_temp_y, Get(self, bv_y));
+    EnemyFlierCreate(self, other);
     Set(self, e037_free_move, Real(1));
     Set(self, e037_attack_start_x, Get(self, bv_x));
     Set(self, e037_attack_start_y, Get(self, bv_y));
     for (const VarCell* v : {&e037_attack_dir, &e037_attack_anim, &e037_attack_rot_speed, &e037_dis_dir})
         Set(self, *v, Real(0));
     frame.Line(2);
-    for (const VarCell* ring : {&en_afterarray_index, &en_afterarray_image, &en_afterarray_xscale, &en_afterarray_angle})
-        Set(self, *ring, game::ArrayLiteral({Real(0)}));
-    for (const VarCell* ring : {&en_afterarray_x, &en_afterarray_y}) {
-        const ScriptValue at = Get(self, ring == &en_afterarray_x ? bv_x : bv_y);
-        Set(self, *ring, game::ArrayLiteral({Real(0)}));
-        for (int32_t i = 20; i >= 0; --i)
-            Set(self, *ring, at, i);
-    }
+    EnemyFlierRings(self, EnemyTrailSixth::Angle);
     Set(self, en_knockback_dir, Real(0));
 }
 

@@ -25,7 +25,7 @@ class ChainCreature : public EnemyTest {
 protected:
     void PrepareEnemies() override {
         game.StandInAudio();
-        game.LogCalls({"show_debug_message"});
+        game.LogCalls({"show_debug_message", "draw_sprite_ext", "gpu_set_fog"});
     }
     std::vector<CInstance*> Segments(CInstance* head) {
         std::vector<CInstance*> out;
@@ -202,6 +202,49 @@ TEST_F(ChainCreature, AfterTheHeadsDeathTheSegmentsBurstFromFrontToBack) {
     }
     EXPECT_EQ(burst, (std::vector<int32_t>{5, 10, 15, 20, 25, 30}));
     EXPECT_EQ(shakes, (std::vector<double>{2, 2, 2, 2, 2, 2}));
+}
+
+TEST_F(ChainCreature, TheBodyIsDrawnAsShadowThenDarkenedThenFlashedWhite) {
+    CInstance* head = Laid(320, 180);
+    game.Frame();
+    // Each pass: 22 pieces from the tail to the front, then the head.
+    const auto passes = [&]() {
+        std::vector<std::string> out;
+        std::string colour;
+        int32_t pieces = 0;
+        for (const auto& call : game.calls) {
+            const std::string text = call.Text();
+            if (call.name == "gpu_set_fog") {
+                if (pieces > 0) out.push_back(std::to_string(pieces) + "x" + colour);
+                pieces = 0;
+                out.push_back(text);
+                continue;
+            }
+            colour = text.substr(0, text.rfind(',')); // up to the alpha
+            colour = colour.substr(colour.rfind(',') + 1);
+            ++pieces;
+        }
+        if (pieces > 0) out.push_back(std::to_string(pieces) + "x" + colour);
+        return out;
+    };
+    game.calls.clear();
+    game.Frame();
+    // Colours as the call log writes them: white 16777215, grey 8421504.
+    const std::string white = "1.67772e+07", grey = "8.4215e+06";
+    const std::vector<std::string> plain = {"gpu_set_fog(1,0,0,1)", "23x" + white, "gpu_set_fog(0," + white + ",0,0)",
+                                            "23x" + grey};
+    EXPECT_EQ(passes(), plain);
+    Hit(game.Find(static_cast<int32_t>(Of(head, "afterarray_ob", 2))), 1, 0);
+    game.Frame(); // the segment passes its flash on to the head
+    game.calls.clear();
+    game.Frame();
+    std::vector<std::string> flashed = passes();
+    ASSERT_GE(flashed.size(), 7u);
+    flashed.resize(7); // the orbs of the hit are drawn after the creature
+    std::vector<std::string> expected = plain;
+    for (const std::string& step : {"gpu_set_fog(1," + white + ",0,1)", "23x" + white, "gpu_set_fog(0," + white + ",0,0)"})
+        expected.push_back(step);
+    EXPECT_EQ(flashed, expected);
 }
 
 TEST_F(ChainCreature, AnUnclaimedSegmentRemovesItselfWithoutBursting) {

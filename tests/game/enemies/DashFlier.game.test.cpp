@@ -59,7 +59,9 @@ TEST_F(DashFlier, AKnifeInItsBandMakesItDodge) {
         }
         game.Frame();
         EXPECT_EQ(Of(e, "quick_move"), c.dashes);
-        if (c.dashes == 1) EXPECT_EQ(Of(e, "quick_dir"), c.dir);
+        if (c.dashes == 1) {
+            EXPECT_EQ(Of(e, "quick_dir"), c.dir);
+        }
         for (CInstance* k : knives)
             Remove(k);
         Remove(e);
