@@ -369,6 +369,10 @@ void ShadeTriangleRow(const GfxPixelPipe& p, const GfxTriangleSetup& t, const Tr
     if (affine && s.textured && !perPixelColour && s.fastRow) {
         s.fastRow(p.sampler.texture->Level(s.mip), s.mip, u, v, sc.src, n);
     } else {
+        // Flat triangles sample the row at once with the inlined sampler
+        // here too; the colour, fog and alpha test then go pixel by pixel.
+        const bool sampled = affine && s.textured && s.fastRow;
+        if (sampled) s.fastRow(p.sampler.texture->Level(s.mip), s.mip, u, v, sc.src, n);
         for (size_t i = 0; i < n; ++i) {
             int64_t pu = u.q, pv = v.q;
             uint32_t vertexColour = s.flatColour, f = 0;
@@ -399,7 +403,10 @@ void ShadeTriangleRow(const GfxPixelPipe& p, const GfxTriangleSetup& t, const Tr
             }
             uint32_t pixel = vertexColour;
             if (s.textured) {
-                pixel = Gfx_SampleTexel(p.sampler, s.mip, pu, pv);
+                if (sampled)
+                    std::memcpy(&pixel, sc.src + 4 * i, 4);
+                else
+                    pixel = Gfx_SampleTexel(p.sampler, s.mip, pu, pv);
                 if (perPixelColour) pixel = Modulate(pixel, vertexColour);
             }
             if (p.fog) pixel = Fog(pixel, p.fogColour, f);
