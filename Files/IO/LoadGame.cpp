@@ -8,6 +8,7 @@
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/IO/GameData_Code.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/GameData_Link.h"
@@ -465,6 +466,7 @@ bool GameData_ReadHeaderChunks() {
             SyncGameData();
             VarName_SetFormatVersion(g_GameHeader.formatVersion);
             Console_SetVersion2Runtime(g_GameHeader.version2Runtime);
+            Graphics_SetVersion2Runtime(g_GameHeader.version2Runtime);
             g_StartupConsole->Output("InitVSLFunctions\n");
             if (g_RegisterFamilies) g_RegisterFamilies();
         } else if (chunk.tag == ChunkTag("CODE")) {

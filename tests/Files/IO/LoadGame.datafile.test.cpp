@@ -2,6 +2,8 @@
 // the options layouts, and every broken variant of the fixture builder.
 #include "tests/Files/IO/DataFileTestSupport.h"
 
+#include "Files/Base/Console.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Language/Language_Manager.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Room/Room_Main.h"
@@ -116,6 +118,16 @@ TEST_F(DataFileTest, OldFormatsKeepTheDefaultWindowAndLaterOnesReadIt) {
     EXPECT_TRUE(g_GameHeader.hasGameSpeed);
     EXPECT_EQ(g_GameHeader.gameSpeed, 30.0);
     EXPECT_TRUE(g_GameData.version2Runtime);
+}
+
+// The header's runtime version reaches the drawing layer as well as the
+// console: a version-2 game's surface targets keep its cameras' views.
+TEST_F(DataFileTest, TheRuntimeVersionReachesTheConsoleAndTheDrawingLayer) {
+    for (const int32_t major : {2, 1, 2}) {
+        ASSERT_TRUE(LoadBytes(WithChunks({{"GEN8", RawHeaderPayload(14, major, {1})}, {"ROOM", EmptyRoomSlots(5)}})));
+        EXPECT_EQ(Graphics_Version2Runtime(), major >= 2) << major;
+        EXPECT_EQ(Console_Version2Runtime(), major >= 2) << major;
+    }
 }
 
 TEST_F(DataFileTest, NewOptionsLayoutReadsFlagsAndTakesTheRunnersConstants) {

@@ -18,10 +18,6 @@ protected:
         game.DrawPixels();
         game.LogCalls({"draw_sprite_ext"});
     }
-    // The view at the room's corner: away from it, what a Draw event draws
-    // after resetting a surface target does not reach the picture yet.
-    double ViewLeft() const override { return 0; }
-    double ViewTop() const override { return 0; }
     void SetUp() override {
         PanelTest::SetUp();
         if (HasFatalFailure()) return;
