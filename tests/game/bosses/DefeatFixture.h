@@ -40,6 +40,8 @@ struct DefeatStep {
     double shake = 0;
     std::map<std::string, int32_t> made;
     std::vector<std::string> sounds;
+    // The logged draw calls of the frame, by name.
+    std::map<std::string, int32_t> draws;
     bool alive = true;
     double ignoreA = 0;
     std::string music;
@@ -112,8 +114,10 @@ public:
         out.shake = Of(n.scroll, "vertical_shake");
         for (const GameHarness::InstanceRecord& r : game.instanceLog)
             if (r.created && r.frame == frame) ++out.made[r.object];
-        for (size_t i = calls; i < game.calls.size(); ++i)
+        for (size_t i = calls; i < game.calls.size(); ++i) {
             if (game.calls[i].name == "audio_play_sound") out.sounds.push_back(game.calls[i].Text());
+            else ++out.draws[game.calls[i].name];
+        }
         return out;
     }
     // Variables of the sequence recorded in every step.
