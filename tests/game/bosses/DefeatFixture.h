@@ -147,6 +147,14 @@ public:
             out.push_back(1 + 11 * i);
         return out;
     }
+    // The big explosions made so far (`is_big` 1 at the end of their frame).
+    int32_t BigBlasts() {
+        int32_t big = 0;
+        for (const GameHarness::InstanceRecord& r : game.instanceLog)
+            for (const std::string& v : r.values)
+                if (r.object == "bomb_maker" && r.created && v == "is_big=1") ++big;
+        return big;
+    }
     static std::string Text(const ScriptValue& v) { return gametest::TextOf(v); }
     std::string Music() { return Text(game.GetGlobal("music_play")); }
     // The message window made last, with the key it shows ("" when none).

@@ -203,7 +203,7 @@ TEST_F(Defeat140, TheFlareAndTheLineAreDrawnAndRunOnThroughAPause) {
         Hold(n.input, 1, f == 0 ? 1 : 0, 0);
         game.Frame();
         const std::vector<std::string> draws = TakeDraws({"draw_sprite_ext", "gpu_set_fog", "draw_set_alpha", "draw_line"});
-        if (f == 0)
+        if (f == 0) {
             EXPECT_EQ(draws, (std::vector<std::string>{
                                  "draw_sprite_ext(390,0,12736,2672,1,1,20,1.67772e+07,1)",
                                  "gpu_set_fog(1,1.67772e+07,0,1)",
@@ -217,13 +217,19 @@ TEST_F(Defeat140, TheFlareAndTheLineAreDrawnAndRunOnThroughAPause) {
                                  "draw_set_alpha(1)",
                              }))
                 << "line 6: 1 - cos(54) of the full width";
-        if (f == 9) EXPECT_EQ(Of(s, "item_B_line"), 15) << "the line runs on, one a drawn frame";
-        if (f == 24)
+        }
+        if (f == 9) {
+            EXPECT_EQ(Of(s, "item_B_line"), 15) << "the line runs on, one a drawn frame";
+        }
+        if (f == 24) {
             EXPECT_EQ(std::vector<std::string>(draws.end() - 3, draws.end()),
                       (std::vector<std::string>{"draw_set_alpha(0)", "draw_line(12160,2704,13568,2704)",
                                                 "draw_set_alpha(1)"}))
                 << "line 30, the last: full width, faded out";
-        if (f == 25) EXPECT_EQ(draws.back(), "gpu_set_fog(0,1.67772e+07,0,0)") << "no line after 30";
+        }
+        if (f == 25) {
+            EXPECT_EQ(draws.back(), "gpu_set_fog(0,1.67772e+07,0,0)") << "no line after 30";
+        }
     }
     Hold(n.input, 0, 0, 0);
     EXPECT_EQ(Of(s, "item_A_a"), 5) << "the spin stands";

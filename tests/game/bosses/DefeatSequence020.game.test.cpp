@@ -104,6 +104,7 @@ TEST_F(Defeat020, TheChainWaitFallAndLandingKeepTheirTimeline) {
               ExplosionSteps());
     EXPECT_EQ(StepsWhere(st, [](const DefeatStep& s) { return s.shake == 3; }), ExplosionSteps());
     EXPECT_EQ(Logged("smoke", true), 25) << "one puff an explosion and the landing's";
+    EXPECT_EQ(BigBlasts(), 1) << "the final blast's";
     // The landing pose plays once, 6 frames at half a frame a step: its last
     // half frame (5.5) comes 11 steps after the landing.
     EXPECT_EQ(StepsWhere(st, [](const DefeatStep& s) { return s.v.at("sprite_index") == 544; }),
@@ -253,7 +254,9 @@ TEST_F(Defeat020, TheFallDriftsAwayFromTheHeroineAndStopsTwelvePixelsFromAWall) 
         const double x = Of(s, "x");
         EXPECT_GE(x, c.lo - 0.01);
         EXPECT_LE(x, c.hi + 0.01);
-        if (c.lo < c.hi) EXPECT_LT(x, c.hi);
+        if (c.lo < c.hi) {
+            EXPECT_LT(x, c.hi);
+        }
         B("instance_destroy", {vsl::Real(s->id)});
         game.Frame();
     }

@@ -11,16 +11,7 @@
 
 namespace {
 
-class DefeatShort : public DefeatTest {
-public:
-    int32_t BigBlasts() {
-        int32_t big = 0;
-        for (const GameHarness::InstanceRecord& r : game.instanceLog)
-            for (const std::string& v : r.values)
-                if (r.object == "bomb_maker" && r.created && v == "is_big=1") ++big;
-        return big;
-    }
-};
+class DefeatShort : public DefeatTest {};
 
 TEST_F(DefeatShort, TwinsBeatenInOneStepBlastTogetherAndAreHandedBackOnce) {
     CInstance* wind = Sequence(obj_NSdestroy_0_050, 6000, 3400, kTwinArena);
