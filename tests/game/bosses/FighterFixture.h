@@ -1,8 +1,8 @@
 // Boss 020's test arena: the bosses' room (BossFixture.h) with the view on
 // the fighter's arena (10944 to 12096 over the floor 2080), the heroine on
 // its floor, and what the fight leaves behind held inert (its defeat
-// sequence, shots, knives, chain, the rope's catch, the effects), so a test
-// follows the boss alone.
+// sequence unless asked, shots, knives, chain, the rope's catch, the
+// effects), so a test follows the boss alone.
 //
 //   class MyFight : public FighterTest {};
 //   TEST_F(MyFight, Leaps) {
@@ -20,8 +20,9 @@ public:
 
 protected:
     void PrepareBoss() override {
-        for (const char* held : {"NSdestroy_0_020", "sunabokori_ob", "move_effect_ob", "boss_brock_ob"})
+        for (const char* held : {"sunabokori_ob", "move_effect_ob", "boss_brock_ob"})
             game.Inert(held);
+        if (m_defeatInert) game.Inert("NSdestroy_0_020");
         if (m_shotsInert)
             for (const char* held : {"NSenemy_0_021", "NSenemy_0_022", "NSenemy_0_023", "NSenemy_0_024",
                                      "NSenemy_0_025", "NSenemy_0_026", "NSenemy_0_027", "NSenemy_0_005",
@@ -32,6 +33,8 @@ protected:
     virtual void PrepareFighter() {}
     // False (set in a test class's constructor) lets the shots run.
     bool m_shotsInert = true;
+    // False lets the defeat sequence run.
+    bool m_defeatInert = true;
 
     void SetUp() override {
         BossTest::SetUp();

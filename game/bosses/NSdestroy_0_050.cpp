@@ -1,0 +1,47 @@
+// NSdestroy_0_050, the wind twin's defeat (stage 1): the shared explosion
+// chain and final blast (common/defeat_sequence.h), and on the step after
+// the blast the stage handed back with "bgm01" and the sequence removed.
+// The hand-back of the twins' fight is this sequence's alone: the fire
+// twin's (NSdestroy_0_060) only removes itself.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/bosses/common/boss_cells.h"
+#include "game/bosses/common/defeat_sequence.h"
+
+using namespace vsl;
+using namespace game::scripts;
+using namespace game::bosses;
+
+void vsl_Object_NSdestroy_0_050_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_050_PreCreate_0");
+    DefeatPreCreate(self, other);
+}
+
+// The shared start values; it never runs, so no running speed.
+void vsl_Object_NSdestroy_0_050_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_050_Create_0");
+    DefeatCreate(self, other, false);
+}
+
+// The chain to the blast, then the hand-back and the end.
+void vsl_Object_NSdestroy_0_050_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_050_Step_0");
+    if (DefeatHeld(self, other)) return;
+    frame.Line(1);
+    DefeatCount(self);
+    frame.Line(2);
+    if (Eq(NumSelf(self, bo_drop), 0)) DefeatShortPhase(self, other, {.music = "bgm01"});
+    frame.Line(3);
+    DefeatInputBlock(self);
+    DefeatMusicFade(self);
+}
+
+void vsl_Object_NSdestroy_0_050_Draw_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_050_Draw_0");
+    DefeatDrawSelf(self, other);
+}
+
+// The black end fade (it stays at 0 in this sequence).
+void vsl_Object_NSdestroy_0_050_Draw_75(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_050_Draw_75");
+    DefeatFadeDraw(self, other);
+}

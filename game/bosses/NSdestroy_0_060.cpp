@@ -1,0 +1,48 @@
+// NSdestroy_0_060, the fire twin's defeat (stage 1): the shared explosion
+// chain and final blast (common/defeat_sequence.h), and on the step after
+// the blast the sequence removes itself; the stage is handed back by the
+// wind twin's sequence (NSdestroy_0_050). Away from the console build its
+// chain and blast ask for no pad rumble: the wind twin's, falling with it,
+// rumbles for both.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/bosses/common/boss_cells.h"
+#include "game/bosses/common/defeat_sequence.h"
+
+using namespace vsl;
+using namespace game::scripts;
+using namespace game::bosses;
+
+void vsl_Object_NSdestroy_0_060_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_060_PreCreate_0");
+    DefeatPreCreate(self, other);
+}
+
+// The shared start values; it never runs, so no running speed.
+void vsl_Object_NSdestroy_0_060_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_060_Create_0");
+    DefeatCreate(self, other, false);
+}
+
+// The chain to the blast, then the end, releasing nothing.
+void vsl_Object_NSdestroy_0_060_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_060_Step_0");
+    if (DefeatHeld(self, other)) return;
+    frame.Line(1);
+    DefeatCount(self);
+    frame.Line(2);
+    if (Eq(NumSelf(self, bo_drop), 0)) DefeatShortPhase(self, other, {.pad = DefeatPad::ConsoleOnly});
+    frame.Line(3);
+    DefeatInputBlock(self);
+    DefeatMusicFade(self);
+}
+
+void vsl_Object_NSdestroy_0_060_Draw_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_060_Draw_0");
+    DefeatDrawSelf(self, other);
+}
+
+// The black end fade (it stays at 0 in this sequence).
+void vsl_Object_NSdestroy_0_060_Draw_75(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_060_Draw_75");
+    DefeatFadeDraw(self, other);
+}

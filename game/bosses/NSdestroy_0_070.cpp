@@ -1,0 +1,95 @@
+// NSdestroy_0_070, the dragon's defeat (stage 1). It stands in for the
+// dragon's head, held on sub-image 10, while the shared explosion chain and
+// final blast run (common/defeat_sequence.h); the body segments
+// (`red_dragon_body_ob`) hang from it meanwhile. On the step after the blast
+// the stage is handed back with "bgm01" and the segments and the sequence
+// are removed.
+//
+// From step 15, with the heroine's input blocked, it plays her inputs for
+// her: she walks and jumps (holding up) away from the two points 256 pixels
+// inside the arena walls until she is 144 pixels or more from each, and
+// while the fire element is chosen above the floor line + 32 she holds
+// "[Change]" to switch to wind.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/bosses/common/boss_cells.h"
+#include "game/bosses/common/boss_frame.h"
+#include "game/bosses/common/defeat_sequence.h"
+
+using namespace vsl;
+using namespace game::scripts;
+using namespace game::bosses;
+
+namespace {
+
+game::Var d070_v_button_left("v_button_left"), d070_v_button_right("v_button_right"), d070_v_button_up("v_button_up"),
+    d070_v_button01("v_button01"), d070_v_button08("v_button08");
+
+constexpr double k070HeadImage = 10;
+constexpr double k070Inset = 256, k070Reach = 144;
+constexpr double k070Fire = 1;
+
+void D070Press(const VarCell& button) {
+    BossSetOf(obj_input_task, button, 1);
+}
+// A walk and jump to one side, holding up.
+void D070Away(const VarCell& side) {
+    D070Press(side);
+    D070Press(d070_v_button01);
+    D070Press(d070_v_button_up);
+}
+
+void D070ScriptedInputs(CInstance* self) {
+    const double px = NumOf(self, obj_player, bv_x), py = NumOf(self, obj_player, bv_y);
+    if (Eq(NumGlobal(bo_attribute), k070Fire) && Lt(py, NumSelf(self, bo_y_set_bottom) + 32))
+        D070Press(d070_v_button08);
+    const double l = NumSelf(self, bo_x_set_left) + k070Inset;
+    if (Lt(l - k070Reach, px) && Lt(px, l)) D070Away(d070_v_button_left);
+    if (Le(l, px) && Lt(px, l + k070Reach)) D070Away(d070_v_button_right);
+    const double r = NumSelf(self, bo_x_set_right) - k070Inset;
+    if (Lt(r, px) && Lt(px, r + k070Reach)) D070Away(d070_v_button_right);
+    if (Lt(r - k070Reach, px) && Le(px, r)) D070Away(d070_v_button_left);
+}
+
+void D070RemoveBody(CInstance* self, CInstance* other) {
+    BossDestroyAll(self, other, obj_red_dragon_body_ob);
+}
+
+} // namespace
+
+void vsl_Object_NSdestroy_0_070_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_070_PreCreate_0");
+    DefeatPreCreate(self, other);
+}
+
+// The shared start values; it never runs, so no running speed.
+void vsl_Object_NSdestroy_0_070_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_070_Create_0");
+    DefeatCreate(self, other, false);
+}
+
+// The chain to the blast, the head held still, the heroine's scripted
+// inputs; then the hand-back with the body's removal.
+void vsl_Object_NSdestroy_0_070_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_070_Step_0");
+    if (DefeatHeld(self, other)) return;
+    frame.Line(1);
+    DefeatCount(self);
+    frame.Line(2);
+    DefeatShortPhase(self, other, {.music = "bgm01", .beforeRemoval = D070RemoveBody});
+    frame.Line(3);
+    BossSetNum(self, bv_image_index, k070HeadImage);
+    DefeatInputBlock(self);
+    if (Ge(NumSelf(self, bo_count), 15)) D070ScriptedInputs(self);
+    DefeatMusicFade(self);
+}
+
+void vsl_Object_NSdestroy_0_070_Draw_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_070_Draw_0");
+    DefeatDrawSelf(self, other);
+}
+
+// The black end fade (it stays at 0 in this sequence).
+void vsl_Object_NSdestroy_0_070_Draw_75(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_070_Draw_75");
+    DefeatFadeDraw(self, other);
+}

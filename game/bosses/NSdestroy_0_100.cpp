@@ -1,0 +1,38 @@
+// NSdestroy_0_100, the defeat of stage 2's boss 100: the beaten figure held on
+// sub-image 1 through the shared explosion chain and final blast
+// (common/defeat_sequence.h), then on the step after the blast the stage
+// handed back with "bgm02" and the sequence removed. It is NSdestroy_0_120
+// in every step but the sub-image.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/bosses/common/defeat_sequence.h"
+
+using namespace vsl;
+using namespace game::bosses;
+
+void vsl_Object_NSdestroy_0_100_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_100_PreCreate_0");
+    DefeatPreCreate(self, other);
+}
+
+// The shared start values; it never runs, so no running speed.
+void vsl_Object_NSdestroy_0_100_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_100_Create_0");
+    DefeatCreate(self, other, false);
+}
+
+// The still picture, the chain to the blast, then the hand-back.
+void vsl_Object_NSdestroy_0_100_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_100_Step_0");
+    DefeatStillStep(self, other, 1, {.music = "bgm02"});
+}
+
+void vsl_Object_NSdestroy_0_100_Draw_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_100_Draw_0");
+    DefeatDrawSelf(self, other);
+}
+
+// The black end fade (it stays at 0 in this sequence).
+void vsl_Object_NSdestroy_0_100_Draw_75(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_NSdestroy_0_100_Draw_75");
+    DefeatFadeDraw(self, other);
+}
