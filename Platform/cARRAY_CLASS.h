@@ -3,7 +3,9 @@
 // names are freed by whoever stored them.
 //
 // Must stay true: count never exceeds length; slots at or past count are
-// null; items come from the memory manager.
+// null; items come from the memory manager; no slot below the free-slot
+// search's start is null (the search starts there instead of at 0, so
+// filling n names costs n steps, not n * n / 2).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,7 @@ public:
             m_items = nullptr;
             m_length = 0;
             m_count = 0;
+            m_searchFrom = 0;
             return;
         }
         m_items = static_cast<T**>(MemoryManager::Resize(m_items, sizeof(T*) * static_cast<size_t>(n),
@@ -36,6 +39,7 @@ public:
         if (n > m_length) memset(m_items + m_length, 0, sizeof(T*) * static_cast<size_t>(n - m_length));
         m_length = n;
         if (m_count > n) m_count = n;
+        if (m_searchFrom > n) m_searchFrom = n;
     }
     // Stores at i, growing the array to hold it; count covers i afterwards.
     void Set(int32_t i, T* item) {
@@ -43,16 +47,18 @@ public:
         if (i >= m_length) SetLength(i + 1);
         m_items[i] = item;
         if (i + 1 > m_count) m_count = i + 1;
+        if (item == nullptr && i < m_searchFrom) m_searchFrom = i;
     }
     // The first empty slot below the count, else one past it, growing by
     // the growth step.
     int32_t AddInFreeSlot(T* item) {
-        int32_t i = 0;
+        int32_t i = m_searchFrom;
         while (i < m_count && m_items[i] != nullptr)
             ++i;
         if (i >= m_length) SetLength(m_length + (m_growth > 0 ? m_growth : 1));
         m_items[i] = item;
         if (i + 1 > m_count) m_count = i + 1;
+        if (item != nullptr) m_searchFrom = i + 1;
         return i;
     }
 
@@ -60,5 +66,6 @@ private:
     int32_t m_length = 0;
     int32_t m_count = 0;
     int32_t m_growth;
+    int32_t m_searchFrom = 0;
     T** m_items = nullptr;
 };

@@ -14,6 +14,10 @@ std::vector<int32_t> g_eventLists[kEventTypeCount][kEventSubtypeCount];
 std::vector<CollisionPair> g_instancePairs;
 ObjectListsOptions g_options;
 
+// The lists the build fills: event type, highest subtype.
+constexpr int32_t kListedEvents[][2] = {{0, 0},  {1, 0},   {2, 12},   {3, 16},  {5, 128},  {6, 128},
+                                        {7, 128}, {8, 77}, {9, 128}, {10, 128}, {13, 128}, {14, 0}};
+
 void Append(std::vector<int32_t>& list, int32_t index) {
     if (list.size() == list.capacity()) list.reserve(list.capacity() + 5);
     list.push_back(index);
@@ -53,15 +57,31 @@ void ObjectLists_BuildForType(int32_t type, int32_t highestSubtype) {
 }
 
 void ObjectLists_Build() {
-    BuildOne(0, 0);
-    BuildOne(1, 0);
-    static const int32_t kBuilt[][2] = {{2, 12}, {3, 16},  {5, 128},  {6, 128}, {7, 128},
-                                        {8, 77}, {9, 128}, {10, 128}, {13, 128}};
-    for (const auto& b : kBuilt)
-        ObjectLists_BuildForType(b[0], b[1]);
+    // Each object's handlers are walked once, objects in index order, so
+    // every list comes out in ascending object index, as a look-up of each
+    // listed event in each object would give it.
+    int32_t highest[kEventTypeCount];
+    std::fill(std::begin(highest), std::end(highest), -1);
+    for (const auto& l : kListedEvents) {
+        highest[l[0]] = std::min(l[1], kEventSubtypeCount - 1);
+        for (int32_t subtype = 0; subtype <= highest[l[0]]; ++subtype)
+            g_eventLists[l[0]][subtype].clear();
+    }
     for (auto& list : g_eventLists[4])
         list.clear();
-    BuildOne(14, 0);
+    const int32_t n = Objects_Count();
+    for (int32_t i = 0; i < n; ++i) {
+        CObjectDef* def = Object_Find(i);
+        if (def == nullptr || def->events == nullptr) continue;
+        int32_t cursor = 0;
+        int64_t key = 0;
+        while (EventMap::Entry* e = def->events->NextEntry(cursor, &key)) {
+            const int32_t type = Event_KeyType(key), subtype = Event_KeySubtype(key);
+            if (e->value == nullptr || type < 0 || type >= kEventTypeCount || subtype < 0 || subtype > highest[type])
+                continue;
+            Append(g_eventLists[type][subtype], i);
+        }
+    }
     ObjectLists_BuildCollisionPairs();
 }
 
@@ -74,11 +94,20 @@ void ObjectLists_BuildCollisionPairs() {
         physics = def != nullptr && def->uses_physics;
     }
     const bool buildList = g_options.headerPairsFeature || physics || g_options.collisionTreeOff;
+    std::vector<int32_t> others;
     for (int32_t i = 0; i < n; ++i) {
         CObjectDef* a = Object_Find(i);
-        if (a == nullptr) continue;
-        for (int32_t j = 0; j < n; ++j) {
-            if (a->FindEvent(4, j) == nullptr) continue;
+        if (a == nullptr || a->events == nullptr) continue;
+        // The objects a collides with, in index order.
+        others.clear();
+        int32_t cursor = 0;
+        int64_t key = 0;
+        while (EventMap::Entry* e = a->events->NextEntry(cursor, &key)) {
+            const int32_t j = Event_KeySubtype(key);
+            if (Event_KeyType(key) == 4 && e->value != nullptr && j >= 0 && j < n) others.push_back(j);
+        }
+        std::sort(others.begin(), others.end());
+        for (const int32_t j : others) {
             CObjectDef* b = Object_Find(j);
             if (b == nullptr) continue;
             a->flags |= OBJECT_HAS_COLLISION_EVENTS;

@@ -182,11 +182,14 @@ namespace {
 class HarnessBoxServices final : public IInstanceServices {
 public:
     explicit HarnessBoxServices(IInstanceServices* inner) : m_inner(inner) {}
-    std::map<int32_t, std::unique_ptr<BoxSprite>> sprites;
+    // By sprite index (asked for every instance in every frame: a plain
+    // index, as this library is built unoptimised in the test build).
+    std::vector<std::unique_ptr<BoxSprite>> sprites;
 
     ISprite* GetSprite(int32_t index) override {
-        auto it = sprites.find(index);
-        return it != sprites.end() ? it->second.get() : m_inner->GetSprite(index);
+        if (index >= 0 && static_cast<size_t>(index) < sprites.size() && sprites[static_cast<size_t>(index)])
+            return sprites[static_cast<size_t>(index)].get();
+        return m_inner->GetSprite(index);
     }
     IPath* GetPath(int32_t index) override { return m_inner->GetPath(index); }
     bool CollisionTreeOption() override { return m_inner->CollisionTreeOption(); }
@@ -219,5 +222,10 @@ void GameHarness::BoxSprite(int32_t index, int32_t w, int32_t h, int32_t ox, int
     auto sprite = std::make_unique<::BoxSprite>(w, h);
     sprite->geometry.originX = ox;
     sprite->geometry.originY = oy;
-    services->sprites[index] = std::move(sprite);
+    if (index < 0) {
+        ADD_FAILURE() << "BoxSprite: no sprite " << index;
+        return;
+    }
+    if (static_cast<size_t>(index) >= services->sprites.size()) services->sprites.resize(static_cast<size_t>(index) + 1);
+    services->sprites[static_cast<size_t>(index)] = std::move(sprite);
 }

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include <unistd.h>
@@ -96,9 +95,16 @@ int32_t VariableId(const char* name) {
 
 const std::vector<uint8_t>& GameHarness::GameFile() {
     static const std::vector<uint8_t> file = [] {
-        std::ifstream in(GameFolder() + "data.win", std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) bytes.clear();
+        // One read of the whole file (test code is built unoptimised, where
+        // a byte-by-byte read of megabytes costs a good part of a second).
+        std::vector<uint8_t> bytes;
+        std::ifstream in(GameFolder() + "data.win", std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        if (size > 0) {
+            bytes.resize(static_cast<size_t>(size));
+            in.seekg(0);
+            if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
+        }
         if (bytes.empty())
             ADD_FAILURE() << "the game file " << GameFolder() << "data.win cannot be read: the build makes it "
                           << "(target kk_game_file)";
