@@ -1,0 +1,20 @@
+// The cells of the screen effects, the objects that take over the room's
+// main view and draw its captured picture back: the window stretch, the
+// split view, the screen noise, the vacuum and the motion blur. They follow
+// the folder's naming (effect_cells.h): fx_ for the objects' own variables,
+// fxf_ for built-ins.
+#pragma once
+
+#include "game/effects/effect_cells.h"
+
+namespace game::effects {
+
+// --- Stretch_screen ------------------------------------------------------------------------
+extern game::Var fx_stretch_s, fx_temp_window_x, fx_temp_window_y, fx_change_resize;
+
+// --- built-ins and built-in variables ---------------------------------------------------------
+extern game::BuiltinVar fxb_view_surface_id;
+extern game::Builtin fxf_window_get_width, fxf_window_get_height, fxf_draw_surface_stretched,
+    fxf_screen_clear_alpha;
+
+} // namespace game::effects
