@@ -12,9 +12,13 @@ namespace game::effects {
 // --- Stretch_screen ------------------------------------------------------------------------
 extern game::Var fx_stretch_s, fx_temp_window_x, fx_temp_window_y, fx_change_resize;
 
+// --- other objects' -------------------------------------------------------------------------
+// player: slow_red (the blur's strength; slow through the script library's v_slow).
+extern game::Var fxo_slow_red;
+
 // --- built-ins and built-in variables ---------------------------------------------------------
 extern game::BuiltinVar fxb_view_surface_id;
 extern game::Builtin fxf_window_get_width, fxf_window_get_height, fxf_draw_surface_stretched,
-    fxf_screen_clear_alpha;
+    fxf_screen_clear_alpha, fxf_camera_set_view_pos;
 
 } // namespace game::effects
