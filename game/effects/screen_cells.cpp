@@ -5,7 +5,13 @@ namespace game::effects {
 game::Var fx_stretch_s("stretch_s"), fx_temp_window_x("temp_window_x"), fx_temp_window_y("temp_window_y"),
     fx_change_resize("change_resize");
 
-game::Var fxo_slow_red("slow_red");
+game::Var fx_noiz_mode("noiz_mode"), fx_capture_s("capture_s"), fx_capture_s2("capture_s2"),
+    fx_capture_s3("capture_s3"), fx_draw_on("draw_on"), fx_draw_count("draw_count"), fx_alpha_rot("alpha_rot"),
+    fx_dir_count("dir_count"), fx_bure_rot("bure_rot"), fx_bure_plus("bure_plus"), fx_bure_second("bure_second"),
+    fx_line_count("line_count"), fx_col("col"), fx_noiz_count("noiz_count"), fx_des("des"), fx_des_count("des_count");
+
+game::Var fxo_slow_red("slow_red"), fxo_outpause("outpause"), fxo_gui_surface("gui_surface"),
+    fxo_pause_count("pause_count"), fxo_scroll_surf("scroll_surf"), fxo_scroll_surf2("scroll_surf2");
 
 game::BuiltinVar fxb_view_surface_id("view_surface_id");
 game::Builtin fxf_window_get_width("window_get_width"), fxf_window_get_height("window_get_height"),

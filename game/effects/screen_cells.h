@@ -12,9 +12,16 @@ namespace game::effects {
 // --- Stretch_screen ------------------------------------------------------------------------
 extern game::Var fx_stretch_s, fx_temp_window_x, fx_temp_window_y, fx_change_resize;
 
+// --- surface_noiz_effect --------------------------------------------------------------------
+extern game::Var fx_noiz_mode, fx_capture_s, fx_capture_s2, fx_capture_s3, fx_draw_on, fx_draw_count, fx_alpha_rot,
+    fx_dir_count, fx_bure_rot, fx_bure_plus, fx_bure_second, fx_line_count, fx_col, fx_noiz_count, fx_des,
+    fx_des_count;
+
 // --- other objects' -------------------------------------------------------------------------
 // player: slow_red (the blur's strength; slow through the script library's v_slow).
-extern game::Var fxo_slow_red;
+// input_task: outpause; gauge: gui_surface; scroll: pause_count, scroll_surf,
+// scroll_surf2.
+extern game::Var fxo_slow_red, fxo_outpause, fxo_gui_surface, fxo_pause_count, fxo_scroll_surf, fxo_scroll_surf2;
 
 // --- built-ins and built-in variables ---------------------------------------------------------
 extern game::BuiltinVar fxb_view_surface_id;

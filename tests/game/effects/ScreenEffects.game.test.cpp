@@ -2,7 +2,10 @@
 // stretch sends view 0 into a picture of its own and lays it over the GUI
 // rectangle, clearing the GUI target once more after the window's size
 // changed; the motion blur lays a magnified copy of it about the heroine
-// and keeps view 1's camera on view 0's.
+// and keeps view 1's camera on view 0's; the screen noise freezes a
+// picture of the view or filters it live, holds the game paused for as long
+// as its owner means it to, and frees its pictures when it ends.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +19,7 @@ class ScreenEffects : public EffectTest {
 protected:
     void PrepareEnemies() override {
         game.LogCalls({"surface_create", "surface_free", "draw_clear_alpha", "draw_surface_stretched", "draw_set_alpha",
-                       "draw_rectangle"});
+                       "draw_rectangle", "audio_play_sound", "shader_set", "draw_surface_ext"});
         // The harness has no window: its size is the test's.
         game.StandInOver("window_get_width", [this](int, const ScriptValue*) { return Real(m_window[0]); });
         game.StandInOver("window_get_height", [this](int, const ScriptValue*) { return Real(m_window[1]); });
@@ -142,6 +145,128 @@ TEST_F(MotionBlur, OffOrReturningSendsViewZeroBackToTheScreenEveryFrame) {
         B("surface_free", {Real(Of(b, "stretch_s"))});
         B("view_set_surface_id", {Real(0), Real(-1)});
     }
+}
+
+// The status display's picture and the pause screen's as their owners
+// leave them: none made, the pause screen closed.
+class ScreenNoise : public ScreenEffects {
+protected:
+    void SetUp() override {
+        ScreenEffects::SetUp();
+        if (HasFatalFailure()) return;
+        Put(n.gauge, "gui_surface", -1);
+        Put(n.scroll, "pause_count", 0);
+        Put(n.scroll, "scroll_surf", -1);
+        Put(n.scroll, "scroll_surf2", -1);
+    }
+    CInstance* Noise(double mode) {
+        CInstance* e = Make(obj_surface_noiz_effect, 0, 0);
+        Put(e, "noiz_mode", mode);
+        return e;
+    }
+    double Paused() { return Of(n.input, "outpause"); }
+    // The surfaces made and freed since the last call.
+    std::vector<std::string> Surfaces(const std::vector<std::string>& calls) {
+        std::vector<std::string> out;
+        for (const std::string& c : calls)
+            if (c.rfind("surface_", 0) == 0) out.push_back(c);
+        return out;
+    }
+};
+
+TEST_F(ScreenNoise, StartSoundAndPauseFollowTheModeAtTheFirstDraw) {
+    struct Case {
+        double mode;
+        const char* sound; // nullptr: none
+        double pausedAfterFirstDraw;
+    };
+    for (const Case c : {Case{0, "audio_play_sound(216,10,0)", 1}, Case{1, "audio_play_sound(217,10,0)", 1},
+                         Case{2, nullptr, 0}, Case{3, nullptr, 0}}) {
+        CInstance* e = Noise(c.mode);
+        const int32_t id = e->id;
+        EXPECT_EQ(Paused(), 1) << "held from the creation";
+        EXPECT_EQ(Of(e, "depth"), -600);
+        const std::vector<std::string> calls = FrameCalls();
+        int32_t sounds = 0;
+        for (const std::string& call : calls)
+            if (call.rfind("audio_play_sound", 0) == 0) {
+                ++sounds;
+                EXPECT_EQ(call, c.sound ? c.sound : "") << c.mode;
+            }
+        EXPECT_EQ(sounds, c.sound ? 1 : 0) << c.mode;
+        EXPECT_EQ(Paused(), c.pausedAfterFirstDraw) << c.mode;
+        EXPECT_EQ(ViewSurface(), Of(e, "capture_s")) << "view 0 held in the capture from the next pass";
+        Put(e, "noiz_mode", c.mode == 0 ? 1 : 0);
+        for (const std::string& call : FrameCalls())
+            EXPECT_NE(call.rfind("audio_play_sound", 0), 0u) << "a mode set later plays nothing";
+        B("instance_destroy", {Real(id)});
+        Put(n.input, "outpause", 0);
+        B("view_set_surface_id", {Real(0), Real(-1)});
+    }
+}
+
+TEST_F(ScreenNoise, FrozenCaptureSpansTheFirstTwoDraws) {
+    CInstance* e = Noise(0);
+    const std::vector<std::string> first = Surfaces(FrameCalls());
+    EXPECT_EQ(first, (std::vector<std::string>{"surface_create(640,360)"}));
+    const double capture = Of(e, "capture_s");
+    EXPECT_EQ(ViewSurface(), capture);
+    const std::vector<std::string> second = FrameCalls();
+    EXPECT_EQ(ViewSurface(), -1) << "back on the screen once the picture is taken";
+    EXPECT_EQ(Surfaces(second), (std::vector<std::string>{"surface_create(640,360)", "surface_create(640,360)"}));
+    std::vector<std::string> copies;
+    for (const std::string& call : second)
+        if (call.rfind("shader_set", 0) == 0 || call.rfind("draw_", 0) == 0) copies.push_back(call);
+    ASSERT_GE(copies.size(), 1u);
+    EXPECT_EQ(copies[0], "shader_set(1)");
+    EXPECT_EQ(Surfaces(FrameCalls()), std::vector<std::string>{}) << "made once";
+}
+
+TEST_F(ScreenNoise, EndRequestTakesThreeDrawsFreesThePicturesAndEndsThePause) {
+    struct Case {
+        double mode;
+        int32_t drawsBefore;
+    };
+    for (const Case c : {Case{2, 5}, Case{3, 5}, Case{0, 10}, Case{1, 3}}) {
+        CInstance* e = Noise(c.mode);
+        const int32_t id = e->id;
+        game.Frames(c.drawsBefore);
+        std::vector<double> made = {Of(e, "capture_s"), Of(e, "capture_s2"), Of(e, "capture_s3")};
+        for (const double s : made)
+            ASSERT_GE(s, 0) << c.mode;
+        Put(e, "des", 1);
+        const std::vector<std::string> first = FrameCalls();
+        for (const std::string& call : first)
+            EXPECT_EQ(call.rfind("draw_surface_ext", 0), std::string::npos) << "no filter, no GUI picture: " << call;
+        EXPECT_TRUE(Alive(id));
+        FrameCalls();
+        EXPECT_EQ(ViewSurface(), -1) << c.mode << ": back on the screen at the second Draw";
+        EXPECT_TRUE(Alive(id));
+        const std::vector<std::string> third = FrameCalls();
+        EXPECT_FALSE(Alive(id)) << c.mode;
+        EXPECT_EQ(Paused(), 0) << c.mode << ": the pause ends with the instance";
+        const std::vector<std::string> freed = Surfaces(third);
+        const std::vector<std::string> expected = {"surface_free(" + std::to_string(static_cast<int>(made[1])) + ")",
+                                                   "surface_free(" + std::to_string(static_cast<int>(made[0])) + ")",
+                                                   "surface_free(" + std::to_string(static_cast<int>(made[2])) + ")"};
+        EXPECT_EQ(freed, expected) << c.mode;
+    }
+}
+
+TEST_F(ScreenNoise, LiveFilterShowsTheTintedPictureInTheGuiPassEveryFrame) {
+    CInstance* e = Noise(2);
+    game.Frames(2);
+    game.calls.clear();
+    game.Frame();
+    EXPECT_EQ(ViewSurface(), Of(e, "capture_s"));
+    // (surface, colour) of each draw_surface_ext, in order.
+    std::vector<std::pair<double, double>> laid;
+    for (const GameHarness::BuiltinCall& c : game.calls)
+        if (c.name == "draw_surface_ext") laid.emplace_back(Num(c.args[0]), Num(c.args[6]));
+    const std::vector<std::pair<double, double>> expected = {{Of(e, "capture_s2"), Of(e, "col")},
+                                                             {Of(e, "capture_s3"), 16777215}};
+    EXPECT_EQ(laid, expected) << "the filtered picture tinted with col, then the result over the screen";
+    EXPECT_EQ(Of(e, "line_count"), 3);
 }
 
 } // namespace
