@@ -16,6 +16,6 @@ game::Var fxo_slow_red("slow_red"), fxo_outpause("outpause"), fxo_gui_surface("g
 game::BuiltinVar fxb_view_surface_id("view_surface_id");
 game::Builtin fxf_window_get_width("window_get_width"), fxf_window_get_height("window_get_height"),
     fxf_draw_surface_stretched("draw_surface_stretched"), fxf_screen_clear_alpha("draw_clear_alpha"),
-    fxf_camera_set_view_pos("camera_set_view_pos");
+    fxf_camera_set_view_pos("camera_set_view_pos"), fxf_draw_surface_part("draw_surface_part");
 
 } // namespace game::effects

@@ -26,6 +26,7 @@ extern game::Var fxo_slow_red, fxo_outpause, fxo_gui_surface, fxo_pause_count, f
 // --- built-ins and built-in variables ---------------------------------------------------------
 extern game::BuiltinVar fxb_view_surface_id;
 extern game::Builtin fxf_window_get_width, fxf_window_get_height, fxf_draw_surface_stretched,
-    fxf_screen_clear_alpha, fxf_camera_set_view_pos;
+    fxf_screen_clear_alpha, fxf_camera_set_view_pos,
+    fxf_draw_surface_part;
 
 } // namespace game::effects

@@ -22,7 +22,7 @@ using namespace game::effects;
 namespace {
 
 constexpr double kFxNoizWhite = 16777215;
-constexpr int32_t kFxNoizQuadrantSprite = 441, kFxNoizLineSprite = 442;
+constexpr int32_t kFxNoizQuadrantSprite = 441, kFxNoizLineSprite = 442, kFxNoizGlowSprite = 443;
 
 bool FxNoizIs(CInstance* self, double mode) {
     return Equal(Get(self, fx_noiz_mode), Real(mode));
@@ -57,6 +57,123 @@ void FxNoizQuadrants(CInstance* self, CInstance* other, double ox, double oy, do
         for (const double qx : {160.0, 480.0})
             Call(self, other, fn_draw_sprite_ext, Real(kFxNoizQuadrantSprite), Real(0), Real(ox + qx), Real(oy + qy),
                  Real(xs), Real(ys), Real(0), Real(kFxNoizWhite), Real(alpha));
+}
+
+double FxNoizSin(CInstance* self, CInstance* other, double a) {
+    return Num(CallScript(vsl_Script_sin360, self, other, Real(a)));
+}
+
+double FxNoizCos(CInstance* self, CInstance* other, double a) {
+    return Num(CallScript(vsl_Script_cos360, self, other, Real(a)));
+}
+
+double FxNoizQuadrantAlpha(CInstance* self, CInstance* other) {
+    return 0.5 + 0.25 * FxNoizSin(self, other, Num(Get(self, fx_alpha_rot)) * 45);
+}
+
+// The view covered in black, at the view's corner (x, y).
+void FxNoizBlack(CInstance* self, CInstance* other, double x, double y) {
+    Call(self, other, fxf_draw_set_colour, Real(0));
+    Call(self, other, fxf_draw_rectangle, Real(x - 1), Real(y - 1), Real(x + 641), Real(y + 361), Real(0));
+    Call(self, other, fxf_draw_set_colour, Real(kFxNoizWhite));
+}
+
+void FxNoizSurfaceAt(CInstance* self, CInstance* other, const game::Var& surface, double x, double y,
+                     const ScriptValue& colour, double alpha) {
+    Call(self, other, fxf_draw_surface_ext, Get(self, surface), Real(x), Real(y), Real(1), Real(1), Real(0), colour,
+         Real(alpha));
+}
+
+// The end of a frozen sequence: view 0 back on the screen, the instance
+// gone (its pictures freed at once), the pause released.
+void FxNoizEnd(CInstance* self, CInstance* other) {
+    FxViewZeroInto(self, Real(-1));
+    Call(self, other, fn_instance_destroy);
+    FxHoldPause(self, 0);
+}
+
+// Mode 0: the frozen picture rolled by J = sin(bure_rot) x 30 + bure_plus,
+// tinted, ghosted and swept by the line sprites; an opening of 5 Draws, a
+// hold of 60 with its key frames, a closing of 5, the end at the 71st.
+void FxNoizModeZero(CInstance* self, CInstance* other) {
+    const double rot = Num(Get(self, fx_bure_rot));
+    if (rot < 180) {
+        if (rot < 90) {
+            Set(self, fx_bure_rot, Real(rot + 18));
+        } else if (Num(Get(self, fx_bure_second)) < 60) {
+            const double second = Num(Get(self, fx_bure_second)) + 1;
+            Set(self, fx_bure_second, Real(second));
+            const ScriptValue tint = Call(self, other, fn_make_colour_rgb, Real(118), Real(231), Real(172));
+            struct Key {
+                double second, plus;
+                int32_t colour; // 0 kept, 1 white, 2 the tint
+            };
+            for (const Key k : {Key{5, 5, 1}, Key{10, -20, 2}, Key{25, 180, 0}, Key{40, 0, 0}, Key{45, -30, 1},
+                                Key{60, 30, 2}}) {
+                if (!Equal(Real(second), Real(k.second))) continue;
+                Set(self, fx_bure_plus, Real(k.plus));
+                if (k.colour == 1) Set(self, fx_col, Real(kFxNoizWhite));
+                if (k.colour == 2) Set(self, fx_col, tint);
+            }
+            Set(self, fx_bure_plus, Real(Num(Get(self, fx_bure_plus)) - 1));
+        } else {
+            Set(self, fx_bure_rot, Real(rot + 18));
+        }
+    } else {
+        FxNoizEnd(self, other);
+    }
+    Set(self, fx_line_count, Real(Num(Get(self, fx_line_count)) + 1));
+    const double x = Num(GetOf(self, obj_gauge, fxo_xx));
+    const double y = Num(GetOf(self, obj_gauge, fxo_yy));
+    if (!Equal(Get(self, fx_draw_on), Real(1))) return;
+    FxNoizBlack(self, other, x, y);
+    if (!FxSurfaceExists(self, other, fx_capture_s2)) return;
+    const double bure = Num(Get(self, fx_bure_rot));
+    const double j = FxNoizSin(self, other, bure) * 30 + Num(Get(self, fx_bure_plus));
+    const ScriptValue col = Get(self, fx_col);
+    FxNoizSurfaceAt(self, other, fx_capture_s2, x, y - 360 + j, col, 1);
+    FxNoizSurfaceAt(self, other, fx_capture_s2, x, y + j, col, 1);
+    Call(self, other, fn_draw_sprite_ext, Real(kFxNoizGlowSprite), Real(0), Real(x + 320), Real(y + 180), Real(1),
+         Real(1), Real(0), col, Real(Num(Get(self, fx_bure_second)) / 120));
+    for (const double gx : {x - 640 + j, x + j})
+        for (const double gy : {y - 360 + 0.9 * j, y + 0.9 * j})
+            FxNoizSurfaceAt(self, other, fx_capture_s2, gx, gy, col, 0.3);
+    FxNoizQuadrants(self, other, x, y, FxNoizQuadrantAlpha(self, other));
+    const double fade = FxNoizCos(self, other, bure);
+    FxNoizSurfaceAt(self, other, fx_capture_s, x, y - 360 + j, Real(kFxNoizWhite), fade);
+    FxNoizSurfaceAt(self, other, fx_capture_s, x, y + j, Real(kFxNoizWhite), fade);
+    const double ly = y + 120 + 2 * Num(Get(self, fx_line_count));
+    Call(self, other, fn_draw_sprite, Real(kFxNoizLineSprite), Real(0), Real(x), Real(ly));
+    Call(self, other, fn_draw_sprite, Real(kFxNoizLineSprite), Real(0), Real(x + 320), Real(ly));
+}
+
+// Mode 1: the still torn in two (Draws 2-14), the room showing (15-25), the
+// filtered still tinted (26-34), the end at the 35th. A still that has been
+// lost is not drawn.
+void FxNoizModeOne(CInstance* self, CInstance* other) {
+    const double rot = Num(Get(self, fx_bure_rot)) + 1;
+    Set(self, fx_bure_rot, Real(rot));
+    const double x = Num(GetOf(self, obj_gauge, fxo_xx));
+    const double y = Num(GetOf(self, obj_gauge, fxo_yy));
+    const double count = Num(Get(self, fx_draw_count));
+    if (1 < count && count < 15) {
+        FxNoizBlack(self, other, x, y);
+        if (FxSurfaceExists(self, other, fx_capture_s3)) {
+            Call(self, other, fxf_draw_surface, Get(self, fx_capture_s3), Real(x), Real(y));
+            const double s = FxNoizSin(self, other, rot * 45) * 16;
+            const double c = FxNoizCos(self, other, rot * 3) * 32;
+            for (const double tear : {64.0, -64.0})
+                Call(self, other, fxf_draw_surface_part, Get(self, fx_capture_s3), Real(0), Real(180 + s), Real(640),
+                     Real(180 - s), Real(x + tear + c), Real(y + 180 + s));
+        }
+    }
+    if (25 < count && count < 35) {
+        FxNoizBlack(self, other, x, y);
+        if (FxSurfaceExists(self, other, fx_capture_s2))
+            FxNoizSurfaceAt(self, other, fx_capture_s2, x, y, Get(self, fx_col), 1);
+        FxNoizQuadrants(self, other, x, y, FxNoizQuadrantAlpha(self, other));
+    }
+    if (Le(35, count)) FxNoizEnd(self, other);
 }
 
 // Draw step 2: view 0 held in capture_s for one view pass, then the
@@ -99,12 +216,12 @@ void FxNoizLiveFilter(CInstance* self, CInstance* other) {
     Call(self, other, fxf_draw_surface, Get(self, fx_capture_s), Real(0), Real(0));
     Call(self, other, fxf_shader_reset);
     if (FxNoizIs(self, 2)) {
-        const double pulse = Num(CallScript(vsl_Script_sin360, self, other, Real(Num(Get(self, fx_alpha_rot)) * 45)));
+        const double pulse = FxNoizSin(self, other, Num(Get(self, fx_alpha_rot)) * 45);
         FxNoizQuadrants(self, other, 0, 0, 0.1 + 0.05 * pulse);
         double line = Num(Get(self, fx_line_count)) + 1;
         if (Le(180, line)) line = 0;
         Set(self, fx_line_count, Real(line));
-        const double alpha = 0.15 * Num(CallScript(vsl_Script_sin360, self, other, Real(line)));
+        const double alpha = 0.15 * FxNoizSin(self, other, line);
         for (const double lx : {0.0, 320.0})
             Call(self, other, fn_draw_sprite_ext, Real(kFxNoizLineSprite), Real(0), Real(lx), Real(1.5 * line),
                  Real(1), Real(1), Real(0), Real(kFxNoizWhite), Real(alpha));
@@ -175,6 +292,8 @@ void vsl_Object_surface_noiz_effect_Draw_0(CInstance* self, CInstance* other) {
     double dir = Num(Get(self, fx_dir_count)) + 1;
     if (Le(8, dir)) dir = 0;
     Set(self, fx_dir_count, Real(dir));
+    if (FxNoizIs(self, 0)) FxNoizModeZero(self, other);
+    if (FxNoizIs(self, 1)) FxNoizModeOne(self, other);
     if (Equal(Get(self, fx_des), Real(0)) && FxNoizLive(self)) FxNoizLiveFilter(self, other);
     if (Equal(Get(self, fx_des), Real(1))) {
         Set(self, fx_des_count, Real(Num(Get(self, fx_des_count)) + 1));

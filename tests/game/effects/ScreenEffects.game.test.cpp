@@ -19,7 +19,8 @@ class ScreenEffects : public EffectTest {
 protected:
     void PrepareEnemies() override {
         game.LogCalls({"surface_create", "surface_free", "draw_clear_alpha", "draw_surface_stretched", "draw_set_alpha",
-                       "draw_rectangle", "audio_play_sound", "shader_set", "draw_surface_ext"});
+                       "draw_rectangle", "audio_play_sound", "shader_set", "draw_surface_ext",
+                       "draw_sprite", "draw_sprite_ext", "draw_surface_part"});
         // The harness has no window: its size is the test's.
         game.StandInOver("window_get_width", [this](int, const ScriptValue*) { return Real(m_window[0]); });
         game.StandInOver("window_get_height", [this](int, const ScriptValue*) { return Real(m_window[1]); });
@@ -236,8 +237,9 @@ TEST_F(ScreenNoise, EndRequestTakesThreeDrawsFreesThePicturesAndEndsThePause) {
             ASSERT_GE(s, 0) << c.mode;
         Put(e, "des", 1);
         const std::vector<std::string> first = FrameCalls();
-        for (const std::string& call : first)
-            EXPECT_EQ(call.rfind("draw_surface_ext", 0), std::string::npos) << "no filter, no GUI picture: " << call;
+        if (c.mode >= 2)
+            for (const std::string& call : first)
+                EXPECT_NE(call.rfind("draw_surface_ext", 0), 0u) << "no filter, no GUI picture: " << call;
         EXPECT_TRUE(Alive(id));
         FrameCalls();
         EXPECT_EQ(ViewSurface(), -1) << c.mode << ": back on the screen at the second Draw";
@@ -267,6 +269,102 @@ TEST_F(ScreenNoise, LiveFilterShowsTheTintedPictureInTheGuiPassEveryFrame) {
                                                              {Of(e, "capture_s3"), 16777215}};
     EXPECT_EQ(laid, expected) << "the filtered picture tinted with col, then the result over the screen";
     EXPECT_EQ(Of(e, "line_count"), 3);
+}
+
+// The frozen sequences, Draw by Draw, with the view's corner at (100, 50).
+class FrozenNoise : public ScreenNoise {
+protected:
+    struct DrawRecord {
+        std::vector<GameHarness::BuiltinCall> calls;
+        double burePlus = 0, bureSecond = 0, col = 0;
+    };
+    std::vector<DrawRecord> Run(double mode, int32_t draws) {
+        View(100, 50);
+        CInstance* e = Noise(mode);
+        const int32_t id = e->id;
+        std::vector<DrawRecord> out;
+        for (int32_t d = 1; d <= draws; ++d) {
+            game.calls.clear();
+            game.Frame();
+            DrawRecord r;
+            for (const GameHarness::BuiltinCall& c : game.calls)
+                if (c.name.rfind("draw_", 0) == 0) r.calls.push_back(c);
+            if (Alive(id)) {
+                r.burePlus = Of(e, "bure_plus");
+                r.bureSecond = Of(e, "bure_second");
+                r.col = Of(e, "col");
+            }
+            out.push_back(r);
+        }
+        return out;
+    }
+    static std::vector<std::string> Names(const DrawRecord& r) {
+        std::vector<std::string> names;
+        for (const GameHarness::BuiltinCall& c : r.calls)
+            names.push_back(c.name);
+        return names;
+    }
+    static const std::vector<std::string>& BlackAlone() {
+        static const std::vector<std::string> names = {"draw_rectangle"};
+        return names;
+    }
+};
+
+TEST_F(FrozenNoise, ModeZeroRollsThePictureThroughItsKeyFramesAndEndsAtDraw71) {
+    const std::vector<DrawRecord> draws = Run(0, 72);
+    const double tint = 118 + 231 * 256 + 172 * 65536;
+    EXPECT_EQ(Names(draws[0]), BlackAlone()) << "Draw 1: no copies yet";
+    EXPECT_EQ(Names(draws[70]), BlackAlone()) << "Draw 71: the copies just freed";
+    EXPECT_TRUE(draws[71].calls.empty()) << "gone after Draw 71";
+    EXPECT_EQ(Paused(), 0) << "released at the end";
+    EXPECT_EQ(ViewSurface(), -1);
+    EXPECT_EQ(draws[0].calls[0].args[0].real, 99);
+    EXPECT_EQ(draws[0].calls[0].args[2].real, 741);
+    EXPECT_EQ(draws[0].calls[0].args[3].real, 411);
+    // J read off the second copy of the filtered picture, at (x, y + J).
+    const auto J = [&](int32_t draw) { return draws[draw - 1].calls[2].args[2].real - 50; };
+    struct Key {
+        int32_t draw;
+        double plus, j, second, col;
+    };
+    for (const Key k : {Key{30, 179, 209, 25, tint}, Key{45, -1, 29, 40, tint}, Key{50, -31, -1, 45, 16777215},
+                        Key{10, 4, 34, 5, 16777215},
+                        Key{15, -21, 9, 10, tint}, Key{65, 29, 59, 60, tint}}) {
+        EXPECT_EQ(draws[k.draw - 1].burePlus, k.plus) << "Draw " << k.draw;
+        EXPECT_NEAR(J(k.draw), k.j, 1e-9) << "Draw " << k.draw;
+        EXPECT_EQ(draws[k.draw - 1].bureSecond, k.second) << "Draw " << k.draw;
+        EXPECT_EQ(draws[k.draw - 1].col, k.col) << "Draw " << k.draw;
+    }
+    EXPECT_EQ(draws[69].col, tint) << "the last tint kept after the hold";
+    // The line sprites: Draws 2-70, from y + 124 two pixels a Draw.
+    for (int32_t d = 1; d <= 71; ++d) {
+        std::vector<std::pair<double, double>> lines;
+        for (const GameHarness::BuiltinCall& c : draws[d - 1].calls)
+            if (c.name == "draw_sprite") lines.emplace_back(c.args[2].real, c.args[3].real);
+        if (d == 1 || d == 71) {
+            EXPECT_TRUE(lines.empty()) << d;
+            continue;
+        }
+        const double y = 50 + 120 + 2 * d;
+        EXPECT_EQ(lines, (std::vector<std::pair<double, double>>{{100, y}, {420, y}})) << "Draw " << d;
+    }
+}
+
+TEST_F(FrozenNoise, ModeOneShowsTheRoomBetweenItsTwoPhasesAndEndsAtDraw35) {
+    const std::vector<DrawRecord> draws = Run(1, 36);
+    for (int32_t d = 2; d <= 14; ++d)
+        EXPECT_EQ(Names(draws[d - 1]), (std::vector<std::string>{"draw_rectangle", "draw_surface_part",
+                                                                 "draw_surface_part"}))
+            << "Draw " << d;
+    for (const int32_t d : {1, 15, 20, 25, 35, 36})
+        EXPECT_TRUE(draws[d - 1].calls.empty()) << "Draw " << d;
+    for (int32_t d = 26; d <= 34; ++d) {
+        const std::vector<std::string> names = Names(draws[d - 1]);
+        ASSERT_EQ(names.size(), 6u) << d;
+        EXPECT_EQ(names[1], "draw_surface_ext") << d;
+    }
+    EXPECT_EQ(Paused(), 0);
+    EXPECT_EQ(ViewSurface(), -1);
 }
 
 } // namespace
