@@ -20,7 +20,8 @@ protected:
     void PrepareEnemies() override {
         game.LogCalls({"surface_create", "surface_free", "draw_clear_alpha", "draw_surface_stretched", "draw_set_alpha",
                        "draw_rectangle", "audio_play_sound", "shader_set", "draw_surface_ext",
-                       "draw_sprite", "draw_sprite_ext", "draw_surface_part"});
+                       "draw_sprite", "draw_sprite_ext", "draw_surface_part",
+                       "sprite_create_from_surface", "sprite_delete", "draw_sprite_pos", "layer_set_visible"});
         // The harness has no window: its size is the test's.
         game.StandInOver("window_get_width", [this](int, const ScriptValue*) { return Real(m_window[0]); });
         game.StandInOver("window_get_height", [this](int, const ScriptValue*) { return Real(m_window[1]); });
@@ -365,6 +366,106 @@ TEST_F(FrozenNoise, ModeOneShowsTheRoomBetweenItsTwoPhasesAndEndsAtDraw35) {
     }
     EXPECT_EQ(Paused(), 0);
     EXPECT_EQ(ViewSurface(), -1);
+}
+
+// The vacuum with the front tiles' layer in the room and the status
+// display's corner at the tunnel's straight-ahead point.
+class Vacuum : public ScreenEffects {
+protected:
+    void PrepareEnemies() override {
+        ScreenEffects::PrepareEnemies();
+        game.DrawPixels(); // the pieces are cut from the captured picture
+    }
+    void SetUp() override {
+        ScreenEffects::SetUp();
+        if (HasFatalFailure()) return;
+        m_front = B("layer_create", {Real(-50), vsl::Text("tile_map1_front")});
+        View(3520, 0);
+    }
+    int32_t CallsOf(const char* name) {
+        int32_t count = 0;
+        for (const GameHarness::BuiltinCall& c : game.calls)
+            if (c.name == name) ++count;
+        return count;
+    }
+    // Unpaused frames until the effect's count reaches `count`.
+    void ToCount(CInstance* e, double count) {
+        while (Of(e, "count") < count)
+            game.Frame();
+    }
+    bool FrontVisible() { return vsl::Truthy(B("layer_get_visible", {m_front})); }
+    ScriptValue m_front;
+};
+
+TEST_F(Vacuum, PullMovesOnlyTheInteriorPointsTowardTheirTargets) {
+    CInstance* e = Make(obj_surface_vacuum_effect, 3520, 0, 550);
+    EXPECT_EQ(Of(e, "depth"), 500);
+    ToCount(e, 20);
+    struct Point {
+        int32_t index;
+        double x0, y0, x, y; // rest and k = 1
+    };
+    const Point points[] = {{18, 40, 40, 97.2, 68.6}, {76, 320, 160, 320, 179.1}, {89, 160, 200, 306.8, 181.7}};
+    std::vector<std::pair<double, double>> half;
+    for (const Point& p : points)
+        half.emplace_back(Of(e, "point_array_x", p.index), Of(e, "point_array_y", p.index));
+    ToCount(e, 40);
+    for (size_t i = 0; i < 3; ++i) {
+        const Point& p = points[i];
+        const double x = Of(e, "point_array_x", p.index), y = Of(e, "point_array_y", p.index);
+        EXPECT_NEAR(x, p.x, 0.05) << p.index;
+        EXPECT_NEAR(y, p.y, 0.05) << p.index;
+        EXPECT_NEAR(half[i].first, (p.x0 + x) / 2, 1e-6) << "halfway at count 20: " << p.index;
+        EXPECT_NEAR(half[i].second, (p.y0 + y) / 2, 1e-6) << "halfway at count 20: " << p.index;
+    }
+    for (const int32_t frame : {0, 8, 16, 17, 33, 85, 152, 160, 169}) {
+        EXPECT_EQ(Of(e, "point_array_x", frame), frame % 17 * 40) << frame;
+        EXPECT_EQ(Of(e, "point_array_y", frame), frame / 17 * 40) << frame;
+    }
+}
+
+TEST_F(Vacuum, PiecesAreCutOnceThroughAPauseAndReleasedAtCount60) {
+    CInstance* e = Make(obj_surface_vacuum_effect, 3520, 0, 550);
+    game.calls.clear();
+    game.Frames(2);
+    ASSERT_EQ(Of(e, "draw_count"), 2);
+    EXPECT_FALSE(FrontVisible());
+    Paused(5);
+    EXPECT_EQ(CallsOf("sprite_create_from_surface"), 144) << "once, though the Draw ran again while paused";
+    ToCount(e, 59);
+    game.calls.clear();
+    game.Frame();
+    EXPECT_EQ(Of(e, "count"), 60);
+    EXPECT_EQ(CallsOf("sprite_delete"), 144);
+    EXPECT_EQ(CallsOf("draw_sprite_pos"), 128) << "the tunnel alone";
+    EXPECT_EQ(Of(e, "surf_array"), -1);
+    game.calls.clear();
+    game.Frame();
+    EXPECT_EQ(CallsOf("sprite_delete"), 0);
+}
+
+TEST_F(Vacuum, TunnelLeansWithTheCamera) {
+    CInstance* e = Make(obj_surface_vacuum_effect, 3520, 0, 550);
+    struct Case {
+        double xx, lean;
+    };
+    for (const Case c : {Case{3520, 0}, Case{3836, 0.6}, Case{5000, 0.6}, Case{3204, -0.6}, Case{0, -0.6}}) {
+        View(c.xx, 0);
+        game.Frame();
+        EXPECT_NEAR(Of(e, "x_pos"), c.lean, 1e-9) << c.xx;
+    }
+}
+
+TEST_F(Vacuum, EndsEightyStepsAfterVisionEndAndFreesWhatItMade) {
+    CInstance* e = Make(obj_surface_vacuum_effect, 3520, 0, 550);
+    const int32_t id = e->id;
+    ToCount(e, 10);
+    Put(e, "vision_end", 1);
+    game.calls.clear();
+    EXPECT_EQ(LifeOf(id, 100), 80);
+    EXPECT_TRUE(FrontVisible());
+    EXPECT_EQ(CallsOf("sprite_delete"), 144) << "the pieces still held at the end";
+    EXPECT_EQ(CallsOf("surface_free"), 1);
 }
 
 } // namespace
