@@ -300,6 +300,8 @@ TEST_F(FastTravel, ARoomWithoutItsStageControllerDoesNotMoveHer) {
     Arrive(0);
     // The camera reads the controller's grid corner in every step: it waits.
     game.Inert("scroll");
+    // The fireflies look for the controller's cell when they are drawn.
+    game.Inert("stage00_hotaru_ob");
     for (CInstance* controller : game.InstancesOf("stage00_task"))
         B("instance_destroy", {Real(controller->id)});
     CInstance* heroine = One("player");
