@@ -65,12 +65,20 @@ bool PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
         --g_depth;
         return false;
     }
+    // The depth and the event context come back however the handler
+    // leaves, a script error thrown out of it included; otherwise every
+    // such error would leave the depth one higher for the rest of the run.
+    struct Restore {
+        int32_t object, type, subtype;
+        ~Restore() {
+            --g_depth;
+            CurrentEvent_SetEvent(type, subtype, object);
+        }
+    };
     const CurrentEvent& now = CurrentEvent_Get();
-    const int32_t savedObject = now.objectIndex, savedType = now.contextCode, savedSubtype = now.subtype;
+    const Restore restore{now.objectIndex, now.contextCode, now.subtype};
     CurrentEvent_SetEvent(type, subtype, handler->owner);
     handler->Run(self, other);
-    --g_depth;
-    CurrentEvent_SetEvent(savedType, savedSubtype, savedObject);
     return true;
 }
 

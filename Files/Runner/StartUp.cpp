@@ -355,7 +355,9 @@ void Run_Start() {
         g_Runner.running = true;
         StartGame();
     }
-    g_Runner.running = true;
+    // A quit that came while the game started up (the splash pumps the
+    // messages) is kept: the main loop then ends before its first frame.
+    g_Runner.running = !g_Runner.quitReceived;
     g_Runner.debuggerPaused = false;
     Runner_MainLoopBegin();
     if (!g_GameData.debuggerOff) {
@@ -427,6 +429,7 @@ void Runner_ResetGlobals() {
     g_Runner.gameFilePath.clear();
     Runner_ClearGameFolderCache();
     g_GameData = GameDataState();
+    g_Runner.quitReceived = false;
 }
 
 void Runner_SetReleaseMode(bool on) {

@@ -1,5 +1,5 @@
 // The started back end for drawing tests: headless device, default states,
-// an orthographic view over the room's first kWidth x kHeight pixels.
+// an orthographic view over the room's first frameWidth x frameHeight pixels.
 #include "support/BackEndTestKit.h"
 
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
@@ -23,9 +23,9 @@ void BackEndFrame::SetUp() {
     GfxDisplay_SetNullDisplay(GfxNullDisplay());
     Display_ResetSyncState();
     Display_SetChangeCountdown(0);
-    ASSERT_TRUE(GR_D3D_Init(nullptr, kWidth, kHeight, 0));
+    ASSERT_TRUE(GR_D3D_Init(nullptr, frameWidth, frameHeight, 0));
     ASSERT_TRUE(GR_StartFrame());
-    GR_SetProjectionOrtho(0, 0, kWidth, kHeight, 0);
+    GR_SetProjectionOrtho(0, 0, static_cast<float>(frameWidth), static_cast<float>(frameHeight), 0);
     // The staging memory learns batch sizes by overflowing (a request that
     // does not fit flushes early); teach it a size first so that every test
     // sees the steady state whatever ran before.

@@ -11,6 +11,8 @@
 class BackEndFrame : public ::testing::Test {
 protected:
     static constexpr int kWidth = 64, kHeight = 48;
+    // A fixture that needs a larger frame sets these before SetUp runs.
+    int frameWidth = kWidth, frameHeight = kHeight;
     void SetUp() override;
     void TearDown() override;
     // Everything the back end printed since the test began.

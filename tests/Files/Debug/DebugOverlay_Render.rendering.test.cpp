@@ -1,8 +1,11 @@
 // The debug overlay's picture on the headless device: nothing without its
 // flags, the timing strip's tick lines over the bars, the dark banner band,
-// and the drawing state left as it was.
+// the drawing state left as it was, and the whole overlay as a golden
+// picture.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Files/Debug/DebugOverlay_Render.h"
@@ -11,8 +14,14 @@
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Graphics_API/WinMetro/TexturesM.h"
 #include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
+#include "Files/IO/GameData_Header.h"
+#include "Files/Object/Object_Class.h"
+#include "Files/Object/Object_Manager.h"
 #include "Files/Runner/Caption.h"
 #include "support/BackEndTestKit.h"
+#include "support/BaselineFile.h"
+#include "support/RoomsTestSupport.h"
+#include "tools/gamedata/GameDataGenerator.h"
 
 namespace {
 
@@ -138,6 +147,81 @@ TEST(DebugOverlayClicks, TheHiddenSequencesOpenTheMenuAndTheBannerAndAMissStarts
     for (const auto& c : menu)
         at(&flags, c[0], c[1]);
     EXPECT_EQ(flags, 1u | 8u);
+}
+
+
+// The whole overlay as a player sees it with the banner, the timing strip
+// and the menu on (bits 0, 1 and 3), over a game with a known name and
+// version and one object carrying the sprite marker: kept as a golden
+// picture beside this file (one letter per colour, the palette first),
+// re-recorded only on purpose with KK_RECORD_BASELINE=1.
+class DebugOverlayGolden : public BackEndFrame {
+protected:
+    void SetUp() override {
+        frameWidth = 320, frameHeight = 112;
+        BackEndFrame::SetUp();
+        saved = g_GameHeader;
+        g_GameHeader.headerRead = true;
+        g_GameHeader.displayName = "Overlay Fixture";
+        g_GameHeader.runtimeMajor = 2;
+        g_GameHeader.runtimeMinor = 3;
+        Object_ResetSpriteMarker();
+        roomstest::ObjectSpec marked{.name = "marked", .sprite = static_cast<int32_t>(0x80000000u)};
+        const roomstest::ChunkSpan span = roomstest::WriteObjectChunk(writer, {&marked}, 17);
+        std::string error;
+        ASSERT_TRUE(Objects_LoadChunk(span.payload, span.length, writer.Image(), 17, &error)) << error;
+        ASSERT_NE(Object_SpriteMarker(), 0u);
+        // No timing bars: their widths would follow the test machine's clock.
+        DebugOverlay_BeginFrame();
+        DebugOverlay_Init();
+        Clear(0xFF000000u);
+        // The frame-rate line's counts as at the start of a frame, whatever
+        // ran before in this process.
+        GR_D3D_ResetTextureStages();
+        VertexBuilder_ResetStats();
+    }
+    void TearDown() override {
+        Objects_Free();
+        Object_ResetSpriteMarker();
+        g_GameHeader = saved;
+        Draw_ResetState();
+        BackEndFrame::TearDown();
+    }
+    // One character per pixel: letters in order of the colours' first
+    // appearance, the palette listed above the picture.
+    std::string Picture() {
+        std::vector<uint32_t> palette;
+        std::string rows;
+        for (int y = 0; y < frameHeight; ++y) {
+            for (int x = 0; x < frameWidth; ++x) {
+                const uint32_t p = Pixel(x, y) & 0xFFFFFFu;
+                size_t i = 0;
+                while (i < palette.size() && palette[i] != p)
+                    ++i;
+                if (i == palette.size()) palette.push_back(p);
+                rows += static_cast<char>(i < 26 ? 'a' + i : '?');
+            }
+            rows += '\n';
+        }
+        std::string out = std::to_string(frameWidth) + "x" + std::to_string(frameHeight) + "\n";
+        for (size_t i = 0; i < palette.size(); ++i) {
+            char line[32];
+            // Stored red first: written as RRGGBB.
+            const uint32_t p = palette[i];
+            std::snprintf(line, sizeof line, "%c %02X%02X%02X\n", static_cast<char>(i < 26 ? 'a' + i : '?'),
+                          p & 0xFFu, (p >> 8) & 0xFFu, (p >> 16) & 0xFFu);
+            out += line;
+        }
+        return out + rows;
+    }
+    GameHeader saved;
+    roomstest::ImageWriter writer;
+};
+
+TEST_F(DebugOverlayGolden, BannerStripAndMenuKeepTheirGoldenPicture) {
+    DebugOverlay_Render(1u | 2u | 8u, 60.0f);
+    ExpectBaselineFile(kkgame::DefaultAssetFolder() + std::string("/../../tests/Files/Debug/overlay_golden.txt"),
+                       Picture(), "the frame as letters, one per colour");
 }
 
 } // namespace

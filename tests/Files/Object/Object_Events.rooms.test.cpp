@@ -13,6 +13,7 @@
 #include "Files/Object/Object_Lists.h"
 #include "Files/Runner/Frame.h"
 #include "Files/Runner/Runner_EventNames.h"
+#include "Platform/ProcessExit.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "support/RoomsTestSupport.h"
 
@@ -90,6 +91,27 @@ TEST_F(Events, NestingDeeperThan32IsFatal) {
     EXPECT_NE(std::string(Error_Last()).find(kEventRecursionText), std::string::npos);
     EXPECT_NE(std::string(Error_Last()).find("FATAL"), std::string::npos);
     EXPECT_EQ(Event_NestingDepth(), 0);
+}
+
+// A fatal error inside a handler that a test catches (the process exit
+// thrown under capture) leaves the depth and the event context as they
+// were: 40 such errors in a row never reach the nesting limit.
+TEST_F(Events, AFatalErrorThrownOutOfAHandlerLeavesNoDepthBehind) {
+    LoadObjects({{.name = "failing", .events = {{0, 0, 1}, {3, 0, 2}}}});
+    OnCode(1, [](CInstance*, CInstance*) {});
+    OnCode(2, [](CInstance*, CInstance*) { Process_Exit(1); });
+    CInstance* it = Make(0);
+    const int32_t typeBefore = Event_CurrentType(), objectBefore = Event_CurrentObject();
+    Process_BeginCapture();
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_THROW(Event_Perform(it, it, 3, 0), ProcessExitRequest);
+        ASSERT_EQ(Event_NestingDepth(), 0) << i;
+    }
+    Process_EndCapture();
+    EXPECT_EQ(Event_CurrentType(), typeBefore);
+    EXPECT_EQ(Event_CurrentObject(), objectBefore);
+    EXPECT_FALSE(std::string(Error_Last() != nullptr ? Error_Last() : "").find(kEventRecursionText) !=
+                 std::string::npos);
 }
 
 TEST_F(Events, PendingRoomChangeGatesEvents) {

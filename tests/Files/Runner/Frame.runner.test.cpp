@@ -10,6 +10,7 @@
 #include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
+#include "Files/Runner/StartUp.h"
 #include "Files/Runner/Timing.h"
 #include "Host/Window.h"
 #include "Win32/WinMain.h"
@@ -125,6 +126,19 @@ TEST_F(FrameTest, QuitMessageEndsTheMainLoop) {
     Runner_PumpMessages();
     EXPECT_FALSE(g_Runner.running);
     EXPECT_TRUE(g_Runner.quitReceived);
+    g_Runner.quitReceived = false;
+}
+
+// A quit that arrives during start-up (while the splash shows) is not
+// forgotten when the game starts: the loop never runs a frame.
+TEST_F(FrameTest, QuitDuringStartUpIsKeptWhenTheGameStarts) {
+    g_GameData.debuggerOff = true;
+    for (const bool quit : {false, true}) {
+        g_Runner.running = false;
+        g_Runner.quitReceived = quit;
+        Run_Start();
+        EXPECT_EQ(g_Runner.running, !quit) << quit;
+    }
     g_Runner.quitReceived = false;
 }
 
