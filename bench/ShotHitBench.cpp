@@ -3,7 +3,9 @@
 // in the view, one whole frame per iteration: either the spirit's enemy
 // search (asked for anew every step), or one wind shot's hit procedure (a
 // new shot beside an enemy in view every step, hitting it in its first
-// step). The same frame with the enemies and a spirit at rest is measured
+// step), or eight homing wisps in flight (each spent one replaced by a new
+// one in the next frame), or one water column falling through the lane
+// (replaced at the top of the view when it has gone). The same frame with the enemies and a spirit at rest is measured
 // beside them, as the peer to subtract. The hits' pop-ups and effects are
 // removed after every frame, untimed.
 #include <benchmark/benchmark.h>
@@ -19,7 +21,7 @@ using vsl::Real;
 constexpr int32_t kEnemies = 100;
 constexpr double kLaneY = 200;
 
-enum class Work { Rest, Search, Shot };
+enum class Work { Rest, Search, Shot, Wisps, Column };
 
 CInstance* ShotBenchCreate(GameHarness& game, int32_t object, double x, double y, double depth) {
     const ScriptValue id = EnemyRoomCall("instance_create_depth", {Real(x), Real(y), Real(depth), Real(object)});
@@ -47,7 +49,8 @@ bool ShotBenchRoom(GameHarness& game, CInstance*& spirit, std::vector<int32_t>& 
     for (const char* name : {"y", "_y"})
         game.Set(n.player, name, Real(kLaneY + 64));
     for (auto [name, value] : std::vector<std::pair<const char*, double>>{
-             {"atk_power", 5}, {"player_dir", 1}, {"fighting_true", 0}, {"pause", 0}})
+             {"atk_power", 5}, {"player_dir", 1}, {"fighting_true", 0}, {"pause", 0}, {"skill00", 0},
+             {"skill_stop", 0}})
         game.Set(n.player, name, Real(value));
     game.Set(n.player, "afterarray_x", EnemyRoomCall("array_create", {Real(0)}));
     game.Set(n.player, "afterarray_y", EnemyRoomCall("array_create", {Real(0)}));
@@ -74,8 +77,23 @@ bool ShotBenchRoom(GameHarness& game, CInstance*& spirit, std::vector<int32_t>& 
     return true;
 }
 
+// Eight wisps in flight across the view, as they leave the ring; each one
+// spent is replaced.
+void ShotBenchWisps(GameHarness& game) {
+    for (size_t i = game.InstancesOf("wisp_bullet").size(); i < 8; ++i) {
+        const double dir = 45.0 * static_cast<double>(i);
+        CInstance* w = ShotBenchCreate(game, obj_wisp_bullet, 960, kLaneY - 140, 0);
+        for (auto [name, value] : std::vector<std::pair<const char*, double>>{
+                 {"wake_out", 1}, {"move_speed", 4}, {"move_dir", dir}, {"destination_dir", dir}, {"alpha", 1}})
+            game.Set(w, name, Real(value));
+    }
+}
+
 void ShotBenchArm(GameHarness& game, Work work, CInstance* spirit) {
     if (work == Work::Search) game.Set(spirit, "attack_search", Real(1));
+    if (work == Work::Wisps) ShotBenchWisps(game);
+    if (work == Work::Column && game.InstancesOf("undi_bullet_ob").empty())
+        ShotBenchCreate(game, obj_undi_bullet_ob, 960, 0, -100);
     if (work == Work::Shot) {
         CInstance* s = ShotBenchCreate(game, obj_fairy_kaze_bullet, 950, kLaneY, -1);
         game.Set(s, "set_dir", Real(90));
@@ -128,11 +146,12 @@ void BM_ShotHit_Step(benchmark::State& state) {
         }
         if (game::scripts::Num(game.Get(e, "enemy_hp")) < 1e9) ++hurt;
     }
-    if (work == Work::Shot && hurt == 0) {
+    const bool hits = work == Work::Shot || work == Work::Wisps || work == Work::Column;
+    if (hits && hurt == 0) {
         state.SkipWithError("the shots hit no enemy");
         return;
     }
-    if (work != Work::Shot && hurt != 0) {
+    if (!hits && hurt != 0) {
         state.SkipWithError("an enemy was hurt with no shot");
         return;
     }
@@ -143,7 +162,8 @@ void BM_ShotHit_Step(benchmark::State& state) {
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(frames - warmed), benchmark::Counter::kIsRate);
 }
-// A spirit at rest (the peer), its search every step, one shot's hit every step.
-BENCHMARK(BM_ShotHit_Step)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+// A spirit at rest (the peer), its search every step, one shot's hit every
+// step, eight homing wisps, one falling water column.
+BENCHMARK(BM_ShotHit_Step)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 } // namespace

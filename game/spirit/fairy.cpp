@@ -14,6 +14,7 @@
 
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/weapons/weapon_hit.h"
+#include "game/spirit/shot_hit.h"
 #include "game/spirit/spirit_cells.h"
 
 using namespace vsl;
@@ -198,29 +199,7 @@ void FairyCallBack(CInstance* self) {
 void FairySearch(CInstance* self, CInstance* other, FairyStep&) {
     if (!Truthy(Get(self, sp_attack_search)) || !Eq(NumOf(self, obj_input_task, sp_ignore_A), 0)) return;
     const double px = FyGet(self, bv_x) + 64 * FyGet(self, bv_image_xscale), py = FyGet(self, bv_y);
-    const double xx = NumOf(self, obj_gauge, sp_xx), yy = NumOf(self, obj_gauge, sp_yy);
-    const ScriptValue a = Real(xx), b = Real(yy), c = Real(xx + 640), d = Real(yy + 360);
-    double best = 1000;
-    int32_t chosen = kNoOne;
-    if (IdOf(Call(self, other, fn_collision_rectangle, a, b, c, d, Real(kAll), Real(0), Real(1))) != kNoOne) {
-        const ScriptValue list =
-            CallScript(vsl_Script_collision_r, self, other, a, b, c, d, Real(kAll), Real(0), Real(1));
-        for (int32_t i = 0; i < static_cast<int32_t>(Num(Call(self, other, fn_ds_list_size, list))); ++i) {
-            const int32_t e = IdOf(Call(self, other, fn_ds_list_find_value, list, Real(i)));
-            const ScriptValue name = Call(self, other, fn_object_get_name, GetOf(self, e, bv_object_index));
-            if (!Equal(Call(self, other, fn_string_copy, name, Real(1), Real(9)), Text("NSenemy_0"))) continue;
-            if (!Le(NumOf(self, e, sp_invincible), 1)) continue;
-            if (HasVariable(self, e, "not_homing")) continue;
-            const double ex = NumOf(self, e, bv_x), ey = NumOf(self, e, bv_y);
-            if (!(Gt(ex, xx - 10) && Lt(ex, xx + 650) && Gt(ey, yy - 10) && Lt(ey, yy + 370))) continue;
-            const double dist =
-                Num(Call(self, other, spf_point_distance, Real(ex), Real(ey), Real(px), Real(py)));
-            if (!Lt(dist, best)) continue;
-            best = dist;
-            chosen = e;
-        }
-        Call(self, other, fn_ds_list_destroy, list);
-    }
+    const int32_t chosen = ShotNearestEnemy(self, other, px, py);
     if (chosen == kNoOne) {
         FyPut(self, sp_attack_enemy, -1);
     } else {

@@ -39,6 +39,7 @@ void ShotHitOne(CInstance* self, CInstance* other, int32_t e, const ShotHitRow& 
         if (row.atkPlus) base *= NumOf(self, obj_gauge, sp_atk_plus);
         damage = base * (1 + (entry - 5) * 0.2);
         noEffect = Eq(entry, 0);
+        if (row.damageScale != nullptr) damage = row.damageScale(self, other, e, damage);
     } else {
         damage = NumOf(self, obj_player, sp_atk_power) * row.flat;
     }
@@ -94,14 +95,41 @@ void ShotHit(CInstance* self, CInstance* other, const ShotHitRow& row) {
     if (row.rectangle) {
         if (IdOf(Call(self, other, fn_collision_rectangle, a, b, c, d, Real(kAll), Real(1), Real(1))) == kNoOne)
             return;
+        if (row.quickHit != nullptr) row.quickHit(self, other, kNoOne);
         list = CallScript(vsl_Script_collision_r, self, other, a, b, c, d, Real(kAll), Real(1), Real(1));
     } else {
         if (IdOf(Call(self, other, fn_collision_circle, a, b, c, Real(kAll), Real(1), Real(1))) == kNoOne) return;
+        if (row.quickHit != nullptr) row.quickHit(self, other, kNoOne);
         list = CallScript(vsl_Script_collision_c, self, other, a, b, c, Real(kAll), Real(1), Real(1));
     }
     for (int32_t i = 0; i < static_cast<int32_t>(Num(Call(self, other, fn_ds_list_size, list))); ++i)
         ShotHitOne(self, other, IdOf(Call(self, other, fn_ds_list_find_value, list, Real(i))), row);
     Call(self, other, fn_ds_list_destroy, list);
+}
+
+int32_t ShotNearestEnemy(CInstance* self, CInstance* other, double px, double py) {
+    const double xx = NumOf(self, obj_gauge, sp_xx), yy = NumOf(self, obj_gauge, sp_yy);
+    const ScriptValue a = Real(xx), b = Real(yy), c = Real(xx + 640), d = Real(yy + 360);
+    double best = 1000;
+    int32_t chosen = kNoOne;
+    if (IdOf(Call(self, other, fn_collision_rectangle, a, b, c, d, Real(kAll), Real(0), Real(1))) == kNoOne)
+        return chosen;
+    const ScriptValue list = CallScript(vsl_Script_collision_r, self, other, a, b, c, d, Real(kAll), Real(0), Real(1));
+    for (int32_t i = 0; i < static_cast<int32_t>(Num(Call(self, other, fn_ds_list_size, list))); ++i) {
+        const int32_t e = IdOf(Call(self, other, fn_ds_list_find_value, list, Real(i)));
+        const ScriptValue name = Call(self, other, fn_object_get_name, GetOf(self, e, bv_object_index));
+        if (!Equal(Call(self, other, fn_string_copy, name, Real(1), Real(9)), Text("NSenemy_0"))) continue;
+        if (!Le(NumOf(self, e, sp_invincible), 1)) continue;
+        if (HasVariable(self, e, "not_homing")) continue;
+        const double ex = NumOf(self, e, bv_x), ey = NumOf(self, e, bv_y);
+        if (!(Gt(ex, xx - 10) && Lt(ex, xx + 650) && Gt(ey, yy - 10) && Lt(ey, yy + 370))) continue;
+        const double dist = Num(Call(self, other, spf_point_distance, Real(ex), Real(ey), Real(px), Real(py)));
+        if (!Lt(dist, best)) continue;
+        best = dist;
+        chosen = e;
+    }
+    Call(self, other, fn_ds_list_destroy, list);
+    return chosen;
 }
 
 } // namespace game::spirit

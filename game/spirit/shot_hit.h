@@ -22,6 +22,10 @@
 // Must stay true: the list is destroyed after every walk, so none outlives
 // a run; its size is read again before every entry; the random draws of
 // one enemy keep their order (pop-up, number, impact, impact angle).
+//
+// Beside it, the target search the spirit and the skills' homing shots
+// share (ShotNearestEnemy): the "NSenemy_0" enemy in view, not shielded
+// beyond 1 and without `not_homing`, nearest to a point.
 #pragma once
 
 #include <cstdint>
@@ -59,6 +63,11 @@ struct ShotHitRow {
     bool overlapCount = false;
     // The user's action for every enemy hit, after the status panel.
     ShotHook hitAction = nullptr;
+    // Run once (with enemy -4) when the quick test finds anything, before
+    // the list is made: a shot's hit cycle starts on any instance.
+    ShotHook quickHit = nullptr;
+    // Scales the damage d of the enemy before its hit points are lowered.
+    double (*damageScale)(CInstance* self, CInstance* other, int32_t enemy, double damage) = nullptr;
 };
 
 // The row of the spirit's wind (attribute entry 2) and fire (1) shots: a
@@ -70,5 +79,12 @@ void ShotHit(CInstance* self, CInstance* other, const ShotHitRow& row);
 
 // The hit action most shots use: the shot is spent.
 void ShotSpent(CInstance* self, CInstance* other, int32_t enemy);
+
+// The target search: over the instances in the view (`collision_rectangle`,
+// then `collision_r`, not precise), the "NSenemy_0" enemy with `invincible`
+// at most 1, no `not_homing` and its origin strictly inside the view widened
+// by 10 that lies nearest to (px, py), nearer than 1000; a tie keeps the
+// earlier entry. -4 when there is none.
+int32_t ShotNearestEnemy(CInstance* self, CInstance* other, double px, double py);
 
 } // namespace game::spirit

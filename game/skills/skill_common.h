@@ -1,0 +1,49 @@
+// What the skill objects share: reads and writes of their own numbers, the
+// pause gate of the objects that run on through their own cast's pause, the
+// hit cycle of the water bullets and the storm column, and the removal of
+// the water spirit's body and leaping petals once they have risen out of
+// the view. Creation, sines, random draws and the water test come from the
+// weapons' helpers (game/weapons/weapon_hit.h), hits from the shot hit
+// procedure (game/spirit/shot_hit.h).
+//
+// Reads: the heroine's cast flags, the status display's `yy`, the stage
+// controller's `count`. Writes on the caller only.
+//
+// Must stay true: the cast gate lets a skill object run only while the world
+// is unpaused or its own cast holds the pause; a hit cycle gives a new
+// serial number (the stage count plus the finished cycles) each time it
+// ends, so an enemy still under the shot is struck again in the next cycle.
+#pragma once
+
+#include <cstdint>
+
+#include "game/skills/skill_cells.h"
+
+class CInstance;
+
+namespace game::skills {
+
+double SkGet(CInstance* self, const VarCell& var);
+void SkPut(CInstance* self, const VarCell& var, double value);
+void SkAdd(CInstance* self, const VarCell& var, double delta);
+double SkOf(CInstance* self, int32_t target, const VarCell& var);
+
+// The pause gate of an object that runs through its own cast: true when
+// the step ends here (paused, and the heroine's `castFlag` clear). With the
+// cast running, `image_speed` goes back to 1 when `restoreSpeed` says so.
+bool SkCastGate(CInstance* self, CInstance* other, const VarCell& castFlag, bool restoreSpeed);
+
+// The stage controller's step count (0 without one): the base of the hit
+// serial numbers.
+double SkStageCount(CInstance* self);
+
+// The quick test found something: a hit cycle starts (`hit` = 1).
+void SkHitStarted(CInstance* self, CInstance* other, int32_t enemy);
+// One step of a running hit cycle of `period` steps; at its end a new
+// serial number.
+void SkHitCycle(CInstance* self, double period);
+
+// Destroys the caller once its bounding box lies wholly above the view.
+void SkRemoveAboveView(CInstance* self, CInstance* other);
+
+} // namespace game::skills
