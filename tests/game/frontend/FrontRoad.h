@@ -39,13 +39,14 @@ constexpr RoadKey kRoadKeys[] = {
 // The frames of the road: the change into room 5 comes before the last.
 constexpr int32_t kRoadFrames = 1700;
 
-// The first stage room two seconds after the road enters it, once its
-// fade-in is over, as the window check reads it (kk_xwindow_pixels): the
+// The first stage room five and a half seconds after the road enters it,
+// once its fade-in and the story card that opens a new run are over, as the
+// window check reads it (kk_xwindow_pixels): the
 // size and the colours at the centre and near the four corners. The
 // "frontroad" case of tests/Win32/ProgramRuns.sh waits for the same line
 // (kk_front_road --stage-samples prints it).
-constexpr const char* kRoadStageSamples = "640x360 7D58C6 52FA68 52FA68 52FA68 52FA68";
-constexpr int32_t kRoadStageSettle = 120;
+constexpr const char* kRoadStageSamples = "640x360 202040 52FA68 52FA68 52FA68 52FA68";
+constexpr int32_t kRoadStageSettle = 330;
 
 // "config.ini" of the road: the window at 640 x 360.
 inline const char* RoadConfig() {

@@ -82,6 +82,7 @@ TEST_F(LevelCollisionTest, FlippedTilesPointsOutsideTheLayerAndAMissingTilemapAr
 
 TEST_F(LevelCollisionTest, SolidObjectsComeBeforeTheTilesAndTheCallerIsNeverItsOwnObstacle) {
     CInstance* platform = Solid(obj_rock_switch_ob, 200, 100);
+    game.Set(platform, "bounding_arrow_on", Real(0)); // the plate's mark for arrows is tried below
     EXPECT_EQ(Test(200, 100), 1) << "a listed kind without collision_on blocks";
     game.Set(platform, "collision_on", Real(0));
     EXPECT_EQ(Test(200, 100), 0) << "switched off: the tile under it is free";

@@ -31,7 +31,7 @@ protected:
     void Prepare() override {
         for (const char* held : {"scroll", "player", "player_vision", "gauge", "story_dice_ob", "stage00_bokashi_ob",
                                  "stage00_dolm_ivent", "stage00_hotaru_ob", "NSenemy_0_020", "surface_noiz_effect",
-                                 "manual_ob", "save_object"})
+                                 "manual_ob", "save_object", "enemy_status_ob"})
             game.Inert(held);
         // What a cell creates only has to exist.
         for (const char* listed : kClearList)
@@ -437,6 +437,12 @@ TEST_F(Stage0Test, ASpiritTipOnTheThirtiethCountedStep) {
 }
 
 // --- story -----------------------------------------------------------------------------
+
+TEST_F(Stage0Test, AStageWhoseStoryFlagIsSetShowsNoStoryCard) {
+    Slot(210, Text("1"));
+    game.Frames(3);
+    EXPECT_TRUE(game.InstancesOf("story_dice_ob").empty());
+}
 
 TEST_F(Stage0Test, TheOpeningCountStopsWhileItsMessagesAreOpen) {
     game.Frame(); // room_count 1: the dice and the blur come, she has no spirit yet

@@ -298,8 +298,10 @@ TEST_F(FastTravel, WithoutAWarpInAnyMatchingCellSheIsNotMovedAndTheFlashRunsAllT
 
 TEST_F(FastTravel, ARoomWithoutItsStageControllerDoesNotMoveHer) {
     Arrive(0);
-    // The camera reads the controller's grid corner in every step: it waits.
+    // The camera reads the controller's grid corner in every step, the rock
+    // doors in their first: they wait.
     game.Inert("scroll");
+    game.Inert("rock_door_ob");
     // The fireflies look for the controller's cell when they are drawn.
     game.Inert("stage00_hotaru_ob");
     for (CInstance* controller : game.InstancesOf("stage00_task"))

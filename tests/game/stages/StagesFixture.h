@@ -16,6 +16,7 @@
 #include "Files/Variable/Variable_BuiltIn.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
+#include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "support/GameHarness.h"
 
@@ -92,6 +93,9 @@ inline void GiveNeighbours(GameHarness& game) {
             Given(game, controller, "stage_start_x", vsl::Real(origin.column));
             Given(game, controller, "stage_start_y", vsl::Real(origin.row));
         }
+    // An inert camera: the list the rock doors put themselves on for the map.
+    for (CInstance* camera : game.InstancesOf("scroll"))
+        Given(game, camera, "shutter_temp", game::ArrayLiteral({}));
     for (CInstance* picture : game.InstancesOf("player_vision")) {
         Given(game, picture, "sprite_anim", vsl::Real(10));
         Given(game, picture, "attack_anim", vsl::Real(0));

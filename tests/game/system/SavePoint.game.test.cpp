@@ -32,6 +32,9 @@ protected:
         harness.emplace();
         G().StandInAudio();
         ASSERT_TRUE(G().LoadGame(GameHarness::GameFile()));
+        // The boot room has no status display, whose view corner the text
+        // reads: the text only has to exist here.
+        G().Inert("ui_sprite_font_ob2");
         boot = G().InstancesOf("on_game")[0];
         G().Frame();
         // The input manager's hold flags, as its Create would set them.

@@ -25,7 +25,8 @@
 
 class GaugeTest : public filestest::FilePlaces {
 protected:
-    static bool Runs(const std::string& name) {
+    // The objects whose events run; every other one is inert.
+    virtual bool Runs(const std::string& name) const {
         return name == "on_game" || name == "input_task" || name == "gauge" || name == "status_vision" ||
                name == "counter_object" || name == "mini_status" || name == "mini_status_ob" ||
                name == "dice_status";

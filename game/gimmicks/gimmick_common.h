@@ -1,0 +1,78 @@
+// What the stage gimmicks share: their cells, the guards at the top of
+// their Steps, sounds and shakes, the lift that a gear gives to what hangs
+// on it, and the chain that runs from a gate or a cabin over fixed pulley
+// points to the rim of its gear.
+//
+// A gear (`gimmick_shutter_rot_gia`) knows nothing of its users: the gear
+// shutter and the elevator hold its id in `end_ob`, read its `rot_angle`
+// every step and turn it into height (GmGearLift). The chain they draw
+// (GmDrawChain) starts at their own top, runs through `rope_array` (pairs
+// of offsets from the shut top) and ends on the gear's rim, with its links
+// spaced from the moving top so that they travel along as the load moves.
+//
+// Must stay true: each routine is the statements of the game's own events
+// in their order, on the calling instance's variables; a neighbour is read
+// only after checking that it exists where it can really be missing (the
+// gear, the end piece, a dialogue window).
+#pragma once
+
+#include <cstdint>
+
+#include "game/scripts/script_cells.h"
+#include "game/system/cells.h"
+#include "game/system/game_values.h"
+#include "game/system/scripts.h"
+
+class CInstance;
+
+namespace game::gimmicks {
+
+// --- cells shared by several gimmicks ---------------------------------------------------------
+extern game::Var gm_rope_array, gm_end_ob, gm_temp_x, gm_temp_y, gm_count, gm_open_on, gm_rope_anim,
+    gm_rot_angle, gm_rot_end, gm_y_dis, gm_serial_number, gm_start_y, gm_sound_count, gm_destroy,
+    gm_gravity_C;
+// Neighbours' variables.
+extern game::Var gm_xx, gm_yy, gm_ignore_A, gm_v_button_left, gm_v_button_right, gm_out_end, gm_ground_D,
+    gm_crouchdown, gm_sliding, gm_master_ob, gm_warp_alpha, gm_loop_audio_15, gm_true_audio_81, gm_start_x;
+// Globals.
+extern game::Var gm_save_temp, gm_extra_array_A, gm_music_play, gm_mapchange_pos;
+extern game::BuiltinVar gmb_room;
+extern game::Builtin gmf_event_inherited, gmf_draw_self, gmf_draw_line_width, gmf_draw_set_colour,
+    gmf_draw_set_alpha, gmf_draw_rectangle, gmf_point_distance, gmf_string_count, gmf_string_char_at,
+    gmf_room_goto, gmf_gpu_set_blendmode;
+
+constexpr double kGmWhite = 16777215;
+// make_colour_rgb as the runtime computes it.
+constexpr double GmRgb(int32_t r, int32_t g, int32_t b) {
+    return r + g * 256.0 + b * 65536.0;
+}
+
+// --- guards and small calls --------------------------------------------------------------------
+bool GmPaused(CInstance* self, CInstance* other);
+bool GmTimeStopped(CInstance* self, CInstance* other);
+// The caller's box wholly outside the view widened by the margins.
+bool GmFrameOut(CInstance* self, CInstance* other, double mx, double my);
+double GmSin(CInstance* self, CInstance* other, double degrees);
+double GmCos(CInstance* self, CInstance* other, double degrees);
+// audio_play_sound(sound, 10, false).
+void GmSound(CInstance* self, CInstance* other, double sound);
+void GmShake(CInstance* self, CInstance* other, double strength);
+void GmPreCreate(CInstance* self, CInstance* other);
+int32_t GmCreate(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object);
+// A spent weapon (`knife_drop_ob`, depth `depth`) where the instance
+// stands, then the instance destroyed (its Destroy event runs).
+void GmDropWeapon(CInstance* self, CInstance* other, int32_t weapon, double depth);
+// The save flag entry counts as set: the text "1", or the number 1.
+bool GmFlagSet(const ScriptValue& entry);
+// The id in `end_ob` when it names an existing instance, else -1.
+int32_t GmLinked(CInstance* self);
+
+// --- gears ------------------------------------------------------------------------------------
+// The height a gear's angle gives: 0.133333333333333 px a degree, either way.
+double GmGearLift(double rotAngle);
+// The chain of a gate or cabin (its `rope_array`, its `end_ob` gear): the
+// first segment from its current top (x - 1, temp_y - 1 - lift), then the
+// fixed pulley points, then the gear's rim.
+void GmDrawChain(CInstance* self, CInstance* other);
+
+} // namespace game::gimmicks

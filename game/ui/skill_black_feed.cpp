@@ -1,0 +1,39 @@
+// skill_black_feed, the darkening behind a long skill: while a skill holds
+// the heroine it draws a black rectangle over the view at half strength at
+// most, fading in with her own counter, so that what is drawn before it is
+// dimmed. After the skill it draws nothing and ends once her counter is back
+// at 0, which keeps a second one from being made until then.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/ui/popup_common.h"
+
+using namespace vsl;
+using namespace game::scripts;
+using namespace game::effects;
+using namespace game::ui;
+
+// Nothing to set.
+void vsl_Object_skill_black_feed_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_skill_black_feed_Create_0");
+}
+
+// The dimming rectangle one pixel beyond the view, or the end.
+void vsl_Object_skill_black_feed_Draw_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_skill_black_feed_Draw_0");
+    FxPut(self, bv_depth, 400);
+    if (Truthy(GetOf(self, obj_player, puo_skill_stop))) {
+        GaColourSet(self, 0);
+        GaAlphaSet(self, NumOf(self, obj_player, puo_skill_black) * 0.5);
+        const double xx = NumOf(self, obj_gauge, puo_xx), yy = NumOf(self, obj_gauge, puo_yy);
+        GaRectangle(self, xx - 1, yy - 1, xx + 641, yy + 361);
+        GaAlphaSet(self, 1);
+        GaColourSet(self, kPuWhite);
+    } else if (Le(NumOf(self, obj_player, puo_skill_black), 0)) {
+        FxDestroy(self, other);
+    }
+}
+
+// Only the inherited event.
+void vsl_Object_skill_black_feed_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_skill_black_feed_PreCreate_0");
+    FxPreCreate(self, other);
+}

@@ -1,0 +1,49 @@
+// ui_sprite_font_ob, the spiral sprite-font text: its letters wind in from a
+// circle of radius 100 around their places, circle close to them while the
+// text holds and wind out again as it leaves. Drawn with the first glyph
+// sheet, white; no object of the game creates it.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/ui/sprite_font_text.h"
+
+using namespace vsl;
+using namespace game::ui;
+
+namespace kk_ui_sprite_font_ob {
+
+const SpriteFontKind kSpiral = {
+    .font = "1234567890abcdefghijklmnopqrstuvwxyz ",
+    .sprite = 294,
+    .setSize = 37,
+    .motion = SpriteFontMotion::Spiral,
+    .outCount = 60,
+    .desCount = 50,
+    .wakeSpeed = 0,
+    .hasUpMode = false,
+    .hasNotEnd = false,
+    .endAlpha = 0,
+};
+
+} // namespace kk_ui_sprite_font_ob
+
+// The text waits for its creator to set it.
+void vsl_Object_ui_sprite_font_ob_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_ui_sprite_font_ob_Create_0");
+    SpriteFontCreate(self, other, kk_ui_sprite_font_ob::kSpiral);
+}
+
+// Converts the text once, then arrives, holds, leaves and fades.
+void vsl_Object_ui_sprite_font_ob_Step_2(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_ui_sprite_font_ob_Step_2");
+    SpriteFontEndStep(self, other, kk_ui_sprite_font_ob::kSpiral);
+}
+
+void vsl_Object_ui_sprite_font_ob_Draw_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_ui_sprite_font_ob_Draw_0");
+    SpriteFontLetters(self, other, kk_ui_sprite_font_ob::kSpiral);
+}
+
+// Only the inherited event.
+void vsl_Object_ui_sprite_font_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_ui_sprite_font_ob_PreCreate_0");
+    game::effects::FxPreCreate(self, other);
+}

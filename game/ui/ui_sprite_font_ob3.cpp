@@ -1,0 +1,60 @@
+// ui_sprite_font_ob3, the sprite-font text whose letters come in one after
+// another from left to right, dropping from above (or rising from below with
+// `up_mode`), and go the same way while it fades ("poison", the dice and
+// archery results). It ends in its Draw once its last letter has gone, or at
+// the end of its fade, whichever comes first.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/ui/sprite_font_text.h"
+
+using namespace vsl;
+using namespace game::ui;
+
+namespace kk_ui_sprite_font_ob3 {
+
+const SpriteFontKind kRows = {
+    .font = "0123456789abcdefghijklmnopqrstuvwxyz'-+ ",
+    .sprite = 295,
+    .setSize = 40,
+    .motion = SpriteFontMotion::Rows,
+    .outCount = 60,
+    .desCount = 50,
+    .wakeSpeed = 2,
+    .hasUpMode = true,
+    .hasNotEnd = true,
+    .endAlpha = -1,
+};
+
+} // namespace kk_ui_sprite_font_ob3
+
+// The text waits for its creator to set it.
+void vsl_Object_ui_sprite_font_ob3_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_ui_sprite_font_ob3_Create_0");
+    SpriteFontCreate(self, other, kk_ui_sprite_font_ob3::kRows);
+}
+
+// Nothing to release.
+void vsl_Object_ui_sprite_font_ob3_Destroy_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_ui_sprite_font_ob3_Destroy_0");
+}
+
+// Converts the text once, then arrives, holds, leaves and fades.
+void vsl_Object_ui_sprite_font_ob3_Step_2(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_ui_sprite_font_ob3_Step_2");
+    SpriteFontEndStep(self, other, kk_ui_sprite_font_ob3::kRows);
+}
+
+void vsl_Object_ui_sprite_font_ob3_Draw_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_ui_sprite_font_ob3_Draw_0");
+    SpriteFontLetters(self, other, kk_ui_sprite_font_ob3::kRows);
+}
+
+// Nothing in the GUI layer.
+void vsl_Object_ui_sprite_font_ob3_Draw_74(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_ui_sprite_font_ob3_Draw_74");
+}
+
+// Only the inherited event.
+void vsl_Object_ui_sprite_font_ob3_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_ui_sprite_font_ob3_PreCreate_0");
+    game::effects::FxPreCreate(self, other);
+}
