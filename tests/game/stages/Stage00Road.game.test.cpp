@@ -46,14 +46,24 @@ std::string CellPicture(const GameHarness::Capture& c) {
     return out;
 }
 
+// The kinds a cell change clears: what a cell creates only has to exist.
+const char* const kCellKinds[] = {
+    "NSenemy_0_001", "NSenemy_0_002", "NSenemy_0_000", "NSenemy_0_003", "NSenemy_0_004",
+    "NSenemy_0_005", "NSenemy_0_006", "NSenemy_0_007", "NSenemy_0_008", "NSenemy_0_009",
+    "NSenemy_0_028", "NSenemy_0_029", "NSenemy_0_030", "NSenemy_0_031", "NSenemy_0_036",
+    "NSenemy_0_038", "NSenemy_0_042", "dragoon_horn",  "collision_viewout", "water_ob",
+    "NSenemy_a_00",  "NSenemy_a_001", "NSenemy_a_003", "gimmick_shutter_gia_ob", "gimmick_shutter_rot_gia"};
+
 class Stage0Road : public StageTest {
 protected:
     void Prepare() override {
         // The camera holds the letter the test sets; the heroine, her picture
         // and the status display stand where the test puts them; the
         // opening's picture scene is another object's and stays inert.
-        for (const char* held : {"scroll", "player", "player_vision", "gauge", "story_dice_ob"})
+        for (const char* held : {"scroll", "player", "player_vision", "gauge", "story_dice_ob", "enemy_status_ob"})
             game.Inert(held);
+        for (const char* kind : kCellKinds)
+            game.Inert(kind);
         game.LogInstances();
     }
     void SetUp() override {

@@ -35,12 +35,22 @@ using vsl::Text;
 // anchor too.
 constexpr double kArenaX = 11520, kArenaY = 1792;
 
+// The kinds a cell change clears: what a cell creates only has to exist.
+const char* const kCellKinds[] = {
+    "NSenemy_0_001", "NSenemy_0_002", "NSenemy_0_000", "NSenemy_0_003", "NSenemy_0_004",
+    "NSenemy_0_005", "NSenemy_0_006", "NSenemy_0_007", "NSenemy_0_008", "NSenemy_0_009",
+    "NSenemy_0_028", "NSenemy_0_029", "NSenemy_0_030", "NSenemy_0_031", "NSenemy_0_036",
+    "NSenemy_0_038", "NSenemy_0_042", "dragoon_horn",  "collision_viewout", "water_ob",
+    "NSenemy_a_00",  "NSenemy_a_001", "NSenemy_a_003", "gimmick_shutter_gia_ob", "gimmick_shutter_rot_gia"};
+
 class SceneryTest : public StageTest {
 protected:
     void Prepare() override {
         for (const char* held : {"stage00_task", "scroll", "player", "player_vision", "gauge",
-                                 "surface_noiz_effect", "oben_wake_mist", "smoke", "story_dice_ob"})
+                                 "surface_noiz_effect", "oben_wake_mist", "smoke", "story_dice_ob", "enemy_status_ob"})
             game.Inert(held);
+        for (const char* kind : kCellKinds)
+            game.Inert(kind);
         game.StandInAudio();
         game.LogCalls({"audio_play_sound", "room_goto", "draw_sprite_ext", "draw_sprite", "draw_sprite_pos",
                        "draw_rectangle", "draw_set_alpha", "shader_set", "shader_reset", "draw_self"});
