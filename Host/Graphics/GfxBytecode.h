@@ -182,13 +182,17 @@ public:
     // and fog 6.
     static constexpr int8_t kFromPosition = 16;
     void LinkPixelInputs(const GfxBytecodeProgram* vertex);
+    // The interpolated slots the linked inputs read (bit per slot); the
+    // rasteriser interpolates no others.
+    unsigned SlotsRead() const { return m_slotsRead; }
     // Shades a 2 x 2 quad; lane i is pixel (x + (i & 1), y + (i >> 1)).
     // Every lane runs (uncovered ones as helpers, so derivatives see all
     // four); returns the lanes that were not discarded.
     unsigned RunQuad(const float varyings[4][kGfxVaryings], const float position[4][4],
                      const GfxBcConstants& constants, const GfxTextureUnit* units, float colour[4][4]);
-    // The same with the inputs lane by lane: varyings[slot][lane] and
-    // position[component][lane], as the rasteriser makes them.
+    // The same with inputs and colour lane by lane: varyings[slot][lane],
+    // position[component][lane] and colour[component][lane], as the
+    // rasteriser makes and merges them.
     unsigned RunQuadLanes(const float varyings[kGfxVaryings][4], const float position[4][4],
                           const GfxBcConstants& constants, const GfxTextureUnit* units, float colour[4][4]);
 
@@ -214,6 +218,7 @@ private:
         int8_t from;
     };
     std::vector<InputFill> m_fills;
+    unsigned m_slotsRead = 0;
     unsigned m_discarded = 0;
     bool m_vectors;
     const GfxBcConstants* m_loaded = nullptr; // the constants read into the file

@@ -631,13 +631,7 @@ void CGfxBcMachine::Sample(const GfxBcStep& s, unsigned mask, const GfxTextureUn
     alignas(16) float u[4], v[4], texel[4][4] = {};
     _mm_store_si128(reinterpret_cast<BcVec*>(u), BcModify(s, 0, BcLoad(coordinates + s.swizzle[0][0] * 4)));
     _mm_store_si128(reinterpret_cast<BcVec*>(v), BcModify(s, 0, BcLoad(coordinates + s.swizzle[0][1] * 4)));
-    for (int lane = 0; lane < 4; ++lane) {
-        if (!(mask & (1u << lane))) continue;
-        float t[4];
-        Gfx_SampleSetup(setup, u[lane], v[lane], t);
-        for (int c = 0; c < 4; ++c)
-            texel[c][lane] = t[c];
-    }
+    Gfx_SampleQuad(setup, u, v, mask, texel);
     for (int j = 0; j < s.count; ++j)
         BcStore(s, file, j, BcAsI(_mm_load_ps(texel[s.texelSwizzle[s.comp[j]]])), mask);
 }
@@ -849,22 +843,29 @@ void CGfxBcMachine::LinkPixelInputs(const GfxBytecodeProgram* vertex) {
     // fill it from the last link, as reading the table at run time did.
     // Components linked to nothing are never filled: they keep their 0.
     m_fills.clear();
+    m_slotsRead = 0;
     for (const GfxBcSignatureEntry& e : m_program.inputs)
         for (int k = 0; k < 4; ++k)
-            if (m_link[e.reg][k] >= 0)
+            if (m_link[e.reg][k] >= 0) {
                 m_fills.push_back({static_cast<uint8_t>(e.reg), static_cast<uint8_t>(k), m_link[e.reg][k]});
+                if (m_link[e.reg][k] < kFromPosition) m_slotsRead |= 1u << m_link[e.reg][k];
+            }
 }
 
 unsigned CGfxBcMachine::RunQuad(const float varyings[4][kGfxVaryings], const float position[4][4],
                                 const GfxBcConstants& constants, const GfxTextureUnit* units, float colour[4][4]) {
-    float slots[kGfxVaryings][4], lanes[4][4];
+    float slots[kGfxVaryings][4], lanes[4][4], planes[4][4];
     for (int lane = 0; lane < 4; ++lane) {
         for (int k = 0; k < kGfxVaryings; ++k)
             slots[k][lane] = varyings[lane][k];
         for (int c = 0; c < 4; ++c)
             lanes[c][lane] = position[lane][c];
     }
-    return RunQuadLanes(slots, lanes, constants, units, colour);
+    const unsigned kept = RunQuadLanes(slots, lanes, constants, units, planes);
+    for (int lane = 0; lane < 4; ++lane)
+        for (int k = 0; k < 4; ++k)
+            colour[lane][k] = planes[k][lane];
+    return kept;
 }
 
 unsigned CGfxBcMachine::RunQuadLanes(const float varyings[kGfxVaryings][4], const float position[4][4],
@@ -888,8 +889,9 @@ unsigned CGfxBcMachine::RunQuadLanes(const float varyings[kGfxVaryings][4], cons
     }
     LoadConstants(constants);
     Execute(0xF, units);
-    for (int lane = 0; lane < 4; ++lane)
-        for (int k = 0; k < 4; ++k)
-            colour[lane][k] = target ? BcF(target[k * 4 + lane]) : 0.0f;
+    if (target)
+        std::memcpy(colour, target, 16 * sizeof(float));
+    else
+        std::memset(colour, 0, 16 * sizeof(float));
     return 0xFu & ~m_discarded;
 }

@@ -142,6 +142,11 @@ void Gfx_ResolveUnit(GfxTextureUnit& unit);
 // as transparent black.
 void Gfx_SampleUnit(const GfxTextureUnit& unit, float u, float v, float out[4]);
 void Gfx_SampleSetup(const GfxSamplerSetup& setup, float u, float v, float out[4]);
+// The same for the four lanes of a quad: out[component][lane] for the lanes
+// of `mask`, the others left as they were. Texels wholly inside the level
+// are read without addressing; the results are those of Gfx_SampleSetup.
+void Gfx_SampleQuad(const GfxSamplerSetup& setup, const float u[4], const float v[4], unsigned mask,
+                    float out[4][4]);
 // The texel index along one axis of a texture of the given size; -1 for
 // the border.
 int Gfx_TexelIndex(float coord, uint32_t size, GfxAddress mode);

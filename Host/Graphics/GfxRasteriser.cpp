@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
 #include <xmmintrin.h>
 
 namespace {
@@ -149,14 +150,62 @@ float DepthOut(float z, const GfxRasterState& r) {
                       std::max(r.viewport.minDepth, r.viewport.maxDepth));
 }
 
-// Writes the lanes of a shaded quad that are covered and kept.
+// A shaded quad into the target: colour[component][lane], the lanes of
+// `lanes` kept.
 void MergeQuad(const GfxFragmentPath& path, int x, int y, unsigned lanes, const float z[4], const float colour[4][4]) {
     const bool depth = path.output.depth && path.output.depthEnable;
-    for (int i = 0; i < 4; ++i) {
-        if (!(lanes & (1u << i))) continue;
-        const int px = x + (i & 1), py = y + (i >> 1);
-        if (depth && !Gfx_DepthTest(path.output, px, py, z[i], true)) continue;
-        Gfx_MergeColour(path.output, px, py, colour[i]);
+    const GfxOutputState& out = path.output;
+    if (depth || !out.resolved) {
+        for (int i = 0; i < 4; ++i) {
+            if (!(lanes & (1u << i))) continue;
+            const int px = x + (i & 1), py = y + (i >> 1);
+            if (depth && !Gfx_DepthTest(path.output, px, py, z[i], true)) continue;
+            const float pixel[4] = {colour[0][i], colour[1][i], colour[2][i], colour[3][i]};
+            Gfx_MergeColour(path.output, px, py, pixel);
+        }
+        return;
+    }
+    // The draw's blend worked out once: the four colours become bytes
+    // together, rounded as Gfx_UnitToByte rounds them (NaN and anything
+    // not above 0 give 0), and a row's two pixels blend in one call where
+    // both are kept.
+    if ((out.blend.writeMask & 0xF) == 0 || !lanes) return;
+    const bool bgra = out.target.format == GfxFormat::B8G8R8A8_UNorm;
+    const int shift[4] = {bgra ? 16 : 0, 8, bgra ? 0 : 16, 24};
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128 scale = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
+    __m128i packed = _mm_setzero_si128();
+    for (int c = 0; c < 4; ++c) {
+        const __m128 unit = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(colour[c]), zero), one);
+        const __m128i bytes = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(unit, scale), half));
+        packed = _mm_or_si128(packed, _mm_sll_epi32(bytes, _mm_cvtsi32_si128(shift[c])));
+    }
+    alignas(16) uint32_t src[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(src), packed);
+    const GfxBlendKernel& kernel = out.kernel;
+    GfxMipLevel& level = *out.target.level;
+    for (int row = 0; row < 2; ++row) {
+        unsigned rowLanes = (lanes >> (2 * row)) & 3u;
+        if (kernel.zeroAlphaKeeps)
+            for (int i = 0; i < 2; ++i)
+                if ((src[2 * row + i] >> 24) == 0) rowLanes &= ~(1u << i);
+        if (!rowLanes) continue;
+        uint8_t* p = &level.texels[static_cast<size_t>(y + row) * level.rowPitch + static_cast<size_t>(x) * 4];
+        const uint32_t* from = src + 2 * row;
+        if (rowLanes == 2) ++from, p += 4;
+        const size_t n = rowLanes == 3 ? 2 : 1;
+        if (kernel.kind == GfxBlendKind::Replace) {
+            std::memcpy(p, from, 4 * n);
+        } else if (kernel.kind != GfxBlendKind::Generic && kernel.run != nullptr) {
+            kernel.Run(reinterpret_cast<const uint8_t*>(from), p, n);
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                uint32_t dst;
+                std::memcpy(&dst, p + 4 * i, 4);
+                dst = Gfx_BlendPixel(kernel.setup, from[i], dst);
+                std::memcpy(p + 4 * i, &dst, 4);
+            }
+        }
     }
 }
 
@@ -311,6 +360,7 @@ void RasterQuads(const ScreenVertex* const vs[3], const Edge e[3], int64_t area,
                           _mm_mul_ps(q[2], value[2]));
     };
     alignas(16) float varyings[kGfxVaryings][4], position[4][4];
+    const unsigned slotsRead = path.bytecode->SlotsRead();
     const int64_t firstX = left - (left & 1), firstY = top - (top & 1);
     // The edge values at the centre of the first quad's first pixel, and
     // from there by whole steps (exactly the value at each centre).
@@ -345,28 +395,33 @@ void RasterQuads(const ScreenVertex* const vs[3], const Edge e[3], int64_t area,
         int64_t quad[3];
         for (int k = 0; k < 3; ++k)
             quad[k] = rowStart[k] + (startX - firstX) * e[k].stepX;
+        // The rows of the pair inside the box, and the pixel centres' y.
+        const unsigned rows = (y0 >= top && y0 <= bottom ? 3u : 0u) | (y0 + 1 >= top && y0 + 1 <= bottom ? 12u : 0u);
+        for (int i = 0; i < 4; ++i)
+            position[1][i] = static_cast<float>(y0 + (i >> 1)) + 0.5f;
         for (int64_t x0 = startX; x0 <= to; x0 += 2) {
-            unsigned covered = 0;
-            float l[3][4];
-            for (int i = 0; i < 4; ++i) {
-                const int64_t x = x0 + (i & 1), y = y0 + (i >> 1);
-                int64_t w[3];
-                for (int k = 0; k < 3; ++k)
-                    w[k] = quad[k] + ((i & 1) ? e[k].stepX : 0) + ((i >> 1) ? e[k].stepY : 0);
-                if (x >= left && x <= right && y >= top && y <= bottom && w[0] + e[0].bias >= 0 &&
-                    w[1] + e[1].bias >= 0 && w[2] + e[2].bias >= 0)
-                    covered |= 1u << i;
-                for (int k = 0; k < 3; ++k)
-                    l[k][i] = static_cast<float>(w[k]);
-                position[0][i] = static_cast<float>(x) + 0.5f;
-                position[1][i] = static_cast<float>(y) + 0.5f;
-            }
-            for (int k = 0; k < 3; ++k)
+            unsigned covered = rows & ((x0 >= left && x0 <= right ? 5u : 0u) | (x0 + 1 >= left && x0 + 1 <= right ? 10u : 0u));
+            alignas(16) float l[3][4];
+            for (int k = 0; k < 3; ++k) {
+                // Lane i's edge value: the quad's, a step right for odd
+                // lanes and a step down for the lower two.
+                const int64_t w0 = quad[k], w1 = w0 + e[k].stepX, w2 = w0 + e[k].stepY, w3 = w1 + e[k].stepY;
+                const int64_t b = e[k].bias;
+                covered &= (w0 + b >= 0 ? 1u : 0u) | (w1 + b >= 0 ? 2u : 0u) | (w2 + b >= 0 ? 4u : 0u) |
+                           (w3 + b >= 0 ? 8u : 0u);
+                l[k][0] = static_cast<float>(w0);
+                l[k][1] = static_cast<float>(w1);
+                l[k][2] = static_cast<float>(w2);
+                l[k][3] = static_cast<float>(w3);
                 quad[k] += 2 * e[k].stepX;
+            }
             if (!covered) continue;
+            const float cx = static_cast<float>(x0) + 0.5f, cx1 = static_cast<float>(x0 + 1) + 0.5f;
+            position[0][0] = position[0][2] = cx;
+            position[0][1] = position[0][3] = cx1;
             __m128 q[3];
             for (int k = 0; k < 3; ++k)
-                q[k] = _mm_mul_ps(_mm_loadu_ps(l[k]), invArea);
+                q[k] = _mm_mul_ps(_mm_load_ps(l[k]), invArea);
             const __m128 invW = weigh(q, iw);
             _mm_store_ps(position[2], weigh(q, z));
             for (int i = 0; i < 4; ++i)
@@ -376,10 +431,11 @@ void RasterQuads(const ScreenVertex* const vs[3], const Edge e[3], int64_t area,
                 for (int k = 0; k < 3; ++k)
                     q[k] = _mm_div_ps(_mm_mul_ps(q[k], iw[k]), invW);
             for (int a = 0; a < kGfxVaryings; ++a) {
+                if (!((slotsRead >> a) & 1)) continue;
                 const __m128 value[3] = {attribute[0][a], attribute[1][a], attribute[2][a]};
                 _mm_store_ps(varyings[a], weigh(q, value));
             }
-            float colour[4][4];
+            alignas(16) float colour[4][4];
             const unsigned kept =
                 path.bytecode->RunQuadLanes(varyings, position, *path.bytecodeConstants, path.units, colour);
             MergeQuad(path, static_cast<int>(x0), static_cast<int>(y0), covered & kept, position[2], colour);

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace {
 
 constexpr int64_t kTexelLimit = int64_t{1} << 40;
@@ -183,6 +185,118 @@ void Gfx_SampleSetup(const GfxSamplerSetup& s, float u, float v, float out[4]) {
     const int order[4] = {s.bgra ? 2 : 0, 1, s.bgra ? 0 : 2, 3};
     for (int c = 0; c < 4; ++c)
         out[c] = kByteUnits.value[(t >> (8 * order[c])) & 0xFFu];
+}
+
+namespace {
+
+// Gfx_TexelFixed of four coordinates at once, when every one of them lies
+// within the range of int32 (false otherwise, and for NaN): the same exact
+// double arithmetic, its floor taken by truncation and a step down.
+bool TexelFixedQuad(const float coord[4], uint32_t size, __m128i& out) {
+    const __m128 c = _mm_loadu_ps(coord);
+    const __m128d scale = _mm_set1_pd(static_cast<double>(size)), fixed = _mm_set1_pd(65536.0);
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d lo = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(_mm_cvtps_pd(c), scale), fixed), half);
+    const __m128d hi =
+        _mm_add_pd(_mm_mul_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(c, c)), scale), fixed), half);
+    const __m128d top = _mm_set1_pd(2147483647.0), bottom = _mm_set1_pd(-2147483648.0);
+    const int inside = _mm_movemask_pd(_mm_and_pd(_mm_cmplt_pd(lo, top), _mm_cmpge_pd(lo, bottom))) &
+                       _mm_movemask_pd(_mm_and_pd(_mm_cmplt_pd(hi, top), _mm_cmpge_pd(hi, bottom)));
+    if (inside != 3) return false;
+    const __m128i tlo = _mm_cvttpd_epi32(lo), thi = _mm_cvttpd_epi32(hi);
+    // Truncation rounds negative values up: one less where it did.
+    const __m128i downLo = _mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(tlo), lo));
+    const __m128i downHi = _mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(thi), hi));
+    const __m128i t = _mm_unpacklo_epi64(tlo, thi);
+    const __m128i down = _mm_castps_si128(
+        _mm_shuffle_ps(_mm_castsi128_ps(downLo), _mm_castsi128_ps(downHi), _MM_SHUFFLE(2, 0, 2, 0)));
+    out = _mm_add_epi32(t, down);
+    return true;
+}
+
+} // namespace
+
+void Gfx_SampleQuad(const GfxSamplerSetup& s, const float u[4], const float v[4], unsigned mask, float out[4][4]) {
+    if (!s.texture) {
+        for (int c = 0; c < 4; ++c)
+            for (int lane = 0; lane < 4; ++lane)
+                if (mask & (1u << lane)) out[c][lane] = 0.0f;
+        return;
+    }
+    const GfxMipLevel& level = s.texture->Level(0);
+    const int64_t width = level.width, height = level.height;
+    const uint8_t* const texels = level.texels.data();
+    const size_t pitch = level.rowPitch;
+    alignas(16) int64_t fu[4], fv[4];
+    __m128i qu, qv;
+    if (TexelFixedQuad(u, level.width, qu) && TexelFixedQuad(v, level.height, qv)) {
+        alignas(16) int32_t a[4], b[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(a), qu);
+        _mm_store_si128(reinterpret_cast<__m128i*>(b), qv);
+        for (int lane = 0; lane < 4; ++lane)
+            fu[lane] = a[lane], fv[lane] = b[lane];
+    } else {
+        for (int lane = 0; lane < 4; ++lane) {
+            fu[lane] = Gfx_TexelFixed(u[lane], level.width);
+            fv[lane] = Gfx_TexelFixed(v[lane], level.height);
+        }
+    }
+    alignas(16) uint32_t texel[4] = {0, 0, 0, 0};
+    for (int lane = 0; lane < 4; ++lane) {
+        if (!(mask & (1u << lane))) continue;
+        uint32_t& t = texel[lane];
+        if (!s.linear) {
+            const int64_t x = fu[lane] >> 16, y = fv[lane] >> 16;
+            if (x >= 0 && x < width && y >= 0 && y < height)
+                t = ReadTexel(level, x, y);
+            else
+                t = Gfx_SampleTexel(s, 0, fu[lane], fv[lane]);
+            continue;
+        }
+        // As Gfx_SampleTexel: half a texel back, four texels weighed by the
+        // 8-bit fractions, read straight when all four lie inside.
+        const int64_t pu = fu[lane] - 32768, pv = fv[lane] - 32768;
+        const int64_t x = pu >> 16, y = pv >> 16;
+        if (!(x >= 0 && x + 1 < width && y >= 0 && y + 1 < height)) {
+            t = Gfx_SampleTexel(s, 0, fu[lane], fv[lane]);
+            continue;
+        }
+        const uint32_t wu = static_cast<uint32_t>(pu >> 8) & 0xFFu, wv = static_cast<uint32_t>(pv >> 8) & 0xFFu;
+        const uint8_t* p = texels + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 4;
+        uint32_t t00, t10, t01, t11;
+        std::memcpy(&t00, p, 4);
+        if (wu == 0 && wv == 0) {
+            t = t00;
+            continue;
+        }
+        std::memcpy(&t10, p + 4, 4);
+        std::memcpy(&t01, p + pitch, 4);
+        std::memcpy(&t11, p + pitch + 4, 4);
+        t = 0;
+        for (int c = 0; c < 32; c += 8) {
+            const uint32_t top = ((t00 >> c) & 0xFFu) * (256 - wu) + ((t10 >> c) & 0xFFu) * wu;
+            const uint32_t bottom = ((t01 >> c) & 0xFFu) * (256 - wu) + ((t11 >> c) & 0xFFu) * wu;
+            t |= ((top * (256 - wv) + bottom * wv + 32768) >> 16) << c;
+        }
+    }
+    // Bytes to units as byte / 255 gives them (a correctly rounded
+    // division, so the same as the table of the one-texel form).
+    const __m128i all = _mm_load_si128(reinterpret_cast<const __m128i*>(texel));
+    const __m128i byteMask = _mm_set1_epi32(0xFF);
+    const __m128 unit = _mm_set1_ps(255.0f);
+    const int shift[4] = {s.bgra ? 16 : 0, 8, s.bgra ? 0 : 16, 24};
+    for (int c = 0; c < 4; ++c) {
+        const __m128i bytes = _mm_and_si128(_mm_srl_epi32(all, _mm_cvtsi32_si128(shift[c])), byteMask);
+        const __m128 values = _mm_div_ps(_mm_cvtepi32_ps(bytes), unit);
+        if (mask == 0xF) {
+            _mm_storeu_ps(out[c], values);
+        } else {
+            alignas(16) float lanes[4];
+            _mm_store_ps(lanes, values);
+            for (int lane = 0; lane < 4; ++lane)
+                if (mask & (1u << lane)) out[c][lane] = lanes[lane];
+        }
+    }
 }
 
 void Gfx_SampleUnit(const GfxTextureUnit& unit, float u, float v, float out[4]) {

@@ -23,6 +23,8 @@
 #include <cstring>
 #include <memory>
 
+#include <emmintrin.h>
+
 namespace {
 
 constexpr int64_t kSpanSub = 256;
@@ -55,6 +57,7 @@ struct Scratch {
     uint32_t depth[kMaxRow];
     int64_t col0[kMaxRow], col1[kMaxRow], rowPos[kMaxRow];
     uint8_t colWeight[kMaxRow];
+    uint8_t factor[kMaxRow]; // fog factors of a row
     // A stretched rectangle's two passes: its texel rows mixed (16 bits a
     // byte) and, per column, the two mixed texels and their weight pair.
     alignas(16) int16_t mixed[kMaxRow * 4 + 8];
@@ -88,6 +91,38 @@ uint32_t Fog(uint32_t s, uint32_t fog, uint32_t f) {
     for (int c = 0; c < 24; c += 8)
         out |= Gfx_Div255(static_cast<int32_t>(((s >> c) & 0xFFu) * (255 - f) + ((fog >> c) & 0xFFu) * f)) << c;
     return out;
+}
+
+// Fog() over a row, with each pixel's factor; four pixels at a time in
+// 16-bit lanes (every product and sum stays below 2^16, and the shift form
+// of the division by 255 is exact there).
+void FogRow(uint8_t* row, const uint8_t* factor, size_t n, uint32_t fog) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i fogLanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(fog)), zero);
+    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * i));
+        __m128i mixed[2];
+        for (int h = 0; h < 2; ++h) {
+            const short a = factor[i + 2 * h], b = factor[i + 2 * h + 1];
+            const __m128i f = _mm_set_epi16(b, b, b, b, a, a, a, a);
+            const __m128i s = h ? _mm_unpackhi_epi8(pixels, zero) : _mm_unpacklo_epi8(pixels, zero);
+            const __m128i x = _mm_add_epi16(_mm_mullo_epi16(s, _mm_sub_epi16(full, f)), _mm_mullo_epi16(fogLanes, f));
+            const __m128i y = _mm_add_epi16(x, half);
+            mixed[h] = _mm_srli_epi16(_mm_add_epi16(y, _mm_srli_epi16(y, 8)), 8);
+        }
+        const __m128i out = _mm_packus_epi16(mixed[0], mixed[1]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * i),
+                         _mm_or_si128(_mm_andnot_si128(alpha, out), _mm_and_si128(alpha, pixels)));
+    }
+    for (; i < n; ++i) {
+        uint32_t pixel;
+        std::memcpy(&pixel, row + 4 * i, 4);
+        pixel = Fog(pixel, fog, factor[i]);
+        std::memcpy(row + 4 * i, &pixel, 4);
+    }
 }
 
 // A depth as the buffer's 24 bits, as the general path's depth test makes it.
@@ -369,7 +404,25 @@ void ShadeTriangleRow(const GfxPixelPipe& p, const GfxTriangleSetup& t, const Tr
     if (affine && s.textured && !perPixelColour && s.fastRow) {
         s.fastRow(p.sampler.texture->Level(s.mip), s.mip, u, v, sc.src, n);
     } else {
-        for (size_t i = 0; i < n; ++i) {
+        // Flat triangles sample the row at once with the inlined sampler
+        // here too. With one colour the row is modulated at once (white
+        // changes nothing) and fogged at once; else colour, fog and the
+        // alpha test go pixel by pixel.
+        const bool sampled = affine && s.textured && s.fastRow;
+        const bool modulated = sampled && !s.gradient;
+        if (sampled) s.fastRow(p.sampler.texture->Level(s.mip), s.mip, u, v, sc.src, n);
+        if (modulated && s.flatColour != 0xFFFFFFFFu) Gfx_ModulateRow(p.isa, sc.src, n, s.flatColour);
+        if (modulated && p.fog) {
+            for (size_t i = 0; i < n; ++i, fog.Step())
+                sc.factor[i] = static_cast<uint8_t>(ByteOf(fog.q));
+            FogRow(sc.src, sc.factor, n, p.fogColour);
+        }
+        if (modulated && p.alphaTest)
+            for (size_t i = 0; i < n; ++i) {
+                sc.alive[i] = sc.src[4 * i + 3] >= p.alphaMin;
+                anyDead |= !sc.alive[i];
+            }
+        for (size_t i = 0; i < (modulated ? 0 : n); ++i) {
             int64_t pu = u.q, pv = v.q;
             uint32_t vertexColour = s.flatColour, f = 0;
             if (!affine) {
@@ -399,7 +452,10 @@ void ShadeTriangleRow(const GfxPixelPipe& p, const GfxTriangleSetup& t, const Tr
             }
             uint32_t pixel = vertexColour;
             if (s.textured) {
-                pixel = Gfx_SampleTexel(p.sampler, s.mip, pu, pv);
+                if (sampled)
+                    std::memcpy(&pixel, sc.src + 4 * i, 4);
+                else
+                    pixel = Gfx_SampleTexel(p.sampler, s.mip, pu, pv);
                 if (perPixelColour) pixel = Modulate(pixel, vertexColour);
             }
             if (p.fog) pixel = Fog(pixel, p.fogColour, f);

@@ -35,20 +35,6 @@ ScriptValue E033Table(double first) {
     return game::ArrayLiteral({Real(first), Real(first), Real(first), Real(5), Real(5), Real(5), Real(5)});
 }
 
-// At the end of a cycle: a charge when she is within 224 pixels across and
-// her `_y` within (y - 48, y + 112); a new cycle either way.
-void E033ChargeTrigger(CInstance* self, CInstance* other, double px, double py) {
-    if (!Ge(E033(self, ew_system_count), 100 + E033(self, ew_system_random))) return;
-    const double x = E033(self, bv_x), y = E033(self, bv_y);
-    if (Gt(x + 224, px) && Lt(x - 224, px) && Lt(y - 80, py - 32) && Gt(y + 80, py - 32) &&
-        E033Is(self, ew_attack_on, 0)) {
-        Set(self, ew_attack_on, Real(1));
-        Set(self, ew_attack_count, Real(0));
-    }
-    Set(self, ew_system_count, Real(0));
-    EnemyWalkerNewRandom(self, other);
-}
-
 // The charge: turn at 1, wind-up frame 0 until 40, then the dash to the
 // facing side with its sound, frame 1.
 void E033Charge(CInstance* self, CInstance* other, double px, double s) {
@@ -135,7 +121,7 @@ void E033Behaviour(CInstance* self, CInstance* other) {
     EnemyWalkerFirstFacing(self, px);
     const bool free = E033Is(self, e033_attack_end, 0) && E033Is(self, e033_guard, 0);
     if (free) EnemyWalkerKeepDistance(self, other, px, s);
-    E033ChargeTrigger(self, other, px, py);
+    EnemyWalkerChargeChance(self, other, px, py);
     if (E033Is(self, ew_attack_on, 1) && E033Is(self, e033_attack_end, 0) && E033Is(self, e033_guard, 0))
         E033Charge(self, other, px, s);
     EnemyWalkerDashes(self, other, s, true, true);

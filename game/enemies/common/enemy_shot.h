@@ -1,10 +1,11 @@
 // What the straight shots of the enemies share: the grace that lets a shot
 // leave the terrain it was fired from, and the sparks and puffs they leave
-// behind. A shot's own file keeps its flight, its gates and its timers.
+// behind, the side they knock the heroine to and the returning shot's
+// hum. A shot's own file keeps its flight, its gates and its timers.
 //
 // Variables: `first_count` (steps lived) and `first_col` (1 while the shot
 // may still be inside the solid it started in), both set to 0 by the
-// shot's Create.
+// shot's Create; `knockback_dir` of the shot; `volume_1515` of audio_task.
 //
 // Must stay true: the random draws come in the order the pieces give (the
 // x offset before the y offset, then the mirror draw).
@@ -27,5 +28,15 @@ bool EnemyShotHitsWall(CInstance* self, CInstance* other);
 int32_t EnemyShotEffect(CInstance* self, CInstance* other, double sprite);
 // The same, mirrored or not at random: image_xscale 1 or -1.
 void EnemyShotSpark(CInstance* self, CInstance* other, double sprite);
+
+// The side a shot knocks the heroine to, from its horizontal step h:
+// `knockback_dir` 0 while |h| is below 0.5 (her own facing decides), -1
+// moving right, 1 moving left.
+void EnemyShotKnockback(CInstance* self, double h);
+
+// The returning shot's hum (the looping sound of `volume_1515`), also made
+// by its thrower winding up: (600 - the distance to her) x 0.16, held to
+// 0..100, raises the step's request when louder.
+void EnemyShotHum(CInstance* self, CInstance* other, double px, double py);
 
 } // namespace game::enemies

@@ -232,6 +232,18 @@ bool EnemyWalkerPounceChance(CInstance* self, CInstance* other, double px, doubl
     return started;
 }
 
+void EnemyWalkerChargeChance(CInstance* self, CInstance* other, double px, double py) {
+    if (!Ge(NumSelf(self, ew_system_count), 100 + NumSelf(self, ew_system_random))) return;
+    const double x = NumSelf(self, bv_x), y = NumSelf(self, bv_y);
+    if (Gt(x + 224, px) && Lt(x - 224, px) && Lt(y - 80, py - 32) && Gt(y + 80, py - 32) &&
+        Eq(NumSelf(self, ew_attack_on), 0)) {
+        Set(self, ew_attack_on, Real(1));
+        Set(self, ew_attack_count, Real(0));
+    }
+    Set(self, ew_system_count, Real(0));
+    EnemyWalkerNewRandom(self, other);
+}
+
 void EnemyWalkerPounce(CInstance* self, CInstance* other, double px, double s, const EnemyPounce& pounce) {
     const double count = NumSelf(self, ew_attack_count) + s;
     Set(self, ew_attack_count, Real(count));

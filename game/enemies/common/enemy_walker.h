@@ -95,6 +95,12 @@ void EnemyWalkerSettle(CInstance* self, CInstance* other);
 // and no attack under way the wind-up starts (true); a new cycle with a new
 // random part either way.
 bool EnemyWalkerPounceChance(CInstance* self, CInstance* other, double px, double py);
+// The big walkers' attack chance at the end of a cycle (`system_count` at
+// 100 + `system_random`): with the heroine within 224 across, her middle
+// (`_y` - 32) within 80 up or down and no attack under way the attack
+// starts (`attack_on` 1, `attack_count` 0); a new cycle with a new random
+// part either way.
+void EnemyWalkerChargeChance(CInstance* self, CInstance* other, double px, double py);
 // The pounce's timeline (wind-up frame 0 until `leapAt`; the leap, the dash
 // towards the facing side and the sound at `leapAt`): `risingFrames` shows
 // frame 1 rising and 2 falling, else frame 1 throughout. A negative

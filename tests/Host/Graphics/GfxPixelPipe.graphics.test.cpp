@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -477,6 +479,56 @@ TEST_F(SamplerCase, AddressModesPickTheHandComputedTexel) {
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(At(at[i]), c.expect[i]) << "mode " << static_cast<int>(c.mode) << " u " << at[i];
     }
+}
+
+// The four-lane sampler the shader interpreter uses gives the one-texel
+// sampler's floats for every filter, address mode and byte order, at
+// coordinates inside, on and past the edges, far off, and not finite, with
+// lanes outside the mask left alone.
+TEST_F(SamplerCase, QuadSamplerMatchesTheOneTexelSampler) {
+    Scene scene(54);
+    std::vector<uint8_t> bytes(5 * 3 * 4);
+    for (uint8_t& b : bytes)
+        b = static_cast<uint8_t>(scene.Int(256));
+    const float special[] = {0.0f, 1.0f, -0.0f, 0.5f / 5, 4.5f / 5, 0.999999f, 1.0f / 3, -1e-7f, 1e6f, -3e9f, 3e12f,
+                             std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN()};
+    for (GfxFormat format : {GfxFormat::R8G8B8A8_UNorm, GfxFormat::B8G8R8A8_UNorm})
+        for (GfxFilter filter : {GfxFilter::Point, GfxFilter::Linear})
+            for (GfxAddress mode : {GfxAddress::Wrap, GfxAddress::Mirror, GfxAddress::Clamp, GfxAddress::Border}) {
+                texture = Texture(5, 3, format, GFX_BIND_SHADER_RESOURCE, &bytes);
+                GfxTextureUnit unit;
+                unit.texture = texture.get();
+                unit.sampler.filter = filter;
+                unit.sampler.addressU = mode;
+                unit.sampler.addressV = mode == GfxAddress::Wrap ? GfxAddress::Border : GfxAddress::Wrap;
+                const float border[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+                std::copy(border, border + 4, unit.sampler.borderColour);
+                Gfx_SetupSampler(unit, setup);
+                for (int round = 0; round < 400; ++round) {
+                    float u[4], v[4];
+                    for (int lane = 0; lane < 4; ++lane) {
+                        const auto pick = [&] {
+                            return scene.Coin(4) ? special[scene.Int(std::size(special))] : scene.Real(-1.5f, 2.5f);
+                        };
+                        u[lane] = pick();
+                        v[lane] = pick();
+                    }
+                    const unsigned mask = round < 300 ? 0xFu : scene.Int(16);
+                    float out[4][4];
+                    for (auto& row : out)
+                        std::fill(row, row + 4, -7.0f);
+                    Gfx_SampleQuad(setup, u, v, mask, out);
+                    for (int lane = 0; lane < 4; ++lane) {
+                        float expect[4] = {-7.0f, -7.0f, -7.0f, -7.0f};
+                        if (mask & (1u << lane)) Gfx_SampleSetup(setup, u[lane], v[lane], expect);
+                        for (int c = 0; c < 4; ++c)
+                            ASSERT_EQ(std::memcmp(&out[c][lane], &expect[c], 4), 0)
+                                << "u " << u[lane] << " v " << v[lane] << " lane " << lane << " component " << c
+                                << " filter " << static_cast<int>(filter) << " mode " << static_cast<int>(mode);
+                    }
+                }
+            }
 }
 
 TEST_F(SamplerCase, LinearFilterWeighsTheTwoNearestTexels) {

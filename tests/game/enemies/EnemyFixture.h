@@ -105,6 +105,12 @@ public:
         }
         return out;
     }
+    // The creation and destruction log from entry `from` on (a test marks
+    // the log's size before a frame instead of clearing it, so that the
+    // harness still fills in the logged values of that frame).
+    std::vector<GameHarness::InstanceRecord> LogSince(size_t from) {
+        return {game.instanceLog.begin() + static_cast<std::ptrdiff_t>(from), game.instanceLog.end()};
+    }
     // The logged calls of one name, as text.
     std::vector<std::string> Calls(const char* name) {
         std::vector<std::string> out;

@@ -2,7 +2,8 @@
 // and the benchmarks alike: the neighbours every enemy reads stand in the
 // generated game's boot room, inert (their events do not run; the room sets
 // what they would hold): the heroine (`player`, her published `_x`, `_y`
-// and her `depth`), `player_vision`, `input_task` and `audio_task`, `gauge`
+// and her `depth`), `player_vision`, `input_task` and `audio_task` (no
+// looping request yet), `gauge`
 // (its `xx`, `yy` at the view's corner) and `scroll` (no shake running, the
 // level's solid kinds). The boot object is made inert after its Create, so
 // the globals are the game's own.
@@ -91,6 +92,8 @@ inline bool EnemyRoomPlace(GameHarness& game, EnemyNeighbours& n) {
     game.Set(n.vision, "depth", vsl::Real(101));
     for (const char* name : {"_x", "_y", "x", "y"})
         game.Set(n.player, name, vsl::Real(-2000));
+    for (const char* name : {"volume_1514", "volume_1515"})
+        game.Set(n.audio, name, vsl::Real(0));
     game.Set(n.scroll, "vertical_shake", vsl::Real(0));
     game.Set(n.scroll, "collision_temp", game.GetGlobal("collision_array"));
     game.SetGlobal("slow_speed", vsl::Real(1));

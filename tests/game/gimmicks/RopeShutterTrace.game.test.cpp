@@ -36,7 +36,7 @@ class RopeShutterTrace : public StageTest {
 protected:
     void Prepare() override {
         for (const char* held : {"scroll", "player", "player_vision", "gauge", "stage00_task",
-                                 "bounding_arrow", "knife_stick_ob"})
+                                 "bounding_arrow", "knife_stick_ob", "enemy_status_ob"})
             game.Inert(held);
     }
     // The room entered, the view on the shutter's cell.

@@ -1,0 +1,47 @@
+// The hovering fliers' shared behaviour: the flying caster and the
+// swooping dasher of stage 1 float about a point beside the heroine with
+// the same steering, wake to attack from the same box, and carry the same
+// after-image rings. Each flier file calls these pieces in its own order
+// with its own numbers; its attack stays in its own file.
+//
+// The steering: the hover point is (bx + 16 sin r + `x_span`, by + `y_span`
+// + 64 cos r) with r = `random_r`; the velocity `move_x` eases towards 2 %
+// of the distance from the anchor (`temp_x`) to it, faster by 0.1 x s a
+// step (0.02 x s for `move_y`), and the drift moves the anchor by a part
+// of the velocity and puts the flier on it.
+//
+// Variables it reads and writes (EnemyFlierCreate sets them): `frame_on`,
+// `attack`, `attack_count`, `random_r`, `y_span`, `x_span`, `move_dis_x`,
+// `move_dis_y`, `move_x`, `move_y`, `temp_x`, `temp_y`, and the rings
+// `afterarray_*`. s is the slow-motion factor, read once per Step by the
+// caller.
+//
+// Must stay true: the Create's random draws come in the order `attack_count`,
+// `random_r`, `y_span`, `x_span`; the heroine is read through her published
+// `_x` and `_y` by the caller.
+#pragma once
+
+#include "game/enemies/common/enemy_cells.h"
+#include "game/enemies/common/enemy_frame.h"
+
+namespace game::enemies {
+
+extern game::Var efl_y_span, efl_x_span;
+
+// Create: asleep, not attacking, a random readiness (-200 to 100), phase
+// and hover offsets, no velocity, the anchor on the spawn point.
+void EnemyFlierCreate(CInstance* self, CInstance* other);
+// Create: the rings of sprite, frame, x scale and the sixth at [0], and
+// those of x and y holding 21 copies of the spawn point.
+void EnemyFlierRings(CInstance* self, EnemyTrailSixth sixth);
+// The hover point from (bx, by) and the eased velocity towards it.
+void EnemyFlierSteer(CInstance* self, CInstance* other, double bx, double by, double s);
+// `attack_count` + s; with the flier within 200 across of her, between 160
+// above and 96 below her, and `attack_count` at 150: the attack starts
+// (`attack` 1, `attack_count` 0) and the answer is true.
+bool EnemyFlierReady(CInstance* self, double px, double py, double s);
+// `random_r` + s; the anchor moves by `part` x s of the velocity and the
+// flier stands on it.
+void EnemyFlierDrift(CInstance* self, double part, double s);
+
+} // namespace game::enemies
