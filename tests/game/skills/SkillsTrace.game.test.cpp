@@ -22,6 +22,8 @@ TEST_F(SkillsTrace, TheFourCastsOverAPoolKeepTheirBaseline) {
     std::vector<CInstance*> enemies = {Foe(160, 260, 1000), Foe(470, 200, 1000), Foe(560, 290, 1000)};
     PlayerAt(320, 300);
     History(320, 300);
+    // Lists left by earlier tests of the same process are not this run's.
+    const int32_t listsBefore = LiveLists();
     game.LogInstances();
     std::string trace;
     int32_t frame = 0;
@@ -46,7 +48,7 @@ TEST_F(SkillsTrace, TheFourCastsOverAPoolKeepTheirBaseline) {
     for (const char* object : {"wisp_bullet", "undi_wake_ob", "undi_hontai_ob", "undi_hanabira_ob",
                                "undi_hanabira_jump_ob", "undi_bullet_ob", "bullet_jin", "jin_bullet_ob"})
         EXPECT_EQ(Count(object), 0u) << object;
-    EXPECT_EQ(LiveLists(), 0) << "every hit list destroyed in its step";
+    EXPECT_EQ(LiveLists(), listsBefore) << "every hit list destroyed in its step";
     ExpectBaselineFile(std::string(kkgame::DefaultAssetFolder()) + "/../../tests/game/skills/skills_trace.txt",
                        NumberedInstanceLog() + trace,
                        "frame, event, object, id, x, y, depth / frame, the enemies' hit points");
