@@ -10,6 +10,8 @@ game::Var fx_noiz_mode("noiz_mode"), fx_capture_s("capture_s"), fx_capture_s2("c
     fx_dir_count("dir_count"), fx_bure_rot("bure_rot"), fx_bure_plus("bure_plus"), fx_bure_second("bure_second"),
     fx_line_count("line_count"), fx_col("col"), fx_noiz_count("noiz_count"), fx_des("des"), fx_des_count("des_count");
 
+game::Var fx_view_temp("view_temp"), fx_view1("view1"), fx_view2("view2"), fx_testx("testx"), fx_testy("testy");
+
 game::Var fx_surf_array("surf_array"), fx_point_array_x("point_array_x"), fx_point_array_y("point_array_y"),
     fx_point_array_x_temp("point_array_x_temp"), fx_point_array_y_temp("point_array_y_temp"),
     fx_drc_point_x("drc_point_x"), fx_drc_point_y("drc_point_y"), fx_drc_point_z("drc_point_z"),
@@ -24,6 +26,7 @@ game::Builtin fxf_window_get_width("window_get_width"), fxf_window_get_height("w
     fxf_camera_set_view_pos("camera_set_view_pos"), fxf_draw_surface_part("draw_surface_part"),
     fxf_sprite_create_from_surface("sprite_create_from_surface"), fxf_sprite_exists("sprite_exists"),
     fxf_sprite_delete("sprite_delete"), fxf_draw_sprite_pos("draw_sprite_pos"), fxf_layer_get_id("layer_get_id"),
-    fxf_layer_set_visible("layer_set_visible");
+    fxf_layer_set_visible("layer_set_visible"), fxf_layer_x("layer_x"), fxf_layer_y("layer_y"),
+    fxf_view_set_visible("view_set_visible"), fxf_keyboard_check("keyboard_check");
 
 } // namespace game::effects

@@ -17,6 +17,9 @@ extern game::Var fx_noiz_mode, fx_capture_s, fx_capture_s2, fx_capture_s3, fx_dr
     fx_dir_count, fx_bure_rot, fx_bure_plus, fx_bure_second, fx_line_count, fx_col, fx_noiz_count, fx_des,
     fx_des_count;
 
+// --- draw_split (draw_count shared) ------------------------------------------------------------
+extern game::Var fx_view_temp, fx_view1, fx_view2, fx_testx, fx_testy;
+
 // --- surface_vacuum_effect (count, draw_count, capture_s, start_x shared) --------------------
 extern game::Var fx_surf_array, fx_point_array_x, fx_point_array_y, fx_point_array_x_temp, fx_point_array_y_temp,
     fx_drc_point_x, fx_drc_point_y, fx_drc_point_z, fx_drc_speed, fx_vision_end, fx_x_pos;
@@ -32,6 +35,7 @@ extern game::BuiltinVar fxb_view_surface_id;
 extern game::Builtin fxf_window_get_width, fxf_window_get_height, fxf_draw_surface_stretched,
     fxf_screen_clear_alpha, fxf_camera_set_view_pos,
     fxf_draw_surface_part, fxf_sprite_create_from_surface,
-    fxf_sprite_exists, fxf_sprite_delete, fxf_draw_sprite_pos, fxf_layer_get_id, fxf_layer_set_visible;
+    fxf_sprite_exists, fxf_sprite_delete, fxf_draw_sprite_pos, fxf_layer_get_id, fxf_layer_set_visible,
+    fxf_layer_x, fxf_layer_y, fxf_view_set_visible, fxf_keyboard_check;
 
 } // namespace game::effects

@@ -21,7 +21,8 @@ protected:
         game.LogCalls({"surface_create", "surface_free", "draw_clear_alpha", "draw_surface_stretched", "draw_set_alpha",
                        "draw_rectangle", "audio_play_sound", "shader_set", "draw_surface_ext",
                        "draw_sprite", "draw_sprite_ext", "draw_surface_part",
-                       "sprite_create_from_surface", "sprite_delete", "draw_sprite_pos", "layer_set_visible"});
+                       "sprite_create_from_surface", "sprite_delete", "draw_sprite_pos", "layer_set_visible",
+                       "layer_x"});
         // The harness has no window: its size is the test's.
         game.StandInOver("window_get_width", [this](int, const ScriptValue*) { return Real(m_window[0]); });
         game.StandInOver("window_get_height", [this](int, const ScriptValue*) { return Real(m_window[1]); });
@@ -466,6 +467,82 @@ TEST_F(Vacuum, EndsEightyStepsAfterVisionEndAndFreesWhatItMade) {
     EXPECT_TRUE(FrontVisible());
     EXPECT_EQ(CallsOf("sprite_delete"), 144) << "the pieces still held at the end";
     EXPECT_EQ(CallsOf("surface_free"), 1);
+}
+
+// The split view with views 1 and 2 on cameras of their own, view 0
+// hidden, the two layers in the room and scroll at (1000, 500).
+class SplitView : public ScreenEffects {
+protected:
+    void SetUp() override {
+        ScreenEffects::SetUp();
+        if (HasFatalFailure()) return;
+        for (const double view : {1.0, 2.0}) {
+            const ScriptValue camera = B("camera_create_view", {Real(100 * view), Real(40 * view), Real(640), Real(360)});
+            B("view_set_camera", {Real(view), camera});
+            B("view_set_visible", {Real(view), Real(1)});
+        }
+        B("view_set_visible", {Real(0), Real(0)});
+        m_bg = Num(B("layer_create", {Real(200), vsl::Text("background")}));
+        m_tm = Num(B("layer_create", {Real(150), vsl::Text("tile_map3")}));
+        game.Set(n.scroll, "x", Real(1000));
+        game.Set(n.scroll, "y", Real(500));
+    }
+    // The layer placements of one frame: (layer, x) in order.
+    std::vector<std::pair<double, double>> Placements() {
+        game.calls.clear();
+        game.Frame();
+        std::vector<std::pair<double, double>> out;
+        for (const GameHarness::BuiltinCall& c : game.calls)
+            if (c.name == "layer_x") out.emplace_back(Num(c.args[0]), Num(c.args[1]));
+        return out;
+    }
+    double m_bg = -1, m_tm = -1;
+};
+
+TEST_F(SplitView, EachViewSeesTheLayersPlacedForItsOwnCamera) {
+    CInstance* s = Make(obj_draw_split, 0, 0);
+    game.Frame();
+    // View 2's camera at scroll - (320, 180).
+    const std::vector<std::pair<double, double>> expected = {{m_bg, 100}, {m_tm, 50}, {m_bg, 680}, {m_tm, 340}};
+    EXPECT_EQ(Placements(), expected);
+    EXPECT_EQ(Num(B("view_get_surface_id", {Real(1)})), Of(s, "view1"));
+    EXPECT_EQ(Num(B("view_get_surface_id", {Real(2)})), Of(s, "view2"));
+    EXPECT_EQ(Num(B("view_get_surface_id", {Real(3)})), Of(s, "view_temp"));
+    EXPECT_EQ(ViewSurface(), -1);
+    EXPECT_EQ(Of(s, "draw_count"), 2);
+}
+
+TEST_F(SplitView, ArrowKeysMoveTheOffsetOncePerVisibleViewPerFrame) {
+    CInstance* s = Make(obj_draw_split, 0, 0);
+    game.Frame();
+    struct Case {
+        int32_t key;
+        double dx, dy;
+    };
+    for (const Case c : {Case{39, 2, 0}, Case{37, -2, 0}, Case{38, 0, -2}, Case{40, 0, 2}}) {
+        const double x = Of(s, "testx"), y = Of(s, "testy");
+        game.PressKey(c.key);
+        game.Frame();
+        EXPECT_EQ(Of(s, "testx") - x, c.dx) << c.key;
+        EXPECT_EQ(Of(s, "testy") - y, c.dy) << c.key;
+    }
+    const double x = Of(s, "testx");
+    game.HoldKey(39, game.FrameCount(), game.FrameCount());
+    game.HoldKey(37, game.FrameCount(), game.FrameCount());
+    game.Frame();
+    EXPECT_EQ(Of(s, "testx"), x) << "opposite keys cancel";
+}
+
+TEST_F(SplitView, FreesItsThreePicturesWhenItEnds) {
+    CInstance* s = Make(obj_draw_split, 0, 0);
+    game.Frame();
+    const std::vector<double> made = {Of(s, "view_temp"), Of(s, "view1"), Of(s, "view2")};
+    game.calls.clear();
+    B("instance_destroy", {Real(s->id)});
+    std::vector<double> freed;
+    for (const GameHarness::BuiltinCall& c : game.calls)
+        if (c.name == "surface_free") freed.push_back(Num(c.args[0]));
+    EXPECT_EQ(freed, made);
 }
 
 } // namespace
