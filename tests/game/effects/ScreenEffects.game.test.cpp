@@ -239,9 +239,10 @@ TEST_F(ScreenNoise, EndRequestTakesThreeDrawsFreesThePicturesAndEndsThePause) {
             ASSERT_GE(s, 0) << c.mode;
         Put(e, "des", 1);
         const std::vector<std::string> first = FrameCalls();
-        if (c.mode >= 2)
+        if (c.mode >= 2) {
             for (const std::string& call : first)
                 EXPECT_NE(call.rfind("draw_surface_ext", 0), 0u) << "no filter, no GUI picture: " << call;
+        }
         EXPECT_TRUE(Alive(id));
         FrameCalls();
         EXPECT_EQ(ViewSurface(), -1) << c.mode << ": back on the screen at the second Draw";
