@@ -193,6 +193,7 @@ TEST_F(EventCharacters, TheHostWarnsOrRefusesWhileARecordIsYoung) {
 // seen, a new mentor never plays it again.
 TEST_F(EventCharacters, TheMentorsSceneRunsOnceWithItsMessage) {
     Load();
+    G().Inert("surface_noiz_effect"); // only its creation is the scene's; this room has no status display
     G().Inert("player_vision"); // stands for the heroine's depth only
     Make(obj_player_vision, 0, 0, -10);
     G().Inert("player"); // her flags stand as the scene sets them
