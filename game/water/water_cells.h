@@ -31,6 +31,16 @@ extern game::Var wao_in_water, wao_velocity_A;
 // --- built-ins -------------------------------------------------------------------------------
 extern game::Builtin waf_array_create;
 
+// --- shared by the pool and the still water ------------------------------------------------
+// The caller's rectangle (x, y, 64 xscale by 64 yscale) touches the
+// 640 x 360 view of camera 0, edges included.
+bool WaOnScreen(CInstance* self, CInstance* other);
+// The first heroine whose mask touches the caller's box, or none.
+bool WaTouchesHeroine(CInstance* self, CInstance* other);
+// She is in the water once her origin is more than 32 pixels under the
+// caller's top edge.
+void WaMarkSubmerged(CInstance* self, bool touches);
+
 // The 2-D index of row r, column c of a script array.
 constexpr int32_t WaCell(int32_t r, int32_t c) {
     return r * 32000 + c;

@@ -39,16 +39,6 @@ int32_t WaPoints(CInstance* self) {
     return static_cast<int32_t>(64 / WaGet(self, wa_wave_scale) * WaGet(self, wa_xscale));
 }
 
-// The pool touches the 640 x 360 view of camera 0, edges included.
-bool WaOnScreen(CInstance* self, CInstance* other) {
-    const ScriptValue camera = Get(self, bv_view_camera, 0);
-    const double cx = Num(Call(self, other, fn_camera_get_view_x, camera));
-    const double cy = Num(Call(self, other, fn_camera_get_view_y, camera));
-    const double x = WaGet(self, bv_x), y = WaGet(self, bv_y);
-    return !(Lt(x + 64 * WaGet(self, wa_xscale), cx) || Lt(y + 64 * WaGet(self, wa_yscale), cy) ||
-             Gt(x, cx + 640) || Gt(y, cy + 360));
-}
-
 // One frozen block per 8 pixels of width but the last, each at the mean
 // height of the four points under it, rounded down to the 8-pixel grid.
 void WaLayBlocks(CInstance* self, CInstance* other) {
@@ -214,9 +204,7 @@ void vsl_Object_water_ob_Step_0(CInstance* self, CInstance* other) {
     const double f = Eq(slow, 1) ? 1 : 0.25;
     if (!WaOnScreen(self, other)) return;
     if (FxPaused(self, other)) return;
-    const bool found = IdOf(Call(self, other, fn_collision_rectangle, Get(self, bv_bbox_left), Get(self, bv_bbox_top),
-                                 Get(self, bv_bbox_right), Get(self, bv_bbox_bottom), Real(obj_player), Real(1),
-                                 Real(1))) != kNoOne;
+    const bool found = WaTouchesHeroine(self, other);
     if (Truthy(GetOf(self, obj_player, v_pause))) {
         if (Eq(WaGet(self, wa_firston), 1) && Eq(WaGet(self, v_collision_on), 0)) {
             WaLayBlocks(self, other);
@@ -225,7 +213,7 @@ void vsl_Object_water_ob_Step_0(CInstance* self, CInstance* other) {
         }
     } else {
         WaPut(self, v_collision_on, 0);
-        if (found && Gt(NumOf(self, obj_player, bv_y), WaGet(self, bv_y) + 32)) SetOf(obj_player, wao_in_water, Real(1));
+        WaMarkSubmerged(self, found);
     }
     WaPut(self, wa_notstop_count, WaGet(self, wa_notstop_count) + 1);
     if (Gt(WaGet(self, wa_notstop_count), 2) && FxTimeStopped(self, other)) return;

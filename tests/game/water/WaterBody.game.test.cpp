@@ -88,23 +88,32 @@ TEST_F(WaterBody, SlowMotionSpreadsEveryFourthStep) {
     EXPECT_NEAR(Of(pool, "suimen_power", 8), 2 * std::pow(1 - 0.02 * 0.25, 4), 1e-9);
 }
 
-// The body tests her after her own Step, so she sees in_water a frame late;
-// her origin must be more than 32 pixels under the rest level.
-TEST_F(WaterBody, SubmergedOnlyDeeperThan32Pixels) {
+// Pools and still water test her after her own Step, so she sees in_water
+// a frame late; her origin must be more than 32 pixels under the top edge,
+// and in her time stop neither sets it.
+TEST_F(WaterBody, SubmergedOnlyDeeperThan32PixelsOutsideTheTimeStop) {
     struct Case {
+        int32_t object;
         double below;
+        bool timeStop;
         double inWater;
     };
-    for (const Case c : {Case{32, 0}, Case{33, 1}}) {
-        SCOPED_TRACE(c.below);
-        CInstance* pool = Pool(0, 200, 2);
-        Put(pool, "yscale", 2);
+    for (const Case c : {Case{obj_water_ob, 32, false, 0}, Case{obj_water_ob, 33, false, 1},
+                         Case{obj_water_dummy, 32, false, 0}, Case{obj_water_dummy, 33, false, 1},
+                         Case{obj_water_dummy, 40, true, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.object << " " << c.below << " " << c.timeStop);
+        CInstance* water = Make(c.object, 0, 200, 500);
+        Put(water, "xscale", 2);
+        Put(water, "yscale", 2);
         game.Frame();
+        EXPECT_EQ(Of(water, "depth"), 110);
         Heroine(60, 200 + c.below);
         Put(n.player, "in_water", 0);
+        Hold(n.player, c.timeStop ? 1 : 0, 0, 0);
         game.Frame();
         EXPECT_EQ(Of(n.player, "in_water"), c.inWater);
-        B("instance_destroy", {vsl::Real(pool->id)});
+        Hold(n.player, 0, 0, 0);
+        B("instance_destroy", {vsl::Real(water->id)});
         game.Frame();
     }
 }
