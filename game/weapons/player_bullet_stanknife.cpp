@@ -21,7 +21,7 @@ using namespace game::weapons;
 
 namespace {
 
-constexpr double kStruckSprite = 406, kDegToRad = 0.0174532925;
+constexpr double kStruckSprite = 406, kKnifeDegToRad = 0.0174532925;
 
 game::Var stk_anim_count("anim_count"), stk_onetime_anim_speed("onetime_anim_speed"),
     stk_first_attack("first_attack"), stk_effect_loop("effect_loop"), stk_loop_audio_18a("loop_audio_18a");
@@ -67,7 +67,7 @@ void KnifeFly(CInstance* self) {
         if (Eq(xs, 1)) WpPut(self, wp_rot, rot + 0.25);
         if (Eq(xs, -1)) WpPut(self, wp_rot, rot - 0.25);
     }
-    const double v = WpGet(self, wp_move_speed) * NumGlobal(v_slow_speed), a = (dir + 90) * kDegToRad;
+    const double v = WpGet(self, wp_move_speed) * NumGlobal(v_slow_speed), a = (dir + 90) * kKnifeDegToRad;
     WpPut(self, bv_x, WpGet(self, bv_x) + std::sin(a) * v);
     WpPut(self, bv_y, WpGet(self, bv_y) + std::cos(a) * v);
 }
@@ -124,7 +124,7 @@ void KnifeHits(CInstance* self, CInstance* other) {
     row.statusPanel = false;
     row.preDamage = KnifeStruck;
     row.feedback = KnifeHitFeedback;
-    const double a = (WpGet(self, wp_dir) + 90) * kDegToRad;
+    const double a = (WpGet(self, wp_dir) + 90) * kKnifeDegToRad;
     WeaponHitCircle(self, other, WpGet(self, bv_x) + 3 * std::sin(a), WpGet(self, bv_y) + 3 * std::cos(a), 24,
                     row);
 }
