@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "Files/Variable/Variable_BuiltIn.h"
+#include "Platform/ScriptObjects/CInstance.h"
 #include "game/stages/StagesFixture.h"
 #include "support/GameHarness.h"
 
@@ -44,5 +46,47 @@ void BM_StageRoomFrame(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(game.Instances().size());
 }
 BENCHMARK(BM_StageRoomFrame)->Arg(10)->Arg(5)->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// Stage 0 in its opening's cells: the far backdrop, the inori group, the
+// drifting object and the thirty fireflies in view (drawn only there),
+// beside the same room at its own start above.
+void BM_Stage0SceneryFrame(benchmark::State& state) {
+    GameHarness game;
+    if (!game.LoadGame(GameHarness::GameFile())) {
+        state.SkipWithError("the generated game did not load");
+        return;
+    }
+    game.Frame();
+    game.SetGlobal("mapchange_pos", vsl::Real(0));
+    stagetest::B("room_goto", {vsl::Real(stagetest::kStage0Room)});
+    game.Frame();
+    if (stagetest::CurrentRoom() != stagetest::kStage0Room || game.InstancesOf("player").size() != 1) {
+        state.SkipWithError("room 5 did not start with the heroine");
+        return;
+    }
+    stagetest::GiveNeighbours(game);
+    CInstance* heroine = game.InstancesOf("player")[0];
+    vsl::Set(heroine, game::scripts::bv_x, vsl::Real(5440));
+    vsl::Set(heroine, game::scripts::bv_y, vsl::Real(1440));
+    game.Frames(60);
+    const std::vector<CInstance*> controller = game.InstancesOf("stage00_task");
+    if (controller.size() != 1 || !vsl::Equal(game.Get(controller[0], "map_string_temp"), vsl::Text("a")) ||
+        game.InstancesOf("stage00_hotaru_ob").size() != 30) {
+        state.SkipWithError("the camera did not reach the opening's cells with their fireflies");
+        return;
+    }
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game.Frame();
+        ++frames;
+    }
+    if (!game.RuntimeErrors().empty() || stagetest::CurrentRoom() != stagetest::kStage0Room) {
+        state.SkipWithError("the room did not run its frames cleanly");
+        return;
+    }
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["instances"] = static_cast<double>(game.Instances().size());
+}
+BENCHMARK(BM_Stage0SceneryFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -185,6 +185,9 @@ public:
     // The interpolated slots the linked inputs read (bit per slot); the
     // rasteriser interpolates no others.
     unsigned SlotsRead() const { return m_slotsRead; }
+    // The program is a sample multiplied by inputs, which runs without the
+    // interpreter (the same results).
+    bool SamplesTimesInputs() const { return m_sti.found; }
     // Shades a 2 x 2 quad; lane i is pixel (x + (i & 1), y + (i >> 1)).
     // Every lane runs (uncovered ones as helpers, so derivatives see all
     // four); returns the lanes that were not discarded.
@@ -206,6 +209,12 @@ private:
     // worked out once for the units a draw binds.
     const GfxSamplerSetup& Sampler(const GfxTextureUnit* units, uint8_t resource, uint8_t sampler);
     void LoadConstants(const GfxBcConstants& constants);
+    // Whether the program is one sample of a texture at an input's
+    // components, multiplied by input components into the target (the
+    // game's plain textured shader), and the recipe that runs it.
+    bool FindSampleTimesInput();
+    void RunSampleTimesInput(const float varyings[kGfxVaryings][4], const float position[4][4],
+                             const GfxTextureUnit* units, float colour[4][4]);
     uint32_t* Block(uint32_t block) { return m_file.data() + static_cast<size_t>(block) * 16; }
 
     const GfxBytecodeProgram& m_program;
@@ -218,6 +227,23 @@ private:
         int8_t from;
     };
     std::vector<InputFill> m_fills;
+    // The sample-times-input recipe: the input words (register, component)
+    // of the coordinates and of each factor, and where each result goes.
+    // With it found, linking resolves every input word to what the
+    // rasteriser hands over (`from`, -1 reading 0).
+    struct SampleTimesInput {
+        bool found = false;
+        uint8_t resource = 0, sampler = 0;
+        uint8_t count = 0;
+        uint8_t coordReg[2] = {}, coordComp[2] = {};
+        int8_t coordFrom[2] = {-1, -1};
+        uint8_t texel[4] = {};      // texel component of each product
+        bool texelFirst[4] = {};    // the texel is the first factor
+        uint8_t factorReg[4] = {}, factorComp[4] = {};
+        int8_t factorFrom[4] = {-1, -1, -1, -1};
+        uint8_t target[4] = {};     // target component of each product
+    };
+    SampleTimesInput m_sti;
     unsigned m_slotsRead = 0;
     unsigned m_discarded = 0;
     bool m_vectors;

@@ -478,6 +478,83 @@ CGfxBcMachine::CGfxBcMachine(const GfxBytecodeProgram& program)
     // Until inputs are linked every input reads 0, as the file was made.
     std::memset(m_link, -1, sizeof m_link);
     m_fills.clear();
+    m_sti.found = m_vectors && FindSampleTimesInput();
+}
+
+bool CGfxBcMachine::FindSampleTimesInput() {
+    const GfxBytecodeProgram& p = m_program;
+    if (p.stage != GfxShaderStage::Pixel || !p.straight || p.targetReg < 0) return false;
+    size_t n = p.steps.size();
+    if (n == 3 && p.steps[2].kind == 62) n = 2; // a closing ret
+    if (n != 2 || p.steps.size() > 3) return false;
+    const GfxBcStep& sample = p.steps[0];
+    const GfxBcStep& mul = p.steps[1];
+    const uint32_t firstInput = p.FirstInput();
+    auto isInput = [&](uint32_t block) { return block >= firstInput && block < firstInput + kGfxBcMaxIo; };
+    if (!(sample.kind == 69 || sample.kind == 72 || sample.kind == 74) || sample.saturate || sample.modifier[0] ||
+        !isInput(sample.src[0]) || sample.dst[0] < 0 || static_cast<uint32_t>(sample.dst[0]) >= p.temps ||
+        sample.dst[1] >= 0 || !sample.count)
+        return false;
+    const uint32_t temp = static_cast<uint32_t>(sample.dst[0]);
+    const uint32_t target = p.FirstOutput() + static_cast<uint32_t>(p.targetReg);
+    if (mul.kind != 56 || mul.saturate || mul.modified || mul.dst[0] != static_cast<int32_t>(target) ||
+        mul.dst[1] >= 0 || !mul.count)
+        return false;
+    int texelSource;
+    if (mul.src[0] == temp && isInput(mul.src[1]))
+        texelSource = 0;
+    else if (mul.src[1] == temp && isInput(mul.src[0]))
+        texelSource = 1;
+    else
+        return false;
+    SampleTimesInput r;
+    r.resource = sample.resource;
+    r.sampler = sample.sampler;
+    for (int k = 0; k < 2; ++k) {
+        r.coordReg[k] = static_cast<uint8_t>(sample.src[0] - firstInput);
+        r.coordComp[k] = sample.swizzle[0][k];
+    }
+    r.count = mul.count;
+    for (int j = 0; j < mul.count; ++j) {
+        // The texel the sample stored in the word this product reads.
+        const uint32_t word = mul.srcWord[texelSource][j];
+        int from = -1;
+        for (int i = 0; i < sample.count; ++i)
+            if (sample.dstWord[i] == word) from = sample.texelSwizzle[sample.comp[i]];
+        if (from < 0) return false;
+        const uint32_t factor = mul.srcWord[1 - texelSource][j];
+        r.texel[j] = static_cast<uint8_t>(from);
+        r.texelFirst[j] = texelSource == 0;
+        r.factorReg[j] = static_cast<uint8_t>(factor / 16 - firstInput);
+        r.factorComp[j] = static_cast<uint8_t>(factor % 16 / 4);
+        r.target[j] = static_cast<uint8_t>(mul.dstWord[j] % 16 / 4);
+    }
+    r.found = true;
+    m_sti = r;
+    return true;
+}
+
+void CGfxBcMachine::RunSampleTimesInput(const float varyings[kGfxVaryings][4], const float position[4][4],
+                                        const GfxTextureUnit* units, float colour[4][4]) {
+    // What the interpreter does for this program, without the register
+    // file: the same sampling of the same coordinates and the same
+    // products in the same operand order.
+    alignas(16) static const float kZero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    auto input = [&](int8_t from) -> const float* {
+        if (from < 0) return kZero;
+        return from >= kFromPosition ? position[from - kFromPosition] : varyings[from];
+    };
+    const GfxSamplerSetup& setup = Sampler(units, m_sti.resource, m_sti.sampler);
+    alignas(16) float u[4], v[4], texel[4][4] = {};
+    std::memcpy(u, input(m_sti.coordFrom[0]), sizeof u);
+    std::memcpy(v, input(m_sti.coordFrom[1]), sizeof v);
+    Gfx_SampleQuad(setup, u, v, 0xF, texel);
+    std::memset(colour, 0, 16 * sizeof(float));
+    for (int j = 0; j < m_sti.count; ++j) {
+        const __m128 t = _mm_load_ps(texel[m_sti.texel[j]]);
+        const __m128 f = _mm_loadu_ps(input(m_sti.factorFrom[j]));
+        _mm_storeu_ps(colour[m_sti.target[j]], m_sti.texelFirst[j] ? _mm_mul_ps(t, f) : _mm_mul_ps(f, t));
+    }
 }
 
 void CGfxBcMachine::LoadConstants(const GfxBcConstants& constants) {
@@ -850,6 +927,12 @@ void CGfxBcMachine::LinkPixelInputs(const GfxBytecodeProgram* vertex) {
                 m_fills.push_back({static_cast<uint8_t>(e.reg), static_cast<uint8_t>(k), m_link[e.reg][k]});
                 if (m_link[e.reg][k] < kFromPosition) m_slotsRead |= 1u << m_link[e.reg][k];
             }
+    if (m_sti.found) {
+        for (int k = 0; k < 2; ++k)
+            m_sti.coordFrom[k] = m_link[m_sti.coordReg[k]][m_sti.coordComp[k]];
+        for (int j = 0; j < m_sti.count; ++j)
+            m_sti.factorFrom[j] = m_link[m_sti.factorReg[j]][m_sti.factorComp[j]];
+    }
 }
 
 unsigned CGfxBcMachine::RunQuad(const float varyings[4][kGfxVaryings], const float position[4][4],
@@ -871,6 +954,11 @@ unsigned CGfxBcMachine::RunQuad(const float varyings[4][kGfxVaryings], const flo
 unsigned CGfxBcMachine::RunQuadLanes(const float varyings[kGfxVaryings][4], const float position[4][4],
                                      const GfxBcConstants& constants, const GfxTextureUnit* units,
                                      float colour[4][4]) {
+    if (m_sti.found) {
+        RunSampleTimesInput(varyings, position, units, colour);
+        m_discarded = 0;
+        return 0xF;
+    }
     // Components linked to nothing keep the 0 they were made with: nothing
     // writes input registers.
     uint32_t* const inputs = Block(m_program.FirstInput());

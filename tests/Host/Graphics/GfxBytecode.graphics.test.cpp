@@ -519,6 +519,100 @@ TEST(BytecodeRandom, FastFormsAgreeWithTheLaneByLaneFormsOnRandomShaders) {
     EXPECT_LT(straight, 1000);
 }
 
+// A texture sampled at input components and multiplied by input
+// components runs without the interpreter, with the lane-by-lane forms'
+// values: the plain textured shader, swapped operands and swizzles, the
+// pixel position as coordinates, a factor linked to nothing, a partial
+// mask; shapes it must not take (saturated, a further step) agree too.
+TEST_F(Bytecode, SampleTimesInputsAgreesWithTheInterpreter) {
+    auto shader = [](auto body) {
+        CShaderAssembler a(true);
+        a.Input({"SV_Position", 0, 0, 0xF, 1});
+        a.Input({"COLOR", 0, 1, 0xF});
+        a.Input({"TEXCOORD", 0, 2, 0x3});
+        a.Input({"TEXCOORD", 1, 3, 0xF}); // the built-in vertex programs pass no second set
+        a.Output({"SV_Target", 0, 0, 0xF});
+        a.Texture2D(0);
+        a.Sampler(0);
+        a.Temps(2);
+        body(a);
+        return a.Finish();
+    };
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> blob;
+        bool direct;
+    };
+    const Case cases[] = {
+        {"plain", SamplePixelShader(), true},
+        {"swapped", shader([](CShaderAssembler& a) {
+             a.Op(kSample, {Dst(kTemp, 1), Src(kInput, 2, "yxxx"), Tex(0), Smp(0)});
+             a.Op(kMul, {Dst(kOutput, 0), Src(kInput, 1, "wzyx"), Src(kTemp, 1, "zzxw")});
+         }), true},
+        {"position", shader([](CShaderAssembler& a) {
+             a.Op(kSample, {Dst(kTemp, 0, "xw"), Src(kInput, 0, "xyxx"), Tex(0), Smp(0)});
+             a.Op(kMul, {Dst(kOutput, 0, "yw"), Src(kTemp, 0, "xxxw"), Src(kInput, 1)});
+         }), true},
+        {"unlinked", shader([](CShaderAssembler& a) {
+             a.Op(kSample, {Dst(kTemp, 0), Src(kInput, 2, "xyxx"), Tex(0), Smp(0)});
+             a.Op(kMul, {Dst(kOutput, 0), Src(kTemp, 0), Src(kInput, 3)});
+         }), true},
+        {"saturated", shader([](CShaderAssembler& a) {
+             a.Op(kSample, {Dst(kTemp, 0), Src(kInput, 2, "xyxx"), Tex(0), Smp(0)});
+             a.Op(kMul, {Dst(kOutput, 0), Src(kTemp, 0), Src(kInput, 1)}, true);
+         }), false},
+        {"glow", GlowPixelShader(), false},
+    };
+    const uint32_t texels[9] = {0xFF0000FFu, 0x8000FF00u, 0x00FF0000u, 0xFFFFFFFFu, 0x12345678u,
+                                0x9ABCDEF0u, 0x00000000u, 0x7F7F7F7Fu, 0xFF00FF00u};
+    GfxTexture2DDesc d;
+    d.width = d.height = 3;
+    d.format = GfxFormat::R8G8B8A8_UNorm;
+    d.bindFlags = GFX_BIND_SHADER_RESOURCE;
+    GfxSubresourceData init{texels, 12};
+    std::shared_ptr<CGfxTexture2D> texture;
+    ASSERT_EQ(device->CreateTexture2D(d, &init, &texture), GFX_OK);
+    std::mt19937 rng(54);
+    std::uniform_real_distribution<float> spread(-1.5f, 2.5f);
+    const float kSpecial[] = {0.0f, -0.0f, 1.0f, 0.5f, 1e-40f, 3.4e38f, std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()};
+    for (const Case& c : cases)
+        for (const GfxFilter filter : {GfxFilter::Point, GfxFilter::Linear}) {
+            GfxBytecodeProgram program;
+            std::string error;
+            ASSERT_TRUE(Gfx_ReadShaderBytecode(c.blob.data(), c.blob.size(), GfxShaderStage::Pixel, program, error))
+                << c.name << ": " << error;
+            CGfxBcMachine direct(program);
+            Gfx_ForceKernelIsa(GfxKernelIsa::Scalar);
+            CGfxBcMachine reference(program);
+            Gfx_ForceKernelIsa(GfxKernelIsa::Auto);
+            EXPECT_EQ(direct.SamplesTimesInputs(), c.direct) << c.name;
+            EXPECT_FALSE(reference.SamplesTimesInputs());
+            direct.LinkPixelInputs(nullptr);
+            reference.LinkPixelInputs(nullptr);
+            GfxTextureUnit units[kGfxTextureUnits];
+            units[0].texture = texture.get();
+            units[0].sampler.filter = filter;
+            GfxBcConstants constants;
+            for (int quad = 0; quad < 40; ++quad) {
+                float varyings[4][kGfxVaryings], position[4][4], fromDirect[4][4], fromReference[4][4];
+                for (auto& lane : varyings)
+                    for (float& f : lane)
+                        f = quad % 8 == 7 ? kSpecial[rng() % 8] : spread(rng);
+                for (auto& lane : position)
+                    for (float& f : lane)
+                        f = spread(rng);
+                ASSERT_EQ(direct.RunQuad(varyings, position, constants, units, fromDirect),
+                          reference.RunQuad(varyings, position, constants, units, fromReference));
+                for (int lane = 0; lane < 4; ++lane)
+                    for (int k = 0; k < 4; ++k)
+                        ASSERT_TRUE(SameValue(fromDirect[lane][k], fromReference[lane][k]))
+                            << c.name << " quad " << quad << " lane " << lane << " component " << k << ": "
+                            << fromDirect[lane][k] << " against " << fromReference[lane][k];
+            }
+        }
+}
+
 struct BadBlob {
     const char* name;
     std::vector<uint8_t> blob;

@@ -45,7 +45,7 @@ constexpr int32_t kRoadFrames = 1700;
 // size and the colours at the centre and near the four corners. The
 // "frontroad" case of tests/Win32/ProgramRuns.sh waits for the same line
 // (kk_front_road --stage-samples prints it).
-constexpr const char* kRoadStageSamples = "640x360 202040 52FA68 52FA68 52FA68 52FA68";
+constexpr const char* kRoadStageSamples = "640x360 7D58C6 52FA68 52FA68 52FA68 52FA68";
 constexpr int32_t kRoadStageSettle = 330;
 
 // "config.ini" of the road: the window at 640 x 360.

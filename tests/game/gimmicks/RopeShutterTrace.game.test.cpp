@@ -35,7 +35,8 @@ std::string BaselinePath() {
 class RopeShutterTrace : public StageTest {
 protected:
     void Prepare() override {
-        for (const char* held : {"scroll", "player", "player_vision", "gauge", "stage00_task",
+        // The fireflies look for the held controller's cell when drawn.
+        for (const char* held : {"scroll", "player", "player_vision", "gauge", "stage00_task", "stage00_hotaru_ob",
                                  "bounding_arrow", "knife_stick_ob", "enemy_status_ob"})
             game.Inert(held);
     }

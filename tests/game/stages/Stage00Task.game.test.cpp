@@ -30,8 +30,8 @@ class Stage0Test : public StageTest {
 protected:
     void Prepare() override {
         for (const char* held : {"scroll", "player", "player_vision", "gauge", "story_dice_ob", "stage00_bokashi_ob",
-                                 "stage00_dolm_ivent", "NSenemy_0_020", "surface_noiz_effect", "manual_ob",
-                                 "save_object", "enemy_status_ob"})
+                                 "stage00_dolm_ivent", "stage00_hotaru_ob", "NSenemy_0_020", "surface_noiz_effect",
+                                 "manual_ob", "save_object", "enemy_status_ob"})
             game.Inert(held);
         // What a cell creates only has to exist.
         for (const char* listed : kClearList)

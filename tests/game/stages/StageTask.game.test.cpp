@@ -302,6 +302,8 @@ TEST_F(FastTravel, ARoomWithoutItsStageControllerDoesNotMoveHer) {
     // doors in their first: they wait.
     game.Inert("scroll");
     game.Inert("rock_door_ob");
+    // The fireflies look for the controller's cell when they are drawn.
+    game.Inert("stage00_hotaru_ob");
     for (CInstance* controller : game.InstancesOf("stage00_task"))
         B("instance_destroy", {Real(controller->id)});
     CInstance* heroine = One("player");

@@ -100,6 +100,12 @@ inline void GiveNeighbours(GameHarness& game) {
         Given(game, picture, "sprite_anim", vsl::Real(10));
         Given(game, picture, "attack_anim", vsl::Real(0));
     }
+    // An inert camera: the limits of its cell, its map square and its
+    // target, which the stage-0 backdrop and boss arena read.
+    for (CInstance* camera : game.InstancesOf("scroll"))
+        for (const char* name :
+             {"left_room_end", "right_room_end", "bottom_room_end", "map_point_x", "map_point_y", "v_scrollx"})
+            Given(game, camera, name, vsl::Real(0));
     for (CInstance* display : game.InstancesOf("gauge")) {
         Given(game, display, "player_level", vsl::Real(1));
         Given(game, display, "gauge_color_change", vsl::Real(0));

@@ -1,0 +1,66 @@
+// stage00_back_fog_ob: a puff of fog that drifts at a quarter-rate
+// parallax, rises two pixels and fades by a hundredth each unpaused step,
+// and goes once it is clear. A puff that falls 64 pixels outside either
+// side of the view is carried back across by shifting its anchor.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/stages/stage00_cells.h"
+#include "game/system/scripts.h"
+
+using namespace vsl;
+using game::scripts::Eq;
+using game::scripts::Ge;
+using game::scripts::Le;
+using game::scripts::Num;
+using game::scripts::NumSelf;
+
+namespace {
+
+using namespace game::stage00;
+
+game::Builtin fg_event_inherited("event_inherited"), fg_shader_set("shader_set"), fg_shader_reset("shader_reset");
+game::Var fg_start_x("start_x"), fg_gravity_C("gravity_C"), fg_pause("pause");
+
+} // namespace
+
+// The puff adds nothing to its parent's pre-creation.
+void vsl_Object_stage00_back_fog_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_stage00_back_fog_ob_PreCreate_0");
+    Call(self, other, fg_event_inherited);
+}
+
+void vsl_Object_stage00_back_fog_ob_Create_0(CInstance* self, CInstance*) {
+    CFrame frame("vsl_Object_stage00_back_fog_ob_Create_0");
+    Set(self, game::scripts::bv_depth, Real(670));
+    Set(self, fg_start_x, Get(self, game::scripts::bv_x));
+    Set(self, fg_gravity_C, Real(-2));
+}
+
+void vsl_Object_stage00_back_fog_ob_Step_2(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_stage00_back_fog_ob_Step_2");
+    frame.Line(1);
+    if (Eq(Num(game::RunScript(vsl_Script_pause_code, self, other)), 1)) return;
+    frame.Line(2);
+    const double start = NumSelf(self, fg_start_x);
+    const double left = ViewX(self);
+    Set(self, game::scripts::bv_x, Real(start - (start - (left + 320)) * 0.25));
+    const double x = NumSelf(self, game::scripts::bv_x);
+    if (Le(x, left - 64)) Add(self, fg_start_x, 192);
+    if (Ge(x, left + 640 + 64)) Add(self, fg_start_x, -192);
+    frame.Line(3);
+    Add(self, game::scripts::bv_y, NumSelf(self, fg_gravity_C));
+    Add(self, game::scripts::bv_image_alpha, -0.01);
+    if (Le(NumSelf(self, game::scripts::bv_image_alpha), 0))
+        Call(self, other, game::scripts::fn_instance_destroy);
+}
+
+// The puff at twice its size, through the time-stop shader while time
+// stands still.
+void vsl_Object_stage00_back_fog_ob_Draw_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_stage00_back_fog_ob_Draw_0");
+    const bool timeStop = Truthy(GetOf(self, obj_player, fg_pause));
+    if (timeStop) Call(self, other, fg_shader_set, Real(1));
+    Call(self, other, game::scripts::fn_draw_sprite_ext, Get(self, game::scripts::bv_sprite_index),
+         Get(self, game::scripts::bv_image_index), Get(self, game::scripts::bv_x), Get(self, game::scripts::bv_y),
+         Real(2), Real(2), Real(0), Get(self, game::scripts::bv_image_blend), Get(self, game::scripts::bv_image_alpha));
+    if (timeStop) Call(self, other, fg_shader_reset);
+}

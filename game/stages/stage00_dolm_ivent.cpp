@@ -1,0 +1,65 @@
+// stage00_dolm_ivent: a story character of stage 0. It stands on the
+// ground until the stage controller sends it off; then it runs to the right
+// and leaves once it is well past the right edge of the view.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/stages/stage00_cells.h"
+#include "game/system/scripts.h"
+
+using namespace vsl;
+using game::scripts::Eq;
+using game::scripts::Ge;
+using game::scripts::Num;
+using game::scripts::NumSelf;
+
+namespace {
+
+using namespace game::stage00;
+
+game::Builtin dv_event_inherited("event_inherited"), dv_draw_self("draw_self");
+
+constexpr double kDvRunningSprite = 910;
+constexpr double kDvSpeed = 4, kDvFall = 3, kDvFoot = 32;
+constexpr int kDvLiftSteps = 10;
+
+} // namespace
+
+// The character adds nothing to its parent's pre-creation.
+void vsl_Object_stage00_dolm_ivent_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_stage00_dolm_ivent_PreCreate_0");
+    Call(self, other, dv_event_inherited);
+}
+
+void vsl_Object_stage00_dolm_ivent_Create_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_stage00_dolm_ivent_Create_0");
+    Set(self, game::scripts::v_collision_Tiles,
+        Call(self, other, game::scripts::fn_layer_tilemap_get_id, Text("collision_map")));
+    Set(self, s0_run, Real(0));
+}
+
+// Running, it moves against its facing; it always falls and is lifted out
+// of the ground by its foot point.
+void vsl_Object_stage00_dolm_ivent_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_stage00_dolm_ivent_Step_0");
+    frame.Line(1);
+    if (Truthy(game::RunScript(vsl_Script_pause_code, self, other))) return;
+    frame.Line(2);
+    const bool running = Truthy(Get(self, s0_run));
+    if (running) {
+        Add(self, game::scripts::bv_x, -kDvSpeed * NumSelf(self, game::scripts::bv_image_xscale));
+        Set(self, game::scripts::bv_sprite_index, Real(kDvRunningSprite));
+    }
+    frame.Line(3);
+    Add(self, game::scripts::bv_y, kDvFall);
+    for (int i = 0; i < kDvLiftSteps; ++i)
+        if (Truthy(game::RunScript(vsl_Script_TestCollision, self, other, Get(self, game::scripts::bv_x),
+                                   Real(NumSelf(self, game::scripts::bv_y) + kDvFoot))))
+            Add(self, game::scripts::bv_y, -1);
+    frame.Line(4);
+    if (Truthy(Get(self, s0_run)) && Ge(NumSelf(self, game::scripts::bv_x), ViewX(self) + 640 + 128))
+        Call(self, other, game::scripts::fn_instance_destroy);
+}
+
+void vsl_Object_stage00_dolm_ivent_Draw_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_stage00_dolm_ivent_Draw_0");
+    Call(self, other, dv_draw_self);
+}

@@ -1,0 +1,26 @@
+// stage00_qr_code_ob: a still sign with one frame per interface language;
+// it shows the language chosen when it was made.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/scripts/script_cells.h"
+
+using namespace vsl;
+
+namespace {
+
+game::Builtin qc_event_inherited("event_inherited");
+game::Var qc_language("language");
+
+} // namespace
+
+// The sign adds nothing to its parent's pre-creation.
+void vsl_Object_stage00_qr_code_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_stage00_qr_code_ob_PreCreate_0");
+    Call(self, other, qc_event_inherited);
+}
+
+void vsl_Object_stage00_qr_code_ob_Create_0(CInstance* self, CInstance*) {
+    CFrame frame("vsl_Object_stage00_qr_code_ob_Create_0");
+    Set(self, game::scripts::bv_depth, Real(579));
+    Set(self, game::scripts::bv_image_speed, Real(0));
+    Set(self, game::scripts::bv_image_index, GetGlobal(qc_language));
+}

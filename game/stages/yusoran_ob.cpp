@@ -1,0 +1,49 @@
+// yusoran_ob: one distant object that hangs 64 pixels below the top of the
+// view and drifts sideways at a fifth of the speed of the room. It follows
+// the view while the game is paused too.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/stages/stage00_cells.h"
+#include "game/system/scripts.h"
+
+using namespace vsl;
+using game::scripts::NumSelf;
+
+namespace {
+
+using namespace game::stage00;
+
+game::Builtin yu_event_inherited("event_inherited"), yu_draw_self("draw_self"), yu_shader_set("shader_set"),
+    yu_shader_reset("shader_reset");
+game::Var yu_pos_x("pos_x"), yu_pause("pause");
+
+} // namespace
+
+// It adds nothing to its parent's pre-creation.
+void vsl_Object_yusoran_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_yusoran_ob_PreCreate_0");
+    Call(self, other, yu_event_inherited);
+}
+
+void vsl_Object_yusoran_ob_Create_0(CInstance* self, CInstance*) {
+    CFrame frame("vsl_Object_yusoran_ob_Create_0");
+    Set(self, game::scripts::bv_depth, Real(800));
+    Set(self, yu_pos_x, Get(self, game::scripts::bv_x));
+}
+
+// Four fifths of the way from its spot to the view's left edge, just below
+// the view's top.
+void vsl_Object_yusoran_ob_Step_2(CInstance* self, CInstance*) {
+    CFrame frame("vsl_Object_yusoran_ob_Step_2");
+    const double pos = NumSelf(self, yu_pos_x);
+    Set(self, game::scripts::bv_x, Real(pos + (ViewX(self) - pos) * 0.8));
+    Set(self, game::scripts::bv_y, Real(ViewY(self) + 64));
+}
+
+// Itself, through the time-stop shader while time stands still.
+void vsl_Object_yusoran_ob_Draw_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_yusoran_ob_Draw_0");
+    const bool timeStop = Truthy(GetOf(self, obj_player, yu_pause));
+    if (timeStop) Call(self, other, yu_shader_set, Real(1));
+    Call(self, other, yu_draw_self);
+    if (timeStop) Call(self, other, yu_shader_reset);
+}
