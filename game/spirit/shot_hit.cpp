@@ -53,6 +53,7 @@ void ShotHitOne(CInstance* self, CInstance* other, int32_t e, const ShotHitRow& 
     SetOf(e, sp_damage_flash, Real(1));
     SetOf(e, sp_dmage_shockwave, Real(6));
     SetOf(e, sp_damage_type, Real(row.hitKind));
+    if (row.afterMarks != nullptr) row.afterMarks(self, other, e);
     if (!noEffect) {
         bool show = true;
         if (HasVariable(self, e, "not_damage_counter") && Truthy(GetOf(self, e, sp_not_damage_counter))) show = false;

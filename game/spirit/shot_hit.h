@@ -63,6 +63,8 @@ struct ShotHitRow {
     bool overlapCount = false;
     // The user's action for every enemy hit, after the status panel.
     ShotHook hitAction = nullptr;
+    // Run for every enemy hit right after its hit marks, before the number.
+    ShotHook afterMarks = nullptr;
     // Run once (with enemy -4) when the quick test finds anything, before
     // the list is made: a shot's hit cycle starts on any instance.
     ShotHook quickHit = nullptr;

@@ -159,7 +159,10 @@ void WpHitOne(CInstance* self, CInstance* other, int32_t e, const WeaponHitRow& 
     SetOf(e, wp_damage_flash, Real(1));
     SetOf(e, wp_dmage_shockwave, Real(row.shock));
     if (row.writesDamageType) SetOf(e, wp_damage_type, Real(row.damageType));
-    if (!immune) WpFeedback(self, other, e, row.numberShowsBase ? row.base : damage, row);
+    if (row.feedback != nullptr)
+        row.feedback(self, other, e);
+    else if (!immune)
+        WpFeedback(self, other, e, row.numberShowsBase ? row.base : damage, row);
     if (row.postHit != nullptr) row.postHit(self, other, e);
     if (row.statusPanel) CallScript(vsl_Script_enemy_status, self, other, Real(e));
     if (row.afterStatus != nullptr) row.afterStatus(self, other, e);

@@ -59,6 +59,9 @@ struct WeaponHitRow {
     // Set `collision_interval` on the weapon after a hit that is not immune.
     bool intervalOnHit = false;
     WeaponHook preDamage = nullptr;
+    // A weapon's own feedback in place of the shared one (number, spark,
+    // sound): run after the damage-type write of every hit.
+    WeaponHook feedback = nullptr;
     WeaponHook postHit = nullptr;
     // After the status panel.
     WeaponHook afterStatus = nullptr;

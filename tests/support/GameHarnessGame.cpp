@@ -91,6 +91,10 @@ int32_t VariableId(const char* name) {
     return id;
 }
 
+// Joined by the compiler: g++ 12 misreads a run-time join of two literals
+// as writing past the string (-Warray-bounds).
+constexpr const char* kGameFilePath = KK_TEST_GAME_FOLDER "/data.win";
+
 } // namespace
 
 const std::vector<uint8_t>& GameHarness::GameFile() {
@@ -98,7 +102,7 @@ const std::vector<uint8_t>& GameHarness::GameFile() {
         // One read of the whole file (test code is built unoptimised, where
         // a byte-by-byte read of megabytes costs a good part of a second).
         std::vector<uint8_t> bytes;
-        std::ifstream in(GameFolder() + "data.win", std::ios::binary | std::ios::ate);
+        std::ifstream in(kGameFilePath, std::ios::binary | std::ios::ate);
         const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
         if (size > 0) {
             bytes.resize(static_cast<size_t>(size));
@@ -153,7 +157,7 @@ bool GameHarness::LoadGame(const std::vector<uint8_t>& file, std::string* refusa
     // The bytes come from memory; the game folder is the built game file's,
     // with the files the game reads beside it. Game code writes only into
     // its save folder, so tests running at the same time share it.
-    g_Runner.gameFilePath = GameFolder() + "data.win";
+    g_Runner.gameFilePath = kGameFilePath;
     GameData_HoldImage(&file);
     Runner_ResetSavePrePend(); // the data home as it is now
     // Game code finds the files beside the data file in its own folder.

@@ -89,6 +89,9 @@ TEST(DashTrail, DashingAcrossTheFirstStageKeepsItsPicturesAndSurfacesBaseline) {
         for (const GameHarness::BuiltinCall& call : game.calls) {
             const bool create = call.name == "surface_create";
             const int32_t raw = static_cast<int32_t>(Number(create ? call.result : call.args[0]));
+            // Surfaces made before the dash (the pools that the stage
+            // clears as she enters) are not the trail's.
+            if (!create && surface.count(raw) == 0) continue;
             const int32_t id = surface.emplace(raw, static_cast<int32_t>(surface.size()) + 1).first->second;
             trace << f << ' ' << call.name << ' ' << id << '\n';
             (create ? made : freed) += 1;

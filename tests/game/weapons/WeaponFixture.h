@@ -14,6 +14,7 @@
 //   }
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,19 @@ public:
         return live;
     }
     size_t Count(const char* object) { return game.InstancesOf(object).size(); }
+    // A hash of the hit points of the enemies `ids` (-1 for one that is gone),
+    // for the end-to-end traces.
+    uint32_t HpHash(const std::vector<int32_t>& ids) {
+        uint64_t h = 1469598103934665603ull;
+        for (size_t k = 0; k < ids.size(); ++k) {
+            CInstance* e = game.Find(ids[k]);
+            char text[64];
+            std::snprintf(text, sizeof text, "%zu=%.6f;", k, e != nullptr ? Of(e, "enemy_hp") : -1.0);
+            for (const char* c = text; *c != '\0'; ++c)
+                h = (h ^ static_cast<uint8_t>(*c)) * 1099511628211ull;
+        }
+        return static_cast<uint32_t>(h ^ (h >> 32));
+    }
     bool Alive(CInstance* i) { return game.Find(i->id) != nullptr; }
 
 protected:

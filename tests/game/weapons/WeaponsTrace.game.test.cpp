@@ -4,8 +4,6 @@
 // destruction log and a per-frame hash of every enemy's hit points are kept
 // as a baseline (KK_RECORD_BASELINE=1 writes it anew); re-record it only
 // with a sentence in the commit saying why it changed.
-#include <cstdio>
-
 #include "WeaponFixture.h"
 #include "support/BaselineFile.h"
 
@@ -13,20 +11,7 @@ namespace {
 
 using vsl::Real;
 
-class WeaponsTrace : public WeaponTest {
-protected:
-    uint32_t HpHash(const std::vector<int32_t>& ids) {
-        uint64_t h = 1469598103934665603ull;
-        for (size_t k = 0; k < ids.size(); ++k) {
-            CInstance* e = game.Find(ids[k]);
-            char text[64];
-            std::snprintf(text, sizeof text, "%zu=%.6f;", k, e != nullptr ? Of(e, "enemy_hp") : -1.0);
-            for (const char* c = text; *c != '\0'; ++c)
-                h = (h ^ static_cast<uint8_t>(*c)) * 1099511628211ull;
-        }
-        return static_cast<uint32_t>(h ^ (h >> 32));
-    }
-};
+class WeaponsTrace : public WeaponTest {};
 
 TEST_F(WeaponsTrace, SwingsAndArrowsAtInertEnemiesKeepTheirBaseline) {
     Tiles(20, 12);

@@ -1,0 +1,50 @@
+// vertical_thunder_ob, the bolt the stun knife calls down on its first hit.
+// In its second running step it strikes, once, every enemy of the 64 x 480
+// band about it for twice the heroine's attack; it stays at least 60 pixels
+// below the view's top, and ends on the last half frame of its animation
+// (the runner draws it).
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/skills/skill_common.h"
+#include "game/spirit/shot_hit.h"
+#include "game/weapons/weapon_hit.h"
+
+using namespace vsl;
+using namespace game::scripts;
+using namespace game::skills;
+
+void vsl_Object_vertical_thunder_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_vertical_thunder_ob_PreCreate_0");
+    game::weapons::WpPreCreate(self, other);
+}
+
+void vsl_Object_vertical_thunder_ob_Create_0(CInstance* self, CInstance*) {
+    CFrame frame("vsl_Object_vertical_thunder_ob_Create_0");
+    Set(self, sk_count, Real(0));
+}
+
+void vsl_Object_vertical_thunder_ob_Step_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_vertical_thunder_ob_Step_0");
+    if (game::weapons::WpPaused(self, other)) return;
+    if (Ge(Num(Get(self, bv_image_index)), Num(Get(self, bv_image_number)) - 0.5)) game::weapons::WpDestroy(self, other);
+    const double yy = NumOf(self, obj_gauge, sk_yy);
+    if (Lt(Num(Get(self, bv_y)) + 180, yy)) Set(self, bv_y, Real(yy + 180));
+    if (Lt(Num(Get(self, bv_y)) + 300, yy + 360)) Set(self, bv_y, Real(yy + 60));
+    if (game::weapons::WpTimeStopped(self, other)) return;
+    Set(self, sk_count, Real(Num(Get(self, sk_count)) + 1));
+    if (!Eq(Num(Get(self, sk_count)), 2)) return;
+    const double x = Num(Get(self, bv_x)), y = Num(Get(self, bv_y));
+    game::spirit::ShotHitRow row;
+    row.rectangle = true;
+    row.a = x - 32;
+    row.b = y - 240;
+    row.c = x + 32;
+    row.d = y + 240;
+    row.margin = 10;
+    row.swordOnly = false;
+    row.attributeDamage = false;
+    row.flat = 2;
+    row.hitKind = 5;
+    row.statusPanel = false;
+    row.overlapCount = false;
+    game::spirit::ShotHit(self, other, row);
+}

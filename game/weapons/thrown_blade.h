@@ -1,0 +1,37 @@
+// What the thrown blades (the chainsaw and the stun knife) share: their
+// time-stop push-apart from blades of their own kind, their hit feedback
+// (damage number and spark at points of their own, sound 03), the decay of
+// their shake and their jittering Draw.
+//
+// Variables: `x_velo`, `y_velo` (push-apart speed) and `hit_friction`
+// (shake amplitude) on the blade.
+#pragma once
+
+#include <cstdint>
+
+#include "game/weapons/weapon_cells.h"
+
+class CInstance;
+
+namespace game::weapons {
+
+extern game::Var wp_y_velo, wp_hit_friction, wp_loop_audio_03, wp_audio_03_overlap, wp_move_stop, wp_rot,
+    wp_exaction;
+
+// Whether the heroine's time stop runs (her `pause`).
+bool BladeTimeStop(CInstance* self);
+// The time-stop push-apart against other instances of `object` touching
+// the box of half height `halfHeight` (32 pixels wide). `pullToOther` adds
+// the chainsaw's second drift towards the blade it touches.
+void BladePushApart(CInstance* self, CInstance* other, int32_t object, double halfHeight, bool pullToOther);
+// Damage number showing `shown` (unless the enemy hides numbers), spark,
+// and the request of sound 03 with its overlap count.
+void BladeFeedback(CInstance* self, CInstance* other, int32_t e, double shown);
+// `hit_friction` falls by 0.1 a step, to 0 at 0.1 or less.
+void BladeShakeDecay(CInstance* self);
+// The blade outside the view by more than 48 pixels (`above` also counts
+// the top edge).
+bool BladeOutOfView(CInstance* self, bool above);
+void BladeDraw(CInstance* self, CInstance* other);
+
+} // namespace game::weapons
