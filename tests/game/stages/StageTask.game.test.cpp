@@ -150,9 +150,8 @@ TEST_F(StageTaskTest, EveryEntryPointPlacesHerFacingItsWayAndIsUsedOnce) {
         {6, 1, 656, 4608, 1},    {6, 2, 4496, 512, 1},  {7, 1, 13424, 3872, -1}, {7, 2, 6384, 960, -1},
         {7, 3, 3216, 672, 1},
     };
-    // The entry's noise transition holds the game paused; the heroine's
-    // picture under a pause is not the point here.
-    game.Inert("surface_noiz_effect");
+    // Every entry runs the noise transition, which holds the game paused
+    // from the room's first step: her picture draws before its first Step.
     for (const Entry& e : entries) {
         SCOPED_TRACE("room " + std::to_string(e.room) + " entry " + std::to_string(static_cast<int>(e.entry)));
         game.SetGlobal("music_volume", Real(50));
