@@ -52,20 +52,6 @@ void SawFoothold(CInstance* self, CInstance* other) {
     WpPut(self, saw_col_on, 1);
 }
 
-void SawSpeed(CInstance* self) {
-    const double speed = WpGet(self, wp_move_speed);
-    if (Eq(WpGet(self, wp_move_stop), 1)) {
-        if (Gt(speed, 0)) WpPut(self, wp_move_speed, speed * 0.5);
-    } else if (BladeTimeStop(self)) {
-        if (Gt(speed, 0)) WpPut(self, wp_move_speed, speed * 0.8);
-        WpPut(self, bv_image_speed, 0);
-        WpPut(self, bv_image_index, 0);
-    } else {
-        WpPut(self, wp_move_speed, 10);
-        WpPut(self, bv_image_speed, 1);
-    }
-}
-
 void SawSpinAndFly(CInstance* self) {
     if (!Eq(WpGet(self, wp_des_anim), 0)) return;
     const double dir = WpGet(self, wp_dir);
@@ -170,7 +156,7 @@ void vsl_Object_player_bullet_chainsaw_Step_0(CInstance* self, CInstance* other)
     if (WpPaused(self, other)) return;
     SawFoothold(self, other);
     BladePushApart(self, other, obj_player_bullet_chainsaw, 5.5, true);
-    SawSpeed(self);
+    BladeSpeed(self, true);
     SawSpinAndFly(self);
     if (WpTimeStopped(self, other)) return;
     SawHits(self, other);

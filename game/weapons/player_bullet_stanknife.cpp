@@ -37,19 +37,6 @@ void KnifeSolidFlag(CInstance* self) {
     if (Ge(py, top + 5)) WpPut(self, v_collision_on, 0);
 }
 
-void KnifeSpeed(CInstance* self) {
-    const double speed = WpGet(self, wp_move_speed);
-    if (Eq(WpGet(self, wp_move_stop), 1)) {
-        if (Gt(speed, 0)) WpPut(self, wp_move_speed, speed * 0.5);
-    } else if (BladeTimeStop(self)) {
-        if (Gt(speed, 0)) WpPut(self, wp_move_speed, speed * 0.8);
-        WpPut(self, bv_image_speed, 0);
-    } else {
-        WpPut(self, wp_move_speed, 10);
-        WpPut(self, bv_image_speed, 1);
-    }
-}
-
 void KnifeFly(CInstance* self) {
     if (!Eq(WpGet(self, wp_des_anim), 0)) return;
     struct Facing {
@@ -170,7 +157,7 @@ void vsl_Object_player_bullet_stanknife_Step_0(CInstance* self, CInstance* other
     if (WpPaused(self, other)) return;
     KnifeSolidFlag(self);
     BladePushApart(self, other, obj_player_bullet_stanknife, 1.5, false);
-    KnifeSpeed(self);
+    BladeSpeed(self, false);
     KnifeFly(self);
     if (WpTimeStopped(self, other)) return;
     // A knife destroyed by its strike still runs the rest of the step.

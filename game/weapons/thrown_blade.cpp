@@ -83,6 +83,20 @@ void BladeFeedback(CInstance* self, CInstance* other, int32_t e, double shown) {
     SetOf(obj_audio_task, wp_audio_03_overlap, Real(WpOf(self, obj_audio_task, wp_audio_03_overlap) + 1));
 }
 
+void BladeSpeed(CInstance* self, bool stillFrameInTimeStop) {
+    const double speed = WpGet(self, wp_move_speed);
+    if (Eq(WpGet(self, wp_move_stop), 1)) {
+        if (Gt(speed, 0)) WpPut(self, wp_move_speed, speed * 0.5);
+    } else if (BladeTimeStop(self)) {
+        if (Gt(speed, 0)) WpPut(self, wp_move_speed, speed * 0.8);
+        WpPut(self, bv_image_speed, 0);
+        if (stillFrameInTimeStop) WpPut(self, bv_image_index, 0);
+    } else {
+        WpPut(self, wp_move_speed, 10);
+        WpPut(self, bv_image_speed, 1);
+    }
+}
+
 void BladeShakeDecay(CInstance* self) {
     if (Gt(WpGet(self, wp_hit_friction), 0)) WpPut(self, wp_hit_friction, WpGet(self, wp_hit_friction) - 0.1);
     if (Le(WpGet(self, wp_hit_friction), 0.1)) WpPut(self, wp_hit_friction, 0);

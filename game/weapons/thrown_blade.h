@@ -27,6 +27,10 @@ void BladePushApart(CInstance* self, CInstance* other, int32_t object, double ha
 // Damage number showing `shown` (unless the enemy hides numbers), spark,
 // and the request of sound 03 with its overlap count.
 void BladeFeedback(CInstance* self, CInstance* other, int32_t e, double shown);
+// Speed: halved while `move_stop` holds it, slowed by a fifth and the
+// animation stopped (and, with `stillFrameInTimeStop`, back on frame 0)
+// in the time stop, else 10 a step with the animation running.
+void BladeSpeed(CInstance* self, bool stillFrameInTimeStop);
 // `hit_friction` falls by 0.1 a step, to 0 at 0.1 or less.
 void BladeShakeDecay(CInstance* self);
 // The blade outside the view by more than 48 pixels (`above` also counts
