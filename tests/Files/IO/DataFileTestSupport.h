@@ -10,6 +10,7 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Variable/Variable_Table.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/GameData_Link.h"
 #include "Files/IO/LoadGame.h"
@@ -69,6 +70,9 @@ protected:
     tagIConsole* savedRelease = nullptr;
     tagIConsole* savedStartup = nullptr;
     std::string path;
+    // The load tells the drawing layer and the console the game's runtime
+    // version; later tests of the process get theirs back.
+    bool savedGraphicsVersion2 = false, savedConsoleVersion2 = false;
 
     static int& RegistrationCount() {
         static int count = 0;
@@ -89,6 +93,8 @@ protected:
     }
 
     void SetUp() override {
+        savedGraphicsVersion2 = Graphics_Version2Runtime();
+        savedConsoleVersion2 = Console_Version2Runtime();
         savedDebug = g_DebugConsole;
         savedRelease = g_ReleaseConsole;
         savedStartup = g_StartupConsole;
@@ -127,6 +133,8 @@ protected:
     void TearDown() override {
         GameData_Free();
         g_GameData = GameDataState(); // what the load set (the runtime's version) goes too
+        Graphics_SetVersion2Runtime(savedGraphicsVersion2);
+        Console_SetVersion2Runtime(savedConsoleVersion2);
         GameData_SetBuiltinRegistration(Runner_RegisterBuiltinFamilies);
         CompiledCode_Install(nullptr);
         Builtin_Clear();

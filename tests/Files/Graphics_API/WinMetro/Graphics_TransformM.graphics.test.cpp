@@ -116,6 +116,7 @@ TEST_F(Transforms, ScriptMatrixStack) {
 }
 
 TEST_F(Transforms, DrawDepthOnlyIn3DModeOrVersion2) {
+    Graphics_SetVersion2Runtime(false);
     GR_SetDrawDepth(300);
     EXPECT_EQ(GR_GetDrawDepth(), 0.0f);
     EXPECT_TRUE(GR_Set3DMode(true));
