@@ -5,7 +5,8 @@
 // test's own (sword n: speed n % 4, attack 10 + n, price 100 + 10 n; bow
 // n: speed n % 3, attack 5 + n, price 80 + 10 n), a keeper stands in the
 // view (inert: the tests read what the shop tells him), the message
-// window stands still and the sounds are logged.
+// window stands still, the texts are the English ones and the sounds are
+// logged.
 //
 //   class MyShop : public ShopTest {};
 //   TEST_F(MyShop, Buys) {
@@ -48,6 +49,11 @@ protected:
         if (HasFatalFailure()) return;
         ASSERT_TRUE(EnemyRoomPlace(game, n));
         game.Set(n.input, "ignore_A", vsl::Real(1));
+        // The English texts, as the boot screen loads them.
+        game.SetGlobal("language", vsl::Real(1));
+        for (CInstance* boot : game.InstancesOf("on_game"))
+            vsl::CallScript(vsl_Script_load_text, boot, boot);
+        ASSERT_GT(game::ArrayLength(game.GetGlobal("txt")), 0);
         game.SetGlobal("gold", vsl::Real(1000));
         for (int32_t slot = 130; slot <= 134; ++slot)
             game.SetGlobal("save_temp", vsl::Text("#"), slot);
