@@ -8,6 +8,8 @@
 // Window and panels slide in with `window_shift` and fade with
 // `window_alpha`; the contents and cursors fade with `cursor_alpha`. The
 // confirmation screens show only the chosen row, at row position 3.6.
+#include <initializer_list>
+
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/minigames/purchase.h"
 #include "game/system/game_values.h"
@@ -199,13 +201,10 @@ void ListPass(const Frame& f, Pass& p) {
     } else {
         Ext(f, kBar, 0, f.cx - 171, f.cy - 82 + 15 * (select - span), kShopWhite, f.ca);
     }
-    const ScriptValue blank = game::ArrayLiteral({Text(""), Text(""), Text(""), Text(""), Text(""), Text(""),
-                                                  Text(""), Text("")});
-    Set(self, pc_txt_array, blank);
-    Set(self, pc_txt_array_kakaku, game::ArrayLiteral({Text(""), Text(""), Text(""), Text(""), Text(""), Text(""),
-                                                       Text(""), Text("")}));
-    Set(self, pc_txt_array_status, game::ArrayLiteral({Text(""), Text(""), Text(""), Text(""), Text(""), Text(""),
-                                                       Text(""), Text("")}));
+    // Eight empty rows in each list, new every frame.
+    for (const game::Var* texts : {&pc_txt_array, &pc_txt_array_kakaku, &pc_txt_array_status})
+        Set(self, *texts,
+            game::ArrayLiteral({Text(""), Text(""), Text(""), Text(""), Text(""), Text(""), Text(""), Text("")}));
     if (p.buying) Set(self, pc_txt_cosuu, Text(""));
     for (int32_t i = first; i < end; ++i) {
         const int32_t at = i + static_cast<int32_t>(span);

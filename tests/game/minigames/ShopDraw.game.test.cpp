@@ -122,6 +122,41 @@ TEST_F(ShopDraw, AConfirmationDrawsTheChosenRowAloneAtRowPosition3Point6) {
     EXPECT_EQ(texts[30], "draw_text_transformed(486,121,150,0.5,0.5,0)");
 }
 
+TEST_F(ShopDraw, ASaleConfirmationAnswersWithSellAndNoAndShowsNoQuantity) {
+    Owns({"=sword00", "=sword01"}, 0, {"=bow00"}, 0);
+    CInstance* shop = OnList(false, 1);
+    ASSERT_TRUE(ConfirmRow(shop));
+    const std::vector<std::string> texts = Only(DrawFrame(), "draw_text_transformed(");
+    ASSERT_EQ(texts.size(), 2u + 24u + 4u);
+    EXPECT_EQ(texts[0], "draw_text_transformed(234,196,\"" + Section(shop, 2) + "\",0.5,0.5,0)");
+    EXPECT_EQ(texts[1], "draw_text_transformed(406,196,\"" + Section(shop, 3) + "\",0.5,0.5,0)");
+    EXPECT_EQ(texts[26], "draw_text_transformed(356,121,\"" + Section(shop, 7) + "\",0.5,0.5,0)");
+    EXPECT_EQ(texts[29], "draw_text_transformed(486,121,27,0.5,0.5,0)");
+}
+
+// A marker at the text's end: the lines it announces and the text lacks are
+// empty; without the marker the labels are read from the text's first lines.
+TEST_F(ShopDraw, LinesAMarkerAnnouncesButTheTextLacksAreEmpty) {
+    const ScriptValue table = game.GetGlobal("txt");
+    const int32_t length = game::ArrayLength(table);
+    int32_t at = 0;
+    while (at < length && GlobalText("txt", at) != "+purchase00")
+        ++at;
+    ASSERT_LT(at, length);
+    game.SetGlobal("txt", Text("-"), at);
+    CInstance* plain = Open();
+    EXPECT_EQ(Of(plain, "txt_num0"), -1);
+    EXPECT_EQ(TextOf(plain, "txt_rensya"), GlobalText("txt", 3));
+    EXPECT_EQ(TextOf(plain, "txt_kougeki"), GlobalText("txt", 4));
+    B("instance_destroy", {Real(plain->id)});
+    game.SetGlobal("txt", Text("+purchase00"), length - 3);
+    CInstance* shop = OnList(true, 0);
+    EXPECT_EQ(Of(shop, "txt_num0"), length - 3);
+    ASSERT_TRUE(ConfirmRow(shop));
+    EXPECT_EQ(TextOf(shop, "txt_cosuu"), " x1");
+    EXPECT_EQ(TextOf(shop, "txt_kougeki"), "");
+}
+
 TEST_F(ShopDraw, ConsumablePricesAreMultipliedByTheQuantityWeaponPricesAreNot) {
     struct Case {
         int32_t row;

@@ -19,7 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,14 @@ protected:
     virtual void PrepareShop() {}
 
     void SetUp() override {
+        // The running input manager writes its bindings into "config.ini" of
+        // the program's save area, which later tests of the program read at
+        // their boot: the file is put back as it was after the test.
+        const char* home = std::getenv("XDG_DATA_HOME");
+        m_config = std::string(home ? home : ".") + "/Tarnwick/config.ini";
+        std::ifstream before(m_config, std::ios::binary);
+        m_hadConfig = before.good();
+        if (m_hadConfig) m_configText.assign(std::istreambuf_iterator<char>(before), {});
         ScriptsTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(EnemyRoomPlace(game, n));
@@ -76,6 +88,16 @@ protected:
         keeper = Make(obj_purchase_staff, 500, 300);
         game.Set(keeper, "purchase_exit", vsl::Real(0));
         game.calls.clear();
+    }
+
+    void TearDown() override {
+        ScriptsTest::TearDown();
+        if (m_hadConfig) {
+            std::ofstream(m_config, std::ios::binary) << m_configText;
+        } else {
+            std::error_code ignored;
+            std::filesystem::remove(m_config, ignored);
+        }
     }
 
 public:
@@ -197,6 +219,10 @@ public:
 protected:
     EnemyNeighbours n;
     CInstance* keeper = nullptr;
+
+private:
+    std::string m_config, m_configText;
+    bool m_hadConfig = false;
 };
 
 } // namespace shoptest

@@ -93,6 +93,28 @@ TEST_F(ShopFlow, UpOnTheFirstRowWrapsToTheLastAndScrollsDownOnTheLastWrapsBack) 
     EXPECT_EQ(Of(shop, "buy_span"), 1);
 }
 
+// Buttons of one step act in their screen's order: on a confirmation
+// right, left, up, down, cancel, confirm; on the top menu right, left,
+// confirm, cancel.
+TEST_F(ShopFlow, ButtonsPressedTogetherAllActInTheScreensOrder) {
+    CInstance* shop = OnList(true, 0);
+    Key(kConfirm);
+    Ready(shop);
+    Key(kLeft);
+    Sounds();
+    Together({kConfirm, kCancel, kUp});
+    EXPECT_EQ(Sounds(), (std::vector<double>{136, 102, 132}));
+    EXPECT_EQ(GlobalText("save_temp", 130), "2");
+    EXPECT_EQ(Global("gold"), 700);
+    EXPECT_EQ(Of(shop, "purchase_cate"), 1);
+    B("instance_destroy", {Real(shop->id)});
+    shop = Open();
+    Ready(shop);
+    Together({kConfirm, kRight});
+    EXPECT_EQ(Sounds(), (std::vector<double>{136, 132}));
+    EXPECT_EQ(Of(shop, "purchase_cate"), 2) << "the sell list, chosen by the right press of the same step";
+}
+
 TEST_F(ShopFlow, AnEmptySellListKeepsItsRowAtZero) {
     Owns({}, 0, {}, 0);
     CInstance* shop = OnList(false, 0);

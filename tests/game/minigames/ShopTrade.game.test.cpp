@@ -49,7 +49,7 @@ TEST_F(ShopTrade, TheStockFollowsTheKeepersMet) {
         EXPECT_EQ(game::ArrayLength(stock), c.entries);
         EXPECT_EQ(TextOf(shop, "buy_array", c.entries - 1), c.last);
         EXPECT_EQ(List(stock).substr(0, 39), "=item00,=item01,=item02,=item03,=item04");
-        if (c.entries >= 19) EXPECT_NE(List(stock).find("=bow11,=bow10"), std::string::npos);
+        EXPECT_EQ(List(stock).find("=bow11,=bow10") != std::string::npos, c.entries >= 19);
         EXPECT_EQ(List(game.Get(shop, "price_array")), "150,150,250,200,100");
         B("instance_destroy", {Real(shop->id)});
     }
