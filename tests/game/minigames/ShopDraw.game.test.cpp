@@ -157,6 +157,23 @@ TEST_F(ShopDraw, LinesAMarkerAnnouncesButTheTextLacksAreEmpty) {
     EXPECT_EQ(TextOf(shop, "txt_kougeki"), "");
 }
 
+// Category marks go on the first visible row of each kind; the restoring
+// consumable is full from one piece on, the others from ten.
+TEST_F(ShopDraw, CategoryAndFullMarksFollowTheVisibleRowsAndTheCounts) {
+    game.SetGlobal("save_temp", Text("9"), 130);
+    game.SetGlobal("save_temp", Text("10"), 131);
+    game.SetGlobal("save_temp", Text("1"), 132);
+    CInstance* shop = OnList(true, 0);
+    std::vector<std::string> marks = Only(DrawFrame(), "draw_sprite(331,");
+    EXPECT_EQ(marks, (std::vector<std::string>{"draw_sprite(331,0,130,102)", "draw_sprite(331,3,459,117)",
+                                               "draw_sprite(331,3,459,132)", "draw_sprite(331,1,130,177)"}));
+    EXPECT_EQ(TextOf(shop, "txt_array_kakaku", 0), "150");
+    EXPECT_EQ(TextOf(shop, "txt_array_kakaku", 1), "");
+    Key(kUp); // the last row: the list shows rows 5 to 12
+    marks = Only(DrawFrame(), "draw_sprite(331,");
+    EXPECT_EQ(marks, (std::vector<std::string>{"draw_sprite(331,1,130,102)", "draw_sprite(331,2,130,162)"}));
+}
+
 TEST_F(ShopDraw, ConsumablePricesAreMultipliedByTheQuantityWeaponPricesAreNot) {
     struct Case {
         int32_t row;
