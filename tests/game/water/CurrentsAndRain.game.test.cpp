@@ -146,7 +146,9 @@ TEST_F(CurrentsAndRain, ADropKicksThePoolAtTwiceItsDistance) {
         for (int32_t i = 0; i < 32; ++i)
             moved += std::fabs(Of(pool, "suimen_array", i));
         EXPECT_EQ(moved > 0, c.moves);
-        if (c.moves) EXPECT_GT(Of(pool, "suimen_array", c.point), 0);
+        if (c.moves) {
+            EXPECT_GT(Of(pool, "suimen_array", c.point), 0);
+        }
         B("instance_destroy", {vsl::Real(pool->id)});
         B("instance_destroy", {vsl::Real(drop->id)});
         game.Frame();

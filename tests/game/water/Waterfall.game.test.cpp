@@ -23,6 +23,33 @@ protected:
     }
 };
 
+// A fall placed in the time stop builds its rows in its first step and
+// stands still from its second; in slow motion everything runs at a fifth,
+// the rows shifting in every fifth step.
+TEST_F(Waterfall, TimeStopAndSlowMotion) {
+    Hold(n.player, 1, 0, 0);
+    CInstance* frozen = Fall(200, 100);
+    game.Frames(3);
+    EXPECT_EQ(Of(frozen, "begin_on"), 1);
+    EXPECT_EQ(Of(frozen, "image_yscale"), 4);
+    EXPECT_EQ(Of(frozen, "tex1"), 5);
+    Hold(n.player, 0, 0, 0);
+    B("instance_destroy", {vsl::Real(frozen->id)});
+
+    game.SetGlobal("slow_speed", vsl::Real(0.5));
+    CInstance* fall = Fall(300, 100);
+    std::vector<double> shift, tex1;
+    for (int32_t step = 1; step <= 6; ++step) {
+        game.Frame();
+        shift.push_back(std::round(Of(fall, "array_shift_count") * 10) / 10);
+        tex1.push_back(Of(fall, "tex1"));
+    }
+    EXPECT_EQ(shift, (std::vector<double>{0.2, 0.4, 0.6, 0.8, 0, 0.2}));
+    for (size_t i = 0; i < tex1.size(); ++i)
+        EXPECT_NEAR(tex1[i], static_cast<double>(i + 1), 1e-9);
+    game.SetGlobal("slow_speed", vsl::Real(1));
+}
+
 // In the time stop she is pushed half a pixel at a time out of the half she
 // touches, ten pixels a step at most, until she stands 16 pixels from the
 // centre line.
