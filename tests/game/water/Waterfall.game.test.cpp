@@ -52,7 +52,8 @@ TEST_F(Waterfall, TimeStopAndSlowMotion) {
 
 // In the time stop she is pushed half a pixel at a time out of the half she
 // touches, ten pixels a step at most, until she stands 16 pixels from the
-// centre line.
+// centre line. Her box is 6 pixels wide here: a box reaching across the
+// centre line would touch the right half too and be pushed back.
 TEST_F(Waterfall, TheFrozenSheetPushesHerOut) {
     HeroineWidth(6);
     struct Case {
@@ -105,9 +106,9 @@ TEST_F(Waterfall, TheFootSplashesIntoAPoolOrAtTheBottom) {
     }
 }
 
-// On the ground (move_mode set) the splash is thrown up from the first free
-// point above the first solid one under the sheet; with the ground too high
-// for the search there is none.
+// On the ground (move_mode set) the splash is thrown up every 5 steps from
+// the first free point above the first solid one under the sheet; with the
+// ground too deep for the search there is none.
 TEST_F(Waterfall, OnTheGroundTheSplashSitsOnTheFirstFreePoint) {
     game.LogInstances({"gravity_C"});
     struct Case {
@@ -124,11 +125,11 @@ TEST_F(Waterfall, OnTheGroundTheSplashSitsOnTheFirstFreePoint) {
         CInstance* fall = Fall(200, 0);
         Put(fall, "move_mode", 1);
         Put(fall, "collision_Tiles", tiles);
-        game.Frames(5);
+        game.Frames(10);
         std::vector<GameHarness::InstanceRecord> made;
         for (const auto& r : game.instanceLog)
             if (r.object == "mizushibuki_ob" && r.created) made.push_back(r);
-        ASSERT_EQ(made.size(), c.splash ? 1u : 0u);
+        ASSERT_EQ(made.size(), c.splash ? 2u : 0u); // every 5 steps
         if (c.splash) {
             EXPECT_NEAR(made[0].y, c.y, 3);
             EXPECT_NEAR(made[0].x, 200, 5);
