@@ -43,7 +43,9 @@ TEST_F(FrozenBlocks, FramesFollowTheNeighboursHeights) {
         game.Frame();
         // The merge falls in the first step when the right block steps after
         // its left neighbour has chosen, else in the second.
-        if (first != c.first) EXPECT_EQ(first, c.second);
+        if (first != c.first) {
+            EXPECT_EQ(first, c.second);
+        }
         EXPECT_EQ(Frames(row), c.second);
         for (CInstance* block : row)
             B("instance_destroy", {vsl::Real(block->id)});

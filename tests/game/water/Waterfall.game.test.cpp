@@ -188,8 +188,12 @@ TEST_F(Waterfall, TheSheetBendsRoundHer) {
         for (int32_t row = c.head; row <= std::min(n, c.head + n - 1); ++row) {
             const double ramp = std::sin((step * (row - c.head)) * 0.0174532925199433);
             SCOPED_TRACE(row);
-            if (left != 0) EXPECT_NEAR(Row(fall, "array_left", row, 2), ramp * left, 1e-5);
-            if (right != 0) EXPECT_NEAR(Row(fall, "array_right", row, 2), ramp * right, 1e-5);
+            if (left != 0) {
+                EXPECT_NEAR(Row(fall, "array_left", row, 2), ramp * left, 1e-5);
+            }
+            if (right != 0) {
+                EXPECT_NEAR(Row(fall, "array_right", row, 2), ramp * right, 1e-5);
+            }
         }
         EXPECT_EQ(Row(fall, "array_left", c.head, 2), 0);
         EXPECT_EQ(Row(fall, "array_right", c.head, 2), 0);
