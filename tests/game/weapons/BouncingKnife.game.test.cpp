@@ -232,4 +232,38 @@ TEST_F(BouncingKnife, AtLengthZeroItsTrailHasSideLinesAboveAndBelow) {
     EXPECT_EQ(game.calls[at + 52].name, "draw_self");
 }
 
+TEST_F(BouncingKnife, InTheTimeStopOverlappingKnivesPushApart) {
+    Put(n.player, "pause", 1);
+    CInstance* a = Knife(300, 200, 90);
+    CInstance* b = Knife(305, 200, 90);
+    game.Frame();
+    // The first to step tries its square spiral: the last free place of the
+    // 20 (18 up) is its drift, of which it moves 0.3; still touching, the
+    // drift is pulled back by the other's offset and it moves 0.1 of that;
+    // still touching, it is then sent off at 5 from the other's direction.
+    EXPECT_NEAR(Of(a, "x"), 300 - 5 * 0.1, 1e-3);
+    EXPECT_NEAR(Of(a, "y"), 200 - 18 * 0.3 - (18 + 18 * 0.3) * 0.1, 1e-3);
+    const double d = Num(B("point_direction", {Real(Of(a, "x")), Real(Of(a, "y")), Real(305), Real(200)}));
+    EXPECT_NEAR(Of(a, "x_velos"), std::sin((d - 180) * 0.017453292519943295) * 5, 1e-4);
+    EXPECT_NEAR(Of(a, "y_velos"), std::cos((d - 180) * 0.017453292519943295) * 5, 1e-4);
+    EXPECT_NEAR(Of(a, "image_angle"), 270, 1e-4) << "frozen facing its course";
+    EXPECT_DOUBLE_EQ(Of(a, "bound_end_count"), 0) << "frozen: no age";
+    // They drift until their boxes no longer touch, and then hold still.
+    game.Frames(120);
+    for (auto [k, o] : {std::pair{a, b}, std::pair{b, a}}) {
+        EXPECT_EQ(game::scripts::IdOf(B("collision_rectangle",
+                                        {Real(Of(k, "x") - 14), Real(Of(k, "y") - 1.5), Real(Of(k, "x") + 14),
+                                         Real(Of(k, "y") + 1.5), Real(o->id), Real(1), Real(0)})),
+                  game::scripts::kNoOne);
+        EXPECT_DOUBLE_EQ(Of(k, "x_velos"), 0);
+        EXPECT_DOUBLE_EQ(Of(k, "y_velos"), 0);
+    }
+    const double ax = Of(a, "x"), ay = Of(a, "y"), bx = Of(b, "x"), by = Of(b, "y");
+    game.Frame();
+    EXPECT_DOUBLE_EQ(Of(a, "x"), ax);
+    EXPECT_DOUBLE_EQ(Of(a, "y"), ay);
+    EXPECT_DOUBLE_EQ(Of(b, "x"), bx);
+    EXPECT_DOUBLE_EQ(Of(b, "y"), by);
+}
+
 } // namespace
