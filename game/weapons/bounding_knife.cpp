@@ -25,8 +25,8 @@ namespace {
 constexpr double kBkFlightSound = 190;
 
 game::Var bk_x_velos("x_velos"), bk_y_velos("y_velos"), bk_sound("sound"), bk_start_x("start_x"),
-    bk_start_y("start_y"), bk_temp_x("temp_x"), bk_temp_y("temp_y"), bk_collision_interval2("collision_interval2"),
-    bk_interval_count2("interval_count2");
+    bk_start_y("start_y"), bk_temp_x("temp_x"), bk_temp_y("temp_y"),
+    bk_collision_interval2("collision_interval2"), bk_interval_count2("interval_count2");
 game::Builtin bkf_audio_stop_sound("audio_stop_sound"), bkf_draw_set_colour("draw_set_colour"),
     bkf_draw_line_width("draw_line_width");
 
@@ -173,7 +173,8 @@ void BouncerFlight(CInstance* self, CInstance* other, double s) {
             WpPut(self, bv_y, WpGet(self, bv_y) + dy * v);
         }
         const double x = WpGet(self, bv_x), y = WpGet(self, bv_y);
-        if (!Eq(Num(Call(self, other, fn_tilemap_get_at_pixel, Get(self, wp_collision_Tiles2), Real(x), Real(y))),
+        if (!Eq(Num(Call(self, other, fn_tilemap_get_at_pixel, Get(self, wp_collision_Tiles2), Real(x),
+                         Real(y))),
                 0) &&
             BouncerSolid(self, other, x + dx * 5, y + dy * 5))
             BouncerWall(self, other, s);
@@ -215,8 +216,8 @@ void BouncerFall(CInstance* self, CInstance* other, double s) {
         for (int32_t i = 0; i < 10; ++i)
             if (BouncerFree(self, other, x(), y() - 5)) BouncerAdd(self, bv_y, 1);
     }
-    BouncerAdd(self, wp_second_angle, Lt(WpGet(self, wp_x_velo), 0) ? WpGet(self, wp_second_rot)
-                                                                   : -WpGet(self, wp_second_rot));
+    BouncerAdd(self, wp_second_angle,
+               Lt(WpGet(self, wp_x_velo), 0) ? WpGet(self, wp_second_rot) : -WpGet(self, wp_second_rot));
 }
 
 void BouncerCircleHit(CInstance* self, CInstance* other, int32_t e) {
@@ -268,7 +269,8 @@ void BouncerHits(CInstance* self, CInstance* other) {
     BouncerCool(self, wp_collision_interval, wp_interval_count);
     const double sx = WpGet(self, bk_start_x), sy = WpGet(self, bk_start_y);
     if (Eq(WpGet(self, bk_collision_interval2), 0) && !Truthy(GetOf(self, obj_player, v_pause)) &&
-        Ge(Num(Call(self, other, wpf_point_distance, Real(sx), Real(sy), Real(WpGet(self, bv_x)), Real(WpGet(self, bv_y)))),
+        Ge(Num(Call(self, other, wpf_point_distance, Real(sx), Real(sy), Real(WpGet(self, bv_x)),
+                    Real(WpGet(self, bv_y)))),
            10))
         WeaponHitSegment(self, other, sx, sy, WpGet(self, bv_x), WpGet(self, bv_y),
                          BouncerRow(self, 0.5, BouncerTrackHit, BouncerTrackCool));
@@ -286,20 +288,31 @@ void vsl_Object_bounding_knife_PreCreate_0(CInstance* self, CInstance* other) {
 // the first leg starts where it is made.
 void vsl_Object_bounding_knife_Create_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_bounding_knife_Create_0");
-    for (auto [var, value] :
-         {std::pair<const VarCell*, double>{&wp_set_dir, 0}, {&wp_move_speed, 1}, {&bk_x_velos, 0}, {&bk_y_velos, 0},
-          {&wp_x_velo, 0}, {&wp_gravity_C, 0}, {&wp_bound, 0}, {&wp_bound_anim_count, 0}, {&wp_bound_count, 0},
-          {&wp_bound_on, 0}, {&wp_bound_end, 0}, {&wp_bound_end_count, 0}, {&wp_second_angle, 0}})
+    for (auto [var, value] : {std::pair<const VarCell*, double>{&wp_set_dir, 0},
+                              {&wp_move_speed, 1},
+                              {&bk_x_velos, 0},
+                              {&bk_y_velos, 0},
+                              {&wp_x_velo, 0},
+                              {&wp_gravity_C, 0},
+                              {&wp_bound, 0},
+                              {&wp_bound_anim_count, 0},
+                              {&wp_bound_count, 0},
+                              {&wp_bound_on, 0},
+                              {&wp_bound_end, 0},
+                              {&wp_bound_end_count, 0},
+                              {&wp_second_angle, 0}})
         WpPut(self, *var, value);
     WpPut(self, wp_second_rot, WpRandom(self, other, 7, 13));
     WpPut(self, wp_life, 0);
     WpPut(self, bk_sound, 0);
-    for (const VarCell* at : {&bk_start_x, &bk_temp_x}) Set(self, *at, Get(self, bv_x));
-    for (const VarCell* at : {&bk_start_y, &bk_temp_y}) Set(self, *at, Get(self, bv_y));
+    for (const VarCell* at : {&bk_start_x, &bk_temp_x})
+        Set(self, *at, Get(self, bv_x));
+    for (const VarCell* at : {&bk_start_y, &bk_temp_y})
+        Set(self, *at, Get(self, bv_y));
     Set(self, v_collision_Tiles, Call(self, other, fn_layer_tilemap_get_id, Text("Collision_map")));
     Set(self, wp_collision_Tiles2, Call(self, other, fn_layer_tilemap_get_id, Text("tile_map1_front")));
-    for (const VarCell* zero :
-         {&wp_watar_in, &wp_collision_interval, &wp_interval_count, &bk_collision_interval2, &bk_interval_count2})
+    for (const VarCell* zero : {&wp_watar_in, &wp_collision_interval, &wp_interval_count,
+                                &bk_collision_interval2, &bk_interval_count2})
         WpPut(self, *zero, 0);
 }
 
@@ -353,8 +366,9 @@ void vsl_Object_bounding_knife_Draw_0(CInstance* self, CInstance* other) {
             f = Num(sy) + uy * length / 7 * n;
         }
         const double step = shown / 10;
-        const double side[2][2] = {{BouncerSin(self, other, a + 90) * 8, BouncerCos(self, other, a + 90) * 8},
-                                   {BouncerSin(self, other, a - 90) * 8, BouncerCos(self, other, a - 90) * 8}};
+        const double side[2][2] = {
+            {BouncerSin(self, other, a + 90) * 8, BouncerCos(self, other, a + 90) * 8},
+            {BouncerSin(self, other, a - 90) * 8, BouncerCos(self, other, a - 90) * 8}};
         for (int32_t i = 0; i < 10; ++i) {
             const double t = 0.1 * i;
             Call(self, other, wpf_draw_set_alpha, Real(0.5 + 0.05 * i));

@@ -29,10 +29,10 @@ constexpr double kFsBlade = 47, kFsRushLength = 48;
 game::Var fs_des("des"), fs_attack("attack"), fs_dis("dis"), fs_over_170("over_170"), fs_rot_mode("rot_mode"),
     fs_t_x("t_x"), fs_t_y("t_y"), fs_t_dir("t_dir"), fs_rot_count("rot_count"), fs_rush("rush"),
     fs_rush_count("rush_count"), fs_rush_speed("rush_speed"), fs_start_x("start_x"), fs_start_y("start_y"),
-    fs_end_x("end_x"), fs_end_y("end_y"), fs_afterarray_a("afterarray_a"), fs_huwahuwa_round("huwahuwa_round"),
-    fs_app_count("app_count"), fs_app("app"), fs_pause_ivent_count("pause_ivent_count"),
-    fs_time_decrease("time_decrease"), fs_ignore_A("ignore_A"), fs_hp("hp"), fs_mp("mp"),
-    fs_loop_audio_1033("loop_audio_1033");
+    fs_end_x("end_x"), fs_end_y("end_y"), fs_afterarray_a("afterarray_a"),
+    fs_huwahuwa_round("huwahuwa_round"), fs_app_count("app_count"), fs_app("app"),
+    fs_pause_ivent_count("pause_ivent_count"), fs_time_decrease("time_decrease"), fs_ignore_A("ignore_A"),
+    fs_hp("hp"), fs_mp("mp"), fs_loop_audio_1033("loop_audio_1033");
 game::Builtin fsf_draw_sprite_pos("draw_sprite_pos");
 
 void FloatingAdd(CInstance* self, const VarCell& var, double by) {
@@ -51,7 +51,8 @@ bool FloatingFacesRight(CInstance* self) {
 // The end test of a choice step: out of magic, or sent away.
 void FloatingEndTest(CInstance* self, CInstance* other) {
     if (!(Lt(NumGlobal(fs_mp), 1) || Truthy(Get(self, fs_des)))) return;
-    const int32_t ring = WpCreate(self, other, WpGet(self, bv_x), WpGet(self, bv_y), 0, obj_karuvetta_bullet_ring_ob);
+    const int32_t ring =
+        WpCreate(self, other, WpGet(self, bv_x), WpGet(self, bv_y), 0, obj_karuvetta_bullet_ring_ob);
     SetOf(ring, bv_sprite_index, Real(kFsRingSprite));
     // The rest of the step still runs; the sword is removed after the pass.
     WpDestroy(self, other);
@@ -143,7 +144,8 @@ void FloatingAttack(CInstance* self, CInstance* other) {
     if (!Truthy(Get(self, fs_attack))) return;
     if (Truthy(Get(self, fs_rot_mode))) FloatingCircle(self, other);
     if (!Truthy(Get(self, fs_rot_mode)))
-        WpPut(self, wp_set_dir, FloatingHoming(self, other, WpGet(self, wp_set_dir), WpGet(self, wp_dir), 20));
+        WpPut(self, wp_set_dir,
+              FloatingHoming(self, other, WpGet(self, wp_set_dir), WpGet(self, wp_dir), 20));
     if (Truthy(Get(self, fs_rush)))
         FloatingRushStep(self, other);
     else
@@ -180,7 +182,9 @@ void FloatingFrame(CInstance* self) {
 // number, the spark and sound 03.
 void FloatingHitFeedback(CInstance* self, CInstance* other, int32_t e) {
     const ScriptValue ex = GetOf(self, e, bv_x), ey = GetOf(self, e, bv_y);
-    const auto towards = [&] { return Num(Call(self, other, fn_point_direction, Get(self, bv_x), Get(self, bv_y), ex, ey)) + 90; };
+    const auto towards = [&] {
+        return Num(Call(self, other, fn_point_direction, Get(self, bv_x), Get(self, bv_y), ex, ey)) + 90;
+    };
     WpPut(self, bv_x, WpGet(self, bv_x) + WpSin360(self, other, towards()) * 10);
     WpPut(self, bv_y, WpGet(self, bv_y) + WpCos360(self, other, towards()) * 10);
     BladeFeedback(self, other, e, WpOf(self, obj_player, wp_atk_power) * 0.75);
@@ -206,8 +210,9 @@ void FloatingBladeHits(CInstance* self, CInstance* other) {
     row.postHit = FloatingAfterHit;
     const double a = WpGet(self, bv_image_angle), back = WpGet(self, fs_rush_speed);
     const double x = WpGet(self, bv_x), y = WpGet(self, bv_y);
-    WeaponHitSegment(self, other, x + WpSin360(self, other, a + 90) * back, y + WpCos360(self, other, a + 90) * back,
-                     x + WpSin360(self, other, a - 90) * kFsBlade, y + WpCos360(self, other, a - 90) * kFsBlade, row);
+    WeaponHitSegment(self, other, x + WpSin360(self, other, a + 90) * back,
+                     y + WpCos360(self, other, a + 90) * back, x + WpSin360(self, other, a - 90) * kFsBlade,
+                     y + WpCos360(self, other, a - 90) * kFsBlade, row);
 }
 
 void FloatingHitPause(CInstance* self) {
@@ -224,7 +229,8 @@ void FloatingSamples(CInstance* self, CInstance* other) {
     const std::pair<const VarCell*, const VarCell*> samples[] = {
         {&wp_afterarray_x, &bv_x}, {&wp_afterarray_y, &bv_y}, {&fs_afterarray_a, &bv_image_angle}};
     for (auto [array, value] : samples) {
-        Set(self, *array, CallScript(vsl_Script_array_shift, self, other, Get(self, *array), Real(0), Real(16)));
+        Set(self, *array,
+            CallScript(vsl_Script_array_shift, self, other, Get(self, *array), Real(0), Real(16)));
         Set(self, *array, Get(self, *value), 0);
     }
 }
@@ -240,10 +246,21 @@ void vsl_Object_sord_knife_PreCreate_0(CInstance* self, CInstance* other) {
 // chooses one.
 void vsl_Object_sord_knife_Create_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_sord_knife_Create_0");
-    for (auto [var, value] :
-         {std::pair<const VarCell*, double>{&wp_count, 0}, {&fs_des, 0}, {&fs_attack, 0}, {&wp_dir, 0}, {&fs_dis, 0},
-          {&wp_set_dir, 180}, {&fs_over_170, 0}, {&fs_rot_mode, 0}, {&fs_t_x, 0}, {&fs_t_y, 0}, {&fs_t_dir, 0},
-          {&fs_rot_count, 0}, {&fs_rush, 0}, {&fs_rush_count, 0}, {&fs_rush_speed, 0}})
+    for (auto [var, value] : {std::pair<const VarCell*, double>{&wp_count, 0},
+                              {&fs_des, 0},
+                              {&fs_attack, 0},
+                              {&wp_dir, 0},
+                              {&fs_dis, 0},
+                              {&wp_set_dir, 180},
+                              {&fs_over_170, 0},
+                              {&fs_rot_mode, 0},
+                              {&fs_t_x, 0},
+                              {&fs_t_y, 0},
+                              {&fs_t_dir, 0},
+                              {&fs_rot_count, 0},
+                              {&fs_rush, 0},
+                              {&fs_rush_count, 0},
+                              {&fs_rush_speed, 0}})
         WpPut(self, *var, value);
     const ScriptValue x = Get(self, bv_x), y = Get(self, bv_y);
     Set(self, fs_start_x, x);
@@ -269,10 +286,12 @@ void vsl_Object_sord_knife_Create_0(CInstance* self, CInstance* other) {
 void vsl_Object_sord_knife_Step_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_sord_knife_Step_0");
     if (WpPaused(self, other)) return;
-    if (Truthy(GetOf(self, obj_player, v_pause)) && Lt(WpOf(self, obj_player, fs_pause_ivent_count), 40)) return;
+    if (Truthy(GetOf(self, obj_player, v_pause)) && Lt(WpOf(self, obj_player, fs_pause_ivent_count), 40))
+        return;
     FloatingAdd(self, wp_count, 1);
     if (Eq(WpGet(self, wp_count), 1)) {
-        if (Lt(NumGlobal(fs_hp), 1) || Truthy(GetOf(self, obj_input_task, fs_ignore_A))) WpPut(self, wp_count, 0);
+        if (Lt(NumGlobal(fs_hp), 1) || Truthy(GetOf(self, obj_input_task, fs_ignore_A)))
+            WpPut(self, wp_count, 0);
         FloatingEndTest(self, other);
     }
     if (Eq(WpGet(self, wp_count), 1)) FloatingChoose(self, other);
@@ -292,7 +311,9 @@ void vsl_Object_sord_knife_Step_0(CInstance* self, CInstance* other) {
 // samples i and i + 1, newest first; then the sword and its glow.
 void vsl_Object_sord_knife_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame("vsl_Object_sord_knife_Draw_0");
-    const auto length = [&] { return Num(Call(self, other, fn_array_length_1d, Get(self, wp_afterarray_x))); };
+    const auto length = [&] {
+        return Num(Call(self, other, fn_array_length_1d, Get(self, wp_afterarray_x)));
+    };
     for (int32_t i = 0; Lt(i, length() - 1); ++i) {
         const double xa = Num(Get(self, wp_afterarray_x, i)), ya = Num(Get(self, wp_afterarray_y, i));
         const double aa = Num(Get(self, fs_afterarray_a, i));
@@ -302,8 +323,10 @@ void vsl_Object_sord_knife_Draw_0(CInstance* self, CInstance* other) {
              Real(xa + WpSin360(self, other, aa - 90 - 0.2) * kFsBlade),
              Real(ya + WpCos360(self, other, aa - 90 - 0.2) * kFsBlade),
              Real(xb + WpSin360(self, other, ab - 90 - 0.2) * kFsBlade),
-             Real(yb + WpCos360(self, other, ab - 90 - 0.2) * kFsBlade), Real(xb + WpSin360(self, other, ab - 90 + 20) * 7),
-             Real(yb + WpCos360(self, other, ab - 90 + 20) * 7), Real(xa + WpSin360(self, other, aa - 90 + 20) * 7),
+             Real(yb + WpCos360(self, other, ab - 90 - 0.2) * kFsBlade),
+             Real(xb + WpSin360(self, other, ab - 90 + 20) * 7),
+             Real(yb + WpCos360(self, other, ab - 90 + 20) * 7),
+             Real(xa + WpSin360(self, other, aa - 90 + 20) * 7),
              Real(ya + WpCos360(self, other, aa - 90 + 20) * 7), Real(1));
     }
     Call(self, other, wpf_draw_self);

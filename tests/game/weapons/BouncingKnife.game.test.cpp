@@ -189,8 +189,10 @@ TEST_F(BouncingKnife, TheCircleAndTheTrackHitWithCooldownsOfTheirOwn) {
             }
         }
         EXPECT_EQ(LiveLists(), 0);
-        for (CInstance* i : {e, k}) B("instance_destroy", {Real(i->id)});
-        for (CInstance* i : game.InstancesOf("counter_object")) B("instance_destroy", {Real(i->id)});
+        for (CInstance* i : {e, k})
+            B("instance_destroy", {Real(i->id)});
+        for (CInstance* i : game.InstancesOf("counter_object"))
+            B("instance_destroy", {Real(i->id)});
     }
 }
 
@@ -201,7 +203,8 @@ TEST_F(BouncingKnife, AtLengthZeroItsTrailHasSideLinesAboveAndBelow) {
     // From the tail to the knife, ten segments of alpha, colour, core and
     // two side lines; then white at full alpha and the knife on top.
     size_t at = 0;
-    while (at < game.calls.size() && game.calls[at].name != "draw_line_width") ++at;
+    while (at < game.calls.size() && game.calls[at].name != "draw_line_width")
+        ++at;
     ASSERT_GE(at, 2u);
     at -= 2;
     ASSERT_GE(game.calls.size(), at + 53);

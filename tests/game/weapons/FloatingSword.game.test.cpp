@@ -158,8 +158,11 @@ TEST_F(FloatingSword, ItsFrameFollowsTheDrawnAngle) {
         CInstance* s = Sword(300, 200);
         // Attacking with its heading already on the target's: the step
         // keeps `set_dir`.
-        for (auto [name, value] : std::vector<std::pair<const char*, double>>{
-                 {"count", 5}, {"attack", 1}, {"set_dir", c.angle - 90}, {"dir", c.angle - 90}, {"image_index", 5}})
+        for (auto [name, value] : std::vector<std::pair<const char*, double>>{{"count", 5},
+                                                                              {"attack", 1},
+                                                                              {"set_dir", c.angle - 90},
+                                                                              {"dir", c.angle - 90},
+                                                                              {"image_index", 5}})
             Put(s, name, value);
         game.Frame();
         EXPECT_NEAR(Of(s, "image_angle"), c.angle, 1e-4) << "kept in single precision";
@@ -173,8 +176,8 @@ TEST_F(FloatingSword, EndsInARingWhenOutOfMagicOrSentAwayButNotWhenHeld) {
         double mp, des, hp;
         bool ends;
     };
-    for (const Case& c : {Case{0.99, 0, 10, true}, Case{5, 1, 10, true}, Case{5, 0, 0.5, false},
-                          Case{0.5, 0, 0.5, true}}) {
+    for (const Case& c :
+         {Case{0.99, 0, 10, true}, Case{5, 1, 10, true}, Case{5, 0, 0.5, false}, Case{0.5, 0, 0.5, true}}) {
         game.SetGlobal("mp", Real(c.mp));
         game.SetGlobal("hp", Real(c.hp));
         CInstance* s = Sword(300, 200);

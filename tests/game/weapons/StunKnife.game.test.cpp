@@ -155,7 +155,9 @@ TEST_F(StunKnife, InTheTimeStopItKeepsItsSolidFlagForHerFeet) {
         Put(n.player, "y", top + c.aboveTop);
         game.Frame();
         EXPECT_DOUBLE_EQ(Of(k, "collision_on"), c.flag) << c.exaction << " " << c.pause << " " << c.aboveTop;
-        if (c.pause == 1) ASSERT_DOUBLE_EQ(Of(k, "bbox_top"), top) << "hanging still";
+        if (c.pause == 1) {
+            ASSERT_DOUBLE_EQ(Of(k, "bbox_top"), top) << "hanging still";
+        }
     }
 }
 
