@@ -91,7 +91,8 @@ int32_t WpNearestEnemy(CInstance* self, CInstance* other, double ax, double ay) 
         if (Gt(WpOf(self, e, wp_invincible), 1)) continue;
         const double ex = WpOf(self, e, bv_x), ey = WpOf(self, e, bv_y);
         if (!(Lt(xx - 10, ex) && Lt(ex, xx + 650) && Lt(yy - 10, ey) && Lt(ey, yy + 370))) continue;
-        const double dist = Num(Call(self, other, wpf_point_distance, Real(ax), Real(ay), Real(ex), Real(ey)));
+        const double dist =
+            Num(Call(self, other, wpf_point_distance, Real(ax), Real(ay), Real(ex), Real(ey)));
         if (!Lt(dist, best)) continue;
         best = dist;
         target = e;

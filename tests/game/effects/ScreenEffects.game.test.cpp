@@ -569,12 +569,15 @@ std::string GoldenCells(const GameHarness::Capture& c) {
             int64_t sum[3] = {};
             for (int32_t y = cy * h; y < (cy + 1) * h; ++y)
                 for (int32_t x = cx * w; x < (cx + 1) * w; ++x) {
-                    const uint8_t* p =
-                        &c.rgba[(static_cast<size_t>(y) * static_cast<size_t>(c.width) + static_cast<size_t>(x)) * 4];
-                    for (int32_t k = 0; k < 3; ++k) sum[k] += p[k];
+                    const uint8_t* p = &c.rgba[(static_cast<size_t>(y) * static_cast<size_t>(c.width) +
+                                                static_cast<size_t>(x)) *
+                                               4];
+                    for (int32_t k = 0; k < 3; ++k)
+                        sum[k] += p[k];
                 }
             int32_t level[3];
-            for (int32_t k = 0; k < 3; ++k) level[k] = static_cast<int32_t>(sum[k] / (w * h) / 64);
+            for (int32_t k = 0; k < 3; ++k)
+                level[k] = static_cast<int32_t>(sum[k] / (w * h) / 64);
             out += kGoldenLevels[level[0] * 16 + level[1] * 4 + level[2]];
         }
         out += '\n';
@@ -594,8 +597,8 @@ void GoldenScenery(double vx, double vy) {
     int32_t n = 0;
     for (double y = 40; y < 360; y += 80)
         for (double x = 40; x < 640; x += 100) {
-            const ScriptValue e =
-                EffectTest::B("layer_sprite_create", {layer, Real(vx + x), Real(vy + y), Real(sprites[n++ % 6])});
+            const ScriptValue e = EffectTest::B("layer_sprite_create",
+                                                {layer, Real(vx + x), Real(vy + y), Real(sprites[n++ % 6])});
             EffectTest::B("layer_sprite_xscale", {e, Real(2)});
             EffectTest::B("layer_sprite_yscale", {e, Real(1.5)});
         }

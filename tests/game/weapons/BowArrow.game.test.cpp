@@ -142,7 +142,8 @@ TEST_F(BowArrow, LeavesSparksOfItsElementWithinThreeSteps) {
             EXPECT_LE(std::abs(Of(e, "y") - 200), 5);
         }
         EXPECT_GE(Of(a, "drill_ring"), 1 - 1e-9) << "the next spark 1 to 8 steps on";
-        for (CInstance* i : sparks) B("instance_destroy", {Real(i->id)});
+        for (CInstance* i : sparks)
+            B("instance_destroy", {Real(i->id)});
         B("instance_destroy", {Real(a->id)});
     }
 }
@@ -159,7 +160,8 @@ TEST_F(BowArrow, SplashesOnceAnEntryNearTheWaterTop) {
     game.LogInstances();
     const auto splashes = [&] {
         int32_t made = 0;
-        for (const auto& r : game.instanceLog) made += r.created && r.object == "mizusibuki_maker";
+        for (const auto& r : game.instanceLog)
+            made += r.created && r.object == "mizusibuki_maker";
         return made;
     };
     CInstance* a = Shot(290, 150, 0);
