@@ -268,6 +268,18 @@ TEST_F(ScrollPauseDraw, AWeaponTheTextTableLacksShowsEmptyTexts) {
     EXPECT_EQ(Str(game.Get(cam, "txt_array_B", 1)), "");
     EXPECT_EQ(CamText("txt_setsumei"), "");
     EXPECT_EQ(CamText("txt_status1"), "Attack 13") << "its figures by its own number";
+
+    // A file that ends on a weapon's key: its name and description lines
+    // are missing.
+    game.SetGlobal("txt", T("=renamed"), Line("=sword05"));
+    const int32_t end = static_cast<int32_t>(Num(B("array_length_1d", {game.GetGlobal("txt")})));
+    game.SetGlobal("txt", T("=sword05"), end);
+    Swords({0, 5}, 1);
+    SwordList(0, 1);
+    game.Frames(4);
+    EXPECT_EQ(Str(game.Get(cam, "txt_array_B", 1)), "");
+    EXPECT_EQ(CamText("txt_setsumei"), "");
+    EXPECT_EQ(CamText("txt_status1"), "Attack 15");
 }
 
 TEST_F(ScrollPauseDraw, TheKeyGlyphShowsThePauseKeyBesideContinue) {
