@@ -160,6 +160,10 @@ void Async_Step() {
     }
 }
 
+void Async_FireNow(int32_t subtype, int32_t map) {
+    Fire(subtype, map);
+}
+
 int32_t Async_CurrentLoad() {
     return g_currentLoad;
 }
