@@ -167,21 +167,24 @@ TEST_F(NetRely, RecordsAreBounded) {
     OpenRelay();
     for (uint32_t n = 1; n <= 300; ++n) {
         RelayToB(Made(1, n, {}));
-        if (n % 50 == 0) ASSERT_TRUE(StepUntil([&] { return Events().size() == n; }));
+        if (n % 25 == 0) ASSERT_TRUE(StepUntil([&] { return Events().size() == n; }));
     }
     RelayToB(Made(1, 1, {}));
     ASSERT_TRUE(StepUntil([] { return Events().size() == 301; }));
     EXPECT_EQ(Rely_PeerCount(), 1);
 
-    // At most kRelyMaxPeers peers are kept.
+    // At most kRelyMaxPeers peers are kept. The senders stay open until all
+    // have sent, so each has a port of its own.
+    std::vector<int> senders;
     for (int i = 0; i < kRelyMaxPeers + 1; ++i) {
-        const int h = socket(AF_INET, SOCK_DGRAM, 0);
+        senders.push_back(socket(AF_INET, SOCK_DGRAM, 0));
         const std::vector<uint8_t> d = Made(1, 1, {});
         sockaddr_in to = Peer::Address(portB);
-        sendto(h, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        close(h);
-        if (i % 32 == 31) Network_Step();
+        sendto(senders.back(), d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        if (i % 16 == 15) ASSERT_TRUE(StepUntil([&] { return Events().size() == static_cast<size_t>(302 + i); }));
     }
     ASSERT_TRUE(StepUntil([] { return Events().size() == static_cast<size_t>(301 + kRelyMaxPeers + 1); }));
     EXPECT_EQ(Rely_PeerCount(), kRelyMaxPeers);
+    for (int h : senders)
+        close(h);
 }
