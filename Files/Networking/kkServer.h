@@ -9,6 +9,7 @@
 // own step is freed only after the step (`busy`, `doomed`).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

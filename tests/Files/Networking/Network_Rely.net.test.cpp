@@ -167,7 +167,9 @@ TEST_F(NetRely, RecordsAreBounded) {
     OpenRelay();
     for (uint32_t n = 1; n <= 300; ++n) {
         RelayToB(Made(1, n, {}));
-        if (n % 25 == 0) ASSERT_TRUE(StepUntil([&] { return Events().size() == n; }));
+        if (n % 25 == 0) {
+            ASSERT_TRUE(StepUntil([&] { return Events().size() == n; }));
+        }
     }
     RelayToB(Made(1, 1, {}));
     ASSERT_TRUE(StepUntil([] { return Events().size() == 301; }));
@@ -181,7 +183,9 @@ TEST_F(NetRely, RecordsAreBounded) {
         const std::vector<uint8_t> d = Made(1, 1, {});
         sockaddr_in to = Peer::Address(portB);
         sendto(senders.back(), d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-        if (i % 16 == 15) ASSERT_TRUE(StepUntil([&] { return Events().size() == static_cast<size_t>(302 + i); }));
+        if (i % 16 == 15) {
+            ASSERT_TRUE(StepUntil([&] { return Events().size() == static_cast<size_t>(302 + i); }));
+        }
     }
     ASSERT_TRUE(StepUntil([] { return Events().size() == static_cast<size_t>(301 + kRelyMaxPeers + 1); }));
     EXPECT_EQ(Rely_PeerCount(), kRelyMaxPeers);
