@@ -4,6 +4,7 @@
 
 #include "Files/Networking/Network_Handshake.h"
 #include "Files/Networking/kkServer.h"
+#include "Win32/CommandLine.h"
 
 using namespace nettest;
 
@@ -369,4 +370,20 @@ TEST_F(NetSockets, AHandlerMayDestroyTheSocketItIsHearingFrom) {
     Network_Step();
     EXPECT_EQ(Events().size(), 1u);
     EXPECT_EQ(SocketTable_Entry(s), nullptr);
+}
+
+TEST_F(NetSockets, TheTrafficDumpOfNetworkDebug) {
+    Peer peer;
+    const int32_t s = ConnectRaw(peer);
+    g_CommandLine.networkDebug = true;
+    const std::vector<uint8_t> payload = {'a', 'B', '7', ' ', 0x00, 0xFF, 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'Z'};
+    const int32_t buffer = BufferOf(payload);
+    EXPECT_EQ(Call("network_send_packet", {Real(s), Real(buffer), Real(17)}), 29);
+    peer.Send(std::string("xy"));
+    ASSERT_TRUE(StepUntil([] { return !Events().empty(); }));
+    g_CommandLine.networkDebug = false;
+    EXPECT_TRUE(console.Has("WRI : 00000000 ::  61 42 37 20 00 ff 63 64 65 66 67 68 69 6a 6b 6c\t a B 7 . . . c d e f g h "
+                            "i j k l\n00000010 ::  5a\t Z\n"))
+        << console.m_text;
+    EXPECT_TRUE(console.Has("RCV : 00000000 ::  78 79\t x y\n")) << console.m_text;
 }
