@@ -196,3 +196,29 @@ TEST_F(GameOverScreen, TheBackdropIsTheFrameAfterDrawOnAndLeavesWithTheScreen) {
 }
 
 } // namespace
+
+void vsl_Object_gameover_system_Draw_64(CInstance* self, CInstance* other);
+
+namespace {
+
+using namespace menutest;
+
+TEST_F(GameOverScreen, TheMenuRowsRollFifteenPixelsApartWithoutAJump) {
+    OpenScreen();
+    RunToStep(145);
+    const auto rows = [&] {
+        Calls("");
+        vsl_Object_gameover_system_Draw_64(screen, screen);
+        return Calls("draw_text(");
+    };
+    // At rest: the chosen entry in the middle, the other above and below.
+    EXPECT_EQ(rows(), (std::vector<std::string>{R"(draw_text(320,301,"RETRY"))", R"(draw_text(320,286,"QUIT GAME"))",
+                                                R"(draw_text(320,316,"QUIT GAME"))"}));
+    Tap(kKeyDown);
+    // One step into the roll down: everything 1.5 pixels up, the entry
+    // below drawn last in the chosen colour.
+    EXPECT_EQ(rows(), (std::vector<std::string>{R"(draw_text(320,284.5,"QUIT GAME"))", R"(draw_text(320,299.5,"RETRY"))",
+                                                R"(draw_text(320,329.5,"RETRY"))", R"(draw_text(320,314.5,"QUIT GAME"))"}));
+}
+
+} // namespace

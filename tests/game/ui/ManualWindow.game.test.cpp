@@ -209,3 +209,55 @@ TEST_F(TopicList, ThePlayerIsHeardFromTheTenthStepOn) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace menutest;
+
+TEST_F(TopicList, TheWindowHandsBackToTheListAndTheListToThePauseScreen) {
+    OpenRoom({"scroll"});
+    CInstance* pause = Make(obj_scroll);
+    SetOf(pause, "ui_off", 1);
+    SetGlobalNumber("exaction", 3);
+    CInstance* list = Make(obj_manual_launcher, 0, 0, -2500);
+    G().Frames(10);
+    Tap(kKeyConfirm);
+    ASSERT_EQ(G().InstancesOf("manual_ob").size(), 1u);
+    G().Frames(10);
+    EXPECT_NEAR(Of(list, "ui_alpha"), 0, 1e-5) << "the list fades out under the window";
+    Tap(kKeyCancel);
+    G().Frames(11);
+    ASSERT_TRUE(G().InstancesOf("manual_ob").empty());
+    EXPECT_EQ(Of(list, "ui_off"), 0);
+    ASSERT_EQ(G().InstancesOf("tutorial_text").size(), 1u);
+    EXPECT_EQ(Text(One("tutorial_text"), "stringserial_H"), "#ra50") << "the list's hint is back";
+    G().Frames(10);
+    Tap(kKeyCancel);
+    EXPECT_EQ(Of(list, "window_off"), 1);
+    G().Frames(10);
+    ASSERT_EQ(G().InstancesOf("manual_launcher").size(), 1u);
+    G().Frame();
+    EXPECT_TRUE(G().InstancesOf("manual_launcher").empty()) << "ended in the 11th step after the cancel";
+    EXPECT_EQ(Of(pause, "ui_off"), 0);
+    EXPECT_EQ(Of(pause, "pause_shift"), 10);
+    EXPECT_EQ(Of(One("input_task"), "systembutton06_count"), 2);
+}
+
+TEST_F(ManualWindow, TheItemBannerHoldsTheWindowAndHandsItsBackdropOver) {
+    OpenRoom();
+    SetOf(gauge, "item_get_count", 5);
+    SetOf(gauge, "blacksolid_item", 80);
+    CInstance* w = Window();
+    G().Frames(3);
+    EXPECT_EQ(Of(w, "window_alpha"), 0);
+    SetOf(gauge, "item_close", 1);
+    G().Frame();
+    EXPECT_EQ(Of(gauge, "blacksolid_item"), 0);
+    EXPECT_EQ(Of(w, "black_slid_alpha"), 0.75);
+    SetOf(gauge, "item_get_count", 0);
+    G().Frames(3);
+    EXPECT_EQ(Of(w, "black_slid_alpha"), 0.75) << "held above 0.7";
+    EXPECT_NEAR(Of(w, "window_alpha"), 0.3, 1e-9);
+}
+
+} // namespace

@@ -30,7 +30,7 @@ protected:
     void Prepare() override {
         G().LogCalls({"audio_play_sound", "audio_master_gain", "window_set_size", "window_set_fullscreen",
                       "room_goto", "surface_create", "surface_free", "shader_set", "draw_surface",
-                      "draw_surface_ext", "draw_set_alpha"});
+                      "draw_surface_ext", "draw_set_alpha", "draw_text"});
     }
     // The game loaded and in `room`, with `held` objects running no events.
     void Open(int32_t room, std::initializer_list<const char*> held = {}) {
