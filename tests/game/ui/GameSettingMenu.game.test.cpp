@@ -3,6 +3,7 @@
 // screen row with and without a large display, v-sync, the defaults, and
 // leaving through apply ("config.ini" compared whole) or discard (nothing
 // written, everything live put back), with the opener told.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -213,6 +214,52 @@ TEST_F(GameSettingMenu, ApplyWritesTheChangedValuesAndTellsThePauseScreenOutside
     // The kept texts re-read in the language now in force.
     EXPECT_EQ(Text(scroll, "txt_rensya"), "Speed");
     EXPECT_EQ(Text(One("input_task"), "actionname", 4), "sword attack");
+}
+
+} // namespace
+
+void vsl_Object_game_setting_system_Draw_74(CInstance* self, CInstance* other);
+
+namespace {
+
+using namespace menutest;
+
+class GameSettingText : public GameSettingMenu {
+protected:
+    void Prepare() override {
+        GameSettingMenu::Prepare();
+        G().LogCalls({"draw_text_transformed", "draw_sprite", "draw_rectangle", "draw_set_colour"});
+    }
+    std::vector<std::string> Drawn() {
+        Calls("");
+        vsl_Object_game_setting_system_Draw_74(menu, menu);
+        return Calls("draw_");
+    }
+};
+
+TEST_F(GameSettingText, RowsValuesAndTheHelpLineWithTheConfirmKeysGlyph) {
+    OpenMenu(true, 1920, [&] {
+        SetGlobalNumber("sound", 5);
+        SetGlobalNumber("screen_num", 2);
+    });
+    const std::vector<std::string> calls = Drawn();
+    const auto has = [&](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    EXPECT_TRUE(has(R"(draw_text_transformed(120,141,"volume",0.5,0.5,0))"));
+    EXPECT_TRUE(has(R"(draw_text_transformed(453,141,"005%",0.5,0.5,0))")) << "three digits and a percent sign";
+    EXPECT_TRUE(has("draw_rectangle(488,143,491.4,150,0)"));
+    EXPECT_TRUE(has(R"(draw_text_transformed(453,185,"1280 X 720",0.5,0.5,0))"));
+    for (const std::string& c : calls)
+        EXPECT_EQ(c.find("(453,229,"), std::string::npos) << c << ": the default row is blank while browsing";
+    // The help line: its text, "-", then the glyph of the confirm key z
+    // (frame 35 of the key sheet), no pad being active.
+    std::vector<std::string> sprites;
+    for (const std::string& c : calls)
+        if (c.rfind("draw_sprite(", 0) == 0) sprites.push_back(c);
+    ASSERT_EQ(sprites.size(), 1u);
+    EXPECT_EQ(sprites[0].rfind("draw_sprite(800,35,", 0), 0u) << sprites[0];
+    EXPECT_NE(sprites[0].find(",331)"), std::string::npos) << sprites[0];
 }
 
 } // namespace
