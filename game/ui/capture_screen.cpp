@@ -79,8 +79,8 @@ void vsl_Object_capture_screen_Draw_64(CInstance* self, CInstance* other) {
     Call(self, other, mf_shader_set, Real(kShader));
     Call(self, other, mf_draw_surface, Get(self, mn_capture_s), Real(0), Real(0));
     Call(self, other, mf_shader_reset);
-    Call(self, other, mf_draw_surface_ext, Get(self, mn_capture_s), Real(0), Real(0), Real(1), Real(1), Real(0),
-         Real(kWhite), Real(1 - N(self, mn_gameover_alpha)));
+    Call(self, other, mf_draw_surface_ext, Get(self, mn_capture_s), Real(0), Real(0), Real(1), Real(1),
+         Real(0), Real(kWhite), Real(1 - N(self, mn_gameover_alpha)));
 }
 
 // Only the inherited event.

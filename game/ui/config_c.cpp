@@ -56,8 +56,10 @@ void Move(CInstance* self, CInstance* other) {
     }
     if (Lt(N(self, mn_config_V), 0)) Put(self, mn_config_V, kExitRow);
     if (Gt(N(self, mn_config_V), kExitRow)) Put(self, mn_config_V, 0);
-    if (Eq(N(self, mn_config_V), kExitRow) && Fresh(self, mi_systembutton_right_count)) Add(self, mn_config_H, 1);
-    if (Eq(N(self, mn_config_V), kExitRow) && Fresh(self, mi_systembutton_left_count)) Add(self, mn_config_H, -1);
+    if (Eq(N(self, mn_config_V), kExitRow) && Fresh(self, mi_systembutton_right_count))
+        Add(self, mn_config_H, 1);
+    if (Eq(N(self, mn_config_V), kExitRow) && Fresh(self, mi_systembutton_left_count))
+        Add(self, mn_config_H, -1);
     if (Lt(N(self, mn_config_H), 0)) Put(self, mn_config_H, 1);
     if (Gt(N(self, mn_config_H), 1)) Put(self, mn_config_H, 0);
 }
@@ -78,7 +80,8 @@ void Place(CInstance* self) {
         return;
     }
     const bool china = Truthy(GetGlobal(mg_steam_china)), save = Eq(pair, 1);
-    Put(self, bv_sprite_index, china ? (save ? kChineseSave : kChineseExit) : (save ? kCursorSave : kCursorExit));
+    Put(self, bv_sprite_index,
+        china ? (save ? kChineseSave : kChineseExit) : (save ? kCursorSave : kCursorExit));
 }
 
 // Step 11: the exit row confirmed. Save-and-exit asks the input manager to
@@ -135,7 +138,8 @@ void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
     }
     if (Truthy(Get(self, mn_changebutton))) {
         Add(self, mn_config_alpha, 0.2);
-        Put(self, bv_image_alpha, 0.5 + Num(Call(self, other, game::scripts::fn_sin, Get(self, mn_config_alpha))) * 0.5);
+        Put(self, bv_image_alpha,
+            0.5 + Num(Call(self, other, game::scripts::fn_sin, Get(self, mn_config_alpha))) * 0.5);
     } else {
         Put(self, bv_image_alpha, 1);
     }
@@ -146,9 +150,10 @@ void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
 void vsl_Object_config_c_Draw_0(CInstance* self, CInstance* other) {
     vsl::CFrame frame("vsl_Object_config_c_Draw_0");
     using namespace kk_config_c;
-    Call(self, other, game::scripts::fn_draw_sprite_ext, Get(self, bv_sprite_index), Get(self, bv_image_index),
-         Real(ViewX(self, other) + N(self, bv_x)), Real(ViewY(self, other) + N(self, bv_y)), Real(1), Real(1),
-         Real(0), Get(self, bv_image_blend), Get(self, bv_image_alpha));
+    Call(self, other, game::scripts::fn_draw_sprite_ext, Get(self, bv_sprite_index),
+         Get(self, bv_image_index), Real(ViewX(self, other) + N(self, bv_x)),
+         Real(ViewY(self, other) + N(self, bv_y)), Real(1), Real(1), Real(0), Get(self, bv_image_blend),
+         Get(self, bv_image_alpha));
 }
 
 // Nothing: the input manager draws the menu's texts.

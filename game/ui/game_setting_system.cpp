@@ -72,7 +72,8 @@ void MoveCursor(CInstance* self, CInstance* other) {
 
 // Step 6: the cursor sprite's place and picture.
 void PlaceCursor(CInstance* self) {
-    const double x = N(self, bv_x), y = N(self, bv_y), row = N(self, mn_config_V), pair = N(self, mn_config_H);
+    const double x = N(self, bv_x), y = N(self, bv_y), row = N(self, mn_config_V),
+                 pair = N(self, mn_config_H);
     if (Lt(row, kLastRow)) {
         Put(self, mn_draw_x, x + 320);
         Put(self, mn_draw_y, y + 129 + 22 * row);
@@ -104,7 +105,8 @@ void Pulse(CInstance* self, CInstance* other) {
         return;
     }
     Add(self, mn_config_alpha, 0.2);
-    Put(self, bv_image_alpha, 0.5 + 0.5 * Num(Call(self, other, game::scripts::fn_sin, Get(self, mn_config_alpha))));
+    Put(self, bv_image_alpha,
+        0.5 + 0.5 * Num(Call(self, other, game::scripts::fn_sin, Get(self, mn_config_alpha))));
 }
 
 // Step 9: the button pair. Apply commits the copies, writes "config.ini"
@@ -160,8 +162,10 @@ void HoldVolume(CInstance* self) {
 void ScreenBounds(CInstance* self) {
     double n = G(mg_screen_num);
     if (Eq(N(self, mn_space_4k), 0)) {
-        if (Eq(n, 3)) n = 5;
-        else if (Eq(n, 4)) n = 2;
+        if (Eq(n, 3))
+            n = 5;
+        else if (Eq(n, 4))
+            n = 2;
     }
     PutGlobal(mg_screen_num, Wrap(n, game::ArrayLength(GetGlobal(mg_screen))));
 }
@@ -170,7 +174,8 @@ void ScreenBounds(CInstance* self) {
 void Edit(CInstance* self, CInstance* other) {
     if (!Truthy(Get(self, mn_changebutton))) return;
     const int32_t row = static_cast<int32_t>(N(self, mn_config_V));
-    const bool right = Fresh(self, mi_systembutton_right_count), left = Fresh(self, mi_systembutton_left_count);
+    const bool right = Fresh(self, mi_systembutton_right_count),
+               left = Fresh(self, mi_systembutton_left_count);
     const auto step = [&](const VarCell& v, double count, bool global) {
         const auto get = [&] { return global ? G(v) : N(self, v); };
         const auto put = [&](double x) { global ? PutGlobal(v, x) : Put(self, v, x); };
@@ -179,8 +184,12 @@ void Edit(CInstance* self, CInstance* other) {
         put(Wrap(get(), count));
     };
     switch (row) {
-    case kLanguage: step(mn_language_temp, game::ArrayLength(GetGlobal(mg_lang)), false); break;
-    case kVolume: HoldVolume(self); break;
+    case kLanguage:
+        step(mn_language_temp, game::ArrayLength(GetGlobal(mg_lang)), false);
+        break;
+    case kVolume:
+        HoldVolume(self);
+        break;
     case kVibrate:
         if (right) {
             Add(self, mn_vibrate_temp, 1);
@@ -200,9 +209,14 @@ void Edit(CInstance* self, CInstance* other) {
             ScreenBounds(self);
         }
         break;
-    case kVsync: step(mg_vsync, 2, true); break;
-    case kDefault: step(mn_default_temp, 2, false); break;
-    default: break;
+    case kVsync:
+        step(mg_vsync, 2, true);
+        break;
+    case kDefault:
+        step(mn_default_temp, 2, false);
+        break;
+    default:
+        break;
     }
     if (row != kDefault) Put(self, mn_default_temp, 0);
     if (!Fresh(self, mi_systembutton05_count)) return;
@@ -230,8 +244,8 @@ void vsl_Object_game_setting_system_Create_0(CInstance* self, CInstance* other) 
     vsl::CFrame frame("vsl_Object_game_setting_system_Create_0");
     using namespace kk_game_setting_system;
     for (const game::Var* v : {&mn_config_V, &mn_config_H, &mn_changebutton, &mn_config_alpha, &mn_config_out,
-                               &mn_destroy, &mn_setting_out, &mn_volume_keypress, &mn_default_temp, &mn_draw_x,
-                               &mn_draw_y, &mn_anim, &mn_window_change})
+                               &mn_destroy, &mn_setting_out, &mn_volume_keypress, &mn_default_temp,
+                               &mn_draw_x, &mn_draw_y, &mn_anim, &mn_window_change})
         Put(self, *v, 0);
     Set(self, mn_language_temp, GetGlobal(mg_language));
     Set(self, mn_volume_temp, GetGlobal(mg_sound));
@@ -243,8 +257,8 @@ void vsl_Object_game_setting_system_Create_0(CInstance* self, CInstance* other) 
     Set(self, mn_window_y_temp, Call(self, other, mf_window_get_height));
     Put(self, mn_space_4k, Ge(Num(Call(self, other, mf_display_get_width)), kLargeDisplay) ? 20 : 0);
     Set(self, mn_settingname,
-        game::ArrayLiteral({Text(kLabels[0]), Text(kLabels[1]), Text(kLabels[2]), Text(kLabels[3]), Text(kLabels[4]),
-                            Text(kLabels[5])}));
+        game::ArrayLiteral({Text(kLabels[0]), Text(kLabels[1]), Text(kLabels[2]), Text(kLabels[3]),
+                            Text(kLabels[4]), Text(kLabels[5])}));
     const double f = FindLine(self, other, "+setting00");
     if (Gt(f, 0))
         for (int32_t i = 0; i < kRows; ++i)

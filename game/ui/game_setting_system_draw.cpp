@@ -39,21 +39,30 @@ void RowValue(CInstance* self, CInstance* other, int32_t row, double y) {
     const bool editing = Truthy(Get(self, mn_changebutton));
     ScriptValue text = Text("");
     switch (row) {
-    case 0: text = GetGlobal(mg_lang, static_cast<int32_t>(N(self, mn_language_temp))); break;
+    case 0:
+        text = GetGlobal(mg_lang, static_cast<int32_t>(N(self, mn_language_temp)));
+        break;
     case 1: {
         const ScriptValue volume = Text("00") + Str(self, other, Get(self, mn_volume_temp)) + Text("%");
         text = game::RunScript(vsl_Script_string_right, self, other, volume, Real(4));
         FillRect(self, other, 488, 143, 488 + 68 * N(self, mn_volume_temp) * 0.01, 150);
         break;
     }
-    case 2: text = Text(Truthy(Get(self, mn_vibrate_temp)) ? "ON" : "OFF"); break;
-    case 3: text = GetGlobal(mg_screen, static_cast<int32_t>(G(mg_screen_num))); break;
-    case 4: text = Text(Truthy(GetGlobal(mg_vsync)) ? "ON" : "OFF"); break;
+    case 2:
+        text = Text(Truthy(Get(self, mn_vibrate_temp)) ? "ON" : "OFF");
+        break;
+    case 3:
+        text = GetGlobal(mg_screen, static_cast<int32_t>(G(mg_screen_num)));
+        break;
+    case 4:
+        text = Text(Truthy(GetGlobal(mg_vsync)) ? "ON" : "OFF");
+        break;
     case 5:
         if (!(editing && Eq(N(self, mn_config_V), 5))) return;
         text = Text(Truthy(Get(self, mn_default_temp)) ? "Reset" : "Cancel");
         break;
-    default: return;
+    default:
+        return;
     }
     HalfText(self, other, 453, y, text);
 }
@@ -99,8 +108,8 @@ void vsl_Object_game_setting_system_Draw_0(CInstance* self, CInstance* other) {
     using namespace kk_game_setting_draw;
     Call(self, other, game::scripts::fn_draw_sprite, Real(kPanel), Real(0), Get(self, bv_x), Get(self, bv_y));
     Call(self, other, game::scripts::fn_draw_sprite_ext, Get(self, mn_draw_sprite_i),
-         Real(std::trunc(N(self, mn_anim) * 0.25)), Get(self, mn_draw_x), Get(self, mn_draw_y), Real(1), Real(1),
-         Real(0), Real(kWhite), Get(self, bv_image_alpha));
+         Real(std::trunc(N(self, mn_anim) * 0.25)), Get(self, mn_draw_x), Get(self, mn_draw_y), Real(1),
+         Real(1), Real(0), Real(kWhite), Get(self, bv_image_alpha));
 }
 
 // The rows' labels and values, the cursor row dark (orange while edited),

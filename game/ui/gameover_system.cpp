@@ -154,7 +154,8 @@ void Leave(CInstance* self, CInstance* other) {
     if (Eq(N(self, mn_select_v), 1)) Call(self, other, mf_room_goto, Real(kTitleRoom));
     Put(self, mn_gameover_alpha, 0);
     Put(self, mn_gameover_alpha3, 0);
-    if (Exists(self, obj_capture_screen)) Call(self, other, game::scripts::fn_instance_destroy, Real(obj_capture_screen));
+    if (Exists(self, obj_capture_screen))
+        Call(self, other, game::scripts::fn_instance_destroy, Real(obj_capture_screen));
 }
 
 } // namespace kk_gameover_system
@@ -191,8 +192,10 @@ void vsl_Object_gameover_system_Step_0(CInstance* self, CInstance* other) {
         }
         Put(self, mn_this_on, 1);
         if (Gt(N(self, mn_on_count), kMenuFadeStart)) {
-            if (Lt(N(self, mn_total_font_alpha), 1)) Add(self, mn_total_font_alpha, 0.1);
-            else if (Exists(self, obj_input_task)) MenuInput(self, other);
+            if (Lt(N(self, mn_total_font_alpha), 1))
+                Add(self, mn_total_font_alpha, 0.1);
+            else if (Exists(self, obj_input_task))
+                MenuInput(self, other);
         }
         if (Eq(N(self, mn_done), 1)) Add(self, mn_black_fade, 5);
         if (Ge(N(self, mn_black_fade), 100)) {

@@ -35,8 +35,8 @@ double Fade(double d) {
 }
 
 struct Row {
-    int32_t k;    // offset from the chosen entry
-    bool chosen;  // drawn in the chosen colour
+    int32_t k;   // offset from the chosen entry
+    bool chosen; // drawn in the chosen colour
     double alpha;
     bool sameState = false; // drawn in the colour and alpha of the row before
 };
@@ -45,8 +45,9 @@ void Tint(CInstance* self, CInstance* other) {
     const double a = N(self, mn_gameover_alpha);
     Call(self, other, mf_gpu_set_blendmode_ext, Real(kBmZero), Real(kBmSrcColour));
     SetAlpha(self, other, a);
-    SetColour(self, other,
-              Colour(self, other, std::trunc(255 - 137 * a), std::trunc(255 - 24 * a), std::trunc(255 - 83 * a)));
+    SetColour(
+        self, other,
+        Colour(self, other, std::trunc(255 - 137 * a), std::trunc(255 - 24 * a), std::trunc(255 - 83 * a)));
     FillRect(self, other, 0, 0, 640, 360);
     Call(self, other, mf_gpu_set_blendmode, Real(kBmNormal));
 }
@@ -55,8 +56,8 @@ void Picture(CInstance* self, CInstance* other) {
     double alpha = 5 * N(self, mn_gameover_alpha3);
     if (Ge(alpha, 1)) alpha = 1;
     Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kPicture),
-         Real(std::trunc(N(self, mn_gameover_alpha3) * kPictureFrames)), Get(self, bv_x), Get(self, bv_y), Real(2),
-         Real(2), Real(0), Real(kWhite), Real(alpha));
+         Real(std::trunc(N(self, mn_gameover_alpha3) * kPictureFrames)), Get(self, bv_x), Get(self, bv_y),
+         Real(2), Real(2), Real(0), Real(kWhite), Real(alpha));
 }
 
 void Menu(CInstance* self, CInstance* other) {
@@ -70,10 +71,14 @@ void Menu(CInstance* self, CInstance* other) {
     const double chosen = Colour(self, other, 253, 230, 0), others = Colour(self, other, 38, 177, 110);
     std::vector<Row> rows;
     if (Eq(N(self, mn_v_up), 1)) {
-        rows = {{-2, false, Fade(-30 - off)}, {0, false, Fade(off)}, {1, false, Fade(15 - off)},
+        rows = {{-2, false, Fade(-30 - off)},
+                {0, false, Fade(off)},
+                {1, false, Fade(15 - off)},
                 {-1, true, Fade(-15 - off)}};
     } else if (Eq(N(self, mn_v_down), 1)) {
-        rows = {{-1, false, Fade(-15 - off)}, {0, false, Fade(off)}, {2, false, Fade(30 - off)},
+        rows = {{-1, false, Fade(-15 - off)},
+                {0, false, Fade(off)},
+                {2, false, Fade(30 - off)},
                 {1, true, Fade(15 - off)}};
     } else {
         const double side = (1 - std::fabs(15 - off) / 30) * shown;
@@ -88,7 +93,8 @@ void Menu(CInstance* self, CInstance* other) {
             SetAlpha(self, other, r.alpha);
         }
         if (i >= 0 && i < L)
-            Call(self, other, mf_draw_text, Real(X), Real(Y - 3 + kRowSpacing * r.k - off), Get(self, mn_select_list, i));
+            Call(self, other, mf_draw_text, Real(X), Real(Y - 3 + kRowSpacing * r.k - off),
+                 Get(self, mn_select_list, i));
     }
     SetAlpha(self, other, 1);
     SetColour(self, other, kWhite);

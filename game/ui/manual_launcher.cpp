@@ -98,8 +98,9 @@ void Unlock(CInstance* self, CInstance* other) {
 }
 
 void Hint(CInstance* self, CInstance* other) {
-    const ScriptValue id = Call(self, other, game::scripts::fn_instance_create_depth, GetOf(self, obj_gauge, mo_xx),
-                                GetOf(self, obj_gauge, mo_yy), Real(kHintDepth), Real(obj_tutorial_text));
+    const ScriptValue id =
+        Call(self, other, game::scripts::fn_instance_create_depth, GetOf(self, obj_gauge, mo_xx),
+             GetOf(self, obj_gauge, mo_yy), Real(kHintDepth), Real(obj_tutorial_text));
     SetOf(game::scripts::IdOf(id), mo_stringserial_H, Text("#ra50"));
 }
 
@@ -108,8 +109,8 @@ void OpenTopic(CInstance* self, CInstance* other) {
     Take(mi_systembutton05_count);
     Put(self, mn_ui_off, 1);
     PlaySound(self, other, kSoundConfirm);
-    const ScriptValue id = Call(self, other, game::scripts::fn_instance_create_depth, Get(self, bv_x), Get(self, bv_y),
-                                Real(kWindowDepth), Real(obj_manual_ob));
+    const ScriptValue id = Call(self, other, game::scripts::fn_instance_create_depth, Get(self, bv_x),
+                                Get(self, bv_y), Real(kWindowDepth), Real(obj_manual_ob));
     const double topic = N(self, mn_select_B);
     if (!(Ge(topic, 0) && Lt(topic, kTopicCount) && topic == std::floor(topic))) return;
     int32_t k = 0;
@@ -175,8 +176,8 @@ Slot SlotAt(CInstance* self, CInstance* other, int32_t i, double cy) {
 void vsl_Object_manual_launcher_Create_0(CInstance* self, CInstance* other) {
     vsl::CFrame frame("vsl_Object_manual_launcher_Create_0");
     using namespace kk_manual_launcher;
-    for (const game::Var* v : {&mn_select_B, &mn_rule_y, &mn_anim, &mn_window_alpha, &mn_window_off, &mn_ui_off,
-                               &mn_ui_alpha})
+    for (const game::Var* v :
+         {&mn_select_B, &mn_rule_y, &mn_anim, &mn_window_alpha, &mn_window_off, &mn_ui_off, &mn_ui_alpha})
         Put(self, *v, 0);
     Put(self, bv_depth, kDepth);
     Unlock(self, other);
@@ -228,8 +229,8 @@ void vsl_Object_manual_launcher_Draw_0(CInstance* self, CInstance* other) {
     for (int32_t i = 0; i < kSlots; ++i) {
         const game::menus::launcher::Slot s = game::menus::launcher::SlotAt(self, other, i, cy);
         if (!s.shown) continue;
-        Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kPlate), Real(0), Real(cx - 84), Real(s.y), Real(1),
-             Real(1), Real(0), Real(s.grey), Real(s.alpha));
+        Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kPlate), Real(0), Real(cx - 84), Real(s.y),
+             Real(1), Real(1), Real(0), Real(s.grey), Real(s.alpha));
     }
     game::RunScript(vsl_Script_draw_nineslice_ext, self, other, Real(kSideBar), Real(cx - 232 + 128 * wa),
                     Real(cy - 128), Real(cx - 218 + 128 * wa), Real(cy + 128), Real(0), Real(a));
@@ -251,17 +252,18 @@ void vsl_Object_manual_launcher_Draw_74(CInstance* self, CInstance* other) {
         SetAlpha(self, other, s.alpha);
         const ScriptValue marker =
             Text("+manual0") + Call(self, other, game::scripts::fn_string, Real(s.topic));
-        const double line = Num(game::RunScript(vsl_Script_array_find, self, other, GetGlobal(mg_txt), marker));
+        const double line =
+            Num(game::RunScript(vsl_Script_array_find, self, other, GetGlobal(mg_txt), marker));
         HalfText(self, other, 320, s.y + 12, TextLine(line + 1));
     }
     const double a = N(self, mn_ui_alpha) * N(self, mn_window_alpha);
     const ScriptValue frameNo = Real(std::trunc(N(self, mn_anim) * 0.5));
     if (Gt(N(self, mn_select_B), 0))
-        Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kArrow), frameNo, Real(320), Real(155), Real(-1),
-             Real(1), Real(90), Real(kWhite), Real(a));
+        Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kArrow), frameNo, Real(320), Real(155),
+             Real(-1), Real(1), Real(90), Real(kWhite), Real(a));
     if (Lt(N(self, mn_select_B), N(self, mn_manual_len) - 1))
-        Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kArrow), frameNo, Real(320), Real(205), Real(1),
-             Real(1), Real(90), Real(kWhite), Real(a));
+        Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kArrow), frameNo, Real(320), Real(205),
+             Real(1), Real(1), Real(90), Real(kWhite), Real(a));
     SetAlpha(self, other, 1);
     SetColour(self, other, kWhite);
 }

@@ -25,7 +25,7 @@ Page LookUp(CInstance* self, CInstance* other, int32_t index) {
         vsl_Script_string_right, self, other,
         Text("0") + game::RunScript(vsl_Script_string_right, self, other, code, Real(2)), Real(2));
     ScriptValue table = Call(self, other, game::scripts::fn_variable_instance_get,
-                                   Get(self, game::scripts::bv_id), Text("set_manual") + topic);
+                             Get(self, game::scripts::bv_id), Text("set_manual") + topic);
     Page out;
     out.topic = game::scripts::Num(game::RunScript(vsl_Script_string_to_round, self, other, topic));
     out.page = game::scripts::Num(game::RunScript(vsl_Script_string_to_round, self, other, page));
@@ -69,12 +69,9 @@ struct Topic {
     double scales[5];
 };
 constexpr Topic kTopics[6] = {
-    {5, 948, {1, 1, 1, 1, 1}},
-    {3, 953, {0.222222222222222, 0.444444444444444, 0.5}},
-    {5, 956, {1, 1, 1, 1, 1}},
-    {3, 961, {1, 1, 1}},
-    {4, 964, {1, 1, 1, 1}},
-    {2, 968, {1, 1}},
+    {5, 948, {1, 1, 1, 1, 1}}, {3, 953, {0.222222222222222, 0.444444444444444, 0.5}},
+    {5, 956, {1, 1, 1, 1, 1}}, {3, 961, {1, 1, 1}},
+    {4, 964, {1, 1, 1, 1}},    {2, 968, {1, 1}},
 };
 
 void FillPictures(CInstance* self) {
@@ -90,8 +87,9 @@ void FillPictures(CInstance* self) {
 
 // A hint panel at the status display's corner showing `key`.
 void Hint(CInstance* self, CInstance* other, const char* key) {
-    const ScriptValue id = Call(self, other, game::scripts::fn_instance_create_depth, GetOf(self, obj_gauge, mo_xx),
-                                GetOf(self, obj_gauge, mo_yy), Real(kHintDepth), Real(obj_tutorial_text));
+    const ScriptValue id =
+        Call(self, other, game::scripts::fn_instance_create_depth, GetOf(self, obj_gauge, mo_xx),
+             GetOf(self, obj_gauge, mo_yy), Real(kHintDepth), Real(obj_tutorial_text));
     SetOf(game::scripts::IdOf(id), mo_stringserial_H, Text(key));
 }
 
@@ -114,8 +112,10 @@ void End(CInstance* self, CInstance* other) {
 void Fade(CInstance* self, CInstance* other) {
     if (Truthy(Get(self, mn_window_off))) {
         if (Gt(N(self, mn_black_slid_alpha), 0)) Add(self, mn_black_slid_alpha, -0.1);
-        if (Gt(N(self, mn_window_alpha), 0)) Add(self, mn_window_alpha, -0.1);
-        else End(self, other);
+        if (Gt(N(self, mn_window_alpha), 0))
+            Add(self, mn_window_alpha, -0.1);
+        else
+            End(self, other);
         return;
     }
     if (Lt(N(self, mn_window_alpha), 1)) Add(self, mn_window_alpha, 0.1);
@@ -174,12 +174,15 @@ void vsl_Object_manual_ob_Create_0(CInstance* self, CInstance* other) {
     FillPictures(self);
     Set(self, mn_manual, game::ArrayLiteral({}));
     for (int32_t t = 0; t < kTopicMarkers; ++t) {
-        const ScriptValue digits = game::RunScript(
-            vsl_Script_string_right, self, other, Text("0") + Call(self, other, game::scripts::fn_string, Real(t)), Real(2));
+        const ScriptValue digits =
+            game::RunScript(vsl_Script_string_right, self, other,
+                            Text("0") + Call(self, other, game::scripts::fn_string, Real(t)), Real(2));
         Set(self, mn_manual,
-            game::RunScript(vsl_Script_array_find, self, other, GetGlobal(mg_txt), Text("+manual") + digits), t);
+            game::RunScript(vsl_Script_array_find, self, other, GetGlobal(mg_txt), Text("+manual") + digits),
+            t);
     }
-    if (Exists(self, obj_tutorial_text)) Call(self, other, game::scripts::fn_instance_destroy, Real(obj_tutorial_text));
+    if (Exists(self, obj_tutorial_text))
+        Call(self, other, game::scripts::fn_instance_destroy, Real(obj_tutorial_text));
 }
 
 // The window's frame: held while the shop or the item banner has the

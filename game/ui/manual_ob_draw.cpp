@@ -33,8 +33,8 @@ double Cos360(CInstance* self, CInstance* other, double degrees) {
 void PagePicture(CInstance* self, CInstance* other, int32_t index, double x, double y) {
     const manual::Page page = manual::LookUp(self, other, index);
     if (!Ge(page.scale, 1)) return;
-    Call(self, other, game::scripts::fn_draw_sprite_ext, page.sprite, page.frame, Real(x), Real(y), Real(page.scale),
-         Real(page.scale), Real(0), Real(kWhite), Get(self, mn_window_alpha));
+    Call(self, other, game::scripts::fn_draw_sprite_ext, page.sprite, page.frame, Real(x), Real(y),
+         Real(page.scale), Real(page.scale), Real(0), Real(kWhite), Get(self, mn_window_alpha));
 }
 
 // A page arrow: a fading triangle growing from its centre every 30 steps,
@@ -50,11 +50,11 @@ void Arrow(CInstance* self, CInstance* other, double ax, double ay, const double
         p[2 * k] = ax + Sin360(self, other, angles[k]) * r;
         p[2 * k + 1] = ay + Cos360(self, other, angles[k]) * r;
     }
-    Call(self, other, mf_draw_triangle, Real(p[0]), Real(p[1]), Real(p[2]), Real(p[3]), Real(p[4]), Real(p[5]),
-         Real(0));
+    Call(self, other, mf_draw_triangle, Real(p[0]), Real(p[1]), Real(p[2]), Real(p[3]), Real(p[4]),
+         Real(p[5]), Real(0));
     SetAlpha(self, other, 1);
-    Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kArrow), Real(std::trunc(anim * 0.5)), Real(spriteX),
-         Real(ay + 1), Real(xscale), Real(1), Real(0), Real(kWhite), Real(alpha));
+    Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kArrow), Real(std::trunc(anim * 0.5)),
+         Real(spriteX), Real(ay + 1), Real(xscale), Real(1), Real(0), Real(kWhite), Real(alpha));
 }
 
 std::string FontOf(CInstance* self) {
@@ -68,14 +68,15 @@ void Glyph(CInstance* self, CInstance* other, const std::string& font, char c, d
            double shimmer) {
     const double alpha = N(self, mn_window_alpha);
     const double size = static_cast<double>(font.size());
-    const ScriptValue tint =
-        Call(self, other, game::scripts::fn_make_colour_rgb, Real(kShimmerR), Real(kShimmerG), Real(kShimmerB));
+    const ScriptValue tint = Call(self, other, game::scripts::fn_make_colour_rgb, Real(kShimmerR),
+                                  Real(kShimmerG), Real(kShimmerB));
     for (size_t j = 0; j < font.size(); ++j) {
         if (font[j] != c) continue;
-        Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kGlyphs), Real(static_cast<double>(j) + size),
-             Real(x), Real(y), Real(1), Real(1), Real(0), Real(kWhite), Real(alpha));
-        Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kGlyphs), Real(static_cast<double>(j)), Real(x),
-             Real(y), Real(1), Real(1), Real(0), tint, Real(shimmer * alpha));
+        Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kGlyphs),
+             Real(static_cast<double>(j) + size), Real(x), Real(y), Real(1), Real(1), Real(0), Real(kWhite),
+             Real(alpha));
+        Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kGlyphs), Real(static_cast<double>(j)),
+             Real(x), Real(y), Real(1), Real(1), Real(0), tint, Real(shimmer * alpha));
     }
 }
 
@@ -110,10 +111,10 @@ void Title(CInstance* self, CInstance* other, double cx, double cy) {
 
 void Bars(CInstance* self, CInstance* other, double cx, double cy) {
     const double alpha = N(self, mn_window_alpha), w = 128 + 128 * alpha;
-    game::RunScript(vsl_Script_draw_nineslice_ext, self, other, Real(kBar), Real(cx - w), Real(cy - 109), Real(cx + w),
-                    Real(cy - 95), Real(1), Real(alpha));
-    game::RunScript(vsl_Script_draw_nineslice_ext, self, other, Real(kBar), Real(cx - w), Real(cy + 47), Real(cx + w),
-                    Real(cy + 61), Real(0), Real(alpha));
+    game::RunScript(vsl_Script_draw_nineslice_ext, self, other, Real(kBar), Real(cx - w), Real(cy - 109),
+                    Real(cx + w), Real(cy - 95), Real(1), Real(alpha));
+    game::RunScript(vsl_Script_draw_nineslice_ext, self, other, Real(kBar), Real(cx - w), Real(cy + 47),
+                    Real(cx + w), Real(cy + 61), Real(0), Real(alpha));
 }
 
 } // namespace kk_manual_ob_draw

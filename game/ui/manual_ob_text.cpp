@@ -83,8 +83,8 @@ void Pass(const Layout& l, const std::string& page, bool draw, double x0, double
         if (draw) {
             const double x = x0 + px, y = y0 + py;
             if (token < 0) {
-                Call(l.self, l.other, mf_draw_text_transformed, Real(x), Real(y), Text(c.c_str()), Real(0.5), Real(0.5),
-                     Real(0));
+                Call(l.self, l.other, mf_draw_text_transformed, Real(x), Real(y), Text(c.c_str()), Real(0.5),
+                     Real(0.5), Real(0));
             } else if (l.task != nullptr && Lt(Num(Get(l.task, mi_xinput)), 0)) {
                 glyphs::DrawKeyGlyph(l.self, l.other, l.task, Get(l.task, mi_key, token + 4),
                                      Get(l.task, mi_keychar, token + 4), x, y - 3);
@@ -137,8 +137,8 @@ void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other) {
         Pass(l, text, true, 320 - w / 2 + 32 * slide - 640 + 640 * S, kTextTop, w);
         if (Lt(page.scale, 1))
             Call(self, other, game::scripts::fn_draw_sprite_ext, page.sprite, page.frame,
-                 Real(320 + 32 * slide - 640 + 640 * S), Real(180 - 24), Real(page.scale), Real(page.scale), Real(0),
-                 Real(kWhite), Real(alpha));
+                 Real(320 + 32 * slide - 640 + 640 * S), Real(180 - 24), Real(page.scale), Real(page.scale),
+                 Real(0), Real(kWhite), Real(alpha));
     }
     SetAlpha(self, other, 1);
 }

@@ -27,8 +27,10 @@ void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
     using namespace kk_tap;
     Set(self, game::scripts::bv_x, Get(self, mb_mouse_x));
     Set(self, game::scripts::bv_y, Get(self, mb_mouse_y));
-    if (Truthy(Call(self, other, mf_mouse_check_button, Real(kLeftButton)))) Add(self, mn_tap_count, 1);
-    else Put(self, mn_tap_count, 0);
+    if (Truthy(Call(self, other, mf_mouse_check_button, Real(kLeftButton))))
+        Add(self, mn_tap_count, 1);
+    else
+        Put(self, mn_tap_count, 0);
     Put(self, game::scripts::bv_image_alpha, 0);
 }
 

@@ -20,7 +20,9 @@ protected:
         ASSERT_NE(screen, nullptr);
     }
     // Steps the screen has run (its first Step is step 1).
-    int32_t Steps() { return Of(screen, "this_on") == 1 ? static_cast<int32_t>(Of(screen, "on_count")) + 1 : 0; }
+    int32_t Steps() {
+        return Of(screen, "this_on") == 1 ? static_cast<int32_t>(Of(screen, "on_count")) + 1 : 0;
+    }
     void RunToStep(int32_t step) {
         while (Steps() < step && G().Frame()) {
         }
@@ -96,9 +98,7 @@ TEST_F(GameOverScreen, EachChoiceLeavesForItsRoomWithItsValues) {
              EXPECT_EQ(GlobalText("save_temp", 240), "1");
              EXPECT_EQ(GlobalText("music_play"), "1");
          }},
-        {"retry without a save",
-         [this] { SetGlobalNumber("save_temp", 0, 102); },
-         false, kFirstStageRoom,
+        {"retry without a save", [this] { SetGlobalNumber("save_temp", 0, 102); }, false, kFirstStageRoom,
          [this] {
              EXPECT_EQ(Global("gold"), 0);
              EXPECT_EQ(Global("extra_equip_C"), -1);
@@ -107,18 +107,14 @@ TEST_F(GameOverScreen, EachChoiceLeavesForItsRoomWithItsValues) {
              EXPECT_EQ(Global("isload"), 0);
              EXPECT_EQ(GlobalText("music_play"), "1");
          }},
-        {"quit game",
-         [this] { SetGlobalText("save_temp", "9", 102); },
-         true, kTitleRoom,
+        {"quit game", [this] { SetGlobalText("save_temp", "9", 102); }, true, kTitleRoom,
          [this] {
              EXPECT_EQ(Global("gold"), 500);
              EXPECT_EQ(GlobalText("music_play"), "gameover");
          }},
         // A slot whose file is gone, or whose room is no room of the game:
         // a new run, never loaded progress in the first stage.
-        {"retry of a vanished slot",
-         [this] { SetGlobalText("save_temp", "9", 102); },
-         false, kFirstStageRoom,
+        {"retry of a vanished slot", [this] { SetGlobalText("save_temp", "9", 102); }, false, kFirstStageRoom,
          [this] {
              EXPECT_EQ(Global("gold"), 0);
              EXPECT_EQ(Global("isload"), 0);
@@ -172,7 +168,8 @@ TEST_F(GameOverScreen, TheBackdropIsTheFrameAfterDrawOnAndLeavesWithTheScreen) {
     EXPECT_EQ(Calls("shader_set"), (std::vector<std::string>{"shader_set(1)"}));
     std::vector<std::string> plain = Calls("draw_surface_ext");
     ASSERT_EQ(plain.size(), 1u);
-    EXPECT_NE(plain[0].find(",1)"), std::string::npos) << plain[0] << ": the plain picture covers all in play";
+    EXPECT_NE(plain[0].find(",1)"), std::string::npos)
+        << plain[0] << ": the plain picture covers all in play";
 
     const double id = Of(backdrop, "id");
     Room_Goto(kGameOverRoom);
@@ -192,7 +189,8 @@ TEST_F(GameOverScreen, TheBackdropIsTheFrameAfterDrawOnAndLeavesWithTheScreen) {
     Calls("");
     ASSERT_TRUE(RunUntilRoom(kTitleRoom, 40));
     EXPECT_TRUE(G().InstancesOf("capture_screen").empty());
-    EXPECT_EQ(Calls("surface_free"), (std::vector<std::string>{"surface_free(" + std::to_string(static_cast<int>(surface)) + ")"}));
+    EXPECT_EQ(Calls("surface_free"),
+              (std::vector<std::string>{"surface_free(" + std::to_string(static_cast<int>(surface)) + ")"}));
 }
 
 } // namespace
@@ -212,13 +210,15 @@ TEST_F(GameOverScreen, TheMenuRowsRollFifteenPixelsApartWithoutAJump) {
         return Calls("draw_text(");
     };
     // At rest: the chosen entry in the middle, the other above and below.
-    EXPECT_EQ(rows(), (std::vector<std::string>{R"(draw_text(320,301,"RETRY"))", R"(draw_text(320,286,"QUIT GAME"))",
-                                                R"(draw_text(320,316,"QUIT GAME"))"}));
+    EXPECT_EQ(rows(),
+              (std::vector<std::string>{R"(draw_text(320,301,"RETRY"))", R"(draw_text(320,286,"QUIT GAME"))",
+                                        R"(draw_text(320,316,"QUIT GAME"))"}));
     Tap(kKeyDown);
     // One step into the roll down: everything 1.5 pixels up, the entry
     // below drawn last in the chosen colour.
-    EXPECT_EQ(rows(), (std::vector<std::string>{R"(draw_text(320,284.5,"QUIT GAME"))", R"(draw_text(320,299.5,"RETRY"))",
-                                                R"(draw_text(320,329.5,"RETRY"))", R"(draw_text(320,314.5,"QUIT GAME"))"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{
+                          R"(draw_text(320,284.5,"QUIT GAME"))", R"(draw_text(320,299.5,"RETRY"))",
+                          R"(draw_text(320,329.5,"RETRY"))", R"(draw_text(320,314.5,"QUIT GAME"))"}));
 }
 
 } // namespace

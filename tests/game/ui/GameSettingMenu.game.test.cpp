@@ -20,7 +20,8 @@ protected:
     // The menu over the title, or over the game-over room with a pause
     // screen and a stage task standing by.
     void OpenMenu(bool title = true, double displayWidth = 1920, std::function<void()> before = {}) {
-        G().StandInOver("display_get_width", [displayWidth](int, const ScriptValue*) { return vsl::Real(displayWidth); });
+        G().StandInOver("display_get_width",
+                        [displayWidth](int, const ScriptValue*) { return vsl::Real(displayWidth); });
         if (title) {
             Open(kTitleRoom, {"title_c"});
         } else {
@@ -117,11 +118,11 @@ TEST_F(GameSettingMenu, TheScreenRowSkipsTheLargeSizesWithoutALargeDisplay) {
         double to;
     };
     const Case cases[] = {
-        {"right from 0", 1920, 0, kKeyRight, 1}, {"right from 1", 1920, 1, kKeyRight, 2},
-        {"right from 2", 1920, 2, kKeyRight, 5}, {"right from 5", 1920, 5, kKeyRight, 0},
-        {"left from 0", 1920, 0, kKeyLeft, 5},   {"left from 5", 1920, 5, kKeyLeft, 2},
-        {"3 right", 1920, 3, kKeyRight, 2},      {"3 left", 1920, 3, kKeyLeft, 2},
-        {"4 right", 1920, 4, kKeyRight, 5},      {"4 left", 1920, 4, kKeyLeft, 5},
+        {"right from 0", 1920, 0, kKeyRight, 1},   {"right from 1", 1920, 1, kKeyRight, 2},
+        {"right from 2", 1920, 2, kKeyRight, 5},   {"right from 5", 1920, 5, kKeyRight, 0},
+        {"left from 0", 1920, 0, kKeyLeft, 5},     {"left from 5", 1920, 5, kKeyLeft, 2},
+        {"3 right", 1920, 3, kKeyRight, 2},        {"3 left", 1920, 3, kKeyLeft, 2},
+        {"4 right", 1920, 4, kKeyRight, 5},        {"4 left", 1920, 4, kKeyLeft, 5},
         {"large: 2 right", 3840, 2, kKeyRight, 3}, {"large: 3 right", 3840, 3, kKeyRight, 4},
         {"large: 5 right", 3840, 5, kKeyRight, 0}, {"large: 0 left", 3840, 0, kKeyLeft, 5},
     };
@@ -177,7 +178,8 @@ TEST_F(GameSettingMenu, ResetThenDiscardPutsBackTheWindowAndDropsTheRest) {
     EXPECT_EQ(Global("vibrate"), 0);
     EXPECT_EQ(Global("language"), 1);
     EXPECT_EQ(V("setting_out"), 1);
-    EXPECT_EQ(Calls("audio_master_gain"), (std::vector<std::string>{"audio_master_gain(0.5)", "audio_master_gain(0.7)"}))
+    EXPECT_EQ(Calls("audio_master_gain"),
+              (std::vector<std::string>{"audio_master_gain(0.5)", "audio_master_gain(0.7)"}))
         << "the committed volume back in the same step as the last preview";
     EXPECT_EQ(Calls("audio_play_sound"), (std::vector<std::string>{"audio_play_sound(102,10,0)"}));
     EXPECT_FALSE(filestest::Exists(ConfigPath())) << "discard writes nothing";
@@ -209,7 +211,8 @@ TEST_F(GameSettingMenu, ApplyWritesTheChangedValuesAndTellsThePauseScreenOutside
     // Written fresh by the text loader; the window keys belong to the
     // boot screen's save.
     EXPECT_EQ(filestest::ReadAll(ConfigPath()),
-              IniText({{"[gamepad]", "vibrate=\"" + std::to_string(static_cast<int>(Global("vibrate"))) + ".000000\""},
+              IniText({{"[gamepad]",
+                        "vibrate=\"" + std::to_string(static_cast<int>(Global("vibrate"))) + ".000000\""},
                        {"[sound]", "language=\"2.000000\"", "master_gain=\"52.000000\""}}));
     // The kept texts re-read in the language now in force.
     EXPECT_EQ(Text(scroll, "txt_rensya"), "Speed");
@@ -247,7 +250,8 @@ TEST_F(GameSettingText, RowsValuesAndTheHelpLineWithTheConfirmKeysGlyph) {
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     };
     EXPECT_TRUE(has(R"(draw_text_transformed(120,141,"volume",0.5,0.5,0))"));
-    EXPECT_TRUE(has(R"(draw_text_transformed(453,141,"005%",0.5,0.5,0))")) << "three digits and a percent sign";
+    EXPECT_TRUE(has(R"(draw_text_transformed(453,141,"005%",0.5,0.5,0))"))
+        << "three digits and a percent sign";
     EXPECT_TRUE(has("draw_rectangle(488,143,491.4,150,0)"));
     EXPECT_TRUE(has(R"(draw_text_transformed(453,185,"1280 X 720",0.5,0.5,0))"));
     for (const std::string& c : calls)

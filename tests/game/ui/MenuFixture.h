@@ -41,8 +41,8 @@ protected:
         G().TakeCalls();
     }
     CInstance* Make(int32_t object, double x = 0, double y = 0, double depth = 0) {
-        const ScriptValue id = B("instance_create_depth", {vsl::Real(x), vsl::Real(y), vsl::Real(depth),
-                                                           vsl::Real(object)});
+        const ScriptValue id =
+            B("instance_create_depth", {vsl::Real(x), vsl::Real(y), vsl::Real(depth), vsl::Real(object)});
         CInstance* made = G().Find(static_cast<int32_t>(gametest::Real(id)));
         EXPECT_NE(made, nullptr);
         return made;
