@@ -37,7 +37,9 @@ TEST_F(MenuPictures, TheKeyConfigurationScreen) {
 }
 
 TEST_F(MenuPictures, TheGameOverScreenOverItsBackdrop) {
-    Open(kTitleRoom, {"title_c"});
+    // The title with its logo is the picture grabbed.
+    Open(kTitleRoom);
+    G().Frames(40);
     CInstance* backdrop = Make(obj_capture_screen);
     SetOf(backdrop, "draw_on", 1);
     G().Frames(3);
@@ -49,7 +51,7 @@ TEST_F(MenuPictures, TheGameOverScreenOverItsBackdrop) {
     for (const char* name : {"total_font_alpha", "gameover_alpha", "gameover_alpha3"})
         SetOf(screen, name, 1);
     SetOf(screen, "on_count", 145);
-    SetOf(One("capture_screen"), "gameover_alpha", 1);
+    SetOf(One("capture_screen"), "gameover_alpha", 0.5);
     G().Frames(2);
     ExpectPicture("GameOverScreen.golden");
 }
