@@ -224,6 +224,47 @@ TEST_F(Stage1Props, TheClockHandsShowTheSetTime) {
     }
 }
 
+// --- backdrop ----------------------------------------------------------------------------
+
+class Stage1Backdrop : public Stage1Props {
+protected:
+    void Prepare() override {
+        Stage1Props::Prepare();
+        game.LogCalls({"draw_sprite", "draw_rectangle", "draw_set_alpha", "draw_set_colour"});
+    }
+};
+
+TEST_F(Stage1Backdrop, ItFillsPinsItsPictureTilesTheDistantLayerAtThreeQuartersAndTintsBlue) {
+    // The camera at (1000, 600) in an area whose middle is x 1280: the
+    // distant layer's anchor is (0.75 * 1280 + 0.25 * 1000 - 80, 0.25 * 600).
+    game.Set(One("scroll"), "left_room_end", Real(960));
+    game.Set(One("scroll"), "right_room_end", Real(1600));
+    B("camera_set_view_pos", {B("view_get_camera", {Real(0)}), Real(1000), Real(600)});
+    game.Set(One("stage01_frex_background"), "x4span", Real(0));
+    game.Set(One("stage01_frex_background"), "y4span", Real(0));
+    game.calls.clear();
+    game.Frame();
+    std::vector<std::string> mine;
+    for (const GameHarness::BuiltinCall& c : game.calls)
+        if (c.Text().rfind("draw_sprite(85", 0) == 0 || c.name != "draw_sprite") mine.push_back(c.Text());
+    const size_t first = std::find(mine.begin(), mine.end(), "draw_set_colour(986895)") - mine.begin();
+    ASSERT_LT(first, mine.size()) << "the near-black fill";
+    const std::vector<std::string> want = {
+        "draw_set_colour(986895)", "draw_rectangle(999,599,1642,962,0)", "draw_set_colour(1.67772e+07)",
+        "draw_sprite(854,0,1000,600)",
+        // Anchor (1130, 150): one tile left and three down puts the
+        // first corner just up and left of the view's.
+        "draw_sprite(853,0,746,534)", "draw_sprite(853,0,1130,534)", "draw_sprite(853,0,1514,534)",
+        "draw_sprite(853,0,746,726)", "draw_sprite(853,0,1130,726)", "draw_sprite(853,0,1514,726)",
+        "draw_sprite(853,0,746,918)", "draw_sprite(853,0,1130,918)", "draw_sprite(853,0,1514,918)",
+        "draw_set_colour(1.67529e+07)", "draw_set_alpha(0.1)", "draw_rectangle(999,599,1642,962,0)",
+        "draw_set_alpha(1)", "draw_set_colour(1.67772e+07)"};
+    ASSERT_GE(mine.size(), first + want.size());
+    EXPECT_EQ(std::vector<std::string>(mine.begin() + static_cast<std::ptrdiff_t>(first),
+                                       mine.begin() + static_cast<std::ptrdiff_t>(first + want.size())),
+              want);
+}
+
 // --- bridge ------------------------------------------------------------------------------
 
 class Stage1Bridge : public Stage1Props {
