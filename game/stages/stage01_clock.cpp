@@ -3,6 +3,7 @@
 // point to twelve at zero and turn clockwise: the hour hand half a degree
 // a minute, the minute hand six degrees each whole minute.
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/scripts.h"
 

@@ -11,6 +11,7 @@
 // step and read at its start, so the floor is solid from the step after
 // the camera enters a lava cell.
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/scripts/script_cells.h"
 #include "game/stages/stage01_props.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"

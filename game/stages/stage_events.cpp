@@ -3,6 +3,8 @@
 #include "game/stages/stage_events.h"
 
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/scripts/script_cells.h"
+#include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"

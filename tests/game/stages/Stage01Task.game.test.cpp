@@ -274,7 +274,9 @@ TEST_F(Stage1Load, TheSceneShowsItsPosesAndEndsAt240WithTheMessageTheFirstTime) 
     for (int step = 1; step <= 240; ++step) {
         game.Frame();
         poses[step] = Anim();
-        if (step < 240) ASSERT_EQ(Of(Input(), "ignore_A"), 1) << step;
+        if (step < 240) {
+            ASSERT_EQ(Of(Input(), "ignore_A"), 1) << step;
+        }
     }
     EXPECT_EQ(poses[1], 149);
     EXPECT_EQ(poses[29], 149);
