@@ -109,8 +109,9 @@ inline void GiveNeighbours(GameHarness& game) {
     for (CInstance* display : game.InstancesOf("gauge")) {
         Given(game, display, "player_level", vsl::Real(1));
         Given(game, display, "gauge_color_change", vsl::Real(0));
-        // An inert status display: what the heroine's Step reads of it.
-        for (const char* name : {"xx", "yy", "dice_E", "skill_press"})
+        // An inert status display: what the heroine's Step and the
+        // camera's mini-map read of it.
+        for (const char* name : {"xx", "yy", "dice_E", "skill_press", "gauge_off"})
             Given(game, display, name, vsl::Real(0));
     }
 }
