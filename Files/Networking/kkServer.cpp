@@ -258,12 +258,14 @@ void kkServer::StepDatagrams() {
     while (!doomed) {
         const int32_t n = own->BytesAvailable();
         if (n > static_cast<int32_t>(datagramBuffer.size())) datagramBuffer.resize(datagramBuffer.size() + 32768);
-        if (n <= 0) break;
         char sender[64] = {};
         int32_t senderPort = 0;
+        // An empty datagram (waiting count 0, like none) is taken off the
+        // queue and dropped, so it cannot hold up those behind it.
         const int32_t got = own->ReceiveFrom(datagramBuffer.data(), static_cast<int32_t>(datagramBuffer.size()), 0,
                                              sender, &senderPort);
-        if (got <= 0) break;
+        if (got < 0) break;
+        if (got == 0) continue;
         std::memcpy(own->address, sender, sizeof own->address);
         own->port = senderPort;
         own->otherPort = senderPort;

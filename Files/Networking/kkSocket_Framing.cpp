@@ -154,12 +154,15 @@ void kkSocket::ReadDatagrams() {
     while (!doomed && handle != kInvalidHandle) {
         const int32_t n = BytesAvailable();
         if (n > static_cast<int32_t>(receiveBuffer.size())) receiveBuffer.resize(receiveBuffer.size() + 32768);
-        if (n <= 0) break;
         char sender[64] = {};
         int32_t senderPort = 0;
+        // The waiting count is 0 for an empty datagram as for none: the
+        // receive tells them apart, and an empty one is taken off the queue
+        // (and dropped) so that it cannot hold up those behind it.
         const int32_t got = ReceiveFrom(receiveBuffer.data(), static_cast<int32_t>(receiveBuffer.size()), 0, sender,
                                         &senderPort);
-        if (got <= 0) break;
+        if (got < 0) break;
+        if (got == 0) continue;
         std::memcpy(address, sender, sizeof address);
         port = senderPort;
         if (reliable) {

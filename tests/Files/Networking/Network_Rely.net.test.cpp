@@ -124,6 +124,7 @@ TEST_F(NetRely, ADamagedDatagramIsResentAndDeliveredOnceAndARepeatIsDropped) {
 
 TEST_F(NetRely, UnknownTypesAndShortDatagramsAreDroppedWithALine) {
     OpenRelay();
+    RelayToB({}); // an empty datagram is dropped and holds up nothing
     RelayToB(Made(7, 1, Bytes(4)));
     ASSERT_TRUE(StepUntil([&] { return console.Has("unknown type"); }));
     EXPECT_TRUE(console.Has(From("RELY: malformed packet from 127.0.0.1:%d (unknown type).  discarding!\n")));

@@ -292,6 +292,8 @@ TEST_F(NetSockets, DatagramServersReportTheSender) {
     sockaddr_in from = Peer::Address(4000, "127.0.0.5");
     ASSERT_EQ(bind(sender, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
     sockaddr_in to = Peer::Address(port);
+    // An empty datagram first: it must not hold up the one behind it.
+    sendto(sender, "", 0, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     const std::vector<uint8_t> datagram = Framed(Bytes(8));
     sendto(sender, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     // A header claiming more than the datagram holds is dropped.
