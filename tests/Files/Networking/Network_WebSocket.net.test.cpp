@@ -61,7 +61,7 @@ std::vector<uint8_t> PeerMessage(size_t n) {
 class NetWebSocket : public NetFixture {
 protected:
     FILE* StartPeer(const char* mode, int32_t port) {
-        const std::string script = ::testing::TempDir() + "ws_peer_" + std::to_string(getpid()) + ".py";
+        script = ::testing::TempDir() + "ws_peer_" + std::to_string(getpid()) + ".py";
         std::ofstream(script) << kPeerScript;
         const std::string command = "/usr/bin/python3 " + script + " " + mode + " " + std::to_string(port) + " 2>&1";
         return popen(command.c_str(), "r");
@@ -79,8 +79,10 @@ protected:
         StepUntil([&] { return done.load(); }, 30000);
         reader.join();
         pclose(f);
+        std::remove(script.c_str());
         return text;
     }
+    std::string script;
     // The four messages the peer sends, as events of the socket.
     void ExpectPeerMessages() {
         ASSERT_TRUE(StepUntil([] { return Events().size() >= 4; }, 10000)) << console.m_text;
