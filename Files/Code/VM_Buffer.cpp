@@ -163,7 +163,9 @@ std::string VM_CheckBytecode(const uint8_t* code, int32_t length, int32_t entryO
     }
     for (int32_t at = 0; at < length;) {
         const uint32_t word = ReadWord(code + at);
-        if (VM_IsBranch(VM_Opcode(word)) && (word & kVMOperandFlag) == 0) {
+        // A break-out popenv (bits 16-23 0xF0) has no target.
+        const bool breakOut = VM_Opcode(word) == OP_POPENV && ((word >> 16) & 0xFF) == 0xF0;
+        if (VM_IsBranch(VM_Opcode(word)) && (word & kVMOperandFlag) == 0 && !breakOut) {
             const int64_t target = static_cast<int64_t>(at) + 4 * static_cast<int64_t>(VM_BranchOffset(word));
             if (!onStart(target)) {
                 std::snprintf(text, sizeof text, "the branch at %d goes to %lld, not an instruction start", at,

@@ -48,7 +48,9 @@ int64_t g_stepBudget = 0;
 VMCounters g_counters;
 uint32_t g_debugInstructions = 0;
 // Item-type arrays of the standard block size, kept for the next run.
-std::vector<uint8_t*> g_typeArrays;
+constexpr int kTypeCacheSize = 64;
+uint8_t* g_typeCache[kTypeCacheSize];
+int g_typeCacheCount = 0;
 
 uint8_t* End(const VMFrame* f) {
     return f->stackBlock + f->stackSize;
@@ -56,9 +58,8 @@ uint8_t* End(const VMFrame* f) {
 
 uint8_t* TakeTypes(int32_t stackSize) {
     uint8_t* types = nullptr;
-    if (stackSize == kStackBlockSize && !g_typeArrays.empty()) {
-        types = g_typeArrays.back();
-        g_typeArrays.pop_back();
+    if (stackSize == kStackBlockSize && g_typeCacheCount > 0) {
+        types = g_typeCache[--g_typeCacheCount];
     } else {
         types = new uint8_t[static_cast<size_t>(stackSize / 4 + 1)];
     }
@@ -68,8 +69,8 @@ uint8_t* TakeTypes(int32_t stackSize) {
 
 void GiveTypes(uint8_t* types, int32_t stackSize) {
     if (types == nullptr) return;
-    if (stackSize == kStackBlockSize && g_typeArrays.size() < 64)
-        g_typeArrays.push_back(types);
+    if (stackSize == kStackBlockSize && g_typeCacheCount < kTypeCacheSize)
+        g_typeCache[g_typeCacheCount++] = types;
     else
         delete[] types;
 }
@@ -153,6 +154,8 @@ bool CatchHere(VMFrame* f, uint8_t*& sp) {
         sp = at;
         p.redirected = nullptr;
         p.stackPosition = nullptr;
+        p.pending = false;
+        p.unwinding = false;
         return true;
     }
     if (p.redirected == nullptr && !p.unwinding) {
@@ -502,6 +505,12 @@ template <bool kDebug> void RunLoop(VMFrame* f, ScriptValue* result, bool freeGi
         VM_SetItemType(f, sp, VM_VARIABLE);
     }
     Script_SetCurrentArguments(Script_CurrentArguments(), savedArgc);
+    // A try record left on the bottom record (no unhook ran) goes with the run.
+    if (f->base != nullptr && f->base->savedBuffer == nullptr)
+        while (TryRecord* t = f->base->tryList) {
+            f->base->tryList = t->next;
+            delete t;
+        }
     const bool freeLocals = kDebug ? (freeGivenLocals && f->localsGiven > 0) : f->localsGiven == 0;
     FinishRun(f, sp, result, freeLocals);
 }

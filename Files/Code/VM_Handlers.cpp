@@ -325,7 +325,7 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
     }
     for (ScriptValue& v : stacked)
         ScriptValue_Free(&v);
-    if (result->kind == VALUE_UNSET && !Collector() && ref.instance != -14) {
+    if (result->kind == VALUE_UNSET && !Collector()) {
         const int32_t shown = ref.instance == -1 && f->self != nullptr ? f->self->objectIndex : ref.instance;
         VM_InterpreterError(f, "Variable %s.%s(%d, %d) not set before reading it.", Target_ObjectName(shown),
                             NameOf(f, ref.instance, ref.id), ref.id, ref.index);
