@@ -17,6 +17,7 @@
 #include "Files/Code/VM_Exec.h"
 #include "Files/Debug/Profiler.h"
 #include "Platform/ProcessExit.h"
+#include "Platform/ScriptObjects/CInstance.h"
 #include "Platform/ScriptObjects/KKObjectBase.h"
 
 bool g_TraceScriptCalls = false;

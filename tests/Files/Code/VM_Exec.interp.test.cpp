@@ -135,9 +135,8 @@ protected:
         ScriptValue result;
         ScriptValue_InitUnset(&result);
         CCode* code = Entry(index);
+        // The arguments are copied bitwise into the run; the caller keeps them.
         VM_ExecuteCode(code, self, self, &result, nullptr, static_cast<int>(args.size()), args.data(), nullptr);
-        for (ScriptValue& a : args)
-            a.kind = VALUE_UNDEFINED; // copied bitwise into the run, which released them
         return result;
     }
     // The first runtime error of a run of entry 0 ("" when none).
@@ -568,6 +567,106 @@ TEST_F(Interp, AThrowInACalleeIsCaughtByItsCaller) {
     EXPECT_EQ(r.real, 1) << "the caller goes on after its catch";
     EXPECT_EQ(g_seen, (std::vector<std::string>{"note 9"}));
     EXPECT_FALSE(JS_Pending().pending);
+}
+
+void StringCells(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    KKObjectBase* locals = VM_CurrentFrame()->locals;
+    const ScriptValue* a = locals->GetSlot(1);
+    const ScriptValue* b = locals->GetSlot(2);
+    g_seen.push_back(std::string(a->str != b->str ? "two records" : "one record") + " refs " +
+                     std::to_string(a->str->refCount) + " " + std::to_string(b->str->refCount) + " " + a->str->text);
+    ScriptValue_SetReal(&result, 0);
+}
+
+TEST_F(Interp, EachRunOfAStringPushMakesItsOwnRecord) {
+    Builtin_Register("string_cells", StringCells, 0);
+    const char* strings[] = {"abc"};
+    VM_SetDebugStrings(strings, 1);
+    ASSERT_TRUE(Load({"top: push.ds 0\npop.v.s local.#100001\npush.ds 0\npop.v.s local.#100002\n"
+                      "call.i " + Fn("string_cells") + " 0\npopz.v"}));
+    ScriptValue r = Run(0);
+    VM_SetDebugStrings(nullptr, 0);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"two records refs 1 1 abc"}));
+}
+
+TEST_F(Interp, ThrowsCatchesAndFinallyInTheirOrder) {
+    // try { note("try"); throws(7) } catch { note("catch") } finally { note("finally") }:
+    // the built-in that throws keeps its argument; the catch runs before the
+    // finally, and "@@finish_finally@@" after a finished catch throws nothing.
+    Builtin_Register("throws", [](ScriptValue&, CInstance*, CInstance*, int argc, ScriptValue* args) {
+        g_seen.push_back("throws " + std::to_string(argc) + " " + std::to_string(static_cast<int>(args[0].real)));
+        JS_ThrowTypeError("no");
+    }, 1);
+    const char* strings[] = {"try", "catch", "finally"};
+    VM_SetDebugStrings(strings, 3);
+    auto say = [&](int i) {
+        return "push.ds " + std::to_string(i) + "\npop.v.s local.#100001\npush.v local.#100001\ncall.i " +
+               Fn("note") + " 1\npopz.v\n";
+    };
+    std::string code = "push.i FINALLY\nconv.i.v\npush.i CATCH\nconv.i.v\ncall.i " + Fn("@@try_hook@@") +
+                       " 2\npopz.v\n" + say(0) + "pushi 7\nconv.i.v\ncall.i " + Fn("throws") + " 1\npopz.v\n" +
+                       say(0) + "b fin\ncatch: popz.v\n" + say(1) + "call.i " + Fn("@@finish_catch@@") +
+                       " 0\npopz.v\n" + "fin: call.i " + Fn("@@try_unhook@@") + " 0\npopz.v\n" + say(2) +
+                       "call.i " + Fn("@@finish_finally@@") + " 0\npopz.v\npushi 3\nconv.i.v\nret.v";
+    kkfixture::Bytecode probe;
+    std::string message;
+    ASSERT_TRUE(kkfixture::Assemble(code, probe, message)) << message;
+    code.replace(code.find("FINALLY"), 7, std::to_string(4 * probe.labels.at("fin")));
+    code.replace(code.find("CATCH"), 5, std::to_string(4 * probe.labels.at("catch")));
+    ASSERT_TRUE(Load({code}));
+    ScriptValue r = Run(0);
+    VM_SetDebugStrings(nullptr, 0);
+    EXPECT_EQ(r.real, 3);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note try", "throws 1 7", "note catch", "note finally"}));
+    EXPECT_FALSE(JS_Pending().pending);
+}
+
+TEST_F(Interp, LocalsChainStoresGoToTheFirstObjectHoldingTheVariable) {
+    KKObjectBase* outer = VM_CreateLocals(8);
+    KKObjectBase* inner = VM_CreateLocals(8);
+    inner->prototype = outer;
+    ScriptValue_SetReal(outer->GetSlot(3), 1);
+    ASSERT_TRUE(Load({"pushi 5\nconv.i.v\npop.v.v chain.#100003\npush.v chain.#100003\nret.v",
+                      "pushi 5\nconv.i.v\npop.v.v chain.#100004"}));
+    ScriptValue result;
+    VM_ExecuteCode(Entry(0), nullptr, nullptr, &result, inner, 0, nullptr, nullptr);
+    EXPECT_EQ(result.real, 5);
+    EXPECT_EQ(outer->GetSlot(3)->real, 5) << "the enclosing locals hold it";
+    EXPECT_EQ(inner->GetSlot(3)->kind, VALUE_UNSET);
+    // No object holds slot 4: the store fails.
+    const std::string error = CallsTest_ErrorOf([&] {
+        ScriptValue r;
+        VM_ExecuteCode(Entry(1), nullptr, nullptr, &r, inner, 0, nullptr, nullptr);
+    });
+    EXPECT_NE(error.find("Pop :: Execution Error - Variable set failed"), std::string::npos) << error;
+    EXPECT_NE(error.find("read only variable?"), std::string::npos) << error;
+    KKObjectBase::Free(inner, false);
+    KKObjectBase::Free(outer, false);
+}
+
+TEST_F(Interp, StackedObjectsReadOwnAndInheritedMembers) {
+    KKObjectBase* proto = KKObjectBase::Allocate(0, VALUE_UNSET, false);
+    KKObjectBase* object = KKObjectBase::Allocate(0, VALUE_UNSET, false);
+    object->prototype = proto;
+    ScriptValue_SetReal(object->GetOrCreateVariable(1), 11);
+    ScriptValue_SetReal(proto->GetOrCreateVariable(2), 22);
+    ASSERT_TRUE(Load({"push.v arg.#0\npush.v stackobj.#100001\n"
+                      "push.v arg.#0\npush.v stackobj.#100002\n"
+                      "push.v arg.#0\npush.v stackobj.#100003\n"
+                      "call.i " + Fn("note") + " 3\nret.v",
+                      "push.v arg.#0\npush.v stackobj.#100001\nret.v"}));
+    std::vector<ScriptValue> args(1);
+    ScriptValue_SetObject(&args[0], object);
+    ScriptValue r = Run(0, nullptr, args);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"note undefined 22 11"}));
+    // An undefined stacked value throws, unless bad references are ignored.
+    std::vector<ScriptValue> none(1);
+    VM_SetBadRefsIgnored(true);
+    ScriptValue u = Run(1, nullptr, none);
+    EXPECT_EQ(u.kind, VALUE_UNDEFINED);
+    VM_SetBadRefsIgnored(false);
+    KKObjectBase::Free(object, false);
+    KKObjectBase::Free(proto, false);
 }
 
 } // namespace
