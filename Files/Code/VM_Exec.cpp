@@ -117,8 +117,14 @@ void ReleaseItem(VMFrame* f, uint8_t* item) {
     const uint8_t type = VM_ItemType(f, item);
     if (type == VM_VARIABLE) {
         auto* v = reinterpret_cast<ScriptValue*>(item);
-        if (v->kind <= VALUE_ITERATOR || v->kind == VALUE_UNSET) ScriptValue_Release(v);
-        ScriptValue_SetUndefined(v);
+        // A kind word that is no kind owns nothing.
+        if (v->kind <= VALUE_ITERATOR) {
+            ScriptValue_Free(v);
+        } else {
+            v->i64 = 0;
+            v->flags = 0;
+            v->kind = VALUE_UNDEFINED;
+        }
     } else if (type == VM_STRING || type == VM_DEBUGSTRING) {
         ScriptString* s = nullptr;
         std::memcpy(&s, item, sizeof s);
@@ -132,6 +138,18 @@ void ReleaseItem(VMFrame* f, uint8_t* item) {
 void ReleaseLeftovers(VMFrame* f, uint8_t* sp, uint8_t* limit) {
     while (sp < limit && sp >= f->stackBlock) {
         const uint8_t type = VM_ItemType(f, sp);
+        if (type == VM_ITEM_WITH && sp + 40 <= limit) {
+            // A with-record of the list form holds its list.
+            uint64_t marker = 0;
+            std::memcpy(&marker, sp, 8);
+            if (marker == ~uint64_t{0} && VM_ItemType(f, sp + 32) == VM_ITEM_WITH) {
+                void* list = nullptr;
+                std::memcpy(&list, sp + 16, sizeof list);
+                MemoryManager::Release(list);
+                sp += 40;
+                continue;
+            }
+        }
         int size = 4;
         if (type <= VM_DEBUGSTRING) size = VM_StackItemSize(type);
         if (size <= 0) size = 4;
@@ -383,8 +401,8 @@ bool VM_ExecuteCode(CCode* code, KKObjectBase* self, KKObjectBase* other, Script
     frame.stackBlock = block;
     frame.stackSize = kStackBlockSize;
     frame.itemTypes = TakeTypes(kStackBlockSize);
-    frame.self = static_cast<CInstance*>(self);
-    frame.other = static_cast<CInstance*>(other);
+    frame.self = reinterpret_cast<CInstance*>(self);
+    frame.other = reinterpret_cast<CInstance*>(other);
     frame.code = buffer->code;
     frame.size = buffer->length;
     frame.buffer = buffer;

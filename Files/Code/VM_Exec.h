@@ -93,6 +93,10 @@ void VM_SetDebugLoop(bool on);
 void VM_SetDebugHooks(bool (*stepCheck)(VMFrame* frame), void (*serviceTick)());
 // What the branches call every 4096 branches (the window's message pump).
 void VM_SetMessagePump(void (*pump)());
+// Calls the message pump (what the branches call every 4096 branches).
+void VM_PumpMessagesHook();
+// The debugger link's string table for DebugString pushes (null: none).
+void VM_SetDebugStrings(const char* const* strings, int32_t count);
 // The bad-references flag ("VMBadRefsIgnore").
 void VM_SetBadRefsIgnored(bool on);
 bool VM_BadRefsIgnored();

@@ -27,8 +27,6 @@
 #include "Platform/ScriptObjects/GarbageCollector.h"
 #include "Platform/ScriptObjects/KKObjectBase.h"
 
-void VM_PumpMessagesHook();
-
 namespace {
 
 constexpr int32_t kIndexNone = ARRAY_INDEX_NONE;
@@ -596,7 +594,31 @@ void StoreContainer(VMFrame* f, ScriptValue& container, ScriptValue& key, const 
             VM_InterpreterError(f, "Pop :: Execution Error - Variable Index [%d] out of range", index);
             return;
         }
+        // The container item's own reference is dropped first, so an array
+        // that a variable alone holds is written in place; a shared one is
+        // copied, the copy written and released; an array whose last holder
+        // was the item is released and nothing is stored.
+        ScriptArray* array = container.arr;
+        if (array == nullptr || array->refCount <= 1) {
+            ScriptValue_Free(&container);
+            return;
+        }
+        RefCount_Lock();
+        --array->refCount;
+        RefCount_Unlock();
         ScriptValue_SetIndexed(&container, value, index);
+        if (container.Kind() == VALUE_ARRAY && container.arr != array) {
+            // The copy let go of the shared array for the item, whose
+            // reference was already dropped: the holders keep theirs.
+            RefCount_Lock();
+            ++array->refCount;
+            RefCount_Unlock();
+            ScriptValue_Free(&container);
+        } else {
+            // The item's reference was dropped above.
+            container.i64 = 0;
+            container.kind = VALUE_UNDEFINED;
+        }
         return;
     }
     if (container.Kind() == VALUE_OBJECT && container.obj != nullptr) {
@@ -747,9 +769,7 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
         break;
     case -6:
     case -8:
-        if (ref.instance == -8 && ref.id >= 100000 && f->locals != nullptr)
-            ok = StoreLocal(f->locals, slot, value, ref.index);
-        else if (GlobalFlags_Get(ref.id) != 0)
+        if (GlobalFlags_Get(ref.id) != 0)
             Global_SetVariable(ref.id, ref.index, value);
         else
             ok = f->self != nullptr && Instance_SetVariable(f->self, ref.id, ref.index, value);
@@ -889,8 +909,7 @@ uint8_t* DoPopNull(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* 
     const uint8_t recorded = VM_ItemType(f, item);
     if (recorded == VM_VARIABLE || recorded == VM_STRING) {
         if (recorded == VM_VARIABLE) {
-            ScriptValue_Release(AsValue(item));
-            ScriptValue_SetUndefined(AsValue(item));
+            ScriptValue_Free(AsValue(item));
         } else {
             ScriptString* s = nullptr;
             std::memcpy(&s, item, sizeof s);
@@ -1058,8 +1077,7 @@ uint8_t* CallById(int32_t id, int n, uint8_t* sp, VMFrame* f) {
         }
         VM_CurrentFrame() = f;
         for (int i = 0; i < n; ++i) {
-            ScriptValue_Release(AsValue(sp + 16 * i));
-            ScriptValue_SetUndefined(AsValue(sp + 16 * i));
+            ScriptValue_Free(AsValue(sp + 16 * i));
         }
         uint8_t* slot = sp + 16 * n - 16;
         std::memcpy(slot, static_cast<void*>(&result), 16);
@@ -1070,8 +1088,7 @@ uint8_t* CallById(int32_t id, int n, uint8_t* sp, VMFrame* f) {
     if (id == kCallableScriptExecute) {
         if (n < 1 || !VM_CheckItem(f, sp, VM_VARIABLE, "DoCall")) return sp;
         const int32_t index = Arg_GetInt32(reinterpret_cast<ScriptValue*>(sp), 0);
-        ScriptValue_Release(AsValue(sp));
-        ScriptValue_SetUndefined(AsValue(sp));
+        ScriptValue_Free(AsValue(sp));
         id = index + kCallableScriptBase;
         --n;
         sp += 16;
@@ -1167,14 +1184,13 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
         if (m->nativeCall != nullptr)
             m->nativeCall(&result, self, reinterpret_cast<KKObjectBase*>(f->other), n, AsValue(first));
         else
-            m->builtinCall(result, static_cast<CInstance*>(self), f->other, n, AsValue(first));
+            m->builtinCall(result, reinterpret_cast<CInstance*>(self), f->other, n, AsValue(first));
         GC_PopContext();
         VM_CurrentFrame() = f;
         ScriptValue_Free(&converted);
         if (JS_Pending().pending) return first;
         for (int i = 0; i < n; ++i) {
-            ScriptValue_Release(AsValue(first + 16 * i));
-            ScriptValue_SetUndefined(AsValue(first + 16 * i));
+            ScriptValue_Free(AsValue(first + 16 * i));
         }
         uint8_t* slot = first + 16 * n - 16;
         std::memcpy(slot, static_cast<void*>(&result), 16);
@@ -1219,7 +1235,7 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
     uint8_t* out = VM_EnterCode(code, m->script != nullptr ? m->script->Name() : code->name, n, first, f, locals, arguments);
     if (f->depth > depthBefore) {
         if (locals != nullptr && (code->flags & 2) == 0) f->localsGiven = 0;
-        f->self = static_cast<CInstance*>(self);
+        f->self = reinterpret_cast<CInstance*>(self);
     } else if (locals != nullptr) {
         KKObjectBase::Free(locals, false);
     }
@@ -1258,11 +1274,11 @@ uint8_t* DoWithBegin(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
         ScriptValue* v = AsValue(sp);
         if (v->Kind() != VALUE_OBJECT || v->obj == nullptr) {
             VM_InterpreterError(f, "FOo");
-            ScriptValue_Release(v);
+            ScriptValue_Free(v);
             VM_SetItemType(f, sp, VM_ITEM_NONE);
             return sp + 16;
         }
-        auto* object = static_cast<CInstance*>(v->obj);
+        auto* object = reinterpret_cast<CInstance*>(v->obj);
         VM_SetItemType(f, sp, VM_ITEM_NONE);
         uint8_t* top = single(sp + 16, self, other);
         f->other = self;

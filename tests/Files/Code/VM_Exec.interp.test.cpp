@@ -13,6 +13,7 @@
 #include "Files/Code/Code_Call.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Game.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Code/VM_Exec.h"
 #include "Files/IO/GameData_Code.h"
@@ -24,8 +25,6 @@
 #include "support/CallsTestSupport.h"
 #include "support/ChunkWalk.h"
 #include "tools/fixture/Assembler.h"
-
-void VM_SetDebugStrings(const char* const* strings, int32_t count);
 
 namespace {
 
@@ -667,6 +666,89 @@ TEST_F(Interp, StackedObjectsReadOwnAndInheritedMembers) {
     VM_SetBadRefsIgnored(false);
     KKObjectBase::Free(object, false);
     KKObjectBase::Free(proto, false);
+}
+
+// --- the same programs as bytecode and as compiled functions ---------------------
+
+// Script s1 as compiled code: answers its argument 0.
+ScriptValue& CompiledEcho(CInstance*, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
+    result = vsl::Arg(argc, args, 0);
+    return result;
+}
+
+// Each program is written once as bytecode and once on the game-code layer;
+// run on their own instances (the with-block addresses the run's object),
+// both give the same variables. The operators complete this table.
+TEST_F(Interp, StraightLineProgramsGiveTheSameVariablesAsBytecodeAndAsCompiledCode) {
+    using namespace vsl;
+    const VarCell a{"a", 100001}, b{"b", 100002}, c{"c", 100003}, d{"d", 100004};
+    Builtin_Register("larger", [](ScriptValue& r, CInstance*, CInstance*, int argc, ScriptValue* v) {
+        ScriptValue_SetReal(&r, argc > 1 && v[1].real > v[0].real ? v[1].real : v[0].real);
+    }, 2);
+    const BuiltinCell larger{"larger", Builtin_FindByName("larger")};
+    struct Program {
+        std::string bytecode;
+        std::function<void(CInstance*, CInstance*, int32_t object)> compiled;
+    };
+    const std::vector<Program> programs = {
+        // a = larger(3, 9)
+        {"pushi 9\nconv.i.v\npushi 3\nconv.i.v\ncall.i #" + std::to_string(larger.index) + " 2\npop.v.v self.#100001",
+         [&](CInstance* self, CInstance* other, int32_t) { Set(self, a, Call(self, other, larger, Real(3), Real(9))); }},
+        // if (true) b = 1 else b = 2
+        {"push.b true\nbf no\npushi 1\nconv.i.v\npop.v.v self.#100002\nb done\nno: pushi 2\nconv.i.v\n"
+         "pop.v.v self.#100002\ndone:",
+         [&](CInstance* self, CInstance*, int32_t) { Set(self, b, Truthy(Real(1)) ? Real(1) : Real(2)); }},
+        // with (object) c = 5
+        {"pushi OBJECT\npushenv end\ntop: pushi 5\nconv.i.v\npop.v.v self.#100003\nend: popenv top",
+         [&](CInstance* self, CInstance* other, int32_t object) {
+             for (CWith with(self, other, object); with.Next();)
+                 Set(self, c, Real(5));
+         }},
+        // d = s1(4)
+        {"pushi 4\nconv.i.v\ncall.i #100001 1\npop.v.v self.#100004",
+         [&](CInstance* self, CInstance* other, int32_t) { Set(self, d, CallScript(CompiledEcho, self, other, Real(4))); }},
+    };
+    std::string all;
+    for (const Program& p : programs)
+        all += p.bytecode + "\n";
+    all.replace(all.find("OBJECT"), 6, "0");
+    ASSERT_TRUE(Load({all, "push.v arg.#0\nret.v"}));
+    world.AddObject(1, "oTwin");
+    std::vector<CInstance*> bytecodeRun = {world.Spawn(0), world.Spawn(0)};
+    std::vector<CInstance*> compiledRun = {world.Spawn(1), world.Spawn(1)};
+    ScriptValue r = Run(0, bytecodeRun[0]);
+    CInstance* self = compiledRun[0];
+    CInstance* other = compiledRun[0];
+    for (const Program& p : programs)
+        p.compiled(self, other, 1);
+    for (size_t i = 0; i < 2; ++i)
+        for (const VarCell* v : {&a, &b, &c, &d}) {
+            ScriptValue x = Get(bytecodeRun[i], *v), y = Get(compiledRun[i], *v);
+            EXPECT_EQ(x.kind, y.kind) << v->name << " of instance " << i;
+            EXPECT_EQ(x.real, y.real) << v->name << " of instance " << i;
+        }
+}
+
+TEST_F(Interp, AStackedArrayHeldByOneVariableIsWrittenInPlaceAndASharedOneIsNot) {
+    KKObjectBase* locals = VM_CreateLocals(8);
+    const ScriptValue zero = Real(0);
+    ScriptValue_SetIndexed(locals->GetSlot(1), &zero, 0);
+    ScriptValue_SetIndexed(locals->GetSlot(2), &zero, 0);
+    *locals->GetSlot(3) = *locals->GetSlot(2); // a second holder
+    // value 7, key 1, container on top.
+    ASSERT_TRUE(Load({"pushi 7\nconv.i.v\npushi 1\nconv.i.v\npushloc #100001\npop.v.v stackcont.#100000\n"
+                      "pushi 7\nconv.i.v\npushi 1\nconv.i.v\npushloc #100002\npop.v.v stackcont.#100000\n"}));
+    ScriptValue r;
+    VM_ExecuteCode(Entry(0), nullptr, nullptr, &r, locals, 0, nullptr, nullptr);
+    ScriptValue element;
+    ASSERT_TRUE(ScriptValue_GetIndexed(&element, locals->GetSlot(1), 1));
+    EXPECT_EQ(element.real, 7) << "the variable sees the new element";
+    EXPECT_FALSE(ScriptValue_GetIndexed(&element, locals->GetSlot(2), 1)) << "the shared array is unchanged";
+    Array_IndexError().set = false;
+    EXPECT_EQ(locals->GetSlot(2)->arr->refCount, 2);
+    for (int32_t slot : {1, 2, 3})
+        ScriptValue_Free(locals->GetSlot(slot));
+    KKObjectBase::Free(locals, false);
 }
 
 } // namespace
