@@ -210,10 +210,15 @@ bool Code_Load(const CChunk& chunk) {
     // at any position would run the wrong functions, so it is refused.
     g_CodeTables.codeChunkSeen = true;
     VM_Install();
-    uint32_t count = 0;
-    if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the code list runs past the chunk");
-    if (!ReadBytecodeEntries(chunk, count)) return false;
     const CompiledCodeInfo* info = CompiledCode_Info();
+    uint32_t count = 0;
+    if (!chunk.ListCount(count)) {
+        // Without a code table this pass leaves the list to the second,
+        // which refuses it.
+        if (info == nullptr || info->functions == nullptr) return true;
+        return GameData_Fail(chunk, "the code list runs past the chunk");
+    }
+    if (!ReadBytecodeEntries(chunk, count)) return false;
     if (info == nullptr || info->functions == nullptr) {
         ListEntriesWithNeither(chunk, count, nullptr);
         return true;
