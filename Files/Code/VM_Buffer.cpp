@@ -12,7 +12,10 @@
 namespace {
 
 constexpr int kOperandSize[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
-constexpr int kItemSize[16] = {8, 4, 4, 8, 4, 16, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0};
+// Every item takes a multiple of 8 bytes, so a Variable item (a whole
+// value) always lies on the value's alignment; a 4-byte item is held in
+// the low half of its 8 bytes.
+constexpr int kItemSize[16] = {8, 8, 8, 8, 8, 16, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0};
 constexpr const char* kSuffix[16] = {".d", ".f", ".i", ".l", ".b", ".v", ".s", ".ds",
                                      ".~", ".u", "",   "",   "",   "",   "",   ".e"};
 
@@ -163,9 +166,13 @@ std::string VM_CheckBytecode(const uint8_t* code, int32_t length, int32_t entryO
     }
     for (int32_t at = 0; at < length;) {
         const uint32_t word = ReadWord(code + at);
-        // A break-out popenv (bits 16-23 0xF0) has no target.
-        const bool breakOut = VM_Opcode(word) == OP_POPENV && ((word >> 16) & 0xFF) == 0xF0;
-        if (VM_IsBranch(VM_Opcode(word)) && (word & kVMOperandFlag) == 0 && !breakOut) {
+        // Every word whose handler jumps (b, bt, bf, pushenv, popenv by the
+        // handler index, whatever the rest of its opcode) has its target
+        // checked; a break-out popenv (bits 16-23 0xF0) has none.
+        const int slot = static_cast<int>(VM_Opcode(word) & 0x1F);
+        const bool jumps = slot == 22 || slot == 23 || slot == 24 || slot == 26 || slot == 27;
+        const bool breakOut = slot == 27 && ((word >> 16) & 0xFF) == 0xF0;
+        if (jumps && !breakOut) {
             const int64_t target = static_cast<int64_t>(at) + 4 * static_cast<int64_t>(VM_BranchOffset(word));
             if (!onStart(target)) {
                 std::snprintf(text, sizeof text, "the branch at %d goes to %lld, not an instruction start", at,

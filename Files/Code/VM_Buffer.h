@@ -7,8 +7,9 @@
 // Must stay true: a buffer that passed VM_CheckBytecode has a length that is
 // a multiple of 4, every instruction and operand inside it, and its entry
 // offset and every branch target on an instruction start or its end, so the
-// pre-decoder's walk and indexOf[pc / 4] never leave the arrays. A String
-// stack item is 8 bytes (a whole pointer); its inline operand stays 4.
+// pre-decoder's walk and indexOf[pc / 4] never leave the arrays. Stack items
+// are 8 or 16 bytes (a String item holds a whole pointer; its inline operand
+// stays 4), so a Variable item is always an aligned value.
 #pragma once
 
 #include <cstdint>
@@ -94,8 +95,10 @@ inline bool VM_IsBranch(uint32_t opcode) {
 
 // Inline operand bytes of a data type (8, 4, 4, 8, 4, 4, 4, 4, then 0).
 int VM_TypeSize(int type);
-// Stack item bytes of a data type: Double 8, Float 4, Int32 4, Int64 8,
-// Bool 4, Variable 16, String and DebugString 8 (a pointer), others 0.
+// Stack item bytes of a data type: Variable 16; Double, Float, Int32,
+// Int64, Bool, String and DebugString (a pointer) 8 (a 4-byte value in
+// the low half), so every item is 8-byte aligned; others 0 (an Int16 is
+// pushed as an Int32 item).
 int VM_StackItemSize(int type);
 // The listing suffix of a data type (".d", ".f", ... ; "" for 10-14).
 const char* VM_TypeSuffix(int type);

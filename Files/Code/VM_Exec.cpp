@@ -286,7 +286,10 @@ uint8_t* VM_PushRoom(VMFrame* f, uint8_t* sp, int size, const char* who) {
 }
 
 bool VM_ItemInside(VMFrame* f, const uint8_t* item, int size, const char* who) {
-    if (item >= f->stackBlock && item + size <= End(f)) return true;
+    // Items of the running code lie below its call record; the record and
+    // the arguments above it are never popped as items.
+    const uint8_t* limit = f->base != nullptr ? reinterpret_cast<const uint8_t*>(f->base) : End(f);
+    if (item >= f->stackBlock && item + size <= limit) return true;
     VM_InterpreterError(f, "%s :: Execution Error - value stack underflow at [%08x]", who, f->instrStart);
     return false;
 }

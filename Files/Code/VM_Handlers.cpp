@@ -77,14 +77,15 @@ const char* NameOf(VMFrame* f, int32_t instance, int32_t id) {
 
 // Reads an Int32 item (an array index or an instance value) and pops it.
 bool PopInt(VMFrame* f, uint8_t*& sp, int32_t& out, const char* who) {
-    if (!VM_ItemInside(f, sp, 4, who)) return false;
+    if (!VM_ItemInside(f, sp, 8, who)) return false;
     const uint8_t type = VM_ItemType(f, sp);
     if (type != VM_INT32 && type != VM_BOOL) {
         VM_InterpreterError(f, "%s :: Execution Error - stack item is not of type .i at [%08x]", who, f->instrStart);
         return false;
     }
     out = ItemI32(sp);
-    sp += 4;
+    VM_SetItemType(f, sp, VM_ITEM_NONE);
+    sp += 8;
     return true;
 }
 
@@ -352,6 +353,7 @@ uint8_t* PushTyped(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* 
     if (size == 0) return sp;
     uint8_t* at = VM_PushRoom(f, sp, size, "Push");
     if (at == nullptr) return sp;
+    std::memset(at, 0, static_cast<size_t>(size));
     const bool hasOperand = (word & kVMOperandFlag) != 0;
     switch (type) {
     case VM_DOUBLE:
@@ -408,6 +410,14 @@ uint8_t* Push(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
 
 namespace {
 
+// The fast paths read a 4-byte reference after the word; a word without
+// one is malformed (never a read past the code).
+bool HasReference(uint32_t word, VMFrame* f, const char* who) {
+    if ((word & kVMOperandFlag) != 0 && VM_TypeSize(VM_Type1(word)) >= 4) return true;
+    VM_InterpreterError(f, "%s :: Execution Error - Instruction malformed", who);
+    return false;
+}
+
 // The cell of a locals or global fast path; raises its text when unset.
 uint8_t* PushCell(VMFrame* f, uint8_t* sp, ScriptValue* cell, bool global, int32_t id) {
     uint8_t* at = VM_PushRoom(f, sp, 16, global ? "DoPushGlobal" : "DoPushLocal");
@@ -427,12 +437,14 @@ uint8_t* PushCell(VMFrame* f, uint8_t* sp, ScriptValue* cell, bool global, int32
 
 } // namespace
 
-uint8_t* DoPushLocal(uint32_t, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
+uint8_t* DoPushLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
+    if (!HasReference(word, f, "DoPushLocal")) return sp;
     const int32_t id = ItemI32(operand) & 0x0FFFFFFF;
     return PushCell(f, sp, f->locals != nullptr ? f->locals->GetSlot(id - 100000) : nullptr, false, id);
 }
 
-uint8_t* DoPushGlobal(uint32_t, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
+uint8_t* DoPushGlobal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
+    if (!HasReference(word, f, "DoPushGlobal")) return sp;
     const int32_t id = ItemI32(operand) & 0x0FFFFFFF;
     KKObjectBase* global = JS_GlobalObject();
     ScriptValue value;
@@ -443,7 +455,8 @@ uint8_t* DoPushGlobal(uint32_t, uint8_t* sp, const uint8_t* operand, VMFrame* f)
     return out;
 }
 
-uint8_t* DoPushBuiltin(uint32_t, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
+uint8_t* DoPushBuiltin(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
+    if (!HasReference(word, f, "DoPushBuiltin")) return sp;
     const int32_t index = ItemI32(operand) & 0x0FFFFFFF;
     uint8_t* at = VM_PushRoom(f, sp, 16, "DoPushBuiltin");
     if (at == nullptr) return sp;
@@ -469,10 +482,10 @@ uint8_t* DoPushBuiltin(uint32_t, uint8_t* sp, const uint8_t* operand, VMFrame* f
 }
 
 uint8_t* DoPushImmediate(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
-    uint8_t* at = VM_PushRoom(f, sp, 4, "DoPushImmediate");
+    uint8_t* at = VM_PushRoom(f, sp, 8, "DoPushImmediate");
     if (at == nullptr) return sp;
-    const int32_t v = VM_Low16(word);
-    std::memcpy(at, &v, 4);
+    const int64_t v = VM_Low16(word);
+    std::memcpy(at, &v, 8);
     VM_SetItemType(f, at, VM_INT32);
     return at;
 }
@@ -882,7 +895,7 @@ uint8_t* DoDup(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
 
 uint8_t* DoBreak(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     if ((word & 0xFFFF) == 0xFFFF) {
-        if (!VM_ItemInside(f, sp, 4, "DoBreak")) return sp;
+        if (!VM_ItemInside(f, sp, 8, "DoBreak")) return sp;
         const int32_t index = ItemI32(sp);
         if (index < 0) VM_InterpreterError(f, "Array index must be positive");
         else if (index >= 32000) VM_InterpreterError(f, "Array index must be < %d", 32000);
@@ -947,20 +960,20 @@ uint8_t* DoBranch(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
 
 uint8_t* DoBranchTrue(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     CountBranch();
-    if (!VM_ItemInside(f, sp, 4, "DoBranchTrue")) return sp;
+    if (!VM_ItemInside(f, sp, 8, "DoBranchTrue")) return sp;
     const int32_t v = ItemI32(sp);
     VM_SetItemType(f, sp, VM_ITEM_NONE);
     if (v != 0) Jump(f, BranchTarget(f, word));
-    return sp + 4;
+    return sp + 8;
 }
 
 uint8_t* DoBranchFalse(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     CountBranch();
-    if (!VM_ItemInside(f, sp, 4, "DoBranchFalse")) return sp;
+    if (!VM_ItemInside(f, sp, 8, "DoBranchFalse")) return sp;
     const int32_t v = ItemI32(sp);
     VM_SetItemType(f, sp, VM_ITEM_NONE);
     if (v == 0) Jump(f, BranchTarget(f, word));
-    return sp + 4;
+    return sp + 8;
 }
 
 uint8_t* DoReturn(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
@@ -973,10 +986,10 @@ uint8_t* DoReturn(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     int size = 0;
     switch (type) {
     case VM_DOUBLE:
-    case VM_INT64: size = 8; break;
+    case VM_INT64:
     case VM_FLOAT:
     case VM_INT32:
-    case VM_BOOL: size = 4; break;
+    case VM_BOOL:
     case VM_STRING: size = 8; break;
     case VM_VARIABLE: size = 16; break;
     case VM_INT16: {
@@ -1399,9 +1412,10 @@ uint8_t* DoWithEnd(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
 // --- conversions and operators -----------------------------------------------------
 
 uint8_t* DoConvIntToVariable(uint32_t, uint8_t* sp, const uint8_t*, VMFrame* f) {
-    if (!VM_ItemInside(f, sp, 4, "DoConv")) return sp;
+    if (!VM_ItemInside(f, sp, 8, "DoConv")) return sp;
     const int32_t v = ItemI32(sp);
-    uint8_t* at = VM_PushRoom(f, sp + 4, 16, "DoConv");
+    VM_SetItemType(f, sp, VM_ITEM_NONE);
+    uint8_t* at = VM_PushRoom(f, sp + 8, 16, "DoConv");
     if (at == nullptr) return sp;
     ScriptValue real;
     ScriptValue_SetReal(&real, v);

@@ -98,11 +98,11 @@ TEST(Listing, OneLinePerInstructionWithNamesSuffixesAndOperands) {
 TEST(Listing, TypeTables) {
     const char* suffixes[16] = {".d", ".f", ".i", ".l", ".b", ".v", ".s", ".ds", ".~", ".u", "", "", "", "", "", ".e"};
     const int operand[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
-    const int item[16] = {8, 4, 4, 8, 4, 16, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0};
+    const int item[16] = {8, 8, 8, 8, 8, 16, 8, 8, 0, 0, 0, 0, 0, 0, 0, 0};
     for (int t = 0; t < 16; ++t) {
         EXPECT_STREQ(VM_TypeSuffix(t), suffixes[t]) << t;
         EXPECT_EQ(VM_TypeSize(t), operand[t]) << t;
-        EXPECT_EQ(VM_StackItemSize(t), item[t]) << t << ": a string item holds a whole pointer";
+        EXPECT_EQ(VM_StackItemSize(t), item[t]) << t << ": 8-byte items keep every value aligned";
     }
     EXPECT_STREQ(VM_OpcodeName(0x45), "pop");
     EXPECT_STREQ(VM_OpcodeName(0xD9), "call");

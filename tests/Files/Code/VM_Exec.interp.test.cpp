@@ -525,7 +525,7 @@ TEST_F(Interp, AnItemOfTheWrongKindIsNeverReadAsAPointer) {
         {"pushi 7\npushi 7\npopz.s", "DoPopNull :: Execution Error - stack item is not of type .s at [00000008]"},
         {"pushi 7\npushi 7\npopz.v", "DoPopNull :: Execution Error - stack item is not of type .v at [00000008]"},
         {"pushi 7\npopenv @0", "DoWithEnd :: Execution Error - no with-record at [00000004]"},
-        {"popz.v", "DoPopNull :: Execution Error - stack item is not of type .v at [00000000]"},
+        {"popz.v", "DoPopNull :: Execution Error - value stack underflow at [00000000]"},
         {"pushi 1\nconv.i.v\npush.e 1\ncall.i #0 2", "stack item is not of type .v"},
     };
     for (const Case& c : cases) {
