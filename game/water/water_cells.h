@@ -23,13 +23,34 @@ extern game::Var wa_xscale, wa_yscale, wa_firston, wa_on_player, wa_side_wave, w
 // --- water_sibuki ------------------------------------------------------------------------
 extern game::Var wa_gravity_X;
 
+// --- water_collision -----------------------------------------------------------------------
+// count (the effects' fx_count).
+extern game::Var wa_random_anim;
+
+// --- wall_water_ob -------------------------------------------------------------------------
+// yscale (wa_yscale), notstop_count (wa_notstop_count), anim (the effects'
+// fx_anim), collision_Tiles (the script library's v_collision_Tiles).
+extern game::Var wa_array_left, wa_array_right, wa_begin_on, wa_left_sin, wa_left_power_sin, wa_right_sin,
+    wa_right_power_sin, wa_tex1, wa_tex2, wa_wall_water_surf, wa_shibuki_count, wa_shibuki_count2,
+    wa_array_shift_count, wa_mizutama_count, wa_move_mode, wa_self_sibuki, wa_self_sibuki_count;
+
+// --- water_velocity, water_bubble_ob -------------------------------------------------------
+extern game::Var wa_set_xvelo, wa_set_xsize, wa_bubble_count, wa_set_alpha_life, wa_set_random, wa_alpha_rot;
+
+// --- rain_ob ---------------------------------------------------------------------------------
+// anim (fx_anim), collision_Tiles (v_collision_Tiles).
+extern game::Var wa_des_anim, wa_des;
+
 // --- the heroine's ---------------------------------------------------------------------------
 // player: in_water, gravity_C (the effects' fx_gravity_C), velocity_A, pause
 // (the script library's v_pause).
 extern game::Var wao_in_water, wao_velocity_A;
+// audio_task: volume_1018, loop_audio_40; scroll: map_point_x, map_point_y;
+// gauge: xx, yy (the effects' fxo_xx, fxo_yy).
+extern game::Var wao_volume_1018, wao_loop_audio_40, wao_map_point_x, wao_map_point_y;
 
 // --- built-ins -------------------------------------------------------------------------------
-extern game::Builtin waf_array_create;
+extern game::Builtin waf_array_create, waf_draw_surface_part, waf_draw_line, waf_point_distance;
 
 // --- shared by the pool and the still water ------------------------------------------------
 // The caller's rectangle (x, y, 64 xscale by 64 yscale) touches the
@@ -40,6 +61,13 @@ bool WaTouchesHeroine(CInstance* self, CInstance* other);
 // She is in the water once her origin is more than 32 pixels under the
 // caller's top edge.
 void WaMarkSubmerged(CInstance* self, bool touches);
+
+// Pushes the surface of water body `body` at point `index` (a write, not
+// an addition; an index past the body's last point is kept and never used).
+void WaPushSurface(int32_t body, double index, double push);
+// The first instance of `object` whose box touches the rectangle (not
+// precise, self included), or none.
+int32_t WaTouching(CInstance* self, CInstance* other, double x1, double y1, double x2, double y2, int32_t object);
 
 // The 2-D index of row r, column c of a script array.
 constexpr int32_t WaCell(int32_t r, int32_t c) {

@@ -1,0 +1,108 @@
+// The shop screen `purchase`, opened by the shop keeper and gone when the
+// heroine leaves it. One instance lives while the screen is open:
+//
+//   purchase.cpp       its state and stock (PreCreate, Create) and what the
+//                      other events share (prices, the sell list, text lines);
+//   purchase_step.cpp  the menu: the shopkeeper's line, the fades between the
+//                      five screens, input, purchases, sales and refusals;
+//   purchase_draw.cpp  the window's sprites, and the row texts, the typed
+//                      description and the price of the highlighted row that
+//                      the other events use;
+//   purchase_text.cpp  the text layer (Draw GUI Begin) that prints them.
+//
+// Screens (`purchase_temp`, and `purchase_cate` asked for next): 0 the top
+// menu, 1 the buy list, 2 the sell list, 3 the purchase confirmation, 4 the
+// sale confirmation; `purchase_cate` -1 leaves the shop.
+//
+// Must stay true: every name here carries the shop's prefixes (pc_ for its
+// own variables, pco_ for other objects', pcg_ for globals, pcf_ for
+// built-ins, Shop for routines); the script library's cells
+// (game/scripts/script_cells.h) are reused, not declared again. The shop's
+// purchases and sales change the shared state at once; numbers compare
+// through the runtime's tolerant comparison.
+#pragma once
+
+#include <cstdint>
+
+#include "Files/Code/Code_Game.h"
+#include "game/scripts/script_cells.h"
+#include "game/system/cells.h"
+#include "game/system/object_index.h"
+#include "game/system/scripts.h"
+
+class CInstance;
+
+namespace game::minigames {
+
+// --- the shop's own variables ------------------------------------------------------------------
+extern game::Var pc_window_off, pc_window_alpha, pc_window_shift, pc_purchase_cate, pc_purchase_select_A,
+    pc_purchase_select_B, pc_purchase_select_C, pc_purchase_select_D, pc_purchase_select_E, pc_purchase_price,
+    pc_soubi_item00, pc_soubi_item01, pc_reload, pc_purchase_temp, pc_cursor_dis_x, pc_cursor_dis_y,
+    pc_cursor_temp_x, pc_cursor_temp_y, pc_cursor_alpha, pc_move_on, pc_buy_span, pc_sell_span, pc_text_len,
+    pc_buy_cate, pc_buy_array, pc_price_array, pc_sell_array, pc_txt_rensya, pc_txt_kougeki, pc_message_number,
+    pc_message_temp, pc_message_on, pc_message_count, pc_anim, pc_txt_array, pc_txt_array_kakaku,
+    pc_txt_array_status, pc_txt_setsumei, pc_txt_cosuu, pc_txt_num0, pc_txt_num1;
+// --- other objects' variables and the globals ---------------------------------------------------
+extern game::Var pco_xx, pco_yy, pco_out_end, pco_purchase_exit, pco_sword_array, pco_bow_array, pco_sw_speed,
+    pco_sw_atk, pco_bw_speed, pco_bw_atk, pco_right_count, pco_left_count, pco_up_count, pco_down_count,
+    pco_confirm_count, pco_cancel_count;
+extern game::Var pcg_gold, pcg_save_temp, pcg_extra_array_B, pcg_extra_array_C, pcg_extra_equip_B,
+    pcg_extra_equip_C, pcg_skill, pcg_skill_total, pcg_hp, pcg_hpup, pcg_font5x, pcg_font0x, pcg_txt;
+// --- built-ins beyond the script library's ------------------------------------------------------
+extern game::Builtin pcf_string_count, pcf_draw_set_alpha, pcf_draw_set_halign, pcf_draw_set_font,
+    pcf_draw_text_transformed, pcf_event_inherited, pcf_floor, pcf_abs, pcf_min;
+
+// Save entries 130-134 hold the owned count of consumables 0-4 as text.
+constexpr int32_t kShopCountSlot = 130;
+constexpr int32_t kShopVisitSlot = 217;
+// The consumable at row 2 is the one-off that restores the hit points.
+constexpr int32_t kShopRestoreRow = 2;
+constexpr double kShopWhite = 16777215;
+// make_colour_rgb as the runtime computes it.
+constexpr double ShopRgb(int32_t r, int32_t g, int32_t b) {
+    return r + g * 256.0 + b * 65536.0;
+}
+
+// --- small reads and writes of the shop's own variables ----------------------------------------
+double ShopNum(CInstance* self, const VarCell& var);
+void ShopPut(CInstance* self, const VarCell& var, double value);
+// Element i of one of the shop's lists.
+ScriptValue ShopElement(CInstance* self, const VarCell& list, int32_t i);
+int32_t ShopLength(CInstance* self, CInstance* other, const ScriptValue& array);
+// audio_play_sound(sound, 10, false).
+void ShopSound(CInstance* self, CInstance* other, double sound);
+
+// --- texts -------------------------------------------------------------------------------------
+// Line `index` of the language's text table; a line the table lacks (before
+// its start or past its end) is the empty text.
+ScriptValue ShopLine(double index);
+// The index of a marker or key line in the text table, -1 when it has none.
+double ShopFind(CInstance* self, CInstance* other, const ScriptValue& key);
+ScriptValue ShopLeft(CInstance* self, CInstance* other, const ScriptValue& text, double n);
+ScriptValue ShopRight(CInstance* self, CInstance* other, const ScriptValue& text, double n);
+// The whole number in a text (`string_to_round`): 0 without digits.
+double ShopRound(CInstance* self, CInstance* other, const ScriptValue& text);
+// The owned count of the consumable at row `row` (save entry 130 + row).
+double ShopOwnedCount(CInstance* self, CInstance* other, double row);
+
+// --- stock and prices --------------------------------------------------------------------------
+enum class ShopKind { Item, Sword, Bow };
+// The kind of a stock key by its first four characters: "=ite" a
+// consumable, "=swo" a sword, anything else a bow.
+ShopKind ShopKindOf(CInstance* self, CInstance* other, const ScriptValue& key);
+// The number in a key's last two characters.
+double ShopNumberOf(CInstance* self, CInstance* other, const ScriptValue& key);
+// A weapon's speed, attack and price in the heroine's tables.
+struct ShopWeapon {
+    double speed = 0, attack = 0, price = 0;
+};
+ShopWeapon ShopWeaponStats(CInstance* self, ShopKind kind, double number);
+// The price of what a confirmation confirms now, by the drawing's rule:
+// the consumable's price times the quantity, the weapon's price, or on the
+// sale screens a quarter of the weapon's price rounded down.
+double ShopConfirmedPrice(CInstance* self, CInstance* other);
+// `sell_array` from the owned swords then bows, with the equipped sword's
+// and bow's positions in it (`soubi_item00`, `soubi_item01`).
+void ShopBuildSellList(CInstance* self, CInstance* other);
+
+} // namespace game::minigames
