@@ -55,6 +55,9 @@ struct JS_Prototypes {
     KKObjectBase* mathObject = nullptr;
     KKObjectBase* bxObject = nullptr;
     KKObjectBase* objectConstructor = nullptr;
+    KKObjectBase* datePrototype = nullptr;
+    KKObjectBase* regExpPrototype = nullptr;
+    KKObjectBase* jsonObject = nullptr;
     KKObjectBase* global = nullptr;
 };
 JS_Prototypes& JS_Protos();
@@ -245,6 +248,10 @@ void JS_InitArrayPrototype();
 void JS_InitMath();
 void JS_InitBooleanPrototype();
 void JS_InitNumberPrototype();
+void JS_InitStringPrototype();
+void JS_InitDatePrototype();
+void JS_InitRegExpPrototype();
+void JS_InitJSON();
 
 // --- library routines other parts call -------------------------------------------------
 bool JS_IsMethodObject(const KKObjectBase* object);
