@@ -69,6 +69,12 @@ inline pcre* JS_RegExpCode(KKObjectBase* r) {
 inline pcre_extra* JS_RegExpStudy(KKObjectBase* r) {
     return r != nullptr ? static_cast<pcre_extra*>(r->ownedBlockB) : nullptr;
 }
+// The RegExp constructor (called and constructed alike).
+void JS_RegExpConstruct(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
+// RegExp.prototype.exec of r on a text value.
+void JS_RegExpExec(ScriptValue* result, KKObjectBase* r, const ScriptValue* text);
+// The number of capturing groups of r's pattern.
+int32_t JS_RegExpCaptureCount(KKObjectBase* r);
 // A PCRE exec result below -1: its console line ("unkown error" for codes
 // without a name, or unknownText when given).
 void JS_PcreErrorLine(int rc, const char* unknownText = nullptr);
