@@ -125,7 +125,7 @@ void JS_InitPrototypes() {
     // kinds, Number, Date, RegExp, JSON.
     const Initialiser kOrder[] = {
         JS_InitFunctionPrototype, JS_InitGlobalObject, JS_InitObjectPrototype, JS_InitArrayPrototype,
-        nullptr,                  JS_InitMath,         JS_InitBooleanPrototype, JS_InitErrorKinds,
+        JS_InitStringPrototype,   JS_InitMath,         JS_InitBooleanPrototype, JS_InitErrorKinds,
         JS_InitNumberPrototype,   nullptr,             JS_InitRegExpPrototype,  JS_InitJSON,
     };
     for (Initialiser init : kOrder)

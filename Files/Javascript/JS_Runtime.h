@@ -258,6 +258,9 @@ bool JS_IsMethodObject(const KKObjectBase* object);
 void JS_Unimplemented(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
 // The Array constructor's routine (called and constructed alike).
 void JS_ArrayConstruct(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
+// String used with new, and a String object of a text value.
+void JS_StringConstruct(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
+void JS_NewStringObject(ScriptValue* result, const ScriptValue* text);
 void JS_NumberCall(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
 void JS_NumberConstruct(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
 // Sorting of element-store cells: comparison results -1, 0, 1, or the

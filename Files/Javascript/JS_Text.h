@@ -61,6 +61,10 @@ void JS_UTF16SliceToString(const C_UTF16String* str, ScriptValue* out, int32_t f
 // The first index at or after start where needle occurs, or -1.
 int32_t JS_UTF16IndexOf(const C_UTF16String* hay, const C_UTF16String* needle, int32_t start);
 
+// The get-own-property hook of String objects: an index name below the unit
+// count answers that unit's text.
+void JS_StringGetOwnProperty(KKObjectBase* object, ScriptValue* outCell, const char* name);
+
 // --- regular expressions ---------------------------------------------------------------
 // The compiled pattern and study data of a RegExp object (null for others).
 inline pcre* JS_RegExpCode(KKObjectBase* r) {
