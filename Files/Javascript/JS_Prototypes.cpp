@@ -126,7 +126,7 @@ void JS_InitPrototypes() {
     const Initialiser kOrder[] = {
         JS_InitFunctionPrototype, JS_InitGlobalObject, JS_InitObjectPrototype, JS_InitArrayPrototype,
         JS_InitStringPrototype,   JS_InitMath,         JS_InitBooleanPrototype, JS_InitErrorKinds,
-        JS_InitNumberPrototype,   nullptr,             JS_InitRegExpPrototype,  JS_InitJSON,
+        JS_InitNumberPrototype,   JS_InitDatePrototype, JS_InitRegExpPrototype, JS_InitJSON,
     };
     for (Initialiser init : kOrder)
         if (init != nullptr) init();
