@@ -125,7 +125,9 @@ TEST_F(JsRegExp, ExecGroupsAndTheEndOfTheLastGroupAsLastIndex) {
         const ScriptValue m = Exec(r, c.text);
         EXPECT_EQ(Match(m), c.match) << c.pattern;
         EXPECT_EQ(LastIndex(r), c.lastIndex) << c.pattern;
-        if (m.Kind() == VALUE_OBJECT) EXPECT_EQ(Text(Get(m.obj, "input")), c.text);
+        if (m.Kind() == VALUE_OBJECT) {
+            EXPECT_EQ(Text(Get(m.obj, "input")), c.text);
+        }
     }
     // Without g, "lastIndex" does not move the start, but exec writes it.
     const ScriptValue r = Make("a", "");
