@@ -58,6 +58,7 @@ void Exec(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Scri
     const int32_t lastIndex = LastIndex(self);
     int32_t i = PropertyIsTrue(self, "global") ? lastIndex : 0;
     int vector[kExecVectorSize];
+    const bool step = JS_RegExpStepsAfterNoMatch(self);
     while (i >= 0 && i <= n) {
         int r = pcre_exec(JS_RegExpCode(self), JS_RegExpStudy(self), text, n, i, 0, vector, kExecVectorSize);
         if (r >= 0) {
@@ -96,6 +97,7 @@ void Exec(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Scri
             JS_PcreErrorLine(r);
             break;
         }
+        if (!step) break;
         ++i;
     }
     SetLastIndex(self, 0, false);
@@ -120,6 +122,7 @@ void Test(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Scri
     int32_t i = PropertyIsTrue(self, "global") ? lastIndex : 0;
     int vector[kTestVectorSize];
     bool found = false;
+    const bool step = JS_RegExpStepsAfterNoMatch(self);
     while (i >= 0 && i <= n) {
         const int r = pcre_exec(JS_RegExpCode(self), JS_RegExpStudy(self), text, n, i, 0, vector, kTestVectorSize);
         if (r >= 0) {
@@ -130,6 +133,7 @@ void Test(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Scri
             JS_PcreErrorLine(r);
             break;
         }
+        if (!step) break;
         ++i;
     }
     ScriptValue_SetBool(result, found);

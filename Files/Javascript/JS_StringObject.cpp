@@ -326,6 +326,7 @@ void Search(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Sc
     if (r == nullptr) return;
     const auto n = static_cast<int32_t>(s.size());
     int vector[kSearchVectorSize];
+    const bool step = JS_RegExpStepsAfterNoMatch(r);
     for (int32_t i = 0; i <= n; ++i) {
         const int rc = pcre_exec(JS_RegExpCode(r), JS_RegExpStudy(r), s.c_str(), n, i, 0, vector, kSearchVectorSize);
         if (rc >= 0) {
@@ -336,6 +337,7 @@ void Search(ScriptValue* result, KKObjectBase* self, KKObjectBase*, int argc, Sc
             JS_PcreErrorLine(rc, "unknown error\n");
             return;
         }
+        if (!step) return;
     }
 }
 
@@ -402,6 +404,7 @@ void SplitByRegExp(KKObjectBase* array, const std::string& s, KKObjectBase* r, i
         return;
     }
     int32_t p = 0, q = 0;
+    const bool step = JS_RegExpStepsAfterNoMatch(r);
     while (q != n) {
         const int rc = pcre_exec(JS_RegExpCode(r), JS_RegExpStudy(r), s.c_str(), n, q, 0, vector, kMatchVectorSize);
         if (rc < -1) {
@@ -409,6 +412,7 @@ void SplitByRegExp(KKObjectBase* array, const std::string& s, KKObjectBase* r, i
             JS_PcreErrorLine(rc);
             break;
         }
+        if (rc == PCRE_ERROR_NOMATCH && !step) break;
         if (rc < 1 || vector[1] == p) {
             ++q;
             continue;

@@ -164,6 +164,16 @@ void JS_PcreErrorLine(int rc, const char* unknownText) {
     if (g_DebugConsole != nullptr) g_DebugConsole->Output("%s", text);
 }
 
+bool JS_RegExpStepsAfterNoMatch(KKObjectBase* r) {
+    unsigned long options = 0;
+    if (pcre_fullinfo(JS_RegExpCode(r), JS_RegExpStudy(r), PCRE_INFO_OPTIONS, &options) != 0) return true;
+    if ((options & PCRE_ANCHORED) != 0) return true;
+    ScriptValue source;
+    JS_GetProperty(r, &source, "source");
+    const char* text = ScriptValue_GetText(&source);
+    return text == nullptr || std::strstr(text, "\\G") != nullptr;
+}
+
 namespace {
 
 void PutLastIndex(KKObjectBase* r, double x, bool strict) {
@@ -176,6 +186,7 @@ void PutLastIndex(KKObjectBase* r, double x, bool strict) {
 
 int32_t JS_RegExpMatchFrom(KKObjectBase* r, const char* text, int32_t length, int* vector, int32_t vectorSize,
                            int32_t* pairs, int32_t start) {
+    const bool step = JS_RegExpStepsAfterNoMatch(r);
     while (start >= 0 && start <= length) {
         int rc = pcre_exec(JS_RegExpCode(r), JS_RegExpStudy(r), text, length, start, 0, vector, vectorSize);
         if (rc >= 0) {
@@ -192,6 +203,7 @@ int32_t JS_RegExpMatchFrom(KKObjectBase* r, const char* text, int32_t length, in
             JS_PcreErrorLine(rc);
             break;
         }
+        if (!step) break;
         ++start;
     }
     PutLastIndex(r, 0, false);

@@ -79,6 +79,11 @@ void JS_RegExpConstruct(ScriptValue* result, KKObjectBase* self, KKObjectBase* o
 void JS_RegExpExec(ScriptValue* result, KKObjectBase* r, const ScriptValue* text);
 // The number of capturing groups of r's pattern.
 int32_t JS_RegExpCaptureCount(KKObjectBase* r);
+// Whether a search that found nothing from one offset can still match from
+// a later one: only for an anchored pattern or one that uses \G, since PCRE
+// itself tries every later offset otherwise. Searches step on a byte after
+// a no match only when this holds (the results are the same either way).
+bool JS_RegExpStepsAfterNoMatch(KKObjectBase* r);
 // A PCRE exec result below -1: its console line ("unkown error" for codes
 // without a name, or unknownText when given).
 void JS_PcreErrorLine(int rc, const char* unknownText = nullptr);

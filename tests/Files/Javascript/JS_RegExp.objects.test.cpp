@@ -2,12 +2,9 @@
 // RegExp, exec with its groups, "index" in bytes and "lastIndex" stepping,
 // test, toString, a PCRE run-time error ending the search, and the compiled
 // pattern given back when the collector frees the object.
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "Files/Base/Console.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Javascript/JS_Text.h"
 #include "Platform/ScriptObjects/GarbageCollector.h"
@@ -15,26 +12,6 @@
 #include "tests/Files/Javascript/JsLibraryTestSupport.h"
 
 namespace {
-
-class CapturedConsole final : public tagIConsole {
-public:
-    CapturedConsole() : m_saved(g_DebugConsole) { g_DebugConsole = this; }
-    ~CapturedConsole() override { g_DebugConsole = m_saved; }
-    CapturedConsole(const CapturedConsole&) = delete;
-    CapturedConsole& operator=(const CapturedConsole&) = delete;
-    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
-        char buffer[1024];
-        va_list list;
-        va_start(list, format);
-        std::vsnprintf(buffer, sizeof buffer, format, list);
-        va_end(list);
-        text += buffer;
-    }
-    std::string text;
-
-private:
-    tagIConsole* m_saved;
-};
 
 class JsRegExp : public JsLibrary {
 protected:
@@ -119,6 +96,8 @@ TEST_F(JsRegExp, ExecGroupsAndTheEndOfTheLastGroupAsLastIndex) {
         {"(a)|b", "b", "0:'b',U", "1"},
         {"b", "\xC3\xA9" "b", "2:'b'", "3"}, // "index" counts bytes
         {"B", "ab", "1:'b'", "2"},
+        {"\\Gb", "ab", "1:'b'", "2"}, // tried again from each later offset
+        {"^b", "ab", "null", "0"},
     };
     for (const Case& c : cases) {
         const ScriptValue r = Make(c.pattern, std::string(c.pattern) == "B" ? "i" : "");

@@ -207,6 +207,36 @@ TEST_F(JsString, MatchAndSearch) {
     EXPECT_EQ(Call("abc", "search", {}).real, 0);
 }
 
+// A pattern past PCRE's match limit ends each search as no match, with one
+// console line.
+TEST_F(JsString, APatternPastPCREsMatchLimitEndsEachSearch) {
+    const std::string text = std::string(40, 'a') + "!";
+    const ScriptValue r = RegExp("(a+)+$", "g");
+    struct Case {
+        const char* method;
+        const char* result;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"search", "-1", "unknown error\n"},
+        {"replace", nullptr, "unkown error\n"},
+        {"split", nullptr, "unkown error\n"},
+        {"match", "null", "unkown error\n"},
+    };
+    for (const Case& c : cases) {
+        CapturedConsole console;
+        std::vector<ScriptValue> args = {r};
+        if (std::string(c.method) == "replace") args.push_back(Str("-"));
+        const ScriptValue out = Call(text.c_str(), c.method, args);
+        if (std::string(c.method) == "split") {
+            EXPECT_EQ(Parts(out), "1:" + text);
+        } else {
+            EXPECT_EQ(Text(out), c.result != nullptr ? std::string(c.result) : text) << c.method;
+        }
+        EXPECT_EQ(console.text, c.line) << c.method;
+    }
+}
+
 TEST_F(JsString, CaseMappingAndTrim) {
     EXPECT_EQ(T("Abc \xC3\x89\xD0\x96", "toLowerCase"), "abc \xC3\xA9\xD0\xB6");
     EXPECT_EQ(T("abc \xC3\xA9\xD0\xB6", "toUpperCase"), "ABC \xC3\x89\xD0\x96");
