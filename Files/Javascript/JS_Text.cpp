@@ -174,7 +174,7 @@ bool JS_RegExpStepsAfterNoMatch(KKObjectBase* r) {
     return text == nullptr || std::strstr(text, "\\G") != nullptr;
 }
 
-namespace {
+namespace jstext {
 
 void PutLastIndex(KKObjectBase* r, double x, bool strict) {
     ScriptValue v;
@@ -182,7 +182,7 @@ void PutLastIndex(KKObjectBase* r, double x, bool strict) {
     JS_PutProperty(r, &v, "lastIndex", strict);
 }
 
-} // namespace
+} // namespace jstext
 
 int32_t JS_RegExpMatchFrom(KKObjectBase* r, const char* text, int32_t length, int* vector, int32_t vectorSize,
                            int32_t* pairs, int32_t start) {
@@ -193,7 +193,7 @@ int32_t JS_RegExpMatchFrom(KKObjectBase* r, const char* text, int32_t length, in
             // More groups than the vector holds: every pair it has is set.
             if (rc == 0) rc = vectorSize / 3;
             const int32_t e = vector[2 * rc - 1];
-            PutLastIndex(r, e, true);
+            jstext::PutLastIndex(r, e, true);
             *pairs = rc;
             return e;
         }
@@ -206,7 +206,7 @@ int32_t JS_RegExpMatchFrom(KKObjectBase* r, const char* text, int32_t length, in
         if (!step) break;
         ++start;
     }
-    PutLastIndex(r, 0, false);
+    jstext::PutLastIndex(r, 0, false);
     return -1;
 }
 
@@ -226,7 +226,7 @@ JS_MatchRecord JS_RecordMatch(const char* text, int* vector, int32_t pairs) {
     return record;
 }
 
-namespace {
+namespace jstext {
 
 void AppendRange(std::string* out, const std::string& s, int32_t from, int32_t to) {
     const auto n = static_cast<int32_t>(s.size());
@@ -243,10 +243,12 @@ void AppendPrinted(std::string* out, const ScriptValue* value) {
     builder.Free();
 }
 
-} // namespace
+} // namespace jstext
 
 bool JS_ExpandReplacement(std::string* out, bool replacerIsFunction, const ScriptValue* replacement,
                           const ScriptValue* source, int32_t start, const std::vector<JS_MatchRecord>& matches) {
+    using jstext::AppendPrinted;
+    using jstext::AppendRange;
     const char* sourceText = ScriptValue_GetText(source);
     const std::string s = sourceText != nullptr ? sourceText : "";
     const auto length = static_cast<int32_t>(s.size());
