@@ -14,6 +14,7 @@
 #include "Files/Code/Code_Variable.h"
 #include "Files/Code/Code_With.h"
 #include "Files/Code/VM_Exec.h"
+#include "Files/Code/VM_Operators.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/IO/GameData_Code.h"
 #include "Files/IO/GameData_Header.h"
@@ -1425,22 +1426,16 @@ uint8_t* DoConvIntToVariable(uint32_t, uint8_t* sp, const uint8_t*, VMFrame* f) 
 
 namespace {
 
-// The operators are the next piece of the interpreter; until they land
-// an operator instruction stops the run with an execution error.
+// The operators of the table before the bitwise ones land.
 uint8_t* Unsupported(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     VM_InterpreterError(f, "%s :: Execution Error - operator not supported", VM_OpcodeName(word >> 24));
     return sp;
 }
 
-uint8_t* DoConv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
-    if ((word & 0xF00) == 0 && ((word >> 16) & 0xFF) == 0x52) return DoConvIntToVariable(word, sp, operand, f);
-    return Unsupported(word, sp, operand, f);
-}
-
 constexpr VMHandler kTable[32] = {
     Push,         DoPushLocal, DoPushGlobal, DoPushBuiltin, DoPushImmediate, Pop,          DoDup,
-    DoConv,       Unsupported, Unsupported,  Unsupported,   Unsupported,     Unsupported,  Unsupported,
-    Unsupported,  Unsupported, Unsupported,  Unsupported,   Unsupported,     Unsupported,  Unsupported,
+    DoConv,       DoMul,       DoDiv,        DoRem,         DoMod,           DoAdd,        DoSub,
+    Unsupported,  Unsupported, Unsupported,  DoNeg,         Unsupported,     Unsupported,  Unsupported,
     Unsupported,  DoBranch,    DoBranchTrue, DoBranchFalse, DoCall,          DoWithBegin,  DoWithEnd,
     DoReturn,     DoExit,      DoPopNull,    DoPopNull,
 };
