@@ -1435,7 +1435,7 @@ uint8_t* Unsupported(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
 constexpr VMHandler kTable[32] = {
     Push,         DoPushLocal, DoPushGlobal, DoPushBuiltin, DoPushImmediate, Pop,          DoDup,
     DoConv,       DoMul,       DoDiv,        DoRem,         DoMod,           DoAdd,        DoSub,
-    Unsupported,  Unsupported, Unsupported,  DoNeg,         Unsupported,     Unsupported,  Unsupported,
+    DoAnd,        DoOr,        DoXor,        DoNeg,         DoNot,           DoShl,        DoShr,
     Unsupported,  DoBranch,    DoBranchTrue, DoBranchFalse, DoCall,          DoWithBegin,  DoWithEnd,
     DoReturn,     DoExit,      DoPopNull,    DoPopNull,
 };

@@ -1038,3 +1038,284 @@ uint8_t* DoConv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) 
     Operand none;
     return Finish(f, sp, o, none, r, target == VM_VARIABLE, "DoConv");
 }
+
+// --- bitwise and logical ---------------------------------------------------------
+
+namespace vm_operators {
+
+enum class Bits { And, Or, Xor, Shl, Shr };
+
+struct BitsNames {
+    const char* name;
+    const char* symbol;
+    const char* leftNumber;
+    const char* rightNumber;
+};
+
+BitsNames NamesOf(Bits op, bool unsignedShift) {
+    switch (op) {
+    case Bits::And:
+        return {"DoAnd", "&", "DoAdd - could not convert lhs expr to a number",
+                "DoAdd - could not convert rhs expr to a number"};
+    case Bits::Or:
+        return {"DoOr", "|", "DoOr - could not convert lhs expr to a number",
+                "DoOr - could not convert rhs expr to a number"};
+    case Bits::Xor:
+        return {"DoXor", "^", "DoXor - could not convert lhs expr to a number",
+                "DoXor - could not convert rhs expr to a number"};
+    case Bits::Shl:
+        return {"DoShl", "<<", "DoOr - could not convert lhs expr to a number",
+                "DoOr - could not convert rhs expr to a number"};
+    case Bits::Shr:
+    default:
+        if (unsignedShift) {
+            return {"DoShr", ">>", "DoOr - could not convert lhs expr to a number #1",
+                    "DoOr - could not convert rhs expr to a number #1"};
+        }
+        return {"DoShr", ">>", "DoOr - could not convert lhs expr to a number #2",
+                "DoOr - could not convert rhs expr to a number #2"};
+    }
+}
+
+int64_t Combine(Bits op, int64_t l, int64_t r) {
+    switch (op) {
+    case Bits::And: return l & r;
+    case Bits::Or: return l | r;
+    default: return l ^ r;
+    }
+}
+
+// A 32-bit shift uses the count modulo 32; a 64-bit shift the low 8 bits of
+// the count, every bit shifted out from 64 to 255.
+int32_t Shift32(int32_t value, uint32_t count, bool left, bool clearSign) {
+    const uint32_t c = count & 31;
+    int32_t r = left ? static_cast<int32_t>(static_cast<uint32_t>(value) << c) : value >> c;
+    if (!left && clearSign) r &= 0x7FFFFFFF;
+    return r;
+}
+
+int64_t Shift64(int64_t value, uint32_t count, bool left, bool clearSign) {
+    const uint32_t c = count & 0xFF;
+    int64_t r = 0;
+    if (c < 64) r = left ? static_cast<int64_t>(static_cast<uint64_t>(value) << c) : value >> c;
+    else r = left ? 0 : (value < 0 ? -1 : 0);
+    if (!left && clearSign) r &= 0x7FFFFFFFFFFFFFFFll;
+    return r;
+}
+
+uint8_t* BitsObject(uint32_t word, uint8_t* sp, VMFrame* f, Bits op) {
+    const bool unsignedShift = op == Bits::Shr && (word & 0x8000) != 0;
+    const BitsNames n = NamesOf(op, unsignedShift);
+    ScriptValue right;
+    ScriptValue left;
+    uint8_t* after = sp;
+    if (!PopTwo(f, sp, word, right, left, after, n.name)) return sp;
+    if (IsUnset(left)) {
+        JS_ThrowReferenceError((std::string("could not find variable before '") + n.symbol + "'").c_str());
+        return after;
+    }
+    if (IsUnset(right)) {
+        JS_ThrowReferenceError((std::string("could not find variable after '") + n.symbol + "'").c_str());
+        return after;
+    }
+    uint32_t l = 0;
+    uint32_t r = 0;
+    int rc = ToInt32(left, unsignedShift, l);
+    if (rc == 1) JS_ThrowTypeError(n.leftNumber);
+    if (rc != 0) return after;
+    rc = ToInt32(right, op == Bits::Shr, r);
+    if (rc == 1) JS_ThrowTypeError(n.rightNumber);
+    if (rc != 0) return after;
+    double x = 0;
+    switch (op) {
+    case Bits::Shl: x = static_cast<int32_t>(l << (r & 31)); break;
+    case Bits::Shr:
+        x = unsignedShift ? static_cast<double>(l >> (r & 31)) : static_cast<int32_t>(l) >> (r & 31);
+        break;
+    default: x = static_cast<int32_t>(static_cast<uint32_t>(Combine(op, l, r))); break;
+    }
+    ScriptValue result;
+    ScriptValue_SetReal(&result, x);
+    return PushValue(f, after, result, n.name);
+}
+
+// The result item of a typed bitwise instruction, by the operand items
+// (a String item read as a real counts as a Double).
+enum class Slot { None, Variable, Wide, Int32, Bool };
+
+Slot SlotOf(Bits op, const Operand& l, const Operand& r) {
+    auto itemOf = [](const Operand& o) { return o.type == VM_STRING && o.eff == VM_DOUBLE ? VM_DOUBLE : o.type; };
+    const int a = itemOf(l);
+    const int b = itemOf(r);
+    const bool logical = op == Bits::And || op == Bits::Or;
+    auto partner = [&](int t) { return t == VM_VARIABLE || Numeric(t) || (logical && t == VM_BOOL); };
+    if ((a == VM_VARIABLE && partner(b)) || (b == VM_VARIABLE && partner(a))) return Slot::Variable;
+    if (Numeric(a) && Numeric(b)) return a == VM_INT32 && b == VM_INT32 ? Slot::Int32 : Slot::Wide;
+    if (a == VM_BOOL && b == VM_BOOL) return Slot::Bool;
+    // The raw Double and Bool pair of DoAnd and DoOr pushes an 8-byte Double.
+    if (logical && ((a == VM_DOUBLE && b == VM_BOOL) || (a == VM_BOOL && b == VM_DOUBLE))) return Slot::Wide;
+    return Slot::None;
+}
+
+uint8_t* BitsHandler(uint32_t word, uint8_t* sp, VMFrame* f, Bits op) {
+    if (((word >> 8) & 0xF) != 0) return BitsObject(word, sp, f, op);
+    const bool clearSign = op == Bits::Shr && (word & 0x8000) != 0;
+    const BitsNames n = NamesOf(op, clearSign);
+    Operand right;
+    Operand left;
+    if (!TakeTwo(f, sp, word, right, left, n.name)) return sp;
+    if (op == Bits::Shl) {
+        if (const char* suffix = ReadKind(right)) ExecError(f, std::string("DoShl :: ") + suffix);
+    } else {
+        KindCheck(f, right, n.name, 1);
+    }
+    KindCheck(f, left, n.name, 2);
+    StringAsReal(f, right, StringText(n.name));
+    StringAsReal(f, left, StringText(n.name));
+    Result res;
+    const int le = left.eff;
+    const int re = right.eff;
+    if (op == Bits::Shl || op == Bits::Shr) {
+        if (Numeric(le) && Numeric(re)) {
+            const uint32_t count = static_cast<uint32_t>(re == VM_DOUBLE ? Real_TruncToInt64(right.d) : right.l);
+            const bool shl = op == Bits::Shl;
+            if (le == VM_DOUBLE) {
+                res.Double(static_cast<double>(Shift64(Real_TruncToInt64(left.d), count, shl, clearSign)));
+            } else if (le == VM_INT32 && re == VM_DOUBLE) {
+                res.Double(Shift32(left.i, count, shl, clearSign));
+            } else if (le == VM_INT32 && re == VM_INT32) {
+                res.Int32(Shift32(left.i, count, shl, clearSign));
+            } else if (le == VM_INT64 && re == VM_DOUBLE) {
+                res.Double(static_cast<double>(Shift64(left.l, count, shl, clearSign)));
+            } else {
+                res.Int64(Shift64(left.l, count, shl, clearSign));
+            }
+        }
+    } else if (le == VM_BOOL && re == VM_BOOL) {
+        const bool a = left.i != 0;
+        const bool b = right.i != 0;
+        res.Bool(op == Bits::And ? (a && b) : op == Bits::Or ? (a || b) : (a != b));
+    } else if (op != Bits::Xor && ((le == VM_DOUBLE && re == VM_BOOL) || (le == VM_BOOL && re == VM_DOUBLE))) {
+        const double d = le == VM_DOUBLE ? left.d : right.d;
+        const int32_t b = le == VM_BOOL ? left.i : right.i;
+        const int64_t t = Real_TruncToInt64(d);
+        res.Double(static_cast<double>(op == Bits::And ? (t & static_cast<int64_t>(b)) : (t | (b == 1 ? 1 : 0))));
+    } else if (Numeric(le) && Numeric(re)) {
+        const int64_t l = le == VM_DOUBLE ? Real_TruncToInt64(left.d) : left.l;
+        const int64_t r = re == VM_DOUBLE ? Real_TruncToInt64(right.d) : right.l;
+        const int64_t x = Combine(op, l, r);
+        if (le == VM_DOUBLE || re == VM_DOUBLE) res.Double(static_cast<double>(x));
+        else if (le == VM_INT32 && re == VM_INT32) res.Int32(Wrap32(x));
+        else res.Int64(x);
+    }
+    const Slot slot = SlotOf(op, left, right);
+    if (res.type == kNone) {
+        ExecError(f, std::string(n.name) + " :: Execution Error");
+        switch (slot) {
+        case Slot::Variable:
+        case Slot::Wide: res.Zero(VM_DOUBLE); break;
+        case Slot::Int32: res.Zero(VM_INT32); break;
+        case Slot::Bool: res.Zero(VM_BOOL); break;
+        case Slot::None: break;
+        }
+    } else if (slot == Slot::None) {
+        // An operation without a result item stores nothing.
+        res = Result{};
+    }
+    return Finish(f, sp, right, left, res, slot == Slot::Variable, n.name);
+}
+
+} // namespace vm_operators
+
+uint8_t* DoAnd(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    return BitsHandler(word, sp, f, Bits::And);
+}
+uint8_t* DoOr(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    return BitsHandler(word, sp, f, Bits::Or);
+}
+uint8_t* DoXor(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    return BitsHandler(word, sp, f, Bits::Xor);
+}
+uint8_t* DoShl(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    return BitsHandler(word, sp, f, Bits::Shl);
+}
+uint8_t* DoShr(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    return BitsHandler(word, sp, f, Bits::Shr);
+}
+
+uint8_t* DoNot(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    const uint32_t mode = (word >> 8) & 0xF;
+    if (mode == 1 || mode == 2) {
+        ScriptValue v;
+        int size = 0;
+        if (!PopValue(f, sp, VM_Type1(word), v, size, "DoNot")) return sp;
+        uint8_t* after = sp + size;
+        ClearTypes(f, sp, after);
+        if (IsUnset(v)) {
+            JS_ThrowReferenceError(mode == 1 ? "could not find lhs variable in logical not"
+                                             : "could not find lhs variable in binary not");
+            return after;
+        }
+        if (mode == 1) return PushBool(f, after, !JS_ToBoolean(&v), "DoNot");
+        uint32_t x = 0;
+        const int rc = ToInt32(v, false, x);
+        if (rc == 1) JS_ThrowTypeError("Unary ~ could not convert expr to a number");
+        if (rc != 0) return after;
+        ScriptValue result;
+        ScriptValue_SetReal(&result, static_cast<int32_t>(~x));
+        return PushValue(f, after, result, "DoNot");
+    }
+    Operand o;
+    if (!Read(f, sp, VM_Type1(word), o, "DoNot")) return sp;
+    switch (o.type) {
+    case VM_DOUBLE: {
+        const double x = Complement(o.d);
+        std::memcpy(sp, &x, 8);
+        return sp;
+    }
+    case VM_FLOAT: {
+        const float x = static_cast<float>(~VM_TruncToInt32(o.fl));
+        std::memcpy(sp, &x, 4);
+        return sp;
+    }
+    case VM_INT32: {
+        const int32_t x = ~o.i;
+        std::memcpy(sp, &x, 4);
+        return sp;
+    }
+    case VM_INT64: {
+        const int64_t x = ~o.l;
+        std::memcpy(sp, &x, 8);
+        return sp;
+    }
+    case VM_BOOL: {
+        const int32_t x = o.i == 0 ? 1 : 0;
+        std::memcpy(sp, &x, 4);
+        return sp;
+    }
+    case VM_STRING: return StringItemToVariable(f, sp, o, "DoNot", Complement);
+    case VM_VARIABLE: break;
+    default: return sp;
+    }
+    ScriptValue* v = o.var;
+    switch (v->kind) {
+    case VALUE_REAL:
+    case VALUE_BOOL: v->real = Complement(v->real); break;
+    case VALUE_INT32: v->i32 = ~v->i32; break;
+    case VALUE_INT64: v->i64 = ~v->i64; break;
+    case VALUE_STRING: {
+        double x = 0;
+        if (!VM_StringOperandToReal(v->str, &x)) {
+            ExecError(f, StringText("DoNot"));
+            x = 0;
+        }
+        ScriptValue_Release(v);
+        v->real = Complement(x);
+        v->kind = VALUE_REAL;
+        break;
+    }
+    case VALUE_ARRAY: ExecError(f, "DoNot :: illegal array use"); break;
+    default: ExecError(f, "DoNot :: Malformed variable"); break;
+    }
+    return sp;
+}

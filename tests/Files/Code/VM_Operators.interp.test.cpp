@@ -712,6 +712,171 @@ TEST_F(Ops, ConvFromStringsAndVariables) {
     EXPECT_EQ(PendingText(), "ReferenceError: could not find lhs variable on conv");
 }
 
+// --- bitwise and logical -----------------------------------------------------------
+
+TEST_F(Ops, BitwiseTypedTable) {
+    struct Case {
+        uint32_t op;
+        int lt, rt;
+        double l, r;
+        int type, depth;
+        double expected;
+    };
+    const Case cases[] = {
+        {OP_AND, VM_INT32, VM_INT32, 12, 10, VM_INT32, 8, 8},
+        {OP_OR, VM_INT32, VM_INT32, 12, 10, VM_INT32, 8, 14},
+        {OP_XOR, VM_INT32, VM_INT32, 12, 10, VM_INT32, 8, 6},
+        {OP_AND, VM_DOUBLE, VM_DOUBLE, 6.9, 3.2, VM_DOUBLE, 8, 2},
+        {OP_OR, VM_DOUBLE, VM_INT32, -1.5, 0, VM_DOUBLE, 8, -1},
+        {OP_AND, VM_BOOL, VM_BOOL, 1, 0, VM_BOOL, 8, 0},
+        {OP_OR, VM_BOOL, VM_BOOL, 1, 0, VM_BOOL, 8, 1},
+        {OP_XOR, VM_BOOL, VM_BOOL, 1, 0, VM_BOOL, 8, 1},
+        {OP_AND, VM_DOUBLE, VM_BOOL, 7, 1, VM_DOUBLE, 8, 1},
+        {OP_OR, VM_BOOL, VM_DOUBLE, 2, 4, VM_DOUBLE, 8, 4},
+        {OP_SHL, VM_INT32, VM_INT32, 1, 33, VM_INT32, 8, 2},
+        {OP_SHL, VM_INT64, VM_INT32, 1, 64, VM_INT64, 8, 0},
+        {OP_SHL, VM_INT64, VM_INT32, 1, 256, VM_INT64, 8, 1},
+        {OP_SHR, VM_INT32, VM_INT32, -8, 1, VM_INT32, 8, -4},
+        {OP_SHR, VM_DOUBLE, VM_DOUBLE, -8, 1, VM_DOUBLE, 8, -4},
+        {OP_SHR, VM_INT64, VM_INT32, 1099511627776.0, 4, VM_INT64, 8, 68719476736.0},
+        {OP_SHR, VM_INT64, VM_INT32, -1, 100, VM_INT64, 8, -1},
+    };
+    auto push = [&](int type, double x) {
+        switch (type) {
+        case VM_INT32: I(static_cast<int32_t>(x)); break;
+        case VM_INT64: L(static_cast<int64_t>(x)); break;
+        case VM_BOOL: B(static_cast<int32_t>(x)); break;
+        default: D(x); break;
+        }
+    };
+    for (const Case& c : cases) {
+        push(c.lt, c.l);
+        push(c.rt, c.r);
+        Op(c.op, 0, c.lt, c.rt);
+        ExpectTop(c.type, c.depth);
+        const double got = c.type == VM_DOUBLE ? TopD() : c.type == VM_INT64 ? static_cast<double>(TopL()) : TopI();
+        EXPECT_EQ(got, c.expected) << VM_OpcodeName(c.op) << " " << c.l << " " << c.r;
+        Drain();
+    }
+    ExpectErrors({});
+}
+
+TEST_F(Ops, UnsignedShiftClearsOnlyTheSignBit) {
+    for (const auto& [count, expected] : {std::pair{1, 2147483644}, std::pair{2, 2147483646}}) {
+        I(-8);
+        I(count);
+        Op(OP_SHR, 0, VM_INT32, VM_INT32, 0x8000);
+        EXPECT_EQ(TopI(), expected);
+        Drain();
+    }
+    D(-1);
+    D(28);
+    Op(OP_SHR, 1, VM_DOUBLE, VM_DOUBLE);
+    ExpectTop(VM_VARIABLE, 16);
+    EXPECT_EQ(TopV().real, -1);
+    Drain();
+    D(-1);
+    D(28);
+    Op(OP_SHR, 1, VM_DOUBLE, VM_DOUBLE, 0x8000);
+    EXPECT_EQ(TopV().real, 15);
+}
+
+TEST_F(Ops, BitwiseWithVariablesAndObjectMode) {
+    V(Int32(5));
+    I(3);
+    Op(OP_OR, 0, VM_VARIABLE, VM_INT32);
+    ExpectTop(VM_VARIABLE, 16);
+    EXPECT_EQ(TopV().kind, VALUE_INT32);
+    EXPECT_EQ(TopV().i32, 7);
+    Drain();
+    for (const auto& [b, expected] : {std::pair{1, 5.0}, std::pair{2, 4.0}}) {
+        V(Real(4));
+        B(b);
+        Op(OP_OR, 0, VM_VARIABLE, VM_BOOL);
+        ExpectTop(VM_VARIABLE, 16);
+        EXPECT_EQ(TopV().kind, VALUE_REAL);
+        EXPECT_EQ(TopV().real, expected);
+        Drain();
+    }
+    V(Kind(VALUE_UNDEFINED));
+    V(Kind(VALUE_UNDEFINED));
+    Op(OP_AND, 1, VM_VARIABLE, VM_VARIABLE);
+    ExpectTop(VM_VARIABLE, 16);
+    EXPECT_EQ(TopV().real, 0);
+    Drain();
+    ScriptString* twelve = S("12");
+    D(10);
+    Op(OP_AND, 1, VM_STRING, VM_DOUBLE);
+    EXPECT_EQ(TopV().real, 8);
+    EXPECT_EQ(twelve->refCount, 1);
+    Drain();
+    V(Kind(VALUE_UNSET));
+    D(1);
+    Op(OP_AND, 1, VM_VARIABLE, VM_DOUBLE);
+    EXPECT_EQ(Depth(), 0);
+    EXPECT_EQ(PendingText(), "ReferenceError: could not find variable before '&'");
+    Drain();
+    g_errors.clear();
+    // Xor has no Bool and Variable pair: an execution error, nothing pushed.
+    B(1);
+    V(Real(1));
+    Op(OP_XOR, 0, VM_BOOL, VM_VARIABLE);
+    ExpectErrors({"DoXor :: Execution Error"});
+    EXPECT_EQ(Depth(), 0);
+    Drain();
+    S("x");
+    I(1);
+    Op(OP_SHL, 0, VM_STRING, VM_INT32);
+    ExpectErrors({"unable to convert string \"x\" to float", "DoShl :: Execution Engine - Cannot operate on string type",
+                  "DoShl :: Execution Error"});
+    Drain();
+    I(1);
+    V(Kind(VALUE_ARRAY));
+    Op(OP_SHL, 0, VM_INT32, VM_VARIABLE);
+    ExpectErrors({"DoShl :: illegal array use", "DoShl :: Execution Error"});
+}
+
+TEST_F(Ops, NotModes) {
+    B(0);
+    Op(OP_NOT, 0, 0, VM_BOOL);
+    ExpectTop(VM_BOOL, 8);
+    EXPECT_EQ(TopI(), 1);
+    Drain();
+    I(0);
+    Op(OP_NOT, 0, 0, VM_INT32);
+    EXPECT_EQ(TopI(), -1);
+    Drain();
+    D(2.5);
+    Op(OP_NOT, 0, 0, VM_DOUBLE);
+    EXPECT_EQ(TopD(), -3.0);
+    Drain();
+    V(Bool(true));
+    Op(OP_NOT, 0, 0, VM_VARIABLE);
+    EXPECT_EQ(TopV().kind, VALUE_BOOL);
+    EXPECT_EQ(TopV().real, -2.0);
+    Drain();
+    ScriptString* bad = S("q");
+    Op(OP_NOT, 0, 0, VM_STRING);
+    ExpectTop(VM_VARIABLE, 16);
+    EXPECT_EQ(TopV().real, -1.0);
+    EXPECT_EQ(bad->refCount, 1);
+    ExpectErrors({"unable to convert string \"q\" to float", "DoNot :: Execution Engine - Cannot operate on string type"});
+    Drain();
+    S("");
+    Op(OP_NOT, 1, 0, VM_STRING);
+    ExpectTop(VM_BOOL, 8);
+    EXPECT_EQ(TopI(), 1);
+    Drain();
+    D(5);
+    Op(OP_NOT, 2, 0, VM_DOUBLE);
+    ExpectTop(VM_VARIABLE, 16);
+    EXPECT_EQ(TopV().real, -6);
+    Drain();
+    V(Kind(VALUE_ARRAY));
+    Op(OP_NOT, 0, 0, VM_VARIABLE);
+    ExpectErrors({"DoNot :: illegal array use"});
+}
+
 TEST_F(Ops, TruncationOfNaNAndOutOfRangeIsDefined) {
     EXPECT_EQ(VM_TruncToInt32(NAN), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(VM_TruncToInt32(1e10), std::numeric_limits<int32_t>::min());
