@@ -1426,17 +1426,11 @@ uint8_t* DoConvIntToVariable(uint32_t, uint8_t* sp, const uint8_t*, VMFrame* f) 
 
 namespace {
 
-// The operators of the table before the bitwise ones land.
-uint8_t* Unsupported(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
-    VM_InterpreterError(f, "%s :: Execution Error - operator not supported", VM_OpcodeName(word >> 24));
-    return sp;
-}
-
 constexpr VMHandler kTable[32] = {
     Push,         DoPushLocal, DoPushGlobal, DoPushBuiltin, DoPushImmediate, Pop,          DoDup,
     DoConv,       DoMul,       DoDiv,        DoRem,         DoMod,           DoAdd,        DoSub,
     DoAnd,        DoOr,        DoXor,        DoNeg,         DoNot,           DoShl,        DoShr,
-    Unsupported,  DoBranch,    DoBranchTrue, DoBranchFalse, DoCall,          DoWithBegin,  DoWithEnd,
+    DoSet,        DoBranch,    DoBranchTrue, DoBranchFalse, DoCall,          DoWithBegin,  DoWithEnd,
     DoReturn,     DoExit,      DoPopNull,    DoPopNull,
 };
 

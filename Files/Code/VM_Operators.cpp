@@ -1319,3 +1319,236 @@ uint8_t* DoNot(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     }
     return sp;
 }
+
+// --- comparisons and in ------------------------------------------------------------
+
+namespace vm_operators {
+
+enum class Cls { Double, Float, Int32, Int64, Bool, String, Undefined, None };
+
+struct Compared {
+    Cls cls = Cls::None;
+    double d = 0;
+    int64_t l = 0;
+    const ScriptString* s = nullptr;
+};
+
+// The class of a comparison operand. Arrays, pointers and objects compare
+// by their whole address.
+Compared ClassOf(VMFrame* f, const Operand& o, int side) {
+    Compared c;
+    switch (o.type) {
+    case VM_DOUBLE: c.cls = Cls::Double; c.d = o.d; return c;
+    case VM_FLOAT: c.cls = Cls::Float; c.d = o.fl; return c;
+    case VM_INT32: c.cls = Cls::Int32; c.l = o.i; return c;
+    case VM_INT64: c.cls = Cls::Int64; c.l = o.l; return c;
+    case VM_BOOL: c.cls = Cls::Bool; c.l = o.i; return c;
+    case VM_STRING: c.cls = Cls::String; c.s = o.s; return c;
+    case VM_VARIABLE: break;
+    default: return c;
+    }
+    const ScriptValue* v = o.var;
+    switch (v->kind) {
+    case VALUE_REAL:
+    case VALUE_BOOL: c.cls = Cls::Double; c.d = v->real; break;
+    case VALUE_STRING: c.cls = Cls::String; c.s = v->str; break;
+    case VALUE_INT32: c.cls = Cls::Int32; c.l = v->i32; break;
+    case VALUE_ARRAY:
+    case VALUE_PTR:
+    case VALUE_OBJECT: c.cls = Cls::Int32; c.l = v->i64; break;
+    case VALUE_INT64: c.cls = Cls::Int64; c.l = v->i64; break;
+    case VALUE_UNDEFINED: c.cls = Cls::Undefined; c.l = v->i32; break;
+    default: ExecError(f, side == 1 ? "DoSet :1: Malformed variable" : "DoSet :2: Malformed variable"); break;
+    }
+    return c;
+}
+
+// A string operand read as a number. For kinds 3 and 4 nothing is
+// reported and a failure decides the comparison at once.
+bool Reading(const ScriptString* s, char how, bool report, double& out) {
+    const char* text = TextOf(s);
+    bool failed = false;
+    switch (how) {
+    case 'R': out = VM_StringToReal(text, report, &failed); break;
+    case 'I': out = static_cast<double>(VM_StringToInt64(text, report, &failed)); break;
+    default: out = VM_StringToBool(text, report, &failed) ? 1 : 0; break;
+    }
+    if (failed) out = 0;
+    return !failed;
+}
+
+bool Decide(int kind, double d, double e) {
+    if (std::isnan(d)) return false;
+    switch (kind) {
+    case 1: return d < -e;
+    case 2: return d <= e;
+    case 3: return -e <= d && d <= e;
+    case 4: return d < -e || d > e;
+    case 5: return d >= -e;
+    case 6: return d > e;
+    default: return false;
+    }
+}
+
+bool DecideSign(int kind, int c) {
+    switch (kind) {
+    case 1: return c < 0;
+    case 2: return c <= 0;
+    case 3: return c == 0;
+    case 4: return c != 0;
+    case 5: return c >= 0;
+    case 6: return c > 0;
+    default: return false;
+    }
+}
+
+int TextOrder(const ScriptString* a, const ScriptString* b) {
+    const bool am = a == nullptr || a->text == nullptr;
+    const bool bm = b == nullptr || b->text == nullptr;
+    if (am || bm) {
+        const char* other = am ? TextOf(b) : TextOf(a);
+        if (am && bm) return 0;
+        return other[0] == 0 ? 0 : 1;
+    }
+    const int c = std::strcmp(a->text, b->text);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+bool Truthy(const ScriptValue& v) {
+    return v.real != 0 || std::isnan(v.real);
+}
+
+bool TypedCompare(VMFrame* f, int kind, const Compared& l, const Compared& r) {
+    const bool quiet = kind == 3 || kind == 4;
+    const bool incompatibleResult = kind == 4;
+    auto infinityRule = [](double a, double b) {
+        const double d = a - b;
+        return std::isnan(d) && std::isinf(a) && std::isinf(b) ? 0.0 : d;
+    };
+    double d = 0;
+    double x = 0;
+    const Cls a = l.cls;
+    const Cls b = r.cls;
+    auto intish = [](Cls c) { return c == Cls::Int32 || c == Cls::Int64; };
+    if (a == Cls::None || b == Cls::None) return incompatibleResult;
+    if (a == Cls::String && b == Cls::String) return DecideSign(kind, TextOrder(l.s, r.s));
+    if (a == Cls::Undefined || b == Cls::Undefined) {
+        if (a != b) return incompatibleResult;
+        d = static_cast<double>(Wrap32(Sub64(l.l, r.l)));
+    } else if (b == Cls::String) {
+        const char how = a == Cls::Double || a == Cls::Float ? 'R' : intish(a) ? 'I' : 'B';
+        if (!Reading(r.s, how, !quiet, x) && quiet) return kind == 4;
+        const double left = a == Cls::Double || a == Cls::Float ? l.d : static_cast<double>(l.l);
+        d = a == Cls::Double ? infinityRule(left, x) : left - x;
+        if (a != Cls::Double && a != Cls::Float) d = static_cast<double>(Sub64(l.l, static_cast<int64_t>(x)));
+    } else if (a == Cls::String) {
+        if (b == Cls::Undefined) return incompatibleResult;
+        const char how = b == Cls::Double || b == Cls::Float ? 'R' : intish(b) ? 'I' : 'B';
+        if (!Reading(l.s, how, !quiet, x) && quiet) return kind == 4;
+        if (b == Cls::Double) d = infinityRule(x, r.d);
+        else if (b == Cls::Float) d = x - r.d;
+        else d = static_cast<double>(Sub64(static_cast<int64_t>(x), r.l));
+    } else if (a == Cls::Float || b == Cls::Float) {
+        return incompatibleResult;
+    } else if (a == Cls::Double && b == Cls::Double) {
+        d = infinityRule(l.d, r.d);
+    } else if (a == Cls::Double && intish(b)) {
+        d = l.d - static_cast<double>(r.l);
+    } else if (intish(a) && b == Cls::Double) {
+        d = static_cast<double>(l.l) - r.d;
+    } else if (a == Cls::Double && b == Cls::Bool) {
+        d = VM_TruncToInt32(l.d - static_cast<double>(r.l));
+    } else if (a == Cls::Bool && b == Cls::Double) {
+        d = VM_TruncToInt32(static_cast<double>(l.l) - r.d);
+    } else if ((a == Cls::Int64 && b == Cls::Bool) || (a == Cls::Bool && b == Cls::Int64)) {
+        return incompatibleResult;
+    } else {
+        d = static_cast<double>(Sub64(l.l, r.l));
+    }
+    (void)f;
+    return Decide(kind, d, Math_GetEpsilon());
+}
+
+uint8_t* SetObject(uint32_t word, uint8_t* sp, VMFrame* f, int kind) {
+    ScriptValue right;
+    ScriptValue left;
+    uint8_t* after = sp;
+    if (!PopTwo(f, sp, word, right, left, after, "DoSet")) return sp;
+    if (kind >= 7 && kind <= 10) {
+        if (IsUnset(left) || IsUnset(right)) {
+            JS_ThrowReferenceError("could not find lhs variable on assignment");
+            return after;
+        }
+        ScriptValue result;
+        const bool leftFirst = kind == 7 || kind == 10;
+        if (JS_AbstractRelational(&result, leftFirst ? &left : &right, leftFirst ? &right : &left, leftFirst) != 0)
+            return after;
+        const bool defined = result.Kind() != VALUE_UNDEFINED;
+        const bool less = defined && result.real == 1.0;
+        return PushBool(f, after, kind <= 8 ? less : defined && !less, "DoSet");
+    }
+    if (kind == 11) {
+        if (IsUnset(left)) {
+            JS_ThrowReferenceError("could not find variable before 'in'");
+            return after;
+        }
+        if (IsUnset(right)) {
+            JS_ThrowReferenceError("could not find variable after 'in'");
+            return after;
+        }
+        if (right.Kind() != VALUE_OBJECT || right.obj == nullptr) {
+            JS_ThrowTypeError("right-hand side of in operator must be an object");
+            return after;
+        }
+        ScriptValue name;
+        const int rc = F_JS_ToString(&name, &left);
+        if (rc == 1) JS_ThrowTypeError("could not convert left-hand side of in operator to a string");
+        if (rc != 0) return after;
+        ScriptValue found;
+        JS_FindProperty(right.obj, &found, TextOf(name.Kind() == VALUE_STRING ? name.str : nullptr));
+        return PushBool(f, after, !IsUnset(found), "DoSet");
+    }
+    const bool strict = kind >= 14;
+    if (IsUnset(left)) {
+        JS_ThrowReferenceError(strict ? "could not find variable before '==='/'!=='"
+                                      : "could not find variable before comparison");
+        return after;
+    }
+    if (IsUnset(right)) {
+        JS_ThrowReferenceError(strict ? "could not find variable after '==='/'!=='"
+                                      : "could not find variable after comparison");
+        return after;
+    }
+    if (strict) {
+        const bool same = JS_StrictEquality(&left, &right);
+        return PushBool(f, after, kind == 14 ? same : !same, "DoSet");
+    }
+    ScriptValue result;
+    if (JS_AbstractEquality(&result, &left, &right) != 0) return after;
+    const bool equal = Truthy(result);
+    return PushBool(f, after, kind == 12 ? equal : !equal, "DoSet");
+}
+
+} // namespace vm_operators
+
+uint8_t* DoSet(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    const int kind = static_cast<int>((word >> 8) & 0xF);
+    if (kind >= 7) return SetObject(word, sp, f, kind);
+    Operand right;
+    Operand left;
+    if (!TakeTwo(f, sp, word, right, left, "DoSet")) return sp;
+    const Compared r = ClassOf(f, right, 1);
+    const Compared l = ClassOf(f, left, 2);
+    const bool b = kind == 0 ? false : TypedCompare(f, kind, l, r);
+    Result res;
+    res.Bool(b);
+    uint8_t* after = sp + right.size + left.size;
+    if (after - sp < 8) {
+        // Operands of no size leave no room in place: the Bool is pushed.
+        Release(right);
+        Release(left);
+        ClearTypes(f, sp, after);
+        return PushBool(f, after, b, "DoSet");
+    }
+    return Finish(f, sp, right, left, res, false, "DoSet");
+}

@@ -877,6 +877,212 @@ TEST_F(Ops, NotModes) {
     ExpectErrors({"DoNot :: illegal array use"});
 }
 
+// --- DoSet -------------------------------------------------------------------------
+
+class Compare : public Ops {
+protected:
+    // Pushes one operand given as "d:1.5", "i:3", "l:7", "b:1", "f:2",
+    // "s:text", "u" (undefined Variable) or "v:2" (a Variable real).
+    void Push(const std::string& item) {
+        const std::string rest = item.size() > 2 ? item.substr(2) : "";
+        switch (item[0]) {
+        case 'd': D(std::stod(rest)); break;
+        case 'i': I(std::stoi(rest)); break;
+        case 'l': L(std::stoll(rest)); break;
+        case 'b': B(std::stoi(rest)); break;
+        case 'f': F(std::stof(rest)); break;
+        case 's': S(rest.c_str()); break;
+        case 'u': V(Kind(VALUE_UNDEFINED)); break;
+        default: V(Real(std::stod(rest))); break;
+        }
+    }
+    static int TypeOf(const std::string& item) {
+        switch (item[0]) {
+        case 'd': return VM_DOUBLE;
+        case 'i': return VM_INT32;
+        case 'l': return VM_INT64;
+        case 'b': return VM_BOOL;
+        case 'f': return VM_FLOAT;
+        case 's': return VM_STRING;
+        default: return VM_VARIABLE;
+        }
+    }
+    // The six typed kinds as a string of 0 and 1 (less, le, eq, ne, ge, gt).
+    std::string Six(const std::string& l, const std::string& r) {
+        std::string out;
+        for (uint32_t kind = 1; kind <= 6; ++kind) {
+            Push(l);
+            Push(r);
+            Op(OP_SET, kind, TypeOf(l), TypeOf(r));
+            EXPECT_EQ(TopType(), VM_BOOL);
+            EXPECT_EQ(Depth(), 8);
+            out += TopI() != 0 ? '1' : '0';
+            Drain();
+        }
+        return out;
+    }
+};
+
+TEST_F(Compare, TypedKindsUnderTheEpsilon) {
+    struct Case {
+        const char* l;
+        const char* r;
+        const char* six;
+    };
+    const Case cases[] = {
+        {"d:0.30000000000000004", "d:0.3", "011010"},
+        {"d:1.0", "d:1.000001", "011010"},
+        {"d:1.0", "d:1.0001", "110100"},
+        {"d:nan", "d:1", "000000"},
+        {"d:inf", "d:inf", "011010"},
+        {"d:inf", "d:-inf", "000111"},
+        {"d:1.5", "b:1", "011010"},
+        {"d:1.5", "i:1", "000111"},
+        {"l:1099511627776", "i:0", "000111"},
+        {"s:abc", "s:abd", "110100"},
+        {"s:abc", "s:abc", "011010"},
+        {"s:b", "s:abc", "000111"},
+        {"s:10", "d:9.0", "000111"},
+        {"b:1", "s:TRUE", "011010"},
+        {"u", "u", "011010"},
+        {"u", "d:0", "000100"},
+        {"f:2", "d:2", "000100"},
+        {"f:2", "s:2", "011010"},
+        {"l:5", "b:5", "000100"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Six(c.l, c.r), c.six) << c.l << " against " << c.r;
+    ExpectErrors({});
+}
+
+TEST_F(Compare, EpsilonAndStringReadings) {
+    Math_SetEpsilon(0.5);
+    EXPECT_EQ(Six("d:1.0", "d:1.4"), "011010");
+    Math_SetEpsilon(0.00001);
+    // Kinds 3 and 4 decide a failed reading at once and report nothing.
+    S("abc");
+    I(1);
+    Op(OP_SET, 3, VM_STRING, VM_INT32);
+    EXPECT_EQ(TopI(), 0);
+    Drain();
+    S("abc");
+    I(1);
+    Op(OP_SET, 4, VM_STRING, VM_INT32);
+    EXPECT_EQ(TopI(), 1);
+    Drain();
+    ExpectErrors({});
+    ScriptString* abc = S("abc");
+    I(1);
+    Op(OP_SET, 1, VM_STRING, VM_INT32);
+    EXPECT_EQ(TopI(), 1);
+    EXPECT_EQ(abc->refCount, 1);
+    ExpectErrors({"unable to convert string \"abc\" to int64"});
+}
+
+TEST_F(Compare, ArraysCompareByTheirWholeAddress) {
+    ScriptValue a;
+    a.arr = ScriptArray_Create(&a);
+    a.kind = VALUE_ARRAY;
+    ScriptValue same = a;
+    ScriptValue b;
+    b.arr = ScriptArray_Create(&b);
+    b.kind = VALUE_ARRAY;
+    V(same);
+    V(a);
+    Op(OP_SET, 3, VM_VARIABLE, VM_VARIABLE);
+    EXPECT_EQ(TopI(), 1);
+    Drain();
+    V(a);
+    V(b);
+    Op(OP_SET, 4, VM_VARIABLE, VM_VARIABLE);
+    EXPECT_EQ(TopI(), 1);
+    Drain();
+    // Two pointers whose low 32 bits are the same are still different.
+    ScriptValue p;
+    ScriptValue q;
+    ScriptValue_SetPtr(&p, reinterpret_cast<void*>(uintptr_t{0x100001000}));
+    ScriptValue_SetPtr(&q, reinterpret_cast<void*>(uintptr_t{0x200001000}));
+    V(p);
+    V(q);
+    Op(OP_SET, 3, VM_VARIABLE, VM_VARIABLE);
+    EXPECT_EQ(TopI(), 0);
+    Drain();
+    D(1);
+    V(Kind(VALUE_NULL));
+    Op(OP_SET, 4, VM_DOUBLE, VM_VARIABLE);
+    EXPECT_EQ(TopI(), 1);
+    ExpectErrors({"DoSet :1: Malformed variable"});
+}
+
+TEST_F(Compare, ObjectKinds) {
+    auto run = [&](const std::string& l, const std::string& r, uint32_t kind) {
+        Push(l);
+        Push(r);
+        Op(OP_SET, kind, TypeOf(l), TypeOf(r));
+        EXPECT_EQ(TopType(), VM_BOOL) << l << " " << r << " " << kind;
+        const int b = TopI();
+        Drain();
+        return b;
+    };
+    EXPECT_EQ(run("d:1", "s:2", 7), 1);
+    EXPECT_EQ(run("d:nan", "d:1", 7), 0);
+    EXPECT_EQ(run("d:nan", "d:1", 9), 0);
+    EXPECT_EQ(run("d:2", "d:1", 10), 1);
+    EXPECT_EQ(run("d:2", "d:1", 8), 1);
+    EXPECT_EQ(run("d:1", "s:1", 14), 0);
+    EXPECT_EQ(run("d:1", "s:1", 12), 1);
+    EXPECT_EQ(run("d:1", "s:1", 13), 0);
+    // Int32, int64 and real 5 are equal loosely and strictly in every pairing.
+    const std::string fives[] = {"i:5", "l:5", "d:5"};
+    for (const std::string& a : fives)
+        for (const std::string& b : fives)
+            for (uint32_t kind : {12u, 14u})
+                EXPECT_EQ(run(a, b, kind), 1) << a << " " << b << " " << kind;
+    for (const std::string& a : fives) {
+        V(a[0] == 'i' ? Int32(5) : a[0] == 'l' ? Int64(5) : Real(5));
+        V(Int32(5));
+        Op(OP_SET, 14, VM_VARIABLE, VM_VARIABLE);
+        EXPECT_EQ(TopI(), 1) << a;
+        Drain();
+    }
+    V(Kind(VALUE_UNSET));
+    D(1);
+    Op(OP_SET, 12, VM_VARIABLE, VM_DOUBLE);
+    EXPECT_EQ(Depth(), 0);
+    EXPECT_EQ(PendingText(), "ReferenceError: could not find variable before comparison");
+    Drain();
+    g_errors.clear();
+}
+
+TEST_F(Compare, InLooksAtTheObjectAndItsPrototypes) {
+    KKObjectBase* proto = NewObject();
+    Define(proto, "y", Real(1), JS_PROP_ENUMERABLE | JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE);
+    KKObjectBase* o = NewObject();
+    o->prototype = proto;
+    Define(o, "x", Kind(VALUE_UNDEFINED), JS_PROP_ENUMERABLE | JS_PROP_WRITABLE | JS_PROP_CONFIGURABLE);
+    for (const auto& [name, expected] : {std::pair{"x", 1}, std::pair{"y", 1}, std::pair{"z", 0}}) {
+        ScriptString* s = S(name);
+        V(ObjectValue(o));
+        Op(OP_SET, 11, VM_STRING, VM_VARIABLE);
+        ExpectTop(VM_BOOL, 8);
+        EXPECT_EQ(TopI(), expected) << name;
+        EXPECT_EQ(s->refCount, 1);
+        Drain();
+    }
+    S("x");
+    D(5);
+    Op(OP_SET, 11, VM_STRING, VM_DOUBLE);
+    EXPECT_EQ(Depth(), 0);
+    EXPECT_EQ(PendingText(), "TypeError: right-hand side of in operator must be an object");
+    Drain();
+    V(Kind(VALUE_UNSET));
+    V(ObjectValue(o));
+    Op(OP_SET, 11, VM_VARIABLE, VM_VARIABLE);
+    EXPECT_EQ(PendingText(), "ReferenceError: could not find variable before 'in'");
+    Drain();
+    g_errors.clear();
+}
+
 TEST_F(Ops, TruncationOfNaNAndOutOfRangeIsDefined) {
     EXPECT_EQ(VM_TruncToInt32(NAN), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(VM_TruncToInt32(1e10), std::numeric_limits<int32_t>::min());
