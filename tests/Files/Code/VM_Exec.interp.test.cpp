@@ -4,6 +4,7 @@
 // pushes and pops, and the kind check of stack items.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -727,6 +728,78 @@ TEST_F(Interp, StraightLineProgramsGiveTheSameVariablesAsBytecodeAndAsCompiledCo
             EXPECT_EQ(x.kind, y.kind) << v->name << " of instance " << i;
             EXPECT_EQ(x.real, y.real) << v->name << " of instance " << i;
         }
+}
+
+// Counters, strings, integer division, masks and comparisons: the operators
+// give the same variables as bytecode and as compiled code.
+TEST_F(Interp, OperatorProgramsGiveTheSameVariablesAsBytecodeAndAsCompiledCode) {
+    using namespace vsl;
+    std::vector<VarCell> cells;
+    for (int32_t i = 0; i < 9; ++i)
+        cells.push_back(VarCell{"v", 100001 + i});
+    auto id = [](int32_t k) { return "self.#" + std::to_string(100001 + k); };
+    // x = 0; n = 0; while (x < 1) { x += step; n += 1 }
+    auto counter = [&](int32_t x, int32_t n, const char* step, const std::string& label) {
+        return "push.d 0\npop.v.d " + id(x) + "\npushi 0\nconv.i.v\npop.v.v " + id(n) + "\n" + label +
+               ": push.v " + id(x) + "\npush.d 1\nset.d.v lt\nbf " + label + "_end\npush.v " + id(x) + "\npush.d " +
+               step + "\nadd.d.v\npop.v.v " + id(x) + "\npush.v " + id(n) + "\npushi 1\nadd.i.v\npop.v.v " + id(n) +
+               "\nb " + label + "\n" + label + "_end:\n";
+    };
+    std::string code = counter(0, 1, "0.1", "tenth") + counter(2, 3, "0.05", "twentieth");
+    // s = word(0) + word(1) as String items; s = s + word(2)
+    Builtin_Register("word", [](ScriptValue& r, CInstance*, CInstance*, int, ScriptValue* v) {
+        static const char* const words[] = {"ab", "cd", "!"};
+        ScriptValue_SetString(&r, words[static_cast<int>(v[0].real) % 3]);
+    }, 1);
+    const std::string word = "call.i #" + std::to_string(Builtin_FindByName("word")) + " 1\n";
+    code += "pushi 0\nconv.i.v\n" + word + "conv.v.s\npushi 1\nconv.i.v\n" + word + "conv.v.s\nadd.s.s\npop.v.s " +
+            id(4) + "\npush.v " + id(4) + "\npushi 2\nconv.i.v\n" + word + "add.v.v\npop.v.v " + id(4) + "\n";
+    // q = -7 div 2; r = -7 mod 3
+    code += "pushi -7\npushi 2\nrem.i.i\nconv.i.v\npop.v.v " + id(5) + "\n";
+    code += "pushi -7\npushi 3\nmod.i.i\nconv.i.v\npop.v.v " + id(6) + "\n";
+    // m = ((240 | 15) & 60) << 2 >> 1
+    code += "pushi 240\npushi 15\nor.i.i\npushi 60\nand.i.i\npushi 2\nshl.i.i\npushi 1\nshr.i.i\nconv.i.v\npop.v.v " +
+            id(7) + "\n";
+    // e = (x == 1), a real against an int32 under the epsilon
+    code += "push.v " + id(0) + "\npushi 1\nset.i.v eq\nconv.b.v\npop.v.v " + id(8) + "\n";
+    ASSERT_TRUE(Load({code}));
+    world.AddObject(1, "oTwin");
+    CInstance* bytecodeSelf = world.Spawn(0);
+    CInstance* compiledSelf = world.Spawn(1);
+    ScriptValue r = Run(0, bytecodeSelf);
+    ScriptValue_Free(&r);
+    {
+        CInstance* self = compiledSelf;
+        auto count = [&](const VarCell& x, const VarCell& n, double step) {
+            Set(self, x, Real(0));
+            Set(self, n, Real(0));
+            while (Less(Get(self, x), Real(1))) {
+                Set(self, x, Get(self, x) + Real(step));
+                Set(self, n, Get(self, n) + Real(1));
+            }
+        };
+        count(cells[0], cells[1], 0.1);
+        count(cells[2], cells[3], 0.05);
+        Set(self, cells[4], Text("ab") + Text("cd"));
+        Set(self, cells[4], Get(self, cells[4]) + Text("!"));
+        Set(self, cells[5], Real(std::trunc(-7.0 / 2.0)));
+        Set(self, cells[6], Real(-7) % Real(3));
+        Set(self, cells[7], Real(static_cast<double>(((240 | 15) & 60) << 2 >> 1)));
+        ScriptValue e;
+        ScriptValue_SetBool(&e, Equal(Get(self, cells[0]), Real(1)));
+        Set(self, cells[8], e);
+    }
+    EXPECT_EQ(Get(compiledSelf, cells[1]).real, 10);
+    EXPECT_EQ(Get(compiledSelf, cells[3]).real, 20);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        ScriptValue x = Get(bytecodeSelf, cells[i]), y = Get(compiledSelf, cells[i]);
+        EXPECT_EQ(x.Kind(), y.Kind()) << "variable " << i;
+        if (x.Kind() == VALUE_STRING && y.Kind() == VALUE_STRING) {
+            EXPECT_STREQ(ScriptValue_GetText(&x), ScriptValue_GetText(&y)) << "variable " << i;
+        } else {
+            EXPECT_EQ(x.real, y.real) << "variable " << i;
+        }
+    }
 }
 
 TEST_F(Interp, AStackedArrayHeldByOneVariableIsWrittenInPlaceAndASharedOneIsNot) {
