@@ -1413,7 +1413,7 @@ uint8_t* DoWithEnd(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
 // --- conversions and operators -----------------------------------------------------
 
 uint8_t* DoConvIntToVariable(uint32_t, uint8_t* sp, const uint8_t*, VMFrame* f) {
-    if (!VM_ItemInside(f, sp, 8, "DoConv")) return sp;
+    if (!VM_CheckItem(f, sp, VM_INT32, "DoConv")) return sp;
     const int32_t v = ItemI32(sp);
     VM_SetItemType(f, sp, VM_ITEM_NONE);
     uint8_t* at = VM_PushRoom(f, sp + 8, 16, "DoConv");

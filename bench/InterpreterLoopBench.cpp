@@ -1,0 +1,104 @@
+// A loop of 1,000,000 iterations (compare, branch, add, store) as bytecode
+// in the interpreter's fast loop, as bytecode in its debug loop, and as the
+// same loop written on the compiled game-code layer, in one run.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "Files/Code/Code_Call.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Code/Code_Game.h"
+#include "Files/Code/VM_Exec.h"
+#include "Files/IO/GameData_Code.h"
+#include "Platform/ScriptObjects/GarbageCollector.h"
+#include "tools/fixture/Assembler.h"
+
+namespace {
+
+constexpr double kCount = 1000000;
+// The sum of 0 .. 999999.
+constexpr double kSum = 499999500000.0;
+
+// i = 0; s = 0; while (i < 1000000) { s = s + i; i = i + 1 } return s
+const char* const kLoop =
+    "pushi 0\nconv.i.v\npop.v.v local.#100001\npushi 0\nconv.i.v\npop.v.v local.#100002\n"
+    "top: push.v local.#100001\npush.i 1000000\nset.i.v lt\nbf end\n"
+    "push.v local.#100002\npush.v local.#100001\nadd.v.v\npop.v.v local.#100002\n"
+    "push.v local.#100001\npushi 1\nadd.i.v\npop.v.v local.#100001\nb top\n"
+    "end: push.v local.#100002\nret.v\n";
+
+VMBuffer* LoopBuffer(std::string& error) {
+    static bool ready = false;
+    if (!ready) {
+        GC_Load(false, 32, 32);
+        VM_Install();
+        VM_SetLocalsCount(4);
+        VM_SetStepBudget(0);
+        VM_SetMessagePump(nullptr);
+        ready = true;
+    }
+    kkfixture::Bytecode b;
+    if (!kkfixture::Assemble(kLoop, b, error)) return nullptr;
+    std::vector<uint8_t> bytes(b.words.size() * 4);
+    for (size_t i = 0; i < b.words.size(); ++i)
+        for (int k = 0; k < 4; ++k)
+            bytes[i * 4 + static_cast<size_t>(k)] = static_cast<uint8_t>(b.words[i] >> (8 * k));
+    // Local variables need no chain: the words already hold their ids.
+    return VMBuffer::FromBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+void RunBytecode(benchmark::State& state, bool debugLoop) {
+    std::string error;
+    VMBuffer* buffer = LoopBuffer(error);
+    if (buffer == nullptr) {
+        state.SkipWithError(("the loop does not assemble: " + error).c_str());
+        return;
+    }
+    VM_SetDebugLoop(debugLoop);
+    double last = 0;
+    for (auto _ : state) {
+        CCode code(-1, 0);
+        code.bytecode = buffer;
+        code.name = "loop";
+        ScriptValue result;
+        VM_ExecuteCode(&code, nullptr, nullptr, &result, nullptr, 0, nullptr, nullptr);
+        code.bytecode = nullptr;
+        last = result.Kind() == VALUE_REAL ? result.real : -1;
+        ScriptValue_Free(&result);
+    }
+    VM_SetDebugLoop(false);
+    delete buffer;
+    if (last != kSum) state.SkipWithError("the bytecode loop gave the wrong sum");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCount));
+}
+
+void BM_LoopBytecodeFast(benchmark::State& state) {
+    RunBytecode(state, false);
+}
+BENCHMARK(BM_LoopBytecodeFast)->Unit(benchmark::kMillisecond);
+
+void BM_LoopBytecodeDebug(benchmark::State& state) {
+    RunBytecode(state, true);
+}
+BENCHMARK(BM_LoopBytecodeDebug)->Unit(benchmark::kMillisecond);
+
+// The same loop as compiled code writes it (values, the epsilon compare).
+void BM_LoopCompiled(benchmark::State& state) {
+    using namespace vsl;
+    double last = 0;
+    for (auto _ : state) {
+        ScriptValue i = Real(0);
+        ScriptValue s = Real(0);
+        while (Less(i, Real(kCount))) {
+            s = s + i;
+            i = i + Real(1);
+        }
+        benchmark::DoNotOptimize(s);
+        last = s.real;
+    }
+    if (last != kSum) state.SkipWithError("the compiled loop gave the wrong sum");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCount));
+}
+BENCHMARK(BM_LoopCompiled)->Unit(benchmark::kMillisecond);
+
+} // namespace
