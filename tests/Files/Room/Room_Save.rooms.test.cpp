@@ -166,6 +166,9 @@ protected:
         game->Place(stored, thing, 5, 6);
         game->Place(stored, other, 7, 8);
         game->Start();
+        for (int32_t i = 0; i < 3; ++i)
+            VarName_Register(("g" + std::to_string(i)).c_str(), -5, i);
+        ASSERT_EQ(VarName_GlobalCount(), 3);
         ASSERT_EQ(Room_Current(), stored);
         g_PendingRoom = main;
         ASSERT_TRUE(game->Frame());
