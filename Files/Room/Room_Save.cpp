@@ -87,11 +87,11 @@ struct RoomsReader {
     }
 };
 
-void WriteBool(IBuffer* b, bool v) {
+void PutBool(IBuffer* b, bool v) {
     SaveBuffer_WriteS32(b, v ? 1 : 0);
 }
 
-void WriteText(IBuffer* b, const char* text) {
+void PutText(IBuffer* b, const char* text) {
     b->WriteString(text);
 }
 
@@ -172,12 +172,12 @@ struct SavedRooms {
 
 void SaveLayer(IBuffer* b, const CRoomLayer* layer) {
     SaveBuffer_WriteS32(b, layer->id);
-    WriteText(b, layer->name);
+    PutText(b, layer->name);
     SaveBuffer_WriteS32(b, layer->depth);
     for (float f : {layer->x, layer->y, layer->hspeed, layer->vspeed})
         SaveBuffer_WriteF32(b, f);
-    WriteBool(b, layer->visible);
-    WriteBool(b, layer->dynamic);
+    PutBool(b, layer->visible);
+    PutBool(b, layer->dynamic);
     SaveBuffer_WriteS32(b, layer->script_begin);
     SaveBuffer_WriteS32(b, layer->script_end);
     SaveBuffer_WriteS32(b, layer->shader);
@@ -194,14 +194,14 @@ void SaveLayer(IBuffer* b, const CRoomLayer* layer) {
         static const LayerBackground kNone;
         const LayerBackground* g = static_cast<const CLayerBackgroundElement*>(e)->background;
         if (g == nullptr) g = &kNone;
-        WriteBool(b, g->visible);
-        WriteBool(b, g->foreground);
+        PutBool(b, g->visible);
+        PutBool(b, g->foreground);
         SaveBuffer_WriteS32(b, g->sprite_index);
-        WriteBool(b, g->htiled);
-        WriteBool(b, g->vtiled);
+        PutBool(b, g->htiled);
+        PutBool(b, g->vtiled);
         SaveBuffer_WriteF32(b, g->xscale);
         SaveBuffer_WriteF32(b, g->yscale);
-        WriteBool(b, g->stretch);
+        PutBool(b, g->stretch);
         SaveBuffer_WriteS32(b, g->blend);
         SaveBuffer_WriteF32(b, g->alpha);
         SaveBuffer_WriteF32(b, g->image_index);
@@ -213,7 +213,7 @@ void SaveLayer(IBuffer* b, const CRoomLayer* layer) {
         if (e->kind != LAYER_ELEMENT_TILEMAP) continue;
         const auto* t = static_cast<const CLayerTilemapElement*>(e);
         SaveBuffer_WriteS32(b, t->tileset);
-        WriteText(b, t->name);
+        PutText(b, t->name);
         SaveBuffer_WriteF32(b, t->x);
         SaveBuffer_WriteF32(b, t->y);
         const bool hasCells = t->tiles != nullptr;
@@ -244,7 +244,7 @@ void SaveLayer(IBuffer* b, const CRoomLayer* layer) {
     for (const CLayerElement* e = layer->elements.first; e != nullptr; e = e->next) {
         if (e->kind != LAYER_ELEMENT_TILE) continue;
         const auto* t = static_cast<const CLayerTileElement*>(e);
-        WriteBool(b, t->visible);
+        PutBool(b, t->visible);
         SaveBuffer_WriteS32(b, t->sprite_index);
         SaveBuffer_WriteF32(b, t->x);
         SaveBuffer_WriteF32(b, t->y);
@@ -643,30 +643,30 @@ void DeleteRoom(CRoomData* room) {
 
 void CRoomData::SaveState(IBuffer* b) {
     if (has_physics_world) Error_Show("ERROR: game_save unavailable for rooms using physics", true);
-    WriteText(b, has_caption ? caption.c_str() : nullptr);
+    PutText(b, has_caption ? caption.c_str() : nullptr);
     SaveBuffer_WriteS32(b, width);
     SaveBuffer_WriteS32(b, height);
     SaveBuffer_WriteS32(b, speed);
-    WriteBool(b, persistent);
+    PutBool(b, persistent);
     SaveBuffer_WriteU32(b, static_cast<uint32_t>(colour));
-    WriteBool(b, show_colour);
-    WriteText(b, creation_code_name.empty() ? nullptr : creation_code_name.c_str());
+    PutBool(b, show_colour);
+    PutText(b, creation_code_name.empty() ? nullptr : creation_code_name.c_str());
     for (const RoomBackground& g : backgrounds) {
-        WriteBool(b, g.visible);
-        WriteBool(b, g.foreground);
+        PutBool(b, g.visible);
+        PutBool(b, g.foreground);
         SaveBuffer_WriteS32(b, g.index);
         SaveBuffer_WriteF32(b, g.x);
         SaveBuffer_WriteF32(b, g.y);
-        WriteBool(b, g.htiled);
-        WriteBool(b, g.vtiled);
+        PutBool(b, g.htiled);
+        PutBool(b, g.vtiled);
         for (float f : {g.hspeed, g.vspeed, g.xscale, g.yscale})
             SaveBuffer_WriteF32(b, f);
         SaveBuffer_WriteS32(b, g.blend);
         SaveBuffer_WriteF32(b, g.alpha);
     }
-    WriteBool(b, views_enabled);
+    PutBool(b, views_enabled);
     for (const RoomView& v : views) {
-        WriteBool(b, v.visible);
+        PutBool(b, v.visible);
         for (float f : {v.x, v.y, v.width, v.height})
             SaveBuffer_WriteS32(b, TruncToS32(f));
         for (int32_t n : {v.port_x, v.port_y, v.port_width, v.port_height})
@@ -687,7 +687,7 @@ void CRoomData::SaveState(IBuffer* b) {
         SaveBuffer_WriteF32(b, t.yscale);
         SaveBuffer_WriteS32(b, t.blend);
         SaveBuffer_WriteF32(b, t.alpha);
-        WriteBool(b, t.visible);
+        PutBool(b, t.visible);
     }
     SaveBuffer_WriteS32(b, layers.count);
     for (const CRoomLayer* layer = layers.first; layer != nullptr; layer = layer->next)
@@ -707,7 +707,7 @@ void Rooms_SaveState(IBuffer* b) {
     SaveBuffer_WriteS32(b, Tile_LastId());
     for (int32_t i = 0; i < n; ++i) {
         CRoomData* room = RunningRooms_Get(i);
-        WriteBool(b, room != nullptr);
+        PutBool(b, room != nullptr);
         if (room != nullptr) room->SaveState(b);
     }
 }

@@ -117,7 +117,7 @@ struct SaveReader {
     }
 };
 
-void WriteBool(IBuffer* b, bool v) {
+void PutFlag(IBuffer* b, bool v) {
     SaveBuffer_WriteS32(b, v ? 1 : 0);
 }
 
@@ -138,18 +138,18 @@ void SaveRunnerState(IBuffer* b) {
     SaveBuffer_WriteS32(b, g_PendingRoom);
     SaveBuffer_WriteS32(b, Room_TransitionKind());
     SaveBuffer_WriteS32(b, game->Score());
-    WriteBool(b, game->ShowScore() != 0);
-    WriteBool(b, game->ScoreCaptionChanged() != 0);
+    PutFlag(b, game->ShowScore() != 0);
+    PutFlag(b, game->ScoreCaptionChanged() != 0);
     b->WriteString(TextOrEmpty(game->Caption(0)));
     SaveBuffer_WriteS32(b, game->Lives());
-    WriteBool(b, game->ShowLives() != 0);
+    PutFlag(b, game->ShowLives() != 0);
     b->WriteString(TextOrEmpty(game->Caption(1)));
     WriteF64(b, game->Health());
-    WriteBool(b, game->ShowHealth() != 0);
+    PutFlag(b, game->ShowHealth() != 0);
     b->WriteString(TextOrEmpty(game->Caption(2)));
     SaveBuffer_WriteS32(b, game->CursorSprite());
     SaveBuffer_WriteS32(b, static_cast<int32_t>(g_GameState.stepCounter));
-    WriteBool(b, Draw_Flags().drawEvent);
+    PutFlag(b, Draw_Flags().drawEvent);
 }
 
 void ReadRunnerState(SaveReader& r, RunnerStateRecord& s) {
