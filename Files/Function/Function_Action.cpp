@@ -52,6 +52,7 @@ constexpr uint32_t kFlagSimpleDraw = 0x4000, kFlagTimelineRunning = 0x800, kFlag
 constexpr int32_t kParticleSlots = 16;
 
 bool g_relative = false;
+ActionDrawHooks g_drawHooks;
 int32_t g_partSystem = -1;
 int32_t g_partTypes[kParticleSlots] = {};
 int32_t g_partEmitters[kParticleSlots] = {};
@@ -939,7 +940,8 @@ KK_BUILTIN(A_draw_health) {
     Offset(self, x1, y1);
     Offset(self, x2, y2);
     const BarColours c = HealthColours(Arg_GetInt32(a, 4), Arg_GetInt32(a, 5));
-    Draw_Healthbar(x1, y1, x2, y2, static_cast<float>(Game()->Health()), c.back, c.empty, c.half, c.full, 0,
+    auto draw = g_drawHooks.healthbar != nullptr ? g_drawHooks.healthbar : Draw_Healthbar;
+    draw(x1, y1, x2, y2, static_cast<float>(Game()->Health()), c.back, c.empty, c.half, c.full, 0,
                    Arg_GetBool(a, 4), true);
 }
 
@@ -1447,6 +1449,10 @@ const ActionEntry kActions[] = {
 };
 
 } // namespace
+
+ActionDrawHooks& Action_DrawHooks() {
+    return g_drawHooks;
+}
 
 bool& Action_Relative() {
     return g_relative;

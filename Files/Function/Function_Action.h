@@ -19,6 +19,14 @@
 // 0) and registers the 136 names.
 void ActionFunctions_Register();
 
+// Where action_draw_health draws its bar (the shape back end unless a test
+// watches the calls).
+struct ActionDrawHooks {
+    void (*healthbar)(float x1, float y1, float x2, float y2, float amount, uint32_t back, uint32_t empty,
+                      uint32_t half, uint32_t full, int32_t direction, bool showBack, bool showBorder) = nullptr;
+};
+ActionDrawHooks& Action_DrawHooks();
+
 // The process-wide relative flag (action_set_relative).
 bool& Action_Relative();
 // The action particle state: the system (-1 none) and the tables.
