@@ -83,8 +83,9 @@ void FxVacCapture(CInstance* self, CInstance* other) {
     }
     x = 0;
     y = 0;
-    // The rest positions are a copy of their own: the pull writes through
-    // the current points only.
+    // The rest positions are filled as arrays of their own: the pull writes
+    // through the current points only. Assigning the whole grid instead
+    // would share its record, and the grid, its owner, writes in place.
     for (int32_t i = 0; i < kFxVacPoints; ++i) {
         FxVacPut(self, fx_point_array_x, x, i);
         FxVacPut(self, fx_point_array_y, y, i);

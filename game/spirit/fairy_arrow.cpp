@@ -49,24 +49,8 @@ void ArrowFoothold(CInstance* self, CInstance* other, bool stopped) {
 // The one-time aim, from the arrow's position after this step's move.
 void ArrowAim(CInstance* self, CInstance* other) {
     const double ax = NumOf(self, obj_player, bv_x) + 128 * NumOf(self, obj_player_vision, bv_image_xscale);
-    const double ay = NumOf(self, obj_player, bv_y);
-    const double xx = NumOf(self, obj_gauge, sp_xx), yy = NumOf(self, obj_gauge, sp_yy);
-    double best = 1000;
-    int32_t found = 0, target = kNoOne;
-    const int32_t count = static_cast<int32_t>(Num(Get(self, spv_instance_count)));
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t e = IdOf(Get(self, spv_instance_id, i));
-        if (!Exists(self, e) || !WpIsEnemy(self, other, e)) continue;
-        if (!Le(NumOf(self, e, sp_invincible), 1)) continue;
-        const double ex = NumOf(self, e, bv_x), ey = NumOf(self, e, bv_y);
-        if (!(Gt(ex, xx - 10) && Lt(ex, xx + 650) && Gt(ey, yy - 10) && Lt(ey, yy + 370))) continue;
-        const double dist = Num(Call(self, other, spf_point_distance, Real(ex), Real(ey), Real(ax), Real(ay)));
-        if (!Lt(dist, best)) continue;
-        best = dist;
-        target = e;
-        ++found;
-    }
-    if (found == 0) return;
+    const int32_t target = WpNearestEnemy(self, other, ax, NumOf(self, obj_player, bv_y));
+    if (target == kNoOne) return;
     const double to = Num(Call(self, other, fn_arctan2, Real(NumOf(self, target, bv_x) - ArGet(self, bv_x)),
                                Real(NumOf(self, target, bv_y) - ArGet(self, bv_y)))) *
                       57.324840764;

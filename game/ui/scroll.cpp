@@ -11,6 +11,7 @@
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 #include "game/ui/scroll_cells.h"
+#include "game/ui/scroll_draw.h"
 #include "game/ui/scroll_step.h"
 
 using namespace vsl;
@@ -137,10 +138,11 @@ double ScrollTextIndex(CInstance* self, const char* marker) {
 }
 
 // The labels of the equipment details and the place of the menu words in
-// the text table (a missing marker reads from the table's first lines).
+// the text table (a missing marker reads from the table's first lines, a
+// line past the table's end as an empty text).
 void ScrollTexts(CInstance* self) {
-    Set(self, sc_txt_rensya, GetGlobal(scg_txt, static_cast<int32_t>(ScrollTextIndex(self, "+purchase00") + 4)));
-    Set(self, sc_txt_kougeki, GetGlobal(scg_txt, static_cast<int32_t>(ScrollTextIndex(self, "+purchase00") + 5)));
+    Set(self, sc_txt_rensya, SdTextLine(ScrollTextIndex(self, "+purchase00") + 4));
+    Set(self, sc_txt_kougeki, SdTextLine(ScrollTextIndex(self, "+purchase00") + 5));
     ScSet(self, sc_txt_menu, ScrollTextIndex(self, "+pause_list"));
 }
 

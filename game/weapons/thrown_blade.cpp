@@ -14,14 +14,14 @@ game::Var wp_y_velo("y_velo"), wp_hit_friction("hit_friction"), wp_loop_audio_03
 
 namespace {
 
-int32_t BladeTouching(CInstance* self, CInstance* other, int32_t object, double h) {
+int32_t BladeTouching(CInstance* self, CInstance* other, int32_t object, double h, double w) {
     const double x = WpGet(self, bv_x), y = WpGet(self, bv_y);
-    return IdOf(Call(self, other, fn_collision_rectangle, Real(x - 16), Real(y - h), Real(x + 16), Real(y + h),
+    return IdOf(Call(self, other, fn_collision_rectangle, Real(x - w), Real(y - h), Real(x + w), Real(y + h),
                      Real(object), Real(1), Real(1)));
 }
-void BladeDrift(CInstance* self, double f) {
-    WpPut(self, bv_x, WpGet(self, bv_x) + WpGet(self, wp_x_velo) * f);
-    WpPut(self, bv_y, WpGet(self, bv_y) + WpGet(self, wp_y_velo) * f);
+void BladeDrift(CInstance* self, double f, const VarCell& vx, const VarCell& vy) {
+    WpPut(self, bv_x, WpGet(self, bv_x) + WpGet(self, vx) * f);
+    WpPut(self, bv_y, WpGet(self, bv_y) + WpGet(self, vy) * f);
 }
 
 } // namespace
@@ -30,41 +30,42 @@ bool BladeTimeStop(CInstance* self) {
     return Truthy(GetOf(self, obj_player, v_pause));
 }
 
-void BladePushApart(CInstance* self, CInstance* other, int32_t object, double h, bool pullToOther) {
+void BladePushApart(CInstance* self, CInstance* other, int32_t object, double h, bool pullToOther, double w,
+                    const VarCell& vx, const VarCell& vy) {
     if (!Truthy(Call(self, other, fn_instance_exists, Real(obj_player))) || !BladeTimeStop(self)) return;
-    if (BladeTouching(self, other, object, h) != kNoOne) {
+    if (BladeTouching(self, other, object, h, w) != kNoOne) {
         const double x0 = WpGet(self, bv_x), y0 = WpGet(self, bv_y);
         // Every probe runs: the last free one wins.
         for (int32_t i = 0; i < 20; ++i) {
             WpPut(self, bv_x, x0 + WpSin360(self, other, i * 90) * i);
             WpPut(self, bv_y, y0 + WpCos360(self, other, i * 90) * i);
-            if (BladeTouching(self, other, object, h) == kNoOne) {
-                WpPut(self, wp_x_velo, WpGet(self, bv_x) - x0);
-                WpPut(self, wp_y_velo, WpGet(self, bv_y) - y0);
+            if (BladeTouching(self, other, object, h, w) == kNoOne) {
+                WpPut(self, vx, WpGet(self, bv_x) - x0);
+                WpPut(self, vy, WpGet(self, bv_y) - y0);
             }
         }
         WpPut(self, bv_x, x0);
         WpPut(self, bv_y, y0);
     }
-    BladeDrift(self, 0.3);
+    BladeDrift(self, 0.3, vx, vy);
     if (pullToOther) {
-        if (const int32_t c = BladeTouching(self, other, object, h); c != kNoOne) {
-            WpPut(self, wp_x_velo, WpGet(self, wp_x_velo) - (WpOf(self, c, bv_x) - WpGet(self, bv_x)));
-            WpPut(self, wp_y_velo, WpGet(self, wp_y_velo) - (WpOf(self, c, bv_y) - WpGet(self, bv_y)));
+        if (const int32_t c = BladeTouching(self, other, object, h, w); c != kNoOne) {
+            WpPut(self, vx, WpGet(self, vx) - (WpOf(self, c, bv_x) - WpGet(self, bv_x)));
+            WpPut(self, vy, WpGet(self, vy) - (WpOf(self, c, bv_y) - WpGet(self, bv_y)));
         }
-        BladeDrift(self, 0.1);
+        BladeDrift(self, 0.1, vx, vy);
     }
-    if (BladeTouching(self, other, object, h) == kNoOne) {
-        WpPut(self, wp_x_velo, 0);
-        WpPut(self, wp_y_velo, 0);
+    if (BladeTouching(self, other, object, h, w) == kNoOne) {
+        WpPut(self, vx, 0);
+        WpPut(self, vy, 0);
     }
-    WpPut(self, wp_x_velo, WpGet(self, wp_x_velo) * 0.8);
-    WpPut(self, wp_y_velo, WpGet(self, wp_y_velo) * 0.8);
-    if (const int32_t c = BladeTouching(self, other, object, h); c != kNoOne) {
+    WpPut(self, vx, WpGet(self, vx) * 0.8);
+    WpPut(self, vy, WpGet(self, vy) * 0.8);
+    if (const int32_t c = BladeTouching(self, other, object, h, w); c != kNoOne) {
         const double d = Num(Call(self, other, fn_point_direction, Get(self, bv_x), Get(self, bv_y),
                                   Real(WpOf(self, c, bv_x)), Real(WpOf(self, c, bv_y))));
-        WpPut(self, wp_x_velo, WpSin360(self, other, d - 180) * 5);
-        WpPut(self, wp_y_velo, WpCos360(self, other, d - 180) * 5);
+        WpPut(self, vx, WpSin360(self, other, d - 180) * 5);
+        WpPut(self, vy, WpCos360(self, other, d - 180) * 5);
     }
 }
 

@@ -21,9 +21,11 @@ extern game::Var wp_y_velo, wp_hit_friction, wp_loop_audio_03, wp_audio_03_overl
 // Whether the heroine's time stop runs (her `pause`).
 bool BladeTimeStop(CInstance* self);
 // The time-stop push-apart against other instances of `object` touching
-// the box of half height `halfHeight` (32 pixels wide). `pullToOther` adds
-// the chainsaw's second drift towards the blade it touches.
-void BladePushApart(CInstance* self, CInstance* other, int32_t object, double halfHeight, bool pullToOther);
+// the box of half height `halfHeight` and half width `halfWidth`.
+// `pullToOther` adds the second drift towards the blade it touches. The
+// drift is kept in `vx`, `vy`.
+void BladePushApart(CInstance* self, CInstance* other, int32_t object, double halfHeight, bool pullToOther,
+                    double halfWidth = 16, const VarCell& vx = wp_x_velo, const VarCell& vy = wp_y_velo);
 // Damage number showing `shown` (unless the enemy hides numbers), spark,
 // and the request of sound 03 with its overlap count.
 void BladeFeedback(CInstance* self, CInstance* other, int32_t e, double shown);

@@ -49,6 +49,8 @@ game::Var wp_bow_count("bow_count"), wp_combo("combo"), wp_combo_count("combo_co
     wp_quadruple_count("quadruple_count"), wp_quintuple_count("quintuple_count"), wp_game_over("game_over"),
     wp_mag_array("mag_array"), wp_mag_count("mag_count");
 
+game::BuiltinVar wp_instance_count("instance_count"), wp_instance_id("instance_id");
+
 game::Builtin wpf_event_inherited("event_inherited"), wpf_point_distance("point_distance"),
     wpf_draw_set_alpha("draw_set_alpha"), wpf_draw_line("draw_line"), wpf_draw_self("draw_self"), wpf_array_create("array_create");
 

@@ -56,6 +56,9 @@ extern game::Var wp_bow_atk, wp_bound, wp_bound_anim_count, wp_bound_on, wp_boun
 extern game::Var wp_bow_count, wp_combo, wp_combo_count, wp_not_hit_count, wp_double_count, wp_triple_count,
     wp_quadruple_count, wp_quintuple_count, wp_game_over, wp_mag_array, wp_mag_count;
 
+// --- the room's instances, in order -----------------------------------------------------
+extern game::BuiltinVar wp_instance_count, wp_instance_id;
+
 // --- built-ins ---------------------------------------------------------------------------------
 extern game::Builtin wpf_event_inherited, wpf_point_distance, wpf_draw_set_alpha, wpf_draw_line, wpf_draw_self, wpf_array_create;
 

@@ -80,6 +80,26 @@ bool WpIsEnemy(CInstance* self, CInstance* other, int32_t e) {
     return Equal(Call(self, other, fn_string_copy, name, Real(1), Real(8)), Text("NSenemy_"));
 }
 
+int32_t WpNearestEnemy(CInstance* self, CInstance* other, double ax, double ay) {
+    const double xx = WpOf(self, obj_gauge, wp_xx), yy = WpOf(self, obj_gauge, wp_yy);
+    double best = 1000;
+    int32_t target = kNoOne;
+    // The room's count is read again before every pass.
+    for (int32_t i = 0; i < static_cast<int32_t>(Num(Get(self, wp_instance_count))); ++i) {
+        const int32_t e = IdOf(Get(self, wp_instance_id, i));
+        if (!Exists(self, e) || !WpIsEnemy(self, other, e)) continue;
+        if (Gt(WpOf(self, e, wp_invincible), 1)) continue;
+        const double ex = WpOf(self, e, bv_x), ey = WpOf(self, e, bv_y);
+        if (!(Lt(xx - 10, ex) && Lt(ex, xx + 650) && Lt(yy - 10, ey) && Lt(ey, yy + 370))) continue;
+        const double dist =
+            Num(Call(self, other, wpf_point_distance, Real(ax), Real(ay), Real(ex), Real(ey)));
+        if (!Lt(dist, best)) continue;
+        best = dist;
+        target = e;
+    }
+    return target;
+}
+
 namespace {
 
 // The element rule: the base scaled by the enemy's resistance to the

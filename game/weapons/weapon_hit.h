@@ -78,6 +78,11 @@ void WeaponHitCircle(CInstance* self, CInstance* other, double x, double y, doub
 // --- small helpers shared by the weapon objects --------------------------------------------
 // Whether the instance `e` is an enemy: its object's name begins "NSenemy_".
 bool WpIsEnemy(CInstance* self, CInstance* other, int32_t e);
+// The enemy nearest to (ax, ay), nearer than 1000 pixels, among those with
+// `invincible` at most 1 whose origin lies inside the view widened by 10
+// pixels (strictly); the first in the room's instance order wins a tie.
+// kNoOne when there is none.
+int32_t WpNearestEnemy(CInstance* self, CInstance* other, double ax, double ay);
 double WpGet(CInstance* self, const VarCell& var);
 void WpPut(CInstance* self, const VarCell& var, double value);
 double WpOf(CInstance* self, int32_t target, const VarCell& var);

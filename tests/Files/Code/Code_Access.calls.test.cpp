@@ -86,6 +86,39 @@ TEST_F(Access, UserVariablesOnAnInstance) {
     EXPECT_EQ(out.real, 40.0);
 }
 
+// A whole array assigned from one instance variable to another shares its
+// record: the variable that filled it owns it and writes in place, so the
+// other sees those writes; the other gets its own copy at its first write.
+TEST_F(Access, AWholeArrayAssignedSharesWithItsOwnerAndCopiesForTheOther) {
+    constexpr int32_t kGrid = kUserVarBase + 4, kRest = kUserVarBase + 5;
+    CInstance* a = world.Spawn(0);
+    for (int32_t i = 0; i < 3; ++i) {
+        ScriptValue v = Real(40.0 * i);
+        ASSERT_TRUE(Instance_SetVariable(a, kGrid, i, &v));
+    }
+    {
+        ScriptValue whole;
+        ASSERT_TRUE(Instance_GetVariable(a, kGrid, ARRAY_INDEX_NONE, &whole));
+        ASSERT_TRUE(Instance_SetVariable(a, kRest, ARRAY_INDEX_NONE, &whole));
+    }
+    const auto at = [&](int32_t id, int32_t i) {
+        ScriptValue out;
+        EXPECT_TRUE(Instance_GetVariable(a, id, i, &out));
+        return out.real;
+    };
+    ScriptValue pulled = Real(97.2);
+    ASSERT_TRUE(Instance_SetVariable(a, kGrid, 1, &pulled));
+    EXPECT_EQ(at(kRest, 1), 97.2) << "the owner writes into the shared record";
+    ScriptValue rest = Real(-1);
+    ASSERT_TRUE(Instance_SetVariable(a, kRest, 2, &rest));
+    EXPECT_EQ(at(kRest, 2), -1.0);
+    EXPECT_EQ(at(kGrid, 2), 80.0) << "the other copied before its write";
+    EXPECT_EQ(at(kRest, 1), 97.2);
+    ScriptValue later = Real(5);
+    ASSERT_TRUE(Instance_SetVariable(a, kGrid, 0, &later));
+    EXPECT_EQ(at(kRest, 0), 0.0) << "apart once copied";
+}
+
 TEST_F(Access, FanOutWritesAndTheirErrors) {
     CInstance* parent = world.Spawn(0);
     CInstance* child = world.Spawn(1);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "EffectFixture.h"
+#include "support/BaselineFile.h"
 
 namespace {
 
@@ -544,6 +545,90 @@ TEST_F(SplitView, FreesItsThreePicturesWhenItEnds) {
     for (const GameHarness::BuiltinCall& c : game.calls)
         if (c.name == "surface_free") freed.push_back(Num(c.args[0]));
     EXPECT_EQ(freed, made);
+}
+
+} // namespace
+
+namespace {
+
+using vsl::Real;
+
+// Coarse golden frames of the screen effects, with the placeholder art and
+// the stand-in shader 1: the presented frame in cells of 16 x 12 pixels of
+// the 640 x 360 view, each the mean colour of its pixels in four levels a
+// channel (red x 16 + green x 4 + blue), kept as baseline files beside the
+// tests (KK_RECORD_BASELINE=1 writes them anew).
+constexpr char kGoldenLevels[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+/";
+
+std::string GoldenCells(const GameHarness::Capture& c) {
+    if (c.width < 640 || c.height < 360) return "no frame";
+    const int32_t scale = c.width / 640, w = 16 * scale, h = 12 * scale;
+    std::string out;
+    for (int32_t cy = 0; cy < 30; ++cy) {
+        for (int32_t cx = 0; cx < 40; ++cx) {
+            int64_t sum[3] = {};
+            for (int32_t y = cy * h; y < (cy + 1) * h; ++y)
+                for (int32_t x = cx * w; x < (cx + 1) * w; ++x) {
+                    const uint8_t* p = &c.rgba[(static_cast<size_t>(y) * static_cast<size_t>(c.width) +
+                                                static_cast<size_t>(x)) *
+                                               4];
+                    for (int32_t k = 0; k < 3; ++k)
+                        sum[k] += p[k];
+                }
+            int32_t level[3];
+            for (int32_t k = 0; k < 3; ++k)
+                level[k] = static_cast<int32_t>(sum[k] / (w * h) / 64);
+            out += kGoldenLevels[level[0] * 16 + level[1] * 4 + level[2]];
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string GoldenPath(const char* name) {
+    return std::string(kkgame::DefaultAssetFolder()) + "/../../tests/game/effects/" + name;
+}
+
+// Something for the effects to photograph: sprites of the placeholder art
+// in a few colours over the view at (vx, vy), on a layer behind the effects.
+void GoldenScenery(double vx, double vy) {
+    const double sprites[] = {486, 30, 93, 405, 97, 416};
+    const ScriptValue layer = EffectTest::B("layer_create", {Real(600), vsl::Text("golden_scenery")});
+    int32_t n = 0;
+    for (double y = 40; y < 360; y += 80)
+        for (double x = 40; x < 640; x += 100) {
+            const ScriptValue e = EffectTest::B("layer_sprite_create",
+                                                {layer, Real(vx + x), Real(vy + y), Real(sprites[n++ % 6])});
+            EffectTest::B("layer_sprite_xscale", {e, Real(2)});
+            EffectTest::B("layer_sprite_yscale", {e, Real(1.5)});
+        }
+}
+
+class NoisePicture : public FrozenNoise {
+protected:
+    void PrepareEnemies() override {
+        FrozenNoise::PrepareEnemies();
+        game.DrawPixels();
+    }
+};
+
+TEST_F(NoisePicture, ModeZeroAtDraw30KeepsItsGoldenFrame) {
+    View(100, 50);
+    GoldenScenery(100, 50);
+    CInstance* e = Noise(0);
+    game.Frames(30);
+    ASSERT_EQ(Of(e, "bure_plus"), 179) << "Draw 30";
+    const std::string cells = GoldenCells(game.CaptureFrame());
+    ExpectBaselineFile(GoldenPath("noise_mode0_draw30.txt"), cells, "cells of 16 x 12 pixels");
+}
+
+TEST_F(Vacuum, AtCount20ItKeepsItsGoldenFrame) {
+    GoldenScenery(3520, 0);
+    CInstance* e = Make(obj_surface_vacuum_effect, 3520, 0, 550);
+    ToCount(e, 20);
+    ASSERT_EQ(Of(e, "count"), 20);
+    const std::string cells = GoldenCells(game.CaptureFrame());
+    ExpectBaselineFile(GoldenPath("vacuum_count20.txt"), cells, "cells of 16 x 12 pixels");
 }
 
 } // namespace

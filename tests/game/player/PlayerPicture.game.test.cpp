@@ -25,6 +25,9 @@ protected:
         heroine = game.InstancesOf("player")[0];
         vision = game.InstancesOf("player_vision")[0];
         display = game.InstancesOf("gauge")[0];
+        // Her moves change the camera's area, whose cover and map would
+        // change the frames around her: the camera draws nothing here.
+        game.Set(game.InstancesOf("scroll")[0], "visible", vsl::Real(0));
         game.Frames(30);
     }
     double N(CInstance* who, const char* name) { return game::scripts::Num(game.Get(who, name)); }

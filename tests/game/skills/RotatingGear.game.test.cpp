@@ -1,6 +1,9 @@
 // The rotating gear and its knives: the gear's timeline, its cut with the
 // hit pause and the view margin, the knives' places on the axis, and one
 // enemy cut by the gear and both knives in one step.
+#include <cmath>
+#include <iterator>
+
 #include "../weapons/WeaponFixture.h"
 
 namespace {
@@ -9,6 +12,7 @@ using vsl::Real;
 
 class RotatingGear : public WeaponTest {
 protected:
+    void PrepareWeapons() override { game.LogCalls({"draw_sprite_ext", "draw_sprite"}); }
     void SetUp() override {
         WeaponTest::SetUp();
         if (HasFatalFailure()) return;
@@ -103,6 +107,48 @@ TEST_F(RotatingGear, KnivesStandOnTheAxisAndCutWithTheGear) {
     CInstance* wide = Enemy(100, 200);
     game.Frame();
     EXPECT_NEAR(Of(wide, "enemy_hp"), 100 - 1 - 4.5 - 4.5, 1e-9);
+}
+
+TEST_F(RotatingGear, DrawsItsBodyThenTheArmEndsInTheirOrder) {
+    CInstance* g = Gear();
+    game.Frames(30);
+    game.calls.clear();
+    game.Frame();
+    const double x = Of(g, "x"), y = Of(g, "y"), size = Of(g, "size"), rot = Of(g, "rot_dir"), r = 45 * size;
+    ASSERT_GT(size, 0);
+    ASSERT_GT(rot, 0) << "turning, so the angles differ";
+    std::vector<const GameHarness::BuiltinCall*> drawn;
+    for (const auto& c : game.calls)
+        if (Num(c.args.at(0)) == 93 || Num(c.args.at(0)) == 95) drawn.push_back(&c);
+    struct Row {
+        const char* name;
+        double sprite, frame, angleAt, distance, scale, rotation;
+    };
+    const double d = 0.017453292519943295;
+    const Row rows[] = {{"draw_sprite_ext", 93, 0, 0, 0, size, 90 - 90 * size},
+                        {"draw_sprite_ext", 95, 0, rot, r, 1, 22.5 + 4 * rot},
+                        {"draw_sprite_ext", 95, 0, rot + 180, r, 1, 22.5 + 4 * rot},
+                        {"draw_sprite_ext", 95, 3, rot, r + 11, 1, rot},
+                        {"draw_sprite_ext", 95, 3, rot + 180, r + 11, 1, rot - 180},
+                        {"draw_sprite", 95, 1, rot, r, 1, 0},
+                        {"draw_sprite", 95, 1, rot + 180, r, 1, 0}};
+    ASSERT_EQ(drawn.size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& w = rows[i];
+        const auto& a = drawn[i]->args;
+        ASSERT_EQ(drawn[i]->name, w.name) << i;
+        EXPECT_DOUBLE_EQ(Num(a[0]), w.sprite) << i;
+        EXPECT_DOUBLE_EQ(Num(a[1]), w.frame) << i;
+        EXPECT_NEAR(Num(a[2]), x + w.distance * std::sin(w.angleAt * d), 1e-3) << i;
+        EXPECT_NEAR(Num(a[3]), y + w.distance * std::cos(w.angleAt * d), 1e-3) << i;
+        if (w.name[11] == '_') {
+            EXPECT_NEAR(Num(a[4]), w.scale, 1e-9) << i;
+            EXPECT_NEAR(Num(a[5]), w.scale, 1e-9) << i;
+            EXPECT_NEAR(Num(a[6]), w.rotation, 1e-6) << i;
+            EXPECT_DOUBLE_EQ(Num(a[7]), 16777215) << i;
+            EXPECT_DOUBLE_EQ(Num(a[8]), 1) << i;
+        }
+    }
 }
 
 } // namespace

@@ -80,6 +80,15 @@ protected:
         }
         Corner(12, 11);
         game.Set(vision, "attack_anim", N(0));
+        // The Step's tests watch the Step alone: an invisible `scroll` runs
+        // no Draw (which puts x and y at 0 and redraws the map in the frames
+        // it paints); the drawing's tests make it visible again.
+        game.Set(cam, "visible", N(0));
+        // What the Draw reads of the status display and the heroine.
+        game.Set(gauge, "gauge_off", N(0));
+        game.Set(gauge, "player_level", N(1));
+        for (const char* name : {"atk_power", "def_power", "sw_speed", "sw_atk", "bw_speed", "bw_atk"})
+            game.Set(heroine, name, N(0));
         SwordTable();
     }
 

@@ -1,6 +1,8 @@
 // The straight bow arrow: its speed, its bounce off and its lodging in a
 // front-tile wall, the falling knife of a wall too thick to back out of and
 // of the breaking phase, and leaving the view.
+#include <cmath>
+
 #include "WeaponFixture.h"
 
 namespace {
@@ -9,7 +11,10 @@ using vsl::Real;
 
 class BowArrow : public WeaponTest {
 protected:
-    void PrepareWeapons() override { game.Inert("player_bullet_effect2"); }
+    void PrepareWeapons() override {
+        game.Inert("player_bullet_effect2");
+        game.Inert("mizusibuki_maker");
+    }
     void SetUp() override {
         WeaponTest::SetUp();
         if (HasFatalFailure()) return;
@@ -107,6 +112,78 @@ TEST_F(BowArrow, LeavesMoreThan48PixelsOutsideTheView) {
         EXPECT_EQ(game.Find(id) != nullptr, stays) << x;
         if (game.Find(id) != nullptr) B("instance_destroy", {Real(id)});
     }
+}
+
+TEST_F(BowArrow, LeavesSparksOfItsElementWithinThreeSteps) {
+    for (double element : {0.0, 1.0}) {
+        CInstance* a = Shot(100, 200, 0);
+        Put(a, "attribute", element);
+        Put(a, "depth", 20);
+        game.Frames(3);
+        const auto sparks = game.InstancesOf("player_bullet_effect2");
+        ASSERT_FALSE(sparks.empty()) << element;
+        CInstance* e = sparks[0];
+        EXPECT_DOUBLE_EQ(Of(e, "depth"), 10);
+        EXPECT_DOUBLE_EQ(Of(e, "image_index"), 0);
+        EXPECT_DOUBLE_EQ(Of(e, "dir"), 0);
+        EXPECT_DOUBLE_EQ(Of(e, "move_speed"), 10);
+        EXPECT_DOUBLE_EQ(Of(e, "attribute"), element);
+        const double sprite = Of(e, "sprite_index");
+        if (element == 0) {
+            EXPECT_TRUE(sprite == 34 || sprite == 35) << sprite;
+            EXPECT_DOUBLE_EQ(sprite, Of(e, "anim") == 0 ? 34 : 35);
+            EXPECT_DOUBLE_EQ(Of(e, "image_angle"), 0);
+            EXPECT_DOUBLE_EQ(Of(e, "image_xscale"), Of(a, "image_xscale"));
+            EXPECT_DOUBLE_EQ(Of(e, "y"), 200);
+        } else {
+            EXPECT_DOUBLE_EQ(sprite, 416);
+            EXPECT_DOUBLE_EQ(Of(e, "image_angle"), 90);
+            EXPECT_DOUBLE_EQ(Of(e, "image_xscale"), 0.5);
+            EXPECT_LE(std::abs(Of(e, "y") - 200), 5);
+        }
+        EXPECT_GE(Of(a, "drill_ring"), 1 - 1e-9) << "the next spark 1 to 8 steps on";
+        for (CInstance* i : sparks)
+            B("instance_destroy", {Real(i->id)});
+        B("instance_destroy", {Real(a->id)});
+    }
+}
+
+TEST_F(BowArrow, SplashesOnceAnEntryNearTheWaterTop) {
+    // A water body of 320 x 128 pixels about (300, 190): its top at 126.
+    CInstance* w = Make(obj_water_ob, 300, 190);
+    Put(w, "sprite_index", kEnemySprite);
+    Put(w, "image_xscale", 10);
+    Put(w, "image_yscale", 4);
+    Put(w, "wave_scale", 8);
+    Put(w, "xscale", 5);
+    game.Set(w, "suimen_power", B("array_create", {Real(41), Real(0)}));
+    game.LogInstances();
+    const auto splashes = [&] {
+        int32_t made = 0;
+        for (const auto& r : game.instanceLog)
+            made += r.created && r.object == "mizusibuki_maker";
+        return made;
+    };
+    CInstance* a = Shot(290, 150, 0);
+    game.Frame();
+    EXPECT_EQ(splashes(), 1);
+    EXPECT_DOUBLE_EQ(Of(n.audio, "loop_audio_40"), 1);
+    EXPECT_DOUBLE_EQ(Num(game.Get(w, "suimen_power", 0)), 2) << "(300 - 300) / 8";
+    game.Frames(3);
+    EXPECT_EQ(splashes(), 1) << "staying in the water";
+    // Out of every water body, then in again.
+    Put(a, "x", 600);
+    game.Frame();
+    EXPECT_DOUBLE_EQ(Of(a, "watar_in"), 0);
+    Put(a, "x", 390);
+    game.Frame();
+    EXPECT_EQ(splashes(), 2);
+    EXPECT_DOUBLE_EQ(Num(game.Get(w, "suimen_power", 12)), 2) << "(400 - 300) / 8";
+    // From the side, deeper than 32 below the top: no splash.
+    CInstance* deep = Shot(100, 170, 0);
+    game.Frame();
+    EXPECT_EQ(splashes(), 2);
+    EXPECT_DOUBLE_EQ(Of(deep, "watar_in"), 0);
 }
 
 } // namespace

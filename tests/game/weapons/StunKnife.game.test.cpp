@@ -135,4 +135,30 @@ TEST_F(StunKnife, LeavesMoreThan48PixelsOutsideTheView) {
     }
 }
 
+TEST_F(StunKnife, InTheTimeStopItKeepsItsSolidFlagForHerFeet) {
+    game.SetGlobal("exaction", Real(3));
+    Put(n.player, "pause", 1);
+    // Hanging still: no speed left to decay.
+    CInstance* k = Knife(300, 200, 0);
+    Put(k, "move_speed", 0);
+    game.Frame();
+    const double top = Of(k, "bbox_top");
+    struct Case {
+        double exaction, pause, aboveTop, flag;
+    };
+    // Up more than 3 above the top edge; kept between; down at 5 below;
+    // left alone below extra-action 3; down outside the time stop.
+    for (const Case& c : {Case{3, 1, -3.5, 1}, Case{3, 1, -2, 1}, Case{3, 1, 5, 0}, Case{3, 1, 4, 0},
+                          Case{3, 1, -4, 1}, Case{2, 1, 10, 1}, Case{3, 0, -10, 0}}) {
+        game.SetGlobal("exaction", Real(c.exaction));
+        Put(n.player, "pause", c.pause);
+        Put(n.player, "y", top + c.aboveTop);
+        game.Frame();
+        EXPECT_DOUBLE_EQ(Of(k, "collision_on"), c.flag) << c.exaction << " " << c.pause << " " << c.aboveTop;
+        if (c.pause == 1) {
+            ASSERT_DOUBLE_EQ(Of(k, "bbox_top"), top) << "hanging still";
+        }
+    }
+}
+
 } // namespace

@@ -1,8 +1,8 @@
 // The objects no action of the heroine creates, end to end on the
 // generated game, each created as its creator contract says: a chainsaw, a
-// stun knife (with its thunder), a rotating gear (with its knives) and
-// three bow arrows, at inert enemies over a floor between two front-tile
-// walls. The creation and destruction log and a per-frame hash of every
+// stun knife (with its thunder), a rotating gear (with its knives), three
+// bow arrows, a floating sword and a bouncing knife, at inert enemies over
+// a floor between two front-tile walls. The creation and destruction log and a per-frame hash of every
 // enemy's hit points are kept as a baseline (KK_RECORD_BASELINE=1 writes it
 // anew); re-record it only with a sentence in the commit saying why.
 #include <cstdio>
@@ -30,6 +30,12 @@ TEST_F(ThrownTrace, ThrownWeaponsAtInertEnemiesKeepTheirBaseline) {
     Put(n.gauge, "yy", 0);
     Put(n.audio, "audio_03_overlap", 0);
     PlayerAt(320, 300);
+    for (auto [name, value] : std::vector<std::pair<const char*, double>>{
+             {"pause", 0}, {"pause_ivent_count", 0}, {"time_decrease", 0}})
+        Put(n.player, name, value);
+    Put(n.input, "ignore_A", 0);
+    game.SetGlobal("hp", Real(10));
+    game.SetGlobal("mp", Real(12));
     game.LogInstances({"enemy_hp"});
     std::vector<int32_t> ids;
     for (auto [x, y] : {std::pair{400.0, 258.0}, {470.0, 200.0}, {250.0, 180.0}, {560.0, 290.0}, {120.0, 240.0}})
@@ -52,6 +58,8 @@ TEST_F(ThrownTrace, ThrownWeaponsAtInertEnemiesKeepTheirBaseline) {
             Put(made(obj_player_bullet_arrow, 300, 120, 0), "bound", 0);
             Put(made(obj_player_bullet_arrow, 300, 60, 0), "dir", 180);
         }
+        if (frame == 100) made(obj_sord_knife, 320, 300, 0);
+        if (frame == 120) Put(made(obj_bounding_knife, 200, 250, 0), "set_dir", 135);
         game.Frame();
         char text[16];
         std::snprintf(text, sizeof text, "%08x%c", HpHash(ids), frame % 10 == 9 ? '\n' : ' ');

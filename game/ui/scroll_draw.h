@@ -1,0 +1,131 @@
+// The sections of the Draw event of the stage camera `scroll`, in the order
+// the event runs them (scroll_draw.cpp holds the one ordered list):
+//
+//   locals: grid size, cell size, the heroine's point on the map
+//   mini-map (play only)                        scroll_draw_map.cpp
+//   -- play without a redraw request ends here --
+//   upkeep of map_surf                          scroll_draw_map.cpp
+//   x = y = 0; the pause block:
+//     redraw of map_surf (when surf_true is 0)  scroll_draw_map.cpp
+//     lower layer scroll_surf2, with the map
+//       completion figure                       scroll_draw_layers.cpp, scroll_draw_status.cpp
+//     upper layer scroll_surf                   scroll_draw_layers.cpp
+//     status page                               scroll_draw_status.cpp
+//     fully open only: weapon lists             scroll_draw_lists.cpp
+//                      key glyph, cursor        scroll_draw_glyph.cpp
+//                      equipment details        scroll_draw_details.cpp
+//   composition over the view                   scroll_draw_compose.cpp
+//
+// The Draw GUI Begin event (the area cover and the printed texts) and the
+// Draw GUI event (clears `map_on`) are in scroll_draw_gui.cpp.
+//
+// Must stay true: positions inside the surfaces are offsets from `x`, `y`
+// of `scroll`, which are 0 from the upkeep on; a section that makes a
+// surface the drawing target resets it before the next surface is set
+// (the upper layer stays the target through the fully-open sections and
+// the composition resets it), so after the event the view is the target.
+// The values a section works out for later ones live in ScrollDraw for
+// this one event; everything that outlives it is a variable of `scroll`.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Files/Code/Code_Game.h"
+#include "game/ui/scroll_cells.h"
+
+class CInstance;
+
+namespace game::ui {
+
+constexpr double kSdWhite = 16777215;
+constexpr double kSdPauseOpen = 10;
+constexpr double kSdMenuSprite = 285;
+constexpr double kSdSurfaceWidth = 640, kSdSurfaceHeight = 360;
+// The pause screen shows the map this far right of the screen's centre.
+constexpr double kSdMapPauseShift = 84;
+
+// The event's locals, set up first and read by every section.
+struct ScrollDraw {
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+    // The inner grid (39 x 27) and a cell's size on the map (10 x 8).
+    double mapW = 0, mapH = 0, cellW = 10, cellH = 8;
+    int32_t stageObject = -1;
+    // The heroine's point on the map, 84 to the right as the pause screen
+    // shows the map.
+    double playerMapX = 0, playerMapY = 0;
+    // The view's corner.
+    double viewX = 0, viewY = 0;
+    // The share of the map explored, in whole percent.
+    double mapPercent = 0;
+};
+
+// --- the world map (scroll_draw_map.cpp) ------------------------------------------------
+void ScrollDraw_Locals(ScrollDraw& d);
+void ScrollDraw_MiniMap(ScrollDraw& d);
+void ScrollDraw_MapUpkeep(ScrollDraw& d);
+void ScrollDraw_MapRedraw(ScrollDraw& d);
+// The frame of the cell tile by its same-letter neighbours and door code.
+double ScrollDraw_TileFrame(bool up, bool down, bool right, bool left, const std::string& door);
+
+// --- the pause layers (scroll_draw_layers.cpp) ------------------------------------------
+void ScrollDraw_LowerLayer(ScrollDraw& d);
+void ScrollDraw_UpperLayer(ScrollDraw& d);
+
+// --- the status page (scroll_draw_status.cpp) -------------------------------------------
+void ScrollDraw_MapCompletion(ScrollDraw& d);
+void ScrollDraw_StatusPage(ScrollDraw& d);
+
+// --- the fully open screen --------------------------------------------------------------
+void ScrollDraw_Lists(ScrollDraw& d);       // scroll_draw_lists.cpp
+void ScrollDraw_KeyGlyph(ScrollDraw& d);    // scroll_draw_glyph.cpp
+void ScrollDraw_PauseCursor(ScrollDraw& d); // scroll_draw_glyph.cpp
+void ScrollDraw_Details(ScrollDraw& d);     // scroll_draw_details.cpp
+
+// --- over the view (scroll_draw_compose.cpp) --------------------------------------------
+void ScrollDraw_Composition(ScrollDraw& d);
+
+// --- cells of the drawing ---------------------------------------------------------------
+// The status display's, the input manager's and the heroine's.
+extern game::Var sdo_gauge_off, sdo_player_level, sdo_ignore_A, sdo_xinput, sdo_key, sdo_keychar, sdo_keyname,
+    sdo_button, sdo_pad_name, sdo_pad_name0, sdo_pad_name1, sdo_pad_name2, sdo_pad_name9, sdo_atk_power,
+    sdo_def_power;
+// The warp point's fast-travel points, their discovered flags and its choice.
+extern game::Var sdo_warp_list_array, sdo_warp_array, sdo_select;
+// Globals.
+extern game::Var sdg_steam_china, sdg_font7, sdg_font3, sdg_font0x, sdg_OS, sdg_experience, sdg_exp_list, sdg_hpup,
+    sdg_mpup, sdg_exitem_A, sdg_exitem_B, sdg_gold;
+// Built-ins beyond the script library's and scroll's.
+extern game::Builtin sdf_surface_set_target, sdf_surface_reset_target, sdf_draw_clear_alpha, sdf_draw_surface,
+    sdf_draw_surface_ext, sdf_draw_surface_part_ext, sdf_draw_set_colour, sdf_draw_set_alpha, sdf_draw_set_font,
+    sdf_draw_set_halign, sdf_draw_circle, sdf_draw_text, sdf_draw_text_transformed, sdf_draw_rectangle, sdf_frac,
+    sdf_floor, sdf_ceil, sdf_abs, sdf_gamepad_get_device_count, sdf_gamepad_get_description;
+
+// --- helpers ----------------------------------------------------------------------------
+void SdSprite(const ScrollDraw& d, double sprite, double frame, double x, double y);
+void SdSpriteExt(const ScrollDraw& d, double sprite, double frame, double x, double y, double xscale, double yscale,
+                 double angle, double colour, double alpha);
+void SdColour(const ScrollDraw& d, double colour);
+void SdAlpha(const ScrollDraw& d, double alpha);
+void SdHalign(const ScrollDraw& d, double align);
+void SdFont(const ScrollDraw& d, const ScriptValue& font);
+bool SdSurfaceExists(const ScrollDraw& d, const VarCell& surface);
+// The surface is made again at 640 x 360 when it was lost, becomes the
+// drawing target and is cleared to transparent.
+void SdBeginLayer(const ScrollDraw& d, const VarCell& surface);
+double SdRgb(const ScrollDraw& d, double r, double g, double b);
+// Line `index` of the language's text table; a line the table lacks
+// (before its start or past its end) reads as an empty text.
+ScriptValue SdTextLine(double index);
+// array_find(txt, key): the key's line in the text table, -1 when none.
+double SdFindLine(const ScrollDraw& d, const ScriptValue& key);
+// The weapon number: the two digits that end a weapon key.
+double SdWeaponNumber(const ScrollDraw& d, const ScriptValue& key);
+// The text of a value as `string` prints it.
+ScriptValue SdString(const ScrollDraw& d, const ScriptValue& value);
+// pause_count, and whether the screen counts as closed (not above 0).
+double SdPauseCount(const ScrollDraw& d);
+bool SdPauseClosed(const ScrollDraw& d);
+
+} // namespace game::ui

@@ -1,0 +1,94 @@
+// The GUI events of `scroll`. Draw GUI Begin: the black cover of an area
+// change, and over the fully open pause screen the texts it prints rather
+// than draws: the names of the two weapon lists, the chosen weapon's speed,
+// attack and description, and the menu words of the player's language.
+// Draw GUI: clears `map_on`, which the warp point sets again in each step
+// its fast-travel map is open.
+//
+// Must stay true: positions are pixels of the 640 x 360 screen; nothing is
+// printed while the manual hides the pages, the quit question is open, the
+// screen is not fully open or the fast-travel map shows. A menu word the
+// language file lacks prints as an empty text.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/system/game_values.h"
+#include "game/ui/scroll_draw.h"
+
+using namespace vsl;
+using game::scripts::Gt;
+using game::scripts::Le;
+using game::scripts::Lt;
+using game::scripts::Num;
+
+namespace game::ui {
+
+namespace {
+
+constexpr double kSdTextScale = 0.5;
+
+void SdGuiText(const ScrollDraw& d, double x, double y, const ScriptValue& text) {
+    Call(d.self, d.other, sdf_draw_text_transformed, Real(x), Real(y), text, Real(kSdTextScale), Real(kSdTextScale),
+         Real(0));
+}
+
+void SdGuiList(const ScrollDraw& d, const VarCell& names, const VarCell& colours, double top) {
+    const int32_t rows = game::ArrayLength(Get(d.self, names));
+    for (int32_t i = 0; i < rows; ++i) {
+        Call(d.self, d.other, sdf_draw_set_colour, Get(d.self, colours, i));
+        SdGuiText(d, 41, top + 15 * i, Get(d.self, names, i));
+    }
+}
+
+} // namespace
+
+} // namespace game::ui
+
+// The area cover; the list names, the weapon texts and the menu words.
+void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_scroll_Draw_74");
+    using namespace game::ui;
+    ScrollDraw d;
+    d.self = self;
+    d.other = other;
+    const double uiAlpha = ScNum(self, sc_ui_off_alpha);
+    if (Le(uiAlpha, 0)) return;
+    const double cover = ScNum(self, sc_area_move_count);
+    if (Gt(cover, 0)) {
+        SdColour(d, 0);
+        SdAlpha(d, cover);
+        Call(self, other, sdf_draw_rectangle, Real(-5), Real(-5), Real(645), Real(365), Real(0));
+        SdAlpha(d, 1);
+        SdColour(d, kSdWhite);
+    }
+    if (Truthy(Get(self, sc_quit_mode))) return;
+    SdFont(d, GetGlobal(sdg_font0x));
+    SdHalign(d, 0);
+    if (Lt(SdPauseCount(d), kSdPauseOpen)) return;
+    const double fontAlpha = ScNum(self, sc_font_alpha);
+    SdAlpha(d, uiAlpha * fontAlpha);
+    if (Truthy(Get(self, sc_map_on))) return;
+    SdGuiList(d, sc_txt_array_B, sc_txt_array_B_col, 97);
+    SdGuiList(d, sc_txt_array_C, sc_txt_array_C_col, 223);
+    SdColour(d, kSdWhite);
+    if (Truthy(Get(self, sc_equip_B_mode)) || Truthy(Get(self, sc_equip_C_mode))) {
+        const double x = ScNum(self, sc_txt_status_x), y = ScNum(self, sc_txt_status_y);
+        SdGuiText(d, x, y, Get(self, sc_txt_status0));
+        SdGuiText(d, x + 68, y, Get(self, sc_txt_status1));
+        SdGuiText(d, 203, 309, Get(self, sc_txt_setsumei));
+    }
+    const double span = ScNum(self, sc_status_span);
+    double rows = 1;
+    if (Gt(span, 0)) rows = Num(Call(self, other, scf_sprite_get_number, Real(kSdMenuSprite)));
+    const double menu = ScNum(self, sc_txt_menu);
+    for (double i = 0; i < rows; ++i) {
+        SdColour(d, kSdWhite);
+        if (i > 0) SdAlpha(d, span * uiAlpha * fontAlpha);
+        SdGuiText(d, 511, 304 - 26 * i * span + 2 + 17, SdTextLine(menu + 1 + i));
+    }
+    SdAlpha(d, 1);
+}
+
+// The fast-travel map's flag lasts one frame.
+void vsl_Object_scroll_Draw_64(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_scroll_Draw_64");
+    game::ui::ScSet(self, game::ui::sc_map_on, 0);
+}

@@ -1,0 +1,128 @@
+// The two pause layers of `scroll`, painted whole in every frame of the
+// pause block and laid over the view by the composition. The lower layer
+// `scroll_surf2`: the heroine's marker on the map with its ripple, the
+// sword and bow panels on the left, the status plate and the menu plates
+// on the right, shaded by the cursor. The upper layer `scroll_surf`: the
+// frame ornaments, the corner pieces, the mark of the sword panel, the
+// caption of the chosen menu entry and the white menu words. Everything
+// slides in with `pause_count` (19 pixels a unit sideways, 8 upwards for
+// the plate) and stands at its resting place at 10.
+//
+// Must stay true: the lower layer is reset as the target before the upper
+// one is set; the upper layer stays the target for the sections after it,
+// with colour white, alpha 1, the menu font and centred text.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/ui/scroll_draw.h"
+
+using namespace vsl;
+using game::scripts::Eq;
+using game::scripts::Gt;
+using game::scripts::Num;
+
+namespace game::ui {
+
+namespace {
+
+constexpr double kSdPanelSprite = 281, kSdPlateSprite = 282, kSdMenuCapSprite = 283, kSdMenuPlateSprite = 286;
+constexpr double kSdOrnamentSprite = 291, kSdCornerSprite = 292, kSdSwordMarkSprite = 293, kSdMarkerSprite = 319;
+constexpr double kSdGrey = 8421504;
+constexpr double kSdSlide = 19, kSdPlateRise = 8, kSdMenuRowStep = 26;
+constexpr double kSdRippleStep = 0.1, kSdRippleEnd = 4;
+
+// The menu's words for the caption, by entry (entry 0 is the lowest).
+constexpr const char* kSdMenuWords[] = {"EXIT", "CONTINUE", "MANUAL", "KEY CONFIG", "GAME SETTING"};
+
+double SdMenuEntries(const ScrollDraw& d) {
+    return Num(Call(d.self, d.other, scf_sprite_get_number, Real(kSdMenuSprite)));
+}
+
+} // namespace
+
+// The lower layer, with the map completion figure worked out first.
+void ScrollDraw_LowerLayer(ScrollDraw& d) {
+    CInstance* self = d.self;
+    SdBeginLayer(d, sc_scroll_surf2);
+    ScrollDraw_MapCompletion(d);
+    const double pc = SdPauseCount(d);
+    const double x = Num(Get(self, game::scripts::bv_x)), y = Num(Get(self, game::scripts::bv_y));
+
+    double circle = ScNum(self, sc_circle) + kSdRippleStep;
+    if (Gt(circle, kSdRippleEnd)) circle = 0;
+    ScSet(self, sc_circle, circle);
+    const double markerX = x + 320 - d.mapW * 0.5 * d.cellW + d.playerMapX;
+    const double markerY = y + 180 - d.mapH * 0.5 * d.cellH + d.playerMapY;
+    SdColour(d, kSdWhite);
+    SdAlpha(d, pc * 0.1 * (1 - circle / kSdRippleEnd));
+    Call(self, d.other, sdf_draw_circle, Real(markerX), Real(markerY), Real(circle * 2), Real(0));
+    SdAlpha(d, 1);
+    SdSpriteExt(d, kSdMarkerSprite, 0, markerX, markerY, 1, 1, 0, kSdWhite, pc * 0.1);
+
+    const double plateColour = SdRgb(d, 128, 128, 128), capColour = plateColour;
+    double swordColour = plateColour, bowColour = plateColour;
+    const double plateAlpha = 1;
+    if (!Eq(ScNum(self, sc_side_select), 1)) {
+        if (Eq(ScNum(self, sc_equi_select), 0)) swordColour = SdRgb(d, 255, 255, 255);
+        if (Eq(ScNum(self, sc_equi_select), 1)) bowColour = SdRgb(d, 255, 255, 255);
+    }
+    const double panelX = -170 + pc * kSdSlide;
+    SdSpriteExt(d, kSdPanelSprite, Truthy(Get(self, sc_equip_B_mode)) ? 1 : 0, panelX, 95, 1, 1, 0, swordColour,
+                plateAlpha);
+    SdSpriteExt(d, kSdPanelSprite, Truthy(Get(self, sc_equip_C_mode)) ? 1 : 0, panelX, 221, 1, 1, 0, bowColour,
+                plateAlpha);
+    SdSpriteExt(d, kSdPlateSprite, 0, 194, 384 - pc * kSdPlateRise, 1, 1, 0, plateColour, plateAlpha);
+
+    const double entries = SdMenuEntries(d);
+    const double span = ScNum(self, sc_status_span), under = ScNum(self, sc_under_select);
+    const bool menuColumn = Eq(ScNum(self, sc_side_select), 1);
+    const double menuX = 669 - pc * kSdSlide;
+    for (double i = entries - 1; i >= 0; --i) {
+        const double shade = Eq(under, i) ? 255 : 128;
+        double colour = SdRgb(d, shade, shade, shade);
+        if (!menuColumn) colour = SdRgb(d, 128, 128, 128);
+        const double menuY = 317 - kSdMenuRowStep * i * span;
+        SdSpriteExt(d, kSdMenuPlateSprite, 0, menuX, menuY, 1, 1, 0, colour, plateAlpha);
+        SdSpriteExt(d, kSdMenuSprite, i, menuX, menuY, 1, 1, 0, colour, plateAlpha);
+        if (Eq(i, entries - 1))
+            SdSpriteExt(d, kSdMenuCapSprite, 0, menuX, 304 - kSdMenuRowStep * i * span, 1, 1, 0, capColour,
+                        plateAlpha);
+    }
+    Call(self, d.other, sdf_surface_reset_target);
+}
+
+// The upper layer; it stays the drawing target.
+void ScrollDraw_UpperLayer(ScrollDraw& d) {
+    CInstance* self = d.self;
+    SdBeginLayer(d, sc_scroll_surf);
+    const double pc = SdPauseCount(d);
+    const double x = Num(Get(self, game::scripts::bv_x)), y = Num(Get(self, game::scripts::bv_y));
+    const double slide = 190 - pc * kSdSlide;
+    SdSpriteExt(d, kSdOrnamentSprite, 0, x + 4 - slide, y + 271, 1, 1, 0, kSdWhite, 1);
+    SdSpriteExt(d, kSdOrnamentSprite, 0, x + 91, y + 358 + slide, -1, 1, -90, kSdWhite, 1);
+    SdSpriteExt(d, kSdOrnamentSprite, 0, x + 638 + slide, y + 271 - ScNum(self, sc_side_y), -1, 1, 0, kSdWhite, 1);
+    SdSpriteExt(d, kSdOrnamentSprite, 0, x + 551, y + 358 + slide, 1, 1, 90, kSdWhite, 1);
+
+    SdSpriteExt(d, kSdCornerSprite, 0, x + 9, y + 330, 1, 1, 0, kSdWhite, ScNum(self, sc_corner_l_alpha));
+    SdSpriteExt(d, kSdCornerSprite, 0, x + 633, y + 330, -1, 1, 0, kSdWhite, ScNum(self, sc_corner_r_alpha));
+    SdSpriteExt(d, kSdSwordMarkSprite, 2, x + 166, y + 89 - ScNum(self, sc_agl_atk_y) * 11, 1, 1, 0, kSdWhite,
+                pc * 0.1);
+
+    const double entries = SdMenuEntries(d);
+    const double span = ScNum(self, sc_status_span);
+    SdFont(d, GetGlobal(sdg_font7));
+    SdHalign(d, 1);
+    const double under = ScNum(self, sc_under_select);
+    const auto word = static_cast<size_t>(under);
+    if (under >= 0 && word < sizeof kSdMenuWords / sizeof kSdMenuWords[0])
+        Call(self, d.other, sdf_draw_text, Real(x + 550 + slide), Real(y + 307 - (entries - 1) * kSdMenuRowStep * span),
+             Text(kSdMenuWords[word]));
+
+    double count = 1, wordAlpha = 1;
+    if (Gt(span, 0)) count = entries;
+    for (double i = 0; i < count; ++i) {
+        if (i > 0) wordAlpha = span;
+        SdSpriteExt(d, kSdMenuSprite, i, 669 - pc * kSdSlide, 317 - kSdMenuRowStep * i * span, 1, 1, 0, kSdWhite,
+                    wordAlpha);
+    }
+}
+
+} // namespace game::ui

@@ -1,0 +1,230 @@
+// The world map of `scroll`: one picture of the whole grid in `map_surf`,
+// redrawn only when something changed (a cell visited for the first time,
+// the equipment applied, the fast-travel map opened, the surface lost).
+// Every visited cell is a tile of 10 x 8 pixels whose frame shows on which
+// sides the cell opens into its area (same letter) and where its doors
+// are; marker letters add an icon, and the stages' door records a mark in
+// their colour. Each redraw recounts the cells (`maxmap`) and the visited
+// ones (`truemap`) and marks the fast-travel points of visited cells as
+// discovered. In play a 64 x 32 window of the picture round the heroine is
+// the mini-map in the lower-left corner of the view.
+//
+// Must stay true: the redraw reads the visited mark of every inner cell,
+// so `save_temp` holds at least 1354 entries (a run's start and a load
+// make it longer); the redraw leaves the drawing target as it found it.
+#include <string>
+#include <vector>
+
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/system/game_values.h"
+#include "game/system/object_index.h"
+#include "game/ui/scroll_draw.h"
+
+using namespace vsl;
+using game::scripts::Eq;
+using game::scripts::Num;
+
+namespace game::ui {
+
+namespace {
+
+constexpr double kSdMapVisitedBase = 300;
+constexpr double kSdMapTileSprite = 249, kSdMapIconSprite = 250, kSdMapDoorSprite = 348, kSdMapMarkerSprite = 319;
+// The mini-map: a 64 x 32 window drawn four times, each layer a pixel
+// smaller on every side, at the view's lower left.
+constexpr double kSdMiniWidth = 64, kSdMiniHeight = 32, kSdMiniLayers = 4, kSdMiniLayerAlpha = 0.125;
+constexpr double kSdMiniLeft = 20, kSdMiniTop = 310;
+
+// Tile frames by (up, down, right, left) as bits 8, 4, 2, 1, for no door
+// and door codes "1" (right wall), "2" (left wall), "3" (both).
+constexpr double kSdTileFrames[16][4] = {
+    {0, 3, 1, 2},     // isolated
+    {7, 8, 7, 8},     // left
+    {4, 4, 5, 5},     // right
+    {6, 6, 6, 6},     // left and right
+    {24, 27, 25, 26}, // down
+    {18, 19, 18, 19}, // down, left
+    {9, 9, 10, 10},   // down, right
+    {15, 15, 15, 15}, // down, right, left
+    {32, 35, 33, 34}, // up
+    {22, 23, 22, 23}, // up, left
+    {13, 13, 14, 14}, // up, right
+    {17, 17, 17, 17}, // up, right, left
+    {28, 31, 29, 30}, // up, down
+    {20, 21, 20, 21}, // up, down, left
+    {11, 11, 12, 12}, // up, down, right
+    {16, 16, 16, 16}, // all four
+};
+
+struct SdMapIcon {
+    const char* letter;
+    double frame;
+};
+constexpr SdMapIcon kSdMapIcons[] = {{"$", 0}, {"&", 1}, {"!", 2}, {"?", 3}, {"%", 4}, {"+", 5}};
+
+// The door marks' colours by the record's code; any other code is blue.
+constexpr double kSdDoorBlue = 16711680;
+
+// A row of a grid as its characters, the way string_char_at counts them.
+std::vector<std::string> SdMapCharacters(const ScrollDraw& d, const ScriptValue& row) {
+    const ScriptValue text = row.Kind() == VALUE_STRING ? row : SdString(d, row);
+    std::vector<std::string> out;
+    const char* p = text.str != nullptr && text.str->text != nullptr ? text.str->text : "";
+    while (*p != '\0') {
+        const char* start = p++;
+        while ((static_cast<unsigned char>(*p) & 0xC0) == 0x80)
+            ++p;
+        out.emplace_back(start, p);
+    }
+    return out;
+}
+
+std::vector<std::vector<std::string>> SdMapGrid(const ScrollDraw& d, const VarCell& grid) {
+    std::vector<std::vector<std::string>> rows;
+    const int32_t count = game::ArrayLength(Get(d.self, grid));
+    rows.reserve(static_cast<size_t>(count));
+    for (int32_t r = 0; r < count; ++r)
+        rows.push_back(SdMapCharacters(d, Get(d.self, grid, r)));
+    return rows;
+}
+
+// The character at 1-based position `position` of row `row` ("" past the end).
+const std::string& SdMapAt(const std::vector<std::vector<std::string>>& rows, double row, double position) {
+    static const std::string s_none;
+    const auto r = static_cast<size_t>(row);
+    const auto p = static_cast<size_t>(position < 1 ? 1 : position) - 1;
+    if (r >= rows.size() || p >= rows[r].size()) return s_none;
+    return rows[r][p];
+}
+
+bool SdMapCounted(const std::string& c) {
+    return c != "#" && c != "*" && c != "[" && c != "]";
+}
+
+bool SdVisited(double column, double row, double mapW) {
+    const ScriptValue mark =
+        GetGlobal(scg_save_temp, static_cast<int32_t>(kSdMapVisitedBase + column + mapW * (row - 1)));
+    return Equal(mark, Text("1"));
+}
+
+double SdDoorColour(const ScrollDraw& d, double code) {
+    if (Eq(code, 1)) return 65280;
+    if (Eq(code, 2)) return 65535;
+    if (Eq(code, 3)) return 255;
+    if (Eq(code, 4)) return SdRgb(d, 155, 85, 251);
+    if (Eq(code, 5)) return 16776960;
+    return kSdDoorBlue;
+}
+
+// Every fast-travel point in this cell is discovered.
+void SdMarkWarpPoints(const ScrollDraw& d, double column, double row) {
+    const ScriptValue points = GetOf(d.self, obj_warp, sdo_warp_list_array);
+    const double count = game::ArrayLength(points) / 3.0;
+    for (int32_t j = 0; j < count; ++j)
+        if (Eq(Num(GetOf(d.self, obj_warp, sdo_warp_list_array, 3 * j)), column) &&
+            Eq(Num(GetOf(d.self, obj_warp, sdo_warp_list_array, 3 * j + 1)), row))
+            SetOf(obj_warp, sdo_warp_array, Real(1), j);
+}
+
+} // namespace
+
+double ScrollDraw_TileFrame(bool up, bool down, bool right, bool left, const std::string& door) {
+    const int32_t shape = (up ? 8 : 0) | (down ? 4 : 0) | (right ? 2 : 0) | (left ? 1 : 0);
+    const int32_t code = door == "1" ? 1 : door == "2" ? 2 : door == "3" ? 3 : 0;
+    return kSdTileFrames[shape][code];
+}
+
+// The grid's size, the stage controller and the heroine's point on the map.
+void ScrollDraw_Locals(ScrollDraw& d) {
+    CInstance* self = d.self;
+    d.mapW = Num(Call(self, d.other, game::scripts::fn_string_length, Get(self, sc_maps, 0))) - 2;
+    d.mapH = Num(Call(self, d.other, game::scripts::fn_array_length_1d, Get(self, sc_maps))) - 2;
+    const ScriptValue name =
+        Text("stage0") + SdString(d, Get(self, sc_task_select)) + Text("_task");
+    d.stageObject = game::scripts::IdOf(Call(self, d.other, game::scripts::fn_asset_get_index, name));
+    const double heroX = Num(GetOf(self, obj_player, game::scripts::bv_x));
+    const double heroY = Num(GetOf(self, obj_player, game::scripts::bv_y));
+    d.playerMapX = (heroX - 640) * (d.cellW / 640) + Num(GetOf(self, d.stageObject, sco_stage_start_x)) * d.cellW +
+                   kSdMapPauseShift;
+    d.playerMapY = (heroY - 48 - 360) * (d.cellH / 360) + Num(GetOf(self, d.stageObject, sco_stage_start_y)) * d.cellH;
+}
+
+// A window of the map round the heroine, most opaque at its centre, with
+// her marker; hidden while the status display is switched off.
+void ScrollDraw_MiniMap(ScrollDraw& d) {
+    CInstance* self = d.self;
+    if (!SdSurfaceExists(d, sc_map_surf)) return;
+    const double left = 320 - d.cellW * (d.mapW * 0.5) + d.playerMapX - kSdMapPauseShift - kSdMiniWidth / 2;
+    const double top = 180 - d.cellH * (d.mapH * 0.5) + d.playerMapY - kSdMiniHeight / 2;
+    const ScriptValue camera = Get(self, game::scripts::bv_view_camera, 0);
+    d.viewX = Num(Call(self, d.other, game::scripts::fn_camera_get_view_x, camera));
+    d.viewY = Num(Call(self, d.other, game::scripts::fn_camera_get_view_y, camera));
+    if (Truthy(GetOf(self, obj_gauge, sdo_gauge_off))) return;
+    for (double i = 0; i < kSdMiniLayers; ++i)
+        Call(self, d.other, sdf_draw_surface_part_ext, Get(self, sc_map_surf), Real(left + i), Real(top + i),
+             Real(kSdMiniWidth - 2 * i), Real(kSdMiniHeight - 2 * i), Real(d.viewX + kSdMiniLeft + i),
+             Real(d.viewY + kSdMiniTop + i), Real(1), Real(1), Real(kSdWhite), Real(kSdMiniLayerAlpha));
+    SdSprite(d, kSdMapMarkerSprite, 0, d.viewX + kSdMiniLeft + kSdMiniWidth / 2,
+             d.viewY + kSdMiniTop + kSdMiniHeight / 2);
+}
+
+// A lost map surface is made again and drawn in this same frame.
+void ScrollDraw_MapUpkeep(ScrollDraw& d) {
+    if (SdSurfaceExists(d, sc_map_surf)) return;
+    Set(d.self, sc_map_surf, Call(d.self, d.other, scf_surface_create, Real(kSdSurfaceWidth), Real(kSdSurfaceHeight)));
+    ScSet(d.self, sc_surf_true, 0);
+    ScSet(d.self, sc_writing_true, 1);
+}
+
+// The whole picture anew: the cells row by row from the top, then the
+// door marks of visited cells in the order of their records.
+void ScrollDraw_MapRedraw(ScrollDraw& d) {
+    CInstance* self = d.self;
+    ScSet(self, sc_surf_true, 1);
+    Call(self, d.other, sdf_surface_set_target, Get(self, sc_map_surf));
+    Call(self, d.other, sdf_draw_clear_alpha, Real(kSdWhite), Real(0));
+    double truemap = 0, maxmap = 0;
+    const std::vector<std::vector<std::string>> maps = SdMapGrid(d, sc_maps);
+    const std::vector<std::vector<std::string>> doors = SdMapGrid(d, sc_map_door);
+    const double cornerX = Num(Get(self, game::scripts::bv_x)) + 320 - d.cellW * d.mapW / 2;
+    const double cornerY = Num(Get(self, game::scripts::bv_y)) + 180 - d.cellH * d.mapH / 2;
+    const double white = SdRgb(d, 255, 255, 255);
+    const bool warp = game::scripts::Exists(self, obj_warp);
+    for (double row = 1; row <= d.mapH; ++row) {
+        for (double col = 1; col <= d.mapW; ++col) {
+            const std::string& c = SdMapAt(maps, row, col + 1);
+            const std::string& door = SdMapAt(doors, row, col + 1);
+            const bool up = SdMapAt(maps, row - 1, col + 1) == c;
+            const bool down = SdMapAt(maps, row + 1, col + 1) == c;
+            const bool right = SdMapAt(maps, row, col + 2) == c;
+            const bool left = SdMapAt(maps, row, col) == c;
+            const double frame = ScrollDraw_TileFrame(up, down, right, left, door);
+            const bool visited = SdVisited(col, row, d.mapW);
+            if (SdMapCounted(c)) {
+                maxmap += 1;
+                if (visited) truemap += 1;
+            }
+            if (!visited || !SdMapCounted(c) || c == "^") continue;
+            const double x = cornerX + d.cellW * (col - 1), y = cornerY + d.cellH * (row - 1);
+            SdSpriteExt(d, kSdMapTileSprite, frame, x, y, 1, 1, 0, white, 1);
+            for (const SdMapIcon& icon : kSdMapIcons)
+                if (c == icon.letter) SdSprite(d, kSdMapIconSprite, icon.frame, x + 1, y + 1);
+            if (warp) SdMarkWarpPoints(d, col, row);
+        }
+    }
+    ScSet(self, sc_truemap, truemap);
+    ScSet(self, sc_maxmap, maxmap);
+    const ScriptValue records = Get(self, sc_gim_shutter_array);
+    const double doorCount = game::ArrayLength(records) / 4.0;
+    for (int32_t i = 0; i < doorCount; ++i) {
+        const double col = Num(Get(self, sc_gim_shutter_array, 4 * i));
+        const double row = Num(Get(self, sc_gim_shutter_array, 4 * i + 1));
+        if (!SdVisited(col, row, d.mapW)) continue;
+        SdSpriteExt(d, kSdMapDoorSprite, Num(Get(self, sc_gim_shutter_array, 4 * i + 2)), cornerX + d.cellW * (col - 1),
+                    cornerY + d.cellH * (row - 1), 1, 1, 0,
+                    SdDoorColour(d, Num(Get(self, sc_gim_shutter_array, 4 * i + 3))), 1);
+    }
+    Call(self, d.other, sdf_surface_reset_target);
+}
+
+} // namespace game::ui
