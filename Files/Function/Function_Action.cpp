@@ -1187,14 +1187,11 @@ void TypeColour(const char* action, CInstance* self, CInstance* other, const Scr
     Call("part_type_alpha2", self, other, {Real(type), Real(Arg_GetReal(a, 4)), Real(Arg_GetReal(a, 5))});
 }
 
-KK_BUILTIN(A_parttype_color) {
-    BuiltinArgs<6> a(argc, args);
-    TypeColour("action_parttype_color", self, other, a);
-}
-
+// One routine for both spellings; an error names the one called.
 KK_BUILTIN(A_parttype_colour) {
     BuiltinArgs<6> a(argc, args);
-    TypeColour("action_parttype_colour", self, other, a);
+    const char* name = Builtin_CurrentName();
+    TypeColour(name != nullptr ? name : "action_parttype_colour", self, other, a);
 }
 
 KK_BUILTIN(A_parttype_life) {
@@ -1411,7 +1408,7 @@ const ActionEntry kActions[] = {
     {"action_partsyst_clear", A_partsyst_clear, 0},
     {"action_parttype_create_old", A_parttype_create_old, 6},
     {"action_parttype_create", A_parttype_create, 6},
-    {"action_parttype_color", A_parttype_color, 6},
+    {"action_parttype_color", A_parttype_colour, 6},
     {"action_parttype_colour", A_parttype_colour, 6},
     {"action_parttype_life", A_parttype_life, 3},
     {"action_parttype_speed", A_parttype_speed, 6},
