@@ -15,6 +15,7 @@
 #include "Files/Code/Code_Args.h"
 #include "Files/Code/Code_Conversions.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_SaveValue.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Function/Function_Args.h"

@@ -144,7 +144,9 @@ TEST_F(SaveGameRun, ThirtyFramesAfterALoadRepeatTheThirtyAfterTheSave) {
         int32_t count = 0;
         std::string text;
         const uint64_t h = StateHash(&count, &text);
-        if (f == 0) EXPECT_EQ(text, firstText);
+        if (f == 0) {
+            EXPECT_EQ(text, firstText);
+        }
         EXPECT_EQ(count, afterSave[static_cast<size_t>(f)].first) << "frame " << f << " after the load";
         EXPECT_EQ(h, afterSave[static_cast<size_t>(f)].second) << "frame " << f << " after the load";
         char line[64];
