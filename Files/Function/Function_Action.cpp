@@ -20,8 +20,10 @@
 #include "Files/Code/Code_Print.h"
 #include "Files/Function/Function_Args.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Graphics/Background_Class.h"
 #include "Files/Graphics/Background_Manager.h"
 #include "Files/Graphics/Graphics_Shapes.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Graphics/Graphics_Window.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_Window.h"
@@ -33,9 +35,11 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Main.h"
 #include "Files/Room/Room_Runner.h"
+#include "Files/Run/GameStep.h"
 #include "Files/Run/Run_SaveGame.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Timing.h"
+#include "Files/Script/Script_Main.h"
 #include "Files/Sound/Legacy_Sound.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Manager.h"
@@ -609,9 +613,13 @@ KK_BUILTIN(A_if_variable) {
     }
 }
 
+// Exactly five arguments, copies of the action's (Script_Run releases them).
 KK_BUILTIN(A_execute_script) {
     BuiltinArgs<6> a(argc, args);
-    result = Call("script_execute", self, other, {a[0], a[1], a[2], a[3], a[4], a[5]});
+    ScriptValue copies[5];
+    for (int i = 0; i < 5; ++i)
+        copies[i] = a[i + 1];
+    Script_Run(Arg_GetInt32(a, 0), self, other, 5, result, copies);
 }
 
 KK_BUILTIN(A_inherited) {
@@ -729,6 +737,11 @@ KK_BUILTIN(A_timeline_stop) {
 
 KK_BUILTIN(A_sleep) {
     BuiltinArgs<2> a(argc, args);
+    if (Arg_GetBool(a, 1) && GameStep_Hooks().drawRoom != nullptr) {
+        GameStep_Hooks().drawRoom();
+        GR_EndFrame(true);
+        GR_StartFrame();
+    }
     const double us = Round(Arg_GetReal(a, 0) * 1000.0);
     if (us > 0.0) Timing_WaitMicroseconds(static_cast<int64_t>(std::min(us, 3000000.0)));
 }
@@ -832,7 +845,8 @@ KK_BUILTIN(A_replace_background) {
     const int32_t index = Arg_GetInt32(a, 0);
     TextArg file(a, 1);
     if (!ReplaceChecks(Background_Exists(index), file)) return;
-    Background_Replace(index, file, false, false, true);
+    const CBackground* b = Background_Get(index);
+    Background_Replace(index, file, b->GetTransparent(), b->GetSmooth(), b->GetPreload());
 }
 
 // --- score, lives, health, caption -----------------------------------------------------------------
