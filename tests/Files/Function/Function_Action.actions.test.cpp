@@ -407,7 +407,9 @@ TEST_F(ActionsTest, DiceDrawsOncePerThrowAndOneSideDrawsNothing) {
     for (int i = 0; i < 2000; ++i)
         ones += Answer("action_if_dice", {Real(2)}) == 1.0 ? 1 : 0;
     EXPECT_EQ(ones, expected);
-    EXPECT_NEAR(ones, 1001, 60);
+    // 1,001 of the 2,000 possible draws answer 1; 2,000 throws from seed 0
+    // draw 1,017 of those.
+    EXPECT_EQ(ones, 1017);
 }
 
 TEST_F(ActionsTest, AlignedAndVariableTests) {
