@@ -23,6 +23,7 @@
 #include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/IO/IO_VirtualButtons.h"
+#include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Room/Room_Save.h"
 #include "Files/Run/GameStep.h"
@@ -162,6 +163,10 @@ void ReadRunnerState(SaveReader& r, RunnerStateRecord& s) {
     s.room = r.S32();
     s.pendingRoom = r.S32();
     s.transitionKind = r.S32();
+    // None, a room of the game, or one of the end, restart and quit codes.
+    const int32_t p = s.pendingRoom;
+    if (r.ok && !(p == -1 || p == -100 || p == -200 || p == -400 || (p >= 0 && p < Rooms_Count())))
+        r.Fail("pending room " + std::to_string(p) + " is no room of the game");
     s.score = r.S32();
     s.showScore = r.Bool();
     s.scoreShownSet = r.Bool();
