@@ -47,7 +47,10 @@
 #include "Files/Variable/Variable_BuiltIn.h"
 #include "Platform/ScriptObjects/CInstance.h"
 
+// Named inside the file's own namespace: the unity build puts several
+// files in one unit, and their helpers must not meet.
 namespace {
+namespace action_builtins {
 
 constexpr int32_t kEventCreate = 0, kEventDestroy = 1, kEventOther = 7, kEventCleanUp = 12, kEventPreCreate = 14;
 constexpr int32_t kOtherNoMoreLives = 6, kOtherNoMoreHealth = 9;
@@ -1459,29 +1462,36 @@ const ActionEntry kActions[] = {
     {"action_effect", A_effect, 6},
 };
 
+} // namespace action_builtins
 } // namespace
 
 ActionDrawHooks& Action_DrawHooks() {
+    using namespace action_builtins;
     return g_drawHooks;
 }
 
 bool& Action_Relative() {
+    using namespace action_builtins;
     return g_relative;
 }
 
 int32_t Action_ParticleSystem() {
+    using namespace action_builtins;
     return g_partSystem;
 }
 
 int32_t Action_ParticleType(int32_t number) {
+    using namespace action_builtins;
     return number >= 0 && number < kParticleSlots ? g_partTypes[number] : -1;
 }
 
 int32_t Action_ParticleEmitter(int32_t number) {
+    using namespace action_builtins;
     return number >= 0 && number < kParticleSlots ? g_partEmitters[number] : -1;
 }
 
 void ActionFunctions_Register() {
+    using namespace action_builtins;
     g_partSystem = -1;
     for (int i = 0; i < kParticleSlots; ++i)
         g_partTypes[i] = g_partEmitters[i] = 0;

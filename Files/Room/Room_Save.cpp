@@ -26,7 +26,10 @@
 #include "Files/Room/Room_Runner.h"
 #include "Platform/ScriptObjects/CInstance.h"
 
+// Named inside the file's own namespace: the unity build puts several
+// files in one unit, and their helpers must not meet.
 namespace {
+namespace room_save {
 
 // A null text goes into a save as the buffer's one-byte stand-in; reading
 // that stand-in back gives null again.
@@ -639,9 +642,11 @@ void DeleteRoom(CRoomData* room) {
     delete room;
 }
 
+} // namespace room_save
 } // namespace
 
 void CRoomData::SaveState(IBuffer* b) {
+    using namespace room_save;
     if (has_physics_world) Error_Show("ERROR: game_save unavailable for rooms using physics", true);
     PutText(b, has_caption ? caption.c_str() : nullptr);
     SaveBuffer_WriteS32(b, width);
@@ -701,6 +706,7 @@ void CRoomData::SaveState(IBuffer* b) {
 }
 
 void Rooms_SaveState(IBuffer* b) {
+    using namespace room_save;
     const int32_t n = RunningRooms_Count();
     SaveBuffer_WriteS32(b, n);
     SaveBuffer_WriteS32(b, Instance_LastId());
@@ -713,6 +719,7 @@ void Rooms_SaveState(IBuffer* b) {
 }
 
 bool Rooms_CheckState(IBuffer* buffer, int32_t currentRoom, std::string* why) {
+    using namespace room_save;
     RoomsReader r(buffer);
     SavedRooms saved;
     ReadRooms(r, currentRoom, saved);
@@ -721,6 +728,7 @@ bool Rooms_CheckState(IBuffer* buffer, int32_t currentRoom, std::string* why) {
 }
 
 void Rooms_LoadState(IBuffer* buffer, int32_t currentRoom) {
+    using namespace room_save;
     RoomsReader r(buffer);
     SavedRooms saved;
     ReadRooms(r, currentRoom, saved);

@@ -32,7 +32,10 @@
 #include "Files/Support/LoadSave.h"
 #include "Files/Variable/Variable_BuiltIn.h"
 
+// Named inside the file's own namespace: the unity build puts several
+// files in one unit, and their helpers must not meet.
 namespace {
+namespace game_save {
 
 // The queue: the buffer waiting to be applied (-1 none) and the buffer that
 // game_load made for it (-1 none), deleted once applied.
@@ -298,9 +301,11 @@ KK_BUILTIN(F_GameLoadBuffer) {
     ScriptValue_SetReal(&result, Game_LoadFromBuffer(Arg_GetInt32(a, 0)) ? 1.0 : 0.0);
 }
 
+} // namespace game_save
 } // namespace
 
 bool Game_SaveToBuffer(int32_t index) {
+    using namespace game_save;
     Buffer_Standard* buffer = Buffer_Get(index);
     if (buffer == nullptr) return false;
     SaveRunnerState(buffer);
@@ -313,6 +318,7 @@ bool Game_SaveToBuffer(int32_t index) {
 }
 
 bool Game_Save(const char* name) {
+    using namespace game_save;
     if (name == nullptr) return false;
     const int32_t index = Buffer_Create(0x20000, 1, 1);
     Buffer_Standard* buffer = Buffer_Get(index);
@@ -325,6 +331,7 @@ bool Game_Save(const char* name) {
 }
 
 bool Game_Load(const char* name) {
+    using namespace game_save;
     if (name == nullptr) {
         g_ReleaseConsole->Output("WARNING: Game load failed, null filename passed\n");
         return false;
@@ -356,6 +363,7 @@ bool Game_Load(const char* name) {
 }
 
 bool Game_LoadFromBuffer(int32_t index) {
+    using namespace game_save;
     if (g_ownBuffer != -1) {
         g_ReleaseConsole->Output("WARNING: Load game being ignored due to load game already queued\n");
         return false;
@@ -370,6 +378,7 @@ bool Game_LoadFromBuffer(int32_t index) {
 }
 
 bool Game_CheckSave(IBuffer* buffer, std::string* reason) {
+    using namespace game_save;
     const int32_t start = buffer->Tell();
     RunnerStateRecord state;
     SectionStarts at;
@@ -379,6 +388,7 @@ bool Game_CheckSave(IBuffer* buffer, std::string* reason) {
 }
 
 void Game_ApplyQueuedLoad() {
+    using namespace game_save;
     if (g_queued == -1) return;
     const int32_t index = g_queued;
     g_queued = -1;
@@ -409,6 +419,7 @@ void Game_ApplyQueuedLoad() {
 }
 
 void GameSave_RegisterBuiltins() {
+    using namespace game_save;
     g_queued = -1;
     g_ownBuffer = -1;
     Builtin_Register("game_save", F_GameSave, 1);
