@@ -20,6 +20,7 @@
 #include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_File.h"
+#include "Files/Function/Function_Action.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Tavi_Functions.h"
@@ -151,7 +152,7 @@ void RegisterTaviFamily() {
 
 const BuiltinFamily kFamilies[] = {
     {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
-    {"Graphic..", Graphics_RegisterBuiltins}, {"Action..", nullptr}, {"File..", FileFamily_Register},
+    {"Graphic..", Graphics_RegisterBuiltins}, {"Action..", ActionFunctions_Register}, {"File..", FileFamily_Register},
     {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", GPU_RegisterBuiltins},
     {"Particle..", Particle_RegisterBuiltins}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
     {"Sound..", Sound_RegisterBuiltins},     {"Physics..", nullptr},         {"Gamepad..", Gamepad_RegisterBuiltins},
