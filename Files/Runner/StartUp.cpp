@@ -27,6 +27,7 @@
 #include "Files/Motion/MotionPlanning.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Function/Function_Interaction.h"
+#include "Files/Run/Run_Score.h"
 #include "Files/Graphics/Background_Manager.h"
 #include "Files/Graphics/Font_Manager.h"
 #include "Files/Graphics/Function_Graphics.h"
@@ -149,7 +150,7 @@ void RegisterTaviFamily() {
 }
 
 const BuiltinFamily kFamilies[] = {
-    {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
+    {"HighScore..", HighScoreFamily_Register}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
     {"Graphic..", Graphics_RegisterBuiltins}, {"Action..", nullptr}, {"File..", FileFamily_Register},
     {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", GPU_RegisterBuiltins},
     {"Particle..", Particle_RegisterBuiltins}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},

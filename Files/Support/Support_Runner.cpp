@@ -5,6 +5,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Tavi_Achievements.h"
+#include "Files/Run/Run_Score.h"
 #include "Host/Window.h"
 
 #include <cstdio>
@@ -29,9 +30,15 @@ const std::string& TempFolder_Get() {
     return g_TempFolder;
 }
 
-void HighScore_Init() {}
+// The table starts with ten empty places; it is read from its file when
+// the built-ins are registered and written back at the end when changed.
+void HighScore_Init() {
+    Highscore_Reset();
+}
 void HighScore_CreateForm() {}
-void HighScore_End() {}
+void HighScore_End() {
+    Highscore_Save();
+}
 void FileBuiltins_End() {
     File_CloseAll();
 }
