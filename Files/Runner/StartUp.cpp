@@ -28,6 +28,8 @@
 #include "Files/Path/Path_Main.h"
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Run/Run_Score.h"
+#include "Files/Support/Support_GIF.h"
+#include "Files/IO/GameData_Header.h"
 #include "Files/Graphics/Background_Manager.h"
 #include "Files/Graphics/Font_Manager.h"
 #include "Files/Graphics/Function_Graphics.h"
@@ -112,6 +114,7 @@ struct BuiltinFamily {
 void MiscFamily_Register() {
     MiscFunctions_RegisterOwn();
     Builtin_Register("debug_get_callstack", F_DebugGetCallstack, 0);
+    if (g_GameHeader.version2Runtime) Gif_RegisterBuiltins();
     MiscFunctions_RegisterSpeedAndAlarms();
     MiscFunctions_RegisterVariables();
     Date_RegisterBuiltins();
