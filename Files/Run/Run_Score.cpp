@@ -14,7 +14,7 @@
 #include "Files/Support/LoadSave.h"
 #include "Files/Variable/Variable_BuiltIn.h"
 
-namespace {
+namespace highscore {
 
 struct Entry {
     std::string name;
@@ -74,9 +74,10 @@ bool ValidPlace(int32_t place) {
     return place >= 1 && place <= kHighscorePlaces;
 }
 
-} // namespace
+} // namespace highscore
 
 void Highscore_Clear() {
+    using namespace highscore;
     for (Entry& e : g_Table) {
         e.name = g_Look.nobody;
         e.hasName = true;
@@ -85,6 +86,7 @@ void Highscore_Clear() {
 }
 
 void Highscore_Add(const char* name, int32_t score) {
+    using namespace highscore;
     int place = 0;
     while (place < kHighscorePlaces && g_Table[place].score >= score)
         ++place;
@@ -98,18 +100,22 @@ void Highscore_Add(const char* name, int32_t score) {
 }
 
 int32_t Highscore_Value(int32_t place) {
+    using namespace highscore;
     return ValidPlace(place) ? g_Table[place - 1].score : 0;
 }
 
 std::string Highscore_Name(int32_t place) {
+    using namespace highscore;
     return ValidPlace(place) ? g_Table[place - 1].name : std::string();
 }
 
 bool Highscore_Changed() {
+    using namespace highscore;
     return g_Changed;
 }
 
 std::string Highscore_Serialise() {
+    using namespace highscore;
     std::string out(kMagic, 4);
     PutU32(out, 0);
     // An entry without a name is a length of 0 and its score: the reader
@@ -128,6 +134,7 @@ std::string Highscore_Serialise() {
 }
 
 bool Highscore_Parse(const std::string& bytes) {
+    using namespace highscore;
     if (bytes.size() < 8 || std::memcmp(bytes.data(), kMagic, 4) != 0) return false;
     Reader header(bytes, bytes.size());
     uint32_t total = 0;
@@ -156,12 +163,14 @@ bool Highscore_Parse(const std::string& bytes) {
 }
 
 void Highscore_ReadFile(const char* path) {
+    using namespace highscore;
     std::string bytes;
     if (path != nullptr && LoadSave_ReadFileUTF8(path, bytes)) Highscore_Parse(bytes);
     g_Changed = false;
 }
 
 bool Highscore_WriteFile(const char* path) {
+    using namespace highscore;
     if (path == nullptr || *path == '\0') return false;
     File_CreateDirectoryForPath(path);
     const std::string bytes = Highscore_Serialise();
@@ -174,12 +183,14 @@ bool Highscore_WriteFile(const char* path) {
 }
 
 void Highscore_Load() {
+    using namespace highscore;
     std::string path;
     LoadSave_SavePath(path, kFileName);
     if (!path.empty()) Highscore_ReadFile(path.c_str());
 }
 
 void Highscore_Save() {
+    using namespace highscore;
     if (!g_Changed) return;
     std::string path;
     LoadSave_SavePath(path, kFileName);
@@ -191,16 +202,19 @@ void Highscore_Save() {
 }
 
 const HighscoreLook& Highscore_Look() {
+    using namespace highscore;
     return g_Look;
 }
 
 void Highscore_Reset() {
+    using namespace highscore;
     g_Look = DefaultLook();
     Highscore_Clear();
     g_Changed = false;
 }
 
 void Highscore_Draw(float x1, float y1, float x2, float y2) {
+    using namespace highscore;
     const int32_t step = (static_cast<int32_t>(y2) - static_cast<int32_t>(y1)) / kHighscorePlaces;
     float y = y1;
     char score[16];
@@ -212,7 +226,7 @@ void Highscore_Draw(float x1, float y1, float x2, float y2) {
     }
 }
 
-namespace {
+namespace highscore {
 
 void Real(ScriptValue& result, double v) {
     ScriptValue_SetReal(&result, v);
@@ -288,9 +302,10 @@ struct BuiltinEntry {
     int32_t count;
 };
 
-} // namespace
+} // namespace highscore
 
 void HighScore_RegisterBuiltins() {
+    using namespace highscore;
     static const BuiltinEntry kEntries[] = {
         {"highscore_add", F_HighscoreAdd, 2},
         {"highscore_add_current", F_HighscoreAddCurrent, 0},
@@ -311,6 +326,7 @@ void HighScore_RegisterBuiltins() {
 }
 
 void HighScoreFamily_Register() {
+    using namespace highscore;
     HighScore_RegisterBuiltins();
     Highscore_Load();
 }

@@ -34,7 +34,7 @@ uint8_t Gif_FixedIndex(uint32_t red, uint32_t green, uint32_t blue) {
 
 // --- the quantiser ----------------------------------------------------------------------------------
 
-namespace {
+namespace gifwriter {
 constexpr int kCycles = 100;
 constexpr int kReserved = 3;
 constexpr int kBackgroundSlot = 2;
@@ -46,9 +46,10 @@ constexpr int kRadiusDecrease = 30;
 constexpr int kInitAlpha = 1024;
 constexpr double kBeta = 1.0 / 1024;
 constexpr double kBetaGamma = 1.0;
-} // namespace
+} // namespace gifwriter
 
 NeuQuant::NeuQuant(int32_t samplingFactor) {
+    using namespace gifwriter;
     if (samplingFactor < 1 || samplingFactor > 30) {
         VM_Error("Sample must be 1..30");
         samplingFactor = samplingFactor < 1 ? 1 : 30;
@@ -57,12 +58,14 @@ NeuQuant::NeuQuant(int32_t samplingFactor) {
 }
 
 void NeuQuant::Init(const uint32_t* pixels, int32_t width, int32_t height) {
+    using namespace gifwriter;
     m_pixelCount = width > 0 && height > 0 ? width * height : 0;
     m_pixels.assign(pixels, pixels + m_pixelCount);
     SetUpArrays();
 }
 
 void NeuQuant::SetUpArrays() {
+    using namespace gifwriter;
     for (int c = 0; c < 3; ++c) {
         m_network[0][c] = 0;
         m_network[1][c] = 255;
@@ -78,6 +81,7 @@ void NeuQuant::SetUpArrays() {
 }
 
 int32_t NeuQuant::Contest(double b, double g, double r) {
+    using namespace gifwriter;
     double bestd = 1e30;
     double bestBiasd = 1e30;
     int32_t bestPos = -1;
@@ -103,6 +107,7 @@ int32_t NeuQuant::Contest(double b, double g, double r) {
 }
 
 void NeuQuant::AlterNeighbours(double a, int32_t radius, int32_t i, double b, double g, double r) {
+    using namespace gifwriter;
     const int32_t lo = std::max(i - radius, kBackgroundSlot);
     const int32_t hi = std::min(i + radius, kNetSize);
     const double r2 = static_cast<double>(radius) * radius;
@@ -124,6 +129,7 @@ void NeuQuant::AlterNeighbours(double a, int32_t radius, int32_t i, double b, do
 }
 
 void NeuQuant::Learn() {
+    using namespace gifwriter;
     const int32_t sampled = m_pixelCount / m_sampling;
     // A frame sampling fewer than one cycle's worth of pixels would get a
     // step of 0 between schedule updates; it updates after every sample.
@@ -179,6 +185,7 @@ void NeuQuant::Learn() {
 }
 
 void NeuQuant::Fix() {
+    using namespace gifwriter;
     for (int i = 0; i < kNetSize; ++i) {
         for (int c = 0; c < 3; ++c) {
             const int32_t v = static_cast<int32_t>(m_network[i][c] + 0.5);
@@ -189,6 +196,7 @@ void NeuQuant::Fix() {
 }
 
 void NeuQuant::Sort() {
+    using namespace gifwriter;
     int32_t previous = 0;
     int32_t start = 0;
     for (int i = 0; i < kNetSize; ++i) {
@@ -216,12 +224,14 @@ void NeuQuant::Sort() {
 }
 
 void NeuQuant::Build() {
+    using namespace gifwriter;
     if (m_pixelCount > 0) Learn();
     Fix();
     Sort();
 }
 
 int32_t NeuQuant::Map(int32_t b, int32_t g, int32_t r) const {
+    using namespace gifwriter;
     int32_t bestd = 1000;
     int32_t best = -1;
     int32_t i = m_greenIndex[std::clamp(g, 0, 255)];
@@ -266,6 +276,7 @@ int32_t NeuQuant::Map(int32_t b, int32_t g, int32_t r) const {
 }
 
 void NeuQuant::Colour(int32_t k, uint8_t& red, uint8_t& green, uint8_t& blue) const {
+    using namespace gifwriter;
     const int32_t* e = m_colourMap[std::clamp(k, 0, kNetSize - 1)];
     blue = static_cast<uint8_t>(e[0]);
     green = static_cast<uint8_t>(e[1]);
@@ -274,7 +285,7 @@ void NeuQuant::Colour(int32_t k, uint8_t& red, uint8_t& green, uint8_t& blue) co
 
 // --- the open GIFs ----------------------------------------------------------------------------------
 
-namespace {
+namespace gifwriter {
 
 struct OpenGif {
     GifFileType* file = nullptr;
@@ -315,9 +326,10 @@ uint32_t PixelAt(const uint8_t* pixels, int32_t sw, int32_t col, int32_t row) {
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
-} // namespace
+} // namespace gifwriter
 
 int32_t Gif_Open(int32_t width, int32_t height, bool hasBackground, int32_t background) {
+    using namespace gifwriter;
     const int32_t id = AllocSlot();
     const int32_t buffer = Buffer_Create(16384, 1, 1);
     if (buffer < 0) return -1;
@@ -341,11 +353,13 @@ int32_t Gif_Open(int32_t width, int32_t height, bool hasBackground, int32_t back
 }
 
 bool Gif_IsOpen(int32_t id) {
+    using namespace gifwriter;
     return Find(id) != nullptr;
 }
 
 int32_t Gif_AddFrame(int32_t id, const uint8_t* pixels, int32_t sw, int32_t sh, int32_t delay, int32_t x, int32_t y,
                      int32_t quality) {
+    using namespace gifwriter;
     OpenGif* gif = Find(id);
     if (gif == nullptr) return -1;
     GifFileType* file = gif->file;
@@ -439,7 +453,7 @@ int32_t Gif_AddFrame(int32_t id, const uint8_t* pixels, int32_t sw, int32_t sh, 
     return 0;
 }
 
-namespace {
+namespace gifwriter {
 
 // giflib's writer copies the global colour map when it writes the screen
 // and closes the handle without freeing the frames it kept: both are freed
@@ -461,9 +475,10 @@ void FreeHeld(const HeldByHandle& held, bool screenMapFreed) {
     if (!screenMapFreed && held.screenMap != nullptr) GifFreeMapObject(held.screenMap);
 }
 
-} // namespace
+} // namespace gifwriter
 
 int32_t Gif_Finish(int32_t id) {
+    using namespace gifwriter;
     OpenGif* gif = Find(id);
     if (gif == nullptr) return -1;
     const int32_t buffer = gif->buffer;
@@ -477,6 +492,7 @@ int32_t Gif_Finish(int32_t id) {
 }
 
 void Gif_CloseAll() {
+    using namespace gifwriter;
     for (OpenGif& gif : g_Gifs) {
         if (gif.file == nullptr) continue;
         const HeldByHandle held = Held(gif.file);
@@ -490,7 +506,7 @@ void Gif_CloseAll() {
 
 // --- the built-ins ----------------------------------------------------------------------------------
 
-namespace {
+namespace gifwriter {
 
 void CallBuiltin(const char* name, int argc, ScriptValue* args) {
     const int32_t index = Builtin_FindByName(name);
@@ -548,9 +564,10 @@ KK_BUILTIN(F_GifSaveBuffer) {
     ScriptValue_SetReal(&result, Gif_Finish(Arg_GetInt32(a, 0)));
 }
 
-} // namespace
+} // namespace gifwriter
 
 void Gif_RegisterBuiltins() {
+    using namespace gifwriter;
     Builtin_Register("gif_add_surface", F_GifAddSurface, 3);
     Builtin_Register("gif_save", F_GifSave, 2);
     Builtin_Register("gif_save_buffer", F_GifSaveBuffer, 1);

@@ -6,6 +6,7 @@
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Tavi_Achievements.h"
 #include "Files/Run/Run_Score.h"
+#include "Host/Dialog.h"
 #include "Host/Window.h"
 
 #include <cstdio>
@@ -49,9 +50,14 @@ void PlatformServices_End() {
 
 void Support_SetHeadless(bool headless) {
     g_Headless = headless;
+    HostDialog_SetHeadless(headless);
 }
 void Support_SetCaption(const char* caption) {
     g_Caption = caption ? caption : "";
+}
+
+const char* Support_GetCaption() {
+    return g_Caption.c_str();
 }
 
 void Support_MessageBox(const char* text) {
