@@ -29,6 +29,7 @@
 #include "Files/Function/Function_Interaction.h"
 #include "Files/Run/Run_Score.h"
 #include "Files/Support/Support_GIF.h"
+#include "Files/Support/Support_DLLM.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/Graphics/Background_Manager.h"
 #include "Files/Graphics/Font_Manager.h"
@@ -112,6 +113,10 @@ struct BuiltinFamily {
 // The miscellaneous family in its order; of the names other areas own,
 // so far the call-stack listing of the script runtime.
 void MiscFamily_Register() {
+    // "-ext" silences every external call; the definers and callers are
+    // absent for games that opt out and for a game started by another.
+    DLL_SetCallsDisabled(g_CommandLine.externalCallsDisabled);
+    if ((g_GameHeader.infoFlags & 0x1000u) == 0 && !g_Runner.chainedGame) DLL_RegisterBuiltins();
     MiscFunctions_RegisterOwn();
     Builtin_Register("debug_get_callstack", F_DebugGetCallstack, 0);
     if (g_GameHeader.version2Runtime) Gif_RegisterBuiltins();
@@ -411,6 +416,7 @@ void Runner_Shutdown() {
     Network_End();
     Steam_Shutdown();
     HighScore_End();
+    DLL_Reset();
     Constants_End();
     ObjectLists_Free();
     ObjectTable_Free();
