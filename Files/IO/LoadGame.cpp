@@ -28,6 +28,7 @@
 #include "Win32/CommandLine.h"
 #include "Win32/WinMain.h"
 
+#include <optional>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -122,7 +123,11 @@ void ReadOptionsIni(const std::string& gamePath) {
     g_StartupConsole->Output("Checking if INIFile exists at %s\n", iniPath.c_str());
     if (!File_Exists(iniPath.c_str())) return;
     g_StartupConsole->Output("INIFile %s Exists, loading....\n", iniPath.c_str());
-    const IniFile ini = IniFile::FromPath(iniPath.c_str());
+    // Kept for extension_get_string.
+    static std::optional<IniFile> kept;
+    kept.emplace(IniFile::FromPath(iniPath.c_str()));
+    const IniFile& ini = *kept;
+    Extension_SetOptions(&ini);
     IO_ReadVirtualButtons(ini);
     Options_ReadIniDefaults(ini);
     g_GameData.optionsIniRead = true;

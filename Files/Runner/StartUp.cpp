@@ -15,6 +15,7 @@
 #include "Files/Code/Runtime_Runner.h"
 #include "Files/Variable/Variable_Table.h"
 #include "Files/Debug/Profiler.h"
+#include "Files/Extension/Extension_Main.h"
 #include "Files/Extension/Extension_Runner.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_Date.h"
@@ -124,6 +125,7 @@ void MiscFamily_Register() {
     MiscFunctions_RegisterVariables();
     Date_RegisterBuiltins();
     MiscFunctions_RegisterSpeed();
+    Extension_RegisterBuiltins();
 }
 
 // The layer area plugs into rooms, room start and the step as it registers
