@@ -105,6 +105,9 @@ struct Form {
     std::vector<std::string> lines; // the prompt, cut at line feeds
     std::vector<Field> fields;
     size_t focus = 0;
+    std::string okLabel = "OK";
+    std::string cancelLabel = "Cancel"; // empty: no second button
+    bool closeCancels = true;           // Escape and the close button
     SDL_Rect ok{}, cancel{};
 };
 
@@ -183,8 +186,10 @@ void Layout(Form& form, int& height) {
         y += kFieldHeight + 8;
     }
     y += 4;
-    form.ok = SDL_Rect{kWidth - 2 * (kButtonWidth + kPad), y, kButtonWidth, kButtonHeight};
-    form.cancel = SDL_Rect{kWidth - kButtonWidth - kPad, y, kButtonWidth, kButtonHeight};
+    form.ok = SDL_Rect{kWidth - (form.cancelLabel.empty() ? 1 : 2) * (kButtonWidth + kPad), y, kButtonWidth,
+                       kButtonHeight};
+    form.cancel = form.cancelLabel.empty() ? SDL_Rect{0, 0, 0, 0}
+                                           : SDL_Rect{kWidth - kButtonWidth - kPad, y, kButtonWidth, kButtonHeight};
     height = y + kButtonHeight + kPad;
 }
 
@@ -211,7 +216,8 @@ void Paint(SDL_Window* window, FT_Face face, const Form& form) {
         const int end = p.Draw(shown, f.box.x + 5, f.box.y + 18, f.box.x + f.box.w - 4);
         if (i == form.focus) p.Fill(SDL_Rect{end + 1, f.box.y + 5, 1, f.box.h - 10}, kInk);
     }
-    for (const auto& [box, label] : {std::pair{form.ok, "OK"}, std::pair{form.cancel, "Cancel"}}) {
+    for (const auto& [box, label] : {std::pair{form.ok, form.okLabel}, std::pair{form.cancel, form.cancelLabel}}) {
+        if (label.empty()) continue;
         p.Fill(box, 0xFFE1E1E1);
         p.Frame(box, kFrame);
         p.Draw(label, box.x + (box.w - p.Width(label)) / 2, box.y + 19, box.x + box.w);
@@ -232,8 +238,10 @@ void EraseLastCharacter(std::string& text) {
     }
 }
 
-// Runs the form until OK (true) or Cancel, Escape or the close button.
-bool RunForm(Form& form) {
+// Runs the form until OK (true) or Cancel, Escape or the close button;
+// shown tells whether the window could be made at all.
+bool RunForm(Form& form, bool* shown = nullptr) {
+    if (shown) *shown = false;
     VideoScope video;
     if (!video.Ok()) return false;
     int height = 0;
@@ -241,6 +249,7 @@ bool RunForm(Form& form) {
     SDL_Window* window = SDL_CreateWindow(form.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           kWidth, height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP);
     if (window == nullptr) return false;
+    if (shown) *shown = true;
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     if (FT_Init_FreeType(&library) == 0) {
@@ -258,9 +267,9 @@ bool RunForm(Form& form) {
         SDL_Event e;
         if (SDL_WaitEvent(&e) == 0) break;
         switch (e.type) {
-        case SDL_QUIT: done = true; break;
+        case SDL_QUIT: done = form.closeCancels; break;
         case SDL_WINDOWEVENT:
-            if (e.window.windowID == id && e.window.event == SDL_WINDOWEVENT_CLOSE) done = true;
+            if (e.window.windowID == id && e.window.event == SDL_WINDOWEVENT_CLOSE && form.closeCancels) done = true;
             break;
         case SDL_TEXTINPUT:
             if (e.text.windowID == id && !form.fields.empty()) form.fields[form.focus].text += e.text.text;
@@ -270,7 +279,7 @@ bool RunForm(Form& form) {
             switch (e.key.keysym.sym) {
             case SDLK_RETURN:
             case SDLK_KP_ENTER: ok = done = true; break;
-            case SDLK_ESCAPE: done = true; break;
+            case SDLK_ESCAPE: done = form.closeCancels; break;
             case SDLK_BACKSPACE:
                 if (!form.fields.empty()) EraseLastCharacter(form.fields[form.focus].text);
                 break;
@@ -296,6 +305,12 @@ bool RunForm(Form& form) {
     if (library != nullptr) FT_Done_FreeType(library);
     SDL_DestroyWindow(window);
     return ok;
+}
+
+bool RunFormShown(Form& form) {
+    bool shown = false;
+    RunForm(form, &shown);
+    return shown;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -350,8 +365,16 @@ void HostDialog_Message(const char* caption, const char* text) {
     }
     VideoScope video;
     const std::string message = WithoutCarriageReturns(Text(text));
-    if (!video.Ok() ||
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Text(caption).c_str(), message.c_str(), nullptr) != 0) {
+    if (video.Ok() &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Text(caption).c_str(), message.c_str(), nullptr) == 0)
+        return;
+    // SDL's box needs the X server's own fonts; without them our window
+    // shows the text.
+    Form form;
+    form.caption = Text(caption);
+    form.lines = Lines(message);
+    form.cancelLabel.clear();
+    if (!video.Ok() || !RunFormShown(form)) {
         std::fprintf(stderr, "%s\n", message.c_str());
         std::fflush(stderr);
     }
@@ -376,9 +399,16 @@ bool HostDialog_Question(const char* caption, const char* text) {
     data.buttons = buttons;
     for (;;) {
         int pressed = -1;
-        if (SDL_ShowMessageBox(&data, &pressed) != 0) return false;
+        if (SDL_ShowMessageBox(&data, &pressed) != 0) break;
         if (pressed >= 0) return pressed == 1;
     }
+    Form form;
+    form.caption = title;
+    form.lines = Lines(message);
+    form.okLabel = "Yes";
+    form.cancelLabel = "No";
+    form.closeCancels = false;
+    return RunForm(form);
 }
 
 bool HostDialog_Input(const char* caption, const char* prompt, const char* value, std::string& text) {

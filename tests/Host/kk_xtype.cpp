@@ -3,7 +3,9 @@
 // server's test extension (any Unicode character through a spare key),
 // then Return. The X libraries are loaded at run time; the few entry
 // points used are declared here.
-//   kk_xtype TITLE TEXT [TIMEOUT_SECONDS]
+//   kk_xtype TITLE TEXT [TIMEOUT_SECONDS [COUNT]]
+// COUNT (default 1) is how many windows of that title must be there, for a
+// dialog captioned like the program's own window.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -52,22 +54,21 @@ bool Load(X& x) {
            Bind(xtst, "XTestFakeMotionEvent", x.TestFakeMotionEvent);
 }
 
-bool FindWindow(X& x, Display* d, Window w, const char* title, int depth) {
+int CountWindows(X& x, Display* d, Window w, const char* title, int depth) {
+    int count = 0;
     char* name = nullptr;
     if (x.FetchName(d, w, &name) && name) {
-        const bool match = std::strcmp(name, title) == 0;
+        count += std::strcmp(name, title) == 0 ? 1 : 0;
         x.Free(name);
-        if (match) return true;
     }
-    if (depth > 3) return false;
+    if (depth > 3) return count;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int n = 0;
-    if (!x.QueryTree(d, w, &root, &parent, &children, &n)) return false;
-    bool found = false;
-    for (unsigned int i = 0; i < n && !found; ++i)
-        found = FindWindow(x, d, children[i], title, depth + 1);
+    if (!x.QueryTree(d, w, &root, &parent, &children, &n)) return count;
+    for (unsigned int i = 0; i < n; ++i)
+        count += CountWindows(x, d, children[i], title, depth + 1);
     if (children) x.Free(children);
-    return found;
+    return count;
 }
 
 std::vector<unsigned> Decode(const std::string& s) {
@@ -102,9 +103,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int timeout = argc > 3 ? std::atoi(argv[3]) : 30;
+    const int wanted = argc > 4 ? std::atoi(argv[4]) : 1;
     bool found = false;
     for (int i = 0; i < timeout * 20 && !found; ++i) {
-        found = FindWindow(x, d, x.DefaultRootWindow(d), argv[1], 0);
+        found = CountWindows(x, d, x.DefaultRootWindow(d), argv[1], 0) >= wanted;
         if (!found) usleep(50000);
     }
     if (!found) {
