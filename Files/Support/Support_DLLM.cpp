@@ -8,6 +8,7 @@
 // function does not take are ignored by it).
 #include "Files/Support/Support_DLLM.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
