@@ -2,6 +2,8 @@
 // datagram server's read pass, and the client sets they keep.
 #include "Files/Networking/kkServer.h"
 
+#include "Files/Debug/Debug_NetworkInterface.h"
+
 #include <algorithm>
 #include <cstring>
 #include <poll.h>
@@ -211,6 +213,7 @@ void kkServer::ServeClient(kkSocket* client) {
     client->CloseHandle();
     client->state = 3;
     if (client->isDebugLink) {
+        Debug_OnClientGone(client);
         Socket_Release(client);
         return;
     }
@@ -238,13 +241,21 @@ void kkServer::OnClientData(kkSocket* client, const uint8_t* bytes, int32_t leng
             else
                 client->Send(confirm, sizeof confirm);
             client->state = 2;
-            // A debugger-link client would run the debugger's connect hooks here.
-            if (!client->isDebugLink)
+            if (client->isDebugLink)
+                Debug_OnClientConnected(client);
+            else
                 NetEvent_Connection(1, id, client->id, client->port, client->otherPort, client->address);
             return;
         }
         g_DebugConsole->Output("ERROR: login failed\n");
         DropClient(client);
+        return;
+    }
+    if (!datagram && client->isDebugLink && client->state == 2) {
+        DebugConnection connection;
+        connection.socket = client;
+        std::vector<uint8_t> reply;
+        ProcessDebugPacket(connection, reply, bytes, length);
         return;
     }
     if (datagram || client->state == 2) client->DeliverPacket(length, bytes);

@@ -1,0 +1,255 @@
+// The debugger link's packet processor: commands, read commands and their
+// batches, the breakpoint list, steps, restart and quit. Every field of a
+// packet is read through a bounded reader: a short packet reads zeros and
+// changes nothing it could not finish reading.
+#include <malloc.h>
+
+#include <cstring>
+
+#include "Files/Base/Console.h"
+#include "Files/Debug/Debug_NetworkInterface.h"
+#include "Files/Debug/Profiler.h"
+#include "Files/IO/LoadGame.h"
+#include "Files/Networking/Network_Handshake.h"
+#include "Files/Runner/Caption.h"
+#include "Files/Runner/Frame.h"
+
+namespace {
+
+struct Reader {
+    const uint8_t* bytes;
+    size_t size;
+    size_t pos = 0;
+    bool bad = false;
+    bool Take(void* out, size_t n) {
+        if (bad || size - pos < n) {
+            bad = true;
+            std::memset(out, 0, n);
+            return false;
+        }
+        std::memcpy(out, bytes + pos, n);
+        pos += n;
+        return true;
+    }
+    uint32_t U32() {
+        uint32_t v = 0;
+        Take(&v, 4);
+        return v;
+    }
+    int32_t S32() { return static_cast<int32_t>(U32()); }
+    uint64_t U64() {
+        uint64_t v = 0;
+        Take(&v, 8);
+        return v;
+    }
+};
+
+struct Writer {
+    std::vector<uint8_t>& out;
+    void Put(const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        out.insert(out.end(), b, b + n);
+    }
+    void U16(uint16_t v) { Put(&v, 2); }
+    void U32(uint32_t v) { Put(&v, 4); }
+    void U64(uint64_t v) { Put(&v, 8); }
+    void F32(float v) { Put(&v, 4); }
+    void String(const char* text) {
+        if (text == nullptr) text = "<null>";
+        const uint32_t n = static_cast<uint32_t>(std::strlen(text) + 1);
+        U32(n);
+        Put(text, n);
+    }
+};
+
+void WriteStatus(Reader& in, Writer& w) {
+    DebugLink& link = Debug_Link();
+    const uint32_t a = in.U32();
+    const int32_t flags = in.S32();
+    w.U32(link.paused ? 1 : 0);
+    w.U32(a);
+    if (g_GameData.version2Runtime) {
+        w.U32(static_cast<uint32_t>(link.frameSamples.size()));
+        for (float f : link.frameSamples)
+            w.F32(f);
+        w.U32(static_cast<uint32_t>(static_cast<int32_t>(DebugOverlay_FpsReal())));
+        link.frameSamples.clear();
+    } else {
+        // No sample since the last status averages to 0.
+        const int32_t average =
+            link.legacySampleCount > 0 ? static_cast<int32_t>(link.legacySampleSum / link.legacySampleCount) : 0;
+        w.U32(static_cast<uint32_t>(average));
+        link.legacySampleSum = 0;
+        link.legacySampleCount = 0;
+    }
+    const struct mallinfo2 heap = mallinfo2();
+    w.U32(static_cast<uint32_t>(heap.uordblks));
+    w.U64(0);
+    if (g_GameData.version2Runtime) {
+        w.U16(static_cast<uint16_t>(link.messages.size()));
+        for (const DebugMessage& m : link.messages) {
+            w.U16(static_cast<uint16_t>(m.kind));
+            w.String(m.text.c_str());
+        }
+        link.messages.clear();
+        link.messagesOverflowed = false;
+    }
+    w.String(link.outputText.c_str());
+    link.outputText.clear();
+    Profiler::SetEnabled((flags & 1) != 0);
+    w.U32(0); // no profiler report
+}
+
+void ReadCommand(uint32_t command, Reader& in, Writer& w) {
+    switch (command) {
+    case 1:
+        WriteStatus(in, w);
+        return;
+    case 15:
+        w.U32(static_cast<uint32_t>(Debug_Link().pickedInstance));
+        return;
+    default:
+        g_DebugConsole->Output("Debug_ReadCommand: unknown command %d\n", static_cast<int32_t>(command));
+        return;
+    }
+}
+
+void FinishReply(DebugConnection& connection, std::vector<uint8_t>& reply) {
+    const uint32_t length = static_cast<uint32_t>(reply.size());
+    std::memcpy(reply.data() + 4, &length, 4);
+    connection.Send(reply.data(), static_cast<int32_t>(reply.size()));
+}
+
+void ReplyCommand(uint32_t command, DebugConnection& connection, std::vector<uint8_t>& reply, Reader& in) {
+    reply.clear();
+    Writer w{reply};
+    w.U32(kDebugPacketMagic);
+    w.U32(0);
+    w.U32(command);
+    if (command == 19) {
+        const int32_t n = in.S32();
+        w.U32(static_cast<uint32_t>(n));
+        for (int32_t i = 0; i < n && !in.bad; ++i) {
+            const uint32_t sub = in.U32();
+            w.U32(sub);
+            ReadCommand(sub, in, w);
+        }
+    } else {
+        ReadCommand(command, in, w);
+    }
+    FinishReply(connection, reply);
+}
+
+void SetBreakpoints(Reader& in) {
+    DebugLink& link = Debug_Link();
+    const uint32_t n = in.U32();
+    link.breakpointsReceived = true;
+    for (uint32_t i = 0; i < n && !in.bad; ++i) {
+        const uint64_t location = in.U64();
+        const uint32_t enable = in.U32();
+        std::vector<uint8_t> condition;
+        if (g_GameData.version2Runtime) {
+            const uint32_t size = in.U32();
+            if (size > in.size - in.pos) {
+                in.bad = true;
+                return;
+            }
+            condition.assign(in.bytes + in.pos, in.bytes + in.pos + size);
+            in.pos += size;
+        }
+        if (in.bad) return;
+        if (enable != 0)
+            Debug_AddBreakpoint(location, condition.data(), static_cast<int32_t>(condition.size()));
+        else
+            Debug_RemoveBreakpoint(location);
+    }
+}
+
+void SendDebugInformation(DebugConnection& connection, std::vector<uint8_t>& reply) {
+    reply.clear();
+    Writer w{reply};
+    w.U32(kDebugPacketMagic);
+    w.U32(0);
+    if (g_GameData.debugImage.empty())
+        w.U32(0);
+    else
+        w.Put(g_GameData.debugImage.data(), g_GameData.debugImage.size());
+    const uint32_t length = static_cast<uint32_t>(reply.size());
+    std::memcpy(reply.data() + 4, &length, 4);
+    g_DebugConsole->Output("Debug_SendKKDebug: packet size %d\n", static_cast<int32_t>(length));
+    connection.Send(reply.data(), static_cast<int32_t>(reply.size()));
+}
+
+void Release() {
+    Profiler::SetDebugPaused(false);
+    Debug_SetPaused(false);
+}
+
+} // namespace
+
+void ProcessDebugPacket(DebugConnection& connection, std::vector<uint8_t>& reply, const uint8_t* packet,
+                        int32_t length) {
+    if (packet == nullptr || length < 16) return;
+    Reader in{packet, static_cast<size_t>(length)};
+    in.U32();
+    in.U32();
+    in.U32();
+    const uint32_t command = in.U32();
+    DebugLink& link = Debug_Link();
+    switch (command) {
+    case 1:
+    case 7:
+    case 8:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+        ReplyCommand(command, connection, reply, in);
+        return;
+    case 3:
+        Debug_SetPaused(true);
+        return;
+    case 4:
+        Release();
+        return;
+    case 6: {
+        const uint32_t mode = in.U32();
+        if (!in.bad && mode <= 2) Debug_Step(static_cast<int32_t>(mode));
+        return;
+    }
+    case 9:
+        SetBreakpoints(in);
+        return;
+    case 14:
+        link.restartPending = true;
+        Debug_RestoreBreakpoints();
+        g_PendingRoom = -200;
+        Debug_AddMessage(2, "Game restarted");
+        if (link.paused) Release();
+        return;
+    case 15: {
+        reply.clear();
+        Writer w{reply};
+        w.U32(kDebugPacketMagic);
+        w.U32(0);
+        w.U32(15);
+        w.U32(static_cast<uint32_t>(link.pickedInstance));
+        FinishReply(connection, reply);
+        return;
+    }
+    case 20:
+        link.quitRequested = true;
+        g_DebugConsole->Output("Got Debugger quit command\n");
+        return;
+    case 21:
+        SendDebugInformation(connection, reply);
+        return;
+    default:
+        g_DebugConsole->Output("ProcessDebugPacket called with unknown command %d\n", static_cast<int32_t>(command));
+        return;
+    }
+}
