@@ -97,6 +97,7 @@ void WriteStatus(Reader& in, Writer& w) {
     w.String(link.outputText.c_str());
     link.outputText.clear();
     Profiler::SetEnabled((flags & 1) != 0);
+    g_Frame.pacing = (flags & 2) == 0;
     w.U32(0); // no profiler report
 }
 

@@ -16,6 +16,8 @@
 #include "Files/Networking/kkSocket.h"
 #include "Files/Networking/Network_Runner.h"
 #include "Files/Runner/Caption.h"
+#include "Files/Runner/Frame.h"
+#include "Platform/Thread.h"
 #include "Files/Runner/Timing.h"
 #include "Platform/MemoryManager.h"
 #include "Win32/CommandLine.h"
@@ -70,6 +72,7 @@ bool Debug_OpenLink(int32_t port) {
 }
 
 void Debug_CloseLink() {
+    Debug_StopThread();
     if (g_link.debugServer != nullptr) {
         Debug_RestoreBreakpoints();
         Server_Release(g_link.debugServer);
@@ -138,6 +141,7 @@ void Debug_SetConnected(bool connected) {
         g_DebugConsole->Output("Debugger connected\n");
     } else {
         g_DebugConsole->Output("Debugger disconnected\n");
+        g_Frame.pacing = true;
         Profiler::SetEnabled(false);
     }
 }
@@ -170,6 +174,37 @@ int Debug_PauseLoop() {
         if (!g_link.paused || g_link.debugServer == nullptr || g_Runner.quitReceived) return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+namespace {
+Thread* g_debugThread = nullptr;
+
+int32_t Debug_ThreadProc(Thread* thread) {
+    while (!thread->StopRequested()) {
+        StepServer();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    return 0;
+}
+} // namespace
+
+void Debug_StartThread() {
+    Profiler::SetDebugPaused(true);
+    if (g_debugThread != nullptr) return;
+    g_debugThread = new Thread();
+    if (!g_debugThread->Start(Debug_ThreadProc, nullptr, "Debugger Thread", 1)) {
+        delete g_debugThread;
+        g_debugThread = nullptr;
+    }
+}
+
+void Debug_StopThread() {
+    Profiler::SetDebugPaused(false);
+    if (g_debugThread == nullptr) return;
+    g_debugThread->RequestStop();
+    g_debugThread->Join();
+    delete g_debugThread;
+    g_debugThread = nullptr;
 }
 
 void Debug_AddMessage(int32_t kind, const char* format, ...) {

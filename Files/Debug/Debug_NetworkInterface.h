@@ -80,6 +80,11 @@ int Debug_PauseLoop();
 void Debug_AddMessage(int32_t kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Debug_AppendOutput(const char* text);
 void Debug_RearmAfterRestart();
+// The "Debugger Thread" that serves the link while a modal dialog blocks
+// the main thread; the dialogs call these around themselves when a
+// debugger is connected.
+void Debug_StartThread();
+void Debug_StopThread();
 
 // Hooks of the server for its debugger-link clients.
 void Debug_OnClientConnected(kkSocket* client);
