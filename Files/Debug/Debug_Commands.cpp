@@ -7,6 +7,11 @@
 #include <cstring>
 
 #include "Files/Base/Console.h"
+#include "Files/Buffer/Buffer_Manager.h"
+#include "Files/Code/ScriptValue.h"
+#include "Files/Function/Function_DS_Registry.h"
+#include "Files/Support/Support_DS_Grid.h"
+#include "Files/Support/Support_DS_List.h"
 #include "Files/Debug/Debug_NetworkInterface.h"
 #include "Files/Debug/Profiler.h"
 #include "Files/IO/LoadGame.h"
@@ -62,6 +67,131 @@ struct Writer {
     }
 };
 
+// One value: its kind word, then the payload its kind carries. Arrays,
+// pointers and objects have no handle table yet and travel as handle 0.
+void WriteValue(Writer& w, const ScriptValue* v) {
+    if (v == nullptr) {
+        w.U32(VALUE_UNDEFINED);
+        return;
+    }
+    w.U32(v->kind);
+    switch (v->kind & 0x0FFFFFFF) {
+    case VALUE_REAL:
+    case VALUE_BOOL:
+        w.Put(&v->real, 8);
+        return;
+    case VALUE_STRING:
+        w.String(ScriptValue_GetText(const_cast<ScriptValue*>(v)));
+        return;
+    case VALUE_ARRAY:
+    case VALUE_PTR:
+    case VALUE_OBJECT:
+        w.U64(0);
+        return;
+    case VALUE_INT32:
+        w.Put(&v->i64, 4);
+        return;
+    case VALUE_INT64:
+        w.Put(&v->i64, 8);
+        return;
+    default:
+        return;
+    }
+}
+
+// The page header: total, then the count of elements from start.
+int32_t PageHeader(Writer& w, int32_t total, int32_t& start) {
+    w.U32(static_cast<uint32_t>(total));
+    int32_t count = 0;
+    if (start < 0) {
+        start = 0;
+        count = total <= 50 ? total : 0;
+    } else {
+        count = total - start;
+        if (count > 50) count = 50;
+        if (count < 0) count = 0;
+    }
+    w.U32(static_cast<uint32_t>(count));
+    return count;
+}
+
+void WriteDataStructures(Reader& in, Writer& w) {
+    const uint32_t n = in.U32();
+    w.U32(in.bad ? 0 : n);
+    for (uint32_t i = 0; i < n && !in.bad; ++i) {
+        const uint32_t kind = in.U32();
+        const int32_t index = in.S32();
+        int32_t start = in.S32();
+        if (in.bad) return;
+        w.U32(kind);
+        w.U32(static_cast<uint32_t>(index));
+        w.U32(static_cast<uint32_t>(start < 0 ? 0 : start));
+        if (kind == 0) {
+            const CDS_List* list = DS_Lists().Get(index);
+            if (list == nullptr) {
+                w.U32(0xFFFFFFFFu);
+                continue;
+            }
+            const int32_t count = PageHeader(w, list->Size(), start);
+            for (int32_t k = 0; k < count; ++k)
+                WriteValue(w, list->GetValue(start + k));
+        } else if (kind == 5) {
+            const CDS_Grid* grid = DS_Grids().Get(index);
+            if (grid == nullptr) {
+                w.U32(0xFFFFFFFFu);
+                continue;
+            }
+            const int32_t width = grid->Width();
+            const int32_t height = grid->Height();
+            w.U32(static_cast<uint32_t>(width));
+            w.U32(static_cast<uint32_t>(height));
+            int32_t columns = 1;
+            if (start < 0) {
+                start = 0;
+                columns = static_cast<int64_t>(width) * height <= 400 ? width : 0;
+            } else if (start >= width) {
+                columns = 0; // nothing past the grid's last column
+            }
+            w.U32(static_cast<uint32_t>(columns));
+            for (int32_t x = start; x < start + columns; ++x)
+                for (int32_t y = 0; y < height; ++y)
+                    WriteValue(w, grid->Cell(x, y));
+        } else if (kind <= 4) {
+            // Maps, stacks, queues and priority queues are not paged yet.
+            w.U32(0xFFFFFFFFu);
+        }
+    }
+}
+
+void WriteBuffers(Reader& in, Writer& w, const uint8_t* request) {
+    const int32_t n = in.S32();
+    w.U32(in.bad || n < 0 ? 0 : static_cast<uint32_t>(n));
+    for (int32_t i = 0; i < n && !in.bad; ++i) {
+        const int32_t index = in.S32();
+        const uint32_t page = in.U32();
+        if (in.bad) return;
+        w.U32(static_cast<uint32_t>(index));
+        Buffer_Standard* b = Buffer_Get(index);
+        if (b == nullptr || b->Data() == request) {
+            w.U32(0xFFFFFFFFu);
+            continue;
+        }
+        const int32_t size = b->Size();
+        w.U32(static_cast<uint32_t>(size));
+        w.U32(static_cast<uint32_t>(b->Kind()));
+        w.U32(static_cast<uint32_t>(b->Alignment()));
+        w.U32(static_cast<uint32_t>(b->Tell()));
+        int64_t offset = static_cast<int64_t>(page) * 1024;
+        if (offset >= size) offset = size > 0 ? ((size - 1) / 1024) * 1024 : 0;
+        int64_t count = size - offset;
+        if (count > 1024) count = 1024;
+        if (count < 0) count = 0;
+        w.U32(static_cast<uint32_t>(offset));
+        w.U32(static_cast<uint32_t>(count));
+        w.Put(b->Data() + offset, static_cast<size_t>(count));
+    }
+}
+
 void WriteStatus(Reader& in, Writer& w) {
     DebugLink& link = Debug_Link();
     const uint32_t a = in.U32();
@@ -108,6 +238,12 @@ void ReadCommand(uint32_t command, Reader& in, Writer& w) {
         return;
     case 15:
         w.U32(static_cast<uint32_t>(Debug_Link().pickedInstance));
+        return;
+    case 13:
+        WriteDataStructures(in, w);
+        return;
+    case 16:
+        WriteBuffers(in, w, in.bytes);
         return;
     default:
         g_DebugConsole->Output("Debug_ReadCommand: unknown command %d\n", static_cast<int32_t>(command));

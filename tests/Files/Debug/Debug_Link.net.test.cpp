@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Call.h"
+#include "Files/Function/Function_Data_Structures.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Game.h"
 #include "Files/Code/VM_Exec.h"
@@ -333,6 +335,63 @@ TEST_F(DebugLinkTest, TheInstructionUnderABreakpointRunsOncePerHit) {
     Debug_RestoreBreakpoints();
     std::memcpy(&word, Debug_ResolveLocation(at), 4);
     EXPECT_EQ(word >> 24, 0xD9u) << "the call is back";
+}
+
+TEST_F(DebugLinkTest, PagesOfListsGridsAndBuffers) {
+    const int32_t big = DsList_Create();
+    for (int i = 0; i < 120; ++i)
+        DsList_AddInt64(big, i);
+    const int32_t small = DsList_Create();
+    for (int i = 0; i < 30; ++i)
+        DsList_AddInt64(small, i);
+    const int32_t g20 = DsGrid_Create(20, 20);
+    const int32_t g21 = DsGrid_Create(21, 20);
+    struct Case {
+        uint32_t kind;
+        int32_t index, start;
+        std::vector<uint32_t> head; // total and count (lists); width, height, columns (grids)
+        uint32_t values;            // values that follow
+    } cases[] = {
+        {0, big, -1, {120, 0}, 0},   {0, big, 100, {120, 20}, 20}, {0, small, 40, {30, 0}, 0},
+        {5, g20, -1, {20, 20, 20}, 400}, {5, g21, -1, {21, 20, 0}, 0}, {5, g20, 3, {20, 20, 1}, 20},
+        {0, 999, 0, {0xFFFFFFFFu}, 0},
+    };
+    for (const Case& c : cases) {
+        const auto got = Process(Packet(13, {1, c.kind, static_cast<uint32_t>(c.index), static_cast<uint32_t>(c.start)}));
+        Read r{got};
+        r.pos = 12;
+        EXPECT_EQ(r.U32(), 1u);
+        EXPECT_EQ(r.U32(), c.kind);
+        EXPECT_EQ(r.U32(), static_cast<uint32_t>(c.index));
+        EXPECT_EQ(r.U32(), static_cast<uint32_t>(c.start < 0 ? 0 : c.start));
+        for (uint32_t h : c.head)
+            EXPECT_EQ(r.U32(), h) << "kind " << c.kind << " start " << c.start;
+        for (uint32_t v = 0; v < c.values; ++v) {
+            const uint32_t kind = r.U32();
+            r.pos += (kind & 0x0FFFFFFF) == 10 || kind == 0 ? 8 : 0;
+        }
+        EXPECT_EQ(r.pos, got.size()) << "kind " << c.kind << " start " << c.start;
+    }
+    const int32_t full = Buffer_Create(2500, 0, 1);
+    const int32_t empty = Buffer_Create(0, 1, 1);
+    struct BufferCase {
+        int32_t index;
+        uint32_t page, offset, count;
+    } buffers[] = {{full, 5, 2048, 452}, {full, 1, 1024, 1024}, {empty, 0, 0, 0}};
+    for (const BufferCase& c : buffers) {
+        const auto got = Process(Packet(16, {1, static_cast<uint32_t>(c.index), c.page}));
+        Read r{got};
+        r.pos = 12;
+        EXPECT_EQ(r.U32(), 1u);
+        EXPECT_EQ(r.U32(), static_cast<uint32_t>(c.index));
+        r.pos += 16; // size, type, alignment, position
+        EXPECT_EQ(r.U32(), c.offset);
+        EXPECT_EQ(r.U32(), c.count);
+        EXPECT_EQ(got.size(), r.pos + c.count);
+    }
+    Buffer_Delete(full);
+    Buffer_Delete(empty);
+    DS_FreeAll();
 }
 
 } // namespace
