@@ -394,4 +394,48 @@ TEST_F(DebugLinkTest, PagesOfListsGridsAndBuffers) {
     DS_FreeAll();
 }
 
+TEST_F(DebugLinkTest, StepDecisionsByModeLineSourceAndDepth) {
+    const int32_t lines[] = {0, 0, 8, 2, 16, 4}; // offsets 0-7 line 1, 8-15 line 2, 16- line 3
+    std::unique_ptr<VMBuffer> table(VMBuffer::FromBytes(reinterpret_cast<const uint8_t*>(lines), sizeof lines));
+    const char* source = "a\nb\nc\n";
+    const char* callee = "d\ne\n";
+    struct Case {
+        int32_t mode;
+        const char* text;
+        int32_t pc, depth;
+        bool stop;
+    } cases[] = {
+        {0, source, 4, 0, false}, // the line the step started on
+        {0, source, 8, 0, true},  // into: the next line
+        {0, callee, 0, 1, true},  // into: the first line of a callee
+        {1, callee, 0, 1, false}, // over: deeper than the start runs on
+        {1, source, 8, 0, true},  // over: the next line of the caller
+        {2, source, 8, 0, false}, // out: still in the starting source
+        {2, callee, 8, 0, true},  // out: back at the depth, another source
+        {0, nullptr, 8, 0, false}, // code without a source text never stops
+    };
+    for (const Case& c : cases) {
+        VMFrame f{};
+        f.lineTable = table.get();
+        f.source = c.text;
+        f.pc = c.pc;
+        f.depth = c.depth;
+        DebugLink& link = Debug_Link();
+        link.stepMode = c.mode;
+        link.stepSource = source;
+        link.stepLine = 1;
+        link.stepDepth = 1;
+        EXPECT_EQ(Debug_StepCheck(&f), c.stop) << "mode " << c.mode << " pc " << c.pc << " depth " << c.depth;
+        EXPECT_EQ(link.stepMode, c.stop ? -1 : c.mode) << "a stop ends the step";
+    }
+    // A step asked for with no code running starts from nowhere and releases.
+    Debug_Link().paused = true;
+    Process(Packet(6, {1}));
+    EXPECT_EQ(Debug_Link().stepMode, 1);
+    EXPECT_EQ(Debug_Link().stepLine, -1);
+    EXPECT_FALSE(Debug_Link().paused);
+    Process(Packet(6, {7}));
+    EXPECT_EQ(Debug_Link().stepMode, 1) << "an unknown mode is ignored";
+}
+
 } // namespace
