@@ -12,6 +12,7 @@
 #include "Files/Function/Function_DS_Registry.h"
 #include "Files/Support/Support_DS_Grid.h"
 #include "Files/Support/Support_DS_List.h"
+#include "Platform/ScriptObjects/KKObjectBase.h"
 #include "Files/Debug/Debug_NetworkInterface.h"
 #include "Files/Debug/Profiler.h"
 #include "Files/IO/LoadGame.h"
@@ -81,7 +82,7 @@ void WriteValue(Writer& w, const ScriptValue* v) {
         w.Put(&v->real, 8);
         return;
     case VALUE_STRING:
-        w.String(ScriptValue_GetText(const_cast<ScriptValue*>(v)));
+        w.String(ScriptValue_GetText(v));
         return;
     case VALUE_ARRAY:
     case VALUE_PTR:

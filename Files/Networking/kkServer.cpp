@@ -2,13 +2,12 @@
 // datagram server's read pass, and the client sets they keep.
 #include "Files/Networking/kkServer.h"
 
-#include "Files/Debug/Debug_NetworkInterface.h"
-
 #include <algorithm>
 #include <cstring>
 #include <poll.h>
 
 #include "Files/Base/Console.h"
+#include "Files/Debug/Debug_NetworkInterface.h"
 #include "Files/Networking/Network_Handshake.h"
 #include "Files/Networking/kkSocket.h"
 
