@@ -4,7 +4,9 @@
 // and the break instruction that runs the instruction under them once.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -267,6 +269,56 @@ TEST_F(DebugLinkTest, AnnouncesConnectsAnswersAndClosesAfterQuit) {
     EXPECT_FALSE(Debug_Link().paused) << "a disconnect releases the game";
     EXPECT_NE(console.m_text.find("Killing debug server\n"), std::string::npos);
     close(udp);
+}
+
+// A client of ours through the handshake; the link is served by ticks.
+void ConnectClient(nettest::Peer& peer, int32_t port) {
+    ASSERT_TRUE(peer.Connect(port));
+    std::vector<uint8_t> greeting;
+    for (int i = 0; i < 100 && greeting.size() < 18; ++i) {
+        Debug_Tick();
+        auto got = peer.Receive(18 - greeting.size(), 20);
+        greeting.insert(greeting.end(), got.begin(), got.end());
+    }
+    std::vector<uint8_t> reply(16);
+    const uint32_t words[4] = {kHandshakeReplyA, kHandshakeReplyB, 16, 0};
+    std::memcpy(reply.data(), words, 16);
+    peer.Send(reply);
+    for (int i = 0; i < 100 && !Debug_IsConnected(); ++i)
+        Debug_Tick();
+    ASSERT_TRUE(Debug_IsConnected());
+    peer.Receive(12, 500);
+}
+
+TEST_F(DebugLinkTest, ABreakpointPausesTheRunUntilTheDebuggerReleasesIt) {
+    ASSERT_TRUE(Load({"call.i #" + std::to_string(Builtin_FindByName("note")) + " 0\npopz.v"}));
+    const int32_t port = nettest::FreePort();
+    ASSERT_TRUE(Debug_OpenLink(port));
+    nettest::Peer peer;
+    ConnectClient(peer, port);
+    const uint64_t at = Debug_CodeHandle(0);
+    peer.Send(Packet(9, {1, static_cast<uint32_t>(at), static_cast<uint32_t>(at >> 32), 1, 0}));
+    for (int i = 0; i < 100 && Debug_FindBreakpoint(at) == nullptr; ++i)
+        Debug_Tick();
+    ASSERT_NE(Debug_FindBreakpoint(at), nullptr);
+    std::atomic<int> notesWhilePaused{-1};
+    std::thread debugger([&] {
+        // Asks for the status until it says paused, then releases.
+        for (int i = 0; i < 200; ++i) {
+            peer.Send(Packet(1, {0, 0}));
+            const auto got = peer.Receive(4096, 50);
+            if (got.size() >= 16 && got[12] == 1) {
+                notesWhilePaused = g_notes;
+                break;
+            }
+        }
+        peer.Send(Packet(4));
+    });
+    Run(0);
+    debugger.join();
+    EXPECT_EQ(notesWhilePaused.load(), 0) << "the run stopped before the instruction under the breakpoint";
+    EXPECT_EQ(g_notes, 1);
+    EXPECT_FALSE(Debug_Link().paused);
 }
 
 TEST_F(DebugLinkTest, MessageQueueDropsPastItsLimitAndCutsLongTexts) {
