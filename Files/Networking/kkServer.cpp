@@ -44,6 +44,13 @@ kkServer::kkServer(bool isRaw) : raw(isRaw) {
 }
 
 kkServer::~kkServer() {
+    // Debugger-link clients have no socket-table entry that would free them.
+    for (int32_t slot = 0; slot < SocketSet::kCapacity; ++slot) {
+        kkSocket* s = masterSet.At(slot);
+        if (s == nullptr || s == mainSocket || !s->isDebugLink) continue;
+        s->CloseHandle();
+        Socket_Release(s);
+    }
     delete mainSocket;
 }
 
