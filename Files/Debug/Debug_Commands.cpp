@@ -12,6 +12,10 @@
 #include "Files/Function/Function_DS_Registry.h"
 #include "Files/Support/Support_DS_Grid.h"
 #include "Files/Support/Support_DS_List.h"
+#include "Files/Code/VM_Exec.h"
+#include "Files/Function/Function_Data_Structures.h"
+#include "Files/Room/Room_Class.h"
+#include "Platform/ScriptObjects/CInstance.h"
 #include "Platform/ScriptObjects/KKObjectBase.h"
 #include "Files/Debug/Debug_NetworkInterface.h"
 #include "Files/Debug/Profiler.h"
@@ -193,6 +197,73 @@ void WriteBuffers(Reader& in, Writer& w, const uint8_t* request) {
     }
 }
 
+void WriteCounts(Writer& w) {
+    w.U32(static_cast<uint32_t>(DS_CountLists()));
+    w.U32(static_cast<uint32_t>(DS_CountStacks()));
+    w.U32(static_cast<uint32_t>(DS_CountMaps()));
+    w.U32(static_cast<uint32_t>(DS_CountQueues()));
+    w.U32(static_cast<uint32_t>(DS_CountPriorities()));
+    w.U32(static_cast<uint32_t>(DS_CountGrids()));
+}
+
+void WriteInstanceList(Writer& w, bool on) {
+    const size_t at = w.out.size();
+    w.U32(0);
+    if (!on) return;
+    uint32_t count = 0;
+    if (CRoomData* room = Run_Room())
+        for (CInstance* i = room->instances.first; i != nullptr; i = i->depthNext) {
+            w.U32(static_cast<uint32_t>(i->id));
+            w.U32(static_cast<uint32_t>(i->objectIndex));
+            ++count;
+        }
+    std::memcpy(w.out.data() + at, &count, 4);
+}
+
+// Game state (sub-command 11). Variable dumps (locals, globals, the self
+// record, call-stack entries), the render state and the surfaces are sent
+// as empty blocks.
+void WriteState(Reader& in, Writer& w) {
+    DebugLink& link = Debug_Link();
+    const int32_t flags = in.S32();
+    w.U32(link.paused ? 1 : 0);
+    if (!link.paused) {
+        w.U32(0); // globals
+        WriteCounts(w);
+        WriteInstanceList(w, (flags & 1) != 0);
+        return;
+    }
+    const struct mallinfo2 heap = mallinfo2();
+    w.U32(static_cast<uint32_t>(heap.uordblks));
+    w.U64(0);
+    if (const VMFrame* f = VM_CurrentFrame()) {
+        const uint64_t location = Debug_LocationOf(f, 0);
+        w.U64(location == ~uint64_t{0} ? 0 : location);
+        w.U32(static_cast<uint32_t>(f->instrStart));
+        w.U32(f->self != nullptr ? static_cast<uint32_t>(f->self->id) : 0);
+        w.U32(f->other != nullptr ? static_cast<uint32_t>(f->other->id) : 0);
+        w.U32(0); // locals
+        w.U32(0); // self's record
+        if ((flags & 64) != 0) {
+            w.U32(0); // arguments
+            w.U32(0); // frames
+        } else {
+            w.U32(0xFFFFFFFFu);
+        }
+    } else {
+        w.U64(~uint64_t{0});
+    }
+    w.U32(0); // globals
+    w.String(link.outputText.c_str());
+    link.outputText.clear();
+    WriteCounts(w);
+    WriteInstanceList(w, (flags & 1) != 0);
+    w.U32(0); // render state
+    w.U32(0); // surfaces
+    w.String(link.pendingError.c_str());
+    link.pendingError.clear();
+}
+
 void WriteStatus(Reader& in, Writer& w) {
     DebugLink& link = Debug_Link();
     const uint32_t a = in.U32();
@@ -239,6 +310,9 @@ void ReadCommand(uint32_t command, Reader& in, Writer& w) {
         return;
     case 15:
         w.U32(static_cast<uint32_t>(Debug_Link().pickedInstance));
+        return;
+    case 11:
+        WriteState(in, w);
         return;
     case 13:
         WriteDataStructures(in, w);

@@ -389,6 +389,30 @@ TEST_F(DebugLinkTest, TheInstructionUnderABreakpointRunsOncePerHit) {
     EXPECT_EQ(word >> 24, 0xD9u) << "the call is back";
 }
 
+TEST_F(DebugLinkTest, PausedStateWithoutRunningCode) {
+    Debug_Link().paused = true;
+    Debug_Link().pendingError = "boom";
+    const auto got = Process(Packet(11, {0}));
+    Read r{got};
+    r.pos = 12;
+    EXPECT_EQ(r.U32(), 1u);
+    r.U32(); // memory figure
+    EXPECT_EQ(r.U64(), 0u);
+    EXPECT_EQ(r.U64(), ~uint64_t{0}) << "no interpreter frame";
+    EXPECT_EQ(r.U32(), 0u) << "globals";
+    EXPECT_EQ(r.String(), "");
+    r.pos += 24; // the six data-structure counts
+    EXPECT_EQ(r.U32(), 0u) << "instance list";
+    EXPECT_EQ(r.U32(), 0u) << "render state";
+    EXPECT_EQ(r.U32(), 0u) << "surfaces";
+    EXPECT_EQ(r.String(), "boom");
+    EXPECT_EQ(r.pos, got.size());
+    EXPECT_EQ(Debug_Link().pendingError, "");
+    Debug_Link().paused = false;
+    const auto running = Process(Packet(11, {0}));
+    EXPECT_EQ(running.size(), 12u + 4 + 4 + 24 + 4);
+}
+
 TEST_F(DebugLinkTest, PagesOfListsGridsAndBuffers) {
     const int32_t big = DsList_Create();
     for (int i = 0; i < 120; ++i)
