@@ -802,6 +802,22 @@ TEST_F(Interp, OperatorProgramsGiveTheSameVariablesAsBytecodeAndAsCompiledCode) 
     }
 }
 
+// Where the two paths differ by design: an integer division by zero is a
+// runtime error in bytecode ("DoDiv :: Divide by zero", the interpreter's
+// arithmetic) while compiled code divides in reals and gets an infinity
+// (the compiled operators' division).
+TEST_F(Interp, DivisionByZeroIsAnErrorInBytecodeAndAnInfinityInCompiledCode) {
+    ASSERT_TRUE(Load({"pushi 7\npushi 0\ndiv.i.i\nconv.i.v\nret.v"}));
+    EXPECT_EQ(ErrorOfRun(0), "DoDiv :: Divide by zero");
+    ScriptValue seven;
+    ScriptValue_SetInt32(&seven, 7);
+    ScriptValue zero;
+    ScriptValue_SetInt32(&zero, 0);
+    const ScriptValue q = seven / zero;
+    EXPECT_EQ(q.Kind(), VALUE_REAL);
+    EXPECT_TRUE(std::isinf(q.real));
+}
+
 TEST_F(Interp, AStackedArrayHeldByOneVariableIsWrittenInPlaceAndASharedOneIsNot) {
     KKObjectBase* locals = VM_CreateLocals(8);
     const ScriptValue zero = Real(0);
