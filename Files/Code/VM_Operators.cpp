@@ -514,11 +514,10 @@ double ObjectRemainder(double l, double r) {
 
 } // namespace vm_operators
 
-using namespace vm_operators;
-
 // --- arithmetic ------------------------------------------------------------------
 
 uint8_t* DoAdd(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    using namespace vm_operators;
     const uint32_t mode = (word >> 8) & 0xF;
     if (mode == 1) return AddObject(word, sp, f);
     if (mode == 2) {
@@ -628,6 +627,7 @@ uint8_t* NumericHandler(uint32_t word, uint8_t* sp, VMFrame* f, Arith op) {
 } // namespace vm_operators
 
 uint8_t* DoSub(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    using namespace vm_operators;
     if (((word >> 8) & 0xF) == 1) {
         return ObjectArithmetic(word, sp, f, "DoSub",
                                 {"could not find variable before '-'", "could not find variable after '-'",
@@ -639,6 +639,7 @@ uint8_t* DoSub(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
 }
 
 uint8_t* DoMul(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    using namespace vm_operators;
     if (((word >> 8) & 0xF) == 1) {
         return ObjectArithmetic(word, sp, f, "DoMul",
                                 {"could not find lhs variable on multiply", "could not find lhs variable on multiply",
@@ -650,6 +651,7 @@ uint8_t* DoMul(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
 }
 
 uint8_t* DoDiv(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    using namespace vm_operators;
     if (((word >> 8) & 0xF) == 1) {
         return ObjectArithmetic(word, sp, f, "DoDiv",
                                 {"could not find lhs variable on div", "could not find lhs variable on div",
@@ -661,6 +663,7 @@ uint8_t* DoDiv(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
 }
 
 uint8_t* DoRem(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    using namespace vm_operators;
     Operand right;
     Operand left;
     if (!TakeTwo(f, sp, word, right, left, "DoRem")) return sp;
@@ -697,6 +700,7 @@ uint8_t* DoRem(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
 }
 
 uint8_t* DoMod(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    using namespace vm_operators;
     if (((word >> 8) & 0xF) == 1) {
         return ObjectArithmetic(word, sp, f, "DoMod",
                                 {"could not find lhs variable on mod", "could not find lhs variable on mod",
@@ -779,6 +783,7 @@ double Complement(double x) {
 } // namespace vm_operators
 
 uint8_t* DoNeg(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    using namespace vm_operators;
     const uint32_t mode = (word >> 8) & 0xF;
     if (mode == 1) {
         return ObjectUnary(word, sp, f, "DoNeg", "could not find lhs variable in unary-",
@@ -978,6 +983,7 @@ uint8_t* ConvObject(uint32_t word, uint8_t* sp, VMFrame* f, bool toBool) {
 } // namespace vm_operators
 
 uint8_t* DoConv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
+    using namespace vm_operators;
     const uint32_t mode = (word >> 8) & 0xF;
     if ((mode & 1) != 0) return ConvObject(word, sp, f, true);
     if ((mode & 2) != 0) return ConvObject(word, sp, f, false);
@@ -1228,22 +1234,28 @@ uint8_t* BitsHandler(uint32_t word, uint8_t* sp, VMFrame* f, Bits op) {
 } // namespace vm_operators
 
 uint8_t* DoAnd(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    using namespace vm_operators;
     return BitsHandler(word, sp, f, Bits::And);
 }
 uint8_t* DoOr(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    using namespace vm_operators;
     return BitsHandler(word, sp, f, Bits::Or);
 }
 uint8_t* DoXor(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    using namespace vm_operators;
     return BitsHandler(word, sp, f, Bits::Xor);
 }
 uint8_t* DoShl(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    using namespace vm_operators;
     return BitsHandler(word, sp, f, Bits::Shl);
 }
 uint8_t* DoShr(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    using namespace vm_operators;
     return BitsHandler(word, sp, f, Bits::Shr);
 }
 
 uint8_t* DoNot(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    using namespace vm_operators;
     const uint32_t mode = (word >> 8) & 0xF;
     if (mode == 1 || mode == 2) {
         ScriptValue v;
@@ -1532,6 +1544,7 @@ uint8_t* SetObject(uint32_t word, uint8_t* sp, VMFrame* f, int kind) {
 } // namespace vm_operators
 
 uint8_t* DoSet(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+    using namespace vm_operators;
     const int kind = static_cast<int>((word >> 8) & 0xF);
     if (kind >= 7) return SetObject(word, sp, f, kind);
     Operand right;
