@@ -253,6 +253,70 @@ TEST_F(VectorSprites, LinearGradientFillRunsAcrossTheShape) {
     EXPECT_LT(right & 0xFF, 60u);
 }
 
+TEST_F(VectorSprites, EmbeddedPaletteBitmapFillRepeatsOrClamps) {
+    constexpr uint32_t kRed = 0xFF0000FFu, kBlue = 0xFFFF0000u;
+    for (const int32_t repeat : {0, 1}) {
+        Block::Item bitmap;
+        bitmap.kind = 2;
+        bitmap.id = 9;
+        bitmap.imageType = 5;
+        bitmap.width = bitmap.height = 2;
+        // Rows padded to four bytes: red blue / blue red.
+        bitmap.image = {0, 1, 0, 0, 1, 0, 0, 0};
+        bitmap.palette = {255, 0, 0, 255, 0, 0, 255, 255};
+        Block::Fill fill;
+        fill.kind = 3;
+        fill.bitmapId = 9;
+        fill.repeat = repeat;
+        fill.matrix.a = fill.matrix.d = 1.0f / 20.0f; // one texel per pixel
+        Block b = OneFrame({bitmap, Square(1, fill)}, {Place(1, 1)}, 7);
+        CSprite s;
+        ASSERT_TRUE(Load(s, b));
+        ASSERT_GE(s.VectorData()->items[0].texture, 0);
+        Clear(kBlack);
+        s.DrawExt(0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
+        EXPECT_EQ(Pixel(10, 10), kRed) << repeat;
+        EXPECT_EQ(Pixel(11, 10), kBlue) << repeat;
+        EXPECT_EQ(Pixel(10, 11), kBlue) << repeat;
+        // Past the image: the pattern again, or its last texel.
+        EXPECT_EQ(Pixel(12, 10), repeat == 0 ? kRed : kBlue) << repeat;
+        EXPECT_EQ(Pixel(14, 11), repeat == 0 ? kBlue : kRed) << repeat;
+    }
+    // A bitmap fill whose bitmap item is missing draws nothing, the rest of
+    // the sprite still draws.
+    Block::Fill lost;
+    lost.kind = 3;
+    lost.bitmapId = 5;
+    Block::Item both = Square(1, lost);
+    both.groups.push_back(Square(1, Solid(kGreen)).groups[0]);
+    both.groups[1].shapes[0].points = {200, 0, 400, 0, 400, 200, 200, 200};
+    CSprite s;
+    ASSERT_TRUE(Load(s, OneFrame({both}, {Place(0, 1)})));
+    Clear(kBlack);
+    s.DrawExt(0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(Pixel(15, 15), kBlack);
+    EXPECT_EQ(Pixel(25, 15), kGreen);
+}
+
+TEST_F(VectorSprites, TiledFramesCoverTheRegion) {
+    Block::Item small = Square(1, Solid(kGreen), 100.0f); // 5 x 5 pixels
+    Block b = OneFrame({small}, {Place(0, 1)});
+    b.right = b.bottom = 200.0f;                         // 10 x 10 tiles
+    CSprite s;
+    ASSERT_TRUE(Load(s, b));
+    Clear(kBlack);
+    // Tiles of 10 starting at x = 3 (wrapped back to -7): squares at
+    // 3..8, 13..18, 23..28 and so on.
+    s.DrawTiled(0, 3, 3, 1, 1, true, true, 0, 0, 64, 48, 0xFFFFFF, 1);
+    EXPECT_EQ(Pixel(4, 4), kGreen);
+    EXPECT_EQ(Pixel(9, 4), kBlack);
+    EXPECT_EQ(Pixel(54, 44), kGreen);
+    EXPECT_EQ(Pixel(59, 44), kBlack);
+    Clear(kBlack);
+    s.DrawTiled(0, 3, 3, 0, 1, true, true, 0, 0, 64, 48, 0xFFFFFF, 1);
+    EXPECT_EQ(Pixel(4, 4), kBlack);
+}
+
 TEST_F(VectorSprites, DrawShapeRemembersAtMost256Masks) {
     CSprite s;
     ASSERT_TRUE(Load(s, OneFrame({Square(5, Solid(kGreen))}, {Place(0, 1)})));
