@@ -22,6 +22,19 @@
 #include "Files/Support/Support_DS_List.h"
 #include "Files/Support/Support_DS_Map.h"
 
+
+// Path constraints and path attachments are read but not applied: the
+// skeleton poses without them, and says so once.
+static void Skeleton_ReportPaths(const skel::SkeletonData& data) {
+    if (data.pathConstraints.empty() && data.pathAttachments.empty()) return;
+    std::string names;
+    for (const std::string& n : data.pathConstraints)
+        names += (names.empty() ? "" : ", ") + n;
+    for (const std::string& n : data.pathAttachments)
+        names += (names.empty() ? "" : ", ") + n;
+    g_ReleaseConsole->Output("Skeleton: path constraints and attachments are not applied: %s\n", names.c_str());
+}
+
 namespace {
 
 CInstance* g_skeletonOwner = nullptr;
@@ -218,6 +231,7 @@ bool CSkeletonSprite::LoadTexts(const uint8_t* json, size_t jsonLength, const ui
         Free();
         return false;
     }
+    Skeleton_ReportPaths(*m_data);
     return true;
 }
 

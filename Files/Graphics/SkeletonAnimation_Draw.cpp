@@ -117,7 +117,8 @@ void Skeleton_Render(const skel::Skeleton& skeleton, uint32_t colour, float alph
         g_skeletonTintUniform = shader != nullptr ? Shader_FindUniform(shader, "bx_SpineTintBlackColour") : -1;
         g_skeletonTintForce = true;
     }
-    for (const skel::Slot& slot : skeleton.slots) {
+    for (const int32_t slotIndex : skeleton.drawOrder) {
+        const skel::Slot& slot = skeleton.slots[static_cast<size_t>(slotIndex)];
         const skel::Attachment* a = slot.attachment;
         if (a == nullptr) continue;
         if (g_skeletonBlendModes) {
@@ -151,8 +152,8 @@ void Skeleton_Render(const skel::Skeleton& skeleton, uint32_t colour, float alph
             skel::Skeleton::RegionWorldVertices(*a, bone, world);
             SkeletonTriangles(a->texture, world, a->uvs, kQuadIndices, 6, packed);
         } else if (a->type == skel::AttachmentType::Mesh) {
-            float* world = SkeletonScratch(a->vertices.size());
-            skel::Skeleton::VertexWorldVertices(*a, bone, world);
+            float* world = SkeletonScratch(a->WorldFloats());
+            skeleton.ComputeWorldVertices(*a, slot, world);
             SkeletonTriangles(a->texture, world, a->meshUVs.data(), a->triangles.data(), a->triangles.size(), packed);
         }
     }
@@ -274,8 +275,8 @@ bool SkeletonSlotHit(const skel::Slot& slot, const skel::Skeleton& skeleton, flo
         return true;
     }
     if (a->type == skel::AttachmentType::BoundingBox || a->type == skel::AttachmentType::Mesh) {
-        std::vector<float> w(a->vertices.size());
-        skel::Skeleton::VertexWorldVertices(*a, bone, w.data());
+        std::vector<float> w(a->WorldFloats());
+        skeleton.ComputeWorldVertices(*a, slot, w.data());
         const size_t n = w.size() / 2;
         if (a->type == skel::AttachmentType::BoundingBox) {
             if (n < 3) return false;
