@@ -1302,4 +1302,129 @@ bool SkeletonBounds::IntersectsSegment(float x1, float y1, float x2, float y2) c
     return false;
 }
 
+// --- clipping ---------------------------------------------------------------------------------
+
+namespace {
+
+float SkelCross(float ax, float ay, float bx, float by, float cx, float cy) {
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+
+// Ear clipping of a simple polygon into anticlockwise triangles (the
+// polygon's own winding whichever it is).
+std::vector<std::vector<float>> SkelTriangulate(const float* p, size_t n) {
+    std::vector<std::vector<float>> out;
+    if (n < 3) return out;
+    double area = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t k = (i + 1) % n;
+        area += static_cast<double>(p[i * 2]) * p[k * 2 + 1] - static_cast<double>(p[k * 2]) * p[i * 2 + 1];
+    }
+    std::vector<size_t> idx(n);
+    for (size_t i = 0; i < n; ++i)
+        idx[i] = area >= 0.0 ? i : n - 1 - i;
+    auto x = [&](size_t i) { return p[idx[i] * 2]; };
+    auto y = [&](size_t i) { return p[idx[i] * 2 + 1]; };
+    size_t guard = n * n + 8;
+    while (idx.size() > 3 && guard-- > 0) {
+        const size_t m = idx.size();
+        bool cut = false;
+        for (size_t i = 0; i < m && !cut; ++i) {
+            const size_t a = (i + m - 1) % m, b = i, c = (i + 1) % m;
+            if (SkelCross(x(a), y(a), x(b), y(b), x(c), y(c)) <= 0.0f) continue; // reflex or flat
+            bool inside = false;
+            for (size_t j = 0; j < m && !inside; ++j) {
+                if (j == a || j == b || j == c) continue;
+                inside = SkelCross(x(a), y(a), x(b), y(b), x(j), y(j)) >= 0.0f &&
+                         SkelCross(x(b), y(b), x(c), y(c), x(j), y(j)) >= 0.0f &&
+                         SkelCross(x(c), y(c), x(a), y(a), x(j), y(j)) >= 0.0f;
+            }
+            if (inside) continue;
+            out.push_back({x(a), y(a), x(b), y(b), x(c), y(c)});
+            idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(b));
+            cut = true;
+        }
+        if (!cut) break; // not a simple polygon: what is left is dropped
+    }
+    if (idx.size() == 3 && SkelCross(x(0), y(0), x(1), y(1), x(2), y(2)) > 0.0f)
+        out.push_back({x(0), y(0), x(1), y(1), x(2), y(2)});
+    return out;
+}
+
+// A point with its texture coordinates.
+struct SkelClipPoint {
+    float x, y, u, v;
+};
+
+// Sutherland-Hodgman against one anticlockwise convex part.
+std::vector<SkelClipPoint> SkelClipConvex(std::vector<SkelClipPoint> poly, const std::vector<float>& part) {
+    const size_t n = part.size() / 2;
+    for (size_t e = 0; e < n && !poly.empty(); ++e) {
+        const float ax = part[e * 2], ay = part[e * 2 + 1];
+        const float bx = part[((e + 1) % n) * 2], by = part[((e + 1) % n) * 2 + 1];
+        std::vector<SkelClipPoint> next;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const SkelClipPoint& p = poly[i];
+            const SkelClipPoint& q = poly[(i + 1) % poly.size()];
+            const float dp = SkelCross(ax, ay, bx, by, p.x, p.y), dq = SkelCross(ax, ay, bx, by, q.x, q.y);
+            if (dp >= 0.0f) next.push_back(p);
+            if ((dp >= 0.0f) != (dq >= 0.0f)) {
+                const float t = dp / (dp - dq);
+                next.push_back({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.u + (q.u - p.u) * t,
+                                p.v + (q.v - p.v) * t});
+            }
+        }
+        poly = std::move(next);
+    }
+    return poly;
+}
+
+} // namespace
+
+void SkeletonClipping::ClipStart(const Attachment& clip, const float* worldPolygon, size_t floats) {
+    if (m_clip != nullptr) return;
+    m_clip = &clip;
+    m_parts = SkelTriangulate(worldPolygon, floats / 2);
+}
+
+void SkeletonClipping::ClipEnd(int32_t slot) {
+    if (m_clip != nullptr && m_clip->endSlot == slot) ClipEnd2();
+}
+
+void SkeletonClipping::ClipEnd2() {
+    m_clip = nullptr;
+    m_parts.clear();
+}
+
+void SkeletonClipping::ClipTriangles(const float* vertices, const float* uvs, const uint16_t* indices,
+                                     size_t indexCount, std::vector<float>& outVertices, std::vector<float>& outUVs,
+                                     std::vector<uint16_t>& outIndices) const {
+    outVertices.clear();
+    outUVs.clear();
+    outIndices.clear();
+    for (size_t t = 0; t + 2 < indexCount; t += 3) {
+        std::vector<SkelClipPoint> triangle;
+        for (size_t k = 0; k < 3; ++k) {
+            const size_t i = indices[t + k];
+            triangle.push_back({vertices[i * 2], vertices[i * 2 + 1], uvs[i * 2], uvs[i * 2 + 1]});
+        }
+        // Clip in the triangle's anticlockwise order.
+        if (SkelCross(triangle[0].x, triangle[0].y, triangle[1].x, triangle[1].y, triangle[2].x, triangle[2].y) < 0.0f)
+            std::swap(triangle[1], triangle[2]);
+        for (const std::vector<float>& part : m_parts) {
+            const std::vector<SkelClipPoint> piece = SkelClipConvex(triangle, part);
+            if (piece.size() < 3) continue;
+            const size_t first = outVertices.size() / 2;
+            if (first + piece.size() > 0xFFFF) return; // the index range is full
+            for (const SkelClipPoint& p : piece) {
+                outVertices.insert(outVertices.end(), {p.x, p.y});
+                outUVs.insert(outUVs.end(), {p.u, p.v});
+            }
+            for (size_t k = 1; k + 1 < piece.size(); ++k)
+                outIndices.insert(outIndices.end(), {static_cast<uint16_t>(first), static_cast<uint16_t>(first + k),
+                                                     static_cast<uint16_t>(first + k + 1)});
+        }
+    }
+}
+
 } // namespace skel

@@ -337,6 +337,33 @@ public:
     bool IntersectsSegment(float x1, float y1, float x2, float y2) const;
 };
 
+// --- clipping ---------------------------------------------------------------------------------
+// Clips triangles against the polygon of a clipping attachment from its slot
+// up to its end slot. A concave polygon is split into triangles (convex
+// parts) first; each triangle drawn is cut by every part and the pieces are
+// fanned back into triangles, with their texture coordinates interpolated.
+class SkeletonClipping {
+public:
+    // Starts clipping with the attachment's world polygon (x, y pairs); a
+    // clipper already clipping keeps its polygon.
+    void ClipStart(const Attachment& clip, const float* worldPolygon, size_t floats);
+    // Ends clipping after the attachment's end slot has been drawn.
+    void ClipEnd(int32_t slot);
+    void ClipEnd2();
+    bool IsClipping() const { return m_clip != nullptr; }
+    // Clips the triangles (indices into vertices and uvs, two floats each);
+    // the results replace the out lists.
+    void ClipTriangles(const float* vertices, const float* uvs, const uint16_t* indices, size_t indexCount,
+                       std::vector<float>& outVertices, std::vector<float>& outUVs,
+                       std::vector<uint16_t>& outIndices) const;
+    // The convex parts of the polygon, each anticlockwise in x, y pairs.
+    const std::vector<std::vector<float>>& Parts() const { return m_parts; }
+
+private:
+    const Attachment* m_clip = nullptr;
+    std::vector<std::vector<float>> m_parts;
+};
+
 bool Polygon_ContainsPoint(const std::vector<float>& polygon, float px, float py);
 bool Polygon_IntersectsSegment(const std::vector<float>& polygon, float x1, float y1, float x2, float y2);
 

@@ -29,6 +29,10 @@ float g_skeletonTintValue[4] = {};
 bool g_skeletonTintForce = true;
 // World vertices of the attachment being drawn; grows, never shrinks.
 std::vector<float> g_skeletonScratch;
+// The clipper (one draw at a time, on the main thread) and its output.
+skel::SkeletonClipping g_skeletonClipper;
+std::vector<float> g_skeletonClipVertices, g_skeletonClipUVs;
+std::vector<uint16_t> g_skeletonClipIndices;
 
 struct SkeletonVertex {
     float u, v;
@@ -73,6 +77,19 @@ std::unique_ptr<CSkeletonInstance> SkeletonTemporary(const CSkeletonSprite* spri
     if (animation != nullptr) temp->SetAnimation(animation);
     temp->SetSkin(skin);
     return temp;
+}
+
+// The triangles, through the clipper while it clips.
+void SkeletonClippedTriangles(int32_t texture, const float* world, const float* uvs, const uint16_t* indices,
+                              size_t count, uint32_t colour) {
+    if (!g_skeletonClipper.IsClipping()) {
+        SkeletonTriangles(texture, world, uvs, indices, count, colour);
+        return;
+    }
+    g_skeletonClipper.ClipTriangles(world, uvs, indices, count, g_skeletonClipVertices, g_skeletonClipUVs,
+                                    g_skeletonClipIndices);
+    SkeletonTriangles(texture, g_skeletonClipVertices.data(), g_skeletonClipUVs.data(), g_skeletonClipIndices.data(),
+                      g_skeletonClipIndices.size(), colour);
 }
 
 } // namespace
@@ -120,7 +137,16 @@ void Skeleton_Render(const skel::Skeleton& skeleton, uint32_t colour, float alph
     for (const int32_t slotIndex : skeleton.drawOrder) {
         const skel::Slot& slot = skeleton.slots[static_cast<size_t>(slotIndex)];
         const skel::Attachment* a = slot.attachment;
-        if (a == nullptr) continue;
+        if (a == nullptr) {
+            g_skeletonClipper.ClipEnd(slotIndex);
+            continue;
+        }
+        if (a->type == skel::AttachmentType::Clipping) {
+            std::vector<float> polygon(a->WorldFloats());
+            skeleton.ComputeWorldVertices(*a, slot, polygon.data());
+            g_skeletonClipper.ClipStart(*a, polygon.data(), polygon.size());
+            continue;
+        }
         if (g_skeletonBlendModes) {
             uint32_t source = 0, destination = 0;
             Skeleton_BlendFactors(slot.data->blendMode, &source, &destination);
@@ -150,13 +176,16 @@ void Skeleton_Render(const skel::Skeleton& skeleton, uint32_t colour, float alph
         if (a->type == skel::AttachmentType::Region) {
             float* world = SkeletonScratch(8);
             skel::Skeleton::RegionWorldVertices(*a, bone, world);
-            SkeletonTriangles(a->texture, world, a->uvs, kQuadIndices, 6, packed);
+            SkeletonClippedTriangles(a->texture, world, a->uvs, kQuadIndices, 6, packed);
         } else if (a->type == skel::AttachmentType::Mesh) {
             float* world = SkeletonScratch(a->WorldFloats());
             skeleton.ComputeWorldVertices(*a, slot, world);
-            SkeletonTriangles(a->texture, world, a->meshUVs.data(), a->triangles.data(), a->triangles.size(), packed);
+            SkeletonClippedTriangles(a->texture, world, a->meshUVs.data(), a->triangles.data(), a->triangles.size(),
+                                     packed);
         }
+        g_skeletonClipper.ClipEnd(slotIndex);
     }
+    g_skeletonClipper.ClipEnd2();
     if (g_skeletonBlendModes)
         for (int i = 0; i < 4; ++i)
             StateManager::SetRenderState(states[i], saved[i]);

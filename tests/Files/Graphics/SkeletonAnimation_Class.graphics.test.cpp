@@ -331,6 +331,50 @@ TEST_F(Skeletons, DrawsItsRegionsAsAGoldenPicture) {
                                       "......................................\n");
 }
 
+// A clipping attachment on the first slot, ending at slot "a": the red
+// square of "a" is cut to the polygon, the green square of "b" is not.
+std::string ClippedJson(const char* polygon, int vertexCount) {
+    return std::string(R"({"bones": [{"name": "root"}],
+      "slots": [{"name": "clip", "bone": "root", "attachment": "c"}, {"name": "a", "bone": "root", "attachment": "red"},
+                {"name": "b", "bone": "root", "attachment": "green"}],
+      "skins": {"default": {"clip": {"c": {"type": "clipping", "end": "a", "vertexCount": )") +
+           std::to_string(vertexCount) + R"(, "vertices": [)" + polygon + R"(]}},
+        "a": {"red": {"width": 8, "height": 8}}, "b": {"green": {"x": 12, "width": 8, "height": 8}}}},
+      "animations": {"idle": {}}})";
+}
+
+TEST_F(Skeletons, ClippingCutsTheSlotsUpToItsEndSlot) {
+    // A triangle, and a concave L with its notch at the upper right.
+    ASSERT_TRUE(Load({SkeletonSprite("spr_tri", ClippedJson("-4, -4, 4, -4, -4, 4", 3), kAtlas),
+                      SkeletonSprite("spr_ell", ClippedJson("-4, -4, 4, -4, 4, 0, 0, 0, 0, 4, -4, 4", 6), kAtlas)}))
+        << GameData_Error();
+    Clear(0);
+    graphicstest::Call("draw_skeleton", {Real(0), Str("idle"), Str("default"), Real(0), Real(20), Real(14), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    graphicstest::Call("draw_skeleton", {Real(1), Str("idle"), Str("default"), Real(0), Real(20), Real(34), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    // Triangle: the red square keeps the half below its rising diagonal.
+    EXPECT_EQ(Pixel(16, 17), R);
+    EXPECT_EQ(Pixel(17, 16), R);
+    EXPECT_EQ(Pixel(16, 11), R);
+    EXPECT_EQ(Pixel(23, 10), 0u);
+    EXPECT_EQ(Pixel(22, 11), 0u);
+    EXPECT_EQ(Pixel(22, 17), R);
+    // The slot after the end slot is whole.
+    EXPECT_EQ(Picture(28, 10, 8, 8), std::string(8 * 9, 'G').replace(8, 1, "\n").replace(17, 1, "\n")
+                                         .replace(26, 1, "\n").replace(35, 1, "\n").replace(44, 1, "\n")
+                                         .replace(53, 1, "\n").replace(62, 1, "\n").replace(71, 1, "\n"));
+    // The L: three quarters red, the notch (upper right) empty.
+    EXPECT_EQ(Picture(16, 30, 8, 8), "RRRR....\n"
+                                     "RRRR....\n"
+                                     "RRRR....\n"
+                                     "RRRR....\n"
+                                     "RRRRRRRR\n"
+                                     "RRRRRRRR\n"
+                                     "RRRRRRRR\n"
+                                     "RRRRRRRR\n");
+}
+
 TEST_F(Skeletons, DamagedPayloadsLeaveTheSpriteWithoutASkeleton) {
     struct Case {
         const char* what;
