@@ -6,10 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_Shapes.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/SkeletonAnimation_Class.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
@@ -192,16 +194,31 @@ void Skeleton_Render(const skel::Skeleton& skeleton, uint32_t colour, float alph
 }
 
 void Skeleton_DrawBounds(const skel::SkeletonBounds& bounds) {
+    // Under a shader a line is a two-vertex list of textured vertices (u and
+    // v 0) on the white texture, as primitives draw there.
+    const bool shaded = Shader_Current() != nullptr;
+    const uint32_t colour = Colour_WithAlphaByte(Draw_GetPackedColour(), Draw_GetAlphaByte());
+    auto line = [&](float x1, float y1, float x2, float y2) {
+        if (!shaded) {
+            Draw_Line(x1, y1, x2, y2);
+            return;
+        }
+        void* out = VertexBuilder_AllocVerts(pr_linelist, Texture_GetTexture(GR_GetWhiteTexture()), 24, 2);
+        if (out == nullptr) return;
+        const float z = GR_GetDrawDepth();
+        const SkeletonVertex v[2] = {{0.0f, 0.0f, colour, x1, y1, z}, {0.0f, 0.0f, colour, x2, y2, z}};
+        std::memcpy(out, v, sizeof v);
+    };
     const float l = bounds.minX, t = bounds.minY, r = bounds.maxX, b = bounds.maxY;
-    Draw_Line(l, t, l, b);
-    Draw_Line(l, b, r, b);
-    Draw_Line(r, b, r, t);
-    Draw_Line(r, t, l, t);
+    line(l, t, l, b);
+    line(l, b, r, b);
+    line(r, b, r, t);
+    line(r, t, l, t);
     for (const auto& p : bounds.polygons) {
         const size_t n = p.size() / 2;
         for (size_t i = 0; i < n; ++i) {
             const size_t k = (i + 1) % n;
-            Draw_Line(p[i * 2], p[i * 2 + 1], p[k * 2], p[k * 2 + 1]);
+            line(p[i * 2], p[i * 2 + 1], p[k * 2], p[k * 2 + 1]);
         }
     }
 }

@@ -159,6 +159,9 @@ public:
     // Poses the instance's skeleton at its image_index, place, scales and
     // angle and lists the slots showing an attachment at (x, y).
     bool FindSkeletonSlots(CInstance* instance, float x, float y, int32_t list);
+    // sprite_add of a ".json" skeleton (with its ".atlas" and page images);
+    // false (the sprite unchanged) when the files do not read.
+    bool LoadSkeletonFile(const char* path);
 
     // --- vector sprites (Sprite_Vector.cpp) ----------------------------------------------------
     // Reads a vector block of `size` bytes; false (the sprite unchanged,

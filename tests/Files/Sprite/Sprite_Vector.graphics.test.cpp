@@ -1,9 +1,11 @@
-// Vector sprites: reading blocks of old and new formats, drawing frames on
+// Sprite files and vector sprites: ".json" skeletons with their atlases;
+// vector sprites: reading blocks of old and new formats, drawing frames on
 // the software device (fills, colour transforms, vertex limits), the order
 // of clip-layer stencil steps, draw_shape's remembered masks,
 // collision_shape, run-length masks in precise collisions, and ".kks" files
 // from the save area and the game folder.
 #include "Files/Graphics/Graphics_Colour.h"
+#include "Files/Graphics/SkeletonAnimation_Class.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Manager.h"
@@ -13,6 +15,7 @@
 #include "support/BackEndTestKit.h"
 #include "support/ChunkWalk.h"
 #include "support/FilesTestSupport.h"
+#include "support/ImageEncoders.h"
 #include "tools/fixture/FixtureBuilder.h"
 
 #include <gtest/gtest.h>
@@ -447,7 +450,7 @@ TEST_F(VectorSprites, VectorSpriteFromTheDataFile) {
     Sprite_FreeAll();
 }
 
-class VectorFiles : public filestest::FilePlaces {
+class SpriteFiles : public filestest::FilePlaces {
 protected:
     void TearDown() override {
         Sprite_FreeAll();
@@ -455,7 +458,7 @@ protected:
     }
 };
 
-TEST_F(VectorFiles, KksFilesFromTheSaveAreaThenTheGameFolder) {
+TEST_F(SpriteFiles, KksFilesFromTheSaveAreaThenTheGameFolder) {
     const std::vector<uint8_t> one = kkfixture::VectorBlockBytes(OneFrame({Square(1, Solid(kGreen))}, {Place(0, 1)}));
     Block two = OneFrame({Square(2, Solid(kGreen))}, {Place(0, 1)});
     two.frames.push_back(two.frames[0]);
@@ -476,6 +479,45 @@ TEST_F(VectorFiles, KksFilesFromTheSaveAreaThenTheGameFolder) {
     filestest::WriteAll(Game("bad.kks"), std::string(one.begin(), one.begin() + 20));
     EXPECT_EQ(Sprite_Add("bad.kks", 1, false, false, false, false, 0, 0), -1);
     EXPECT_EQ(Sprite_Add("none.kks", 1, false, false, false, false, 0, 0), -1);
+}
+
+TEST_F(SpriteFiles, SkeletonFromJsonAndAtlasFiles) {
+    imagetest::PNGSpec png;
+    png.width = 4, png.height = 2;
+    png.rows.assign(4 * 2 * 4, 0xFF);
+    const std::vector<uint8_t> page = imagetest::EncodePNG(png);
+    const std::string atlas = "page.png\nsize: 4,2\nformat: RGBA8888\nfilter: Nearest,Nearest\nrepeat: none\n"
+                              "dot\n  rotate: false\n  xy: 1, 0\n  size: 2, 2\n  orig: 2, 2\n  offset: 0, 0\n"
+                              "  index: -1\n";
+    const std::string json = R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root",
+        "attachment": "dot"}], "skins": {"default": {"s": {"dot": {"width": 2, "height": 2}}}},
+        "path": [{"name": "rail"}]})";
+    filestest::WriteAll(Game("art/hero.json"), json);
+    filestest::WriteAll(Game("art/hero.atlas"), atlas);
+    filestest::WriteAll(Game("art/page.png"), std::string(page.begin(), page.end()));
+    filestest::ConsoleCapture console;
+    const int32_t added = Sprite_Add("art/hero.json", 1, false, false, false, false, 0, 0);
+    ASSERT_GE(added, 0);
+    CSprite* s = Sprite_Get(added);
+    EXPECT_EQ(s->kind, SPRITE_SKELETON);
+    ASSERT_NE(s->Skeleton(), nullptr);
+    ASSERT_NE(s->Skeleton()->GetAtlas(), nullptr);
+    EXPECT_EQ(s->Skeleton()->GetAtlas()->pages[0].width, 4);
+    EXPECT_EQ(console.Text(), "First region name: dot, x: 1, y: 0\n"
+                              "First page name: page.png, size: 4, 2\n"
+                              "Default skin name: default\n"
+                              "Skeleton: path constraints and attachments are not applied: rail\n");
+    // The save area's files come first: a broken skeleton there is
+    // reported and adds nothing.
+    filestest::WriteAll(Save("art/hero.json"), "{\"bones\": []}");
+    console.Clear();
+    EXPECT_EQ(Sprite_Add("art/hero.json", 1, false, false, false, false, 0, 0), -1);
+    EXPECT_NE(console.Text().find("Error: the skeleton has no bones\n"), std::string::npos);
+    // Without its atlas: no message and no sprite.
+    filestest::WriteAll(Game("lone.json"), json);
+    console.Clear();
+    EXPECT_EQ(Sprite_Add("lone.json", 1, false, false, false, false, 0, 0), -1);
+    EXPECT_EQ(console.Text(), "");
 }
 
 } // namespace
