@@ -131,6 +131,26 @@ void VectorEndMask(const VectorStencilWrites& w, uint32_t reference) {
     StateManager::SetRenderState(RS_DEPTH_WRITE, w.depth);
 }
 
+// The longer of the unit x and y axes at the origin in target pixels.
+float VectorProjectedAxis() {
+    Matrix m;
+    Matrix_Get(MATRIX_WVP, m);
+    int vx = 0, vy = 0, vw = 0, vh = 0;
+    GR_GetViewportStored(&vx, &vy, &vw, &vh);
+    auto project = [&](float x, float y, float* px, float* py) {
+        const float cx = x * m.m[0] + y * m.m[4] + m.m[12];
+        const float cy = x * m.m[1] + y * m.m[5] + m.m[13];
+        const float cw = x * m.m[3] + y * m.m[7] + m.m[15];
+        if (cw == 0.0f) return false;
+        *px = (cx / cw + 1.0f) * 0.5f * static_cast<float>(vw);
+        *py = (1.0f - cy / cw) * 0.5f * static_cast<float>(vh);
+        return true;
+    };
+    float ox = 0, oy = 0, xx = 0, xy = 0, yx = 0, yy = 0;
+    if (!project(0, 0, &ox, &oy) || !project(1, 0, &xx, &xy) || !project(0, 1, &yx, &yy)) return 0.0f;
+    return std::max(std::hypot(xx - ox, xy - oy), std::hypot(yx - ox, yy - oy));
+}
+
 // Triangles in chunks the batch can take.
 template <typename Vertex, typename Fill>
 void VectorEmitTriangles(int texture, uint32_t layout, size_t triangles, Fill fill) {
@@ -379,9 +399,11 @@ void CSprite::DrawVectorObject(const VectorObject& object, const VectorMatrix& f
     s.outer.colour = colour2;
     s.antiAlias = antiAlias;
     if (antiAlias) {
-        // One room pixel covers one frame pixel under the default view: the
-        // fringe is the level over half a pixel.
-        s.fringeScale = Draw_Flags().vectorAntiAliasLevel / 0.5f;
+        // The fringe keeps its size on screen: the level over half the
+        // longer of the unit axes as the world, view and projection and the
+        // viewport show them.
+        const float axis = VectorProjectedAxis();
+        s.fringeScale = axis > 0.0f ? Draw_Flags().vectorAntiAliasLevel / (0.5f * axis) : 0.0f;
     }
     if (Shader_Current() != nullptr) {
         if (TPageEntry* e = PageEntryAt(0)) {

@@ -6,6 +6,7 @@
 // from the save area and the game folder.
 #include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/SkeletonAnimation_Class.h"
+#include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Manager.h"
@@ -155,6 +156,30 @@ TEST_F(VectorSprites, OldFormatBlockHasNoFringeEvenWithAntiAliasing) {
     n.DrawExt(0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
     EXPECT_EQ(Pixel(15, 15), kGreen);
     EXPECT_NE(Pixel(9, 15), kBlack);
+}
+
+TEST_F(VectorSprites, FringeKeepsItsWidthOnScreen) {
+    CSprite s;
+    ASSERT_TRUE(Load(s, OneFrame({Square(1, Solid(kGreen))}, {Place(0, 1)})));
+    Draw_Flags().vectorAntiAlias = true;
+    // One to one: the fringe reaches 2 pixels out (offsets of 20 twips at
+    // level 1 over half a pixel).
+    Clear(kBlack);
+    s.DrawExt(0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_NE(Pixel(9, 15), kBlack);
+    EXPECT_EQ(Pixel(7, 15), kBlack);
+    // A view twice as close: the square doubles, the fringe stays 2 pixels.
+    GR_SetProjectionOrtho(0, 0, static_cast<float>(kWidth) / 2, static_cast<float>(kHeight) / 2, 0);
+    Clear(kBlack);
+    s.DrawExt(0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(Pixel(25, 30), kGreen);
+    EXPECT_NE(Pixel(19, 30), kBlack);
+    EXPECT_EQ(Pixel(17, 30), kBlack);
+    // Level 0: no fringe.
+    Draw_Flags().vectorAntiAliasLevel = 0.0f;
+    Clear(kBlack);
+    s.DrawExt(0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(Pixel(19, 30), kBlack);
 }
 
 TEST_F(VectorSprites, SubShapeVertexLimit) {
