@@ -375,6 +375,26 @@ TEST_F(Skeletons, ClippingCutsTheSlotsUpToItsEndSlot) {
                                      "RRRRRRRR\n");
 }
 
+TEST_F(Skeletons, DrawOrderKeysSwapWhichSlotIsOnTop) {
+    const char* const json = R"({"bones": [{"name": "root"}],
+      "slots": [{"name": "under", "bone": "root", "attachment": "red"},
+                {"name": "over", "bone": "root", "attachment": "green"}],
+      "skins": {"default": {"under": {"red": {"width": 4, "height": 4}},
+                            "over": {"green": {"width": 4, "height": 4}}}},
+      "animations": {"idle": {}, "swap": {"drawOrder": [{"time": 0, "offsets": [{"slot": "under", "offset": 1}]}]}}})";
+    ASSERT_TRUE(Load({SkeletonSprite("spr_order", json, kAtlas)})) << GameData_Error();
+    Clear(0);
+    graphicstest::Call("draw_skeleton", {Real(0), Str("idle"), Str("default"), Real(0), Real(10), Real(10), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    graphicstest::Call("draw_skeleton", {Real(0), Str("swap"), Str("default"), Real(0), Real(20), Real(10), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    // Setup order: green over red; the key draws red last.
+    EXPECT_EQ(Picture(8, 8, 16, 4), "GGGG......RRRR..\n"
+                                    "GGGG......RRRR..\n"
+                                    "GGGG......RRRR..\n"
+                                    "GGGG......RRRR..\n");
+}
+
 TEST_F(Skeletons, DamagedPayloadsLeaveTheSpriteWithoutASkeleton) {
     struct Case {
         const char* what;
