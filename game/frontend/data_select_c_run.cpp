@@ -17,7 +17,6 @@ using namespace game::frontend;
 using namespace game::frontend::slots;
 
 constexpr double kFullHealth = 300;
-constexpr int32_t kSaveEntries = 2000;
 // The music manager's request to fade the playing music out and stop it.
 constexpr const char* kMusicFadeOut = "3";
 

@@ -29,7 +29,6 @@ using game::scripts::Num;
 
 constexpr double kDepth = -2100;
 constexpr double kLastRow = 6; // the button pair
-constexpr double kDefaultRow = 5;
 constexpr double kCursorRow = 792, kCursorDiscard = 793, kCursorApply = 795;
 constexpr double kLargeDisplay = 3840;
 constexpr int32_t kRows = 6;
