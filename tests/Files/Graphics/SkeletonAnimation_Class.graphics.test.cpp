@@ -395,6 +395,61 @@ TEST_F(Skeletons, DrawOrderKeysSwapWhichSlotIsOnTop) {
                                     "GGGG......RRRR..\n");
 }
 
+// An arm of two bones reaching for a moving target by IK, a red mesh
+// weighted half and half over the arm's bones, and a green region on the
+// hand cut by a clipping triangle along x + y = 16, through the hand.
+const char* const kRigJson = R"({"bones": [{"name": "root"}, {"name": "upper", "parent": "root", "length": 8},
+    {"name": "lower", "parent": "upper", "x": 8, "length": 8}, {"name": "target", "parent": "root", "x": 10, "y": 6}],
+  "ik": [{"name": "arm", "bones": ["upper", "lower"], "target": "target"}],
+  "slots": [{"name": "skin", "bone": "root", "attachment": "red"},
+            {"name": "clip", "bone": "root", "attachment": "cut"},
+            {"name": "hand", "bone": "lower", "attachment": "green"}],
+  "skins": {"default": {
+    "skin": {"red": {"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1, 0, 1], "triangles": [0, 1, 2, 2, 3, 0],
+             "vertices": [1, 1, 0, -2, 1, 2, 1, 8, -2, 0.5, 2, 0, -2, 0.5, 2, 1, 8, 2, 0.5, 2, 0, 2, 0.5,
+                          1, 1, 0, 2, 1]}},
+    "clip": {"cut": {"type": "clipping", "end": "hand", "vertexCount": 3, "vertices": [-20, -20, 36, -20, -20, 36]}},
+    "hand": {"green": {"x": 8, "width": 6, "height": 6}}}},
+  "animations": {"reach": {"bones": {"target": {"translate": [{"time": 0, "x": 0, "y": 0},
+                                                              {"time": 0.1667, "x": -6, "y": 6}]}}}}})";
+
+TEST_F(Skeletons, RigWithWeightedMeshIkAndClippingAtFrames0And5) {
+    ASSERT_TRUE(Load({SkeletonSprite("spr_rig", kRigJson, kAtlas)})) << GameData_Error();
+    Clear(0);
+    graphicstest::Call("draw_skeleton", {Real(0), Str("reach"), Str("default"), Real(0), Real(8), Real(30), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    graphicstest::Call("draw_skeleton", {Real(0), Str("reach"), Str("default"), Real(5), Real(40), Real(30), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    // Frame 0 on the left, frame 5 on the right: the red mesh from the root
+    // to the elbow, the green hand cut along its diagonal.
+    EXPECT_EQ(Picture(4, 10, 60, 26), "............................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n"
+                                   "....................................GG......................\n"
+                                   ".....................................GG.....................\n"
+                                   ".....................................GGG....................\n"
+                                   ".....................................GGGG...................\n"
+                                   "......................................GGGG..................\n"
+                                   "......................................G.....................\n"
+                                   "...........G................................................\n"
+                                   "...........GG...............................................\n"
+                                   "...........GGG..............................................\n"
+                                   "..........GGGGG.........................RR..................\n"
+                                   "............GGGG......................RRRRRR................\n"
+                                   "...............G....................RRRRRR..................\n"
+                                   "....RR.............................RRRRRR...................\n"
+                                   "....RRRR............................RRRR....................\n"
+                                   "....RRRRRRR.........................RRR.....................\n"
+                                   "....RRRRRRRR................................................\n"
+                                   ".........RRR................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n");
+}
+
 TEST_F(Skeletons, DamagedPayloadsLeaveTheSpriteWithoutASkeleton) {
     struct Case {
         const char* what;
