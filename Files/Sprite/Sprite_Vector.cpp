@@ -347,16 +347,33 @@ void CSprite::DrawVectorShape(const VectorItem& item, const void* setup) {
             int texture = -1;
             float su = 1.0f, sv = 1.0f, ou = 0.0f, ov = 0.0f;
             bool repeat = false;
+            // A page entry's rectangle inside its page: coordinates 0..1 of
+            // the image become the rectangle's.
+            auto intoEntry = [&](const TPageEntry& e) {
+                const TextureEntry* te = Texture_GetEntry(e.texture);
+                if (te == nullptr || te->width <= 0 || te->height <= 0) return;
+                const float fw = static_cast<float>(e.width) / static_cast<float>(te->width);
+                const float fh = static_cast<float>(e.height) / static_cast<float>(te->height);
+                su *= fw, ou = ou * fw + static_cast<float>(e.x) / static_cast<float>(te->width);
+                sv *= fh, ov = ov * fh + static_cast<float>(e.y) / static_cast<float>(te->height);
+            };
             if (fill.kind == 2) {
                 texture = fill.texture;
                 su = sv = 1.0f / 32768.0f;
                 ou = ov = 0.5f;
+                if (fill.pageEntry >= 0)
+                    if (TPageEntry* e = PageEntryAt(fill.pageEntry); e != nullptr && Texture_GetEntry(e->texture)) {
+                        texture = e->texture;
+                        intoEntry(*e);
+                    }
             } else if (fill.kind == 3 && fill.bitmapIndex >= 0) {
                 const VectorItem& bitmap = m_vector->items[static_cast<size_t>(fill.bitmapIndex)];
                 texture = bitmap.texture;
+                const TPageEntry* entry = nullptr;
                 if (texture < 0 && bitmap.pageEntry >= 0) {
                     if (TPageEntry* e = PageEntryAt(bitmap.pageEntry)) {
                         texture = e->texture;
+                        entry = e;
                     }
                 }
                 const TextureEntry* te = Texture_GetEntry(texture);
@@ -366,6 +383,7 @@ void CSprite::DrawVectorShape(const VectorItem& item, const void* setup) {
                 if (tw <= 0 || th <= 0) continue;
                 su = 1.0f / static_cast<float>(tw);
                 sv = 1.0f / static_cast<float>(th);
+                if (entry != nullptr) intoEntry(*entry);
                 repeat = fill.repeat == 0 || fill.repeat == 2;
             }
             if (Texture_GetTexture(texture) == nullptr) continue;

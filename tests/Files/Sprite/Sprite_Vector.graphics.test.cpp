@@ -6,6 +6,7 @@
 // from the save area and the game folder.
 #include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/SkeletonAnimation_Class.h"
+#include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -473,6 +474,67 @@ TEST_F(VectorSprites, VectorSpriteFromTheDataFile) {
     s->DrawExt(0, 20, 20, 1, 1, 0, 0xFFFFFF, 1);
     EXPECT_EQ(Pixel(16, 15), kGreen);
     Sprite_FreeAll();
+}
+
+TEST_F(VectorSprites, FillsFromPageEntriesSampleTheirRectangle) {
+    // An 8 x 4 page: red on the left half, blue on the right; the entry is
+    // the right half.
+    std::vector<uint32_t> texels;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            texels.push_back(x < 4 ? 0xFF0000FFu : 0xFFFF0000u);
+    kkfixture::TexturePageEntry entry;
+    entry.x = 4, entry.width = entry.height = 4;
+    entry.targetWidth = entry.targetHeight = entry.untrimmedWidth = entry.untrimmedHeight = 4;
+    Block::Item bitmap;
+    bitmap.kind = 2;
+    bitmap.id = 9;
+    bitmap.width = bitmap.height = 4;
+    bitmap.pageEntry = 0;
+    Block::Fill image;
+    image.kind = 3;
+    image.bitmapId = 9;
+    image.repeat = 1;
+    image.matrix.a = image.matrix.d = 1.0f / 20.0f;
+    Block::Fill gradient;
+    gradient.kind = 2;
+    gradient.pageEntry = 0;
+    gradient.entries = {{0, kGreen}, {255, kGreen}};
+    gradient.matrix.a = 32768.0f / 200.0f;
+    gradient.matrix.tx = -16384.0f;
+    Block::Item right = Square(2, gradient);
+    right.groups[0].shapes[0].points = {200, 0, 400, 0, 400, 200, 200, 200};
+    Block::Item left = Square(1, image);
+    kkfixture::Sprite spr;
+    spr.name = "spr_paged";
+    spr.vector = kkfixture::Sprite::VectorBody{};
+    spr.vector->pages = {0};
+    spr.vector->block = OneFrame({bitmap, left, right}, {Place(1, 1), Place(2, 2)});
+    kkfixture::Description d;
+    d.header.runtimeMajor = 2;
+    d.sprites = {spr};
+    d.texturePages = {{kkfixture::RawPageImage(8, 4, texels), 0, 0}};
+    d.texturePageEntries = {entry};
+    const std::vector<uint8_t> file = kkfixture::Build(d);
+    g_GameData.version2Runtime = true;
+    GameData_ClearError();
+    ASSERT_TRUE(ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
+        if (chunk.tag == ChunkTag("SPRT")) return SPRT_Load(chunk);
+        if (chunk.tag == ChunkTag("TPAG")) return TexturePages_LoadEntries(chunk);
+        if (chunk.tag == ChunkTag("TXTR")) return TXTR_Load(chunk);
+        return true;
+    })) << GameData_Error();
+    Clear(kBlack);
+    Sprite_Get(0)->DrawExt(0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
+    // The bitmap fill shows only the entry's blue, clamped past its edge.
+    for (const int x : {10, 13, 14, 19})
+        EXPECT_EQ(Pixel(x, 12), 0xFFFF0000u) << x;
+    // The gradient fill names the same entry: its texture replaces the
+    // gradient's own, mapped into the entry.
+    for (const int x : {20, 25, 29})
+        EXPECT_EQ(Pixel(x, 12), 0xFFFF0000u) << x;
+    Sprite_FreeAll();
+    Textures_FreeDataFile();
 }
 
 class SpriteFiles : public filestest::FilePlaces {
