@@ -25,6 +25,8 @@ namespace {
 constexpr uint32_t kCmpEqual = 3, kCmpAlways = 8;
 constexpr uint32_t kOpKeep = 1, kOpIncr = 7, kOpDecr = 8;
 constexpr float kTwips = 0.05f;
+// The farthest a drawn point may lie from the origin, in pixels.
+constexpr float kVectorFarthest = 1.0e7f;
 
 VectorDrawObserver g_vectorObserver = nullptr;
 void* g_vectorObserverUser = nullptr;
@@ -58,10 +60,13 @@ struct VectorColourTransform {
     uint32_t Apply(uint32_t fill) const {
         uint32_t out = 0;
         for (int k = 0; k < 4; ++k) {
-            const int32_t f = static_cast<int32_t>((fill >> (8 * k)) & 0xFFu);
-            const int32_t c = static_cast<int32_t>((colour >> (8 * k)) & 0xFFu);
-            const int32_t v = ((f * c / 255) * multiply[static_cast<size_t>(k)] >> 8) + add[static_cast<size_t>(k)];
-            out |= static_cast<uint32_t>(std::clamp(v, 0, 255)) << (8 * k);
+            // Multipliers and add terms come from the file: keep the sum
+            // in 64 bits before clamping.
+            const int64_t f = static_cast<int64_t>((fill >> (8 * k)) & 0xFFu);
+            const int64_t c = static_cast<int64_t>((colour >> (8 * k)) & 0xFFu);
+            const int64_t v =
+                ((f * c / 255) * multiply[static_cast<size_t>(k)] >> 8) + add[static_cast<size_t>(k)];
+            out |= static_cast<uint32_t>(std::clamp<int64_t>(v, 0, 255)) << (8 * k);
         }
         return out;
     }
@@ -129,6 +134,13 @@ void VectorEndMask(const VectorStencilWrites& w, uint32_t reference) {
     StateManager::SetRenderState(RS_STENCIL_PASS, kOpKeep);
     StateManager::SetRenderState(RS_COLOUR_WRITE, w.colour);
     StateManager::SetRenderState(RS_DEPTH_WRITE, w.depth);
+}
+
+// A bound read from the file as a whole number: truncated, held to the
+// int32 range, 0 for what is not a number.
+int32_t VectorTruncate(float v) {
+    if (!(v == v)) return 0;
+    return static_cast<int32_t>(std::clamp(static_cast<double>(v), -2147483648.0, 2147483647.0));
 }
 
 // The longer of the unit x and y axes at the origin in target pixels.
@@ -221,8 +233,8 @@ bool CSprite::LoadVectorData(const uint8_t* block, size_t size, int32_t xorigin_
         }
         LoadRLEMasks(runs.data(), counts.data(), masks);
     } else {
-        width = static_cast<int32_t>(v.right);
-        height = static_cast<int32_t>(v.bottom);
+        width = VectorTruncate(v.right);
+        height = VectorTruncate(v.bottom);
         if (!m_vectorFromDataFile) precise = false;
     }
     if (!m_vectorFromDataFile || precise) {
@@ -230,10 +242,10 @@ bool CSprite::LoadVectorData(const uint8_t* block, size_t size, int32_t xorigin_
             bboxMode = 0;
             preload = true;
         }
-        bboxLeft = static_cast<int32_t>(v.left);
-        bboxRight = static_cast<int32_t>(v.right);
-        bboxTop = static_cast<int32_t>(v.top);
-        bboxBottom = static_cast<int32_t>(v.bottom);
+        bboxLeft = VectorTruncate(v.left);
+        bboxRight = VectorTruncate(v.right);
+        bboxTop = VectorTruncate(v.top);
+        bboxBottom = VectorTruncate(v.bottom);
         xorigin = xorigin_;
         yorigin = yorigin_;
     }
@@ -243,8 +255,8 @@ bool CSprite::LoadVectorData(const uint8_t* block, size_t size, int32_t xorigin_
     const int32_t xs[2] = {bboxLeft, bboxRight}, ys[2] = {bboxTop, bboxBottom};
     for (int32_t x : xs)
         for (int32_t y : ys)
-            radius = std::max(radius, std::hypot(static_cast<double>(x - xorigin), static_cast<double>(y - yorigin)));
-    boundingRadius = static_cast<int32_t>(radius);
+            radius = std::max(radius, std::hypot(static_cast<double>(x) - xorigin, static_cast<double>(y) - yorigin));
+    boundingRadius = static_cast<int32_t>(std::min(radius, 2147483647.0));
     kind = SPRITE_VECTOR;
     return true;
 }
@@ -291,18 +303,24 @@ void CSprite::DrawVectorShape(const VectorItem& item, const void* setup) {
                 continue;
             }
             float* p = tables.points.data();
+            bool placeable = true;
             for (size_t i = 0; i < n; ++i) {
                 const float x = sub.points[2 * i], y = sub.points[2 * i + 1];
                 p[2 * i] = m.X(x, y);
                 p[2 * i + 1] = m.Y(x, y);
+                placeable = placeable && std::fabs(p[2 * i]) <= kVectorFarthest && std::fabs(p[2 * i + 1]) <= kVectorFarthest;
             }
-            const bool fringe = s.antiAlias && fringeCount > 0 && !sub.edges.empty();
+            // Points this far out cannot be rasterised: such a sub-shape is
+            // left out.
+            if (!placeable) continue;
+            bool fringe = s.antiAlias && fringeCount > 0 && !sub.edges.empty();
             float* q = tables.fringe.data();
             if (fringe)
                 for (size_t i = 0; i < std::min(fringeCount, n); ++i) {
                     const float ox = sub.fringe[2 * i] * s.fringeScale, oy = sub.fringe[2 * i + 1] * s.fringeScale;
                     q[2 * i] = p[2 * i] + m.a * ox + m.c * oy;
                     q[2 * i + 1] = p[2 * i + 1] + m.b * ox + m.d * oy;
+                    fringe = fringe && std::fabs(q[2 * i]) <= kVectorFarthest && std::fabs(q[2 * i + 1]) <= kVectorFarthest;
                 }
             const VectorFill& fill = g.fills[static_cast<size_t>(sub.fill)];
             const uint32_t base = fill.kind == 1 ? fill.colour : 0xFFFFFFFFu;

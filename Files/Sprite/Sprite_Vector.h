@@ -21,6 +21,8 @@
 
 // The per-sub-shape vertex limit of the point tables.
 constexpr size_t kVectorMaxPoints = 65536;
+// The largest mask (width x height bytes) a block may declare.
+constexpr int64_t kVectorMaxMaskBytes = int64_t{1} << 26;
 // How many masks draw_shape remembers.
 constexpr size_t kVectorShapeMasks = 256;
 

@@ -32,11 +32,13 @@ public:
         out = static_cast<int32_t>(v);
         return true;
     }
+    // Positions, offsets, bounds and matrices: a value that is not a finite
+    // number marks the block as damaged.
     bool F32(float& out) {
         uint32_t v = 0;
         if (!U32(v)) return false;
         std::memcpy(&out, &v, 4);
-        return true;
+        return std::isfinite(out) || Fail();
     }
     // A count of records of `wordsEach` words that must fit in what is left.
     bool Count(uint32_t& out, size_t wordsEach) {
@@ -92,7 +94,7 @@ bool VectorReadFill(VectorBlockState& s, VectorFill& f, const std::vector<Vector
         if (!r.Matrix(f.matrix) || !r.Skip(1) || !r.Count(n, 2)) return s.Broken("a gradient fill");
         f.entries.resize(n);
         for (auto& [ratio, colour] : f.entries)
-            if (!r.I32(ratio) || !r.U32(colour)) return s.Broken("a gradient entry");
+            if (!r.I32(ratio) || !r.U32(colour) || ratio < 0 || ratio > 255) return s.Broken("a gradient entry");
         break;
     }
     case 3:
@@ -283,8 +285,10 @@ uint32_t Vector_GradientColour(const VectorFill& fill, int32_t position) {
         ++i;
     if (i == 0) return e[0].second;
     if (i >= e.size()) return e.back().second;
-    const int32_t span = e[i].first - e[i - 1].first;
-    const uint32_t t = span == 0 ? 0u : static_cast<uint32_t>((position - e[i - 1].first) * 256 / span);
+    const int64_t span = int64_t{e[i].first} - e[i - 1].first;
+    const uint32_t t =
+        span == 0 ? 0u
+                  : static_cast<uint32_t>(std::clamp<int64_t>((position - int64_t{e[i - 1].first}) * 256 / span, 0, 256));
     uint32_t out = 0;
     for (int k = 0; k < 4; ++k) {
         const uint32_t hi = (e[i].second >> (8 * k)) & 0xFFu, lo = (e[i - 1].second >> (8 * k)) & 0xFFu;
@@ -413,6 +417,10 @@ bool Vector_ReadBlock(const uint8_t* data, size_t size, CVectorData& out, std::s
             if (o.item < 0 || static_cast<uint32_t>(o.item) >= itemCount) return s.Broken("an object's item index");
         }
     }
+    // Every mask unpacks to width x height bytes.
+    if (maskCount > 0 && (v.maskWidth <= 0 || v.maskHeight <= 0 ||
+                          int64_t{v.maskWidth} * v.maskHeight > kVectorMaxMaskBytes))
+        return s.Broken("the mask size");
     v.masks.resize(maskCount);
     for (std::vector<uint8_t>& m : v.masks) {
         uint32_t n = 0;

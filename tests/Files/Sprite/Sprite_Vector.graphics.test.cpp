@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,19 @@ TEST_F(VectorSprites, ColourTransformAndCallColourMultiply) {
     s.DrawExt(0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
     // red 255 * 128 >> 8, green kept, blue 255 - 100.
     EXPECT_EQ(Pixel(15, 15), 0xFF9BFF7Fu);
+    // Multipliers and add terms far out of range clamp each channel.
+    CSprite extreme;
+    Block::Object big = Place(0, 1);
+    big.multiply[0] = 0x7FFFFFFF;
+    big.add[1] = -0x7FFFFFFF;
+    ASSERT_TRUE(Load(extreme, OneFrame({Square(1, Solid(0xFFFFFFFFu))}, {big})));
+    Clear(kBlack);
+    extreme.DrawExt(0, 30, 10, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(Pixel(35, 15), 0xFFFF00FFu);
+    // Points beyond ten million pixels are left out rather than drawn.
+    Clear(kBlack);
+    extreme.DrawExt(0, 30, 10, 1e9f, 1e9f, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(Pixel(35, 15), kBlack);
     // The call's colour multiplies first: red off.
     Clear(kBlack);
     s.DrawExt(0, 10, 10, 1, 1, 0, 0xFFFF00, 1);
@@ -440,6 +454,19 @@ TEST_F(VectorSprites, DamagedBlocksAreRefusedWholeAtEveryLength) {
     Block badIndex = OneFrame({Square(1, Solid(kGreen))}, {Place(0, 1)});
     badIndex.items[0].groups[0].shapes[0].triangles[2] = 9;
     EXPECT_FALSE(Load(s, badIndex));
+    // Values no block can mean: a vertex that is not a number, a gradient
+    // ratio past 255, masks too large to unpack.
+    Block nan = OneFrame({Square(1, Solid(kGreen))}, {Place(0, 1)});
+    nan.items[0].groups[0].shapes[0].points[3] = std::nanf("");
+    EXPECT_FALSE(Load(s, nan));
+    Block::Fill wide;
+    wide.kind = 2;
+    wide.entries = {{0, kGreen}, {300, kGreen}};
+    EXPECT_FALSE(Load(s, OneFrame({Square(1, wide)}, {Place(0, 1)})));
+    Block huge = OneFrame({Square(1, Solid(kGreen))}, {Place(0, 1)});
+    huge.maskWidth = huge.maskHeight = 100000;
+    huge.masks = {{0x7F}};
+    EXPECT_FALSE(Load(s, huge));
     // A null block is refused and the sprite keeps what it had.
     EXPECT_FALSE(s.LoadVectorData(nullptr, 0, 0, 0));
     EXPECT_NE(s.FindItem(1), nullptr);
