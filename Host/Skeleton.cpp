@@ -19,6 +19,7 @@ constexpr float kSkelDegRad = 3.1415927f / 180.0f;
 constexpr float kSkelRadDeg = 180.0f / 3.1415927f;
 // Guards against texts that would make records without end.
 constexpr size_t kSkelMaxItems = 1u << 16;
+constexpr size_t kSkelMaxClipVertices = 256;
 
 float SkelCos(float degrees) {
     return std::cos(degrees * kSkelDegRad);
@@ -531,6 +532,8 @@ private:
                 a->type = AttachmentType::BoundingBox;
             } else if (type == "clipping") {
                 a->type = AttachmentType::Clipping;
+                // Splitting the polygon takes time cubic in its corners.
+                if (a->vertexCount > kSkelMaxClipVertices) Fail("clipping " + name + " has too many vertices");
                 const std::string end = Text(map, "end", "");
                 a->endSlot = end.empty() ? -1 : m_data->FindSlot(end);
             } else {

@@ -9,7 +9,7 @@
 //   "slots": [{name, bone, attachment, color "rrggbbaa", dark, blend}]
 //   "skins": {skin: {slot: {attachment: {...}}}} or [{name, attachments}]
 //     attachment types "region" (default), "boundingbox", "mesh" (vertices,
-//     uvs, triangles) and "clipping" (vertices, end); vertices are x, y
+//     uvs, triangles) and "clipping" (vertices, at most 256, end); vertices are x, y
 //     pairs, or weighted: per vertex a bone count, then bone, x, y and
 //     weight for each bone (told apart by "vertexCount", or for meshes by
 //     the uvs). "path" attachments are read past.

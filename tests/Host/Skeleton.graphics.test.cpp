@@ -213,7 +213,11 @@ TEST(SkeletonPose, PathConstraintsAreReadAndNotApplied) {
 
 TEST(SkeletonPose, DamagedConstraintsWeightsAndKeysAreRefused) {
     const std::string bones = R"("bones": [{"name": "root"}, {"name": "a", "parent": "root"}])";
-    const char* const cases[] = {
+    // A clipping polygon of 257 corners (514 zeros).
+    std::string zeros = "0";
+    for (int i = 1; i < 514; ++i)
+        zeros += ", 0";
+    const std::string cases[] = {
         R"("ik": [{"bones": [], "target": "a"}])",
         R"("ik": [{"bones": ["a", "root"], "target": "a"}])",
         R"("ik": [{"bones": ["a"], "target": "nowhere"}])",
@@ -224,12 +228,14 @@ TEST(SkeletonPose, DamagedConstraintsWeightsAndKeysAreRefused) {
             "vertexCount": 1, "vertices": [1, 7, 0, 0, 1]}}}})",
         R"("slots": [{"name": "s", "bone": "a"}], "skins": {"default": {"s": {"b": {"type": "boundingbox",
             "vertexCount": 1, "vertices": [1, 1, 0, 0, 1, 9]}}}})",
+        R"("slots": [{"name": "s", "bone": "a"}], "skins": {"default": {"s": {"c": {"type": "clipping",
+            "vertexCount": 257, "vertices": [)" + zeros + "]}}}}",
         R"("animations": {"x": {"bones": {"a": {"rotate": [{"time": 0, "curve": "wobbly"}]}}}})",
         R"("animations": {"x": {"bones": {"a": {"rotate": [{"time": 0, "curve": [0, 1]}]}}}})",
         R"("slots": [{"name": "s", "bone": "a"}], "animations": {"x": {"drawOrder": [{"time": 0,
             "offsets": [{"slot": "s", "offset": 5}]}]}})",
     };
-    for (const char* c : cases) {
+    for (const std::string& c : cases) {
         std::string error;
         EXPECT_EQ(Read("{" + bones + ", " + c + "}", &error), nullptr) << c;
         EXPECT_FALSE(error.empty()) << c;
