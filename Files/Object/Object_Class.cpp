@@ -152,6 +152,7 @@ void CObjectDef::Reset() {
     ResetFields();
     ClearInstanceLists();
     events->Init();
+    EventsChanged();
 }
 
 void CObjectDef::SetName(const char* text) {
@@ -295,12 +296,28 @@ bool CObjectDef::ReadEventTable(uint64_t tableOffset, const DataImage& image, st
             events->Insert(p.key, handler);
         }
     }
+    EventsChanged();
     return true;
 }
 
 CObjectEvent* CObjectDef::FindEvent(int32_t type, int32_t subtype) const {
     EventMap::Entry* e = events->FindEntry(Event_Key(type, subtype));
     return e != nullptr ? e->value : nullptr;
+}
+
+bool CObjectDef::HasDrawEvent(int32_t subtype) const {
+    if (m_drawEventsFor != events->count) {
+        m_drawEvents[0] = m_drawEvents[1] = 0;
+        int32_t cursor = 0;
+        int64_t key = 0;
+        while (EventMap::Entry* e = events->NextEntry(cursor, &key)) {
+            const int32_t s = Event_KeySubtype(key);
+            if (Event_KeyType(key) == kObjectDrawEventType && e->value != nullptr && s >= 0 && s < kObjectDrawSubtypes)
+                m_drawEvents[s >> 6] |= uint64_t{1} << (s & 63);
+        }
+        m_drawEventsFor = events->count;
+    }
+    return ((m_drawEvents[subtype >> 6] >> (subtype & 63)) & 1u) != 0;
 }
 
 CObjectEvent* CObjectDef::FindOwnEvent(int32_t type, int32_t subtype) const {
@@ -323,6 +340,7 @@ bool CObjectDef::HasAncestor(int32_t objectIndex) const {
 bool CObjectDef::AddEventIfMissing(int64_t key, CObjectEvent* handler) {
     if (events->FindEntry(key) != nullptr) return false;
     events->Insert(key, handler);
+    EventsChanged();
     return true;
 }
 
@@ -390,6 +408,7 @@ void CObjectDef::RemoveForeignEvents() {
         }
         ++cursor;
     }
+    EventsChanged();
     flags &= ~OBJECT_COLLISIONS_LINKED;
 }
 

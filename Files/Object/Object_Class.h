@@ -115,6 +115,10 @@ struct PhysicsPoint {
     float y;
 };
 
+// The draw event type and how many of its subtypes HasDrawEvent answers.
+constexpr int32_t kObjectDrawEventType = 8;
+constexpr int32_t kObjectDrawSubtypes = 128;
+
 class CObjectDef : public IObjectDefinition {
 public:
     explicit CObjectDef(int32_t objectIndex);
@@ -134,7 +138,15 @@ public:
 
     CObjectEvent* FindEvent(int32_t type, int32_t subtype) const;
     CObjectEvent* FindOwnEvent(int32_t type, int32_t subtype) const;
-    bool HasEvent(int32_t type, int32_t subtype) const { return FindEvent(type, subtype) != nullptr; }
+    bool HasEvent(int32_t type, int32_t subtype) const {
+        return (type == kObjectDrawEventType && subtype >= 0 && subtype < kObjectDrawSubtypes)
+                   ? HasDrawEvent(subtype)
+                   : FindEvent(type, subtype) != nullptr;
+    }
+    // Whether the object answers the draw-type event of that subtype (0 to
+    // 127): the room draw asks it of every instance in every pass of every
+    // frame, so it reads a bit instead of the handler map.
+    bool HasDrawEvent(int32_t subtype) const;
     bool HasAncestor(int32_t objectIndex) const;
     // Inserts the handler unless the key is taken already.
     bool AddEventIfMissing(int64_t key, CObjectEvent* handler);
@@ -143,6 +155,8 @@ public:
     void LinkCollisionEvents();
     void AddCollisionEventForDescendants(CObjectEvent* handler, CObjectDef* target, int32_t type);
     void RemoveForeignEvents();
+    // Forgets what was worked out from the handler map.
+    void EventsChanged() { m_drawEventsFor = -1; }
 
     void AddInstance(CInstance* instance) override;
     void RemoveInstance(CInstance* instance) override;
@@ -162,6 +176,9 @@ public:
     char* name = nullptr;
     CObjectDef* parent = nullptr;
     ChildMap* children = nullptr;
+    // Handlers by event key. Change it through the methods above; code that
+    // edits it in place otherwise (a handler swapped for another keeps the
+    // bits right) must call EventsChanged afterwards.
     EventMap* events = nullptr;
     PhysicsPoint* physics_points = nullptr;
     bool uses_physics = false;
@@ -188,6 +205,11 @@ public:
 private:
     void ResetFields();
     ObjectPhysicsSettings m_physics;
+    // A bit per draw-type subtype that has a handler, worked out from the
+    // map when it held m_drawEventsFor entries (-1: not worked out). The
+    // count also catches an entry inserted behind the methods' back.
+    mutable uint64_t m_drawEvents[2] = {0, 0};
+    mutable int32_t m_drawEventsFor = -1;
     bool ReadEventTable(uint64_t tableOffset, const DataImage& image, std::string* error);
 };
 

@@ -23,12 +23,28 @@ namespace {
 constexpr int32_t kBucketMask = 511;
 
 HashTable<CObjectDef>* g_objects = nullptr;
+// The table's definitions by index, for Object_Find: made again whenever the
+// table changes (the first node of a key wins, as in the table's look-up).
+std::vector<CObjectDef*> g_byIndex;
 int32_t g_objectCount = 0;
 std::vector<CObjectEvent*> g_eventPool;
 
 HashTable<CObjectDef>& Table() {
     if (g_objects == nullptr) g_objects = new HashTable<CObjectDef>(kBucketMask);
     return *g_objects;
+}
+
+void Reindex() {
+    g_byIndex.clear();
+    if (g_objects == nullptr) return;
+    for (int32_t b = 0; b <= g_objects->mask; ++b) {
+        for (auto* node = g_objects->buckets[b].head; node != nullptr; node = node->next) {
+            if (node->key < 0) continue;
+            const auto at = static_cast<size_t>(node->key);
+            if (at >= g_byIndex.size()) g_byIndex.resize(at + 1, nullptr);
+            if (g_byIndex[at] == nullptr) g_byIndex[at] = node->value;
+        }
+    }
 }
 
 template <typename F> void ForEachDefinition(F&& visit) {
@@ -53,6 +69,7 @@ const char* NameForReports(int index) {
 void Objects_Init() {
     Objects_Free(); // a manager made again must not lose the objects it held
     g_objects = new HashTable<CObjectDef>(kBucketMask);
+    Reindex();
     Names_SetObjectLookup(NameForReports);
 }
 
@@ -63,6 +80,7 @@ void Objects_Free() {
         delete g_objects;
         g_objects = nullptr;
     }
+    Reindex();
     FreePool();
 }
 
@@ -114,11 +132,13 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
         def->SetName(name);
         g_objects->Insert(static_cast<int32_t>(i), def);
     }
+    Reindex();
     if (!ok) {
         g_objects->Clear(HashTable<CObjectDef>::CLEAR_DELETE);
         delete g_objects;
         g_objects = previous;
         g_objectCount = previousCount;
+        Reindex();
         for (size_t k = poolMark; k < g_eventPool.size(); ++k)
             delete g_eventPool[k];
         g_eventPool.resize(poolMark);
@@ -157,6 +177,7 @@ int32_t Object_Add() {
     std::string name = "__newobject" + std::to_string(index);
     def->SetName(name.c_str());
     Table().Insert(index, def);
+    Reindex();
     ++g_objectCount;
     return index;
 }
@@ -165,6 +186,7 @@ bool Object_Delete(int32_t index) {
     if (g_objects == nullptr) return false;
     CObjectDef* def = g_objects->Find(index);
     if (!g_objects->Delete(index)) return false;
+    Reindex();
     // Children keep their parent index but must not keep a freed pointer.
     ForEachDefinition([def, index](CObjectDef* other) {
         if (other->parent == def) other->parent = nullptr;
@@ -175,7 +197,7 @@ bool Object_Delete(int32_t index) {
 }
 
 CObjectDef* Object_Find(int32_t index) {
-    return g_objects != nullptr ? g_objects->Find(index) : nullptr;
+    return static_cast<uint32_t>(index) < g_byIndex.size() ? g_byIndex[static_cast<size_t>(index)] : nullptr;
 }
 
 bool Object_Exists(int32_t index) {

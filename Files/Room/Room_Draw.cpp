@@ -22,6 +22,7 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Object/Object_Events.h"
+#include "Files/Object/Object_Lists.h"
 #include "Files/Object/Object_Manager.h"
 #include "Files/Room/Layer_Main.h"
 #include "Files/Room/Room_Class.h"
@@ -180,6 +181,9 @@ bool RoomDrawEventPass(const CullRect& cull, int32_t type, int32_t number, bool 
     RoomDrawSetCull(cull);
     CRoomData* room = Run_Room();
     if (room == nullptr) return false;
+    // Most draw-type events have no handler in any object: then no instance
+    // is asked, while the layers' scripts, shaders and depths still run.
+    const bool anyHandler = ObjectLists_Get(type, number).count > 0;
     bool cleared = false;
     auto perform = [&](CInstance* in) {
         if (!RoomDrawIsDrawable(in) || !RoomDrawHasEvent(in, type, number)) return;
@@ -193,6 +197,7 @@ bool RoomDrawEventPass(const CullRect& cull, int32_t type, int32_t number, bool 
         g_roomDraw.drawing = saved;
     };
     if (room->layers.first == nullptr) {
+        if (!anyHandler) return false;
         for (CInstance* in = room->instances.last; in != nullptr;) {
             CInstance* previous = in->depthPrevious;
             perform(in);
@@ -205,7 +210,7 @@ bool RoomDrawEventPass(const CullRect& cull, int32_t type, int32_t number, bool 
         RoomDrawLayerShader(layer);
         Layer_RunScript(layer->id, layer->script_begin, type, number);
         if (setDepth) RoomDrawLayerDepth(layer);
-        for (CLayerElement* e = layer->elements.first; e != nullptr; e = e->next) {
+        for (CLayerElement* e = anyHandler ? layer->elements.first : nullptr; e != nullptr; e = e->next) {
             if (e->kind != LAYER_ELEMENT_INSTANCE) break;
             CInstance* in = static_cast<CLayerInstanceElement*>(e)->instance;
             if (in == nullptr || (in->instanceFlags & INSTANCE_DEACTIVATED) != 0) break;

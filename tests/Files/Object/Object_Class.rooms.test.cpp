@@ -219,4 +219,39 @@ TEST_F(Objects, ReparentingReplacesInheritedHandlers) {
     EXPECT_EQ(step.count, 3);
 }
 
+// The room draw reads draw-event presence from bits kept beside the handler
+// map; they must follow every way the map changes.
+TEST_F(Objects, DrawEventPresenceFollowsTheHandlerMap) {
+    LoadObjects({
+        {.name = "drawer", .events = {{8, 0, 1}, {8, 73, 2}}},
+        {.name = "plain", .events = {{3, 0, 3}}},
+        {.name = "child", .parent = 0},
+    });
+    const CObjectDef* child = Object_Find(2);
+    CObjectDef* plain = Object_Find(1);
+    EXPECT_TRUE(child->HasEvent(8, 0));
+    EXPECT_TRUE(child->HasEvent(8, 73));
+    EXPECT_FALSE(child->HasEvent(8, 72));
+    EXPECT_FALSE(plain->HasEvent(8, 0));
+
+    Object_Reparent(2, 1);
+    EXPECT_FALSE(child->HasEvent(8, 0));
+    EXPECT_FALSE(child->HasEvent(8, 73));
+    EXPECT_TRUE(child->HasEvent(3, 0));
+    Object_Reparent(2, 0);
+    EXPECT_TRUE(child->HasEvent(8, 73));
+    EXPECT_FALSE(child->HasEvent(3, 0));
+
+    // A handler put straight into the map, and subtypes past the bits.
+    auto* handler = new CObjectEvent(1);
+    handler->Bind(-1);
+    Objects_AdoptEvent(handler);
+    plain->events->Insert(Event_Key(8, 64), handler);
+    EXPECT_TRUE(plain->HasEvent(8, 64));
+    EXPECT_FALSE(plain->HasEvent(8, 200));
+    plain->events->Insert(Event_Key(8, 200), handler);
+    EXPECT_TRUE(plain->HasEvent(8, 200));
+    EXPECT_FALSE(plain->HasEvent(8, -1));
+}
+
 } // namespace
