@@ -19,6 +19,7 @@
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Resource.h"
@@ -153,7 +154,7 @@ const BuiltinFamily kFamilies[] = {
     {"Graphic..", Graphics_RegisterBuiltins}, {"Action..", nullptr}, {"File..", FileFamily_Register},
     {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", GPU_RegisterBuiltins},
     {"Particle..", Particle_RegisterBuiltins}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
-    {"Sound..", Sound_RegisterBuiltins},     {"Physics..", nullptr},         {"Gamepad..", Gamepad_RegisterBuiltins},
+    {"Sound..", Sound_RegisterBuiltins},     {"Physics..", Physics_RegisterBuiltins}, {"Gamepad..", Gamepad_RegisterBuiltins},
     {"Buffers..", RegisterBuffersFamily},   {"Networking..", nullptr},      {"Shaders..", RegisterShaderSlotFamilies},
     {"Tavi..", RegisterTaviFamily},
 };
