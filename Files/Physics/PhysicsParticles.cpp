@@ -202,8 +202,199 @@ void CPhysicsParticles::Clear() {
     m_slots.clear();
 }
 
-void CPhysicsParticles::Collide(PhysicsParticle&) {}
+namespace {
 
-void CPhysicsParticles::Step(float) {
-    (void)m_world;
+// The fixtures near a particle's path.
+class NearFixtures final : public b2QueryCallback {
+public:
+    bool ReportFixture(b2Fixture* fixture) override {
+        if (!fixture->IsSensor()) found.push_back(fixture);
+        return true;
+    }
+    std::vector<b2Fixture*> found;
+};
+
+// Pushes a point inside a shape out through its nearest side: the side's
+// outward normal and the depth. False when the point is not inside or the
+// shape has no inside (edges and chains).
+bool PushOut(const b2Fixture* fixture, b2Vec2 p, b2Vec2* normal, float* depth) {
+    const b2Transform& xf = fixture->GetBody()->GetTransform();
+    const b2Shape* shape = fixture->GetShape();
+    if (shape->GetType() == b2Shape::e_circle) {
+        const auto* circle = static_cast<const b2CircleShape*>(shape);
+        const b2Vec2 c = b2Mul(xf, circle->m_p);
+        b2Vec2 d = p - c;
+        const float len = d.Length();
+        if (len >= circle->m_radius) return false;
+        *normal = len > b2_epsilon ? (1.0f / len) * d : b2Vec2(0.0f, -1.0f);
+        *depth = circle->m_radius - len;
+        return true;
+    }
+    if (shape->GetType() != b2Shape::e_polygon) return false;
+    const auto* poly = static_cast<const b2PolygonShape*>(shape);
+    const b2Vec2 local = b2MulT(xf, p);
+    float best = -b2_maxFloat;
+    int32 side = 0;
+    for (int32 i = 0; i < poly->m_count; ++i) {
+        const float s = b2Dot(poly->m_normals[i], local - poly->m_vertices[i]);
+        if (s > 0.0f) return false;
+        if (s > best) best = s, side = i;
+    }
+    *normal = b2Mul(xf.q, poly->m_normals[side]);
+    *depth = -best;
+    return true;
+}
+
+} // namespace
+
+// Moves a particle from its position by its velocity over dt, stopping it
+// at the first fixture surface on the way and pushing it out of any shape
+// it still is inside; velocity into a surface is taken away.
+void CPhysicsParticles::Collide(PhysicsParticle& p, float dt) {
+    const b2Vec2 from = p.position;
+    b2Vec2 to = from + dt * p.velocity;
+    const float margin = 0.05f * radius;
+    NearFixtures near;
+    b2AABB box;
+    box.lowerBound = b2Min(from, to) - b2Vec2(radius, radius);
+    box.upperBound = b2Max(from, to) + b2Vec2(radius, radius);
+    m_world->world->QueryAABB(&near, box);
+    if (near.found.empty()) {
+        p.position = to;
+        return;
+    }
+    if (b2DistanceSquared(from, to) > b2_epsilon * b2_epsilon) {
+        float first = 1.0f;
+        b2Vec2 normal(0.0f, 0.0f);
+        for (b2Fixture* f : near.found) {
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                b2RayCastInput in{from, to, 1.0f};
+                b2RayCastOutput out;
+                if (f->RayCast(&out, in, child) && out.fraction < first) first = out.fraction, normal = out.normal;
+            }
+        }
+        if (first < 1.0f) {
+            to = from + first * (to - from) + margin * normal;
+            const float vn = b2Dot(p.velocity, normal);
+            if (vn < 0.0f) p.velocity -= vn * normal;
+        }
+    }
+    for (b2Fixture* f : near.found) {
+        b2Vec2 normal;
+        float depth = 0.0f;
+        if (!PushOut(f, to, &normal, &depth)) continue;
+        to += (depth + margin) * normal;
+        const float vn = b2Dot(p.velocity, normal);
+        if (vn < 0.0f) p.velocity -= vn * normal;
+    }
+    p.position = to;
+}
+
+void CPhysicsParticles::Step(float dt) {
+    if (m_particles.empty() || !(dt > 0.0f)) return;
+    const b2Vec2 g = gravity_scale * m_world->world->GetGravity();
+    const float keep = std::max(0.0f, 1.0f - dt * damping);
+    const size_t n = m_particles.size();
+
+    // Rigid groups move as one: every particle takes the group's mean
+    // velocity and its turn about the group's centre.
+    for (size_t slot = 0; slot < m_slots.size(); ++slot) {
+        PhysicsParticleGroup* group = m_slots[slot].get();
+        if (group == nullptr || (group->group_flags & kGroupRigid) == 0 || group->count == 0) continue;
+        b2Vec2 mean(0.0f, 0.0f);
+        for (int32_t i = group->first; i < group->first + group->count; ++i) mean += m_particles[size_t(i)].velocity;
+        mean = (1.0f / static_cast<float>(group->count)) * mean;
+        const b2Vec2 c = GroupCentre(static_cast<int32_t>(slot));
+        for (int32_t i = group->first; i < group->first + group->count; ++i) {
+            PhysicsParticle& q = m_particles[size_t(i)];
+            q.velocity = mean + b2Cross(group->angular_velocity, q.position - c);
+        }
+        group->position = c;
+        group->linear_velocity = mean;
+        group->angle += group->angular_velocity * dt;
+    }
+
+    for (PhysicsParticle& q : m_particles) {
+        if ((q.flags & kParticleWall) != 0) {
+            q.velocity.SetZero();
+            continue;
+        }
+        q.velocity = keep * (q.velocity + dt * g);
+    }
+
+    // Neighbours from a grid of cells one diameter wide: each particle
+    // meets the particles of its own and the eight cells around it.
+    const float d = 2.0f * radius;
+    const float inv = 1.0f / d;
+    auto cellOf = [inv](b2Vec2 p) {
+        const int64_t cx = static_cast<int64_t>(std::floor(p.x * inv)) + (1 << 30);
+        const int64_t cy = static_cast<int64_t>(std::floor(p.y * inv)) + (1 << 30);
+        return (static_cast<uint64_t>(cy) << 32) | static_cast<uint64_t>(cx);
+    };
+    m_cells.resize(n);
+    for (size_t i = 0; i < n; ++i) m_cells[i] = {cellOf(m_particles[i].position), static_cast<int32_t>(i)};
+    std::sort(m_cells.begin(), m_cells.end());
+    m_pairs.clear();
+    for (size_t k = 0; k < n; ++k) {
+        const int32_t i = m_cells[k].second;
+        const b2Vec2 pi = m_particles[size_t(i)].position;
+        const uint64_t key = m_cells[k].first;
+        // Cells (x, y), (x + 1, y) and the three of the row below: each pair once.
+        const uint64_t row = 1ull << 32;
+        const uint64_t keys[4] = {key, key + 1, key + row - 1, key + row};
+        for (int32_t c = 0; c < 4; ++c) {
+            auto it = std::lower_bound(m_cells.begin(), m_cells.end(), std::make_pair(keys[c], int32_t(-1)));
+            for (; it != m_cells.end() && it->first == keys[c]; ++it) {
+                const int32_t j = it->second;
+                if (c == 0 && j <= i) continue;
+                const b2Vec2 delta = m_particles[size_t(j)].position - pi;
+                const float dist2 = delta.LengthSquared();
+                if (dist2 >= d * d) continue;
+                const float dist = std::sqrt(dist2);
+                const float w = 1.0f - dist / d;
+                const b2Vec2 normal = dist > b2_epsilon ? (1.0f / dist) * delta : b2Vec2(0.0f, 1.0f);
+                m_pairs.push_back(ParticlePair{i, j, w, normal});
+            }
+        }
+    }
+
+    // Pressure pushes overlapping particles apart, a share of the overlap
+    // each step; damping takes away half their speed of approach. A wall
+    // particle pushes but is not pushed.
+    for (const ParticlePair& pair : m_pairs) {
+        PhysicsParticle& a = m_particles[size_t(pair.a)];
+        PhysicsParticle& b = m_particles[size_t(pair.b)];
+        if (a.group >= 0 && a.group == b.group && Group(a.group) != nullptr &&
+            (Group(a.group)->group_flags & kGroupRigid) != 0)
+            continue;
+        const b2Vec2 rel = b.velocity - a.velocity;
+        const float vn = b2Dot(rel, pair.normal);
+        float push = 0.05f * pair.w * d / dt;
+        if (vn < 0.0f) push -= 0.5f * vn;
+        b2Vec2 impulse = push * pair.normal;
+        // Neighbours share their velocities a little (more for viscous ones).
+        const float share = ((a.flags | b.flags) & kParticleViscous) != 0 ? 0.25f : 0.1f;
+        impulse -= share * pair.w * rel;
+        const bool aFixed = (a.flags & kParticleWall) != 0, bFixed = (b.flags & kParticleWall) != 0;
+        if (!aFixed) a.velocity -= (bFixed ? 2.0f : 1.0f) * impulse;
+        if (!bFixed) b.velocity += (aFixed ? 2.0f : 1.0f) * impulse;
+    }
+
+    // A velocity that would cross more than a diameter in a step is cut, as
+    // the library caps its particles' speed.
+    const float maxSpeed = d / dt;
+    for (PhysicsParticle& q : m_particles) {
+        if ((q.flags & kParticleWall) != 0) continue;
+        const float speed = q.velocity.Length();
+        if (speed > maxSpeed) q.velocity = (maxSpeed / speed) * q.velocity;
+        if (!std::isfinite(q.velocity.x) || !std::isfinite(q.velocity.y)) q.velocity.SetZero();
+        Collide(q, dt);
+    }
+
+    // Zombie particles go at the end of the step.
+    bool zombies = false;
+    m_dead.assign(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        if ((m_particles[i].flags & kParticleZombie) != 0) m_dead[i] = 1, zombies = true;
+    if (zombies) Compact();
 }

@@ -104,12 +104,18 @@ public:
 
 private:
     void Compact();
-    void Collide(PhysicsParticle& p);
+    void Collide(PhysicsParticle& p, float dt);
     CRoomPhysicsWorld* m_world;
     std::vector<PhysicsParticle> m_particles;
     std::vector<std::unique_ptr<PhysicsParticleGroup>> m_slots;
     std::vector<uint8_t> m_dead;
     // The neighbour grid of a step: cell keys sorted with particle indices.
     std::vector<std::pair<uint64_t, int32_t>> m_cells;
-    std::vector<float> m_pressure;
+    struct ParticlePair {
+        int32_t a;
+        int32_t b;
+        float w;
+        b2Vec2 normal;
+    };
+    std::vector<ParticlePair> m_pairs;
 };
