@@ -204,6 +204,38 @@ const b2Shape* CPhysicsFixtureDef::FinaliseShape(const char* objectName) {
     }
 }
 
+// --- mass checks ----------------------------------------------------------------------------------
+
+bool Physics_MassComputable(b2Body* body, b2BodyType type, const b2Fixture* without, const b2Shape* with,
+                            float withDensity, const b2Fixture* changed, float changedDensity, bool rotating) {
+    if (type != b2_dynamicBody) return true;
+    // The library's own sums (b2Body::ResetMassData), in the same order.
+    float mass = 0.0f, inertia = 0.0f;
+    b2Vec2 centre(0.0f, 0.0f);
+    auto add = [&](const b2Shape* shape, float density) {
+        if (density == 0.0f) return;
+        b2MassData md;
+        shape->ComputeMass(&md, density);
+        mass += md.mass;
+        centre += md.mass * md.center;
+        inertia += md.I;
+    };
+    for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        if (f == without) continue;
+        add(f->GetShape(), f == changed ? changedDensity : f->GetDensity());
+    }
+    if (with != nullptr) add(with, withDensity);
+    if (!std::isfinite(mass) || !std::isfinite(inertia) || !std::isfinite(centre.x) || !std::isfinite(centre.y))
+        return false;
+    if (mass > 0.0f) {
+        centre *= 1.0f / mass;
+    } else {
+        mass = 1.0f;
+    }
+    if (inertia > 0.0f && (rotating || !body->IsFixedRotation())) return inertia - mass * b2Dot(centre, centre) > 0.0f;
+    return true;
+}
+
 // --- the instance's physics record -------------------------------------------------------------
 
 CInstancePhysics::CInstancePhysics(CRoomPhysicsWorld* w, b2Body* b, int32_t slot, float ox, float oy)
@@ -232,6 +264,10 @@ b2Fixture* CInstancePhysics::FindFixture(int32_t number) const {
 bool CInstancePhysics::RemoveFixture(int32_t number) {
     b2Fixture* fixture = FindFixture(number);
     if (fixture == nullptr) return false;
+    if (!Physics_MassComputable(body, body->GetType(), fixture, nullptr, 0.0f, nullptr, 0.0f)) {
+        Physics_Report(false, "The physics body's mass can not be computed without this fixture");
+        return false;
+    }
     world->ForgetFixture(fixture);
     delete Physics_FixtureFilter(fixture);
     body->DestroyFixture(fixture);
@@ -254,6 +290,10 @@ float CInstancePhysics::GetRestitution(int32_t number) const {
 void CInstancePhysics::SetDensity(int32_t number, float value) {
     b2Fixture* f = FindFixture(number);
     if (f == nullptr || !std::isfinite(value) || value < 0.0f) return;
+    if (!Physics_MassComputable(body, body->GetType(), nullptr, nullptr, 0.0f, f, value)) {
+        Physics_Report(false, "The physics body's mass can not be computed with this density");
+        return;
+    }
     f->SetDensity(value);
     body->ResetMassData();
 }
@@ -305,8 +345,10 @@ void CInstancePhysics::SetMassData(float mass, float cx, float cy, float inertia
     data.I = inertia;
     // The library asserts a positive inertia about the centre: a value it
     // cannot take is left out and the body keeps its own.
+    // (a mass of 0 or less counts as 1 there, as the library takes it).
     if (body->GetType() != b2_dynamicBody) return;
-    if (data.I > 0.0f && mass > 0.0f && data.I - mass * b2Dot(data.center, data.center) <= 0.0f) return;
+    const float m = mass > 0.0f ? mass : 1.0f;
+    if (data.I > 0.0f && !body->IsFixedRotation() && !(data.I - m * b2Dot(data.center, data.center) > 0.0f)) return;
     body->SetMassData(&data);
 }
 
@@ -333,6 +375,14 @@ void CInstancePhysics::PreviousPosition(float* x, float* y) const {
 void CInstancePhysics::LinearVelocity(float* x, float* y) const {
     *x = body->GetLinearVelocity().x;
     *y = body->GetLinearVelocity().y;
+}
+
+void CInstancePhysics::SetFixedRotation(bool flag) {
+    // Turning rotation back on recomputes the inertia: only when it can be.
+    if (!flag && body->IsFixedRotation()) {
+        if (!Physics_MassComputable(body, body->GetType(), nullptr, nullptr, 0.0f, nullptr, 0.0f, true)) return;
+    }
+    body->SetFixedRotation(flag);
 }
 
 void CInstancePhysics::SetPosition(float x, float y) {

@@ -72,5 +72,13 @@ void PhysicsFixture_Clear();
 // Shape checks shared with the particle groups: the points make a convex
 // polygon of 3 to 8 points, clockwise on screen, with area.
 bool Physics_ValidPolygon(const b2Vec2* points, int32_t count);
+// Whether the library can compute a body's mass after a change (a fixture
+// left out, one added, one's density changed) as a body of the type: its
+// rotational inertia about the centre of mass must stay positive, which
+// tiny or far-off shapes can break through rounding. With rotating, as if
+// the body's rotation were not fixed.
+bool Physics_MassComputable(b2Body* body, b2BodyType type, const b2Fixture* without, const b2Shape* with,
+                            float withDensity, const b2Fixture* changed, float changedDensity,
+                            bool rotating = false);
 // A length the library can take (finite, above its linear slop).
 bool Physics_ValidLength(float value);

@@ -6,6 +6,14 @@
 
 #include "Files/Physics/PhysicsWorld_Class.h"
 
+namespace {
+// Positions and velocities the store takes: finite and within a thousand
+// kilometres.
+bool Usable(b2Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) < 1.0e6f && std::fabs(v.y) < 1.0e6f;
+}
+} // namespace
+
 PhysicsParticle* CPhysicsParticles::Get(int32_t index) {
     if (index < 0 || index >= Count()) return nullptr;
     return &m_particles[static_cast<size_t>(index)];
@@ -14,9 +22,7 @@ PhysicsParticle* CPhysicsParticles::Get(int32_t index) {
 int32_t CPhysicsParticles::Create(uint32_t flags, b2Vec2 position, b2Vec2 velocity, const uint8_t colour[4],
                                   int32_t category) {
     if (max_count > 0 && Count() >= max_count) return -1;
-    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(velocity.x) ||
-        !std::isfinite(velocity.y))
-        return -1;
+    if (!Usable(position) || !Usable(velocity)) return -1;
     PhysicsParticle p;
     p.flags = flags;
     p.position = position;
@@ -98,7 +104,8 @@ int32_t CPhysicsParticles::EndGroup() {
         }
     }
     const b2Transform xf(d.position, b2Rot(d.angle));
-    if (shape == nullptr || !std::isfinite(d.position.x) || !std::isfinite(d.position.y) || !std::isfinite(d.angle))
+    if (shape == nullptr || !Usable(d.position) || !Usable(d.linear_velocity) || !std::isfinite(d.angle) ||
+        !std::isfinite(d.angular_velocity))
         return -1;
     b2AABB box;
     shape->ComputeAABB(&box, xf, 0);
@@ -326,10 +333,14 @@ void CPhysicsParticles::Step(float dt) {
     // meets the particles of its own and the eight cells around it.
     const float d = 2.0f * radius;
     const float inv = 1.0f / d;
+    // Cells far out are clamped to the grid's edge (they only meet less often).
     auto cellOf = [inv](b2Vec2 p) {
-        const int64_t cx = static_cast<int64_t>(std::floor(p.x * inv)) + (1 << 30);
-        const int64_t cy = static_cast<int64_t>(std::floor(p.y * inv)) + (1 << 30);
-        return (static_cast<uint64_t>(cy) << 32) | static_cast<uint64_t>(cx);
+        auto cell = [inv](float v) {
+            const float c = std::floor(v * inv);
+            const float limit = float(1 << 29);
+            return static_cast<int64_t>(c > -limit ? (c < limit ? c : limit) : -limit) + (1 << 30);
+        };
+        return (static_cast<uint64_t>(cell(p.y)) << 32) | static_cast<uint64_t>(cell(p.x));
     };
     m_cells.resize(n);
     for (size_t i = 0; i < n; ++i) m_cells[i] = {cellOf(m_particles[i].position), static_cast<int32_t>(i)};

@@ -345,7 +345,15 @@ int32_t CRoomPhysicsWorld::BindFixture(CPhysicsFixtureDef* def, CInstance* insta
     fd.isSensor = def->sensor;
 
     if (auto* record = dynamic_cast<CInstancePhysics*>(instance->physics)) {
-        if (record->body->GetFixtureList() == nullptr) record->body->SetType(type);
+        b2Body* body = record->body;
+        const b2BodyType after = body->GetFixtureList() == nullptr ? type : body->GetType();
+        if (!std::isfinite(fd.density) || fd.density < 0.0f || !std::isfinite(fd.friction) ||
+            !std::isfinite(fd.restitution) ||
+            !Physics_MassComputable(body, after, nullptr, shape, fd.density, nullptr, 0.0f)) {
+            Physics_Report(false, "The physics body's mass can not be computed with this fixture");
+            return -1;
+        }
+        if (body->GetFixtureList() == nullptr) body->SetType(type);
         auto* words = new PhysicsFilter(filterWords);
         fd.userData.pointer = reinterpret_cast<uintptr_t>(words);
         return record->AddFixture(record->body->CreateFixture(&fd));
@@ -372,6 +380,11 @@ int32_t CRoomPhysicsWorld::BindFixture(CPhysicsFixtureDef* def, CInstance* insta
         return -1;
     }
     b2Body* body = world->CreateBody(&bd);
+    if (!Physics_MassComputable(body, type, nullptr, shape, fd.density, nullptr, 0.0f)) {
+        world->DestroyBody(body);
+        Physics_Report(false, "The physics body's mass can not be computed with this fixture");
+        return -1;
+    }
     auto* words = new PhysicsFilter(filterWords);
     fd.userData.pointer = reinterpret_cast<uintptr_t>(words);
     b2Fixture* fixture = body->CreateFixture(&fd);

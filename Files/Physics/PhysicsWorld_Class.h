@@ -138,7 +138,7 @@ public:
     void PreviousPosition(float* x, float* y) const override;
     void LinearVelocity(float* x, float* y) const override;
     void SetActive(bool flag) override { body->SetEnabled(flag); }
-    void SetFixedRotation(bool flag) override { body->SetFixedRotation(flag); }
+    void SetFixedRotation(bool flag) override;
     void SetBullet(bool flag) override { body->SetBullet(flag); }
     void SetAngularDamping(float value) override { body->SetAngularDamping(value); }
     void SetLinearDamping(float value) override { body->SetLinearDamping(value); }
