@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Files/Physics/PhysicsFixture_Class.h"
 #include "Files/Physics/PhysicsWorld_Class.h"
 
 namespace {

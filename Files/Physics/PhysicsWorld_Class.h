@@ -192,6 +192,11 @@ public:
     // Every joint, then every instance's body and record.
     void ReleaseInstanceBodies();
     void DrawDebug(int32_t flags);
+    // The particles that match the flags and category, with the sprite's
+    // frame: as they are, or scaled, turned and tinted.
+    void DrawParticles(uint32_t flags, int32_t category, int32_t sprite, int32_t frame);
+    void DrawParticlesExt(uint32_t flags, int32_t category, int32_t sprite, int32_t frame, float xscale,
+                          float yscale, float angle, uint32_t colour, float alpha);
 
     b2World* Library() { return world.get(); }
     CPhysicsParticles& Particles() { return *particles; }

@@ -4,6 +4,8 @@
 
 #include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Physics/PhysicsJoint.h"
+#include "Files/Physics/PhysicsParticles.h"
+#include "Files/Sprite/Sprite_Manager.h"
 #include "Files/Physics/PhysicsWorld_Class.h"
 #include "support/BackEndTestKit.h"
 
@@ -73,6 +75,36 @@ TEST_F(PhysicsDebugDraw, AnEdgeOnlyInstanceDrawsOnlyItsJoints) {
     EXPECT_FALSE(Lit(10, 15)); // no edge
     PhysicsJoint_Delete(&world, j);
     ra.body = rb.body = nullptr;
+}
+
+TEST_F(PhysicsDebugDraw, ParticlesAreDrawnByFlagsAndCategory) {
+    const uint32_t white[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    const int32_t sprite = Sprite_AddFromPixels(white, 2, 2, 1, 1, 1);
+    ASSERT_GE(sprite, 0);
+    const uint8_t colour[4] = {255, 255, 255, 255};
+    CPhysicsParticles& ps = world.Particles();
+    ps.Create(0, b2Vec2(1.0f, 1.0f), b2Vec2(0.0f, 0.0f), colour, 0);
+    ps.Create(2, b2Vec2(2.0f, 1.0f), b2Vec2(0.0f, 0.0f), colour, 0);
+    ps.Create(4, b2Vec2(3.0f, 1.0f), b2Vec2(0.0f, 0.0f), colour, 5);
+    struct Case {
+        uint32_t flags;
+        int32_t category;
+        bool extended;
+        bool drawn[3];
+    } cases[] = {
+        {0, 0, false, {true, false, false}}, // flags 0 and category 0: only particles of flags 0
+        {2, 0, false, {true, true, false}},
+        {4, 5, true, {false, false, true}},
+    };
+    for (const Case& c : cases) {
+        Clear(0xFF000000u);
+        if (c.extended)
+            world.DrawParticlesExt(c.flags, c.category, sprite, 0, 1.0f, 1.0f, 0.0f, 0xFFFFFF, 1.0f);
+        else
+            world.DrawParticles(c.flags, c.category, sprite, 0);
+        for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Lit(10 * (i + 1), 10), c.drawn[i]) << c.flags << " particle " << i;
+    }
+    Sprite_FreeAll();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Manager.h"
+#include "Files/Path/Path_Main.h"
 #include "Files/Physics/PhysicsFixture_Class.h"
 #include "Files/Physics/PhysicsJoint.h"
 #include "Files/Physics/PhysicsWorld_Class.h"
@@ -144,6 +145,43 @@ TEST_F(PhysicsGame, APausedWorldStandsStill) {
     calls.Run("physics_pause_enable", {0.0});
     game.Frames(5);
     EXPECT_GT(ball->y, 100.0f);
+}
+
+TEST_F(PhysicsGame, PathsAdvanceInAPausedWorldAndCarryStaticBodies) {
+    const int32_t path = Path_Add();
+    CPathData* p = Path_Get(path);
+    p->SetClosed(false);
+    p->AddPoint(0, 0, 100);
+    p->AddPoint(0, 60, 100);
+    const int32_t o = game.Object("oLift");
+    game.On(o, 7, 8, [&](CInstance* self, CInstance*) { game.Log("end", self); });
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    Start();
+    CInstance* lift = game.Find(100001);
+    Bind(Box(5, 0), lift);
+    lift->StartPath(path, 20, 1, 0, /*relative*/ true, 0);
+    calls.Run("physics_pause_enable", {1.0});
+    game.TakeLog();
+    game.Frames(2);
+    EXPECT_FLOAT_EQ(lift->y, 140.0f);
+    EXPECT_NEAR(Body(lift)->body->GetPosition().y, 14.0f, 1e-4f); // the static body went with it
+    game.Frames(2);
+    EXPECT_EQ(game.TakeLog(), (std::vector<std::string>{"end:100001"}));
+    Paths_Free();
+}
+
+TEST_F(PhysicsGame, TestOverlapPlacesSelfAndTestsTheTargets) {
+    const int32_t o = game.Object("oBlock");
+    game.Place(room, o, 100, 100, nullptr, nullptr, 100001);
+    game.Place(room, o, 200, 100, nullptr, nullptr, 100002);
+    Start();
+    const int32_t f = Box(10, 1);
+    Bind(f, game.Find(100001));
+    Bind(f, game.Find(100002));
+    CInstance* self = game.Find(100001);
+    EXPECT_EQ(calls.Real("physics_test_overlap", {150, 100, 0, 100002}, self), 0.0);
+    EXPECT_EQ(calls.Real("physics_test_overlap", {185, 100, 45, 100002}, self), 1.0);
+    EXPECT_EQ(calls.Real("physics_test_overlap", {100, 100, 0, -1}, self), 1.0); // -1 is self
 }
 
 TEST_F(PhysicsGame, WorldBuiltinsWithoutAWorldReport) {
