@@ -79,6 +79,9 @@ public:
         return block;
     }
 
+    // Adds a page now, whatever the free list holds.
+    bool Grow() { return AddPage(); }
+
     int64_t InUse() const { return m_inUse; }
     int64_t FreeCount() const { return m_freeCount; }
 

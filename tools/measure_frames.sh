@@ -154,7 +154,8 @@ measure_starts() { # <set-up>
   gdb_commands "$1" 1 >"$work/starts.gdb"
   run "$1" "$work/gdb.out" "$work/starts.gdb"
   local deadline=$((SECONDS + 120)) need=$((settle + frames + 1))
-  until [ "$(grep -c '^start ' "$work/gdb.out" 2>/dev/null)" -ge "$need" ]; do
+  # Counted from standard input: a count even before gdb has made the file.
+  until [ "$(cat "$work/gdb.out" 2>/dev/null | grep -c '^start ')" -ge "$need" ]; do
     if [ $SECONDS -ge $deadline ] || ! kill -0 "$pid" 2>/dev/null; then
       echo "  no frame starts read (gdb output follows)"; tail -5 "$work/gdb.out"; stop "$pid"; return
     fi

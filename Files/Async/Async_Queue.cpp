@@ -160,6 +160,16 @@ void Async_Step() {
     }
 }
 
+void Async_FireNow(int32_t subtype, int32_t map) {
+    const int32_t saved = g_currentLoad;
+    g_currentLoad = map;
+    if (g_sink == DefaultSink)
+        Event_PerformOther(subtype);
+    else
+        g_sink(subtype, map);
+    g_currentLoad = saved;
+}
+
 int32_t Async_CurrentLoad() {
     return g_currentLoad;
 }

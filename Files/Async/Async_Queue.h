@@ -74,6 +74,10 @@ int32_t Async_TakeId();
 void Async_PostDSMapEvent(int32_t map, int32_t subtype);
 void Async_PostDSMapEventWithBuffer(int32_t map, int32_t buffer, int32_t subtype);
 
+// Delivers an event at once, not queued: async_load names the map during
+// the event only (the networking events).
+void Async_FireNow(int32_t subtype, int32_t map);
+
 // The list's first entry (the caller holds HttpMutex).
 HttpReqContext* Async_Head();
 // Unlinks the entry (under HttpMutex) without an event; the caller deletes it.

@@ -14,7 +14,10 @@
 
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/VM_Exec.h"
+#include "Files/Debug/Profiler.h"
 #include "Platform/ProcessExit.h"
+#include "Platform/ScriptObjects/CInstance.h"
 #include "Platform/ScriptObjects/KKObjectBase.h"
 
 bool g_TraceScriptCalls = false;
@@ -148,6 +151,17 @@ CCode::CCode(int32_t index_, int32_t flag) : index(index_) {
         compiled = CompiledCode_Function(index);
         if (compiled != nullptr) name = compiled->name;
     }
+    if (const VMCodeEntry* entry = VMCode_Get(index); entry != nullptr && entry->buffer != nullptr) {
+        bytecode = entry->buffer;
+        lineTable = entry->lineTable;
+        source = entry->source;
+        entryOffset = entry->entryOffset;
+        bytecodeLength = entry->buffer->length;
+        localsCount = entry->buffer->localsCount;
+        argumentsCount = entry->buffer->argsWord & 0x1FFF;
+        flags = (entry->buffer->argsWord >> 13) & 7;
+        if (name == nullptr) name = entry->name;
+    }
     if (index >= 0) {
         link = g_codeList;
         if (link != nullptr) link->previousLink = this;
@@ -223,8 +237,14 @@ bool Code_Dispatch(CInstance* self, CInstance* other, CCode* code, ScriptValue* 
     switch (code->kind) {
     case CODE_KIND_RUN:
     case CODE_KIND_RUN_ALT:
-        if (code->compiled != nullptr && code->compiled->function != nullptr)
+        if (code->compiled != nullptr && code->compiled->function != nullptr) {
             reinterpret_cast<CompiledEventFunction>(code->compiled->function)(self, other);
+        } else if (code->bytecode != nullptr && code->bytecode->length > 0) {
+            const bool profiling = Profiler::IsActive();
+            if (profiling) Profiler::Push(1, code->index);
+            VM_ExecuteCode(code, self, other, result, nullptr, 0, nullptr, nullptr);
+            if (profiling) Profiler::Pop();
+        }
         break;
     case CODE_KIND_CONSTANT:
         if (result != nullptr) *result = code->constant;

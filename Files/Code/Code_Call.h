@@ -14,6 +14,7 @@
 #include "Files/Code/Code_Link.h"
 
 class KKObjectBase;
+struct VMBuffer;
 
 // Largest argument count a call passes on the stack in one block.
 constexpr int kMaxCallArguments = 256;
@@ -68,8 +69,12 @@ struct CCode {
     int32_t one = 1;
     const char* sourceText = "";
     ScriptValue constant;
-    // Bytecode buffers of the interpreter (none in compiled mode).
-    void* bytecode = nullptr;
+    // The entry's bytecode and line table (null when it has none; owned by
+    // the loader's store of bytecode entries), and where execution starts.
+    VMBuffer* bytecode = nullptr;
+    VMBuffer* lineTable = nullptr;
+    const char* source = nullptr;
+    int32_t entryOffset = 0;
     int32_t bytecodeLength = 0;
     void* localNames = nullptr;
     const char* name = nullptr;

@@ -194,6 +194,10 @@ int32_t VarName_GlobalCount() {
     return g_globalNames.Length();
 }
 
+int32_t VarName_InstanceCount() {
+    return g_instanceNames.Length();
+}
+
 int32_t VarNameList_Count() {
     return static_cast<int32_t>(g_varNameList.size());
 }

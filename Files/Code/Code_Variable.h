@@ -19,6 +19,8 @@ constexpr int32_t kArgumentsSlot = 10000000;
 void VarName_Reset(int32_t globalCount, int32_t instanceCount, int32_t localCount);
 // The game's global variable count (from the data file's variable chunk).
 int32_t VarName_GlobalCount();
+// The instance variables the variable chunk names (its second count).
+int32_t VarName_InstanceCount();
 int32_t VarName_Register(const char* name, int32_t scope, int32_t index);
 int32_t VarName_FindOrAddGlobal(const char* name);
 int32_t VarName_FindGlobal(const char* name);

@@ -24,7 +24,11 @@ namespace {
 // that holds itself would otherwise recurse until the stack runs out.
 constexpr int32_t kMaxEncodeDepth = 512;
 
-json_object* FromValue(const ScriptValue& value, int32_t depth);
+json_object* FromValue(const ScriptValue& value, int32_t depth, JSON_ObjectExport exportObject);
+
+json_object* FromValue(const ScriptValue& value, int32_t depth) {
+    return FromValue(value, depth, nullptr);
+}
 
 json_object* FromDSMap(const CDS_Map* map, int32_t depth) {
     json_object* object = json_object_new_object();
@@ -110,7 +114,7 @@ json_object* FromStruct(KKObjectBase* object, int32_t depth) {
     return out;
 }
 
-json_object* FromValue(const ScriptValue& value, int32_t depth) {
+json_object* FromValue(const ScriptValue& value, int32_t depth, JSON_ObjectExport exportObject) {
     if (depth > kMaxEncodeDepth) return nullptr;
     int32_t nested = -1;
     if ((value.kind & DS_MARK_MAP) != 0) {
@@ -133,7 +137,8 @@ json_object* FromValue(const ScriptValue& value, int32_t depth) {
         if (value.arr != nullptr)
             for (int32_t r = 0; r < value.arr->rowCount; ++r)
                 for (int32_t c = 0; c < value.arr->rows[r].count; ++c)
-                    json_object_array_add(array, FromValue(value.arr->rows[r].elements[c], depth + 1));
+                    json_object_array_add(array,
+                                          FromValue(value.arr->rows[r].elements[c], depth + 1, exportObject));
         return array;
     }
     case VALUE_PTR: {
@@ -147,6 +152,7 @@ json_object* FromValue(const ScriptValue& value, int32_t depth) {
     case VALUE_BOOL:
         return json_object_new_boolean(value.i64 != 0);
     case VALUE_OBJECT:
+        if (value.obj != nullptr && exportObject != nullptr) return exportObject(&value, depth);
         if (value.obj != nullptr && value.obj->objectKind == OBJECT_KIND_PLAIN) return FromStruct(value.obj, depth);
         return nullptr;
     default:
@@ -156,23 +162,8 @@ json_object* FromValue(const ScriptValue& value, int32_t depth) {
 }
 
 void ToValue(json_object* object, ScriptValue* out) {
-    switch (json_object_get_type(object)) {
-    case json_type_boolean:
-        ScriptValue_SetReal(out, json_object_get_boolean(object) ? 1.0 : 0.0);
-        break;
-    case json_type_double:
-    case json_type_int:
-        ScriptValue_SetReal(out, json_object_get_double(object));
-        break;
-    case json_type_string:
-        ScriptValue_SetString(out, json_object_get_string(object));
-        break;
-    default:
-        ScriptValue_SetUndefined(out);
-        break;
-    }
+    JSON_ToValue(object, out);
 }
-
 int32_t ObjectToDSMap(json_object* object);
 int32_t ArrayToDSList(json_object* array);
 
@@ -264,6 +255,34 @@ json_object* ParseLenient(std::string text) {
 }
 
 } // namespace
+
+json_object* JSON_FromValue(const ScriptValue& value, int32_t depth, JSON_ObjectExport exportObject) {
+    return FromValue(value, depth, exportObject);
+}
+
+double JSON_NumberToReal(json_object* number) {
+    // json-c reads an integer as 64 bits (or unsigned 64 bits beyond that)
+    // and gives its double by value: exact up to 2^53, rounded beyond.
+    return json_object_get_double(number);
+}
+
+void JSON_ToValue(json_object* object, ScriptValue* out) {
+    switch (json_object_get_type(object)) {
+    case json_type_boolean:
+        ScriptValue_SetReal(out, json_object_get_boolean(object) ? 1.0 : 0.0);
+        break;
+    case json_type_double:
+    case json_type_int:
+        ScriptValue_SetReal(out, JSON_NumberToReal(object));
+        break;
+    case json_type_string:
+        ScriptValue_SetString(out, json_object_get_string(object));
+        break;
+    default:
+        ScriptValue_SetUndefined(out);
+        break;
+    }
+}
 
 bool JSON_EncodeDSMap(int32_t map, std::string* out) {
     DsMutexGuard guard(DsMutex());

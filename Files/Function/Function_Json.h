@@ -14,6 +14,8 @@
 
 #include "Files/Function/Function_Args.h"
 
+struct json_object;
+
 KK_BUILTIN(F_json_encode);
 KK_BUILTIN(F_json_decode);
 
@@ -22,3 +24,15 @@ bool JSON_EncodeDSMap(int32_t map, std::string* out);
 // Parses into a new map when map < 0 (returning its index) or adds into the
 // existing map (returning -1); -1 on a parse error.
 int32_t JSON_DecodeToDSMap(const char* text, int32_t map);
+
+// A value as a JSON tree (null for values without a JSON form); objects go
+// to exportObject when one is given, else their own named variables are
+// written. depth counts the nesting so far.
+using JSON_ObjectExport = json_object* (*)(const ScriptValue* object, int32_t depth);
+json_object* JSON_FromValue(const ScriptValue& value, int32_t depth, JSON_ObjectExport exportObject);
+// The real of a JSON number, the one reading json_decode and the object
+// runtime's JSON.parse share.
+double JSON_NumberToReal(json_object* number);
+// A scalar JSON node as a value: null as undefined, booleans as 1 or 0,
+// numbers as reals, strings as new strings.
+void JSON_ToValue(json_object* node, ScriptValue* out);

@@ -8,6 +8,8 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Variable.h"
+#include "Files/Code/VM_Exec.h"
+#include "Files/IO/GameData_Header.h"
 #include "Files/IO/GameData_Link.h"
 #include "Files/Object/Object_Manager.h"
 #include "Win32/CommandLine.h"
@@ -106,17 +108,121 @@ bool LoadError(const char* what, const char* name) {
 
 void Code_Reset() {
     g_CodeTables = CodeTables();
+    VMCode_Reset();
 }
+
+namespace {
+
+// Reads every entry's bytecode into the store of bytecode entries, checking
+// it; a broken entry is a load error naming it.
+bool ReadBytecodeEntries(const CChunk& chunk, uint32_t count) {
+    const CDataImage& image = chunk.image;
+    const bool newFormat = g_GameHeader.formatVersion >= 15;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t entry = chunk.ListOffset(i);
+        if (entry == 0) continue;
+        uint32_t nameAt = 0, length = 0;
+        const char* name = nullptr;
+        if (!image.U32(entry, nameAt) || !image.Text(nameAt, name) || !image.U32(entry + 4, length))
+            return GameData_Fail(chunk, "code entry %u lies outside the file", i);
+        uint64_t codeAt = static_cast<uint64_t>(entry) + 8;
+        uint32_t words = 0, entryOffset = 0;
+        int32_t relative = 0;
+        if (newFormat) {
+            if (!image.U32(entry + 8, words) || !image.I32(entry + 12, relative) || !image.U32(entry + 16, entryOffset))
+                return GameData_Fail(chunk, "code entry %u lies outside the file", i);
+            codeAt = static_cast<uint64_t>(entry) + 12 + static_cast<int64_t>(relative);
+        }
+        if (length == 0) continue;
+        if (length > image.size || codeAt > image.size || !image.Contains(codeAt, length))
+            return GameData_FailFile("Error on load\nCode entry %u \"%s\": its bytecode lies outside the file\n", i,
+                                     name != nullptr ? name : "");
+        const uint8_t* code = image.data + codeAt;
+        if (newFormat) {
+            const std::string fault = VM_CheckBytecode(code, static_cast<int32_t>(length), static_cast<int32_t>(entryOffset));
+            if (!fault.empty())
+                return GameData_FailFile("Error on load\nCode entry %u \"%s\" has broken bytecode: %s\n", i,
+                                         name != nullptr ? name : "", fault.c_str());
+        }
+        auto* buffer = new VMBuffer;
+        buffer->length = static_cast<int32_t>(length);
+        buffer->localsCount = static_cast<int32_t>(words & 0xFFFF);
+        buffer->argsWord = static_cast<int32_t>(words >> 16);
+        buffer->code = const_cast<uint8_t*>(code);
+        VMCodeEntry e;
+        e.buffer = buffer;
+        e.name = name;
+        e.entryOffset = static_cast<int32_t>(entryOffset);
+        VMCode_Set(static_cast<int32_t>(i), e);
+    }
+    return true;
+}
+
+bool HasBytecode(uint32_t index) {
+    const VMCodeEntry* e = VMCode_Get(static_cast<int32_t>(index));
+    return e != nullptr && e->buffer != nullptr && e->buffer->length > 0;
+}
+
+// One line naming the first few entries that have neither a function nor
+// bytecode (they do nothing); the whole list, a name a line, with "-debug".
+void ListEntriesWithNeither(const CChunk& chunk, uint32_t count, const CompiledCodeInfo* info) {
+    auto neither = [&](uint32_t i) {
+        if (HasBytecode(i)) return false;
+        if (info != nullptr && info->functions != nullptr && i < static_cast<uint32_t>(info->compiledFunctionCount))
+            return info->functions[i].function == nullptr;
+        return true;
+    };
+    auto nameOf = [&](uint32_t i) -> const char* {
+        if (info != nullptr && info->functions != nullptr && i < static_cast<uint32_t>(info->compiledFunctionCount))
+            return info->functions[i].name;
+        uint32_t nameAt = 0;
+        const char* name = nullptr;
+        const uint32_t entry = chunk.ListOffset(i);
+        if (entry != 0 && chunk.image.U32(entry, nameAt) && chunk.image.Text(nameAt, name) && name != nullptr)
+            return name;
+        return "<unnamed>";
+    };
+    int32_t missing = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        if (neither(i)) ++missing;
+    if (missing == 0) return;
+    constexpr int kNamed = 3;
+    std::string names;
+    int named = 0;
+    for (uint32_t i = 0; i < count && named < kNamed; ++i) {
+        if (!neither(i)) continue;
+        names += (named++ == 0 ? "" : ", ");
+        names += nameOf(i);
+    }
+    if (missing > named) names += ", ...";
+    g_DebugConsole->Output("%d of %u code entries have no function yet (they do nothing): %s\n", missing, count,
+                           names.c_str());
+    if (g_CommandLine.debug)
+        for (uint32_t i = 0; i < count; ++i)
+            if (neither(i)) g_DebugConsole->Output("  %u %s\n", i, nameOf(i));
+}
+
+} // namespace
 
 bool Code_Load(const CChunk& chunk) {
     // Code ids bind to compiled functions by position; the entry count stays
     // the compiled function count. A file whose names differ from the table
     // at any position would run the wrong functions, so it is refused.
     g_CodeTables.codeChunkSeen = true;
+    VM_Install();
     const CompiledCodeInfo* info = CompiledCode_Info();
-    if (info == nullptr || info->functions == nullptr) return true;
     uint32_t count = 0;
-    if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the code list runs past the chunk");
+    if (!chunk.ListCount(count)) {
+        // Without a code table this pass leaves the list to the second,
+        // which refuses it.
+        if (info == nullptr || info->functions == nullptr) return true;
+        return GameData_Fail(chunk, "the code list runs past the chunk");
+    }
+    if (!ReadBytecodeEntries(chunk, count)) return false;
+    if (info == nullptr || info->functions == nullptr) {
+        ListEntriesWithNeither(chunk, count, nullptr);
+        return true;
+    }
     const uint32_t tableCount =
         info->compiledFunctionCount > 0 ? static_cast<uint32_t>(info->compiledFunctionCount) : 0;
     for (uint32_t i = 0; i < count && i < tableCount; ++i) {
@@ -137,28 +243,7 @@ bool Code_Load(const CChunk& chunk) {
         return GameData_FailFile(
             "Error on load\nThe data file has %u code entries, the game's code table %u\n", count,
             tableCount);
-    int32_t missing = 0;
-    for (uint32_t i = 0; i < tableCount; ++i)
-        if (info->functions[i].function == nullptr) ++missing;
-    if (missing > 0) {
-        // One line with the first few names; the whole list, a name a
-        // line, with "-debug".
-        constexpr int kNamed = 3;
-        std::string names;
-        int named = 0;
-        for (uint32_t i = 0; i < tableCount && named < kNamed; ++i) {
-            if (info->functions[i].function != nullptr) continue;
-            names += (named++ == 0 ? "" : ", ");
-            names += info->functions[i].name;
-        }
-        if (missing > named) names += ", ...";
-        g_DebugConsole->Output("%d of %u code entries have no function yet (they do nothing): %s\n", missing,
-                               tableCount, names.c_str());
-        if (g_CommandLine.debug)
-            for (uint32_t i = 0; i < tableCount; ++i)
-                if (info->functions[i].function == nullptr)
-                    g_DebugConsole->Output("  %u %s\n", i, info->functions[i].name);
-    }
+    ListEntriesWithNeither(chunk, count, info);
     return true;
 }
 
@@ -195,6 +280,15 @@ bool Code_ConvertChunk(const CChunk& chunk, int32_t formatVersion) {
             !chunk.image.Contains(static_cast<uint64_t>(entry) + 8, length))
             return GameData_Fail(chunk, "code entry %u lies outside the file", i);
         Code_ConvertOldOpcodes(const_cast<uint8_t*>(chunk.image.data + entry + 8), length);
+        const std::string fault = VM_CheckBytecode(chunk.image.data + entry + 8, static_cast<int32_t>(length), 0);
+        if (!fault.empty()) {
+            uint32_t nameAt = 0;
+            const char* name = nullptr;
+            chunk.image.U32(entry, nameAt);
+            chunk.image.Text(nameAt, name);
+            return GameData_FailFile("Error on load\nCode entry %u \"%s\" has broken bytecode: %s\n", i,
+                                     name != nullptr ? name : "", fault.c_str());
+        }
     }
     return true;
 }
@@ -249,6 +343,7 @@ bool VARI_Load(const CChunk& chunk, int32_t formatVersion, bool objectModel) {
     g_DebugConsole->Output("got %d global variables\n", globals);
     g_DebugConsole->Output("got %d instance variables\n", instances);
     g_DebugConsole->Output("got %d local variables\n", locals);
+    VM_SetLocalsCount(locals);
     if (objectModel) VarName_Register("arguments", -1, kArgumentsSlot);
     for (uint64_t at = 12; chunk.Has(at, 20); at += 20) {
         uint32_t nameAt = 0, count = 0, first = 0;

@@ -5,6 +5,7 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Call.h"
 #include "Files/Code/Code_Variable.h"
+#include "Files/Code/VM_Buffer.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_VertexFormat.h"
@@ -499,8 +500,10 @@ bool GameData_ProcessChunks() {
     GameDataRuntime& rt = GameData_Runtime();
     if (rt.globalObject() == nullptr) {
         const CompiledCodeInfo* info = CompiledCode_Info();
-        const int32_t globals = info ? info->globalVariableCount : 0;
-        const int32_t instances = info ? info->instanceVariableCount : 0;
+        // Without a code table the data file's own variable chunk sizes it
+        // (bytecode entries address globals by its slots).
+        const int32_t globals = info ? info->globalVariableCount : VarName_GlobalCount();
+        const int32_t instances = info ? info->instanceVariableCount : VarName_InstanceCount();
         rt.createGlobalObject(g_GameHeader.objectModel, globals, instances);
     }
     bool result = true;
@@ -532,6 +535,7 @@ bool GameData_ProcessChunks() {
 
 void GameData_Free() {
     Scripts_Free();
+    VMCode_Reset();
     Rooms_Free();
     Paths_Free();
     Grid_DestroyAll();

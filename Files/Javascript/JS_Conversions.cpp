@@ -239,7 +239,7 @@ int F_JS_ToObject(ScriptValue* out, const ScriptValue* value) {
         JS_NewPrimitiveWrapper(out, "Number", JS_Protos().numberPrototype, value);
         return JS_DONE;
     case VALUE_STRING:
-        JS_NewPrimitiveWrapper(out, "String", JS_Protos().stringPrototype, value);
+        JS_NewStringObject(out, value);
         return JS_DONE;
     case VALUE_BOOL:
         JS_NewBooleanObject(out, value->real != 0.0);

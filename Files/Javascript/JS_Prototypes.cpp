@@ -4,9 +4,9 @@
 //
 // The library's initialisers fill the slots of the creation order, one file
 // per constructor family (JS_FunctionObject, JS_GlobalObject, JS_ObjectObject,
-// JS_ArrayPrototype, JS_MathObject, JS_BooleanObject, JS_NumberObject); the
-// pattern each follows is described in JS_Internal.h. Empty slots are the
-// families not built yet.
+// JS_ArrayPrototype, JS_StringObject, JS_MathObject, JS_BooleanObject,
+// JS_NumberObject, JS_DateObject, JS_RegExpObject, JS_JsonObject); the
+// pattern each follows is described in JS_Internal.h.
 #include <string>
 
 #include "Files/Code/Code_Call.h"
@@ -125,8 +125,8 @@ void JS_InitPrototypes() {
     // kinds, Number, Date, RegExp, JSON.
     const Initialiser kOrder[] = {
         JS_InitFunctionPrototype, JS_InitGlobalObject, JS_InitObjectPrototype, JS_InitArrayPrototype,
-        nullptr,                  JS_InitMath,         JS_InitBooleanPrototype, JS_InitErrorKinds,
-        JS_InitNumberPrototype,   nullptr,             nullptr,                 nullptr,
+        JS_InitStringPrototype,   JS_InitMath,         JS_InitBooleanPrototype, JS_InitErrorKinds,
+        JS_InitNumberPrototype,   JS_InitDatePrototype, JS_InitRegExpPrototype, JS_InitJSON,
     };
     for (Initialiser init : kOrder)
         if (init != nullptr) init();
@@ -141,7 +141,8 @@ void JS_InitPrototypes() {
         g_protos.errorPrototype,         g_protos.evalErrorPrototype,      g_protos.rangeErrorPrototype,
         g_protos.referenceErrorPrototype, g_protos.syntaxErrorPrototype,   g_protos.typeErrorPrototype,
         g_protos.uriErrorPrototype,      g_protos.mathObject,              g_protos.bxObject,
-        g_protos.objectConstructor,
+        g_protos.objectConstructor,      g_protos.datePrototype,           g_protos.regExpPrototype,
+        g_protos.jsonObject,
     };
     if (g_protos.global == nullptr) return;
     for (int32_t i = 0; i < static_cast<int32_t>(sizeof held / sizeof held[0]); ++i)

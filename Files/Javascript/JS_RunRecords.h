@@ -12,8 +12,12 @@
 class CInstance;
 class KKObjectBase;
 struct VMBuffer;
-struct VMHandler;
+struct VMFrame;
 struct ScriptValue;
+
+// The handler of one instruction: (instruction word, stack pointer, the
+// bytes after the word, the running frame) -> the new stack pointer.
+using VMHandler = uint8_t* (*)(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 
 // One try/catch/finally of a call: offsets are byte offsets into the code,
 // -1 when the block is absent.
@@ -66,6 +70,13 @@ struct VMFrame {
     int32_t instrStart;
     VMHandler* handlers;
     int32_t* indexOf;
+    // The data type of the item at each 4-byte word of the value stack,
+    // counted from the block's end (itemTypes[(end - item) / 4]), so a
+    // handler can check what it reads before it uses it as a pointer.
+    uint8_t* itemTypes;
+    // Set when an error stopped the run: the loop ends and pops the calls
+    // still open without running more code.
+    int32_t stopped;
 };
 
 // The innermost running frame, or null.

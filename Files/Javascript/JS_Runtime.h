@@ -55,6 +55,9 @@ struct JS_Prototypes {
     KKObjectBase* mathObject = nullptr;
     KKObjectBase* bxObject = nullptr;
     KKObjectBase* objectConstructor = nullptr;
+    KKObjectBase* datePrototype = nullptr;
+    KKObjectBase* regExpPrototype = nullptr;
+    KKObjectBase* jsonObject = nullptr;
     KKObjectBase* global = nullptr;
 };
 JS_Prototypes& JS_Protos();
@@ -245,12 +248,19 @@ void JS_InitArrayPrototype();
 void JS_InitMath();
 void JS_InitBooleanPrototype();
 void JS_InitNumberPrototype();
+void JS_InitStringPrototype();
+void JS_InitDatePrototype();
+void JS_InitRegExpPrototype();
+void JS_InitJSON();
 
 // --- library routines other parts call -------------------------------------------------
 bool JS_IsMethodObject(const KKObjectBase* object);
 void JS_Unimplemented(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
 // The Array constructor's routine (called and constructed alike).
 void JS_ArrayConstruct(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
+// String used with new, and a String object of a text value.
+void JS_StringConstruct(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
+void JS_NewStringObject(ScriptValue* result, const ScriptValue* text);
 void JS_NumberCall(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
 void JS_NumberConstruct(ScriptValue* result, KKObjectBase* self, KKObjectBase* other, int argc, ScriptValue* args);
 // Sorting of element-store cells: comparison results -1, 0, 1, or the

@@ -4,4 +4,3 @@
 
 void Debug_InitRemote() {}
 void Debug_Tick() {}
-void Network_End() {}

@@ -307,7 +307,10 @@ void Async_ProcessQueue() {
 void Async_PerformEvent(int32_t subtype) {
     const bool accepted =
         (subtype >= 60 && subtype <= 64) || subtype == 67 || (subtype >= 69 && subtype <= 75);
-    if (!accepted) return;
+    if (accepted) Event_PerformOther(subtype);
+}
+
+void Event_PerformOther(int32_t subtype) {
     const uint64_t stamp = Event_TakeStamp();
     if (ObjectLists_Get(kEventOther, subtype).count == 0) return;
     ForEachPassListed(kEventOther, subtype, stamp, [subtype](CInstance* in) {

@@ -59,3 +59,6 @@ void Async_ProcessQueue();
 // (7, subtype) on every instance that handles it, without the room-change
 // gate; subtypes that are not asynchronous events are ignored.
 void Async_PerformEvent(int32_t subtype);
+// (7, subtype) on every instance that handles it, whatever the subtype (the
+// networking event, which is delivered at once rather than queued).
+void Event_PerformOther(int32_t subtype);

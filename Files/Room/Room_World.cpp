@@ -1,6 +1,8 @@
 // The runner's instance world and target world (see Room_World.h).
 #include "Files/Room/Room_World.h"
 
+#include "Files/Code/Code_Variable.h"
+
 #include <vector>
 
 #include "Files/Code/Code_Access.h"
@@ -39,8 +41,9 @@ public:
     IObjectDefinition* FindObject(int32_t objectIndex) override { return Object_Find(objectIndex); }
     uint64_t PassCounter() override { return Event_PassCounter(); }
     int32_t InstanceVariableCount() override {
+        // Without a code table, the data file's variable chunk (bytecode).
         const CompiledCodeInfo* info = CompiledCode_Info();
-        return info != nullptr ? info->instanceVariableCount : 0;
+        return info != nullptr ? info->instanceVariableCount : VarName_InstanceCount();
     }
     void InstanceCleanup(CInstance* instance) override { Runner_RemoveFromDeferred(instance); }
     void RemoveFromCollision(CInstance* instance) override { Collision_RemoveInstance(instance); }

@@ -47,6 +47,7 @@
 #include "Files/IO/IO_Window.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Javascript/JS_Runtime.h"
+#include "Files/Networking/Network_Builtins.h"
 #include "Files/Networking/Network_Runner.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Particle/Function_Particle.h"
@@ -155,7 +156,7 @@ const BuiltinFamily kFamilies[] = {
     {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", GPU_RegisterBuiltins},
     {"Particle..", Particle_RegisterBuiltins}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
     {"Sound..", Sound_RegisterBuiltins},     {"Physics..", Physics_RegisterBuiltins}, {"Gamepad..", Gamepad_RegisterBuiltins},
-    {"Buffers..", RegisterBuffersFamily},   {"Networking..", nullptr},      {"Shaders..", RegisterShaderSlotFamilies},
+    {"Buffers..", RegisterBuffersFamily},   {"Networking..", Network_RegisterBuiltins},      {"Shaders..", RegisterShaderSlotFamilies},
     {"Tavi..", RegisterTaviFamily},
 };
 

@@ -5,6 +5,8 @@
 // same substitution table, derived from one fixed seed.
 #include "Files/Script/Script_Class.h"
 
+#include "Files/Code/VM_Buffer.h"
+
 #include <cstring>
 
 #include "Files/Code/Code_Call.h"
@@ -162,6 +164,11 @@ bool CScript::Load(const uint8_t* entry, const uint8_t* image, size_t imageSize)
 bool CScript::Link() {
     if (g_CompiledCodeMode) {
         m_compiled = CompiledCode_Function(CodeIndex());
+        // An entry of the data file's bytecode runs in the interpreter.
+        if (const VMCodeEntry* entry = VMCode_Get(CodeIndex()); entry != nullptr && entry->buffer != nullptr) {
+            delete m_code;
+            m_code = new CCode(m_codeIndex, 0);
+        }
         return true;
     }
     if (!g_dataHasCodeChunk) return false;

@@ -110,6 +110,10 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int argc, Scri
 ScriptValue* Script_CurrentArguments() {
     return g_CurrentArgs;
 }
+void Script_SetCurrentArguments(ScriptValue* args, int argc) {
+    g_CurrentArgs = args;
+    g_CurrentArgCount = argc;
+}
 int Script_CurrentArgumentCount() {
     return g_CurrentArgCount;
 }

@@ -38,3 +38,5 @@ bool Script_Run(int32_t index, CInstance* self, CInstance* other, int argc, Scri
 // runs (the runtime's argument built-ins read them).
 ScriptValue* Script_CurrentArguments();
 int Script_CurrentArgumentCount();
+// Sets both (the interpreter, per run and per interpreted call).
+void Script_SetCurrentArguments(ScriptValue* args, int argc);

@@ -185,8 +185,8 @@ public:
     // The interpolated slots the linked inputs read (bit per slot); the
     // rasteriser interpolates no others.
     unsigned SlotsRead() const { return m_slotsRead; }
-    // The program is a sample multiplied by inputs, which runs without the
-    // interpreter (the same results).
+    // The program is a sample (or its weighed sum) multiplied by inputs,
+    // which runs without the interpreter (the same results).
     bool SamplesTimesInputs() const { return m_sti.found; }
     // Shades a 2 x 2 quad; lane i is pixel (x + (i & 1), y + (i >> 1)).
     // Every lane runs (uncovered ones as helpers, so derivatives see all
@@ -210,8 +210,9 @@ private:
     const GfxSamplerSetup& Sampler(const GfxTextureUnit* units, uint8_t resource, uint8_t sampler);
     void LoadConstants(const GfxBcConstants& constants);
     // Whether the program is one sample of a texture at an input's
-    // components, multiplied by input components into the target (the
-    // game's plain textured shader), and the recipe that runs it.
+    // components, optionally weighed into one sum by immediates, multiplied
+    // by input components into the target (the game's plain textured and
+    // grey shaders), and the recipe that runs it.
     bool FindSampleTimesInput();
     void RunSampleTimesInput(const float varyings[kGfxVaryings][4], const float position[4][4],
                              const GfxTextureUnit* units, float colour[4][4]);
@@ -229,19 +230,30 @@ private:
     std::vector<InputFill> m_fills;
     // The sample-times-input recipe: the input words (register, component)
     // of the coordinates and of each factor, and where each result goes.
-    // With it found, linking resolves every input word to what the
-    // rasteriser hands over (`from`, -1 reading 0).
+    // The products read a texel component or, where the program first
+    // weighs the texel by constants (a dot product with immediates, as the
+    // game's grey shader does), that sum. With it found, linking resolves
+    // every input word to what the rasteriser hands over (`from`, -1
+    // reading 0).
+    static constexpr int kStiMaxProducts = 8;
+    static constexpr uint8_t kStiDot = 4; // a product reads the weighed sum
     struct SampleTimesInput {
         bool found = false;
         uint8_t resource = 0, sampler = 0;
         uint8_t count = 0;
         uint8_t coordReg[2] = {}, coordComp[2] = {};
         int8_t coordFrom[2] = {-1, -1};
-        uint8_t texel[4] = {};      // texel component of each product
-        bool texelFirst[4] = {};    // the texel is the first factor
-        uint8_t factorReg[4] = {}, factorComp[4] = {};
-        int8_t factorFrom[4] = {-1, -1, -1, -1};
-        uint8_t target[4] = {};     // target component of each product
+        // The weighed sum: texel component times weight (in that operand
+        // order where texelFirst), added from 0 in component order.
+        uint8_t dotCount = 0;
+        uint8_t dotTexel[4] = {};
+        bool dotTexelFirst[4] = {};
+        uint32_t dotWeight[4] = {};
+        uint8_t texel[kStiMaxProducts] = {};   // texel component of each product, or kStiDot
+        bool texelFirst[kStiMaxProducts] = {}; // the texel is the first factor
+        uint8_t factorReg[kStiMaxProducts] = {}, factorComp[kStiMaxProducts] = {};
+        int8_t factorFrom[kStiMaxProducts] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        uint8_t target[kStiMaxProducts] = {};  // target component of each product, later ones winning
     };
     SampleTimesInput m_sti;
     unsigned m_slotsRead = 0;

@@ -485,28 +485,17 @@ bool CGfxBcMachine::FindSampleTimesInput() {
     const GfxBytecodeProgram& p = m_program;
     if (p.stage != GfxShaderStage::Pixel || !p.straight || p.targetReg < 0) return false;
     size_t n = p.steps.size();
-    if (n == 3 && p.steps[2].kind == 62) n = 2; // a closing ret
-    if (n != 2 || p.steps.size() > 3) return false;
+    if (n >= 3 && p.steps[n - 1].kind == 62) --n; // a closing ret
+    if (n < 2) return false;
     const GfxBcStep& sample = p.steps[0];
-    const GfxBcStep& mul = p.steps[1];
     const uint32_t firstInput = p.FirstInput();
     auto isInput = [&](uint32_t block) { return block >= firstInput && block < firstInput + kGfxBcMaxIo; };
+    auto isTemp = [&](int32_t block) { return block >= 0 && static_cast<uint32_t>(block) < p.temps; };
     if (!(sample.kind == 69 || sample.kind == 72 || sample.kind == 74) || sample.saturate || sample.modifier[0] ||
-        !isInput(sample.src[0]) || sample.dst[0] < 0 || static_cast<uint32_t>(sample.dst[0]) >= p.temps ||
-        sample.dst[1] >= 0 || !sample.count)
+        !isInput(sample.src[0]) || !isTemp(sample.dst[0]) || sample.dst[1] >= 0 || !sample.count)
         return false;
     const uint32_t temp = static_cast<uint32_t>(sample.dst[0]);
     const uint32_t target = p.FirstOutput() + static_cast<uint32_t>(p.targetReg);
-    if (mul.kind != 56 || mul.saturate || mul.modified || mul.dst[0] != static_cast<int32_t>(target) ||
-        mul.dst[1] >= 0 || !mul.count)
-        return false;
-    int texelSource;
-    if (mul.src[0] == temp && isInput(mul.src[1]))
-        texelSource = 0;
-    else if (mul.src[1] == temp && isInput(mul.src[0]))
-        texelSource = 1;
-    else
-        return false;
     SampleTimesInput r;
     r.resource = sample.resource;
     r.sampler = sample.sampler;
@@ -514,20 +503,80 @@ bool CGfxBcMachine::FindSampleTimesInput() {
         r.coordReg[k] = static_cast<uint8_t>(sample.src[0] - firstInput);
         r.coordComp[k] = sample.swizzle[0][k];
     }
-    r.count = mul.count;
-    for (int j = 0; j < mul.count; ++j) {
-        // The texel the sample stored in the word this product reads.
-        const uint32_t word = mul.srcWord[texelSource][j];
+    // The texel component the sample stored in a word, -1 for none.
+    auto texelAt = [&](uint32_t word) {
         int from = -1;
         for (int i = 0; i < sample.count; ++i)
             if (sample.dstWord[i] == word) from = sample.texelSwizzle[sample.comp[i]];
-        if (from < 0) return false;
-        const uint32_t factor = mul.srcWord[1 - texelSource][j];
-        r.texel[j] = static_cast<uint8_t>(from);
-        r.texelFirst[j] = texelSource == 0;
-        r.factorReg[j] = static_cast<uint8_t>(factor / 16 - firstInput);
-        r.factorComp[j] = static_cast<uint8_t>(factor % 16 / 4);
-        r.target[j] = static_cast<uint8_t>(mul.dstWord[j] % 16 / 4);
+        return from;
+    };
+    size_t next = 1;
+    int32_t dotTemp = -1;
+    uint32_t dotWords[4] = {};
+    int dotWritten = 0;
+    const GfxBcStep& dot = p.steps[1];
+    if (dot.kind >= 15 && dot.kind <= 17) {
+        // The texel weighed by immediates into another temporary.
+        const uint32_t firstImmediate = p.FirstImmediate(), firstCb = p.FirstCb();
+        int texelSource;
+        if (dot.src[0] == temp && dot.src[1] >= firstImmediate && dot.src[1] < firstCb)
+            texelSource = 0;
+        else if (dot.src[1] == temp && dot.src[0] >= firstImmediate && dot.src[0] < firstCb)
+            texelSource = 1;
+        else
+            return false;
+        if (dot.saturate || dot.modified || !isTemp(dot.dst[0]) || dot.dst[0] == static_cast<int32_t>(temp) ||
+            dot.dst[1] >= 0 || !dot.count)
+            return false;
+        r.dotCount = static_cast<uint8_t>(dot.kind - 13);
+        const uint32_t weights = dot.src[1 - texelSource] - firstImmediate;
+        for (int k = 0; k < r.dotCount; ++k) {
+            const int from = texelAt(dot.src[texelSource] * 16 + dot.swizzle[texelSource][k] * 4u);
+            if (from < 0) return false;
+            r.dotTexel[k] = static_cast<uint8_t>(from);
+            r.dotTexelFirst[k] = texelSource == 0;
+            r.dotWeight[k] = p.immediates[weights * 16 + dot.swizzle[1 - texelSource][k] * 4u];
+        }
+        dotTemp = dot.dst[0];
+        dotWritten = dot.count;
+        for (int j = 0; j < dot.count; ++j)
+            dotWords[j] = dot.dstWord[j];
+        next = 2;
+    }
+    if (next >= n) return false;
+    auto valueAt = [&](uint32_t block, uint32_t word) {
+        if (block == temp) return texelAt(word);
+        if (static_cast<int32_t>(block) == dotTemp)
+            for (int j = 0; j < dotWritten; ++j)
+                if (dotWords[j] == word) return static_cast<int>(kStiDot);
+        return -1;
+    };
+    for (size_t i = next; i < n; ++i) {
+        const GfxBcStep& mul = p.steps[i];
+        if (mul.kind != 56 || mul.saturate || mul.modified || mul.dst[0] != static_cast<int32_t>(target) ||
+            mul.dst[1] >= 0 || !mul.count || r.count + mul.count > kStiMaxProducts)
+            return false;
+        const bool isValue0 = mul.src[0] == temp || static_cast<int32_t>(mul.src[0]) == dotTemp;
+        const bool isValue1 = mul.src[1] == temp || static_cast<int32_t>(mul.src[1]) == dotTemp;
+        int texelSource;
+        if (isValue0 && isInput(mul.src[1]))
+            texelSource = 0;
+        else if (isValue1 && isInput(mul.src[0]))
+            texelSource = 1;
+        else
+            return false;
+        for (int j = 0; j < mul.count; ++j) {
+            // The texel (or sum) stored in the word this product reads.
+            const int from = valueAt(mul.src[texelSource], mul.srcWord[texelSource][j]);
+            if (from < 0) return false;
+            const uint32_t factor = mul.srcWord[1 - texelSource][j];
+            const int at = r.count++;
+            r.texel[at] = static_cast<uint8_t>(from);
+            r.texelFirst[at] = texelSource == 0;
+            r.factorReg[at] = static_cast<uint8_t>(factor / 16 - firstInput);
+            r.factorComp[at] = static_cast<uint8_t>(factor % 16 / 4);
+            r.target[at] = static_cast<uint8_t>(mul.dstWord[j] % 16 / 4);
+        }
     }
     r.found = true;
     m_sti = r;
@@ -537,18 +586,27 @@ bool CGfxBcMachine::FindSampleTimesInput() {
 void CGfxBcMachine::RunSampleTimesInput(const float varyings[kGfxVaryings][4], const float position[4][4],
                                         const GfxTextureUnit* units, float colour[4][4]) {
     // What the interpreter does for this program, without the register
-    // file: the same sampling of the same coordinates and the same
-    // products in the same operand order.
+    // file: the same sampling of the same coordinates, the same sum and
+    // the same products in the same operand order.
     alignas(16) static const float kZero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     auto input = [&](int8_t from) -> const float* {
         if (from < 0) return kZero;
         return from >= kFromPosition ? position[from - kFromPosition] : varyings[from];
     };
     const GfxSamplerSetup& setup = Sampler(units, m_sti.resource, m_sti.sampler);
-    alignas(16) float u[4], v[4], texel[4][4] = {};
+    alignas(16) float u[4], v[4], texel[5][4] = {};
     std::memcpy(u, input(m_sti.coordFrom[0]), sizeof u);
     std::memcpy(v, input(m_sti.coordFrom[1]), sizeof v);
     Gfx_SampleQuad(setup, u, v, 0xF, texel);
+    if (m_sti.dotCount) {
+        __m128 sum = _mm_setzero_ps();
+        for (int k = 0; k < m_sti.dotCount; ++k) {
+            const __m128 t = _mm_load_ps(texel[m_sti.dotTexel[k]]);
+            const __m128 w = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int32_t>(m_sti.dotWeight[k])));
+            sum = _mm_add_ps(sum, m_sti.dotTexelFirst[k] ? _mm_mul_ps(t, w) : _mm_mul_ps(w, t));
+        }
+        _mm_store_ps(texel[kStiDot], sum);
+    }
     std::memset(colour, 0, 16 * sizeof(float));
     for (int j = 0; j < m_sti.count; ++j) {
         const __m128 t = _mm_load_ps(texel[m_sti.texel[j]]);

@@ -317,12 +317,13 @@ void Gfx_SpanTriangle(const GfxPixelPipe& pipe, const GfxTriangleSetup& t);
 
 // An axis-aligned sprite rectangle [x0, x1) x [y0, y1) in 1/256 pixel, u
 // running from u0 at x0 to u1 at x1 and v from v0 at y0 to v1 at y1, one
-// colour and one depth.
+// colour, one depth and, where the pipe fogs, one fog factor.
 struct GfxSpriteRect {
     int64_t x0, y0, x1, y1;
     float u0, u1, v0, v1;
     float colour[4];
     float z;
+    uint32_t fog = 0; // the fog factor as a byte
 };
 void Gfx_SpanRectangle(const GfxPixelPipe& pipe, const GfxSpriteRect& r, const GfxRect& clip);
 // How many triangle pairs have taken the rectangle path since the process

@@ -612,10 +612,10 @@ bool FrontFacing(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
 
 // Two triangles (six vertices, the second three possibly repeating the
 // first's) that draw an axis-aligned rectangle with u along x, v along y,
-// one colour and one depth, drawn through the rectangle path. False, with
-// nothing drawn, for anything else.
+// one colour, one depth and one fog factor, drawn through the rectangle
+// path. False, with nothing drawn, for anything else.
 bool DrawSpriteRect(const GfxVertexOut* const t[6], const GfxRasterState& r, const GfxPixelPipe& pipe) {
-    if (r.wireframe || pipe.fog || pipe.alphaTest) return false;
+    if (r.wireframe || pipe.alphaTest) return false;
     const GfxVertexOut& o = *t[0];
     // The distinct corners, each projected once; every vertex names the
     // corner with its position, whose attributes it must share.
@@ -632,6 +632,7 @@ bool DrawSpriteRect(const GfxVertexOut* const t[6], const GfxRasterState& r, con
         } else {
             if (distinct == 4) return false;
             if (!Finite(a) || !SameBits(&a.pos[2], &o.pos[2], 2) || !SameBits(a.v, o.v, 4)) return false;
+            if (pipe.fog && !SameBits(&a.v[6], &o.v[6], 1)) return false;
             if (!Inside(a.pos, r.depthClip)) return false;
             s[distinct] = Project(a.pos, a.v, r);
             shaded[distinct++] = &a;
@@ -673,6 +674,9 @@ bool DrawSpriteRect(const GfxVertexOut* const t[6], const GfxRasterState& r, con
     rect.u0 = tl[0], rect.u1 = tr[0], rect.v0 = tl[1], rect.v1 = bl[1];
     std::copy(o.v, o.v + 4, rect.colour);
     rect.z = s[0].z;
+    // A fog factor the same at every corner is that byte at every pixel,
+    // as the triangles' fog plane gives it.
+    if (pipe.fog) rect.fog = Gfx_UnitToByte(o.v[6]);
     Gfx_SpanRectangle(pipe, rect, r.clip);
     g_rectangles.fetch_add(1, std::memory_order_relaxed);
     return true;

@@ -214,6 +214,27 @@ bool TexelFixedQuad(const float coord[4], uint32_t size, __m128i& out) {
     return true;
 }
 
+// Four texels' bytes as units, component-major, into the lanes of the
+// mask: byte / 255 as the division gives it (correctly rounded, so the same
+// as the table of the one-texel form).
+void UnitsOfTexels(const GfxSamplerSetup& s, __m128i all, unsigned mask, float out[4][4]) {
+    const __m128i byteMask = _mm_set1_epi32(0xFF);
+    const __m128 unit = _mm_set1_ps(255.0f);
+    const int shift[4] = {s.bgra ? 16 : 0, 8, s.bgra ? 0 : 16, 24};
+    for (int c = 0; c < 4; ++c) {
+        const __m128i bytes = _mm_and_si128(_mm_srl_epi32(all, _mm_cvtsi32_si128(shift[c])), byteMask);
+        const __m128 values = _mm_div_ps(_mm_cvtepi32_ps(bytes), unit);
+        if (mask == 0xF) {
+            _mm_storeu_ps(out[c], values);
+        } else {
+            alignas(16) float lanes[4];
+            _mm_store_ps(lanes, values);
+            for (int lane = 0; lane < 4; ++lane)
+                if (mask & (1u << lane)) out[c][lane] = lanes[lane];
+        }
+    }
+}
+
 } // namespace
 
 void Gfx_SampleQuad(const GfxSamplerSetup& s, const float u[4], const float v[4], unsigned mask, float out[4][4]) {
@@ -229,7 +250,30 @@ void Gfx_SampleQuad(const GfxSamplerSetup& s, const float u[4], const float v[4]
     const size_t pitch = level.rowPitch;
     alignas(16) int64_t fu[4], fv[4];
     __m128i qu, qv;
-    if (TexelFixedQuad(u, level.width, qu) && TexelFixedQuad(v, level.height, qv)) {
+    const bool quad = TexelFixedQuad(u, level.width, qu) && TexelFixedQuad(v, level.height, qv);
+    if (quad && !s.linear) {
+        // Four point samples all inside the level: read where they land
+        // (lanes outside the mask too, which lie inside as well).
+        const __m128i x = _mm_srai_epi32(qu, 16), y = _mm_srai_epi32(qv, 16);
+        const __m128i none = _mm_set1_epi32(-1);
+        const __m128i inside = _mm_and_si128(
+            _mm_and_si128(_mm_cmpgt_epi32(x, none), _mm_cmplt_epi32(x, _mm_set1_epi32(static_cast<int32_t>(width)))),
+            _mm_and_si128(_mm_cmpgt_epi32(y, none), _mm_cmplt_epi32(y, _mm_set1_epi32(static_cast<int32_t>(height)))));
+        if (_mm_movemask_epi8(inside) == 0xFFFF) {
+            alignas(16) int32_t xs[4], ys[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(xs), x);
+            _mm_store_si128(reinterpret_cast<__m128i*>(ys), y);
+            uint32_t t[4];
+            for (int lane = 0; lane < 4; ++lane)
+                std::memcpy(&t[lane], texels + static_cast<size_t>(ys[lane]) * pitch + static_cast<size_t>(xs[lane]) * 4,
+                            4);
+            UnitsOfTexels(s, _mm_setr_epi32(static_cast<int32_t>(t[0]), static_cast<int32_t>(t[1]),
+                                            static_cast<int32_t>(t[2]), static_cast<int32_t>(t[3])),
+                          mask, out);
+            return;
+        }
+    }
+    if (quad) {
         alignas(16) int32_t a[4], b[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(a), qu);
         _mm_store_si128(reinterpret_cast<__m128i*>(b), qv);
@@ -279,24 +323,7 @@ void Gfx_SampleQuad(const GfxSamplerSetup& s, const float u[4], const float v[4]
             t |= ((top * (256 - wv) + bottom * wv + 32768) >> 16) << c;
         }
     }
-    // Bytes to units as byte / 255 gives them (a correctly rounded
-    // division, so the same as the table of the one-texel form).
-    const __m128i all = _mm_load_si128(reinterpret_cast<const __m128i*>(texel));
-    const __m128i byteMask = _mm_set1_epi32(0xFF);
-    const __m128 unit = _mm_set1_ps(255.0f);
-    const int shift[4] = {s.bgra ? 16 : 0, 8, s.bgra ? 0 : 16, 24};
-    for (int c = 0; c < 4; ++c) {
-        const __m128i bytes = _mm_and_si128(_mm_srl_epi32(all, _mm_cvtsi32_si128(shift[c])), byteMask);
-        const __m128 values = _mm_div_ps(_mm_cvtepi32_ps(bytes), unit);
-        if (mask == 0xF) {
-            _mm_storeu_ps(out[c], values);
-        } else {
-            alignas(16) float lanes[4];
-            _mm_store_ps(lanes, values);
-            for (int lane = 0; lane < 4; ++lane)
-                if (mask & (1u << lane)) out[c][lane] = lanes[lane];
-        }
-    }
+    UnitsOfTexels(s, _mm_load_si128(reinterpret_cast<const __m128i*>(texel)), mask, out);
 }
 
 void Gfx_SampleUnit(const GfxTextureUnit& unit, float u, float v, float out[4]) {

@@ -659,9 +659,11 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     const bool textured = p.textured && p.sampler.texture;
     const uint32_t colour = p.textured && !textured ? 0 : PackBytes(rc.colour, p.sourceBgra);
     const uint32_t depth = DepthBits(p, rc.z);
+    if (p.fog) std::memset(sc.factor, static_cast<int>(rc.fog), n);
     if (!textured) {
         for (size_t i = 0; i < n; ++i)
             std::memcpy(sc.src + 4 * i, &colour, 4);
+        if (p.fog) FogRow(sc.src, sc.factor, n, p.fogColour);
         const uint8_t* row = FinishRow(p, sc, sc.src, n, 0xFFFFFFFFu);
         for (int64_t y = y0; y < y1; ++y)
             EmitRow(p, sc, y, x0, n, row, nullptr, nullptr, depth);
@@ -752,7 +754,7 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
         std::memcpy(&t, &level.texels[static_cast<size_t>(y) * level.rowPitch + static_cast<size_t>(x) * 4], 4);
         return t;
     };
-    const bool direct = !p.depth && colour == 0xFFFFFFFFu && p.sourceBgra == p.targetBgra &&
+    const bool direct = !p.depth && !p.fog && colour == 0xFFFFFFFFu && p.sourceBgra == p.targetBgra &&
                         p.blend.kind != GfxBlendKind::Keep;
     // Drawing from another texture, the usual sprite's rows can be reused
     // by the rows below that read the same texels, and replacing rows are
@@ -831,7 +833,16 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             lastTy0 = ty0, lastTy1 = ty1, lastFv = fv;
             continue;
         }
-        row = FinishRow(p, sc, row, n, colour);
+        if (p.fog) {
+            // As the triangles do it: modulated, then fogged, then brought
+            // into the target's order.
+            if (row != sc.src) std::memcpy(sc.src, row, n * 4);
+            if (colour != 0xFFFFFFFFu) Gfx_ModulateRow(p.isa, sc.src, n, colour);
+            FogRow(sc.src, sc.factor, n, p.fogColour);
+            row = FinishRow(p, sc, sc.src, n, 0xFFFFFFFFu);
+        } else {
+            row = FinishRow(p, sc, row, n, colour);
+        }
         EmitRow(p, sc, y, x0, n, row, nullptr, nullptr, depth);
     }
 }

@@ -1,6 +1,7 @@
 // The front end's cells and helpers (see frontend_cells.h).
 #include "game/frontend/frontend_cells.h"
 
+#include "game/system/game_values.h"
 #include "game/system/object_index.h"
 
 namespace game::frontend {
@@ -66,6 +67,40 @@ CInstance* InputTask(CInstance* self, CInstance* other) {
     for (CWith with(task, caller, obj_input_task); with.Next();)
         return task;
     return nullptr;
+}
+
+void NewRunValues() {
+    constexpr double kFullHealth = 300;
+    constexpr int32_t kSaveEntries = 2000;
+    SetGlobal(fg_hp, Real(kFullHealth));
+    SetGlobal(fg_mp, Real(kFullHealth));
+    SetGlobal(fg_gold, Real(0));
+    SetGlobal(fg_skill_total, Real(0));
+    SetGlobal(fg_skill, game::ArrayLiteral({}));
+    SetGlobal(fg_skilluse, Real(0));
+    SetGlobal(fg_hpup, Real(0));
+    SetGlobal(fg_mpup, Real(0));
+    SetGlobal(fg_experience, Real(0));
+    SetGlobal(fg_exitem_A, Real(0));
+    SetGlobal(fg_exitem_B, Real(0));
+    SetGlobal(fg_exaction, Real(0));
+    SetGlobal(fg_instant_item, game::ArrayLiteral({}));
+    SetGlobal(fg_manual, game::ArrayLiteral({}));
+    for (const game::Var& juel : fg_juel)
+        SetGlobal(juel, Real(0));
+    SetGlobal(fg_extra_array_A, game::ArrayLiteral({}));
+    SetGlobal(fg_extra_array_B, game::ArrayLiteral({Text("=sword00")}));
+    SetGlobal(fg_extra_array_C, game::ArrayLiteral({}));
+    SetGlobal(fg_extra_equip_B, Real(0));
+    SetGlobal(fg_extra_equip_C, Real(-1));
+    SetGlobal(fg_extra_round_D, Real(0));
+    SetGlobal(fg_extra_round_E, Real(0));
+    SetGlobal(fg_sword_list_txt, Text(""));
+    SetGlobal(fg_bow_list_txt, Text(""));
+    SetGlobal(fg_attribute, Real(0));
+    SetGlobal(fg_mapchange_pos, Real(0));
+    for (int32_t k = 0; k < kSaveEntries; ++k)
+        SetGlobal(fg_save_temp, Real(0), k);
 }
 
 void TakeConfirmPress() {

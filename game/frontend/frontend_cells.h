@@ -71,6 +71,11 @@ void PlaySound(CInstance* self, CInstance* other, double sound);
 double Input(CInstance* self, const game::Var& counter);
 // The input manager's instance, null when there is none.
 CInstance* InputTask(CInstance* self, CInstance* other);
+// A new run's progress: full hit and magic points, no gold, skills, items,
+// jewels or manual pages, the starting sword, no bow, wind, no entry point,
+// and a save array of 2,000 zeros. The save-slot screen's new game and the
+// game-over screen's retry without a save both start from it.
+void NewRunValues();
 // Marks the confirm press as taken for the rest of the step.
 void TakeConfirmPress();
 // The black cover of a fade: a filled rectangle from (-1, -1) to (642, 362)

@@ -9,6 +9,7 @@
 #include "Files/Code/Code_Game.h"
 #include "game/scripts/script_cells.h"
 #include "game/stages/stage_cells_walker.h"
+#include "game/stages/stage_events.h"
 #include "game/system/cells.h"
 #include "game/system/object_index.h"
 
@@ -61,32 +62,25 @@ constexpr int32_t kWakeMessageSlot = 223;
 // The clear list and the spawn table of the stage's cells.
 const game::stages::StageCells& Stage0Cells();
 
-// --- helpers over save_temp, the message box and the heroine ---------------------
-// A slot "is set" when it holds the text "1".
-bool SlotSet(int32_t slot);
-void SetSlot(int32_t slot, const char* text);
-// The slot read as a whole number ("#" and 0 count 0).
-double SlotNumber(CInstance* self, CInstance* other, int32_t slot);
-// Opens the help window on the listed pages.
-void HelpPages(CInstance* self, CInstance* other, std::initializer_list<const char*> pages);
-void OpenMessage(CInstance* self, CInstance* other, const char* key);
-bool MessageEnded(CInstance* self, CInstance* other, const char* key);
-// Asks an open message box to close itself; nothing without one.
-void CloseBox(CInstance* self);
-bool InCell(CInstance* self, const char* letter);
-double SelfNum(CInstance* self, const VarCell& var);
-void Add(CInstance* self, const VarCell& var, double by = 1);
-double PlayerX(CInstance* self);
-double PlayerY(CInstance* self);
-// The view's top-left corner as the status display keeps it.
-double ViewX(CInstance* self);
-double ViewY(CInstance* self);
-// The instance of the object inside the view, or no one.
-int32_t InView(CInstance* self, CInstance* other, int32_t object);
-// The screen-noise burst at the view's corner; gives its id.
-int32_t NoiseBurst(CInstance* self, CInstance* other);
-int32_t Create(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object);
-void PlaySound(CInstance* self, CInstance* other, double sound);
+// The events' vocabulary, shared by the stage controllers.
+using game::stages::Add;
+using game::stages::CloseBox;
+using game::stages::Create;
+using game::stages::HelpPages;
+using game::stages::InCell;
+using game::stages::InView;
+using game::stages::MessageEnded;
+using game::stages::NoiseBurst;
+using game::stages::OpenMessage;
+using game::stages::PlayerX;
+using game::stages::PlayerY;
+using game::stages::PlaySound;
+using game::stages::SelfNum;
+using game::stages::SetSlot;
+using game::stages::SlotNumber;
+using game::stages::SlotSet;
+using game::stages::ViewX;
+using game::stages::ViewY;
 
 // The Step's sections written in their own files.
 void TutorialsAndTips(CInstance* self, CInstance* other);

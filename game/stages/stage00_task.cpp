@@ -74,19 +74,15 @@ game::Var s0_ivent_bool00("ivent_bool00"), s0_ivent_bool00a("ivent_bool00a"), s0
 namespace {
 
 game::Builtin s0t_event_inherited("event_inherited"), s0t_layer_get_id("layer_get_id"), s0t_layer_x("layer_x"),
-    s0t_layer_y("layer_y"), s0t_layer_set_visible("layer_set_visible"), s0t_draw_set_alpha("draw_set_alpha"),
-    s0t_draw_set_colour("draw_set_colour"), s0t_draw_rectangle("draw_rectangle");
+    s0t_layer_y("layer_y"), s0t_layer_set_visible("layer_set_visible");
 
 // The ledge she is held above until she has a spirit.
 constexpr double kSpiritLedgeY = 744;
 
-// The exits: a circle around a fixed point, the room it leads to and the
-// entry point she arrives at there.
-struct Exit {
-    double x, y, room, entry;
-};
-constexpr Exit kExits[] = {{12224, 2080, 6, 0}, {7616, 4608, 7, 1}, {576, 1664, 7, 2}, {11584, 800, 6, 2}};
-constexpr double kExitRadius = 32;
+// The exits: the circle's centre, the room it leads to and the entry
+// point she arrives at there.
+constexpr game::stages::StageExit kExits[] = {
+    {12224, 2080, 6, 0}, {7616, 4608, 7, 1}, {576, 1664, 7, 2}, {11584, 800, 6, 2}};
 
 void PauseGuard(CInstance* self) {
     if (Truthy(Get(self, s0_ivent_bool15a)) && Exists(self, obj_textbox)) {
@@ -113,43 +109,6 @@ void CellChange(CInstance* self, CInstance* other) {
 void StepCounter(CInstance* self) {
     Add(self, s0_room_count);
     if (Eq(SelfNum(self, s0_room_count), 1)) Set(self, s0_blackcount, Real(0));
-}
-
-// After a restored save she lies down and gets up; a system button skips
-// it once the wake-up message has been seen.
-void WakeUp(CInstance* self, CInstance* other) {
-    if (!Truthy(GetOf(self, obj_stage_task, s0_load_mode))) return;
-    const bool seen = SlotSet(kWakeMessageSlot);
-    if (!seen && !Eq(NumGlobal(s0_notsave2), 1)) SetOf(obj_input_task, s0_ignore_A, Real(1));
-    if (Eq(NumGlobal(s0_notsave2), 1)) SetSlot(kWakeMessageSlot, "1");
-    Add(self, s0_load_anim);
-    if (!Eq(NumOf(self, obj_player, s0_velocity_A), 0) || !Eq(NumOf(self, obj_player, s0_ground_D), 0))
-        Set(self, s0_load_anim, Real(240));
-    const double anim = SelfNum(self, s0_load_anim);
-    if (Eq(anim, 1)) {
-        SetOf(obj_player_vision, s0_sprite_anim, Real(149));
-        SetOf(obj_input_task, s0_ignore_A, Real(1));
-    }
-    if (Eq(anim, 30)) SetOf(obj_player_vision, s0_sprite_anim, Real(151));
-    if (Eq(anim, 200)) SetOf(obj_player_vision, s0_sprite_anim, Real(155));
-    if (Eq(anim, 240)) {
-        SetOf(obj_stage_task, s0_load_mode, Real(0));
-        SetOf(obj_input_task, s0_ignore_A, Real(0));
-        if (!SlotSet(kWakeMessageSlot)) {
-            SetSlot(kWakeMessageSlot, "1");
-            OpenMessage(self, other, "#s21");
-            SetGlobal(s0_notsave2, Real(1));
-        }
-    }
-    if (Lt(SelfNum(self, s0_load_anim), 200) && (SlotSet(kWakeMessageSlot) || Eq(NumGlobal(s0_notsave2), 1)) &&
-        (Truthy(GetOf(self, obj_input_task, s0_systembutton_left)) ||
-         Truthy(GetOf(self, obj_input_task, s0_systembutton_right)) ||
-         Truthy(GetOf(self, obj_input_task, s0_systembutton_down)))) {
-        SetOf(obj_player, s0_super_down, Real(1));
-        SetOf(obj_player_vision, s0_sprite_anim, Real(218));
-        Set(self, s0_load_anim, Real(239));
-        SetOf(obj_input_task, s0_ignore_A, Real(0));
-    }
 }
 
 void MusicRestore(CInstance* self) {
@@ -187,97 +146,7 @@ void FogCleanUp(CInstance* self, CInstance* other) {
         Call(self, other, game::scripts::fn_instance_destroy, Real(obj_stage00_back_fog_ob));
 }
 
-void Exits(CInstance* self, CInstance* other) {
-    for (const Exit& e : kExits) {
-        const ScriptValue hit = Call(self, other, s0_collision_circle, Real(e.x), Real(e.y), Real(kExitRadius),
-                                     Real(obj_player), Real(0), Real(0));
-        if (game::scripts::IdOf(hit) == game::scripts::kNoOne) continue;
-        SetOf(obj_stage_task, s0_blackfade, Real(1));
-        SetOf(obj_stage_task, s0_goto_room, Real(e.room));
-        SetGlobal(s0_music_play, Text("3"));
-        SetGlobal(s0_mapchange_pos, Real(e.entry));
-        SetOf(obj_input_task, s0_ignore_A, Real(1));
-    }
-}
-
 } // namespace
-
-// --- helpers ---------------------------------------------------------------------------
-bool SlotSet(int32_t slot) {
-    return Equal(GetGlobal(s0_save_temp, slot), Text("1"));
-}
-void SetSlot(int32_t slot, const char* text) {
-    SetGlobal(s0_save_temp, Text(text), slot);
-}
-double SlotNumber(CInstance* self, CInstance* other, int32_t slot) {
-    return Num(game::RunScript(vsl_Script_string_to_round, self, other, GetGlobal(s0_save_temp, slot)));
-}
-void HelpPages(CInstance* self, CInstance* other, std::initializer_list<const char*> pages) {
-    ScriptValue array = game::ArrayLiteral({});
-    int32_t i = 0;
-    for (const char* page : pages) {
-        const ScriptValue item = Text(page);
-        ScriptValue_SetIndexed(&array, &item, i++);
-    }
-    game::RunScript(vsl_Script_manual_kidoku, self, other, array);
-}
-void OpenMessage(CInstance* self, CInstance* other, const char* key) {
-    game::RunScript(vsl_Script_message_create, self, other, Text(key));
-}
-bool MessageEnded(CInstance* self, CInstance* other, const char* key) {
-    return Truthy(game::RunScript(vsl_Script_message_end, self, other, Text(key)));
-}
-void CloseBox(CInstance* self) {
-    if (Exists(self, obj_textbox)) SetOf(obj_textbox, s0_out_end, Real(1));
-}
-bool InCell(CInstance* self, const char* letter) {
-    return Equal(Get(self, s0_map_string_temp), Text(letter));
-}
-double SelfNum(CInstance* self, const VarCell& var) {
-    return Num(Get(self, var));
-}
-void Add(CInstance* self, const VarCell& var, double by) {
-    Set(self, var, Real(SelfNum(self, var) + by));
-}
-double PlayerX(CInstance* self) {
-    return NumOf(self, obj_player, bv_x);
-}
-double PlayerY(CInstance* self) {
-    return NumOf(self, obj_player, bv_y);
-}
-namespace {
-bool DisplayHas(CInstance* self, const char* name) {
-    const int32_t display = game::scripts::IdOf(
-        Call(self, self, game::scripts::fn_instance_find, Real(obj_gauge), Real(0)));
-    return display != game::scripts::kNoOne && game::scripts::HasVariable(self, display, name);
-}
-} // namespace
-
-// The status display keeps the corner from its first Step on; in the
-// room's first step, before that, the camera gives the same corner.
-double ViewX(CInstance* self) {
-    if (DisplayHas(self, "xx")) return NumOf(self, obj_gauge, s0_xx);
-    return Num(Call(self, self, game::scripts::fn_camera_get_view_x, Get(self, game::scripts::bv_view_camera, 0)));
-}
-double ViewY(CInstance* self) {
-    if (DisplayHas(self, "yy")) return NumOf(self, obj_gauge, s0_yy);
-    return Num(Call(self, self, game::scripts::fn_camera_get_view_y, Get(self, game::scripts::bv_view_camera, 0)));
-}
-int32_t InView(CInstance* self, CInstance* other, int32_t object) {
-    const double x = ViewX(self), y = ViewY(self);
-    return game::scripts::IdOf(Call(self, other, game::scripts::fn_collision_rectangle, Real(x), Real(y),
-                                    Real(x + 640), Real(y + 360), Real(object), Real(0), Real(0)));
-}
-int32_t Create(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object) {
-    return game::scripts::IdOf(Call(self, other, game::scripts::fn_instance_create_depth, Real(x), Real(y),
-                                    Real(depth), Real(object)));
-}
-int32_t NoiseBurst(CInstance* self, CInstance* other) {
-    return Create(self, other, ViewX(self), ViewY(self), -500, obj_surface_noiz_effect);
-}
-void PlaySound(CInstance* self, CInstance* other, double sound) {
-    game::CallIfPresent(self, other, s0_audio_play_sound, Real(sound), Real(10), Real(0));
-}
 
 } // namespace game::stage00
 
@@ -334,7 +203,7 @@ void vsl_Object_stage00_task_Step_0(CInstance* self, CInstance* other) {
     frame.Line(3);
     StepCounter(self);
     frame.Line(4);
-    WakeUp(self, other);
+    game::stages::LoadScene(self, other, kWakeMessageSlot);
     frame.Line(5);
     MusicRestore(self);
     frame.Line(6);
@@ -358,7 +227,7 @@ void vsl_Object_stage00_task_Step_0(CInstance* self, CInstance* other) {
     frame.Line(13);
     FogCleanUp(self, other);
     frame.Line(14);
-    Exits(self, other);
+    game::stages::SendThroughExits(self, other, kExits);
 }
 
 // Nothing of the controller is drawn in the room.
@@ -387,17 +256,7 @@ void vsl_Object_stage00_task_Draw_72(CInstance* self, CInstance* other) {
 
 // The black veil over the screen while the stage has not yet stepped.
 void vsl_Object_stage00_task_Draw_64(CInstance* self, CInstance* other) {
-    using namespace game::stage00;
     CFrame frame("vsl_Object_stage00_task_Draw_64");
     frame.Line(1);
-    if (!Gt(SelfNum(self, s0_blackcount), 0)) return;
-    double a = SelfNum(self, s0_blackcount) * 0.01;
-    if (Ge(a, 1)) a = 1;
-    if (Le(a, 0)) a = 0;
-    if (!Gt(a, 0)) return;
-    Call(self, other, s0t_draw_set_alpha, Real(a));
-    Call(self, other, s0t_draw_set_colour, Real(0));
-    Call(self, other, s0t_draw_rectangle, Real(-1), Real(-1), Real(642), Real(362), Real(0));
-    Call(self, other, s0t_draw_set_colour, Real(16777215));
-    Call(self, other, s0t_draw_set_alpha, Real(1));
+    game::stages::DrawBlackFade(self, other);
 }

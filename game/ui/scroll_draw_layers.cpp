@@ -25,7 +25,6 @@ namespace {
 
 constexpr double kSdPanelSprite = 281, kSdPlateSprite = 282, kSdMenuCapSprite = 283, kSdMenuPlateSprite = 286;
 constexpr double kSdOrnamentSprite = 291, kSdCornerSprite = 292, kSdSwordMarkSprite = 293, kSdMarkerSprite = 319;
-constexpr double kSdGrey = 8421504;
 constexpr double kSdSlide = 19, kSdPlateRise = 8, kSdMenuRowStep = 26;
 constexpr double kSdRippleStep = 0.1, kSdRippleEnd = 4;
 

@@ -228,6 +228,10 @@ public:
     // update and stays there through frame `to` (after it, it stays where
     // the last move left it).
     void MouseAt(int32_t x, int32_t y, int32_t from, int32_t to);
+    // Mouse button 1 (left), 2 (right) or 3 (middle) goes down at the
+    // mouse's place before frame `from`'s input update and comes up before
+    // frame to + 1's, as the window reports a click.
+    void HoldMouse(int32_t button, int32_t from, int32_t to);
 
     // --- the picture (LoadGame only) ------------------------------------------------
     // Frames are drawn through the software device. Before LoadGame.
@@ -269,6 +273,8 @@ private:
     std::vector<KeyHold> m_keyHolds;
     std::vector<PadHold> m_padHolds;
     std::vector<MouseHold> m_mouseHolds;
+    std::vector<KeyHold> m_buttonHolds; // mouse buttons, as key holds
+    bool m_buttonsDown[4] = {};
     int32_t m_mouseX = -1, m_mouseY = -1;
     uint8_t m_keysDown[256] = {};
     bool m_padsOwned = false;

@@ -58,6 +58,10 @@ void GameHarness::MouseAt(int32_t x, int32_t y, int32_t from, int32_t to) {
     m_mouseHolds.push_back(MouseHold{x, y, from, to});
 }
 
+void GameHarness::HoldMouse(int32_t button, int32_t from, int32_t to) {
+    if (button >= 1 && button <= 3) m_buttonHolds.push_back(KeyHold{button, from, to});
+}
+
 void GameHarness::InjectInput() {
     const int32_t frame = m_frames;
     for (const MouseHold& h : m_mouseHolds) {
@@ -65,6 +69,16 @@ void GameHarness::InjectInput() {
         IO_PostMouseMove(h.x, h.y);
         m_mouseX = h.x;
         m_mouseY = h.y;
+    }
+    bool buttons[4] = {};
+    for (const KeyHold& h : m_buttonHolds)
+        if (frame >= h.from && frame <= h.to) buttons[h.key] = true;
+    for (int32_t b = 1; b < 4; ++b) {
+        if (buttons[b] == m_buttonsDown[b]) continue;
+        const int32_t x = m_mouseX < 0 ? 0 : m_mouseX, y = m_mouseY < 0 ? 0 : m_mouseY;
+        if (buttons[b]) IO_PostMouseDown(b, x, y);
+        else IO_PostMouseUp(b, x, y);
+        m_buttonsDown[b] = buttons[b];
     }
     uint8_t down[IO_KEY_COUNT] = {};
     for (const KeyHold& h : m_keyHolds)

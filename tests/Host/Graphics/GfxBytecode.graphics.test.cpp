@@ -523,7 +523,10 @@ TEST(BytecodeRandom, FastFormsAgreeWithTheLaneByLaneFormsOnRandomShaders) {
 // components runs without the interpreter, with the lane-by-lane forms'
 // values: the plain textured shader, swapped operands and swizzles, the
 // pixel position as coordinates, a factor linked to nothing, a partial
-// mask; shapes it must not take (saturated, a further step) agree too.
+// mask; the texel weighed into one sum by immediates first (the grey
+// shader, a partial sample, operands swapped, later products overwriting
+// earlier ones); shapes it must not take (saturated, a further step, the
+// sum written over the texel or read where it was not written) agree too.
 TEST_F(Bytecode, SampleTimesInputsAgreesWithTheInterpreter) {
     auto shader = [](auto body) {
         CShaderAssembler a(true);
@@ -562,6 +565,24 @@ TEST_F(Bytecode, SampleTimesInputsAgreesWithTheInterpreter) {
              a.Op(kMul, {Dst(kOutput, 0), Src(kTemp, 0), Src(kInput, 1)}, true);
          }), false},
         {"glow", GlowPixelShader(), false},
+        {"grey", TimeStopPixelShader(), true},
+        {"weighed", shader([](CShaderAssembler& a) {
+             a.Op(kSample, {Dst(kTemp, 0, "xyw"), Src(kInput, 2, "xyxx"), Tex(0), Smp(0)});
+             a.Op(kDp4, {Dst(kTemp, 1, "yz"), Imm(-0.5f, 2.0f, 0.25f, 1e-3f), Src(kTemp, 0, "wyxx")});
+             a.Op(kMul, {Dst(kOutput, 0, "xz"), Src(kInput, 1), Src(kTemp, 1, "zzyy")});
+             a.Op(kMul, {Dst(kOutput, 0, "zw"), Src(kTemp, 0, "xxxw"), Src(kInput, 0)});
+         }), true},
+        {"weighed into the texel", shader([](CShaderAssembler& a) {
+             a.Op(kSample, {Dst(kTemp, 0), Src(kInput, 2, "xyxx"), Tex(0), Smp(0)});
+             a.Op(kDp3, {Dst(kTemp, 0, "x"), Src(kTemp, 0), Imm(0.299f, 0.587f, 0.114f, 0)});
+             a.Op(kMul, {Dst(kOutput, 0), Src(kTemp, 0), Src(kInput, 1)});
+         }), false},
+        {"sum never written", shader([](CShaderAssembler& a) {
+             a.Op(kSample, {Dst(kTemp, 0), Src(kInput, 2, "xyxx"), Tex(0), Smp(0)});
+             a.Op(kDp3, {Dst(kTemp, 1, "x"), Src(kTemp, 0), Imm(0.299f, 0.587f, 0.114f, 0)});
+             a.Op(kMul, {Dst(kOutput, 0), Src(kTemp, 1, "xyxx"), Src(kInput, 1)});
+         }), false},
+        {"red", RedPixelShader(), false},
     };
     const uint32_t texels[9] = {0xFF0000FFu, 0x8000FF00u, 0x00FF0000u, 0xFFFFFFFFu, 0x12345678u,
                                 0x9ABCDEF0u, 0x00000000u, 0x7F7F7F7Fu, 0xFF00FF00u};

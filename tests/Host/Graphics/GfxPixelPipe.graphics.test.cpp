@@ -155,14 +155,14 @@ struct Pipe : ::testing::Test {
         context->PSSetShaderResource(0, srv);
     }
 
-    // A random scene's states; sprites only (no fog, no alpha test, quads
-    // with one colour and depth) when `sprites`.
+    // A random scene's states; sprites only (no alpha test, quads with one
+    // colour, depth and fog factor) when `sprites`.
     std::vector<Vertex> Build(Scene& s, bool sprites) {
         const bool textured = sprites ? !s.Coin(6) : !s.Coin(4);
         Shaders(textured);
         Matrices(!sprites && s.Coin(3) ? s.Real(0.1f, 0.9f) : 0.0f);
         const float fogColour[3] = {s.Real(0, 1), s.Real(0, 1), s.Real(0, 1)};
-        Material(!sprites && s.Coin(3), !sprites && s.Coin(3), fogColour, s.Real(0, 1));
+        Material(s.Coin(3), !sprites && s.Coin(3), fogColour, s.Real(0, 1));
         const uint32_t tw = s.Coin() ? 8 : 5, th = s.Coin() ? 4 : 3;
         std::vector<uint8_t> texels(tw * th * 4);
         for (uint8_t& b : texels)

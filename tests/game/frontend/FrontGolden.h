@@ -74,10 +74,11 @@ inline std::string GoldenText(const GameHarness::Capture& c) {
     return out;
 }
 
-// Compares the text with the kept file (or records it). On a difference
-// the frame seen is left beside the test's files for a look.
-inline void ExpectBaseline(const std::string& seen, const std::string& fileName, const std::string& scratch) {
-    const std::string path = BaselineFolder() + fileName;
+// Compares the text with the kept file of `folder` (or records it). On a
+// difference the frame seen is left beside the test's files for a look.
+inline void ExpectBaseline(const std::string& seen, const std::string& fileName, const std::string& scratch,
+                           const std::string& folder = BaselineFolder()) {
+    const std::string path = folder + fileName;
     if (RecordingBaselines()) {
         filestest::WriteAll(path, seen);
         return;

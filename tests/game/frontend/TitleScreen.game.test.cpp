@@ -153,7 +153,7 @@ TEST_F(TitleScreen, GameSettingOpensOnceAndTheReturnThroughBackSendsItAway) {
     EXPECT_EQ(Of(title, "blackcount"), 95) << "the cover opens again at once";
     RunTo(240);
     ASSERT_EQ(G().InstancesOf("game_setting_system").size(), 1u) << "made once";
-    EXPECT_EQ(Of(G().InstancesOf("game_setting_system")[0], "depth"), -2000);
+    EXPECT_EQ(Of(G().InstancesOf("game_setting_system")[0], "depth"), -2100) << "the menu moves itself in front";
     EXPECT_EQ(Of(title, "blackcount"), 0);
     // The setting screen closes: the cover closes, the title sends it away
     // and opens back to its menu.

@@ -475,7 +475,8 @@ TEST_F(InputManager, ARebindingIsSavedAndReadBack) {
     EXPECT_EQ(Own("temp_key", 4), 32);
     EXPECT_EQ(std::string(game.Get(input, "temp_keychar", 4).str->text), "Space");
     EXPECT_EQ(Real(game.Get(cursor, "changebutton")), 0);
-    EXPECT_EQ(Real(game.Get(cursor, "config_out")), 1);
+    EXPECT_EQ(Real(game.Get(cursor, "config_out")), 0)
+        << "set by the input manager, cleared by the cursor's own step: Space is no bound button";
     EXPECT_EQ(Own("key", 4), 90) << "not in force before the save";
 
     SetOwn("save_layout", 1);
@@ -509,9 +510,10 @@ TEST_F(InputManager, TwoPressesOfF2SaveTheDefaultLayout) {
     game.PressKey(kVkF2);
     game.Frame();
     EXPECT_EQ(Own("default_on"), 3);
-    CInstance* cursor = game.InstancesOf("config_c")[0];
-    EXPECT_EQ(Real(game.Get(cursor, "config_V")), 13);
-    EXPECT_EQ(Real(game.Get(cursor, "config_H")), 1);
+    // The cursor takes the shortcut in the same step as a confirm press on
+    // save-and-exit: it asks for the save and closes.
+    EXPECT_TRUE(game.InstancesOf("config_c").empty());
+    EXPECT_EQ(Own("save_layout"), 1);
     EXPECT_EQ(Own("systembutton05_count"), 1);
 }
 

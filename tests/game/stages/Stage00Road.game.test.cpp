@@ -4,47 +4,18 @@
 // a baseline (tests/game/stages/stage00_cells.txt); and coarse golden
 // frames of the opening's scenery cell and of the boss arena at the
 // thunder (stage00_scenery_frame.txt, stage00_arena_frame.txt).
-#include <map>
 #include <sstream>
 #include <string>
 
 #include "StagesFixture.h"
 #include "game/system/game_values.h"
 #include "support/BaselineFile.h"
-#include "tools/gamedata/GameDataGenerator.h"
 
 namespace {
 
 using namespace stagetest;
 using vsl::Real;
 using vsl::Text;
-
-std::string StagesBaseline(const char* name) {
-    return std::string(kkgame::DefaultAssetFolder()) + "/../../tests/game/stages/" + name;
-}
-
-// A coarse golden frame: the frame in cells of 16 x 12 pixels, each cell
-// the letter of its centre pixel's colour, letters given to colours in the
-// order they first appear ('#' past the alphabet).
-std::string CellPicture(const GameHarness::Capture& c) {
-    std::map<uint32_t, char> letters;
-    std::string out;
-    for (int32_t cy = 0; cy + 12 <= c.height; cy += 12) {
-        for (int32_t cx = 0; cx + 16 <= c.width; cx += 16) {
-            const uint8_t* p = &c.rgba[(static_cast<size_t>(cy + 6) * static_cast<size_t>(c.width) +
-                                        static_cast<size_t>(cx + 8)) * 4];
-            const uint32_t colour = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
-            const auto found = letters.find(colour);
-            const char letter = found != letters.end()     ? found->second
-                                : letters.size() < 26 ? static_cast<char>('a' + letters.size())
-                                                      : '#';
-            letters.emplace(colour, letter);
-            out += letter;
-        }
-        out += '\n';
-    }
-    return out;
-}
 
 // The kinds a cell change clears: what a cell creates only has to exist.
 const char* const kCellKinds[] = {

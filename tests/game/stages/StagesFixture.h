@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
 #include "support/GameHarness.h"
+#include "tools/gamedata/GameDataGenerator.h"
 
 namespace stagetest {
 
@@ -42,6 +44,34 @@ inline ScriptValue B(const char* name, std::initializer_list<ScriptValue> values
     ScriptValue result;
     if (index >= 0) Builtin_CallByIndex(self, self, result, static_cast<int>(args.size()), index, pointers.data());
     return result;
+}
+
+// A baseline file kept beside the stage tests.
+inline std::string StagesBaseline(const char* name) {
+    return std::string(kkgame::DefaultAssetFolder()) + "/../../tests/game/stages/" + name;
+}
+
+// A coarse golden frame: the frame in cells of 16 x 12 pixels, each cell
+// the letter of its centre pixel's colour, letters given to colours in the
+// order they first appear ('#' past the alphabet).
+inline std::string CellPicture(const GameHarness::Capture& c) {
+    std::map<uint32_t, char> letters;
+    std::string out;
+    for (int32_t cy = 0; cy + 12 <= c.height; cy += 12) {
+        for (int32_t cx = 0; cx + 16 <= c.width; cx += 16) {
+            const uint8_t* p = &c.rgba[(static_cast<size_t>(cy + 6) * static_cast<size_t>(c.width) +
+                                        static_cast<size_t>(cx + 8)) * 4];
+            const uint32_t colour = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+            const auto found = letters.find(colour);
+            const char letter = found != letters.end()     ? found->second
+                                : letters.size() < 26 ? static_cast<char>('a' + letters.size())
+                                                      : '#';
+            letters.emplace(colour, letter);
+            out += letter;
+        }
+        out += '\n';
+    }
+    return out;
 }
 
 inline int32_t CurrentRoom() {

@@ -1,0 +1,96 @@
+// stage01_frex_background: the far scenery of stage 1, painted before any
+// layer of the room: a near-black fill, a picture fixed to the screen, a
+// distant layer of tiles sliding at three quarters of the camera's speed
+// about the centre of the camera's area, and a faint blue tint.
+//
+// Must stay true: the tile offsets carry over between frames and move by
+// at most ten tiles a frame; it draws while the game is paused too.
+#include "Platform/ScriptObjects/CInstance.h"
+#include "game/scripts/script_cells.h"
+#include "game/stages/stage01_props.h"
+#include "game/system/cells.h"
+#include "game/system/object_index.h"
+#include "game/system/scripts.h"
+
+using namespace vsl;
+using game::scripts::Gt;
+using game::scripts::Lt;
+using game::scripts::Num;
+using game::scripts::NumOf;
+using game::scripts::NumSelf;
+
+using game::stage01::Put;
+using game::stage01::Self;
+
+namespace {
+
+game::Builtin fb1_event_inherited("event_inherited"), fb1_draw_set_colour("draw_set_colour"),
+    fb1_draw_set_alpha("draw_set_alpha"), fb1_draw_rectangle("draw_rectangle");
+game::Var fb1_x4("x4"), fb1_x4span("x4span"), fb1_y4("y4"), fb1_y4span("y4span"),
+    fb1_left_room_end("left_room_end"), fb1_right_room_end("right_room_end");
+
+constexpr double kFb1Distant = 853, kFb1Picture = 854;
+constexpr double kFb1White = 16777215;
+
+void Fill(CInstance* self, CInstance* other, double vx, double vy) {
+    Call(self, other, fb1_draw_rectangle, Real(vx - 1), Real(vy - 1), Real(vx + 642), Real(vy + 362), Real(0));
+}
+
+} // namespace
+
+// The scenery adds nothing to its parent's pre-creation.
+void vsl_Object_stage01_frex_background_PreCreate_0(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_stage01_frex_background_PreCreate_0");
+    Call(self, other, fb1_event_inherited);
+}
+
+// Fresh offsets, behind everything.
+void vsl_Object_stage01_frex_background_Create_0(CInstance* self, CInstance*) {
+    CFrame frame("vsl_Object_stage01_frex_background_Create_0");
+    Put(self, game::scripts::bv_depth, 1000);
+    for (const VarCell* zero : {&fb1_x4, &fb1_x4span, &fb1_y4, &fb1_y4span})
+        Put(self, *zero, 0);
+}
+
+// The instance itself is never drawn.
+void vsl_Object_stage01_frex_background_Draw_0(CInstance*, CInstance*) {}
+
+void vsl_Object_stage01_frex_background_Draw_72(CInstance* self, CInstance* other) {
+    CFrame frame("vsl_Object_stage01_frex_background_Draw_72");
+    frame.Line(1);
+    const ScriptValue camera = Get(self, game::scripts::bv_view_camera, 0);
+    const double vx = Num(Call(self, other, game::scripts::fn_camera_get_view_x, camera));
+    const double vy = Num(Call(self, other, game::scripts::fn_camera_get_view_y, camera));
+    const double middle =
+        (NumOf(self, obj_scroll, fb1_left_room_end) + NumOf(self, obj_scroll, fb1_right_room_end)) / 2;
+    Put(self, fb1_x4, middle - 0.25 * (middle - (vx + 320)) - 160);
+    Put(self, fb1_y4, -0.25 * vy);
+    frame.Line(2);
+    for (int pass = 0; pass < 10; ++pass) {
+        if (Lt(Self(self, fb1_x4) + Self(self, fb1_x4span), vx - 384)) Put(self, fb1_x4span, Self(self, fb1_x4span) + 384);
+        if (Gt(Self(self, fb1_x4) + Self(self, fb1_x4span), vx)) Put(self, fb1_x4span, Self(self, fb1_x4span) - 384);
+        if (Lt(-Self(self, fb1_y4) + Self(self, fb1_y4span), vy - 192)) Put(self, fb1_y4span, Self(self, fb1_y4span) + 192);
+        if (Gt(-Self(self, fb1_y4) + Self(self, fb1_y4span), vy)) Put(self, fb1_y4span, Self(self, fb1_y4span) - 192);
+    }
+    frame.Line(3);
+    Call(self, other, fb1_draw_set_colour,
+         Call(self, other, game::scripts::fn_make_colour_rgb, Real(15), Real(15), Real(15)));
+    Fill(self, other, vx, vy);
+    Call(self, other, fb1_draw_set_colour, Real(kFb1White));
+    frame.Line(4);
+    Call(self, other, game::scripts::fn_draw_sprite, Real(kFb1Picture), Real(0), Real(vx), Real(vy));
+    frame.Line(5);
+    const double left = Self(self, fb1_x4) + Self(self, fb1_x4span);
+    const double top = -Self(self, fb1_y4) + Self(self, fb1_y4span);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            Call(self, other, game::scripts::fn_draw_sprite, Real(kFb1Distant), Real(0), Real(left + 384 * j),
+                 Real(top + 192 * i));
+    frame.Line(6);
+    Call(self, other, fb1_draw_set_colour,
+         Call(self, other, game::scripts::fn_make_colour_rgb, Real(0), Real(161), Real(255)));
+    Call(self, other, fb1_draw_set_alpha, Real(0.1));
+    Fill(self, other, vx, vy);
+    Call(self, other, fb1_draw_set_alpha, Real(1));
+    Call(self, other, fb1_draw_set_colour, Real(kFb1White));
+}

@@ -1,0 +1,29 @@
+// What the props of stage 1 share: the lava's splashes (a burst of
+// droplets thrown up and falling back, a puff that stays where it is and
+// plays once), made by the magma floor when she lands in it and by a
+// collapsing bridge when it hits it, and a few small helpers.
+//
+// Must stay true: the random draws come in the order of the writing: the
+// point (x, then y) before the creation, then the droplet's speed, heading,
+// gravity and (for the magma's) its animation speed.
+#pragma once
+
+#include "Files/Code/Code_Game.h"
+
+class CInstance;
+
+namespace game::stage01 {
+
+double Random(CInstance* self, CInstance* other, double low, double high);
+// The instance's own number, and a number written to it.
+double Self(CInstance* self, const VarCell& var);
+void Put(CInstance* self, const VarCell& var, double value);
+// The game's sine and cosine of degrees.
+double Sin(CInstance* self, CInstance* other, double degrees);
+double Cos(CInstance* self, CInstance* other, double degrees);
+// One lava droplet at the point; the magma's also animate at a drawn speed.
+void LavaDroplet(CInstance* self, CInstance* other, double x, double y, double depth, bool drawnImageSpeed);
+// One lava puff at the point.
+void LavaPuff(CInstance* self, CInstance* other, double x, double y, double depth);
+
+} // namespace game::stage01

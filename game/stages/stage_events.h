@@ -1,0 +1,73 @@
+// The small vocabulary the stage controllers' scripted events are written
+// in: the one-time flags of the global save array, the message box and the
+// help pages, the controller's own counters, the heroine's position, the
+// view's corner and the creations of a scene.
+//
+// Reads: save_temp, the controller's map_string_temp, the status display's
+// view corner (the camera's before the display has stepped), the heroine.
+// Must stay true: a slot "is set" only when it holds the text "1".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+#include "Files/Code/Code_Game.h"
+
+class CInstance;
+
+namespace game::stages {
+
+// A slot "is set" when it holds the text "1".
+bool SlotSet(int32_t slot);
+void SetSlot(int32_t slot, const char* text);
+// The slot read as a whole number ("#" and 0 count 0).
+double SlotNumber(CInstance* self, CInstance* other, int32_t slot);
+// Opens the help window on the listed pages.
+void HelpPages(CInstance* self, CInstance* other, std::initializer_list<const char*> pages);
+void OpenMessage(CInstance* self, CInstance* other, const char* key);
+bool MessageEnded(CInstance* self, CInstance* other, const char* key);
+// Asks an open message box to close itself; nothing without one.
+void CloseBox(CInstance* self);
+// The controller's settled cell letter is this one.
+bool InCell(CInstance* self, const char* letter);
+double SelfNum(CInstance* self, const VarCell& var);
+void Add(CInstance* self, const VarCell& var, double by = 1);
+double PlayerX(CInstance* self);
+double PlayerY(CInstance* self);
+// The view's top-left corner as the status display keeps it.
+double ViewX(CInstance* self);
+double ViewY(CInstance* self);
+// The instance of the object inside the view, or no one.
+int32_t InView(CInstance* self, CInstance* other, int32_t object);
+// The screen-noise burst at the view's corner; gives its id.
+int32_t NoiseBurst(CInstance* self, CInstance* other);
+int32_t Create(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object);
+void PlaySound(CInstance* self, CInstance* other, double sound);
+
+// The scene of a restored save in a stage room, one step of it while the
+// stage flow's load_mode is set: she lies down (149), half rises (151) and
+// stands (155) at the controller's load_anim 1, 30 and 200 and gets control
+// back at 240, with the message "#s21" the first time (seenSlot then "1").
+// Moving or in the air ends it at once; once the message has been seen, a
+// held left, right or down skips it.
+void LoadScene(CInstance* self, CInstance* other, int32_t seenSlot);
+
+// A stage exit: a circle of radius 32 around (x, y) that sends her to the
+// room with the entry point, through the stage flow's black fade.
+struct StageExit {
+    double x, y, room, entry;
+};
+// Tests every exit in order and requests each one she touches (again on
+// every step she stands in it).
+void SendThroughExit(CInstance* self, CInstance* other, const StageExit& exit);
+template <size_t N>
+void SendThroughExits(CInstance* self, CInstance* other, const StageExit (&exits)[N]) {
+    for (const StageExit& e : exits)
+        SendThroughExit(self, other, e);
+}
+
+// The black veil over the screen at the controller's blackcount percent.
+void DrawBlackFade(CInstance* self, CInstance* other);
+
+} // namespace game::stages

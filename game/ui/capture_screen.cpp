@@ -1,0 +1,90 @@
+// capture_screen, the frozen last picture of play behind the game-over
+// screen. Asked to (`draw_on`), it points view 0 at a surface of its own
+// for exactly one frame, then draws that surface over the whole screen.
+// The object is persistent, so the picture crosses into the game-over
+// room, where it cross-fades from the plain picture to the same picture
+// drawn through shader 1.
+//
+// Must stay true: view 0 takes a new target when its drawing begins, so a
+// target set in the Draw event holds from the next frame: the grabbed
+// picture is the frame after the one that made the surface. The surface is
+// freed with the instance.
+#include "game/ui/menu_common.h"
+
+namespace kk_capture_screen {
+
+using namespace vsl;
+using namespace game::menus;
+using game::scripts::Eq;
+using game::scripts::Lt;
+
+constexpr double kWidth = 640, kHeight = 360;
+constexpr double kShader = 1;
+
+bool HasSurface(CInstance* self, CInstance* other) {
+    return Truthy(Call(self, other, mf_surface_exists, Get(self, mn_capture_s)));
+}
+
+void ViewTarget(CInstance* self, const ScriptValue& surface) {
+    Set(self, mb_view_surface_id, surface, 0);
+}
+
+} // namespace kk_capture_screen
+
+// Nothing grabbed yet.
+void vsl_Object_capture_screen_Create_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_capture_screen_Create_0");
+    using namespace kk_capture_screen;
+    Put(self, mn_capture_s, -1);
+    Put(self, mn_draw_on, 0);
+    Put(self, mn_gameover_alpha, 0);
+}
+
+// The picture's surface goes with the instance.
+void vsl_Object_capture_screen_Destroy_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_capture_screen_Destroy_0");
+    using namespace kk_capture_screen;
+    if (HasSurface(self, other)) Call(self, other, mf_surface_free, Get(self, mn_capture_s));
+}
+
+// Nothing: the picture survives the change of room.
+void vsl_Object_capture_screen_Other_5(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_capture_screen_Other_5");
+}
+
+// In the game-over room the view stays on the screen and the cross-fade
+// runs; once asked, a surface is made and view 0 drawn into it once.
+void vsl_Object_capture_screen_Draw_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_capture_screen_Draw_0");
+    using namespace kk_capture_screen;
+    if (Eq(N(self, mb_room), kGameOverRoom)) {
+        Put(self, mn_draw_on, 1);
+        ViewTarget(self, Real(-1));
+        if (Lt(N(self, mn_gameover_alpha), 1)) Add(self, mn_gameover_alpha, 0.02);
+    }
+    if (!Eq(N(self, mn_draw_on), 1)) return;
+    if (HasSurface(self, other)) ViewTarget(self, Real(-1));
+    if (!HasSurface(self, other)) {
+        Set(self, mn_capture_s, Call(self, other, mf_surface_create, Real(kWidth), Real(kHeight)));
+        ViewTarget(self, Get(self, mn_capture_s));
+    }
+}
+
+// The grabbed picture over the whole screen: through the shader, and the
+// plain picture over it fading out in the game-over room.
+void vsl_Object_capture_screen_Draw_64(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_capture_screen_Draw_64");
+    using namespace kk_capture_screen;
+    if (!Eq(N(self, mn_draw_on), 1) || !HasSurface(self, other)) return;
+    Call(self, other, mf_shader_set, Real(kShader));
+    Call(self, other, mf_draw_surface, Get(self, mn_capture_s), Real(0), Real(0));
+    Call(self, other, mf_shader_reset);
+    Call(self, other, mf_draw_surface_ext, Get(self, mn_capture_s), Real(0), Real(0), Real(1), Real(1),
+         Real(0), Real(kWhite), Real(1 - N(self, mn_gameover_alpha)));
+}
+
+// Only the inherited event.
+void vsl_Object_capture_screen_PreCreate_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_capture_screen_PreCreate_0");
+    kk_capture_screen::Inherited(self, other);
+}

@@ -1,0 +1,72 @@
+// config_system, the key-configuration menu's backdrop panel. It stands at
+// the view's centre (kept as an offset from the view's corner), anchors the
+// cursor `config_c` and the input manager's texts, and ends when its opener
+// sets `destroy` or when a room starts: it never outlives its room.
+#include "game/ui/menu_common.h"
+
+namespace kk_config_system {
+
+using namespace vsl;
+using namespace game::menus;
+using game::scripts::bv_depth;
+using game::scripts::bv_image_index;
+using game::scripts::bv_image_speed;
+using game::scripts::bv_sprite_index;
+using game::scripts::bv_x;
+using game::scripts::bv_y;
+using game::scripts::Eq;
+
+constexpr double kDepth = -2000;
+constexpr double kPanel = 790;
+constexpr double kChinesePanel = 791;
+
+} // namespace kk_config_system
+
+// In front of the play, the panel's picture chosen by edition.
+void vsl_Object_config_system_Create_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_config_system_Create_0");
+    using namespace kk_config_system;
+    Put(self, mn_destroy, 0);
+    Put(self, bv_depth, kDepth);
+    Put(self, bv_image_index, 0);
+    Put(self, bv_image_speed, 0);
+    if (Truthy(GetGlobal(mg_steam_china))) Put(self, bv_sprite_index, kChinesePanel);
+}
+
+// Gone once the opener is done with it; otherwise held at the view centre.
+void vsl_Object_config_system_Step_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_config_system_Step_0");
+    using namespace kk_config_system;
+    if (Truthy(Get(self, mn_destroy))) Call(self, other, game::scripts::fn_instance_destroy);
+    Put(self, bv_image_index, Eq(G(mg_OS), kConsoleOS) ? 1 : 0);
+    Put(self, bv_image_speed, 0);
+    Put(self, bv_x, 320);
+    Put(self, bv_y, 180);
+}
+
+// A new room never keeps the panel.
+void vsl_Object_config_system_Other_4(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_config_system_Other_4");
+    using namespace kk_config_system;
+    Call(self, other, game::scripts::fn_instance_destroy);
+}
+
+// The panel at the view's centre. The edition's picture chosen at Create
+// is not the one drawn: every edition shows the same panel.
+void vsl_Object_config_system_Draw_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_config_system_Draw_0");
+    using namespace kk_config_system;
+    Call(self, other, game::scripts::fn_draw_sprite, Real(kPanel), Real(0), Real(ViewX(self, other) + 320),
+         Real(ViewY(self, other) + 180));
+}
+
+// Nothing: the input manager draws the menu's texts.
+void vsl_Object_config_system_Draw_74(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_config_system_Draw_74");
+}
+
+// Only the inherited event.
+void vsl_Object_config_system_PreCreate_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_config_system_PreCreate_0");
+    kk_config_system::Inherited(self, other);
+}

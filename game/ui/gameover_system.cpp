@@ -1,0 +1,231 @@
+// gameover_system, the game-over screen of the game-over room: all sound
+// stops, the game-over music plays once, a tint and the game-over picture
+// fade in over the frozen last picture of play, and a rolling two-entry
+// menu offers RETRY and QUIT GAME. A confirmed entry fades to black and,
+// five steps after it has been acted on, leaves the room: RETRY continues
+// the run from the slot in use (or starts a new one when the slot holds no
+// saved room), QUIT GAME goes back to the title.
+//
+// Must stay true: the screen never ends by itself; it leaves the room, and
+// takes the backdrop `capture_screen` with it. RETRY only ever enters a room
+// of the game: a slot whose saved room is gone or is no room starts a new
+// run, never a run of loaded progress in the first stage.
+#include <cmath>
+#include <cstdlib>
+
+#include "game/frontend/frontend_cells.h"
+#include "game/system/game_values.h"
+#include "game/ui/menu_common.h"
+
+namespace kk_gameover_system {
+
+using namespace vsl;
+using namespace game::menus;
+using game::scripts::bv_depth;
+using game::scripts::Eq;
+using game::scripts::Exists;
+using game::scripts::Ge;
+using game::scripts::Gt;
+using game::scripts::Le;
+using game::scripts::Lt;
+using game::scripts::Num;
+
+constexpr double kFullHealth = 300;
+constexpr int32_t kSavedRoomEntry = 102;
+constexpr int32_t kContinuedEntry = 240;
+constexpr double kMenuFadeStart = 130;
+constexpr double kRasterX = 80, kRasterY = 128;
+constexpr const char* kMusicStop = "1";
+
+// The save array's room entry read as the game reads it: a number, or a
+// text holding one. Anything else (the "#" of an empty slot, a missing
+// entry) is no number.
+bool RoomNumber(const ScriptValue& v, double* out) {
+    if (v.Kind() == VALUE_REAL) {
+        *out = v.real;
+        return true;
+    }
+    if (v.Kind() != VALUE_STRING) return false;
+    const char* text = v.str != nullptr ? v.str->text : nullptr;
+    if (text == nullptr || *text == '\0') return false;
+    char* end = nullptr;
+    *out = std::strtod(text, &end);
+    return end != nullptr && *end == '\0';
+}
+
+ScriptValue SavedRoomEntry() {
+    const ScriptValue save = GetGlobal(mg_save_temp);
+    if (game::ArrayLength(save) <= kSavedRoomEntry) return Real(0);
+    return GetGlobal(mg_save_temp, kSavedRoomEntry);
+}
+
+// The save array names a save point: its room entry is neither 0 nor "#".
+bool Marked() {
+    double room = 0;
+    const ScriptValue v = SavedRoomEntry();
+    if (v.Kind() == VALUE_STRING && Equal(v, Text("#"))) return false;
+    return !RoomNumber(v, &room) || !Eq(room, 0);
+}
+
+// The save array names a room of the game to continue in.
+bool SavedRoom(CInstance* self, CInstance* other, double* room) {
+    if (!Marked() || !RoomNumber(SavedRoomEntry(), room)) return false;
+    if (*room != std::floor(*room)) return false;
+    return Truthy(Call(self, other, game::frontend::ff_room_exists, Real(*room)));
+}
+
+// Step 2: the rolling menu. A scroll runs ten steps; a confirm press ends
+// the choosing, but a scroll under way still completes.
+void MenuInput(CInstance* self, CInstance* other) {
+    const auto idle = [&] {
+        return Eq(N(self, mn_done), 0) && Eq(N(self, mn_v_up), 0) && Eq(N(self, mn_v_down), 0);
+    };
+    if (Eq(N(self, mn_done), 0)) {
+        if (Fresh(self, mi_button_up_count) && idle()) {
+            PlaySound(self, other, kSoundMove);
+            Put(self, mn_v_up, 1);
+        }
+        if (Fresh(self, mi_button_down_count) && idle()) {
+            PlaySound(self, other, kSoundMove);
+            Put(self, mn_v_down, 1);
+        }
+    }
+    if (Fresh(self, mi_button05_count)) {
+        if (Eq(N(self, mn_done), 0)) PlaySound(self, other, kSoundConfirm);
+        Put(self, mn_done, 1);
+    }
+    if (Eq(N(self, mn_v_up), 1)) {
+        Add(self, mn_v_space, -0.1);
+        if (Le(N(self, mn_v_space), -1)) {
+            Add(self, mn_select_v, -1);
+            Put(self, mn_v_space, 0);
+            Put(self, mn_v_up, 0);
+        }
+    }
+    if (Eq(N(self, mn_v_down), 1)) {
+        Add(self, mn_v_space, 0.1);
+        if (Ge(N(self, mn_v_space), 1)) {
+            Add(self, mn_select_v, 1);
+            Put(self, mn_v_space, 0);
+            Put(self, mn_v_down, 0);
+        }
+    }
+    const double last = game::ArrayLength(Get(self, mn_select_list)) - 1;
+    if (Lt(N(self, mn_select_v), 0)) Put(self, mn_select_v, last);
+    if (Gt(N(self, mn_select_v), last)) Put(self, mn_select_v, 0);
+}
+
+// Step 3: the chosen entry acted on once the screen is black. RETRY loads
+// the slot in use when the save array names a save point; a slot that then
+// holds no room to continue in starts a new run instead.
+void Act(CInstance* self, CInstance* other) {
+    if (Eq(N(self, mn_select_v), 0) && Marked()) {
+        PutGlobal(mg_skill_total, 0);
+        SetGlobal(mg_skill, game::ArrayLiteral({}));
+        PutGlobal(mg_skilluse, 0);
+        SetGlobal(mg_save_temp, game::RunScript(vsl_Script_load_save_data, self, other, Real(0),
+                                                GetGlobal(mg_savenumber), Real(0), Real(0), Real(1)));
+        double room = 0;
+        if (SavedRoom(self, other, &room)) {
+            PutGlobal(mg_isload, 1);
+            PutGlobal(mg_hp, kFullHealth);
+            PutGlobal(mg_mp, kFullHealth);
+            PutGlobal(mg_mapchange_pos, 0);
+            Put(self, mn_goto, 1);
+            return;
+        }
+    }
+    if (Eq(N(self, mn_select_v), 0)) game::frontend::NewRunValues();
+    Put(self, mn_goto, 1);
+}
+
+// Step 4: five steps after the choice the room is left, the backdrop with it.
+void Leave(CInstance* self, CInstance* other) {
+    if (Eq(N(self, mn_select_v), 0)) {
+        double room = 0;
+        SetGlobal(mg_music_play, Text(kMusicStop));
+        if (SavedRoom(self, other, &room)) {
+            SetGlobal(mg_save_temp, Text("1"), kContinuedEntry);
+            Call(self, other, mf_room_goto, Real(room));
+        } else {
+            Call(self, other, mf_room_goto, Real(kFirstStageRoom));
+        }
+    }
+    if (Eq(N(self, mn_select_v), 1)) Call(self, other, mf_room_goto, Real(kTitleRoom));
+    Put(self, mn_gameover_alpha, 0);
+    Put(self, mn_gameover_alpha3, 0);
+    if (Exists(self, obj_capture_screen))
+        Call(self, other, game::scripts::fn_instance_destroy, Real(obj_capture_screen));
+}
+
+} // namespace kk_gameover_system
+
+// Full points for whoever continues, silence, and the menu on RETRY.
+void vsl_Object_gameover_system_Create_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_gameover_system_Create_0");
+    using namespace kk_gameover_system;
+    for (const game::Var* v : {&mn_this_on, &mn_on_count, &mn_select_v, &mn_done, &mn_black_fade})
+        Put(self, *v, 0);
+    PutGlobal(mg_hp, kFullHealth);
+    PutGlobal(mg_mp, kFullHealth);
+    Put(self, mn_goto, 0);
+    Put(self, mn_goto_interval, 0);
+    Call(self, other, mf_audio_stop_all);
+    Put(self, mn_gameover_alpha, 0);
+    Put(self, mn_gameover_alpha3, 0);
+    Set(self, mn_select_list, game::ArrayLiteral({Text("RETRY"), Text("QUIT GAME")}));
+    for (const game::Var* v : {&mn_v_space, &mn_v_up, &mn_v_down, &mn_total_font_alpha})
+        Put(self, *v, 0);
+}
+
+// The screen's sequence: music, the menu fading in and answering, the fade
+// to black, the choice, the room left; the tint, the raster wave and the
+// game-over picture run on throughout.
+void vsl_Object_gameover_system_Step_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_gameover_system_Step_0");
+    using namespace kk_gameover_system;
+    if (Eq(N(self, mn_goto), 0)) {
+        if (Eq(N(self, mn_this_on), 1)) Add(self, mn_on_count, 1);
+        if (Eq(N(self, mn_this_on), 0)) {
+            SetGlobal(mg_music_play, Text("gameover"));
+            SetOf(obj_audio_task, mo_not_loop, Real(1));
+        }
+        Put(self, mn_this_on, 1);
+        if (Gt(N(self, mn_on_count), kMenuFadeStart)) {
+            if (Lt(N(self, mn_total_font_alpha), 1))
+                Add(self, mn_total_font_alpha, 0.1);
+            else if (Exists(self, obj_input_task))
+                MenuInput(self, other);
+        }
+        if (Eq(N(self, mn_done), 1)) Add(self, mn_black_fade, 5);
+        if (Ge(N(self, mn_black_fade), 100)) {
+            Put(self, mn_black_fade, 100);
+            Act(self, other);
+        }
+    }
+    if (Eq(N(self, mn_goto), 1)) {
+        Add(self, mn_goto_interval, 1);
+        if (Ge(N(self, mn_goto_interval), 5)) Leave(self, other);
+    }
+    if (Lt(N(self, mn_gameover_alpha), 1)) Add(self, mn_gameover_alpha, 0.02);
+    if (Ge(N(self, mn_gameover_alpha), 0.5) && !Exists(self, obj_raster_effect))
+        Call(self, other, game::scripts::fn_instance_create_depth, Real(kRasterX), Real(kRasterY),
+             Real(N(self, bv_depth) - 100), Real(obj_raster_effect));
+    if (Lt(N(self, mn_gameover_alpha3), 1)) Add(self, mn_gameover_alpha3, 0.0075);
+}
+
+// Nothing in the room.
+void vsl_Object_gameover_system_Draw_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_gameover_system_Draw_0");
+}
+
+// Nothing in the room.
+void vsl_Object_gameover_system_Draw_73(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_gameover_system_Draw_73");
+}
+
+// Only the inherited event.
+void vsl_Object_gameover_system_PreCreate_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_gameover_system_PreCreate_0");
+    kk_gameover_system::Inherited(self, other);
+}

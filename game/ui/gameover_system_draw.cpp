@@ -1,0 +1,120 @@
+// The game-over screen's picture in the GUI layer, over the backdrop: a
+// multiplying tint, the game-over picture, the menu as a short list that
+// rolls when the choice moves (the chosen entry in the middle, its
+// neighbours above and below fading with their distance), and the fade to
+// black. It only reads the screen's variables.
+#include <cmath>
+#include <vector>
+
+#include "game/system/game_values.h"
+#include "game/ui/menu_common.h"
+
+namespace kk_gameover_draw {
+
+using namespace vsl;
+using namespace game::menus;
+using game::scripts::bv_x;
+using game::scripts::bv_y;
+using game::scripts::Eq;
+using game::scripts::Ge;
+using game::scripts::Gt;
+using game::scripts::Num;
+
+constexpr double kPicture = 316;
+constexpr double kPictureFrames = 59;
+constexpr double kBmZero = 1, kBmSrcColour = 3, kBmNormal = 0;
+constexpr double kRowSpacing = 15;
+
+double Colour(CInstance* self, CInstance* other, double r, double g, double b) {
+    return Num(Call(self, other, game::scripts::fn_make_colour_rgb, Real(r), Real(g), Real(b)));
+}
+
+// 1 on the centre line, 0 thirty pixels from it.
+double Fade(double d) {
+    return 1 - std::fabs(d) / 30;
+}
+
+struct Row {
+    int32_t k;   // offset from the chosen entry
+    bool chosen; // drawn in the chosen colour
+    double alpha;
+    bool sameState = false; // drawn in the colour and alpha of the row before
+};
+
+void Tint(CInstance* self, CInstance* other) {
+    const double a = N(self, mn_gameover_alpha);
+    Call(self, other, mf_gpu_set_blendmode_ext, Real(kBmZero), Real(kBmSrcColour));
+    SetAlpha(self, other, a);
+    SetColour(
+        self, other,
+        Colour(self, other, std::trunc(255 - 137 * a), std::trunc(255 - 24 * a), std::trunc(255 - 83 * a)));
+    FillRect(self, other, 0, 0, 640, 360);
+    Call(self, other, mf_gpu_set_blendmode, Real(kBmNormal));
+}
+
+void Picture(CInstance* self, CInstance* other) {
+    double alpha = 5 * N(self, mn_gameover_alpha3);
+    if (Ge(alpha, 1)) alpha = 1;
+    Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kPicture),
+         Real(std::trunc(N(self, mn_gameover_alpha3) * kPictureFrames)), Get(self, bv_x), Get(self, bv_y),
+         Real(2), Real(2), Real(0), Real(kWhite), Real(alpha));
+}
+
+void Menu(CInstance* self, CInstance* other) {
+    Call(self, other, mf_draw_set_font, GetGlobal(mg_font7));
+    Call(self, other, mf_draw_set_halign, Real(1));
+    const double X = N(self, bv_x) + 320, Y = N(self, bv_y) + 304;
+    const ScriptValue list = Get(self, mn_select_list);
+    const int32_t L = game::ArrayLength(list);
+    const int32_t n = static_cast<int32_t>(N(self, mn_select_v));
+    const double off = N(self, mn_v_space) * kRowSpacing, shown = N(self, mn_total_font_alpha);
+    const double chosen = Colour(self, other, 253, 230, 0), others = Colour(self, other, 38, 177, 110);
+    std::vector<Row> rows;
+    if (Eq(N(self, mn_v_up), 1)) {
+        rows = {{-2, false, Fade(-30 - off)},
+                {0, false, Fade(off)},
+                {1, false, Fade(15 - off)},
+                {-1, true, Fade(-15 - off)}};
+    } else if (Eq(N(self, mn_v_down), 1)) {
+        rows = {{-1, false, Fade(-15 - off)},
+                {0, false, Fade(off)},
+                {2, false, Fade(30 - off)},
+                {1, true, Fade(15 - off)}};
+    } else {
+        const double side = (1 - std::fabs(15 - off) / 30) * shown;
+        rows = {{0, true, shown}, {-1, false, side}, {1, false, side, true}};
+    }
+    for (const Row& r : rows) {
+        int32_t i = n + r.k;
+        if (i < 0) i += L;
+        if (i > L - 1) i -= L;
+        if (!r.sameState) {
+            SetColour(self, other, r.chosen ? chosen : others);
+            SetAlpha(self, other, r.alpha);
+        }
+        if (i >= 0 && i < L)
+            Call(self, other, mf_draw_text, Real(X), Real(Y - 3 + kRowSpacing * r.k - off),
+                 Get(self, mn_select_list, i));
+    }
+    SetAlpha(self, other, 1);
+    SetColour(self, other, kWhite);
+}
+
+} // namespace kk_gameover_draw
+
+// The tint over the backdrop, the game-over picture, the menu once the
+// picture has played, and the black of the leaving.
+void vsl_Object_gameover_system_Draw_64(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_gameover_system_Draw_64");
+    using namespace kk_gameover_draw;
+    Tint(self, other);
+    Picture(self, other);
+    if (Gt(N(self, mn_on_count), 120)) Menu(self, other);
+    if (Eq(N(self, mn_done), 1)) {
+        SetColour(self, other, 0);
+        SetAlpha(self, other, N(self, mn_black_fade) * 0.01);
+        FillRect(self, other, 0, 0, 640, 360);
+        SetAlpha(self, other, 1);
+        SetColour(self, other, kWhite);
+    }
+}

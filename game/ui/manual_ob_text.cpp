@@ -1,0 +1,144 @@
+// The manual window's page text in the GUI layer: the current page and its
+// two neighbours, sliding with the pictures and cross-fading during a turn.
+// The text is laid out a character at a time at half size, centred on its
+// widest line; an action token ("[Jump]" and the others of `global.inst_b`)
+// becomes the glyph of the key or pad button bound to that action and
+// always takes 26 pixels, so switching between keyboard and pad never moves
+// the text. Pictures smaller than full size are drawn here, not in the room.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/frontend/frontend_cells.h"
+#include "game/input/glyphs.h"
+#include "game/system/game_values.h"
+#include "game/ui/manual_ob.h"
+
+namespace kk_manual_ob_text {
+
+using namespace vsl;
+using namespace game::menus;
+using game::scripts::Ge;
+using game::scripts::Gt;
+using game::scripts::Lt;
+using game::scripts::Num;
+
+constexpr double kTokenAdvance = 26;
+constexpr double kTextTop = 252;
+
+std::string TextOf(const ScriptValue& v) {
+    return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
+}
+
+// Bytes of the UTF-8 character that starts `text` (1 for a broken byte).
+size_t CharBytes(const std::string& text) {
+    if (text.empty()) return 0;
+    const unsigned char c = static_cast<unsigned char>(text[0]);
+    size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return n > text.size() ? text.size() : n;
+}
+
+size_t CharCount(const std::string& text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+// Drops the first `chars` characters.
+std::string Drop(std::string text, size_t chars) {
+    for (size_t k = 0; k < chars && !text.empty(); ++k)
+        text.erase(0, CharBytes(text));
+    return text;
+}
+
+struct Layout {
+    CInstance* self;
+    CInstance* other;
+    CInstance* task;
+    std::vector<std::string> tokens;
+    double lineHalf; // half the height of one line
+};
+
+// One pass over the page text: pass 0 measures the widest line into `w`,
+// pass 1 draws from the block's corner.
+void Pass(const Layout& l, const std::string& page, bool draw, double x0, double y0, double& w) {
+    std::string text = page;
+    std::string once = page;
+    const size_t brk = once.find('\n');
+    if (brk != std::string::npos) once.erase(brk, 1);
+    const size_t iterations = CharCount(once) + 1;
+    double px = 0, py = 0;
+    for (size_t it = 0; it < iterations; ++it) {
+        const std::string c = text.substr(0, CharBytes(text));
+        size_t step = 1;
+        int32_t token = -1;
+        double advance = Num(Call(l.self, l.other, mf_string_width, Text(c.c_str()))) / 2;
+        for (size_t m = 0; m < l.tokens.size(); ++m)
+            if (!l.tokens[m].empty() && text.compare(0, l.tokens[m].size(), l.tokens[m]) == 0) {
+                token = static_cast<int32_t>(m);
+                step = l.tokens[m].size();
+                advance = kTokenAdvance;
+            }
+        if (draw) {
+            const double x = x0 + px, y = y0 + py;
+            if (token < 0) {
+                Call(l.self, l.other, mf_draw_text_transformed, Real(x), Real(y), Text(c.c_str()), Real(0.5),
+                     Real(0.5), Real(0));
+            } else if (l.task != nullptr && Lt(Num(Get(l.task, mi_xinput)), 0)) {
+                glyphs::DrawKeyGlyph(l.self, l.other, l.task, Get(l.task, mi_key, token + 4),
+                                     Get(l.task, mi_keychar, token + 4), x, y - 3);
+            } else if (l.task != nullptr) {
+                glyphs::DrawPadGlyph(l.self, l.other, l.task, mi_pnx, Get(l.task, mi_extra_font),
+                                     Get(l.task, mi_button, token), x, y - 3);
+            }
+        }
+        px += advance;
+        if (!draw && w < px) w = px;
+        text = Drop(text, step);
+        if (!text.empty() && text[0] == '\n') {
+            px = 0;
+            py += l.lineHalf;
+        }
+    }
+}
+
+} // namespace kk_manual_ob_text
+
+// The three page slots (previous, current, next) with their alphas, texts
+// and small pictures.
+void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_manual_ob_Draw_74");
+    using namespace kk_manual_ob_text;
+    Call(self, other, mf_draw_set_halign, Real(0));
+    Call(self, other, mf_draw_set_font, GetGlobal(mg_font5x));
+    Layout l{self, other, game::frontend::InputTask(self, other), {}, 0};
+    const ScriptValue tokens = GetGlobal(mg_inst_b);
+    for (int32_t m = 0; m < game::ArrayLength(tokens); ++m)
+        l.tokens.push_back(TextOf(GetGlobal(mg_inst_b, m)));
+    l.lineHalf = Num(Call(self, other, mf_string_height, Text("\n"))) / 2;
+    const double select = N(self, mn_select_B), alpha = N(self, mn_window_alpha);
+    const double slide = manual::Slide(self), d = std::fabs(slide);
+    const double count = game::ArrayLength(Get(self, mn_set_manual_num));
+    for (int32_t S = 0; S < 3; ++S) {
+        bool shown = true;
+        if (S == 1) {
+            SetAlpha(self, other, (1 - 0.1 * d) * alpha);
+        } else {
+            SetAlpha(self, other, 0.1 * d * alpha);
+            shown = S == 0 ? Gt(select, 0) : Gt(count, select + 1);
+        }
+        if (!shown) continue;
+        const manual::Page page = manual::LookUp(self, other, static_cast<int32_t>(select) - 1 + S);
+        const double marker = Num(Get(self, mn_manual, static_cast<int32_t>(page.topic)));
+        const std::string text = TextOf(TextLine(marker + 2 + page.page));
+        double w = 0;
+        Pass(l, text, false, 0, 0, w);
+        Pass(l, text, true, 320 - w / 2 + 32 * slide - 640 + 640 * S, kTextTop, w);
+        if (Lt(page.scale, 1))
+            Call(self, other, game::scripts::fn_draw_sprite_ext, page.sprite, page.frame,
+                 Real(320 + 32 * slide - 640 + 640 * S), Real(180 - 24), Real(page.scale), Real(page.scale),
+                 Real(0), Real(kWhite), Real(alpha));
+    }
+    SetAlpha(self, other, 1);
+}

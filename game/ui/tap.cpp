@@ -1,0 +1,41 @@
+// tap, the click marker: it follows the mouse unseen and counts the steps
+// the left button has been held, so that the message window and the status
+// display can take a click as a confirm press. A reader that used a click
+// writes 2, so the held button never reads as a fresh click again until it
+// has been released.
+#include "game/ui/menu_common.h"
+
+namespace kk_tap {
+
+using namespace vsl;
+using namespace game::menus;
+
+constexpr double kLeftButton = 1;
+
+} // namespace kk_tap
+
+// No click yet.
+void vsl_Object_tap_Create_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_tap_Create_0");
+    using namespace kk_tap;
+    Put(self, mn_tap_count, 0);
+}
+
+// At the mouse, counting the held steps of the left button, invisible.
+void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_tap_Step_0");
+    using namespace kk_tap;
+    Set(self, game::scripts::bv_x, Get(self, mb_mouse_x));
+    Set(self, game::scripts::bv_y, Get(self, mb_mouse_y));
+    if (Truthy(Call(self, other, mf_mouse_check_button, Real(kLeftButton))))
+        Add(self, mn_tap_count, 1);
+    else
+        Put(self, mn_tap_count, 0);
+    Put(self, game::scripts::bv_image_alpha, 0);
+}
+
+// Only the inherited event.
+void vsl_Object_tap_PreCreate_0(CInstance* self, CInstance* other) {
+    vsl::CFrame frame("vsl_Object_tap_PreCreate_0");
+    kk_tap::Inherited(self, other);
+}

@@ -1,0 +1,147 @@
+// The runner program without a display on a data file whose events are
+// bytecode only: Create and Step print what they computed through
+// "$PRINT" and the game ends with exit code 0; an entry with neither
+// bytecode nor function is listed once; a file with a branch into an
+// operand is refused with exit code 1.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tools/fixture/Assembler.h"
+#include "tools/fixture/FixtureBuilder.h"
+
+namespace {
+
+// The runner is built in the tools folder beside the tests folder.
+std::string RunnerPath() {
+    char self[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return "";
+    std::string path(self, static_cast<size_t>(n));
+    path = path.substr(0, path.rfind('/'));
+    path = path.substr(0, path.rfind('/')) + "/tools/kkrunner";
+    return access(path.c_str(), X_OK) == 0 ? path : "";
+}
+
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+kkfixture::Bytecode Code(const std::string& text) {
+    kkfixture::Bytecode b;
+    std::string error;
+    EXPECT_TRUE(kkfixture::Assemble(text, b, error)) << error;
+    b.localsCount = 1;
+    return b;
+}
+
+kkfixture::Description Game(const std::string& create, const std::string& step) {
+    kkfixture::Description d;
+    d.header.formatVersion = 17;
+    d.header.runtimeMajor = 2;
+    d.header.windowWidth = 320;
+    d.header.windowHeight = 240;
+    d.header.roomOrder = {0};
+    d.options.present = true;
+    d.options.newLayout = true;
+    d.code = {"gml_Object_oCounter_Create_0", "gml_Object_oCounter_Step_0", "gml_Object_oCounter_Destroy_0"};
+    d.bytecode = {Code(create), Code(step)};
+    d.writeVariables = true;
+    d.variables = {{"score", -1, 0}, {"greeting", -5, 0}, {"t", -7, 0}};
+    d.functions = {"max", "string", "$PRINT", "game_end", "string_upper"};
+    kkfixture::Object o;
+    o.name = "oCounter";
+    o.events = {{0, 0, 0}, {3, 0, 1}, {1, 0, 2}};
+    d.objects = {o};
+    kkfixture::Room r;
+    r.name = "rFirst";
+    r.width = 320;
+    r.height = 240;
+    r.instances = {{10, 20, 0, 100001}};
+    d.rooms = {r};
+    return d;
+}
+
+struct Outcome {
+    int code = -1;
+    std::string log;
+    std::string err;
+};
+
+Outcome RunGame(const kkfixture::Description& d, const std::string& tag) {
+    Outcome out;
+    const std::string runner = RunnerPath();
+    const std::string dir = ::testing::TempDir();
+    const std::string base = dir + "vm_program_" + tag + "_" + std::to_string(getpid());
+    const std::string game = base + ".win", log = base + ".log", err = base + ".err", debug = base + ".dlog";
+    std::remove(log.c_str());
+    std::remove(debug.c_str());
+    EXPECT_TRUE(kkfixture::WriteFile(game, kkfixture::Build(d)));
+    const std::string command = "cd " + Quoted(dir) + " && env -u DISPLAY XDG_DATA_HOME=" + Quoted(base + "_saves") +
+                                " timeout 60 " + Quoted(runner) + " -game " + Quoted(game) + " -output " +
+                                Quoted(log) + " -debugoutput " + Quoted(debug) + " > /dev/null 2> " + Quoted(err);
+    const int status = std::system(command.c_str());
+    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream text, errors;
+    // "$PRINT" and the load's lists write on the debug console.
+    text << std::ifstream(log).rdbuf() << std::ifstream(debug).rdbuf();
+    errors << std::ifstream(err).rdbuf();
+    out.log = text.str();
+    out.err = errors.str();
+    std::remove(game.c_str());
+    std::remove(log.c_str());
+    std::remove(err.c_str());
+    std::remove(debug.c_str());
+    return out;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+const char* const kCreate =
+    // score = max(3, 9); greeting = "hello"; print both.
+    "pushi 9\nconv.i.v\npushi 3\nconv.i.v\ncall.i max 2\npop.v.v self.score\n"
+    "push.s \"hello \"\npop.v.s global.greeting\n"
+    "push.v global.greeting\ncall.i $PRINT 1\npopz.v\n"
+    "push.v self.score\ncall.i string 1\ncall.i $PRINT 1\npopz.v\n"
+    "push.s \"\\n\"\npop.v.s local.t\npush.v local.t\ncall.i $PRINT 1\npopz.v\n";
+
+const char* const kStep =
+    // Prints "STEP <score>" and ends the game.
+    "push.s \"step \"\npop.v.s local.t\npush.v local.t\ncall.i string_upper 1\ncall.i $PRINT 1\npopz.v\n"
+    "push.v self.score\ncall.i string 1\ncall.i $PRINT 1\npopz.v\n"
+    "push.s \"\\n\"\npop.v.s local.t\npush.v local.t\ncall.i $PRINT 1\npopz.v\n"
+    "call.i game_end 0\npopz.v\n";
+
+TEST(BytecodeProgram, CreateAndStepRunAsBytecodeAndTheGameEndsWithZero) {
+    if (RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    const Outcome run = RunGame(Game(kCreate, kStep), "good");
+    EXPECT_EQ(run.code, 0) << run.err << run.log;
+    EXPECT_NE(run.log.find("hello 9\n"), std::string::npos) << run.log;
+    EXPECT_EQ(Count(run.log, "STEP 9\n"), 1u) << run.log;
+    EXPECT_EQ(run.log.find("ERROR"), std::string::npos) << run.log;
+    // The Destroy entry has neither bytecode nor a function: listed once.
+    EXPECT_EQ(Count(run.log, "code entries have no function yet (they do nothing): gml_Object_oCounter_Destroy_0\n"), 1u)
+        << run.log;
+}
+
+TEST(BytecodeProgram, ABranchIntoAnOperandIsRefusedWithExitCodeOne) {
+    if (RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    const Outcome run = RunGame(Game("b @2\npush.d 1.5\n", kStep), "bad");
+    EXPECT_EQ(run.code, 1) << run.err << run.log;
+    EXPECT_NE(run.err.find("Code entry 0 \"gml_Object_oCounter_Create_0\" has broken bytecode"), std::string::npos)
+        << run.err;
+}
+
+} // namespace
