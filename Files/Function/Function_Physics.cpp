@@ -33,19 +33,19 @@ constexpr const char* kNoBody = "The instance does not have an associated physic
 constexpr const char* kNoBindWorld = "Cannot bind a fixture if no physics world exists for the current room";
 constexpr const char* kNoJoint = "A joint does not exist";
 
-void Report(const char* text) {
+void ReportPhysics(const char* text) {
     Error_Report(text, false);
 }
 
-void SetReal(ScriptValue& result, double value) {
+void SetPhysicsResult(ScriptValue& result, double value) {
     ScriptValue_SetReal(&result, value);
 }
 
-bool Usable(const CInstance* in) {
+bool UsableInstance(const CInstance* in) {
     return in != nullptr && (in->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) == 0;
 }
 
-CInstancePhysics* Record(CInstance* in) {
+CInstancePhysics* PhysicsRecordOf(CInstance* in) {
     return in != nullptr ? dynamic_cast<CInstancePhysics*>(in->physics) : nullptr;
 }
 
@@ -54,17 +54,17 @@ CInstancePhysics* Record(CInstance* in) {
 KK_BUILTIN(F_PhysicsWorldCreate) {
     BuiltinArgs<1> a(argc, args);
     CRoomData* room = Run_Room();
-    if (room == nullptr) return Report(kNoRoom);
+    if (room == nullptr) return ReportPhysics(kNoRoom);
     Physics_CreateWorld(room, Arg_GetFloat(a, 0), Physics_GameSpeed());
 }
 
 CRoomPhysicsWorld* WorldOrReport() {
     if (Run_Room() == nullptr) {
-        Report(kNoRoom);
+        ReportPhysics(kNoRoom);
         return nullptr;
     }
     CRoomPhysicsWorld* world = Physics_CurrentWorld();
-    if (world == nullptr) Report(kNoWorld);
+    if (world == nullptr) ReportPhysics(kNoWorld);
     return world;
 }
 
@@ -87,26 +87,26 @@ KK_BUILTIN(F_PhysicsWorldUpdateIterations) {
 KK_BUILTIN(F_PhysicsPauseEnable) {
     BuiltinArgs<1> a(argc, args);
     CRoomPhysicsWorld* w = Physics_CurrentWorld();
-    if (w == nullptr) return Report("physics_pause_enable() The current room does not have a physics world representation");
+    if (w == nullptr) return ReportPhysics("physics_pause_enable() The current room does not have a physics world representation");
     w->paused = Arg_GetBool(a, 0);
 }
 
 KK_BUILTIN(F_PhysicsWorldDrawDebug) {
     BuiltinArgs<1> a(argc, args);
     CRoomPhysicsWorld* w = Physics_CurrentWorld();
-    if (w == nullptr) return Report(kNoWorld);
+    if (w == nullptr) return ReportPhysics(kNoWorld);
     w->DrawDebug(Arg_GetInt32(a, 0));
 }
 KK_BUILTIN(F_PhysicsDrawDebug) {
     CRoomPhysicsWorld* w = Physics_CurrentWorld();
-    if (w == nullptr) return Report(kNoWorld);
-    if (CInstancePhysics* r = Record(self)) r->DrawDebug(1.0f / w->pixels_to_metres);
+    if (w == nullptr) return ReportPhysics(kNoWorld);
+    if (CInstancePhysics* r = PhysicsRecordOf(self)) r->DrawDebug(1.0f / w->pixels_to_metres);
 }
 
 // --- fixture templates ----------------------------------------------------------------------------
 
 KK_BUILTIN(F_PhysicsFixtureCreate) {
-    SetReal(result, PhysicsFixture_Create()->fixture_id);
+    SetPhysicsResult(result, PhysicsFixture_Create()->fixture_id);
 }
 KK_BUILTIN(F_PhysicsFixtureDelete) {
     BuiltinArgs<1> a(argc, args);
@@ -114,16 +114,16 @@ KK_BUILTIN(F_PhysicsFixtureDelete) {
 }
 
 // The template of argument 0, and with needWorld the current world too.
-CPhysicsFixtureDef* Template(const ScriptValue* a, bool needWorld, CRoomPhysicsWorld** world) {
+CPhysicsFixtureDef* TemplateArg(const ScriptValue* a, bool needWorld, CRoomPhysicsWorld** world) {
     CPhysicsFixtureDef* def = PhysicsFixture_Find(Arg_GetInt32(a, 0));
     if (def == nullptr) {
-        Report(kNoFixture);
+        ReportPhysics(kNoFixture);
         return nullptr;
     }
     if (!needWorld) return def;
     *world = Physics_CurrentWorld();
     if (*world == nullptr) {
-        Report(kNoWorld);
+        ReportPhysics(kNoWorld);
         return nullptr;
     }
     return def;
@@ -132,18 +132,18 @@ CPhysicsFixtureDef* Template(const ScriptValue* a, bool needWorld, CRoomPhysicsW
 KK_BUILTIN(F_PhysicsFixtureSetCircleShape) {
     BuiltinArgs<2> a(argc, args);
     CRoomPhysicsWorld* w = nullptr;
-    if (CPhysicsFixtureDef* d = Template(a, true, &w)) d->SetCircleShape(Arg_GetFloat(a, 1) * w->pixels_to_metres);
+    if (CPhysicsFixtureDef* d = TemplateArg(a, true, &w)) d->SetCircleShape(Arg_GetFloat(a, 1) * w->pixels_to_metres);
 }
 KK_BUILTIN(F_PhysicsFixtureSetBoxShape) {
     BuiltinArgs<3> a(argc, args);
     CRoomPhysicsWorld* w = nullptr;
-    if (CPhysicsFixtureDef* d = Template(a, true, &w))
+    if (CPhysicsFixtureDef* d = TemplateArg(a, true, &w))
         d->SetBoxShape(Arg_GetFloat(a, 1) * w->pixels_to_metres, Arg_GetFloat(a, 2) * w->pixels_to_metres);
 }
 KK_BUILTIN(F_PhysicsFixtureSetEdgeShape) {
     BuiltinArgs<5> a(argc, args);
     CRoomPhysicsWorld* w = nullptr;
-    if (CPhysicsFixtureDef* d = Template(a, true, &w)) {
+    if (CPhysicsFixtureDef* d = TemplateArg(a, true, &w)) {
         const float s = w->pixels_to_metres;
         d->SetEdgeShape(Arg_GetFloat(a, 1) * s, Arg_GetFloat(a, 2) * s, Arg_GetFloat(a, 3) * s,
                         Arg_GetFloat(a, 4) * s);
@@ -151,26 +151,26 @@ KK_BUILTIN(F_PhysicsFixtureSetEdgeShape) {
 }
 KK_BUILTIN(F_PhysicsFixtureSetPolygonShape) {
     BuiltinArgs<1> a(argc, args);
-    if (CPhysicsFixtureDef* d = Template(a, false, nullptr)) d->SetPolygonShape();
+    if (CPhysicsFixtureDef* d = TemplateArg(a, false, nullptr)) d->SetPolygonShape();
 }
 KK_BUILTIN(F_PhysicsFixtureSetChainShape) {
     BuiltinArgs<2> a(argc, args);
-    if (CPhysicsFixtureDef* d = Template(a, false, nullptr)) d->SetChainShape(Arg_GetBool(a, 1));
+    if (CPhysicsFixtureDef* d = TemplateArg(a, false, nullptr)) d->SetChainShape(Arg_GetBool(a, 1));
 }
 KK_BUILTIN(F_PhysicsFixtureAddPoint) {
     BuiltinArgs<3> a(argc, args);
     CRoomPhysicsWorld* w = nullptr;
-    CPhysicsFixtureDef* d = Template(a, true, &w);
+    CPhysicsFixtureDef* d = TemplateArg(a, true, &w);
     if (d == nullptr) return;
     const float s = w->pixels_to_metres;
     if (!d->AddPoint(Arg_GetFloat(a, 1) * s, Arg_GetFloat(a, 2) * s))
-        Report("The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points");
+        ReportPhysics("The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points");
 }
 
 #define KK_FIXTURE_SETTER(Name, body)                                                                        \
     KK_BUILTIN(Name) {                                                                                       \
         BuiltinArgs<2> a(argc, args);                                                                        \
-        CPhysicsFixtureDef* d = Template(a, false, nullptr);                                                 \
+        CPhysicsFixtureDef* d = TemplateArg(a, false, nullptr);                                                 \
         if (d == nullptr) return;                                                                            \
         body;                                                                                                \
     }
@@ -185,15 +185,15 @@ KK_FIXTURE_SETTER(F_PhysicsFixtureSetAwake, d->awake = Arg_GetBool(a, 1))
 KK_FIXTURE_SETTER(F_PhysicsFixtureSetKinematic, d->kinematic = true)
 #undef KK_FIXTURE_SETTER
 
-int32_t Bind(CInstance* self, CInstance* other, int32_t id, int32_t target, float ox, float oy) {
+int32_t BindTemplate(CInstance* self, CInstance* other, int32_t id, int32_t target, float ox, float oy) {
     CPhysicsFixtureDef* def = PhysicsFixture_Find(id);
     if (def == nullptr) {
-        Report(kNoFixture);
+        ReportPhysics(kNoFixture);
         return -1;
     }
     CRoomPhysicsWorld* w = Physics_CurrentWorld();
     if (w == nullptr) {
-        Report(kNoBindWorld);
+        ReportPhysics(kNoBindWorld);
         return -1;
     }
     int32_t number = -1;
@@ -201,7 +201,7 @@ int32_t Bind(CInstance* self, CInstance* other, int32_t id, int32_t target, floa
     // The calling instance is both self and other, so -2 names it too.
     it.Begin(target, self, self, false);
     for (CInstance* in = it.Current(); in != nullptr; it.Advance(), in = it.Current()) {
-        if (!Usable(in)) continue;
+        if (!UsableInstance(in)) continue;
         number = w->BindFixture(def, in, ox, oy);
     }
     return number;
@@ -209,64 +209,64 @@ int32_t Bind(CInstance* self, CInstance* other, int32_t id, int32_t target, floa
 
 KK_BUILTIN(F_PhysicsFixtureBind) {
     BuiltinArgs<2> a(argc, args);
-    SetReal(result, Bind(self, other, Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), 0.0f, 0.0f));
+    SetPhysicsResult(result, BindTemplate(self, other, Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), 0.0f, 0.0f));
 }
 KK_BUILTIN(F_PhysicsFixtureBindExt) {
     BuiltinArgs<4> a(argc, args);
-    SetReal(result, Bind(self, other, Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetFloat(a, 2), Arg_GetFloat(a, 3)));
+    SetPhysicsResult(result, BindTemplate(self, other, Arg_GetInt32(a, 0), Arg_GetInt32(a, 1), Arg_GetFloat(a, 2), Arg_GetFloat(a, 3)));
 }
 
 KK_BUILTIN(F_PhysicsRemoveFixture) {
     BuiltinArgs<2> a(argc, args);
-    SetReal(result, -1.0);
-    if (Physics_CurrentWorld() == nullptr) return Report(kNoBindWorld);
+    SetPhysicsResult(result, -1.0);
+    if (Physics_CurrentWorld() == nullptr) return ReportPhysics(kNoBindWorld);
     CInstanceIterator it;
     it.Begin(Arg_GetInt32(a, 0), self, other, false);
     const int32_t number = Arg_GetInt32(a, 1);
     for (CInstance* in = it.Current(); in != nullptr; it.Advance(), in = it.Current()) {
-        CInstancePhysics* r = Record(in);
-        if (!Usable(in) || r == nullptr) continue;
-        SetReal(result, r->RemoveFixture(number) ? 1.0 : 0.0);
+        CInstancePhysics* r = PhysicsRecordOf(in);
+        if (!UsableInstance(in) || r == nullptr) continue;
+        SetPhysicsResult(result, r->RemoveFixture(number) ? 1.0 : 0.0);
     }
 }
 
 // --- bodies -------------------------------------------------------------------------------------------
 
 CInstancePhysics* SelfRecord(CInstance* self) {
-    CInstancePhysics* r = Record(self);
-    if (r == nullptr) Report(kNoBody);
+    CInstancePhysics* r = PhysicsRecordOf(self);
+    if (r == nullptr) ReportPhysics(kNoBody);
     return r;
 }
 
 KK_BUILTIN(F_PhysicsGetDensity) {
     BuiltinArgs<1> a(argc, args);
-    SetReal(result, -1.0);
-    if (CInstancePhysics* r = SelfRecord(self)) SetReal(result, r->GetDensity(Arg_GetInt32(a, 0)));
+    SetPhysicsResult(result, -1.0);
+    if (CInstancePhysics* r = SelfRecord(self)) SetPhysicsResult(result, r->GetDensity(Arg_GetInt32(a, 0)));
 }
 KK_BUILTIN(F_PhysicsGetFriction) {
     BuiltinArgs<1> a(argc, args);
-    SetReal(result, -1.0);
-    if (CInstancePhysics* r = SelfRecord(self)) SetReal(result, r->GetFriction(Arg_GetInt32(a, 0)));
+    SetPhysicsResult(result, -1.0);
+    if (CInstancePhysics* r = SelfRecord(self)) SetPhysicsResult(result, r->GetFriction(Arg_GetInt32(a, 0)));
 }
 KK_BUILTIN(F_PhysicsGetRestitution) {
     BuiltinArgs<1> a(argc, args);
-    SetReal(result, -1.0);
-    if (CInstancePhysics* r = SelfRecord(self)) SetReal(result, r->GetRestitution(Arg_GetInt32(a, 0)));
+    SetPhysicsResult(result, -1.0);
+    if (CInstancePhysics* r = SelfRecord(self)) SetPhysicsResult(result, r->GetRestitution(Arg_GetInt32(a, 0)));
 }
 KK_BUILTIN(F_PhysicsSetDensity) {
     BuiltinArgs<2> a(argc, args);
-    SetReal(result, 0.0);
+    SetPhysicsResult(result, 0.0);
     if (CInstancePhysics* r = SelfRecord(self)) r->SetDensity(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1));
 }
 KK_BUILTIN(F_PhysicsSetFriction) {
     BuiltinArgs<2> a(argc, args);
-    SetReal(result, 0.0);
+    SetPhysicsResult(result, 0.0);
     if (CInstancePhysics* r = SelfRecord(self))
         r->SetFriction(Arg_GetInt32(a, 0), std::max(0.0f, Arg_GetFloat(a, 1)));
 }
 KK_BUILTIN(F_PhysicsSetRestitution) {
     BuiltinArgs<2> a(argc, args);
-    SetReal(result, 0.0);
+    SetPhysicsResult(result, 0.0);
     if (CInstancePhysics* r = SelfRecord(self)) r->SetRestitution(Arg_GetInt32(a, 0), Arg_GetFloat(a, 1));
 }
 
@@ -276,7 +276,7 @@ bool BodyAndWorld(CInstance* self, CInstancePhysics** r, CRoomPhysicsWorld** w) 
     if (*r == nullptr) return false;
     *w = Physics_CurrentWorld();
     if (*w == nullptr) {
-        Report(kNoWorld);
+        ReportPhysics(kNoWorld);
         return false;
     }
     return true;
@@ -322,7 +322,7 @@ KK_BUILTIN(F_PhysicsMassProperties) {
 }
 KK_BUILTIN(F_PhysicsTestOverlap) {
     BuiltinArgs<4> a(argc, args);
-    SetReal(result, 0.0);
+    SetPhysicsResult(result, 0.0);
     CInstancePhysics* r = nullptr;
     CRoomPhysicsWorld* w = nullptr;
     if (!BodyAndWorld(self, &r, &w)) return;
@@ -335,8 +335,8 @@ KK_BUILTIN(F_PhysicsTestOverlap) {
     CInstanceIterator it;
     it.Begin(target, self, other, false);
     for (CInstance* in = it.Current(); in != nullptr; it.Advance(), in = it.Current()) {
-        if (!Usable(in)) continue;
-        if (w->TestOverlap(self, in, x, y, angle)) return SetReal(result, 1.0);
+        if (!UsableInstance(in)) continue;
+        if (w->TestOverlap(self, in, x, y, angle)) return SetPhysicsResult(result, 1.0);
     }
 }
 
@@ -360,116 +360,116 @@ bool JointPair(const char* name, const ScriptValue* a, CInstance* self, CInstanc
         if (JointInstance(Arg_GetInt32(a, i), self, other) == nullptr) {
             char text[256];
             std::snprintf(text, sizeof text, "Unable to find instance: %d", Arg_GetInt32(a, i));
-            Report(text);
+            ReportPhysics(text);
             return false;
         }
     }
-    *ra = Record(JointInstance(Arg_GetInt32(a, 0), self, other));
-    *rb = Record(JointInstance(Arg_GetInt32(a, 1), self, other));
+    *ra = PhysicsRecordOf(JointInstance(Arg_GetInt32(a, 0), self, other));
+    *rb = PhysicsRecordOf(JointInstance(Arg_GetInt32(a, 1), self, other));
     *w = Physics_CurrentWorld();
     if (*ra == nullptr || *rb == nullptr) {
         if (*w == nullptr) {
-            Report(kNoWorld);
+            ReportPhysics(kNoWorld);
         } else {
             char text[256];
             std::snprintf(text, sizeof text, "%s: An instance does not have an associated physics representation",
                           name);
-            Report(text);
+            ReportPhysics(text);
         }
         return false;
     }
     if (*w == nullptr) {
-        Report(kNoWorld);
+        ReportPhysics(kNoWorld);
         return false;
     }
     return true;
 }
 
-b2Vec2 Point(const ScriptValue* a, int32_t i, float s) {
+b2Vec2 PointArg(const ScriptValue* a, int32_t i, float s) {
     return b2Vec2(Arg_GetFloat(a, i) * s, Arg_GetFloat(a, i + 1) * s);
 }
-float Radians(const ScriptValue* a, int32_t i) {
+float RadiansArg(const ScriptValue* a, int32_t i) {
     return Arg_GetFloat(a, i) * kPhysicsPi / 180.0f;
 }
 
 #define KK_JOINT_BUILDER(Fn, name, count, call)                                                              \
     KK_BUILTIN(Fn) {                                                                                         \
         BuiltinArgs<count> a(argc, args);                                                                    \
-        SetReal(result, -1.0);                                                                               \
+        SetPhysicsResult(result, -1.0);                                                                               \
         CInstancePhysics* ra = nullptr;                                                                      \
         CInstancePhysics* rb = nullptr;                                                                      \
         CRoomPhysicsWorld* w = nullptr;                                                                      \
         if (!JointPair(name, a, self, other, &ra, &rb, &w)) return;                                          \
         const float s = w->pixels_to_metres;                                                                 \
         (void)s;                                                                                             \
-        SetReal(result, call);                                                                               \
+        SetPhysicsResult(result, call);                                                                               \
     }
 
 KK_JOINT_BUILDER(F_PhysicsJointDistanceCreate, "physics_joint_distance_create", 7,
-                 PhysicsJoint_Distance(w, ra, rb, Point(a, 2, s), Point(a, 4, s), Arg_GetBool(a, 6)))
+                 PhysicsJoint_Distance(w, ra, rb, PointArg(a, 2, s), PointArg(a, 4, s), Arg_GetBool(a, 6)))
 KK_JOINT_BUILDER(F_PhysicsJointRopeCreate, "physics_joint_rope_create", 8,
-                 PhysicsJoint_Rope(w, ra, rb, Point(a, 2, s), Point(a, 4, s), Arg_GetFloat(a, 6) * s,
+                 PhysicsJoint_Rope(w, ra, rb, PointArg(a, 2, s), PointArg(a, 4, s), Arg_GetFloat(a, 6) * s,
                                    Arg_GetBool(a, 7)))
 KK_JOINT_BUILDER(F_PhysicsJointRevoluteCreate, "physics_joint_revolute_create", 11,
-                 PhysicsJoint_Revolute(w, ra, rb, Point(a, 2, s), Radians(a, 4), Radians(a, 5), Arg_GetBool(a, 6),
+                 PhysicsJoint_Revolute(w, ra, rb, PointArg(a, 2, s), RadiansArg(a, 4), RadiansArg(a, 5), Arg_GetBool(a, 6),
                                        Arg_GetFloat(a, 7), Arg_GetFloat(a, 8), Arg_GetBool(a, 9),
                                        Arg_GetBool(a, 10)))
 KK_JOINT_BUILDER(F_PhysicsJointPrismaticCreate, "physics_joint_prismatic_create", 13,
-                 PhysicsJoint_Prismatic(w, ra, rb, Point(a, 2, s), Point(a, 4, 1.0f), Arg_GetFloat(a, 6) * s,
+                 PhysicsJoint_Prismatic(w, ra, rb, PointArg(a, 2, s), PointArg(a, 4, 1.0f), Arg_GetFloat(a, 6) * s,
                                         Arg_GetFloat(a, 7) * s, Arg_GetBool(a, 8), Arg_GetFloat(a, 9),
                                         Arg_GetFloat(a, 10), Arg_GetBool(a, 11), Arg_GetBool(a, 12)))
 KK_JOINT_BUILDER(F_PhysicsJointPulleyCreate, "physics_joint_pulley_create", 12,
-                 PhysicsJoint_Pulley(w, ra, rb, Point(a, 2, s), Point(a, 4, s), Point(a, 6, 1.0f),
-                                     Point(a, 8, 1.0f), Arg_GetFloat(a, 10), Arg_GetBool(a, 11)))
+                 PhysicsJoint_Pulley(w, ra, rb, PointArg(a, 2, s), PointArg(a, 4, s), PointArg(a, 6, 1.0f),
+                                     PointArg(a, 8, 1.0f), Arg_GetFloat(a, 10), Arg_GetBool(a, 11)))
 KK_JOINT_BUILDER(F_PhysicsJointWheelCreate, "physics_joint_wheel_create", 12,
-                 PhysicsJoint_Wheel(w, ra, rb, Point(a, 2, s), Point(a, 4, 1.0f), Arg_GetBool(a, 6),
+                 PhysicsJoint_Wheel(w, ra, rb, PointArg(a, 2, s), PointArg(a, 4, 1.0f), Arg_GetBool(a, 6),
                                     Arg_GetFloat(a, 7), Arg_GetFloat(a, 8), Arg_GetFloat(a, 9), Arg_GetFloat(a, 10),
                                     Arg_GetBool(a, 11)))
 // The reference angle is in degrees in the image_angle sense, as a body's
 // angle is.
 KK_JOINT_BUILDER(F_PhysicsJointWeldCreate, "physics_joint_weld_create", 8,
-                 PhysicsJoint_Weld(w, ra, rb, Point(a, 2, s), -Radians(a, 4), Arg_GetFloat(a, 5),
+                 PhysicsJoint_Weld(w, ra, rb, PointArg(a, 2, s), -RadiansArg(a, 4), Arg_GetFloat(a, 5),
                                    Arg_GetFloat(a, 6), Arg_GetBool(a, 7)))
 KK_JOINT_BUILDER(F_PhysicsJointFrictionCreate, "physics_joint_friction_create", 7,
-                 PhysicsJoint_Friction(w, ra, rb, Point(a, 2, s), Arg_GetFloat(a, 4), Arg_GetFloat(a, 5),
+                 PhysicsJoint_Friction(w, ra, rb, PointArg(a, 2, s), Arg_GetFloat(a, 4), Arg_GetFloat(a, 5),
                                        Arg_GetBool(a, 6)))
 #undef KK_JOINT_BUILDER
 
 KK_BUILTIN(F_PhysicsJointGearCreate) {
     BuiltinArgs<5> a(argc, args);
-    SetReal(result, -1.0);
+    SetPhysicsResult(result, -1.0);
     CInstancePhysics* ra = nullptr;
     CInstancePhysics* rb = nullptr;
     CRoomPhysicsWorld* w = nullptr;
     if (!JointPair("physics_joint_gear_create", a, self, other, &ra, &rb, &w)) return;
     PhysicsJointRecord* j1 = PhysicsJoint_Find(Arg_GetInt32(a, 2));
     PhysicsJointRecord* j2 = PhysicsJoint_Find(Arg_GetInt32(a, 3));
-    if (j1 == nullptr || j2 == nullptr) return Report(kNoJoint);
-    SetReal(result, PhysicsJoint_Gear(w, ra, rb, j1, j2, Arg_GetFloat(a, 4)));
+    if (j1 == nullptr || j2 == nullptr) return ReportPhysics(kNoJoint);
+    SetPhysicsResult(result, PhysicsJoint_Gear(w, ra, rb, j1, j2, Arg_GetFloat(a, 4)));
 }
 
 KK_BUILTIN(F_PhysicsJointEnableMotor) {
     BuiltinArgs<2> a(argc, args);
     PhysicsJointRecord* r = PhysicsJoint_Find(Arg_GetInt32(a, 0));
-    if (r == nullptr) return Report(kNoJoint);
+    if (r == nullptr) return ReportPhysics(kNoJoint);
     PhysicsJoint_EnableMotor(r, Arg_GetBool(a, 1));
 }
 KK_BUILTIN(F_PhysicsJointGetValue) {
     BuiltinArgs<2> a(argc, args);
     PhysicsJointRecord* r = PhysicsJoint_Find(Arg_GetInt32(a, 0));
-    if (r == nullptr) return Report(kNoJoint);
-    SetReal(result, PhysicsJoint_GetValue(r, Arg_GetInt32(a, 1)));
+    if (r == nullptr) return ReportPhysics(kNoJoint);
+    SetPhysicsResult(result, PhysicsJoint_GetValue(r, Arg_GetInt32(a, 1)));
 }
 KK_BUILTIN(F_PhysicsJointSetValue) {
     BuiltinArgs<3> a(argc, args);
     PhysicsJointRecord* r = PhysicsJoint_Find(Arg_GetInt32(a, 0));
-    if (r == nullptr) return Report(kNoJoint);
+    if (r == nullptr) return ReportPhysics(kNoJoint);
     PhysicsJoint_SetValue(r, Arg_GetInt32(a, 1), Arg_GetReal(a, 2));
 }
 KK_BUILTIN(F_PhysicsJointDelete) {
     BuiltinArgs<1> a(argc, args);
     CRoomPhysicsWorld* w = Physics_CurrentWorld();
-    if (w == nullptr) return Report(kNoWorld);
+    if (w == nullptr) return ReportPhysics(kNoWorld);
     w->DeleteJoint(Arg_GetInt32(a, 0));
 }
 

@@ -36,11 +36,11 @@ CRoomPhysicsWorld* ParticleWorld(const char* name) {
     return w;
 }
 
-void SetResult(ScriptValue& result, double v) {
+void SetParticleResult(ScriptValue& result, double v) {
     ScriptValue_SetReal(&result, v);
 }
 
-void ColourBytes(uint8_t out[4], int32_t colour, double alpha) {
+void ParticleColourBytes(uint8_t out[4], int32_t colour, double alpha) {
     out[0] = static_cast<uint8_t>(colour & 255);
     out[1] = static_cast<uint8_t>((colour >> 8) & 255);
     out[2] = static_cast<uint8_t>((colour >> 16) & 255);
@@ -70,13 +70,13 @@ void NoteUnsupported(uint32_t flags) {
 
 KK_BUILTIN(F_ParticleCreate) {
     BuiltinArgs<8> a(argc, args);
-    SetResult(result, -1.0);
+    SetParticleResult(result, -1.0);
     KK_PARTICLE_WORLD("physics_particle_create");
     uint8_t colour[4];
-    ColourBytes(colour, Arg_GetInt32(a, 5), Arg_GetReal(a, 6));
+    ParticleColourBytes(colour, Arg_GetInt32(a, 5), Arg_GetReal(a, 6));
     const uint32_t flags = Arg_GetUInt32(a, 0);
     NoteUnsupported(flags);
-    SetResult(result, ps.Create(flags, b2Vec2(Arg_GetFloat(a, 1) * s, Arg_GetFloat(a, 2) * s),
+    SetParticleResult(result, ps.Create(flags, b2Vec2(Arg_GetFloat(a, 1) * s, Arg_GetFloat(a, 2) * s),
                               b2Vec2(Arg_GetFloat(a, 3) * s, Arg_GetFloat(a, 4) * s), colour, Arg_GetInt32(a, 7)));
 }
 
@@ -144,16 +144,16 @@ KK_BUILTIN(F_ParticleSetCategoryFlags) {
 }
 
 KK_BUILTIN(F_ParticleCount) {
-    SetResult(result, -1.0);
+    SetParticleResult(result, -1.0);
     KK_PARTICLE_WORLD("physics_particle_count");
-    SetResult(result, ps.Count());
+    SetParticleResult(result, ps.Count());
 }
 
 #define KK_PARTICLE_SETTING(Get, Set, getName, setName, field, toWorld, fromWorld)                          \
     KK_BUILTIN(Get) {                                                                                        \
-        SetResult(result, -1.0);                                                                               \
+        SetParticleResult(result, -1.0);                                                                               \
         KK_PARTICLE_WORLD(getName);                                                                          \
-        SetResult(result, fromWorld(ps.field));                                                                \
+        SetParticleResult(result, fromWorld(ps.field));                                                                \
     }                                                                                                        \
     KK_BUILTIN(Set) {                                                                                        \
         BuiltinArgs<1> a(argc, args);                                                                        \
@@ -175,9 +175,9 @@ KK_PARTICLE_SETTING(F_ParticleGetGravityScale, F_ParticleSetGravityScale, "physi
 #undef KK_PARTICLE_SETTING
 
 KK_BUILTIN(F_ParticleGetRadius) {
-    SetResult(result, -1.0);
+    SetParticleResult(result, -1.0);
     KK_PARTICLE_WORLD("physics_particle_radius");
-    SetResult(result, ps.radius / s);
+    SetParticleResult(result, ps.radius / s);
 }
 KK_BUILTIN(F_ParticleSetRadius) {
     BuiltinArgs<1> a(argc, args);
@@ -248,7 +248,7 @@ KK_BUILTIN(F_ParticleGroupBegin) {
     d.angle = Arg_GetFloat(a, 4) * -kPhysicsPi / 180.0f;
     d.linear_velocity.Set(Arg_GetFloat(a, 5) * s, Arg_GetFloat(a, 6) * s);
     d.angular_velocity = Arg_GetFloat(a, 7) * kPhysicsPi / 180.0f;
-    ColourBytes(d.colour, Arg_GetInt32(a, 8), Arg_GetReal(a, 9));
+    ParticleColourBytes(d.colour, Arg_GetInt32(a, 8), Arg_GetReal(a, 9));
     d.strength = Arg_GetFloat(a, 10);
     d.category = Arg_GetInt32(a, 11);
     NoteUnsupported(d.flags);
@@ -280,9 +280,9 @@ KK_BUILTIN(F_ParticleGroupAddPoint) {
     ps.group_def.points.emplace_back(Arg_GetFloat(a, 0) * s, Arg_GetFloat(a, 1) * s);
 }
 KK_BUILTIN(F_ParticleGroupEnd) {
-    SetResult(result, -1.0);
+    SetParticleResult(result, -1.0);
     KK_PARTICLE_WORLD("physics_particle_group_end");
-    SetResult(result, ps.EndGroup());
+    SetParticleResult(result, ps.EndGroup());
 }
 KK_BUILTIN(F_ParticleGroupJoin) {
     BuiltinArgs<2> a(argc, args);
@@ -296,10 +296,10 @@ KK_BUILTIN(F_ParticleGroupDelete) {
 }
 KK_BUILTIN(F_ParticleGroupCount) {
     BuiltinArgs<1> a(argc, args);
-    SetResult(result, -1.0);
+    SetParticleResult(result, -1.0);
     KK_PARTICLE_WORLD("physics_particle_group_count");
     const PhysicsParticleGroup* g = ps.Group(Arg_GetInt32(a, 0));
-    SetResult(result, g != nullptr ? g->count : 0);
+    SetParticleResult(result, g != nullptr ? g->count : 0);
 }
 KK_BUILTIN(F_ParticleGroupGetData) {
     BuiltinArgs<3> a(argc, args);
@@ -312,23 +312,23 @@ KK_BUILTIN(F_ParticleGroupGetData) {
 enum class GroupValue { X, Y, CentreX, CentreY, VelX, VelY, Mass, Inertia, Angle, AngVel, Flags };
 void GroupGet(ScriptValue& result, int argc, const ScriptValue* args, const char* name, GroupValue what) {
     BuiltinArgs<1> a(argc, args);
-    SetResult(result, -1.0);
+    SetParticleResult(result, -1.0);
     KK_PARTICLE_WORLD(name);
     const int32_t n = Arg_GetInt32(a, 0);
     const PhysicsParticleGroup* g = ps.Group(n);
-    if (g == nullptr) return SetResult(result, 0.0);
+    if (g == nullptr) return SetParticleResult(result, 0.0);
     switch (what) {
-    case GroupValue::X: return SetResult(result, g->position.x / s);
-    case GroupValue::Y: return SetResult(result, g->position.y / s);
-    case GroupValue::CentreX: return SetResult(result, ps.GroupCentre(n).x / s);
-    case GroupValue::CentreY: return SetResult(result, ps.GroupCentre(n).y / s);
-    case GroupValue::VelX: return SetResult(result, g->linear_velocity.x / s);
-    case GroupValue::VelY: return SetResult(result, g->linear_velocity.y / s);
-    case GroupValue::Mass: return SetResult(result, ps.GroupMass(n));
-    case GroupValue::Inertia: return SetResult(result, ps.GroupInertia(n));
-    case GroupValue::Angle: return SetResult(result, g->angle * 180.0f / kPhysicsPi);
-    case GroupValue::AngVel: return SetResult(result, g->angular_velocity * 180.0f / kPhysicsPi);
-    case GroupValue::Flags: return SetResult(result, g->group_flags);
+    case GroupValue::X: return SetParticleResult(result, g->position.x / s);
+    case GroupValue::Y: return SetParticleResult(result, g->position.y / s);
+    case GroupValue::CentreX: return SetParticleResult(result, ps.GroupCentre(n).x / s);
+    case GroupValue::CentreY: return SetParticleResult(result, ps.GroupCentre(n).y / s);
+    case GroupValue::VelX: return SetParticleResult(result, g->linear_velocity.x / s);
+    case GroupValue::VelY: return SetParticleResult(result, g->linear_velocity.y / s);
+    case GroupValue::Mass: return SetParticleResult(result, ps.GroupMass(n));
+    case GroupValue::Inertia: return SetParticleResult(result, ps.GroupInertia(n));
+    case GroupValue::Angle: return SetParticleResult(result, g->angle * 180.0f / kPhysicsPi);
+    case GroupValue::AngVel: return SetParticleResult(result, g->angular_velocity * 180.0f / kPhysicsPi);
+    case GroupValue::Flags: return SetParticleResult(result, g->group_flags);
     }
 }
 #define KK_GROUP_GETTER(Fn, name, what)                                                                      \

@@ -9,21 +9,21 @@
 
 namespace {
 
-int32_t Byte(float component) {
+int32_t DebugColourByte(float component) {
     float v = component * 255.0f;
     if (!(v > 0.0f)) return 0;
     if (v > 255.0f) return 255;
     return static_cast<int32_t>(v);
 }
 
-void UseColour(const b2Color& c) {
-    Draw_SetColour(Colour_FromBytes(Byte(c.r), Byte(c.g), Byte(c.b)));
+void UseDebugColour(const b2Color& c) {
+    Draw_SetColour(Colour_FromBytes(DebugColourByte(c.r), DebugColourByte(c.g), DebugColourByte(c.b)));
 }
 
 } // namespace
 
 void CPhysicsDebugRender::DrawPolygon(const b2Vec2* v, int32 count, const b2Color& colour) {
-    UseColour(colour);
+    UseDebugColour(colour);
     const float k = 1.0f / m_world->pixels_to_metres;
     for (int32 i = 0; i < count; ++i) {
         const b2Vec2& a = v[i];
@@ -33,26 +33,26 @@ void CPhysicsDebugRender::DrawPolygon(const b2Vec2* v, int32 count, const b2Colo
 }
 
 void CPhysicsDebugRender::DrawSolidPolygon(const b2Vec2* v, int32 count, const b2Color& colour) {
-    UseColour(colour);
+    UseDebugColour(colour);
     const float k = 1.0f / m_world->pixels_to_metres;
     for (int32 i = 1; i + 1 < count; ++i)
         Draw_Triangle(v[0].x * k, v[0].y * k, v[i].x * k, v[i].y * k, v[i + 1].x * k, v[i + 1].y * k, false);
 }
 
 void CPhysicsDebugRender::DrawCircle(const b2Vec2& c, float radius, const b2Color& colour) {
-    UseColour(colour);
+    UseDebugColour(colour);
     const float k = 1.0f / m_world->pixels_to_metres;
     Draw_Ellipse((c.x - radius) * k, (c.y - radius) * k, (c.x + radius) * k, (c.y + radius) * k, true);
 }
 
 void CPhysicsDebugRender::DrawSolidCircle(const b2Vec2& c, float radius, const b2Vec2&, const b2Color& colour) {
-    UseColour(colour);
+    UseDebugColour(colour);
     const float k = 1.0f / m_world->pixels_to_metres;
     Draw_Ellipse((c.x - radius) * k, (c.y - radius) * k, (c.x + radius) * k, (c.y + radius) * k, false);
 }
 
 void CPhysicsDebugRender::DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& colour) {
-    UseColour(colour);
+    UseDebugColour(colour);
     const float k = 1.0f / m_world->pixels_to_metres;
     Draw_Line(p1.x * k, p1.y * k, p2.x * k, p2.y * k);
 }

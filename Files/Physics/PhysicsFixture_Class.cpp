@@ -16,24 +16,24 @@ int32_t g_nextFixtureId = 0;
 
 constexpr float kMaxCoordinate = 1.0e6f;
 
-bool Finite(float v) {
+bool FiniteShapeValue(float v) {
     return std::isfinite(v) && std::fabs(v) < kMaxCoordinate;
 }
 
-float Cross(b2Vec2 a, b2Vec2 b, b2Vec2 c) {
+float ShapeCross(b2Vec2 a, b2Vec2 b, b2Vec2 c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
 } // namespace
 
 bool Physics_ValidLength(float value) {
-    return Finite(value) && value > b2_linearSlop;
+    return FiniteShapeValue(value) && value > b2_linearSlop;
 }
 
 bool Physics_ValidPolygon(const b2Vec2* points, int32_t count) {
     if (count < 3 || count > b2_maxPolygonVertices) return false;
     for (int32_t i = 0; i < count; ++i) {
-        if (!Finite(points[i].x) || !Finite(points[i].y)) return false;
+        if (!FiniteShapeValue(points[i].x) || !FiniteShapeValue(points[i].y)) return false;
         for (int32_t j = i + 1; j < count; ++j)
             if (b2DistanceSquared(points[i], points[j]) <= b2_linearSlop * b2_linearSlop) return false;
     }
@@ -44,7 +44,7 @@ bool Physics_ValidPolygon(const b2Vec2* points, int32_t count) {
         b2Vec2 a = points[i];
         b2Vec2 b = points[(i + 1) % count];
         b2Vec2 c = points[(i + 2) % count];
-        if (Cross(a, b, c) <= b2_epsilon) return false;
+        if (ShapeCross(a, b, c) <= b2_epsilon) return false;
         area += a.x * b.y - a.y * b.x;
     }
     return area * 0.5f > 1.0e-5f;
@@ -144,7 +144,7 @@ bool CPhysicsFixtureDef::CheckConvex() {
 const b2Shape* CPhysicsFixtureDef::FinaliseShape(const char* objectName) {
     switch (kind) {
     case PHYSICS_FIXTURE_CIRCLE:
-        if (!Finite(radius) || radius <= 0.0f) {
+        if (!FiniteShapeValue(radius) || radius <= 0.0f) {
             Error_Report("Physics fixture has an invalid circle radius", false);
             return nullptr;
         }
@@ -172,7 +172,7 @@ const b2Shape* CPhysicsFixtureDef::FinaliseShape(const char* objectName) {
         m_polygon.Set(points.data(), static_cast<int32_t>(points.size()));
         return &m_polygon;
     case PHYSICS_FIXTURE_EDGE:
-        if (!Finite(points[0].x) || !Finite(points[0].y) || !Finite(points[1].x) || !Finite(points[1].y) ||
+        if (!FiniteShapeValue(points[0].x) || !FiniteShapeValue(points[0].y) || !FiniteShapeValue(points[1].x) || !FiniteShapeValue(points[1].y) ||
             b2DistanceSquared(points[0], points[1]) <= b2_linearSlop * b2_linearSlop) {
             Error_Report("Physics fixture has an invalid edge", false);
             return nullptr;
@@ -183,7 +183,7 @@ const b2Shape* CPhysicsFixtureDef::FinaliseShape(const char* objectName) {
         const int32_t n = static_cast<int32_t>(points.size());
         bool ok = n >= (closed ? 3 : 2);
         for (int32_t i = 0; ok && i < n; ++i) {
-            ok = Finite(points[i].x) && Finite(points[i].y);
+            ok = FiniteShapeValue(points[i].x) && FiniteShapeValue(points[i].y);
             if (ok && i > 0)
                 ok = b2DistanceSquared(points[i - 1], points[i]) > b2_linearSlop * b2_linearSlop;
         }
@@ -305,7 +305,7 @@ void CInstancePhysics::SetRestitution(int32_t number, float value) {
 }
 
 namespace {
-bool FiniteAll(std::initializer_list<float> values) {
+bool FiniteBodyValues(std::initializer_list<float> values) {
     for (float v : values)
         if (!std::isfinite(v)) return false;
     return true;
@@ -313,19 +313,19 @@ bool FiniteAll(std::initializer_list<float> values) {
 } // namespace
 
 void CInstancePhysics::ApplyForce(float px, float py, float fx, float fy) {
-    if (body->GetType() != b2_dynamicBody || !FiniteAll({px, py, fx, fy})) return;
+    if (body->GetType() != b2_dynamicBody || !FiniteBodyValues({px, py, fx, fy})) return;
     body->ApplyForce(b2Vec2(fx, fy), b2Vec2(px, py), true);
 }
 void CInstancePhysics::ApplyImpulse(float px, float py, float ix, float iy) {
-    if (body->GetType() != b2_dynamicBody || !FiniteAll({px, py, ix, iy})) return;
+    if (body->GetType() != b2_dynamicBody || !FiniteBodyValues({px, py, ix, iy})) return;
     body->ApplyLinearImpulse(b2Vec2(ix, iy), b2Vec2(px, py), true);
 }
 void CInstancePhysics::ApplyLocalForce(float lx, float ly, float fx, float fy) {
-    if (body->GetType() != b2_dynamicBody || !FiniteAll({lx, ly, fx, fy})) return;
+    if (body->GetType() != b2_dynamicBody || !FiniteBodyValues({lx, ly, fx, fy})) return;
     body->ApplyForce(body->GetWorldVector(b2Vec2(fx, fy)), body->GetWorldPoint(b2Vec2(lx, ly)), true);
 }
 void CInstancePhysics::ApplyLocalImpulse(float lx, float ly, float ix, float iy) {
-    if (body->GetType() != b2_dynamicBody || !FiniteAll({lx, ly, ix, iy})) return;
+    if (body->GetType() != b2_dynamicBody || !FiniteBodyValues({lx, ly, ix, iy})) return;
     body->ApplyLinearImpulse(body->GetWorldVector(b2Vec2(ix, iy)), body->GetWorldPoint(b2Vec2(lx, ly)), true);
 }
 void CInstancePhysics::ApplyTorque(float torque) {
@@ -338,7 +338,7 @@ void CInstancePhysics::ApplyAngularImpulse(float impulse) {
 }
 
 void CInstancePhysics::SetMassData(float mass, float cx, float cy, float inertia) {
-    if (!FiniteAll({mass, cx, cy, inertia})) return;
+    if (!FiniteBodyValues({mass, cx, cy, inertia})) return;
     b2MassData data;
     data.mass = mass;
     data.center.Set(cx, cy);
@@ -386,7 +386,7 @@ void CInstancePhysics::SetFixedRotation(bool flag) {
 }
 
 void CInstancePhysics::SetPosition(float x, float y) {
-    if (!Finite(x) || !Finite(y)) return;
+    if (!FiniteShapeValue(x) || !FiniteShapeValue(y)) return;
     body->SetTransform(b2Vec2(x, y), body->GetAngle());
     body->SetAwake(true);
 }
@@ -397,7 +397,7 @@ void CInstancePhysics::SetRotation(float degrees) {
     body->SetAwake(true);
 }
 void CInstancePhysics::SetLinearVelocity(float vx, float vy) {
-    if (!FiniteAll({vx, vy})) return;
+    if (!FiniteBodyValues({vx, vy})) return;
     const bool moving = vx != 0.0f || vy != 0.0f;
     if (moving && body->GetType() == b2_staticBody) body->SetType(b2_kinematicBody);
     if (body->GetType() != b2_staticBody) body->SetLinearVelocity(b2Vec2(vx, vy));

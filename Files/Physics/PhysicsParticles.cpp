@@ -10,7 +10,7 @@
 namespace {
 // Positions and velocities the store takes: finite and within a thousand
 // kilometres.
-bool Usable(b2Vec2 v) {
+bool UsableParticleVec(b2Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) < 1.0e6f && std::fabs(v.y) < 1.0e6f;
 }
 } // namespace
@@ -23,7 +23,7 @@ PhysicsParticle* CPhysicsParticles::Get(int32_t index) {
 int32_t CPhysicsParticles::Create(uint32_t flags, b2Vec2 position, b2Vec2 velocity, const uint8_t colour[4],
                                   int32_t category) {
     if (max_count > 0 && Count() >= max_count) return -1;
-    if (!Usable(position) || !Usable(velocity)) return -1;
+    if (!UsableParticleVec(position) || !UsableParticleVec(velocity)) return -1;
     PhysicsParticle p;
     p.flags = flags;
     p.position = position;
@@ -105,7 +105,7 @@ int32_t CPhysicsParticles::EndGroup() {
         }
     }
     const b2Transform xf(d.position, b2Rot(d.angle));
-    if (shape == nullptr || !Usable(d.position) || !Usable(d.linear_velocity) || !std::isfinite(d.angle) ||
+    if (shape == nullptr || !UsableParticleVec(d.position) || !UsableParticleVec(d.linear_velocity) || !std::isfinite(d.angle) ||
         !std::isfinite(d.angular_velocity))
         return -1;
     b2AABB box;
@@ -225,7 +225,7 @@ public:
 // Pushes a point inside a shape out through its nearest side: the side's
 // outward normal and the depth. False when the point is not inside or the
 // shape has no inside (edges and chains).
-bool PushOut(const b2Fixture* fixture, b2Vec2 p, b2Vec2* normal, float* depth) {
+bool PushOutOfFixture(const b2Fixture* fixture, b2Vec2 p, b2Vec2* normal, float* depth) {
     const b2Transform& xf = fixture->GetBody()->GetTransform();
     const b2Shape* shape = fixture->GetShape();
     if (shape->GetType() == b2Shape::e_circle) {
@@ -290,7 +290,7 @@ void CPhysicsParticles::Collide(PhysicsParticle& p, float dt) {
     for (b2Fixture* f : near.found) {
         b2Vec2 normal;
         float depth = 0.0f;
-        if (!PushOut(f, to, &normal, &depth)) continue;
+        if (!PushOutOfFixture(f, to, &normal, &depth)) continue;
         to += (depth + margin) * normal;
         const float vn = b2Dot(p.velocity, normal);
         if (vn < 0.0f) p.velocity -= vn * normal;

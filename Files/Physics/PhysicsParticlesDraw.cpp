@@ -22,7 +22,7 @@ struct DrawSpec {
     float alpha = 1.0f;
 };
 
-void Draw(CRoomPhysicsWorld* w, const DrawSpec& d) {
+void DrawParticleQuads(CRoomPhysicsWorld* w, const DrawSpec& d) {
     SpriteFrameInfo info;
     if (Sprite_Get(d.sprite) == nullptr || !Sprite_GetFrameInfo(d.sprite, d.frame, &info) || info.entry == nullptr)
         return;
@@ -81,7 +81,7 @@ void Draw(CRoomPhysicsWorld* w, const DrawSpec& d) {
 } // namespace
 
 void CRoomPhysicsWorld::DrawParticles(uint32_t flags, int32_t category, int32_t sprite, int32_t frame) {
-    Draw(this, DrawSpec{flags, category, sprite, frame, false});
+    DrawParticleQuads(this, DrawSpec{flags, category, sprite, frame, false});
 }
 
 void CRoomPhysicsWorld::DrawParticlesExt(uint32_t flags, int32_t category, int32_t sprite, int32_t frame,
@@ -92,5 +92,5 @@ void CRoomPhysicsWorld::DrawParticlesExt(uint32_t flags, int32_t category, int32
     d.angle = angle;
     d.colour = colour;
     d.alpha = alpha;
-    Draw(this, d);
+    DrawParticleQuads(this, d);
 }

@@ -29,27 +29,27 @@ constexpr int32_t kEventOther = 7;
 constexpr int32_t kOtherEndOfPath = 8;
 constexpr int32_t kContactBlock = 10;
 
-std::map<CRoomData*, std::unique_ptr<CRoomPhysicsWorld>>& Worlds() {
+std::map<CRoomData*, std::unique_ptr<CRoomPhysicsWorld>>& PhysicsWorlds() {
     static std::map<CRoomData*, std::unique_ptr<CRoomPhysicsWorld>> worlds;
     return worlds;
 }
 
-const char* ObjectName(const CInstance* in) {
+const char* BodyObjectName(const CInstance* in) {
     return in->objectDef != nullptr ? in->objectDef->Name() : "";
 }
 
-bool Destroyed(const CInstance* in) {
+bool MarkedDestroyed(const CInstance* in) {
     return (in->instanceFlags & INSTANCE_DESTROYED) != 0;
 }
 
-b2Vec2 Rotate(float ox, float oy, float a) {
+b2Vec2 RotateOffset(float ox, float oy, float a) {
     if (ox == 0.0f && oy == 0.0f) return b2Vec2(0.0f, 0.0f);
     float c = std::cos(a);
     float s = std::sin(a);
     return b2Vec2(ox * c - oy * s, ox * s + oy * c);
 }
 
-bool FiniteVec(b2Vec2 v) {
+bool FiniteBodyVec(b2Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) < 1.0e7f && std::fabs(v.y) < 1.0e7f;
 }
 
@@ -217,7 +217,7 @@ void CRoomPhysicsWorld::PrepareStep() {
         CInstance* in = Physics_BodyInstance(body);
         if (in != nullptr) {
             auto* record = static_cast<CInstancePhysics*>(in->physics);
-            if (Destroyed(in) && record != nullptr) {
+            if (MarkedDestroyed(in) && record != nullptr) {
                 DestroyLibraryBody(body);
                 delete record;
                 in->physics = nullptr;
@@ -237,7 +237,7 @@ void CRoomPhysicsWorld::UpdateInstances() {
         if (in == nullptr || in->physics == nullptr) continue;
         auto* record = static_cast<CInstancePhysics*>(in->physics);
         const float a = body->GetAngle();
-        b2Vec2 o = Rotate(record->offset_x, record->offset_y, a);
+        b2Vec2 o = RotateOffset(record->offset_x, record->offset_y, a);
         in->x = body->GetPosition().x / pixels_to_metres + o.x;
         in->y = body->GetPosition().y / pixels_to_metres + o.y;
         in->SetImageAngle(a * -180.0f / kPhysicsPi);
@@ -325,10 +325,10 @@ void CRoomPhysicsWorld::RefreshFilters() {
 // --- bodies -------------------------------------------------------------------------------
 
 int32_t CRoomPhysicsWorld::BindFixture(CPhysicsFixtureDef* def, CInstance* instance, float ox, float oy) {
-    const b2Shape* shape = def->FinaliseShape(ObjectName(instance));
+    const b2Shape* shape = def->FinaliseShape(BodyObjectName(instance));
     if (shape == nullptr) {
         if (def->kind == PHYSICS_SHAPE_NONE)
-            Physics_Show(true, "No fixture shape data present for %s\n", ObjectName(instance));
+            Physics_Show(true, "No fixture shape data present for %s\n", BodyObjectName(instance));
         return -1;
     }
     const int32_t slot = AssignCategory(instance->objectIndex);
@@ -360,7 +360,7 @@ int32_t CRoomPhysicsWorld::BindFixture(CPhysicsFixtureDef* def, CInstance* insta
     }
 
     const float a = instance->angle * -kPhysicsPi / 180.0f;
-    const b2Vec2 r = Rotate(ox, oy, a);
+    const b2Vec2 r = RotateOffset(ox, oy, a);
     b2BodyDef bd;
     bd.type = type;
     bd.angle = a;
@@ -372,7 +372,7 @@ int32_t CRoomPhysicsWorld::BindFixture(CPhysicsFixtureDef* def, CInstance* insta
     bd.gravityScale = 1.0f;
     bd.userData.pointer = reinterpret_cast<uintptr_t>(instance);
     bd.position.Set((instance->x - r.x) * pixels_to_metres, (instance->y - r.y) * pixels_to_metres);
-    if (!FiniteVec(bd.position) || !std::isfinite(bd.angle) || !std::isfinite(bd.linearDamping) ||
+    if (!FiniteBodyVec(bd.position) || !std::isfinite(bd.angle) || !std::isfinite(bd.linearDamping) ||
         !std::isfinite(bd.angularDamping) || bd.linearDamping < 0.0f || bd.angularDamping < 0.0f ||
         !std::isfinite(fd.density) || fd.density < 0.0f || !std::isfinite(fd.friction) ||
         !std::isfinite(fd.restitution)) {
@@ -486,7 +486,7 @@ void CRoomPhysicsWorld::ProcessContacts() {
         CInstance* a = Physics_BodyInstance(entry.fixture_a->GetBody());
         CInstance* b = Physics_BodyInstance(entry.fixture_b->GetBody());
         current_contact = &entry;
-        if (a != nullptr && b != nullptr && !Destroyed(a) && !Destroyed(b)) {
+        if (a != nullptr && b != nullptr && !MarkedDestroyed(a) && !MarkedDestroyed(b)) {
             const int32_t objectA = a->objectIndex;
             const int32_t objectB = b->objectIndex;
             Event_Perform(a, b, kEventCollision, objectB);
@@ -563,8 +563,8 @@ int32_t Physics_GameSpeed() {
 
 CRoomPhysicsWorld* Physics_WorldOf(CRoomData* room) {
     if (room == nullptr) return nullptr;
-    auto it = Worlds().find(room);
-    if (it != Worlds().end()) return it->second.get();
+    auto it = PhysicsWorlds().find(room);
+    if (it != PhysicsWorlds().end()) return it->second.get();
     if (!room->has_physics_world) return nullptr;
     // A world from the room's settings, made the first time the room is asked for it.
     const int32_t speed = g_GameData.version2Runtime ? static_cast<int32_t>(std::trunc(g_GameClock.GetSpeed()))
@@ -572,7 +572,7 @@ CRoomPhysicsWorld* Physics_WorldOf(CRoomData* room) {
     auto world = std::make_unique<CRoomPhysicsWorld>(room->pixels_to_metres, speed);
     world->SetGravity(static_cast<float>(room->gravity_x), static_cast<float>(room->gravity_y));
     CRoomPhysicsWorld* raw = world.get();
-    Worlds()[room] = std::move(world);
+    PhysicsWorlds()[room] = std::move(world);
     return raw;
 }
 
@@ -599,15 +599,15 @@ void Physics_CreateWorld(CRoomData* room, float pixelsToMetres, int32_t updateSp
         world->update_speed = updateSpeed;
         return;
     }
-    Worlds()[room] = std::make_unique<CRoomPhysicsWorld>(pixelsToMetres, updateSpeed);
+    PhysicsWorlds()[room] = std::make_unique<CRoomPhysicsWorld>(pixelsToMetres, updateSpeed);
 }
 
 void Physics_RoomGone(CRoomData* room) {
-    auto it = Worlds().find(room);
-    if (it == Worlds().end()) return;
+    auto it = PhysicsWorlds().find(room);
+    if (it == PhysicsWorlds().end()) return;
     std::unique_ptr<CRoomPhysicsWorld> world = std::move(it->second);
     world.reset();
-    Worlds().erase(room);
+    PhysicsWorlds().erase(room);
 }
 
 bool Physics_StepHook(int32_t speed, bool anyOnPath) {
