@@ -19,6 +19,7 @@ constexpr float kSkelDegRad = 3.1415927f / 180.0f;
 constexpr float kSkelRadDeg = 180.0f / 3.1415927f;
 // Guards against texts that would make records without end.
 constexpr size_t kSkelMaxItems = 1u << 16;
+constexpr size_t kSkelMaxClipVertices = 256;
 
 float SkelCos(float degrees) {
     return std::cos(degrees * kSkelDegRad);
@@ -245,6 +246,7 @@ public:
         m_data = std::make_unique<SkeletonData>();
         ReadBones(Member(root, "bones", json_type_array));
         ReadSlots(Member(root, "slots", json_type_array));
+        ReadConstraints(root);
         ReadSkins(json_object_object_get(root, "skins"));
         ReadEvents(Member(root, "events", json_type_object));
         ReadAnimations(Member(root, "animations", json_type_object));
@@ -344,6 +346,99 @@ private:
         }
     }
 
+    int32_t BoneNamed(const std::string& name, const char* what) {
+        const int32_t bone = m_data->FindBone(name);
+        if (bone < 0) Fail(std::string(what) + " bone not found: " + name);
+        return bone;
+    }
+
+    void ReadConstraints(json_object* root) {
+        std::vector<std::pair<int32_t, std::pair<int32_t, int32_t>>> ordered; // order, (kind, index)
+        json_object* ik = Member(root, "ik", json_type_array);
+        for (size_t i = 0, n = Count(ik); i < n; ++i) {
+            json_object* c = Item(ik, i);
+            IkConstraintData d;
+            d.name = Text(c, "name", "");
+            d.order = static_cast<int32_t>(Number(c, "order", static_cast<float>(i)));
+            json_object* bones = Member(c, "bones", json_type_array);
+            for (size_t k = 0, m = Count(bones); k < m; ++k) {
+                json_object* b = json_object_array_get_idx(bones, k);
+                if (!json_object_is_type(b, json_type_string)) Fail("an IK bone is not a name");
+                d.bones.push_back(BoneNamed(json_object_get_string(b), "IK"));
+            }
+            if (d.bones.empty() || d.bones.size() > 2) Fail("IK constraint " + d.name + " needs one or two bones");
+            if (d.bones.size() == 2 && m_data->bones[static_cast<size_t>(d.bones[1])].parent != d.bones[0])
+                Fail("IK constraint " + d.name + ": the second bone is not a child of the first");
+            d.target = BoneNamed(Text(c, "target", ""), "IK target");
+            d.mix = Number(c, "mix", 1.0f);
+            json_object* bend = json_object_object_get(c, "bendPositive");
+            d.bendDirection = bend == nullptr || json_object_get_boolean(bend) ? 1 : -1;
+            ordered.push_back({d.order, {0, static_cast<int32_t>(m_data->ikConstraints.size())}});
+            m_data->ikConstraints.push_back(std::move(d));
+        }
+        json_object* transform = Member(root, "transform", json_type_array);
+        for (size_t i = 0, n = Count(transform); i < n; ++i) {
+            json_object* c = Item(transform, i);
+            TransformConstraintData d;
+            d.name = Text(c, "name", "");
+            d.order = static_cast<int32_t>(Number(c, "order", static_cast<float>(i)));
+            json_object* bones = Member(c, "bones", json_type_array);
+            for (size_t k = 0, m = Count(bones); k < m; ++k) {
+                json_object* b = json_object_array_get_idx(bones, k);
+                if (!json_object_is_type(b, json_type_string)) Fail("a transform bone is not a name");
+                d.bones.push_back(BoneNamed(json_object_get_string(b), "transform"));
+            }
+            d.target = BoneNamed(Text(c, "target", ""), "transform target");
+            d.offsetRotation = Number(c, "rotation", 0.0f);
+            d.offsetX = Number(c, "x", 0.0f);
+            d.offsetY = Number(c, "y", 0.0f);
+            d.offsetScaleX = Number(c, "scaleX", 0.0f);
+            d.offsetScaleY = Number(c, "scaleY", 0.0f);
+            d.offsetShearY = Number(c, "shearY", 0.0f);
+            d.rotateMix = Number(c, "rotateMix", 1.0f);
+            d.translateMix = Number(c, "translateMix", 1.0f);
+            d.scaleMix = Number(c, "scaleMix", 1.0f);
+            d.shearMix = Number(c, "shearMix", 1.0f);
+            ordered.push_back({d.order, {1, static_cast<int32_t>(m_data->transformConstraints.size())}});
+            m_data->transformConstraints.push_back(std::move(d));
+        }
+        json_object* path = Member(root, "path", json_type_array);
+        for (size_t i = 0, n = Count(path); i < n; ++i)
+            m_data->pathConstraints.push_back(Text(Item(path, i), "name", ""));
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& o : ordered)
+            m_data->constraintOrder.push_back(o.second);
+    }
+
+    // Vertices of a vertex attachment: plain x, y pairs when the list holds
+    // exactly two floats per vertex, else weighted.
+    void ReadVertices(Attachment& a, std::vector<float> raw, size_t vertexCount) {
+        a.vertexCount = vertexCount;
+        if (raw.size() == vertexCount * 2) {
+            a.vertices = std::move(raw);
+            return;
+        }
+        for (size_t i = 0, v = 0; v < vertexCount; ++v) {
+            if (i >= raw.size()) Fail("attachment " + a.name + ": weighted vertices end early");
+            const float count = raw[i++];
+            if (count < 1.0f || count > 64.0f || count != std::floor(count))
+                Fail("attachment " + a.name + ": a weighted vertex has a bad bone count");
+            const size_t n = static_cast<size_t>(count);
+            if (raw.size() - i < n * 4) Fail("attachment " + a.name + ": weighted vertices end early");
+            a.weightBones.push_back(static_cast<int32_t>(n));
+            for (size_t k = 0; k < n; ++k, i += 4) {
+                const float bone = raw[i];
+                if (bone < 0.0f || bone != std::floor(bone) || static_cast<size_t>(bone) >= m_data->bones.size())
+                    Fail("attachment " + a.name + ": a weighted vertex names no bone");
+                a.weightBones.push_back(static_cast<int32_t>(bone));
+                a.weights.insert(a.weights.end(), {raw[i + 1], raw[i + 2], raw[i + 3]});
+            }
+            if (v + 1 == vertexCount && i != raw.size()) Fail("attachment " + a.name + ": weighted vertices run on");
+        }
+        if (vertexCount == 0 && !raw.empty()) Fail("attachment " + a.name + ": vertices without a vertex count");
+    }
+
     void ReadSkins(json_object* skins) {
         if (skins == nullptr || json_object_is_type(skins, json_type_null)) return;
         if (json_object_is_type(skins, json_type_object)) {
@@ -418,22 +513,31 @@ private:
             return a;
         }
         if (type == "boundingbox" || type == "clipping" || type == "mesh") {
-            a->vertices = Floats(map, "vertices");
-            if (a->vertices.size() % 2 != 0) Fail("attachment " + name + ": vertices are not x, y pairs (weighted vertices are not read)");
-            const size_t count = a->vertices.size() / 2;
-            if (json_object_object_get(map, "vertexCount") != nullptr &&
-                Number(map, "vertexCount", 0.0f) != static_cast<float>(count) && type != "mesh")
-                Fail("attachment " + name + ": vertexCount does not match its vertices (weighted vertices are not read)");
+            std::vector<float> raw = Floats(map, "vertices");
+            size_t count = raw.size() / 2;
+            if (type == "mesh") {
+                a->meshUVs = Floats(map, "uvs");
+                if (a->meshUVs.size() % 2 != 0) Fail("mesh " + name + ": uvs are not u, v pairs");
+                count = a->meshUVs.size() / 2;
+            } else if (json_object_object_get(map, "vertexCount") != nullptr) {
+                const float declared = Number(map, "vertexCount", 0.0f);
+                if (declared < 0.0f || declared != std::floor(declared) || declared > static_cast<float>(raw.size()))
+                    Fail("attachment " + name + ": vertexCount does not match its vertices");
+                count = static_cast<size_t>(declared);
+            } else if (raw.size() % 2 != 0) {
+                Fail("attachment " + name + ": vertices are not x, y pairs");
+            }
+            ReadVertices(*a, std::move(raw), count);
             if (type == "boundingbox") {
                 a->type = AttachmentType::BoundingBox;
             } else if (type == "clipping") {
                 a->type = AttachmentType::Clipping;
+                // Splitting the polygon takes time cubic in its corners.
+                if (a->vertexCount > kSkelMaxClipVertices) Fail("clipping " + name + " has too many vertices");
                 const std::string end = Text(map, "end", "");
                 a->endSlot = end.empty() ? -1 : m_data->FindSlot(end);
             } else {
                 a->type = AttachmentType::Mesh;
-                a->meshUVs = Floats(map, "uvs");
-                if (a->meshUVs.size() != a->vertices.size()) Fail("mesh " + name + ": uvs do not match its vertices (weighted vertices are not read)");
                 for (float t : Floats(map, "triangles")) {
                     if (t < 0.0f || static_cast<size_t>(t) >= count) Fail("mesh " + name + ": a triangle names no vertex");
                     a->triangles.push_back(static_cast<uint16_t>(t));
@@ -450,6 +554,7 @@ private:
             }
             return a;
         }
+        if (type == "path") m_data->pathAttachments.push_back(name);
         return nullptr; // other kinds are not shown
     }
 
@@ -467,6 +572,42 @@ private:
         }
     }
 
+    static Curve ReadCurve(json_object* key) {
+        Curve c;
+        json_object* v = json_object_object_get(key, "curve");
+        if (v == nullptr) return c;
+        if (json_object_is_type(v, json_type_string)) {
+            const std::string kind = json_object_get_string(v);
+            if (kind == "stepped") c.kind = Curve::Stepped;
+            else if (kind != "linear") Fail("curve \"" + kind + "\" is not known");
+            return c;
+        }
+        float p[4] = {};
+        if (json_object_is_type(v, json_type_array)) {
+            if (json_object_array_length(v) != 4) Fail("a Bezier curve needs four numbers");
+            for (size_t i = 0; i < 4; ++i) {
+                json_object* n = json_object_array_get_idx(v, i);
+                if (!json_object_is_type(n, json_type_double) && !json_object_is_type(n, json_type_int))
+                    Fail("a Bezier curve holds a value that is not a number");
+                p[i] = static_cast<float>(json_object_get_double(n));
+            }
+        } else {
+            p[0] = Number(key, "curve", 0.0f);
+            p[1] = Number(key, "c2", 0.0f);
+            p[2] = Number(key, "c3", 1.0f);
+            p[3] = Number(key, "c4", 1.0f);
+        }
+        for (float f : p)
+            if (!std::isfinite(f) || std::fabs(f) > 1.0e3f) Fail("a Bezier curve is out of range");
+        // The x of both handles stays within the span, so x(t) only grows.
+        c.kind = Curve::Bezier;
+        c.cx1 = std::clamp(p[0], 0.0f, 1.0f);
+        c.cy1 = p[1];
+        c.cx2 = std::clamp(p[2], 0.0f, 1.0f);
+        c.cy2 = p[3];
+        return c;
+    }
+
     // Key times, checked to run forwards; the animation lasts to its last.
     void Keys(json_object* keys, Timeline& t, Animation& animation, int values,
               const std::function<void(json_object*)>& value) {
@@ -476,12 +617,48 @@ private:
             const float time = Number(k, "time", 0.0f);
             if (time < 0.0f || (!t.times.empty() && time < t.times.back())) Fail("key times do not run forwards");
             t.times.push_back(time);
+            t.curves.push_back(ReadCurve(k));
             const size_t before = t.values.size();
             value(k);
             if (t.values.size() != before + static_cast<size_t>(values) && values > 0) Fail("a key lacks its value");
             animation.duration = std::max(animation.duration, time);
         }
         if (!t.times.empty()) animation.timelines.push_back(std::move(t));
+    }
+
+    // A draw-order key: the slots named in "offsets" move by their offset,
+    // the others keep their order in the gaps. No offsets: the setup order.
+    std::vector<int32_t> DrawOrderKey(json_object* key) {
+        const size_t slots = m_data->slots.size();
+        std::vector<int32_t> order(slots, -1);
+        json_object* offsets = Member(key, "offsets", json_type_array);
+        std::vector<int32_t> unchanged;
+        std::vector<bool> moved(slots, false);
+        size_t original = 0;
+        for (size_t i = 0, n = Count(offsets); i < n; ++i) {
+            json_object* o = Item(offsets, i);
+            const int32_t slot = m_data->FindSlot(Text(o, "slot", ""));
+            if (slot < 0) Fail("draw-order slot not found: " + Text(o, "slot", ""));
+            if (static_cast<size_t>(slot) < original || moved[static_cast<size_t>(slot)])
+                Fail("draw-order offsets are not in slot order");
+            while (original != static_cast<size_t>(slot))
+                unchanged.push_back(static_cast<int32_t>(original++));
+            const float offset = Number(o, "offset", 0.0f);
+            const double at = static_cast<double>(original) + offset;
+            if (at < 0.0 || at >= static_cast<double>(slots) || order[static_cast<size_t>(at)] != -1)
+                Fail("a draw-order offset leaves the slots");
+            order[static_cast<size_t>(at)] = static_cast<int32_t>(original);
+            moved[original++] = true;
+        }
+        while (original < slots)
+            unchanged.push_back(static_cast<int32_t>(original++));
+        for (size_t i = slots; i-- > 0;)
+            if (order[i] == -1) {
+                if (unchanged.empty()) Fail("a draw-order key does not add up");
+                order[i] = unchanged.back();
+                unchanged.pop_back();
+            }
+        return order;
     }
 
     void ReadAnimations(json_object* animations) {
@@ -497,14 +674,14 @@ private:
                     if (bone < 0) Fail(std::string("animation bone not found: ") + boneName);
                     if (!json_object_is_type(timelines, json_type_object)) Fail("a bone timeline is not an object");
                     if (json_object* keys = Member(timelines, "rotate", json_type_array)) {
-                        Timeline t{TimelineKind::Rotate, bone, {}, {}, {}};
+                        Timeline t{TimelineKind::Rotate, bone, {}, {}, {}, {}, {}};
                         Keys(keys, t, *animation, 1, [&](json_object* k) { t.values.push_back(Number(k, "angle", 0.0f)); });
                     }
                     for (const char* kind : {"translate", "scale"}) {
                         json_object* keys = Member(timelines, kind, json_type_array);
                         if (keys == nullptr) continue;
                         const bool scale = kind[0] == 's';
-                        Timeline t{scale ? TimelineKind::Scale : TimelineKind::Translate, bone, {}, {}, {}};
+                        Timeline t{scale ? TimelineKind::Scale : TimelineKind::Translate, bone, {}, {}, {}, {}, {}};
                         Keys(keys, t, *animation, 2, [&](json_object* k) {
                             t.values.push_back(Number(k, "x", scale ? 1.0f : 0.0f));
                             t.values.push_back(Number(k, "y", scale ? 1.0f : 0.0f));
@@ -518,20 +695,24 @@ private:
                     if (slot < 0) Fail(std::string("animation slot not found: ") + slotName);
                     if (!json_object_is_type(timelines, json_type_object)) Fail("a slot timeline is not an object");
                     if (json_object* keys = Member(timelines, "attachment", json_type_array)) {
-                        Timeline t{TimelineKind::Attachment, slot, {}, {}, {}};
+                        Timeline t{TimelineKind::Attachment, slot, {}, {}, {}, {}, {}};
                         Keys(keys, t, *animation, 0, [&](json_object* k) {
                             json_object* v = json_object_object_get(k, "name");
                             t.names.push_back(v != nullptr && json_object_is_type(v, json_type_string) ? json_object_get_string(v) : "");
                         });
                     }
                     if (json_object* keys = Member(timelines, "color", json_type_array)) {
-                        Timeline t{TimelineKind::Colour, slot, {}, {}, {}};
+                        Timeline t{TimelineKind::Colour, slot, {}, {}, {}, {}, {}};
                         Keys(keys, t, *animation, 4, [&](json_object* k) {
                             const Colour c = ColourText(Text(k, "color", "ffffffff"));
                             t.values.insert(t.values.end(), {c.r, c.g, c.b, c.a});
                         });
                     }
                 }
+            }
+            if (json_object* keys = Member(map, "drawOrder", json_type_array)) {
+                Timeline t{TimelineKind::DrawOrder, 0, {}, {}, {}, {}, {}};
+                Keys(keys, t, *animation, 0, [&](json_object* k) { t.orders.push_back(DrawOrderKey(k)); });
             }
             json_object* events = Member(map, "events", json_type_array);
             for (size_t i = 0, n = Count(events); i < n; ++i) {
@@ -625,6 +806,7 @@ Skeleton::Skeleton(const SkeletonData* d) : data(d) {
     slots.resize(data->slots.size());
     for (size_t i = 0; i < slots.size(); ++i)
         slots[i].data = &data->slots[i];
+    drawOrder.resize(slots.size());
     SetBonesToSetupPose();
     SetSlotsToSetupPose();
 }
@@ -644,6 +826,8 @@ void Skeleton::SetBonesToSetupPose() {
 }
 
 void Skeleton::SetSlotsToSetupPose() {
+    for (size_t i = 0; i < drawOrder.size(); ++i)
+        drawOrder[i] = static_cast<int32_t>(i);
     for (size_t i = 0; i < slots.size(); ++i) {
         Slot& s = slots[i];
         s.colour = s.data->colour;
@@ -660,26 +844,196 @@ Attachment* Skeleton::GetAttachment(int32_t slot, const std::string& name) const
     return data->defaultSkin != nullptr ? data->defaultSkin->Get(slot, name) : nullptr;
 }
 
+namespace {
+
+// The world transform of one bone from its local values and its parent (or
+// the skeleton's placement for the root).
+void SkelBoneWorld(const Skeleton& skeleton, Bone& b, float rotation, float scaleX, float scaleY) {
+    const float la = SkelCos(rotation) * scaleX, lb = SkelCos(rotation + 90.0f) * scaleY;
+    const float lc = SkelSin(rotation) * scaleX, ld = SkelSin(rotation + 90.0f) * scaleY;
+    if (b.parent < 0) {
+        // The y axis points down the screen: local y up becomes world y down.
+        const float sx = skeleton.scaleX, sy = -skeleton.scaleY;
+        b.a = la * sx, b.b = lb * sx, b.c = lc * sy, b.d = ld * sy;
+        b.worldX = b.x * sx + skeleton.x;
+        b.worldY = b.y * sy + skeleton.y;
+        return;
+    }
+    const Bone& p = skeleton.bones[static_cast<size_t>(b.parent)];
+    b.worldX = p.a * b.x + p.b * b.y + p.worldX;
+    b.worldY = p.c * b.x + p.d * b.y + p.worldY;
+    b.a = p.a * la + p.b * lc;
+    b.b = p.a * lb + p.b * ld;
+    b.c = p.c * la + p.d * lc;
+    b.d = p.c * lb + p.d * ld;
+}
+
+// The parent frame of a bone: the parent's world transform, or the
+// skeleton's placement.
+struct SkelFrame {
+    float a, b, c, d, x, y;
+};
+SkelFrame SkelParentFrame(const Skeleton& skeleton, const Bone& bone) {
+    if (bone.parent < 0) return {skeleton.scaleX, 0.0f, 0.0f, -skeleton.scaleY, skeleton.x, skeleton.y};
+    const Bone& p = skeleton.bones[static_cast<size_t>(bone.parent)];
+    return {p.a, p.b, p.c, p.d, p.worldX, p.worldY};
+}
+// A world point in the frame's local space (false when it is degenerate).
+bool SkelToLocal(const SkelFrame& f, float wx, float wy, float* lx, float* ly) {
+    const float det = f.a * f.d - f.b * f.c;
+    if (det == 0.0f) return false;
+    const float x = wx - f.x, y = wy - f.y;
+    *lx = (x * f.d - y * f.b) / det;
+    *ly = (y * f.a - x * f.c) / det;
+    return true;
+}
+
+float SkelWrap180(float degrees) {
+    return degrees - std::round(degrees / 360.0f) * 360.0f;
+}
+
+bool SkelDescends(const Skeleton& skeleton, int32_t bone, int32_t from) {
+    for (int32_t b = bone; b >= 0; b = skeleton.bones[static_cast<size_t>(b)].parent)
+        if (b == from) return true;
+    return false;
+}
+
+// World transforms again for the bones below `from` (not `from` itself).
+void SkelUpdateBelow(Skeleton& skeleton, int32_t from) {
+    for (size_t i = static_cast<size_t>(from) + 1; i < skeleton.bones.size(); ++i) {
+        Bone& b = skeleton.bones[i];
+        if (SkelDescends(skeleton, b.parent, from)) SkelBoneWorld(skeleton, b, b.appliedRotation, b.scaleX, b.scaleY);
+    }
+}
+
+void SkelApplyIk(Skeleton& skeleton, const IkConstraintData& c) {
+    const Bone& target = skeleton.bones[static_cast<size_t>(c.target)];
+    Bone& parent = skeleton.bones[static_cast<size_t>(c.bones[0])];
+    float tx = 0.0f, ty = 0.0f;
+    if (!SkelToLocal(SkelParentFrame(skeleton, parent), target.worldX, target.worldY, &tx, &ty)) return;
+    tx -= parent.x;
+    ty -= parent.y;
+    if (c.bones.size() == 1) {
+        float rotation = std::atan2(ty, tx) * kSkelRadDeg;
+        if (parent.scaleX < 0.0f) rotation += 180.0f;
+        parent.appliedRotation += SkelWrap180(rotation - parent.appliedRotation) * c.mix;
+        SkelBoneWorld(skeleton, parent, parent.appliedRotation, parent.scaleX, parent.scaleY);
+        SkelUpdateBelow(skeleton, c.bones[0]);
+        return;
+    }
+    Bone& child = skeleton.bones[static_cast<size_t>(c.bones[1])];
+    // In the parent bone's parent space: the first segment runs from the
+    // parent bone to the child bone, the second along the child.
+    const float cx = child.x * parent.scaleX, cy = child.y * parent.scaleY;
+    const float l1 = std::sqrt(cx * cx + cy * cy);
+    const float l2 = child.data->length * child.scaleX * parent.scaleX;
+    const float offset = std::atan2(cy, cx) * kSkelRadDeg;
+    const float d = std::sqrt(tx * tx + ty * ty);
+    float bend = 0.0f;
+    if (l1 > 0.0f && l2 > 0.0f && d < l1 + l2) {
+        const float cosine = std::clamp((d * d - l1 * l1 - l2 * l2) / (2.0f * l1 * l2), -1.0f, 1.0f);
+        bend = std::acos(cosine) * static_cast<float>(c.bendDirection);
+    }
+    const float first = std::atan2(ty, tx) - std::atan2(l2 * std::sin(bend), l1 + l2 * std::cos(bend));
+    const float parentRotation = first * kSkelRadDeg - offset;
+    const float childRotation = bend * kSkelRadDeg + offset;
+    parent.appliedRotation += SkelWrap180(parentRotation - parent.appliedRotation) * c.mix;
+    child.appliedRotation += SkelWrap180(childRotation - child.appliedRotation) * c.mix;
+    SkelBoneWorld(skeleton, parent, parent.appliedRotation, parent.scaleX, parent.scaleY);
+    SkelBoneWorld(skeleton, child, child.appliedRotation, child.scaleX, child.scaleY);
+    SkelUpdateBelow(skeleton, c.bones[1]);
+    for (size_t i = static_cast<size_t>(c.bones[0]) + 1; i < skeleton.bones.size(); ++i) {
+        Bone& b = skeleton.bones[i];
+        if (static_cast<int32_t>(i) != c.bones[1] && b.parent == c.bones[0]) {
+            SkelBoneWorld(skeleton, b, b.appliedRotation, b.scaleX, b.scaleY);
+            SkelUpdateBelow(skeleton, static_cast<int32_t>(i));
+        }
+    }
+}
+
+// Moves the bones' world transforms towards the target's (plus the
+// offsets) by the mixes, in world space.
+void SkelApplyTransform(Skeleton& skeleton, const TransformConstraintData& c) {
+    const Bone& t = skeleton.bones[static_cast<size_t>(c.target)];
+    const float ta = t.a, tb = t.b, tc = t.c, td = t.d;
+    const float degRadReflect = ta * td - tb * tc > 0.0f ? 1.0f : -1.0f;
+    const float offsetRotation = c.offsetRotation * degRadReflect;
+    const float offsetShearY = c.offsetShearY * degRadReflect;
+    for (int32_t index : c.bones) {
+        Bone& b = skeleton.bones[static_cast<size_t>(index)];
+        if (c.rotateMix != 0.0f) {
+            const float a = b.a, bb = b.b, cc = b.c, d = b.d;
+            float r = std::atan2(tc, ta) - std::atan2(cc, a) + offsetRotation / kSkelRadDeg;
+            r -= std::round(r / (2.0f * 3.14159265f)) * 2.0f * 3.14159265f;
+            r *= c.rotateMix;
+            const float cos = std::cos(r), sin = std::sin(r);
+            b.a = cos * a - sin * cc;
+            b.b = cos * bb - sin * d;
+            b.c = sin * a + cos * cc;
+            b.d = sin * bb + cos * d;
+        }
+        if (c.translateMix != 0.0f) {
+            const float wx = ta * c.offsetX + tb * c.offsetY + t.worldX;
+            const float wy = tc * c.offsetX + td * c.offsetY + t.worldY;
+            b.worldX += (wx - b.worldX) * c.translateMix;
+            b.worldY += (wy - b.worldY) * c.translateMix;
+        }
+        if (c.scaleMix > 0.0f) {
+            float s = std::sqrt(b.a * b.a + b.c * b.c);
+            const float ts = std::sqrt(ta * ta + tc * tc);
+            if (s > 0.00001f) s = (s + (ts - s + c.offsetScaleX) * c.scaleMix) / s;
+            b.a *= s;
+            b.c *= s;
+            s = std::sqrt(b.b * b.b + b.d * b.d);
+            const float tsy = std::sqrt(tb * tb + td * td);
+            if (s > 0.00001f) s = (s + (tsy - s + c.offsetScaleY) * c.scaleMix) / s;
+            b.b *= s;
+            b.d *= s;
+        }
+        if (c.shearMix > 0.0f) {
+            const float bb = b.b, d = b.d;
+            const float by = std::atan2(d, bb);
+            float r = std::atan2(td, tb) - std::atan2(tc, ta) - (by - std::atan2(b.c, b.a));
+            r -= std::round(r / (2.0f * 3.14159265f)) * 2.0f * 3.14159265f;
+            r = by + (r + offsetShearY / kSkelRadDeg) * c.shearMix;
+            const float s = std::sqrt(bb * bb + d * d);
+            b.b = std::cos(r) * s;
+            b.d = std::sin(r) * s;
+        }
+        SkelUpdateBelow(skeleton, index);
+    }
+}
+
+} // namespace
+
 void Skeleton::UpdateWorldTransform() {
-    // The y axis points down the screen: local y up becomes world y down.
-    const float sx = scaleX, sy = -scaleY;
     for (Bone& b : bones) {
         b.appliedRotation = b.rotation;
-        const float la = SkelCos(b.rotation) * b.scaleX, lb = SkelCos(b.rotation + 90.0f) * b.scaleY;
-        const float lc = SkelSin(b.rotation) * b.scaleX, ld = SkelSin(b.rotation + 90.0f) * b.scaleY;
-        if (b.parent < 0) {
-            b.a = la * sx, b.b = lb * sx, b.c = lc * sy, b.d = ld * sy;
-            b.worldX = b.x * sx + x;
-            b.worldY = b.y * sy + y;
-            continue;
+        SkelBoneWorld(*this, b, b.rotation, b.scaleX, b.scaleY);
+    }
+    for (const auto& [kind, index] : data->constraintOrder) {
+        if (kind == 0) SkelApplyIk(*this, data->ikConstraints[static_cast<size_t>(index)]);
+        else SkelApplyTransform(*this, data->transformConstraints[static_cast<size_t>(index)]);
+    }
+}
+
+void Skeleton::ComputeWorldVertices(const Attachment& a, const Slot& slot, float* out) const {
+    if (!a.Weighted()) {
+        VertexWorldVertices(a, bones[static_cast<size_t>(slot.data->bone)], out);
+        return;
+    }
+    size_t b = 0, w = 0;
+    for (size_t v = 0; v < a.vertexCount && b < a.weightBones.size(); ++v) {
+        const size_t n = static_cast<size_t>(a.weightBones[b++]);
+        float x = 0.0f, y = 0.0f;
+        for (size_t k = 0; k < n; ++k, ++b, w += 3) {
+            const Bone& bone = bones[static_cast<size_t>(a.weightBones[b])];
+            const float vx = a.weights[w], vy = a.weights[w + 1], weight = a.weights[w + 2];
+            x += (vx * bone.a + vy * bone.b + bone.worldX) * weight;
+            y += (vx * bone.c + vy * bone.d + bone.worldY) * weight;
         }
-        const Bone& p = bones[static_cast<size_t>(b.parent)];
-        b.worldX = p.a * b.x + p.b * b.y + p.worldX;
-        b.worldY = p.c * b.x + p.d * b.y + p.worldY;
-        b.a = p.a * la + p.b * lc;
-        b.b = p.a * lb + p.b * ld;
-        b.c = p.c * la + p.d * lc;
-        b.d = p.c * lb + p.d * ld;
+        out[v * 2] = x;
+        out[v * 2 + 1] = y;
     }
 }
 
@@ -729,6 +1083,7 @@ void Animation_Apply(const Animation& animation, Skeleton& skeleton, float time,
         float f = 0.0f;
         const size_t i = SkelKeyAt(t.times, time, &f);
         const size_t j = std::min(i + 1, t.times.size() - 1);
+        if (i < t.curves.size()) f = t.curves[i].Apply(f);
         switch (t.kind) {
         case TimelineKind::Rotate: {
             Bone& b = skeleton.bones[static_cast<size_t>(t.target)];
@@ -763,6 +1118,11 @@ void Animation_Apply(const Animation& animation, Skeleton& skeleton, float time,
                 name.empty() ? nullptr : skeleton.GetAttachment(t.target, name);
             break;
         }
+        case TimelineKind::DrawOrder: {
+            if (alpha < 0.5f || time < t.times.front()) break;
+            if (t.orders[i].size() == skeleton.drawOrder.size()) skeleton.drawOrder = t.orders[i];
+            break;
+        }
         case TimelineKind::Colour: {
             Colour& c = skeleton.slots[static_cast<size_t>(t.target)].colour;
             float* channels[4] = {&c.r, &c.g, &c.b, &c.a};
@@ -774,6 +1134,23 @@ void Animation_Apply(const Animation& animation, Skeleton& skeleton, float time,
         }
         }
     }
+}
+
+float Curve::Apply(float fraction) const {
+    if (kind == Linear) return fraction;
+    if (kind == Stepped) return 0.0f;
+    // x(t) grows from 0 to 1: find t for the fraction by halving, then y(t).
+    auto bezier = [](float p1, float p2, float t) {
+        const float u = 1.0f - t;
+        return 3.0f * u * u * t * p1 + 3.0f * u * t * t * p2 + t * t * t;
+    };
+    float low = 0.0f, high = 1.0f;
+    for (int i = 0; i < 32; ++i) {
+        const float mid = 0.5f * (low + high);
+        if (bezier(cx1, cx2, mid) < fraction) low = mid;
+        else high = mid;
+    }
+    return bezier(cy1, cy2, 0.5f * (low + high));
 }
 
 void AnimationStateData::SetMix(const Animation* from, const Animation* to, float seconds) {
@@ -868,8 +1245,8 @@ void SkeletonBounds::Update(const Skeleton& skeleton) {
     for (const Slot& s : skeleton.slots) {
         const Attachment* a = s.attachment;
         if (a == nullptr || a->type != AttachmentType::BoundingBox) continue;
-        std::vector<float> polygon(a->vertices.size());
-        Skeleton::VertexWorldVertices(*a, skeleton.bones[static_cast<size_t>(s.data->bone)], polygon.data());
+        std::vector<float> polygon(a->WorldFloats());
+        skeleton.ComputeWorldVertices(*a, s, polygon.data());
         for (size_t i = 0; i + 1 < polygon.size(); i += 2) {
             minX = std::min(minX, polygon[i]), maxX = std::max(maxX, polygon[i]);
             minY = std::min(minY, polygon[i + 1]), maxY = std::max(maxY, polygon[i + 1]);
@@ -926,6 +1303,131 @@ bool SkeletonBounds::IntersectsSegment(float x1, float y1, float x2, float y2) c
     for (const auto& p : polygons)
         if (Polygon_IntersectsSegment(p, x1, y1, x2, y2)) return true;
     return false;
+}
+
+// --- clipping ---------------------------------------------------------------------------------
+
+namespace {
+
+float SkelCross(float ax, float ay, float bx, float by, float cx, float cy) {
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+
+// Ear clipping of a simple polygon into anticlockwise triangles (the
+// polygon's own winding whichever it is).
+std::vector<std::vector<float>> SkelTriangulate(const float* p, size_t n) {
+    std::vector<std::vector<float>> out;
+    if (n < 3) return out;
+    double area = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t k = (i + 1) % n;
+        area += static_cast<double>(p[i * 2]) * p[k * 2 + 1] - static_cast<double>(p[k * 2]) * p[i * 2 + 1];
+    }
+    std::vector<size_t> idx(n);
+    for (size_t i = 0; i < n; ++i)
+        idx[i] = area >= 0.0 ? i : n - 1 - i;
+    auto x = [&](size_t i) { return p[idx[i] * 2]; };
+    auto y = [&](size_t i) { return p[idx[i] * 2 + 1]; };
+    size_t guard = n * n + 8;
+    while (idx.size() > 3 && guard-- > 0) {
+        const size_t m = idx.size();
+        bool cut = false;
+        for (size_t i = 0; i < m && !cut; ++i) {
+            const size_t a = (i + m - 1) % m, b = i, c = (i + 1) % m;
+            if (SkelCross(x(a), y(a), x(b), y(b), x(c), y(c)) <= 0.0f) continue; // reflex or flat
+            bool inside = false;
+            for (size_t j = 0; j < m && !inside; ++j) {
+                if (j == a || j == b || j == c) continue;
+                inside = SkelCross(x(a), y(a), x(b), y(b), x(j), y(j)) >= 0.0f &&
+                         SkelCross(x(b), y(b), x(c), y(c), x(j), y(j)) >= 0.0f &&
+                         SkelCross(x(c), y(c), x(a), y(a), x(j), y(j)) >= 0.0f;
+            }
+            if (inside) continue;
+            out.push_back({x(a), y(a), x(b), y(b), x(c), y(c)});
+            idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(b));
+            cut = true;
+        }
+        if (!cut) break; // not a simple polygon: what is left is dropped
+    }
+    if (idx.size() == 3 && SkelCross(x(0), y(0), x(1), y(1), x(2), y(2)) > 0.0f)
+        out.push_back({x(0), y(0), x(1), y(1), x(2), y(2)});
+    return out;
+}
+
+// A point with its texture coordinates.
+struct SkelClipPoint {
+    float x, y, u, v;
+};
+
+// Sutherland-Hodgman against one anticlockwise convex part.
+std::vector<SkelClipPoint> SkelClipConvex(std::vector<SkelClipPoint> poly, const std::vector<float>& part) {
+    const size_t n = part.size() / 2;
+    for (size_t e = 0; e < n && !poly.empty(); ++e) {
+        const float ax = part[e * 2], ay = part[e * 2 + 1];
+        const float bx = part[((e + 1) % n) * 2], by = part[((e + 1) % n) * 2 + 1];
+        std::vector<SkelClipPoint> next;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const SkelClipPoint& p = poly[i];
+            const SkelClipPoint& q = poly[(i + 1) % poly.size()];
+            const float dp = SkelCross(ax, ay, bx, by, p.x, p.y), dq = SkelCross(ax, ay, bx, by, q.x, q.y);
+            if (dp >= 0.0f) next.push_back(p);
+            if ((dp >= 0.0f) != (dq >= 0.0f)) {
+                const float t = dp / (dp - dq);
+                next.push_back({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.u + (q.u - p.u) * t,
+                                p.v + (q.v - p.v) * t});
+            }
+        }
+        poly = std::move(next);
+    }
+    return poly;
+}
+
+} // namespace
+
+void SkeletonClipping::ClipStart(const Attachment& clip, const float* worldPolygon, size_t floats) {
+    if (m_clip != nullptr) return;
+    m_clip = &clip;
+    m_parts = SkelTriangulate(worldPolygon, floats / 2);
+}
+
+void SkeletonClipping::ClipEnd(int32_t slot) {
+    if (m_clip != nullptr && m_clip->endSlot == slot) ClipEnd2();
+}
+
+void SkeletonClipping::ClipEnd2() {
+    m_clip = nullptr;
+    m_parts.clear();
+}
+
+void SkeletonClipping::ClipTriangles(const float* vertices, const float* uvs, const uint16_t* indices,
+                                     size_t indexCount, std::vector<float>& outVertices, std::vector<float>& outUVs,
+                                     std::vector<uint16_t>& outIndices) const {
+    outVertices.clear();
+    outUVs.clear();
+    outIndices.clear();
+    for (size_t t = 0; t + 2 < indexCount; t += 3) {
+        std::vector<SkelClipPoint> triangle;
+        for (size_t k = 0; k < 3; ++k) {
+            const size_t i = indices[t + k];
+            triangle.push_back({vertices[i * 2], vertices[i * 2 + 1], uvs[i * 2], uvs[i * 2 + 1]});
+        }
+        // Clip in the triangle's anticlockwise order.
+        if (SkelCross(triangle[0].x, triangle[0].y, triangle[1].x, triangle[1].y, triangle[2].x, triangle[2].y) < 0.0f)
+            std::swap(triangle[1], triangle[2]);
+        for (const std::vector<float>& part : m_parts) {
+            const std::vector<SkelClipPoint> piece = SkelClipConvex(triangle, part);
+            if (piece.size() < 3) continue;
+            const size_t first = outVertices.size() / 2;
+            if (first + piece.size() > 0xFFFF) return; // the index range is full
+            for (const SkelClipPoint& p : piece) {
+                outVertices.insert(outVertices.end(), {p.x, p.y});
+                outUVs.insert(outUVs.end(), {p.u, p.v});
+            }
+            for (size_t k = 1; k + 1 < piece.size(); ++k)
+                outIndices.insert(outIndices.end(), {static_cast<uint16_t>(first), static_cast<uint16_t>(first + k),
+                                                     static_cast<uint16_t>(first + k + 1)});
+        }
+    }
 }
 
 } // namespace skel

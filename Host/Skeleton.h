@@ -8,12 +8,25 @@
 //   "bones": [{name, parent, length, x, y, rotation, scaleX, scaleY}]
 //   "slots": [{name, bone, attachment, color "rrggbbaa", dark, blend}]
 //   "skins": {skin: {slot: {attachment: {...}}}} or [{name, attachments}]
-//     attachment types "region" (default), "boundingbox" (unweighted
-//     vertices), "mesh" (unweighted vertices, uvs, triangles), "clipping"
+//     attachment types "region" (default), "boundingbox", "mesh" (vertices,
+//     uvs, triangles) and "clipping" (vertices, at most 256, end); vertices are x, y
+//     pairs, or weighted: per vertex a bone count, then bone, x, y and
+//     weight for each bone (told apart by "vertexCount", or for meshes by
+//     the uvs). "path" attachments are read past.
+//   "ik": [{name, order, bones (one or two), target, mix, bendPositive}]
+//   "transform": [{name, order, bones, target, rotation, x, y, scaleX,
+//                 scaleY, shearY, rotateMix, translateMix, scaleMix,
+//                 shearMix}]
+//   "path": [{name, ...}] constraints are listed by name and not applied.
 //   "events": {name: {int, float, string}}
 //   "animations": {name: {bones: {bone: {rotate, translate, scale}},
-//                         slots: {slot: {attachment, color}}, events}}
-// Every key time is in seconds; values between keys are linear.
+//                         slots: {slot: {attachment, color}},
+//                         drawOrder: [{time, offsets: [{slot, offset}]}],
+//                         events}}
+// Every key time is in seconds. A key's "curve" says how its values go to
+// the next key's: linear (the default), "stepped" (held until the next
+// key), or a cubic Bezier given as [cx1, cy1, cx2, cy2] or as the number
+// cx1 with "c2", "c3" and "c4".
 //
 // What must stay true: a text that does not read gives null with an error
 // text and never a half-built record; every index held by a record was
@@ -81,6 +94,14 @@ struct Attachment {
     std::vector<float> meshUVs;
     std::vector<uint16_t> triangles;
     int32_t endSlot = -1;
+    // Weighted vertices (empty `vertices`): per vertex a bone count and the
+    // bones, and per bone of it x, y and weight.
+    std::vector<int32_t> weightBones;
+    std::vector<float> weights;
+    size_t vertexCount = 0;
+    bool Weighted() const { return !weightBones.empty(); }
+    // Floats of the world vertices (two per vertex).
+    size_t WorldFloats() const { return vertexCount * 2; }
 };
 
 // Places the region's corners from its placement and its atlas region.
@@ -129,7 +150,15 @@ struct Event {
     bool hasString = false;
 };
 
-enum class TimelineKind : uint8_t { Rotate, Translate, Scale, Attachment, Colour };
+enum class TimelineKind : uint8_t { Rotate, Translate, Scale, Attachment, Colour, DrawOrder };
+
+// How a key's values go to the next key's.
+struct Curve {
+    enum Kind : uint8_t { Linear, Stepped, Bezier } kind = Linear;
+    float cx1 = 0.0f, cy1 = 0.0f, cx2 = 1.0f, cy2 = 1.0f;
+    // The eased fraction for a linear fraction 0..1.
+    float Apply(float fraction) const;
+};
 
 struct Timeline {
     TimelineKind kind = TimelineKind::Rotate;
@@ -137,6 +166,27 @@ struct Timeline {
     std::vector<float> times;       // non-decreasing
     std::vector<float> values;      // per key: 1 (rotate), 2 (translate, scale) or 4 (colour) floats
     std::vector<std::string> names; // attachment keys; empty text empties the slot
+    std::vector<Curve> curves;      // per key
+    std::vector<std::vector<int32_t>> orders; // draw-order keys: slot indices in drawing order
+};
+
+struct IkConstraintData {
+    std::string name;
+    int32_t order = 0;
+    std::vector<int32_t> bones; // one or two, parent first
+    int32_t target = 0;
+    float mix = 1.0f;
+    int32_t bendDirection = 1;
+};
+
+struct TransformConstraintData {
+    std::string name;
+    int32_t order = 0;
+    std::vector<int32_t> bones;
+    int32_t target = 0;
+    float offsetRotation = 0.0f, offsetX = 0.0f, offsetY = 0.0f, offsetScaleX = 0.0f, offsetScaleY = 0.0f,
+          offsetShearY = 0.0f;
+    float rotateMix = 1.0f, translateMix = 1.0f, scaleMix = 1.0f, shearMix = 1.0f;
 };
 
 struct Animation {
@@ -153,6 +203,13 @@ struct SkeletonData {
     Skin* defaultSkin = nullptr;
     std::vector<std::unique_ptr<EventData>> events;
     std::vector<std::unique_ptr<Animation>> animations;
+    std::vector<IkConstraintData> ikConstraints;
+    std::vector<TransformConstraintData> transformConstraints;
+    // Constraints in the order they apply: kind (0 IK, 1 transform) and index.
+    std::vector<std::pair<int32_t, int32_t>> constraintOrder;
+    // Path constraints and path attachments: read, named, not applied.
+    std::vector<std::string> pathConstraints;
+    std::vector<std::string> pathAttachments;
 
     int32_t FindBone(const std::string& name) const;
     int32_t FindSlot(const std::string& name) const;
@@ -195,6 +252,8 @@ public:
     std::vector<Slot> slots;
     Skin* skin = nullptr;
     Colour colour;
+    // Slot indices in drawing order (the setup order until a draw-order key).
+    std::vector<int32_t> drawOrder;
     float x = 0.0f, y = 0.0f, scaleX = 1.0f, scaleY = 1.0f;
 
     Bone* RootBone() { return bones.empty() ? nullptr : &bones[0]; }
@@ -207,8 +266,12 @@ public:
     void SetSlotsToSetupPose();
     // The named attachment of a slot in the current skin, else the default.
     Attachment* GetAttachment(int32_t slot, const std::string& name) const;
-    // The world transforms of every bone, the y axis pointing down.
+    // The world transforms of every bone, the y axis pointing down, then
+    // the IK and transform constraints in their order.
     void UpdateWorldTransform();
+    // Any vertex attachment's world vertices (weighted or not) on the slot's
+    // bone, as x, y pairs: `a.WorldFloats()` floats.
+    void ComputeWorldVertices(const Attachment& a, const Slot& slot, float* out) const;
     // A region's 4 world corners (BL, UL, UR, BR) or any vertex
     // attachment's world vertices, as x, y pairs.
     static void RegionWorldVertices(const Attachment& a, const Bone& bone, float* out);
@@ -272,6 +335,33 @@ public:
     void Update(const Skeleton& skeleton);
     bool ContainsPoint(float px, float py) const;
     bool IntersectsSegment(float x1, float y1, float x2, float y2) const;
+};
+
+// --- clipping ---------------------------------------------------------------------------------
+// Clips triangles against the polygon of a clipping attachment from its slot
+// up to its end slot. A concave polygon is split into triangles (convex
+// parts) first; each triangle drawn is cut by every part and the pieces are
+// fanned back into triangles, with their texture coordinates interpolated.
+class SkeletonClipping {
+public:
+    // Starts clipping with the attachment's world polygon (x, y pairs); a
+    // clipper already clipping keeps its polygon.
+    void ClipStart(const Attachment& clip, const float* worldPolygon, size_t floats);
+    // Ends clipping after the attachment's end slot has been drawn.
+    void ClipEnd(int32_t slot);
+    void ClipEnd2();
+    bool IsClipping() const { return m_clip != nullptr; }
+    // Clips the triangles (indices into vertices and uvs, two floats each);
+    // the results replace the out lists.
+    void ClipTriangles(const float* vertices, const float* uvs, const uint16_t* indices, size_t indexCount,
+                       std::vector<float>& outVertices, std::vector<float>& outUVs,
+                       std::vector<uint16_t>& outIndices) const;
+    // The convex parts of the polygon, each anticlockwise in x, y pairs.
+    const std::vector<std::vector<float>>& Parts() const { return m_parts; }
+
+private:
+    const Attachment* m_clip = nullptr;
+    std::vector<std::vector<float>> m_parts;
 };
 
 bool Polygon_ContainsPoint(const std::vector<float>& polygon, float px, float py);

@@ -161,17 +161,31 @@ KK_BUILTIN(F_DrawSpriteTiledExt) {
 
 // Vector shapes: only vector sprites have items to draw or test.
 KK_BUILTIN(F_DrawShape) {
-    BuiltinArgs<1> a(argc, args);
-    if (!Sprite_Exists(Arg_GetInt32(a, 0))) Error_Report("Trying to draw non-existing sprite.", false);
+    BuiltinArgs<12> a(argc, args);
+    CSprite* s = Sprite_Get(Arg_GetInt32(a, 0));
+    if (s == nullptr) {
+        Error_Report("Trying to draw non-existing sprite.", false);
+        return;
+    }
+    s->DrawShape(Arg_GetInt32(a, 1), Arg_GetInt32(a, 2), Arg_GetInt32(a, 3), Arg_GetFloat(a, 4), Arg_GetFloat(a, 5),
+                 Arg_GetFloat(a, 6), Arg_GetFloat(a, 7), Arg_GetFloat(a, 8), static_cast<uint32_t>(Arg_GetInt32(a, 9)),
+                 static_cast<uint32_t>(Arg_GetInt32(a, 10)), Arg_GetFloat(a, 11));
 }
 KK_BUILTIN(F_DrawShapeString) {
     BuiltinArgs<1> a(argc, args);
     if (!Sprite_Exists(Arg_GetInt32(a, 0))) Error_Report("Trying to draw non-existing sprite.", false);
 }
 KK_BUILTIN(F_CollisionShape) {
-    BuiltinArgs<1> a(argc, args);
-    if (!Sprite_Exists(Arg_GetInt32(a, 0))) Error_Report("Trying to draw non-existing sprite.", false);
+    BuiltinArgs<9> a(argc, args);
     ScriptValue_SetBool(&result, false);
+    const CSprite* s = Sprite_Get(Arg_GetInt32(a, 0));
+    if (s == nullptr) {
+        Error_Report("Trying to draw non-existing sprite.", false);
+        return;
+    }
+    ScriptValue_SetBool(&result, s->CollisionShape(Arg_GetInt32(a, 1), Arg_GetFloat(a, 2), Arg_GetFloat(a, 3),
+                                                   Arg_GetFloat(a, 4), Arg_GetFloat(a, 5), Arg_GetFloat(a, 6),
+                                                   Arg_GetFloat(a, 7), Arg_GetFloat(a, 8)));
 }
 
 // sprite_get_uvs and sprite_get_texture share their sprite and frame rules.

@@ -13,6 +13,8 @@
 #include "Files/Function/Function_DS_Registry.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/SkeletonAnimation_Scramble.h"
+#include "Files/Graphics_API/Image_Codecs.h"
+#include "Files/Support/LoadSave.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Object/Object_Events.h"
 #include "Files/Room/Room_Class.h"
@@ -21,6 +23,19 @@
 #include "Files/Sprite/Sprite_Manager.h"
 #include "Files/Support/Support_DS_List.h"
 #include "Files/Support/Support_DS_Map.h"
+
+
+// Path constraints and path attachments are read but not applied: the
+// skeleton poses without them, and says so once.
+static void Skeleton_ReportPaths(const skel::SkeletonData& data) {
+    if (data.pathConstraints.empty() && data.pathAttachments.empty()) return;
+    std::string names;
+    for (const std::string& n : data.pathConstraints)
+        names += (names.empty() ? "" : ", ") + n;
+    for (const std::string& n : data.pathAttachments)
+        names += (names.empty() ? "" : ", ") + n;
+    g_ReleaseConsole->Output("Skeleton: path constraints and attachments are not applied: %s\n", names.c_str());
+}
 
 namespace {
 
@@ -218,6 +233,76 @@ bool CSkeletonSprite::LoadTexts(const uint8_t* json, size_t jsonLength, const ui
         Free();
         return false;
     }
+    Skeleton_ReportPaths(*m_data);
+    return true;
+}
+
+bool CSkeletonSprite::LoadFromFile(const char* path) {
+    if (path == nullptr) return false;
+    const std::string full(path);
+    const size_t dot = full.rfind('.');
+    const size_t slash = full.find_last_of("/\\", dot == std::string::npos ? std::string::npos : dot);
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const std::string folder = slash == std::string::npos ? "" : full.substr(0, slash + 1);
+    const std::string name = full.substr(start, dot == std::string::npos || dot < start ? std::string::npos : dot - start);
+    return LoadFiles(name, folder);
+}
+
+bool CSkeletonSprite::LoadFiles(const std::string& name, const std::string& folder) {
+    Free();
+    m_error.clear();
+    auto read = [](const std::string& file, std::string& out) {
+        return LoadSave_ReadSaveFile(file.c_str(), out) || LoadSave_ReadBundleFile(file.c_str(), out);
+    };
+    std::string atlasText, jsonText;
+    if (!read(folder + name + ".atlas", atlasText) || !read(folder + name + ".json", jsonText)) {
+        m_error = "the skeleton files are missing";
+        return false;
+    }
+    std::vector<int32_t> made;
+    auto loadPage = [&](skel::AtlasPage& page) {
+        page.texture = -1;
+        std::string bytes;
+        if (!read(folder + page.name, bytes)) return;
+        int32_t w = -1, h = -1;
+        const uint8_t* pixels = ReadPNG_Decode(bytes.data(), bytes.size(), &w, &h, false);
+        if (pixels != nullptr && w > 0 && h > 0) {
+            const int t = Texture_CreateFromPixels(reinterpret_cast<const uint32_t*>(pixels), w, h, w * h * 4);
+            if (t >= 0) {
+                made.push_back(t);
+                page.texture = t;
+                page.width = w, page.height = h;
+            }
+        }
+        ReadPNG_Cleanup();
+    };
+    std::string error;
+    m_atlas = skel::Atlas_Read(atlasText.data(), atlasText.size(), loadPage, &error);
+    m_ownTextures = made;
+    if (m_atlas == nullptr) {
+        g_ReleaseConsole->Output("Error: %s\n", error.c_str());
+        m_error = error;
+        Free();
+        return false;
+    }
+    if (!m_atlas->regions.empty()) {
+        const skel::AtlasRegion& r = m_atlas->regions.front();
+        g_ReleaseConsole->Output("First region name: %s, x: %d, y: %d\n", r.name.c_str(), r.x, r.y);
+    }
+    if (!m_atlas->pages.empty()) {
+        const skel::AtlasPage& p = m_atlas->pages.front();
+        g_ReleaseConsole->Output("First page name: %s, size: %d, %d\n", p.name.c_str(), p.width, p.height);
+    }
+    m_data = skel::SkeletonJson_Read(jsonText.data(), jsonText.size(), m_atlas.get(), &error);
+    if (m_data == nullptr) {
+        g_ReleaseConsole->Output("Error: %s\n", error.c_str());
+        m_error = error;
+        Free();
+        return false;
+    }
+    g_ReleaseConsole->Output("Default skin name: %s\n",
+                             m_data->defaultSkin != nullptr ? m_data->defaultSkin->name.c_str() : "");
+    Skeleton_ReportPaths(*m_data);
     return true;
 }
 

@@ -40,6 +40,11 @@ public:
     // bytes of it inside the file. False with LastError set when it does
     // not read; a format above 2 carries no skeleton (also false).
     bool LoadFromPayload(const uint8_t* body, size_t available);
+    // A ".json" skeleton file with the ".atlas" beside it, and the page
+    // images the atlas names, each read from the save area, else the game
+    // folder. True when the skeleton data was read.
+    bool LoadFromFile(const char* path);
+    bool LoadFiles(const std::string& name, const std::string& folder);
     bool IsValid() const { return m_data != nullptr && m_atlas != nullptr; }
     const std::string& LastError() const { return m_error; }
     void Free();

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_Shapes.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/SkeletonAnimation_Class.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
@@ -29,6 +31,10 @@ float g_skeletonTintValue[4] = {};
 bool g_skeletonTintForce = true;
 // World vertices of the attachment being drawn; grows, never shrinks.
 std::vector<float> g_skeletonScratch;
+// The clipper (one draw at a time, on the main thread) and its output.
+skel::SkeletonClipping g_skeletonClipper;
+std::vector<float> g_skeletonClipVertices, g_skeletonClipUVs;
+std::vector<uint16_t> g_skeletonClipIndices;
 
 struct SkeletonVertex {
     float u, v;
@@ -75,6 +81,19 @@ std::unique_ptr<CSkeletonInstance> SkeletonTemporary(const CSkeletonSprite* spri
     return temp;
 }
 
+// The triangles, through the clipper while it clips.
+void SkeletonClippedTriangles(int32_t texture, const float* world, const float* uvs, const uint16_t* indices,
+                              size_t count, uint32_t colour) {
+    if (!g_skeletonClipper.IsClipping()) {
+        SkeletonTriangles(texture, world, uvs, indices, count, colour);
+        return;
+    }
+    g_skeletonClipper.ClipTriangles(world, uvs, indices, count, g_skeletonClipVertices, g_skeletonClipUVs,
+                                    g_skeletonClipIndices);
+    SkeletonTriangles(texture, g_skeletonClipVertices.data(), g_skeletonClipUVs.data(), g_skeletonClipIndices.data(),
+                      g_skeletonClipIndices.size(), colour);
+}
+
 } // namespace
 
 void Skeleton_EnableBlendModes(bool on) {
@@ -117,9 +136,19 @@ void Skeleton_Render(const skel::Skeleton& skeleton, uint32_t colour, float alph
         g_skeletonTintUniform = shader != nullptr ? Shader_FindUniform(shader, "bx_SpineTintBlackColour") : -1;
         g_skeletonTintForce = true;
     }
-    for (const skel::Slot& slot : skeleton.slots) {
+    for (const int32_t slotIndex : skeleton.drawOrder) {
+        const skel::Slot& slot = skeleton.slots[static_cast<size_t>(slotIndex)];
         const skel::Attachment* a = slot.attachment;
-        if (a == nullptr) continue;
+        if (a == nullptr) {
+            g_skeletonClipper.ClipEnd(slotIndex);
+            continue;
+        }
+        if (a->type == skel::AttachmentType::Clipping) {
+            std::vector<float> polygon(a->WorldFloats());
+            skeleton.ComputeWorldVertices(*a, slot, polygon.data());
+            g_skeletonClipper.ClipStart(*a, polygon.data(), polygon.size());
+            continue;
+        }
         if (g_skeletonBlendModes) {
             uint32_t source = 0, destination = 0;
             Skeleton_BlendFactors(slot.data->blendMode, &source, &destination);
@@ -149,29 +178,47 @@ void Skeleton_Render(const skel::Skeleton& skeleton, uint32_t colour, float alph
         if (a->type == skel::AttachmentType::Region) {
             float* world = SkeletonScratch(8);
             skel::Skeleton::RegionWorldVertices(*a, bone, world);
-            SkeletonTriangles(a->texture, world, a->uvs, kQuadIndices, 6, packed);
+            SkeletonClippedTriangles(a->texture, world, a->uvs, kQuadIndices, 6, packed);
         } else if (a->type == skel::AttachmentType::Mesh) {
-            float* world = SkeletonScratch(a->vertices.size());
-            skel::Skeleton::VertexWorldVertices(*a, bone, world);
-            SkeletonTriangles(a->texture, world, a->meshUVs.data(), a->triangles.data(), a->triangles.size(), packed);
+            float* world = SkeletonScratch(a->WorldFloats());
+            skeleton.ComputeWorldVertices(*a, slot, world);
+            SkeletonClippedTriangles(a->texture, world, a->meshUVs.data(), a->triangles.data(), a->triangles.size(),
+                                     packed);
         }
+        g_skeletonClipper.ClipEnd(slotIndex);
     }
+    g_skeletonClipper.ClipEnd2();
     if (g_skeletonBlendModes)
         for (int i = 0; i < 4; ++i)
             StateManager::SetRenderState(states[i], saved[i]);
 }
 
 void Skeleton_DrawBounds(const skel::SkeletonBounds& bounds) {
+    // Under a shader a line is a two-vertex list of textured vertices (u and
+    // v 0) on the white texture, as primitives draw there.
+    const bool shaded = Shader_Current() != nullptr;
+    const uint32_t colour = Colour_WithAlphaByte(Draw_GetPackedColour(), Draw_GetAlphaByte());
+    auto line = [&](float x1, float y1, float x2, float y2) {
+        if (!shaded) {
+            Draw_Line(x1, y1, x2, y2);
+            return;
+        }
+        void* out = VertexBuilder_AllocVerts(pr_linelist, Texture_GetTexture(GR_GetWhiteTexture()), 24, 2);
+        if (out == nullptr) return;
+        const float z = GR_GetDrawDepth();
+        const SkeletonVertex v[2] = {{0.0f, 0.0f, colour, x1, y1, z}, {0.0f, 0.0f, colour, x2, y2, z}};
+        std::memcpy(out, v, sizeof v);
+    };
     const float l = bounds.minX, t = bounds.minY, r = bounds.maxX, b = bounds.maxY;
-    Draw_Line(l, t, l, b);
-    Draw_Line(l, b, r, b);
-    Draw_Line(r, b, r, t);
-    Draw_Line(r, t, l, t);
+    line(l, t, l, b);
+    line(l, b, r, b);
+    line(r, b, r, t);
+    line(r, t, l, t);
     for (const auto& p : bounds.polygons) {
         const size_t n = p.size() / 2;
         for (size_t i = 0; i < n; ++i) {
             const size_t k = (i + 1) % n;
-            Draw_Line(p[i * 2], p[i * 2 + 1], p[k * 2], p[k * 2 + 1]);
+            line(p[i * 2], p[i * 2 + 1], p[k * 2], p[k * 2 + 1]);
         }
     }
 }
@@ -274,8 +321,8 @@ bool SkeletonSlotHit(const skel::Slot& slot, const skel::Skeleton& skeleton, flo
         return true;
     }
     if (a->type == skel::AttachmentType::BoundingBox || a->type == skel::AttachmentType::Mesh) {
-        std::vector<float> w(a->vertices.size());
-        skel::Skeleton::VertexWorldVertices(*a, bone, w.data());
+        std::vector<float> w(a->WorldFloats());
+        skeleton.ComputeWorldVertices(*a, slot, w.data());
         const size_t n = w.size() / 2;
         if (a->type == skel::AttachmentType::BoundingBox) {
             if (n < 3) return false;

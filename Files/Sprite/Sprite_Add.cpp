@@ -47,11 +47,10 @@ bool SpriteAddReadFile(const char* name, std::string& bytes) {
 }
 
 bool SpriteAddLoadFile(CSprite& sprite, const char* name, const SpriteDownload& d) {
+    if (SpriteAddEndsWith(name, ".kks")) return sprite.LoadVectorFile(name, d.xorigin, d.yorigin);
+    if (SpriteAddEndsWith(name, ".json")) return sprite.LoadSkeletonFile(name);
     std::string bytes;
     if (!SpriteAddReadFile(name, bytes)) return false;
-    // Vector (".kks") and skeleton (".json") sprite files are not read by
-    // this runner: they are refused like a file that does not decode.
-    if (SpriteAddEndsWith(name, ".kks") || SpriteAddEndsWith(name, ".json")) return false;
     return sprite.LoadFromImageData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), d.frames,
                                     d.precise, d.transparent, d.smooth, d.preload, d.xorigin, d.yorigin);
 }

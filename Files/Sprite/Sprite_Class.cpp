@@ -1,6 +1,7 @@
 // CSprite's record: reading an SPRT entry, frames cut from pixels, textures
 // and page entries of run-time sprites, bounding box and radius, masks.
 #include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Vector.h"
 
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/SkeletonAnimation_Class.h"
@@ -53,6 +54,7 @@ void CSprite::FreeTextures() {
 
 void CSprite::Clear() {
     m_skeleton.reset();
+    FreeVectorData();
     FreePageEntries();
     FreeTextures();
     m_bitmaps.clear();
@@ -157,6 +159,11 @@ bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2) 
             for (uint32_t& offset : m_entryOffsets)
                 word(offset);
         }
+        m_vectorFromDataFile = true;
+        const bool read = LoadVectorData(image.data + at, at < image.size ? static_cast<size_t>(image.size - at) : 0,
+                                         xorigin, yorigin);
+        m_vectorFromDataFile = false;
+        if (!read) return broken("the vector block");
     } else if (kind == SPRITE_SKELETON) {
         frameCount = 2147483647;
         LoadSkeletonBody(image.data + at, at < image.size ? static_cast<size_t>(image.size - at) : 0);

@@ -26,6 +26,10 @@ struct CChunk;
 struct TPageEntry;
 class CInstance;
 class CSkeletonSprite;
+struct CVectorData;
+struct VectorItem;
+struct VectorObject;
+struct VectorMatrix;
 
 enum SpriteKind : int32_t { SPRITE_BITMAP = 0, SPRITE_VECTOR = 1, SPRITE_SKELETON = 2 };
 
@@ -155,6 +159,37 @@ public:
     // Poses the instance's skeleton at its image_index, place, scales and
     // angle and lists the slots showing an attachment at (x, y).
     bool FindSkeletonSlots(CInstance* instance, float x, float y, int32_t list);
+    // sprite_add of a ".json" skeleton (with its ".atlas" and page images);
+    // false (the sprite unchanged) when the files do not read.
+    bool LoadSkeletonFile(const char* path);
+
+    // --- vector sprites (Sprite_Vector.cpp) ----------------------------------------------------
+    // Reads a vector block of `size` bytes; false (the sprite unchanged,
+    // the reason on the console) for a null or damaged block.
+    bool LoadVectorData(const uint8_t* block, size_t size, int32_t xorigin, int32_t yorigin);
+    // A ".kks" file from the save area, else the game folder.
+    bool LoadVectorFile(const char* path, int32_t xorigin, int32_t yorigin);
+    void FreeVectorData();
+    const CVectorData* VectorData() const { return m_vector.get(); }
+    void DrawVectorFrame(int32_t frame, float xorigin, float yorigin, float x, float y, float xscale, float yscale,
+                         float angle, uint32_t colour, float alpha);
+    // One display-list object through the frame transform; `colour2`
+    // colours the outer edge of the anti-aliasing fringe.
+    void DrawVectorObject(const VectorObject& object, const VectorMatrix& frame, uint32_t colour, uint32_t colour2,
+                          bool antiAlias);
+    // The triangles of one shape item; `setup` is the object's prepared
+    // transform, colours and texture choice.
+    void DrawVectorShape(const VectorItem& item, const void* setup);
+    void DrawVectorTiled(int32_t frame, float x, float y, float xscale, float yscale, float width, float height,
+                         uint32_t colour, float alpha);
+    // draw_shape: item -1 saves the stencil states, -2 undoes every
+    // remembered mask and restores them.
+    void DrawShape(int32_t id, int32_t depth, int32_t clipDepth, float x, float y, float xscale, float yscale,
+                   float angle, uint32_t colour1, uint32_t colour2, float alpha);
+    bool CollisionShape(int32_t id, float x, float y, float angle, float xscale, float yscale, float px,
+                        float py) const;
+    const VectorItem* FindItem(int32_t id) const;
+    size_t RememberedShapeMasks() const { return m_shapeMasks.size(); }
 
     // --- record ----------------------------------------------------------------------------
     std::string name;
@@ -205,6 +240,17 @@ private:
     std::vector<std::vector<uint8_t>> m_byteMasks;
     mutable SpriteGeometry m_geometry;
     std::unique_ptr<CSkeletonSprite> m_skeleton;
+    // Vector sprites.
+    TPageEntry* PageEntryAt(int32_t i);
+    struct ShapeMask {
+        int32_t id, clipDepth;
+        float x, y, xscale, yscale, angle;
+        uint32_t colour1, colour2;
+    };
+    std::unique_ptr<CVectorData> m_vector;
+    bool m_vectorFromDataFile = false;
+    std::vector<ShapeMask> m_shapeMasks;
+    std::vector<uint32_t> m_shapeSaved;
 };
 
 // The frame of a floating-point image index as the transformed draw picks

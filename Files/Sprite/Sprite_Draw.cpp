@@ -56,6 +56,11 @@ void CSprite::DrawExt(float subimg, float x, float y, float xscale, float yscale
         if (m_skeleton != nullptr) m_skeleton->Draw(this, subimg, x, y, xscale, yscale, angle, colour, alpha);
         return;
     }
+    if (kind == SPRITE_VECTOR) {
+        DrawVectorFrame(frame, static_cast<float>(xorigin), static_cast<float>(yorigin), x, y, xscale, yscale, angle,
+                        colour, alpha);
+        return;
+    }
     if (kind != SPRITE_BITMAP) return;
     const float radians = angle * kSpriteDegToRad;
     const float ox = static_cast<float>(xorigin), oy = static_cast<float>(yorigin);
@@ -90,6 +95,11 @@ void CSprite::DrawSimple(int32_t subimg, float x, float y) {
     const int32_t frame = WrapFrame(subimg);
     if (kind != SPRITE_SKELETON && !GR_GetSpriteNoCull() && Culled(x, y, static_cast<float>(boundingRadius)))
         return;
+    if (kind == SPRITE_VECTOR) {
+        DrawVectorFrame(frame, static_cast<float>(xorigin), static_cast<float>(yorigin), x, y, 1.0f, 1.0f, 0.0f,
+                        0xFFFFFFu, 1.0f);
+        return;
+    }
     if (kind != SPRITE_BITMAP) return;
     const float px = x - static_cast<float>(xorigin), py = y - static_cast<float>(yorigin);
     const bool ok = m_hasPageEntries ? TPE_DrawSimple(FrameEntry(frame), px, py)
@@ -179,6 +189,10 @@ void CSprite::DrawStretched(int32_t subimg, float x, float y, float w, float h, 
 void CSprite::DrawTiled(int32_t subimg, float x, float y, float xscale, float yscale, bool htiled, bool vtiled,
                         float left, float top, float right, float bottom, uint32_t colour, float alpha) {
     const int32_t frame = WrapFrame(subimg);
+    if (frame >= 0 && kind == SPRITE_VECTOR) {
+        DrawVectorTiled(frame, x, y, xscale, yscale, right - left, bottom - top, colour, alpha);
+        return;
+    }
     if (frame < 0 || kind != SPRITE_BITMAP) return;
     const float ox = static_cast<float>(xorigin), oy = static_cast<float>(yorigin);
     // The page-entry tiler covers the view it draws into; the whole-texture

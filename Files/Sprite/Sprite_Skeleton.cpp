@@ -16,6 +16,20 @@ void CSprite::LoadSkeletonBody(const uint8_t* body, size_t available) {
     m_skeleton.reset();
 }
 
+bool CSprite::LoadSkeletonFile(const char* path) {
+    auto skeleton = std::make_unique<CSkeletonSprite>();
+    if (!skeleton->LoadFromFile(path)) return false;
+    const std::string keepName = name;
+    const int32_t keepIndex = index;
+    Clear();
+    name = keepName;
+    index = keepIndex;
+    m_skeleton = std::move(skeleton);
+    kind = SPRITE_SKELETON;
+    frameCount = 2147483647;
+    return true;
+}
+
 ISkeletonInstance* CSprite::NewSkeletonInstance() {
     if (kind != SPRITE_SKELETON || m_skeleton == nullptr) return nullptr;
     return new CSkeletonInstance(m_skeleton.get());

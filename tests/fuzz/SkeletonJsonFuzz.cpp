@@ -1,8 +1,9 @@
 // libFuzzer target for the skeleton reader: an atlas text and a skeleton
 // JSON text (split at the first zero byte) read as a skeleton sprite's
 // payload would be, then, when both read, a skeleton posed from every
-// animation over a few steps with its world transform, bounds and region
-// corners. Whatever the texts, reading answers a skeleton or an error
+// animation over a few steps with its constraints, world transform and
+// bounds, then every attachment's world vertices (weighted ones too) in
+// draw order through the clipper. Whatever the texts, reading answers a skeleton or an error
 // text, and posing touches only what the reader checked.
 #include "Host/Skeleton.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0x40000) return 0;
@@ -47,9 +49,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     float corners[8];
-    for (const skel::Slot& slot : skeleton.slots)
-        if (slot.attachment != nullptr && slot.attachment->type == skel::AttachmentType::Region)
-            skel::Skeleton::RegionWorldVertices(*slot.attachment, skeleton.bones[static_cast<size_t>(slot.data->bone)],
-                                                corners);
+    skel::SkeletonClipping clipper;
+    std::vector<float> world, clippedVertices, clippedUVs;
+    std::vector<uint16_t> clippedIndices;
+    const float uvs[6] = {0, 0, 1, 0, 0, 1};
+    const uint16_t triangle[3] = {0, 1, 2};
+    for (int32_t index : skeleton.drawOrder) {
+        const skel::Slot& slot = skeleton.slots[static_cast<size_t>(index)];
+        const skel::Attachment* a = slot.attachment;
+        if (a == nullptr) continue;
+        if (a->type == skel::AttachmentType::Region) {
+            skel::Skeleton::RegionWorldVertices(*a, skeleton.bones[static_cast<size_t>(slot.data->bone)], corners);
+            if (clipper.IsClipping())
+                clipper.ClipTriangles(corners, uvs, triangle, 3, clippedVertices, clippedUVs, clippedIndices);
+            continue;
+        }
+        world.assign(a->WorldFloats(), 0.0f);
+        skeleton.ComputeWorldVertices(*a, slot, world.data());
+        if (a->type == skel::AttachmentType::Clipping) clipper.ClipStart(*a, world.data(), world.size());
+        clipper.ClipEnd(index);
+    }
+    clipper.ClipEnd2();
     return events >= 0 ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Seeds for fuzz_skeletonjson: an atlas with two regions, a zero byte and
 # a skeleton of three bones with skins, a bounding box, a mesh, an event
-# and animations keyed on bones and slots.
+# and animations keyed on bones and slots; a second skeleton with weighted
+# vertices, stepped and Bezier keys, IK, transform and path constraints,
+# draw-order keys and a concave clipping attachment.
 set -euo pipefail
 corpus=$1
 {
@@ -14,3 +16,18 @@ corpus=$1
   printf '"animations":{"swing":{"bones":{"arm":{"rotate":[{"time":0,"angle":0},{"time":1,"angle":350}],"translate":[{"time":0,"x":1,"y":2}],"scale":[{"time":0.5,"x":2,"y":1}]}},'
   printf '"slots":{"b":{"attachment":[{"time":0,"name":"green"},{"time":0.5,"name":null}],"color":[{"time":0,"color":"ffffffff"},{"time":1,"color":"00000000"}]}},"events":[{"time":0.25,"name":"ping"}]},"idle":{}}}'
 } > "$corpus/seed.bin"
+{
+  printf 'page.png\nsize: 8,4\nred\n  xy: 0, 0\n  size: 4, 4\n'
+  printf '\0'
+  printf '{"bones":[{"name":"root"},{"name":"upper","parent":"root","length":10},{"name":"lower","parent":"upper","x":10,"length":10},{"name":"target","parent":"root","x":12,"y":5},{"name":"copy","parent":"root"}],'
+  printf '"ik":[{"name":"arm","order":1,"bones":["upper","lower"],"target":"target","mix":0.5,"bendPositive":false},{"name":"look","order":2,"bones":["copy"],"target":"target"}],'
+  printf '"transform":[{"name":"t","order":0,"bones":["copy"],"target":"upper","rotation":10,"x":2,"rotateMix":1,"translateMix":0.5,"scaleMix":0.5,"shearMix":1}],'
+  printf '"path":[{"name":"rail","bones":["copy"],"target":"c"}],'
+  printf '"slots":[{"name":"c","bone":"root","attachment":"clip"},{"name":"a","bone":"root","attachment":"red"},{"name":"m","bone":"upper","attachment":"mesh"},{"name":"b","bone":"root","attachment":"box"}],'
+  printf '"skins":{"default":{"c":{"clip":{"type":"clipping","end":"m","vertexCount":6,"vertices":[-4,-4,4,-4,4,0,0,0,0,4,-4,4]},"track":{"type":"path","vertexCount":2,"vertices":[0,0,5,5]}},"a":{"red":{"width":8,"height":8}},'
+  printf '"m":{"mesh":{"type":"mesh","path":"red","uvs":[0,0,1,0,1,1],"triangles":[0,1,2],"vertices":[1,1,0,0,1,2,1,4,0,0.25,2,4,0,0.75,1,2,4,4,1]}},'
+  printf '"b":{"box":{"type":"boundingbox","vertexCount":3,"vertices":[1,0,0,0,1,1,1,4,0,1,2,2,0,4,0.5,4,4,4,0.5]}}}},'
+  printf '"animations":{"go":{"bones":{"upper":{"rotate":[{"time":0,"angle":0,"curve":"stepped"},{"time":0.5,"angle":30,"curve":[0.25,0,0.75,1]},{"time":1,"angle":90}]},'
+  printf '"target":{"translate":[{"time":0,"x":0,"curve":0.3,"c2":0,"c3":0.7,"c4":1},{"time":1,"x":20,"y":-5}]}},'
+  printf '"drawOrder":[{"time":0},{"time":0.5,"offsets":[{"slot":"a","offset":2}]}]}}}'
+} > "$corpus/seed-constraints.bin"

@@ -331,6 +331,125 @@ TEST_F(Skeletons, DrawsItsRegionsAsAGoldenPicture) {
                                       "......................................\n");
 }
 
+// A clipping attachment on the first slot, ending at slot "a": the red
+// square of "a" is cut to the polygon, the green square of "b" is not.
+std::string ClippedJson(const char* polygon, int vertexCount) {
+    return std::string(R"({"bones": [{"name": "root"}],
+      "slots": [{"name": "clip", "bone": "root", "attachment": "c"}, {"name": "a", "bone": "root", "attachment": "red"},
+                {"name": "b", "bone": "root", "attachment": "green"}],
+      "skins": {"default": {"clip": {"c": {"type": "clipping", "end": "a", "vertexCount": )") +
+           std::to_string(vertexCount) + R"(, "vertices": [)" + polygon + R"(]}},
+        "a": {"red": {"width": 8, "height": 8}}, "b": {"green": {"x": 12, "width": 8, "height": 8}}}},
+      "animations": {"idle": {}}})";
+}
+
+TEST_F(Skeletons, ClippingCutsTheSlotsUpToItsEndSlot) {
+    // A triangle, and a concave L with its notch at the upper right.
+    ASSERT_TRUE(Load({SkeletonSprite("spr_tri", ClippedJson("-4, -4, 4, -4, -4, 4", 3), kAtlas),
+                      SkeletonSprite("spr_ell", ClippedJson("-4, -4, 4, -4, 4, 0, 0, 0, 0, 4, -4, 4", 6), kAtlas)}))
+        << GameData_Error();
+    Clear(0);
+    graphicstest::Call("draw_skeleton", {Real(0), Str("idle"), Str("default"), Real(0), Real(20), Real(14), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    graphicstest::Call("draw_skeleton", {Real(1), Str("idle"), Str("default"), Real(0), Real(20), Real(34), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    // Triangle: the red square keeps the half below its rising diagonal.
+    EXPECT_EQ(Pixel(16, 17), R);
+    EXPECT_EQ(Pixel(17, 16), R);
+    EXPECT_EQ(Pixel(16, 11), R);
+    EXPECT_EQ(Pixel(23, 10), 0u);
+    EXPECT_EQ(Pixel(22, 11), 0u);
+    EXPECT_EQ(Pixel(22, 17), R);
+    // The slot after the end slot is whole.
+    EXPECT_EQ(Picture(28, 10, 8, 8), std::string(8 * 9, 'G').replace(8, 1, "\n").replace(17, 1, "\n")
+                                         .replace(26, 1, "\n").replace(35, 1, "\n").replace(44, 1, "\n")
+                                         .replace(53, 1, "\n").replace(62, 1, "\n").replace(71, 1, "\n"));
+    // The L: three quarters red, the notch (upper right) empty.
+    EXPECT_EQ(Picture(16, 30, 8, 8), "RRRR....\n"
+                                     "RRRR....\n"
+                                     "RRRR....\n"
+                                     "RRRR....\n"
+                                     "RRRRRRRR\n"
+                                     "RRRRRRRR\n"
+                                     "RRRRRRRR\n"
+                                     "RRRRRRRR\n");
+}
+
+TEST_F(Skeletons, DrawOrderKeysSwapWhichSlotIsOnTop) {
+    const char* const json = R"({"bones": [{"name": "root"}],
+      "slots": [{"name": "under", "bone": "root", "attachment": "red"},
+                {"name": "over", "bone": "root", "attachment": "green"}],
+      "skins": {"default": {"under": {"red": {"width": 4, "height": 4}},
+                            "over": {"green": {"width": 4, "height": 4}}}},
+      "animations": {"idle": {}, "swap": {"drawOrder": [{"time": 0, "offsets": [{"slot": "under", "offset": 1}]}]}}})";
+    ASSERT_TRUE(Load({SkeletonSprite("spr_order", json, kAtlas)})) << GameData_Error();
+    Clear(0);
+    graphicstest::Call("draw_skeleton", {Real(0), Str("idle"), Str("default"), Real(0), Real(10), Real(10), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    graphicstest::Call("draw_skeleton", {Real(0), Str("swap"), Str("default"), Real(0), Real(20), Real(10), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    // Setup order: green over red; the key draws red last.
+    EXPECT_EQ(Picture(8, 8, 16, 4), "GGGG......RRRR..\n"
+                                    "GGGG......RRRR..\n"
+                                    "GGGG......RRRR..\n"
+                                    "GGGG......RRRR..\n");
+}
+
+// An arm of two bones reaching for a moving target by IK, a red mesh
+// weighted half and half over the arm's bones, and a green region on the
+// hand cut by a clipping triangle along x + y = 16, through the hand.
+const char* const kRigJson = R"({"bones": [{"name": "root"}, {"name": "upper", "parent": "root", "length": 8},
+    {"name": "lower", "parent": "upper", "x": 8, "length": 8}, {"name": "target", "parent": "root", "x": 10, "y": 6}],
+  "ik": [{"name": "arm", "bones": ["upper", "lower"], "target": "target"}],
+  "slots": [{"name": "skin", "bone": "root", "attachment": "red"},
+            {"name": "clip", "bone": "root", "attachment": "cut"},
+            {"name": "hand", "bone": "lower", "attachment": "green"}],
+  "skins": {"default": {
+    "skin": {"red": {"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1, 0, 1], "triangles": [0, 1, 2, 2, 3, 0],
+             "vertices": [1, 1, 0, -2, 1, 2, 1, 8, -2, 0.5, 2, 0, -2, 0.5, 2, 1, 8, 2, 0.5, 2, 0, 2, 0.5,
+                          1, 1, 0, 2, 1]}},
+    "clip": {"cut": {"type": "clipping", "end": "hand", "vertexCount": 3, "vertices": [-20, -20, 36, -20, -20, 36]}},
+    "hand": {"green": {"x": 8, "width": 6, "height": 6}}}},
+  "animations": {"reach": {"bones": {"target": {"translate": [{"time": 0, "x": 0, "y": 0},
+                                                              {"time": 0.1667, "x": -6, "y": 6}]}}}}})";
+
+TEST_F(Skeletons, RigWithWeightedMeshIkAndClippingAtFrames0And5) {
+    ASSERT_TRUE(Load({SkeletonSprite("spr_rig", kRigJson, kAtlas)})) << GameData_Error();
+    Clear(0);
+    graphicstest::Call("draw_skeleton", {Real(0), Str("reach"), Str("default"), Real(0), Real(8), Real(30), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    graphicstest::Call("draw_skeleton", {Real(0), Str("reach"), Str("default"), Real(5), Real(40), Real(30), Real(1),
+                                         Real(1), Real(0), Real(0xFFFFFF), Real(1)});
+    // Frame 0 on the left, frame 5 on the right: the red mesh from the root
+    // to the elbow, the green hand cut along its diagonal.
+    EXPECT_EQ(Picture(4, 10, 60, 26), "............................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n"
+                                   "....................................GG......................\n"
+                                   ".....................................GG.....................\n"
+                                   ".....................................GGG....................\n"
+                                   ".....................................GGGG...................\n"
+                                   "......................................GGGG..................\n"
+                                   "......................................G.....................\n"
+                                   "...........G................................................\n"
+                                   "...........GG...............................................\n"
+                                   "...........GGG..............................................\n"
+                                   "..........GGGGG.........................RR..................\n"
+                                   "............GGGG......................RRRRRR................\n"
+                                   "...............G....................RRRRRR..................\n"
+                                   "....RR.............................RRRRRR...................\n"
+                                   "....RRRR............................RRRR....................\n"
+                                   "....RRRRRRR.........................RRR.....................\n"
+                                   "....RRRRRRRR................................................\n"
+                                   ".........RRR................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n"
+                                   "............................................................\n");
+}
+
 TEST_F(Skeletons, DamagedPayloadsLeaveTheSpriteWithoutASkeleton) {
     struct Case {
         const char* what;
