@@ -159,6 +159,7 @@ CRoomData::~CRoomData() {
             at = next;
         }
     }
+    if (Room_Hooks().physicsRoomGone != nullptr) Room_Hooks().physicsRoomGone(this);
     Clear();
     g_runRoom = previous == this ? nullptr : previous;
 }
@@ -494,6 +495,7 @@ void CRoomData::MakePlacedInstances() {
             instance->SetImageAngle(e.angle);
             const CurrentEvent& now = CurrentEvent_Get();
             CurrentEvent_SetEvent(now.contextCode, now.subtype, instance->objectIndex);
+            if (g_roomHooks.physicsCreateBody != nullptr) g_roomHooks.physicsCreateBody(this, instance);
             InsertByDepth(instance);
             if (g_roomHooks.layerAddInstance != nullptr) g_roomHooks.layerAddInstance(this, instance);
             Instance_IdTable().Insert(instance->id, instance);
@@ -543,6 +545,7 @@ CInstance* CRoomData::CreateInstance(float x, float y, int32_t object) {
 CInstance* CRoomData::CreateInstanceAtDepth(float x, float y, float depth, int32_t object) {
     CInstance* instance = NewInstance(x, y, Instance_NextId(), object);
     if (!std::isnan(depth)) instance->depth = depth;
+    if (g_roomHooks.physicsCreateBody != nullptr) g_roomHooks.physicsCreateBody(this, instance);
     AddInstance(instance);
     return instance;
 }

@@ -176,6 +176,10 @@ struct RoomHooks {
     bool (*collisionTreeInUse)() = nullptr;
     void (*collisionDropTree)() = nullptr;
     void (*collisionRebuildTree)(CRoomData* room) = nullptr;
+    // The room is being destroyed (current while it runs): its physics world goes.
+    void (*physicsRoomGone)(CRoomData* room) = nullptr;
+    // A new instance of the room gets its body when its object uses physics.
+    void (*physicsCreateBody)(CRoomData* room, CInstance* instance) = nullptr;
 };
 RoomHooks& Room_Hooks();
 

@@ -14,6 +14,7 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Manager.h"
 #include "Files/Path/Path_Main.h"
+#include "Files/Physics/PhysicsWorld_Class.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Run/Run_Deferred.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -31,6 +32,7 @@ public:
     bool Version2Runtime() override { return g_GameData.version2Runtime; }
     IPath* GetPath(int32_t index) override { return Path_Get(index); }
     ISprite* GetSprite(int32_t index) override { return Sprite_Get(index); }
+    IPhysicsWorld* RoomPhysicsWorld() override { return Physics_CurrentWorld(); }
     InstanceDepthList* RoomInstanceList() override {
         CRoomData* room = Run_Room();
         return room != nullptr ? &room->instances : nullptr;

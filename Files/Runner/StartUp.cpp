@@ -20,6 +20,7 @@
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_Misc.h"
+#include "Files/Function/Function_Physics.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Function_Action.h"
 #include "Files/Function/Function_Game.h"
@@ -166,7 +167,7 @@ const BuiltinFamily kFamilies[] = {
     {"Graphic..", Graphics_RegisterBuiltins}, {"Action..", ActionFunctions_Register}, {"File..", FileFamily_Register},
     {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", GPU_RegisterBuiltins},
     {"Particle..", Particle_RegisterBuiltins}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
-    {"Sound..", Sound_RegisterBuiltins},     {"Physics..", nullptr},         {"Gamepad..", Gamepad_RegisterBuiltins},
+    {"Sound..", Sound_RegisterBuiltins},     {"Physics..", Physics_RegisterBuiltins}, {"Gamepad..", Gamepad_RegisterBuiltins},
     {"Buffers..", RegisterBuffersFamily},   {"Networking..", Network_RegisterBuiltins},      {"Shaders..", RegisterShaderSlotFamilies},
     {"Tavi..", RegisterTaviFamily},
 };

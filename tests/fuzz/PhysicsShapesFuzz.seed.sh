@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Seeds for fuzz_physicsshapes: a box bound to each instance, a joint of
+# each kind between them and a few steps.
+set -euo pipefail
+corpus=$1
+# op 0 (template: box 10 x 10, density 1), op 1 (bind to instance 0 and 1),
+# op 2 (joint kinds 0..8), op 7 (step).
+box='\x00\x00\x01\x00\x14\x00\x00\x00\x14\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00'
+bind='\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00'
+for kind in 0 1 2 3 4 5 6 7 8; do
+  joint="\\x00\\x02\\x00\\x04\\x00\\x00\\x00\\x02\\x00\\x00\\x00\\x08\\x00\\x00\\x00\\x02\\x00\\x00\\x00\\x10\\x00\\x00\\x00\\x02\\x00\\x00\\x01\\x0$kind"
+  printf "$box$bind$joint\\x00\\x07\\x00\\x07" > "$corpus/joint$kind"
+done
