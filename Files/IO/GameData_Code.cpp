@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 CodeTables g_CodeTables;
@@ -444,14 +445,16 @@ void Binding_ResolveNames() {
 
 namespace {
 
-// The variable names of the kept VARI chunk.
-std::unordered_set<std::string> VariNames() {
-    std::unordered_set<std::string> names;
+// The variable names of the kept VARI chunk, as views of the image (which
+// outlives the check).
+std::unordered_set<std::string_view> VariNames() {
+    std::unordered_set<std::string_view> names;
     const CDataImage& image = GameData_Image();
     const uint64_t start = g_CodeTables.variPayload;
     const uint64_t end = start + uint64_t{g_CodeTables.variWords} * 4;
     const uint64_t first = g_CodeTables.variNewFormat ? 12 : 0;
     const uint64_t step = g_CodeTables.variNewFormat ? 20 : 12;
+    if (end > start + first) names.reserve(static_cast<size_t>((end - start - first) / step));
     for (uint64_t at = start + first; at + step <= end; at += step) {
         uint32_t nameAt = 0;
         const char* name = nullptr;
@@ -466,7 +469,7 @@ std::unordered_set<std::string> VariNames() {
 bool Binding_CheckNames(bool objectsRead) {
     const CompiledCodeInfo* info = CompiledCode_Info();
     if (info != nullptr && info->variables != nullptr && g_CodeTables.variPayload != 0) {
-        const std::unordered_set<std::string> names = VariNames();
+        const std::unordered_set<std::string_view> names = VariNames();
         std::string missing;
         for (int32_t i = 0; i < info->globalVariableCount && info->variables[i] != nullptr; ++i) {
             const char* name = info->variables[i]->name;
