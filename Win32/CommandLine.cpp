@@ -111,6 +111,9 @@ void ApplyOption(const std::string& tok, Parser& in, std::string& gameFilePath) 
         // Accepted for compatibility; they change nothing.
     } else if (tok == "-audiodebug") {
         s.debugOverlayFlags |= 0x10;
+    } else if (tok == "-debuglink") {
+        s.debugLinkPort = ParseDecimal(in.Value());
+        if (s.debugLinkPort < 1 || s.debugLinkPort > 65535) s.debugLinkPort = 0;
     } else if (tok == "-networkdebug") {
         s.networkDebug = true;
     } else if (tok == "-playback") {
@@ -166,6 +169,7 @@ void CommandLine_ResetSwitches() {
     s.sleepMarginGiven = false;
     s.vertexBufferMethodGiven = false;
     s.alternateSyncGiven = false;
+    s.debugLinkPort = 0;
     for (int i = 0; i < g_ParamCount; ++i)
         g_Params[i].clear();
     g_ParamCount = 0;

@@ -29,6 +29,7 @@ struct CommandLineSwitches {
     bool sleepMarginGiven = false;
     bool vertexBufferMethodGiven = false;
     bool alternateSyncGiven = false; // "-manualvsync"
+    int debugLinkPort = 0;           // "-debuglink <port>": the debugger link on loopback
 
     // Kept from one parse to the next.
     bool trace = false;

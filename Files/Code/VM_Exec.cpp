@@ -42,6 +42,7 @@ int32_t g_localsCount = 0;
 bool g_debugLoop = false;
 bool (*g_stepCheck)(VMFrame*) = nullptr;
 void (*g_serviceTick)() = nullptr;
+VMHandler g_breakHook = nullptr;
 void (*g_pump)() = Runner_PumpMessages;
 bool g_badRefsIgnored = false;
 int64_t g_stepBudget = 0;
@@ -332,6 +333,12 @@ void VM_SetDebugLoop(bool on) {
 void VM_SetDebugHooks(bool (*stepCheck)(VMFrame*), void (*serviceTick)()) {
     g_stepCheck = stepCheck;
     g_serviceTick = serviceTick;
+}
+void VM_SetBreakHook(VMHandler hook) {
+    g_breakHook = hook;
+}
+VMHandler VM_BreakHook() {
+    return g_breakHook;
 }
 void VM_SetMessagePump(void (*pump)()) {
     g_pump = pump;

@@ -91,6 +91,10 @@ void VM_SetDebugLoop(bool on);
 // Hooks of the debug loop that the debugger link fills: the step check
 // (answers whether to break before the instruction) and the service tick.
 void VM_SetDebugHooks(bool (*stepCheck)(VMFrame* frame), void (*serviceTick)());
+// The debugger link's break (sub-code 0 of the break instruction); null
+// while no link exists.
+void VM_SetBreakHook(VMHandler hook);
+VMHandler VM_BreakHook();
 // What the branches call every 4096 branches (the window's message pump).
 void VM_SetMessagePump(void (*pump)());
 // Calls the message pump (what the branches call every 4096 branches).

@@ -893,15 +893,16 @@ uint8_t* DoDup(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
     return sp;
 }
 
-uint8_t* DoBreak(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame* f) {
+uint8_t* DoBreak(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
     if ((word & 0xFFFF) == 0xFFFF) {
         if (!VM_ItemInside(f, sp, 8, "DoBreak")) return sp;
         const int32_t index = ItemI32(sp);
         if (index < 0) VM_InterpreterError(f, "Array index must be positive");
         else if (index >= 32000) VM_InterpreterError(f, "Array index must be < %d", 32000);
     }
-    // Breakpoints and steps belong to the debugger link, which is not
-    // attached here: a break does nothing else.
+    // Breakpoints and steps belong to the debugger link.
+    if ((word & 0xFFFF) == 0)
+        if (VMHandler hook = VM_BreakHook()) return hook(word, sp, operand, f);
     return sp;
 }
 

@@ -5,7 +5,11 @@
 #include "Files/Extension/Extension_Main.h"
 
 #include "Files/Base/Console.h"
+#include "Files/Base/Common.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_Args.h"
+#include "Files/Support/IniFile.h"
 #include "Files/Script/Script_Main.h"
 #include "Host/ExternalLibrary.h"
 #include "Platform/ScriptObjects/CInstance.h"
@@ -134,8 +138,8 @@ bool RunNamed(const CExtensionPackage& package, const std::string& name, const c
             Error_Show(Error_Last() ? Error_Last() : name.c_str(), true);
             ok = false;
         }
-    } else if (int32_t id = package.FindFunction(name.c_str()); id >= 0) {
-        Extension_Call(id, 0, nullptr, result);
+    } else if (const CExtensionFunction* f = package.FindFunction(name.c_str())) {
+        Extension_Call(f->id, 0, nullptr, result);
     } else {
         const std::string text = missingFormat + name;
         Error_Show(text.c_str(), true);
@@ -162,11 +166,16 @@ bool RunAll(bool init) {
 
 } // namespace
 
-int32_t CExtensionPackage::FindFunction(const char* wanted) const {
+CExtensionPackage::CExtensionPackage() {
+    name = "temp" + std::to_string(Random_Below(999));
+}
+
+const CExtensionFunction* CExtensionPackage::FindFunction(const char* wanted) const {
+    if (wanted == nullptr) return nullptr;
     for (const CExtensionFile& file : files)
         for (const CExtensionFunction& f : file.functions)
-            if (f.name == wanted) return f.id;
-    return -1;
+            if (f.name == wanted) return &f;
+    return nullptr;
 }
 
 bool Extensions_LoadChunk(const CChunk& chunk) {
@@ -229,16 +238,15 @@ int32_t Extension_FindFunction(const char* name) {
     if (name == nullptr) return -1;
     for (const auto& package : g_Packages) {
         if (!package) continue;
-        const int32_t id = package->FindFunction(name);
-        if (id >= 0) return id;
+        if (const CExtensionFunction* f = package->FindFunction(name)) return f->id;
     }
     return -1;
 }
 
-bool Extension_Call(int32_t id, int /*argc*/, ScriptValue* /*args*/, ScriptValue& result) {
+bool Extension_Call(int32_t id, int argc, ScriptValue* args, ScriptValue& result) {
     if (id < 0 || static_cast<size_t>(id) >= g_Calls.size()) return false;
     const CallSlot& slot = g_Calls[static_cast<size_t>(id)];
-    if (slot.kind == kKindIgnored) return true;
+    if (slot.kind == kKindIgnored) return Extension_CallStub(id, argc, args, result);
     if (slot.kind != kKindExternal) return false;
     ScriptValue_SetReal(&result, 0.0);
     // The exported functions were written for another platform's calling
@@ -247,6 +255,41 @@ bool Extension_Call(int32_t id, int /*argc*/, ScriptValue* /*args*/, ScriptValue
     std::string text = std::string("extension function ") + name + "() is not available on this platform";
     Error_Report(text.c_str(), false);
     return true;
+}
+
+bool Extension_CallStub(int32_t id, int argc, ScriptValue* args, ScriptValue& result) {
+    return Extension_Call(id - 500000, argc, args, result);
+}
+
+namespace {
+const IniFile* g_ExtensionOptions = nullptr;
+
+KK_BUILTIN(F_ExtensionGetString) {
+    ScriptValue_SetString(&result, "");
+    // A string result without text until something is found.
+    ScriptValue_Free(&result);
+    result.kind = VALUE_STRING;
+    result.str = nullptr;
+    if (argc != 2) {
+        Error_Report("extension_get_string() - should be passed two parameters", false);
+        return;
+    }
+    const std::string extension = TextArg(args, 0).c_str();
+    const std::string option = TextArg(args, 1).c_str();
+    if (g_ExtensionOptions == nullptr || g_ExtensionOptions->FindSection(extension.c_str()) == nullptr) {
+        Error_Report("extension_get_string() - Extension not found, extension name not listed with options", false);
+        return;
+    }
+    ScriptValue_SetString(&result, g_ExtensionOptions->ReadString(extension.c_str(), option.c_str(), "<none>").c_str());
+}
+} // namespace
+
+void Extension_SetOptions(const IniFile* ini) {
+    g_ExtensionOptions = ini;
+}
+
+void Extension_RegisterBuiltins() {
+    Builtin_Register("extension_get_string", F_ExtensionGetString, 2);
 }
 
 bool Extension_RunInitFunctions() {

@@ -49,6 +49,9 @@ void Game_Restart();
 // The debugger's message queue (kind, text); installed by the debugger link.
 using GameDebugMessageSink = void (*)(int32_t kind, const char* text);
 void Game_SetDebugMessageSink(GameDebugMessageSink sink);
+// A room and game message (kind 2) for the debugger, under the version-2
+// runtime while the debugger is on.
+void Game_DebugMessage(const char* text);
 
 // --- geometry -------------------------------------------------------------------------
 

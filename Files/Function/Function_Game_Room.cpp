@@ -13,6 +13,7 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Game.h"
+#include "Files/Run/Run_SaveGame.h"
 #include "Files/Graphics/Background_Class.h"
 #include "Files/Graphics/Background_Manager.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
@@ -316,6 +317,10 @@ void Game_SetDebugMessageSink(GameDebugMessageSink sink) {
     g_debugSink = sink;
 }
 
+void Game_DebugMessage(const char* text) {
+    if (g_GameHeader.version2Runtime && !g_GameHeader.debuggerOff && g_debugSink != nullptr) g_debugSink(2, text);
+}
+
 void Game_Restart() {
     g_PendingRoom = ROOM_RESTART_GAME;
     if (g_GameHeader.version2Runtime && !g_GameHeader.debuggerOff && g_debugSink != nullptr)
@@ -413,6 +418,7 @@ void Function_Game_RoomInit() {
     Builtin_Register("room_previous", F_RoomPrevious, 1);
     Builtin_Register("game_end", F_GameEnd, -1);
     Builtin_Register("game_restart", F_GameRestart, 0);
+    GameSave_RegisterBuiltins();
     Builtin_Register("transition_define", F_TransitionDefine, 2);
     Builtin_Register("transition_exists", F_TransitionExists, 1);
     Builtin_Register("sleep", F_Sleep, 1);

@@ -14,6 +14,8 @@
 #include "Files/IO/IO_Gesture.h"
 #include "Files/IO/IO_Main.h"
 #include "Files/IO/IO_Window.h"
+#include "Files/IO/GameData_Header.h"
+#include "Files/Support/Support_Runner.h"
 #include "Files/IO/IO_VirtualButtons.h"
 #include "Files/Runner/Timing.h"
 #include "Host/Window.h"
@@ -187,6 +189,10 @@ void Interaction_RegisterBuiltins() {
 
 void InteractionFamily_Register() {
     Interaction_RegisterBuiltins();
+    // Dialogs are captioned with the game's name until the game sets a
+    // caption of its own.
+    Support_SetCaption(g_GameHeader.displayName.c_str());
+    InteractionDialogs_RegisterBuiltins();
     Window_RegisterBuiltins();
     Gesture_RegisterBuiltins();
     Joystick_RegisterBuiltins();

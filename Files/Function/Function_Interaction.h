@@ -4,5 +4,10 @@
 #pragma once
 
 void Interaction_RegisterBuiltins();
+// The dialog built-ins (message, question, input, login and file
+// dialogs, show_error, splash and message-window settings).
+void InteractionDialogs_RegisterBuiltins();
+// Drops queued dialog answers and the splash settings (tests).
+void InteractionDialogs_Reset();
 // The family's registrar in the runner's family table.
 void InteractionFamily_Register();

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "Files/Support/Support_Runner.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Function/Function_Args.h"
 #include "Files/Graphics/Function_Graphics.h"
@@ -268,6 +269,7 @@ KK_BUILTIN(F_WindowSetCaption) {
     BuiltinArgs<1> a(argc, args);
     TextArg text(a, 0);
     Window_SetCaption(text);
+    Support_SetCaption(text);
 }
 KK_BUILTIN(F_WindowMouseGetX) {
     ScriptValue_SetReal(&result, Window_GetMouseX());

@@ -26,9 +26,12 @@
 #include "Files/Support/IniFile.h"
 #include "Files/Support/Support_Runner.h"
 #include "Files/TimeLine/TimeLine_Main.h"
+#include "Host/Dialog.h"
 #include "Win32/CommandLine.h"
 #include "Win32/WinMain.h"
 
+#include <optional>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -123,7 +126,11 @@ void ReadOptionsIni(const std::string& gamePath) {
     g_StartupConsole->Output("Checking if INIFile exists at %s\n", iniPath.c_str());
     if (!File_Exists(iniPath.c_str())) return;
     g_StartupConsole->Output("INIFile %s Exists, loading....\n", iniPath.c_str());
-    const IniFile ini = IniFile::FromPath(iniPath.c_str());
+    // Kept for extension_get_string.
+    static std::optional<IniFile> kept;
+    kept.emplace(IniFile::FromPath(iniPath.c_str()));
+    const IniFile& ini = *kept;
+    Extension_SetOptions(&ini);
     IO_ReadVirtualButtons(ini);
     Options_ReadIniDefaults(ini);
     g_GameData.optionsIniRead = true;
@@ -392,6 +399,32 @@ void GameData_HoldImage(const std::vector<uint8_t>* image) {
     g_HeldImage = image;
 }
 
+bool Runner_OpenFileDialog(const char* filter, std::string& path) {
+    const std::string f = filter ? filter : "";
+    // The patterns are the second text of each description|pattern pair.
+    std::string patterns;
+    size_t start = 0;
+    for (int piece = 0;; ++piece) {
+        const size_t bar = f.find('|', start);
+        const std::string part = f.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        if (piece % 2 == 1 && !part.empty()) patterns += (patterns.empty() ? "" : ";") + part;
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    if (patterns.empty()) patterns = f;
+    char cwd[4096];
+    const char* folder = getcwd(cwd, sizeof cwd) != nullptr ? cwd : "";
+    if (!HostDialog_File(false, "Open", patterns.c_str(), folder, "", path)) return false;
+    return true;
+}
+
+std::string Runner_AskForGameFile() {
+    std::string path;
+    // The path comes back as UTF-8 and is kept whole.
+    if (!Runner_OpenFileDialog("All Files (*.*)|*.*", path)) return "";
+    return path;
+}
+
 bool RunnerLoadGame() {
     g_GameData = GameDataState();
     GameData_ClearError();
@@ -402,8 +435,16 @@ bool RunnerLoadGame() {
     CompiledCode_SetInfo(g_HaveCompiledInfo ? &g_CompiledInfo : nullptr);
     g_CodeTables.codeEntryCount = g_HaveCompiledInfo ? g_CompiledInfo.compiledFunctionCount : 0;
     Code_SetEntryCount(g_CodeTables.codeEntryCount);
+    // With no data file known a windowed run asks for one; "-headless"
+    // never waits for a person.
+    if (path.empty() && !g_CommandLine.headless) {
+        path = Runner_AskForGameFile();
+        if (!path.empty()) {
+            g_Runner.gameFilePath = path;
+            Runner_ClearGameFolderCache();
+        }
+    }
     if (path.empty()) {
-        // No open-file dialog here: with no data file the runner says so.
         std::fprintf(stderr, "No game data file: there is no \"data.win\" beside the program and no -game "
                              "argument naming one.\n");
         std::fflush(stderr);

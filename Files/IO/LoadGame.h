@@ -59,6 +59,12 @@ extern GameDataState g_GameData;
 // beside it first. Returns false, with a message, when there is no data file
 // to run (the caller then ends the pass with exit code 1).
 bool RunnerLoadGame();
+// The open-file dialog with a filter of "description|pattern" pairs: the
+// chosen path (UTF-8, whole), or false when cancelled.
+bool Runner_OpenFileDialog(const char* filter, std::string& path);
+// Asks for the data file ("All Files (*.*)"); the empty text when
+// cancelled.
+std::string Runner_AskForGameFile();
 // The data file's bytes as the program embedding the runner already holds
 // them (a test harness loading one file many times): RunnerLoadGame copies
 // them instead of reading the file, whose path still names the game folder.

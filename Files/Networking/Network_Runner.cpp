@@ -1,6 +1,3 @@
-// Data-structure, network and debugger-link calls of the runner shell; no
-// link is opened until the debugger link exists and is asked for.
+// Data-structure and network calls of the runner shell; the debugger
+// link's Debug_InitRemote and Debug_Tick live in Files/Debug.
 #include "Files/Networking/Network_Runner.h"
-
-void Debug_InitRemote() {}
-void Debug_Tick() {}

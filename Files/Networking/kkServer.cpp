@@ -7,6 +7,7 @@
 #include <poll.h>
 
 #include "Files/Base/Console.h"
+#include "Files/Debug/Debug_NetworkInterface.h"
 #include "Files/Networking/Network_Handshake.h"
 #include "Files/Networking/kkSocket.h"
 
@@ -43,6 +44,13 @@ kkServer::kkServer(bool isRaw) : raw(isRaw) {
 }
 
 kkServer::~kkServer() {
+    // Debugger-link clients have no socket-table entry that would free them.
+    for (int32_t slot = 0; slot < SocketSet::kCapacity; ++slot) {
+        kkSocket* s = masterSet.At(slot);
+        if (s == nullptr || s == mainSocket || !s->isDebugLink) continue;
+        s->CloseHandle();
+        Socket_Release(s);
+    }
     delete mainSocket;
 }
 
@@ -211,6 +219,7 @@ void kkServer::ServeClient(kkSocket* client) {
     client->CloseHandle();
     client->state = 3;
     if (client->isDebugLink) {
+        Debug_OnClientGone(client);
         Socket_Release(client);
         return;
     }
@@ -238,13 +247,21 @@ void kkServer::OnClientData(kkSocket* client, const uint8_t* bytes, int32_t leng
             else
                 client->Send(confirm, sizeof confirm);
             client->state = 2;
-            // A debugger-link client would run the debugger's connect hooks here.
-            if (!client->isDebugLink)
+            if (client->isDebugLink)
+                Debug_OnClientConnected(client);
+            else
                 NetEvent_Connection(1, id, client->id, client->port, client->otherPort, client->address);
             return;
         }
         g_DebugConsole->Output("ERROR: login failed\n");
         DropClient(client);
+        return;
+    }
+    if (!datagram && client->isDebugLink && client->state == 2) {
+        DebugConnection connection;
+        connection.socket = client;
+        std::vector<uint8_t> reply;
+        ProcessDebugPacket(connection, reply, bytes, length);
         return;
     }
     if (datagram || client->state == 2) client->DeliverPacket(length, bytes);

@@ -333,7 +333,8 @@ void kkSocket::Poll() {
 }
 
 int32_t kkSocket::Bind(int32_t bindPort) {
-    const sockaddr_in a = MakeAddress(htonl(INADDR_ANY), bindPort);
+    // The debugger link listens on loopback only.
+    const sockaddr_in a = MakeAddress(htonl(isDebugLink ? INADDR_LOOPBACK : INADDR_ANY), bindPort);
     int rc = bind(handle, reinterpret_cast<const sockaddr*>(&a), sizeof a);
     if (rc != 0) {
         g_DebugConsole->Output("Error (0x%8x): Can't bind port\n", Socket_LastError());

@@ -416,6 +416,15 @@ int32_t Layer_NextElementId() {
     return g_layers.nextElementId++;
 }
 
+CRoomLayer* Layer_TakeRecord() {
+    if (!g_layers.poolsReady) Layer_InitPools();
+    return g_layers.layers.Take();
+}
+
+void Layer_NoteLoadedId(int32_t id) {
+    if (id > g_layers.lastGiven) g_layers.lastGiven = id;
+}
+
 void Layer_InitPools() {
     if (!g_layers.poolsReady) {
         g_layers.layers.Init(32);

@@ -248,6 +248,11 @@ void Layer_DestroyScriptInstance();
 // depth and script instance (tests and the restartable outer loop).
 void Layer_ResetProcessState();
 int32_t Layer_NextElementId();
+// A layer record from the pool with its defaults and no id (a saved game's
+// layer fills it and links it with Layer_InsertSorted).
+CRoomLayer* Layer_TakeRecord();
+// Keeps ids given by Layer_Create above a layer id read back from a save.
+void Layer_NoteLoadedId(int32_t id);
 // The id Layer_Create gave last (-1 before any).
 int32_t Layer_LastGivenId();
 

@@ -132,6 +132,9 @@ void Instance_SetLastId(int32_t id) {
 int32_t Tile_NextId() {
     return ++g_lastTileId;
 }
+int32_t Tile_LastId() {
+    return g_lastTileId;
+}
 void Tile_SetLastId(int32_t id) {
     g_lastTileId = id;
 }

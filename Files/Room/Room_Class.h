@@ -24,6 +24,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 
 class CInstance;
+class IBuffer;
 struct CCode;
 struct CRoomLayer;
 struct CLayerElement;
@@ -227,6 +228,9 @@ public:
     void HideTiles(float depth);
     void SortTiles();
 
+    // The room's part of a saved game (Room_Save).
+    void SaveState(IBuffer* buffer);
+
     int32_t last_tile_index = -1;
     std::string caption;
     bool has_caption = false;
@@ -285,6 +289,7 @@ int32_t Instance_NextId();
 int32_t Instance_LastId();
 void Instance_SetLastId(int32_t id);
 int32_t Tile_NextId();
+int32_t Tile_LastId();
 void Tile_SetLastId(int32_t id);
 // Instances marked destroyed since the room last removed them.
 int32_t& Instance_DestroyedCount();

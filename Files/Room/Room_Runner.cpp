@@ -235,6 +235,27 @@ CRoomData* RunningRooms_Get(int32_t index) {
     return g_running[static_cast<size_t>(index)];
 }
 
+int32_t RunningRooms_Count() {
+    return static_cast<int32_t>(g_running.size());
+}
+
+CRoomData* RunningRooms_Swap(int32_t index, CRoomData* room) {
+    if (index < 0) return room;
+    if (index >= static_cast<int32_t>(g_running.size())) g_running.resize(static_cast<size_t>(index) + 1, nullptr);
+    CRoomData* old = g_running[static_cast<size_t>(index)];
+    g_running[static_cast<size_t>(index)] = room;
+    return old;
+}
+
+std::vector<CRoomData*> RunningRooms_Truncate(int32_t n) {
+    std::vector<CRoomData*> cut;
+    while (static_cast<int32_t>(g_running.size()) > std::max(n, 0)) {
+        if (g_running.back() != nullptr) cut.push_back(g_running.back());
+        g_running.pop_back();
+    }
+    return cut;
+}
+
 void Room_Start(int index, bool gameStart) {
     g_PendingRoom = ROOM_NONE;
     if (gameStart) IO_Clear();

@@ -37,6 +37,11 @@ void RunningRooms_Reset();
 void RunningRooms_Clear();
 // The running or stored record of a room index, null when neither.
 CRoomData* RunningRooms_Get(int32_t index);
+int32_t RunningRooms_Count();
+// Puts a record in a slot (growing the table), answering the one it held.
+CRoomData* RunningRooms_Swap(int32_t index, CRoomData* room);
+// Shrinks the table to n slots, answering the records of the slots cut off.
+std::vector<CRoomData*> RunningRooms_Truncate(int32_t n);
 void Collision_ResetTree();
 
 // The carried persistent instances, while a room change is between its end

@@ -15,11 +15,13 @@
 #include "Files/Code/Runtime_Runner.h"
 #include "Files/Variable/Variable_Table.h"
 #include "Files/Debug/Profiler.h"
+#include "Files/Extension/Extension_Main.h"
 #include "Files/Extension/Extension_Runner.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_Date.h"
 #include "Files/Function/Function_Misc.h"
 #include "Files/Function/Function_File.h"
+#include "Files/Function/Function_Action.h"
 #include "Files/Function/Function_Game.h"
 #include "Files/Function/Function_Resource.h"
 #include "Files/Function/Tavi_Functions.h"
@@ -27,6 +29,10 @@
 #include "Files/Motion/MotionPlanning.h"
 #include "Files/Path/Path_Main.h"
 #include "Files/Function/Function_Interaction.h"
+#include "Files/Run/Run_Score.h"
+#include "Files/Support/Support_GIF.h"
+#include "Files/Support/Support_DLLM.h"
+#include "Files/IO/GameData_Header.h"
 #include "Files/Graphics/Background_Manager.h"
 #include "Files/Graphics/Font_Manager.h"
 #include "Files/Graphics/Function_Graphics.h"
@@ -110,12 +116,18 @@ struct BuiltinFamily {
 // The miscellaneous family in its order; of the names other areas own,
 // so far the call-stack listing of the script runtime.
 void MiscFamily_Register() {
+    // "-ext" silences every external call; the definers and callers are
+    // absent for games that opt out and for a game started by another.
+    DLL_SetCallsDisabled(g_CommandLine.externalCallsDisabled);
+    if ((g_GameHeader.infoFlags & 0x1000u) == 0 && !g_Runner.chainedGame) DLL_RegisterBuiltins();
     MiscFunctions_RegisterOwn();
     Builtin_Register("debug_get_callstack", F_DebugGetCallstack, 0);
+    if (g_GameHeader.version2Runtime) Gif_RegisterBuiltins();
     MiscFunctions_RegisterSpeedAndAlarms();
     MiscFunctions_RegisterVariables();
     Date_RegisterBuiltins();
     MiscFunctions_RegisterSpeed();
+    Extension_RegisterBuiltins();
 }
 
 // The layer area plugs into rooms, room start and the step as it registers
@@ -150,8 +162,8 @@ void RegisterTaviFamily() {
 }
 
 const BuiltinFamily kFamilies[] = {
-    {"HighScore..", nullptr}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
-    {"Graphic..", Graphics_RegisterBuiltins}, {"Action..", nullptr}, {"File..", FileFamily_Register},
+    {"HighScore..", HighScoreFamily_Register}, {"Game..", RegisterGameFamily}, {"Math..", MathFamily_Register},
+    {"Graphic..", Graphics_RegisterBuiltins}, {"Action..", ActionFunctions_Register}, {"File..", FileFamily_Register},
     {"Resource..", ResourceFunctions_Register}, {"Interaction..", InteractionFamily_Register}, {"3D..", GPU_RegisterBuiltins},
     {"Particle..", Particle_RegisterBuiltins}, {"Misc..", MiscFamily_Register}, {"DS..", DS_RegisterBuiltins},
     {"Sound..", Sound_RegisterBuiltins},     {"Physics..", nullptr},         {"Gamepad..", Gamepad_RegisterBuiltins},
@@ -408,6 +420,7 @@ void Runner_Shutdown() {
     Network_End();
     Steam_Shutdown();
     HighScore_End();
+    DLL_Reset();
     Constants_End();
     ObjectLists_Free();
     ObjectTable_Free();

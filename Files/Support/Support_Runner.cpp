@@ -5,6 +5,8 @@
 #include "Files/Base/Console.h"
 #include "Files/Function/Function_File.h"
 #include "Files/Function/Tavi_Achievements.h"
+#include "Files/Run/Run_Score.h"
+#include "Host/Dialog.h"
 #include "Host/Window.h"
 
 #include <cstdio>
@@ -29,9 +31,15 @@ const std::string& TempFolder_Get() {
     return g_TempFolder;
 }
 
-void HighScore_Init() {}
+// The table starts with ten empty places; it is read from its file when
+// the built-ins are registered and written back at the end when changed.
+void HighScore_Init() {
+    Highscore_Reset();
+}
 void HighScore_CreateForm() {}
-void HighScore_End() {}
+void HighScore_End() {
+    Highscore_Save();
+}
 void FileBuiltins_End() {
     File_CloseAll();
 }
@@ -42,9 +50,14 @@ void PlatformServices_End() {
 
 void Support_SetHeadless(bool headless) {
     g_Headless = headless;
+    HostDialog_SetHeadless(headless);
 }
 void Support_SetCaption(const char* caption) {
     g_Caption = caption ? caption : "";
+}
+
+const char* Support_GetCaption() {
+    return g_Caption.c_str();
 }
 
 void Support_MessageBox(const char* text) {

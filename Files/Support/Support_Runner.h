@@ -17,6 +17,8 @@ void PlatformServices_End();
 // head-less or without a display.
 void Support_MessageBox(const char* text);
 void Support_SetHeadless(bool headless);
+// The copy of the window caption that captions the runner's dialogs.
 void Support_SetCaption(const char* caption);
+const char* Support_GetCaption();
 // An existing file that opens for reading (not a folder).
 bool File_Exists(const char* path);

@@ -234,6 +234,9 @@ public:
     void SaveState(IBuffer* buffer);
     // Answers false (and changes nothing) when the record is damaged.
     bool LoadState(IBuffer* buffer, bool joinLists);
+    // Reads one saved record as LoadState would, changing nothing: false for
+    // a damaged or cut-off record. The record's id and object come back.
+    static bool CheckSavedState(IBuffer* buffer, int32_t* id, int32_t* objectIndex);
     void CreatePhysicsFixture();
     void RebuildPhysics();
 

@@ -377,6 +377,16 @@ bool ReadSaved(IBuffer* buffer, bool withSlots, SavedInstance* s) {
 
 } // namespace
 
+bool CInstance::CheckSavedState(IBuffer* buffer, int32_t* id, int32_t* objectIndex) {
+    SavedInstance s;
+    // A new instance has slots exactly when the game has instance variables.
+    IInstanceWorld* world = Instance_World();
+    if (!ReadSaved(buffer, world != nullptr && world->InstanceVariableCount() > 0, &s)) return false;
+    *id = s.id;
+    *objectIndex = s.objectIndex;
+    return true;
+}
+
 bool CInstance::LoadState(IBuffer* buffer, bool joinLists) {
     SavedInstance s;
     if (!ReadSaved(buffer, slotCount > 0, &s)) return false;

@@ -128,7 +128,8 @@ TEST_F(JsRegExp, TestAnswersWithoutWritingLastIndex) {
 // PCRE gives up on a pattern that backtracks past its match limit; the
 // search ends there as no match, with its console line.
 TEST_F(JsRegExp, APatternPastPCREsMatchLimitEndsAsNoMatch) {
-    const std::string text = std::string(40, 'a') + "!";
+    std::string text(40, 'a');
+    text += '!';
     const ScriptValue r = Make("(a+)+$", "g");
     {
         CapturedConsole console;

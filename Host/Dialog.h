@@ -1,0 +1,47 @@
+// Host stand-in for the runner's own dialogs: the message box, the Yes/No
+// question, and the text, login and file dialogs. Message and question are
+// SDL message boxes; the others are a small modal SDL window of our own.
+//
+// Answers may come from a queue instead of a person: whenever the queue
+// holds an answer the next dialog takes it and shows nothing. A head-less
+// run (or one without a display) with an empty queue answers Cancel (No
+// for the question; a message box just writes its text to stderr).
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct HostDialogAnswer {
+    bool ok = false;        // OK or Yes
+    std::string text;       // the entered text, user name or chosen path
+    std::string second;     // the login's password
+};
+
+enum HostDialogKind { HOSTDIALOG_MESSAGE, HOSTDIALOG_QUESTION, HOSTDIALOG_INPUT, HOSTDIALOG_LOGIN, HOSTDIALOG_OPEN, HOSTDIALOG_SAVE };
+
+// One dialog as it was asked for (kept for the harness).
+struct HostDialogShown {
+    HostDialogKind kind;
+    std::string caption;
+    std::string text;   // message, prompt or file-dialog title
+    std::string value;  // default text, user name or initial file name
+};
+
+void HostDialog_SetHeadless(bool headless);
+void HostDialog_QueueAnswer(const HostDialogAnswer& answer);
+void HostDialog_ClearAnswers();
+int HostDialog_PendingAnswers();
+const std::vector<HostDialogShown>& HostDialog_Shown();
+void HostDialog_ClearShown();
+
+void HostDialog_Message(const char* caption, const char* text);
+// True for Yes. Escape and the close button do nothing.
+bool HostDialog_Question(const char* caption, const char* text);
+// OK fills text (the default when nothing was typed).
+bool HostDialog_Input(const char* caption, const char* prompt, const char* value, std::string& text);
+bool HostDialog_Login(const char* caption, const char* user, const char* password, std::string& userOut,
+                      std::string& passwordOut);
+// A path field; patterns is the filter's pattern list shown beside it.
+// folder is where a relative answer is taken from.
+bool HostDialog_File(bool save, const char* caption, const char* patterns, const char* folder, const char* name,
+                     std::string& path);

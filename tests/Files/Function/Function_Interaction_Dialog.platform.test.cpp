@@ -1,0 +1,211 @@
+// The dialog built-ins answered from the host's answer queue: modal input
+// and questions, asynchronous dialogs shown one at a time with their events
+// in order, the login's status, the legacy "#" rule, the file dialogs and
+// their whitelists, and the inert names' log lines.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Files/Async/Async_Queue.h"
+#include "Files/Base/Console.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Function/Function_Data_Structures.h"
+#include "Files/Function/Function_Interaction.h"
+#include "Files/Support/LoadSave.h"
+#include "Files/Support/Support_DS_Map.h"
+#include "Files/Support/Support_Runner.h"
+#include "Host/Dialog.h"
+#include "support/BuiltinTestSupport.h"
+#include "support/ConversionTestSupport.h"
+#include "support/FilesTestSupport.h"
+#include "tests/Files/Function/PlatformTestSupport.h"
+
+using builtintest::Call;
+using builtintest::CallReal;
+using builtintest::CallText;
+using valuetest::Real;
+using valuetest::Str;
+
+namespace {
+
+using Fields = std::map<std::string, std::string>;
+std::vector<std::pair<int32_t, Fields>> g_events;
+
+void RecordEvent(int32_t subtype, int32_t map) {
+    Fields fields;
+    if (CDS_Map* m = DsMap_Get(map))
+        m->ForEach([&](const DsMapEntry& e) {
+            const std::string key = e.key.Kind() == VALUE_STRING ? e.key.str->text : "";
+            fields[key] = e.value.Kind() == VALUE_STRING ? std::string(e.value.str->text)
+                                                         : std::to_string(static_cast<int64_t>(e.value.real));
+        });
+    g_events.emplace_back(subtype, fields);
+}
+
+HostDialogAnswer Ok(const std::string& text = "", const std::string& second = "") {
+    return HostDialogAnswer{true, text, second};
+}
+HostDialogAnswer Cancel() {
+    return HostDialogAnswer{};
+}
+
+class Dialogs : public filestest::FilePlaces {
+protected:
+    void SetUp() override {
+        FilePlaces::SetUp();
+        if (Builtin_FindByName("show_message") < 0) InteractionDialogs_RegisterBuiltins();
+        HostDialog_SetHeadless(true);
+        InteractionDialogs_Reset();
+        HostDialog_ClearShown();
+        Support_SetCaption("Tarnwick");
+        Console_SetVersion2Runtime(true);
+        g_events.clear();
+        Async_SetEventSink(RecordEvent);
+    }
+    void TearDown() override {
+        Async_SetEventSink(nullptr);
+        Async_Clear();
+        InteractionDialogs_Reset();
+        Console_SetVersion2Runtime(true);
+        FilePlaces::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(Dialogs, ModalInputAndQuestions) {
+    HostDialog_QueueAnswer(Ok("typed"));
+    EXPECT_EQ(CallText("get_string", {Str("Name?"), Str("anna")}), "typed");
+    HostDialog_QueueAnswer(Cancel());
+    EXPECT_EQ(CallText("get_string", {Str("Name?"), Str("anna")}), "");
+    // Nothing queued on a head-less run is a Cancel.
+    EXPECT_EQ(CallText("get_string", {Str("Name?"), Real(3)}), "");
+    ASSERT_EQ(HostDialog_Shown().size(), 3u);
+    EXPECT_EQ(HostDialog_Shown()[0].caption, "Tarnwick");
+    EXPECT_EQ(HostDialog_Shown()[0].text, "Name?");
+    EXPECT_EQ(HostDialog_Shown()[0].value, "anna");
+    EXPECT_EQ(HostDialog_Shown()[2].value, "3");
+
+    HostDialog_QueueAnswer(Ok("12ab"));
+    EXPECT_EQ(CallReal("get_integer", {Str("n"), Real(0)}), 12);
+    HostDialog_QueueAnswer(Ok("ab"));
+    EXPECT_EQ(CallReal("get_integer", {Str("n"), Real(0)}), 0);
+    HostDialog_QueueAnswer(Cancel());
+    EXPECT_EQ(Call("get_integer", {Str("n"), Real(0)}).Kind(), VALUE_UNDEFINED);
+
+    platformtest::DebugLines lines;
+    HostDialog_QueueAnswer(Ok());
+    EXPECT_EQ(CallReal("show_question", {Str("Quit?")}), 1);
+    HostDialog_QueueAnswer(Cancel());
+    EXPECT_EQ(CallReal("show_question", {Str("Quit?")}), 0);
+    EXPECT_EQ(CallReal("show_question", {Str("Quit?")}), 0);
+    EXPECT_EQ(lines.Text(), "Finished dialog - IDOK\nFinished dialog - IDCANCEL\nFinished dialog - IDCANCEL\n");
+}
+
+TEST_F(Dialogs, TheHashRuleFollowsTheRuntime) {
+    HostDialog_QueueAnswer(Ok());
+    Call("show_message", {Str("a#b\\#c")});
+    Console_SetVersion2Runtime(false);
+    HostDialog_QueueAnswer(Ok());
+    Call("show_message", {Str("a#b\\#c")});
+    HostDialog_QueueAnswer(Ok());
+    // The input's message is taken as it stands; its default follows the rule.
+    CallText("get_string", {Str("x#y"), Str("d#e")});
+    ASSERT_EQ(HostDialog_Shown().size(), 3u);
+    EXPECT_EQ(HostDialog_Shown()[0].text, "a#b\\#c");
+    EXPECT_EQ(HostDialog_Shown()[1].text, "a\nb#c");
+    EXPECT_EQ(HostDialog_Shown()[2].text, "x#y");
+    EXPECT_EQ(HostDialog_Shown()[2].value, "d\ne");
+}
+
+TEST_F(Dialogs, AsynchronousDialogsShowInTurnAndReportInOrder) {
+    HostDialog_QueueAnswer(Ok());
+    const double first = CallReal("show_message_async", {Str("one")});
+    // The first was answered when shown; the second waits for its event.
+    EXPECT_EQ(HostDialog_Shown().size(), 1u);
+    HostDialog_QueueAnswer(Ok());
+    const double second = CallReal("show_message_async", {Str("two")});
+    EXPECT_EQ(second, first + 1);
+    EXPECT_EQ(HostDialog_Shown().size(), 1u);
+    Async_Step();
+    ASSERT_EQ(HostDialog_Shown().size(), 2u);
+    EXPECT_EQ(HostDialog_Shown()[1].text, "two");
+    Async_Step();
+    ASSERT_EQ(g_events.size(), 2u);
+    EXPECT_EQ(g_events[0].first, 63);
+    EXPECT_EQ(g_events[0].second, (Fields{{"id", std::to_string(static_cast<int>(first))}, {"status", "1"}}));
+    EXPECT_EQ(g_events[1].second.at("id"), std::to_string(static_cast<int>(second)));
+
+    g_events.clear();
+    HostDialog_QueueAnswer(Ok("42x"));
+    const double input = CallReal("get_integer_async", {Str("n"), Real(1)});
+    HostDialog_QueueAnswer(Cancel());
+    CallReal("show_question_async", {Str("q")});
+    Async_Step();
+    Async_Step();
+    ASSERT_EQ(g_events.size(), 2u);
+    EXPECT_EQ(g_events[0].second, (Fields{{"id", std::to_string(static_cast<int>(input))},
+                                          {"result", "42x"},
+                                          {"value", "42"},
+                                          {"status", "1"}}));
+    EXPECT_EQ(g_events[1].second.at("result"), "");
+    EXPECT_EQ(g_events[1].second.at("status"), "0");
+}
+
+TEST_F(Dialogs, LoginStatusNeedsAUserName) {
+    HostDialog_QueueAnswer(Ok("ann", "secret"));
+    CallReal("get_login_async", {Str("default"), Str("")});
+    Async_Step();
+    HostDialog_QueueAnswer(Ok("", "secret"));
+    CallReal("get_login_async", {Str(""), Str("")});
+    Async_Step();
+    HostDialog_QueueAnswer(Cancel());
+    CallReal("get_login_async", {Str(""), Str("")});
+    Async_Step();
+    ASSERT_EQ(g_events.size(), 3u);
+    EXPECT_EQ(g_events[0].second.at("username"), "ann");
+    EXPECT_EQ(g_events[0].second.at("password"), "secret");
+    EXPECT_EQ(g_events[0].second.at("status"), "4");
+    EXPECT_EQ(g_events[1].second.at("username"), "");
+    EXPECT_EQ(g_events[1].second.at("status"), "0");
+    EXPECT_EQ(g_events[2].second.at("status"), "0");
+    EXPECT_EQ(HostDialog_Shown()[0].value, "default");
+}
+
+TEST_F(Dialogs, FileDialogsWhitelistTheChosenPath) {
+    const std::string picture = Root() + "/elsewhere/shot";
+    HostDialog_QueueAnswer(Ok(picture));
+    const std::string saved = CallText("get_save_filename", {Str("Pictures|*.png|All|*.*"), Str("shot")});
+    EXPECT_EQ(saved, picture + ".png");
+    EXPECT_TRUE(LoadSave_IsWhitelisted(Whitelist::Save, saved.c_str()));
+    ASSERT_EQ(HostDialog_Shown().size(), 1u);
+    EXPECT_EQ(HostDialog_Shown()[0].text, "*.png;*.*");
+    // A name with its own extension keeps it; Cancel gives the empty text.
+    HostDialog_QueueAnswer(Ok(Root() + "/a.jpg"));
+    EXPECT_EQ(CallText("get_save_filename_ext", {Str("Pictures|*.png"), Str(""), Str(Root().c_str()), Str("Save")}),
+              Root() + "/a.jpg");
+    HostDialog_QueueAnswer(Cancel());
+    EXPECT_EQ(CallText("get_open_filename", {Str("Text|*.txt"), Str("")}), "");
+    // An open dialog's relative answer is taken from its folder.
+    HostDialog_QueueAnswer(Ok("level.txt"));
+    const std::string opened =
+        CallText("get_open_filename_ext", {Str("Text|*.txt"), Str(""), Str(Game().c_str()), Str("Open a level")});
+    EXPECT_EQ(opened, Game("level.txt"));
+    EXPECT_TRUE(LoadSave_IsWhitelisted(Whitelist::Bundle, opened.c_str()));
+    EXPECT_EQ(HostDialog_Shown().back().caption, "Open a level");
+}
+
+TEST_F(Dialogs, InertNamesLogTheirLines) {
+    platformtest::DebugLines lines;
+    EXPECT_EQ(CallReal("get_color", {Real(0)}), 0);
+    EXPECT_EQ(CallText("get_directory", {Str("")}), "");
+    EXPECT_EQ(CallReal("show_message_ext", {Str("a"), Str("b"), Str("c"), Str("d")}), 1);
+    Call("message_size", {Real(1), Real(2)});
+    Call("message_alpha", {Real(1)});
+    EXPECT_EQ(lines.Text(), "get_color(def) is not implemented\nget_directory(dname) not implemented.\n"
+                            "show_message_ext(str,but1,but2,but3) not impleneted\nmessage_size(w,h)not impleneted\n"
+                            "message_alpha(alpha) not impleneted\n");
+    EXPECT_TRUE(HostDialog_Shown().empty());
+}

@@ -1,0 +1,50 @@
+/* A native library for the external-call tests: numbers, texts, a mix of
+   both, many numbers, a call counter and the callback registration. */
+#include <stddef.h>
+#include <stdio.h>
+#include <string.h>
+
+static int calls;
+
+double kk_calls(void) { return calls; }
+
+double kk_add3(double a, double b, double c) {
+    ++calls;
+    return a + b * 10 + c * 100;
+}
+
+/* -1 for a null text. */
+double kk_mix(double a, const char* s, double b) {
+    ++calls;
+    return a + b * 1000 + (s ? (double)strlen(s) * 100 : -1);
+}
+
+const char* kk_greet(const char* s) {
+    static char buffer[64];
+    ++calls;
+    if (s == NULL) return NULL;
+    snprintf(buffer, sizeof buffer, "hi %s", s);
+    return buffer;
+}
+
+double kk_six(double a, double b, double c, double d, double e, double f) {
+    ++calls;
+    return a + 2 * b + 3 * c + 4 * d + 5 * e + 6 * f;
+}
+
+double kk_eight(double a, double b, double c, double d, double e, double f, double g, double h) {
+    ++calls;
+    return a + b + c + d + e + f + g + 100 * h;
+}
+
+typedef void (*PostEvent)(int map, int subtype);
+typedef int (*MapCreate)(int count, ...);
+typedef void (*MapAddReal)(int map, const char* key, double value);
+typedef void (*MapAddString)(int map, const char* key, const char* value);
+
+void kk_RegisterCallbacks(void* post, void* create, void* addReal, void* addString) {
+    int map = ((MapCreate)create)(2, "first", 1.5, (const char*)NULL, "second", 0.0, "two");
+    ((MapAddReal)addReal)(map, "real", 7.0);
+    ((MapAddString)addString)(map, "text", "from the library");
+    ((PostEvent)post)(map, 70);
+}

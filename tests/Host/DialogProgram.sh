@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The program under a virtual X server, its dialogs answered by keys sent
+# through the X server.
+#   file_dialog: started with no data file (none beside it, no -game), it
+#     opens the file dialog; a path typed there (its folder name not ASCII)
+#     starts that fixture game, which reaches its main loop.
+#   message: a game whose first instance calls show_message opens a box
+#     captioned with the game's name; Return closes it and the game goes on.
+#   DialogProgram.sh CASE RUNNER DIALOG_GAME FIXTURE XTYPE WORK
+set -u
+case=$1 runner=$2 dialoggame=$3 fixture=$4 xtype=$5 work=$6
+here=$(cd "$(dirname "$0")" && pwd)
+rm -rf "$work"
+folder="$work/Spiele été"
+mkdir -p "$work/bin" "$folder"
+if [ "$case" = file_dialog ]; then
+  cp "$runner" "$work/bin/program"
+  cat > "$work/game.json" <<'JSON'
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "windowWidth": 320, "windowHeight": 240,
+              "infoFlags": 2, "roomOrder": [0], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240 }]
+}
+JSON
+else
+  cp "$dialoggame" "$work/bin/program"
+  cat > "$work/game.json" <<'JSON'
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "displayName": "Dialog Fixture", "windowWidth": 320,
+              "windowHeight": 240, "infoFlags": 2, "roomOrder": [0], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "objects": [{ "name": "oAsk", "visible": true, "events": [{ "type": 0, "subtype": 0, "codeId": 0 }] }],
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240,
+              "instances": [{ "x": 0, "y": 0, "object": 0, "id": 100001 }],
+              "layers": [{ "name": "Instances", "id": 1, "type": 2, "depth": 0, "instances": [100001] }] }],
+  "code": ["vsl_Object_oAsk_Create_0"]
+}
+JSON
+fi
+"$fixture" "$work/game.json" "$folder/game.win" || { echo "the fixture builder failed"; exit 1; }
+
+command -v Xvfb > /dev/null || { echo "Xvfb is missing"; exit 1; }
+exec 5<> <(:)
+Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp > /dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2> /dev/null' EXIT
+read -r -t 20 display <&5 || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$display"
+export XDG_DATA_HOME="$work/data"
+export ASAN_OPTIONS=detect_leaks=0
+
+cd "$work"
+fail=0
+if [ "$case" = file_dialog ]; then
+  bash "$here/../support/run_until_ready.sh" "Entering main loop" 60 ./bin/program > out.txt 2> err.txt &
+  run=$!
+  "$xtype" "Open" "$folder/game.win
+" 30 || { echo "the file dialog did not open"; fail=1; }
+  wait "$run"
+  rc=$?
+  grep -q "KKG Game launching. Game file: $folder/game.win" out.txt || { echo "the typed path was not loaded whole"; fail=1; }
+else
+  bash "$here/../support/run_until_ready.sh" "Entering main loop" 60 ./bin/program -game "$folder/game.win" \
+    > out.txt 2> err.txt &
+  run=$!
+  "$xtype" "Dialog Fixture" "
+" 30 2 || { echo "no message box captioned with the game's name"; fail=1; }
+  wait "$run"
+  rc=$?
+  grep -q "the message box was answered" out.txt || { echo "the game did not go on after the box"; fail=1; }
+fi
+grep -q "Entering main loop" out.txt || { echo "the game did not reach its main loop"; fail=1; }
+[ "$rc" -eq 0 ] || { echo "exit code $rc"; fail=1; }
+if [ "$fail" -ne 0 ]; then
+  cat out.txt
+  cat err.txt
+fi
+exit "$fail"
