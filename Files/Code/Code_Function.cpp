@@ -29,10 +29,15 @@ int32_t g_capacity = 0;
 using NameIndex = OpenHashMap<const char*, int32_t, OpenHashTraitsVarName>;
 NameIndex* g_nameIndex = nullptr;
 
+// Sized for the runner's whole set of built-ins, so registering them never
+// grows it.
+constexpr int32_t kNameIndexCapacity = 8192;
+
 void IndexName(int32_t index) {
-    if (g_nameIndex == nullptr) g_nameIndex = NameIndex::Create(1024);
+    if (g_nameIndex == nullptr) g_nameIndex = NameIndex::Create(kNameIndexCapacity);
     const char* name = g_BuiltinTable[index].name;
-    if (g_nameIndex->FindEntry(name) == nullptr) g_nameIndex->Insert(name, index);
+    const int32_t h = NameIndex::HashOf(name);
+    if (g_nameIndex->FindEntryHashed(name, h) == nullptr) g_nameIndex->InsertHashed(name, index, h);
 }
 
 // The table moved: every key moves with its entry; hashes stay.

@@ -62,6 +62,10 @@ void CompiledCode_BindVariables(CompiledCodeInfo* info) {
 }
 
 void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
+    int32_t cells = 0;
+    for (VarCell** cell = info->variables; *cell != nullptr; ++cell)
+        ++cells;
+    VarName_ReserveList(cells);
     for (VarCell** cell = info->variables; *cell != nullptr; ++cell)
         (*cell)->id = VarName_FindOrAddGlobal((*cell)->name);
     for (BuiltinCell** cell = info->builtins; *cell != nullptr; ++cell)

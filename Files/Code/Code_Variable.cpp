@@ -58,12 +58,21 @@ int32_t HashFind(const char* name) {
 }
 
 void HashPut(const char* name, int32_t value) {
-    NameHash::Entry* e = Hash().FindEntry(name);
-    if (e != nullptr) {
+    NameHash& hash = Hash();
+    const int32_t h = NameHash::HashOf(name);
+    if (NameHash::Entry* e = hash.FindEntryHashed(name, h)) {
         e->value = value;
         return;
     }
-    Hash().Insert(VM_StringCopy(name), value);
+    hash.InsertHashed(VM_StringCopy(name), value, h);
+}
+
+// Names a table made at load is sized for at once; a damaged file's larger
+// counts still work, the table then grows as names arrive.
+constexpr int32_t kMaxReservedNames = 1 << 16;
+
+int32_t ReservedCapacity(int32_t names) {
+    return NameHash::CapacityFor(names < kMaxReservedNames ? names : kMaxReservedNames, 128);
 }
 
 bool CollectorFlag() {
@@ -143,7 +152,7 @@ void VarName_Reset(int32_t globalCount, int32_t instanceCount, int32_t /*localCo
     FreeSlotNames();
     g_globalNames.SetLength(globalCount);
     g_instanceNames.SetLength(instanceCount);
-    g_nameHash = NameHash::Create(128);
+    g_nameHash = NameHash::Create(ReservedCapacity(instanceCount));
 }
 
 int32_t VarName_Register(const char* name, int32_t scope, int32_t index) {
@@ -182,12 +191,22 @@ int32_t VarName_FindOrAddGlobal(const char* name) {
     const int32_t builtin = BuiltinVar_Find(name);
     if (builtin >= 0) return builtin;
     if (g_varNameIndex == nullptr) g_varNameIndex = NameHash::Create(128);
-    if (NameHash::Entry* e = g_varNameIndex->FindEntry(name)) return kUserVarBase + e->value;
+    const int32_t h = NameHash::HashOf(name);
+    if (NameHash::Entry* e = g_varNameIndex->FindEntryHashed(name, h)) return kUserVarBase + e->value;
     char* copy = VM_StringCopy(name);
     g_varNameList.push_back(copy);
     const auto position = static_cast<int32_t>(g_varNameList.size() - 1);
-    g_varNameIndex->Insert(copy, position);
+    g_varNameIndex->InsertHashed(copy, position, h);
     return kUserVarBase + position;
+}
+
+void VarName_ReserveList(int32_t count) {
+    if (count <= 0) return;
+    const int32_t total = static_cast<int32_t>(g_varNameList.size()) + count;
+    if (g_varNameIndex == nullptr) g_varNameIndex = NameHash::Create(ReservedCapacity(total));
+    while (g_varNameIndex->capacity < ReservedCapacity(total))
+        g_varNameIndex->Grow();
+    g_varNameList.reserve(static_cast<size_t>(total));
 }
 
 int32_t VarName_GlobalCount() {

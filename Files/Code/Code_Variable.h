@@ -23,6 +23,10 @@ int32_t VarName_GlobalCount();
 int32_t VarName_InstanceCount();
 int32_t VarName_Register(const char* name, int32_t scope, int32_t index);
 int32_t VarName_FindOrAddGlobal(const char* name);
+// Room for count more names in the compiled-code name list before a run of
+// VarName_FindOrAddGlobal calls (the link table's cells), so its index is
+// sized once.
+void VarName_ReserveList(int32_t count);
 int32_t VarName_FindGlobal(const char* name);
 int32_t VarName_FindInstance(const char* name);
 int32_t VarName_SlotId(KKObjectBase* object, const char* name);

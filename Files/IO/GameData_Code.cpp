@@ -12,11 +12,11 @@
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/GameData_Link.h"
 #include "Files/Object/Object_Manager.h"
+#include "Platform/Hash/OpenHashMap.h"
 #include "Win32/CommandLine.h"
 
 #include <cstring>
 #include <string>
-#include <unordered_set>
 
 CodeTables g_CodeTables;
 
@@ -444,33 +444,49 @@ void Binding_ResolveNames() {
 
 namespace {
 
-// The variable names of the kept VARI chunk.
-std::unordered_set<std::string> VariNames() {
-    std::unordered_set<std::string> names;
-    const CDataImage& image = GameData_Image();
-    const uint64_t start = g_CodeTables.variPayload;
-    const uint64_t end = start + uint64_t{g_CodeTables.variWords} * 4;
-    const uint64_t first = g_CodeTables.variNewFormat ? 12 : 0;
-    const uint64_t step = g_CodeTables.variNewFormat ? 20 : 12;
-    for (uint64_t at = start + first; at + step <= end; at += step) {
-        uint32_t nameAt = 0;
-        const char* name = nullptr;
-        if (!image.U32(at, nameAt) || nameAt == 0) break;
-        if (image.Text(nameAt, name) && name != nullptr) names.insert(name);
+// The variable names of the kept VARI chunk: the image's own texts (the
+// image outlives the check) in one table sized for them at once.
+class CVariNames {
+public:
+    CVariNames() {
+        const CDataImage& image = GameData_Image();
+        const uint64_t start = g_CodeTables.variPayload;
+        const uint64_t end = start + uint64_t{g_CodeTables.variWords} * 4;
+        const uint64_t first = g_CodeTables.variNewFormat ? 12 : 0;
+        const uint64_t step = g_CodeTables.variNewFormat ? 20 : 12;
+        const uint64_t records = end > start + first ? (end - start - first) / step : 0;
+        const int32_t expected = records < (1u << 16) ? static_cast<int32_t>(records) : (1 << 16);
+        m_names = NameSet::Create(NameSet::CapacityFor(expected, 16));
+        for (uint64_t at = start + first; at + step <= end; at += step) {
+            uint32_t nameAt = 0;
+            const char* name = nullptr;
+            if (!image.U32(at, nameAt) || nameAt == 0) break;
+            if (!image.Text(nameAt, name) || name == nullptr) continue;
+            const int32_t h = NameSet::HashOf(name);
+            if (m_names->FindEntryHashed(name, h) == nullptr) m_names->InsertHashed(name, 0, h);
+        }
     }
-    return names;
-}
+    ~CVariNames() { NameSet::Destroy(m_names); }
+    CVariNames(const CVariNames&) = delete;
+    CVariNames& operator=(const CVariNames&) = delete;
+
+    bool Contains(const char* name) const { return m_names->FindIndex(name) >= 0; }
+
+private:
+    using NameSet = OpenHashMap<const char*, int32_t, OpenHashTraitsVarName>;
+    NameSet* m_names = nullptr;
+};
 
 } // namespace
 
 bool Binding_CheckNames(bool objectsRead) {
     const CompiledCodeInfo* info = CompiledCode_Info();
     if (info != nullptr && info->variables != nullptr && g_CodeTables.variPayload != 0) {
-        const std::unordered_set<std::string> names = VariNames();
+        const CVariNames names;
         std::string missing;
         for (int32_t i = 0; i < info->globalVariableCount && info->variables[i] != nullptr; ++i) {
             const char* name = info->variables[i]->name;
-            if (name == nullptr || names.count(name) != 0) continue;
+            if (name == nullptr || names.Contains(name)) continue;
             missing += missing.empty() ? "" : ", ";
             missing += name;
         }

@@ -118,6 +118,15 @@ template <typename K, typename V, typename Traits> struct OpenHashMap {
 
     static int32_t ThresholdFor(int32_t n) { return static_cast<int32_t>(static_cast<float>(n) * 0.6f); }
 
+    // The capacity (a power of two, at least minimum) at which n entries fit
+    // without growing: a table filled to a size known in advance is made
+    // this large at once.
+    static int32_t CapacityFor(int32_t n, int32_t minimum) {
+        int32_t c = minimum;
+        while (c < (1 << 29) && ThresholdFor(c) < n) c *= 2;
+        return c;
+    }
+
     static int32_t HashOf(K key) {
         int32_t h = Traits::Hash(key);
         // 0 marks an empty entry; a key that hashes to 0 is filed under 1
@@ -127,8 +136,11 @@ template <typename K, typename V, typename Traits> struct OpenHashMap {
 
     int32_t DistanceAt(int32_t slot) const { return (capacity + slot - (entries[slot].hash & mask)) & mask; }
 
-    int32_t FindIndex(K key) const {
-        const int32_t h = HashOf(key);
+    int32_t FindIndex(K key) const { return FindIndexHashed(key, HashOf(key)); }
+
+    // With the key's hash (HashOf) already known: a look-up followed by an
+    // insertion of the same key hashes it once.
+    int32_t FindIndexHashed(K key, int32_t h) const {
         int32_t i = h & mask;
         for (int32_t d = 0;; ++d) {
             const Entry& e = entries[i];
@@ -144,10 +156,17 @@ template <typename K, typename V, typename Traits> struct OpenHashMap {
         return i < 0 ? nullptr : &entries[i];
     }
 
-    void Insert(K key, V value) {
+    Entry* FindEntryHashed(K key, int32_t h) {
+        int32_t i = FindIndexHashed(key, h);
+        return i < 0 ? nullptr : &entries[i];
+    }
+
+    void Insert(K key, V value) { InsertHashed(key, value, HashOf(key)); }
+
+    void InsertHashed(K key, V value, int32_t h) {
         if (count > threshold) Grow();
         ++count;
-        Place(Entry{value, key, HashOf(key)});
+        Place(Entry{value, key, h});
     }
 
     void Grow() {
