@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VMCodeEntry entry;
         entry.buffer = VMBuffer::FromBytes(reinterpret_cast<const uint8_t*>(kCode), sizeof kCode);
         VMCode_Set(0, entry);
+        // The code store owns the buffer; it is given back when the run ends.
+        std::atexit(VMCode_Reset);
         loaded = true;
     }
     if (size < 4) return 0;

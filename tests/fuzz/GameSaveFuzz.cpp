@@ -20,6 +20,7 @@
 #include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Room/Layer_Main.h"
 #include "Files/Room/Room_Class.h"
+#include "Files/Room/Room_Runner.h"
 #include "Files/Run/Run_SaveGame.h"
 #include "Files/Runner/Frame.h"
 #include "Platform/ScriptObjects/CInstance.h"
@@ -95,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool started = false;
     if (!started) {
         StartGame();
+        // The kept rooms go before the table that holds them at exit.
+        std::atexit(RunningRooms_Clear);
         started = true;
     }
     const std::vector<uint8_t> before = SaveNow();
