@@ -23,11 +23,21 @@ std::unique_ptr<skel::SkeletonData> Read(const std::string& json, std::string* e
 const char* const kTwoBones = R"("bones": [{"name": "root"}, {"name": "a", "parent": "root"},
                                            {"name": "b", "parent": "root", "x": 100}])";
 
+// A document of the two bones above and the rest of its members. Built by
+// appending: g++ 12 at -O2 misreads a chain of string concatenations as a
+// copy past the first string.
+std::string TwoBones(const char* rest) {
+    std::string doc = "{";
+    doc += kTwoBones;
+    doc += rest;
+    return doc;
+}
+
 TEST(SkeletonPose, WeightedVertexFollowsBothBones) {
-    auto d = Read(std::string("{") + kTwoBones + R"(,
+    auto d = Read(TwoBones(R"(,
         "slots": [{"name": "box", "bone": "root", "attachment": "box"}],
         "skins": {"default": {"box": {"box": {"type": "boundingbox", "vertexCount": 1,
-            "vertices": [2, 1, 10, 20, 0.25, 2, 10, 20, 0.75]}}}}})");
+            "vertices": [2, 1, 10, 20, 0.25, 2, 10, 20, 0.75]}}}}})"));
     ASSERT_NE(d, nullptr);
     skel::Skeleton s(d.get());
     s.UpdateWorldTransform();
@@ -53,11 +63,11 @@ TEST(SkeletonPose, WeightedVertexFollowsBothBones) {
 }
 
 TEST(SkeletonPose, SteppedAndBezierKeys) {
-    auto d = Read(std::string("{") + kTwoBones + R"(, "animations": {"go": {"bones": {
+    auto d = Read(TwoBones(R"(, "animations": {"go": {"bones": {
         "a": {"rotate": [{"time": 0, "angle": 0, "curve": "stepped"}, {"time": 1, "angle": 90}],
               "translate": [{"time": 0, "x": 0, "curve": [0.3333333, 0, 0.6666667, 1]}, {"time": 1, "x": 100}]},
         "b": {"translate": [{"time": 0, "x": 0, "curve": 0.3333333, "c2": 0, "c3": 0.6666667, "c4": 1},
-                            {"time": 1, "x": 100}]}}}}})");
+                            {"time": 1, "x": 100}]}}}}})"));
     ASSERT_NE(d, nullptr);
     const skel::Animation* go = d->FindAnimation("go");
     ASSERT_NE(go, nullptr);
