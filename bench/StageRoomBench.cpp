@@ -9,6 +9,7 @@
 
 #include "Files/Variable/Variable_BuiltIn.h"
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/system/scripts.h"
 #include "game/stages/StagesFixture.h"
 #include "support/GameHarness.h"
 
@@ -23,6 +24,14 @@ void BM_StageRoomFrame(benchmark::State& state) {
         return;
     }
     game.Frame(); // the boot object's first step makes the input manager
+    // The texts the boot screen reads before any stage (hint panels and
+    // messages index them).
+    const std::vector<CInstance*> boot = game.InstancesOf("on_game");
+    if (boot.empty()) {
+        state.SkipWithError("the boot object did not start");
+        return;
+    }
+    vsl::CallScript(vsl_Script_load_text, boot[0], boot[0]);
     game.SetGlobal("mapchange_pos", vsl::Real(0));
     stagetest::B("room_goto", {vsl::Real(room)});
     game.Frame();
