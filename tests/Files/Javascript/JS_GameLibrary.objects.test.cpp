@@ -3,76 +3,19 @@
 // it builds arrays and a struct through the literal hooks, calls their
 // methods through their properties and prints the results with "$PRINT".
 // The printed lines are kept as a baseline beside this file.
-#include <cstdarg>
-#include <cstdio>
 #include <string>
-#include <vector>
 
-#include "Files/Base/Console.h"
-#include "Files/Code/Code_Function.h"
-#include "Files/IO/GameData_Header.h"
-#include "Files/Javascript/JS_Internal.h"
-#include "Files/Javascript/JS_Runtime.h"
+#include "JsGameRun.h"
 #include "support/BaselineFile.h"
-#include "support/ConversionTestSupport.h"
-#include "support/GameHarness.h"
-#include "tools/gamedata/GameDataGenerator.h"
 
 namespace {
 
-using namespace valuetest;
-
-class PrintedLines final : public tagIConsole {
-public:
-    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3))) {
-        char buffer[1024];
-        va_list list;
-        va_start(list, format);
-        std::vsnprintf(buffer, sizeof buffer, format, list);
-        va_end(list);
-        text += buffer;
-    }
-    std::string text;
-};
-
-// What compiled code does for a built-in call: by index, with pointers.
-ScriptValue CallBuiltin(const char* name, std::vector<ScriptValue> args) {
-    std::vector<ScriptValue*> pointers;
-    for (ScriptValue& a : args)
-        pointers.push_back(&a);
-    ScriptValue result;
-    Builtin_CallByIndex(nullptr, nullptr, result, static_cast<int>(args.size()), Builtin_FindByName(name),
-                        pointers.data());
-    return result;
-}
-
-// value.name(args...): the method found through the value's properties.
-ScriptValue CallMethod(const ScriptValue& value, const char* name, std::vector<ScriptValue> args) {
-    ScriptValue self = value;
-    if (self.Kind() != VALUE_OBJECT) F_JS_ToObject(&self, &value);
-    ScriptValue method;
-    JS_GetProperty(self.obj, &method, name);
-    ScriptValue result;
-    ScriptValue_CallMethod(self.obj, &result, &method, static_cast<int>(args.size()), args.data());
-    return result;
-}
+using namespace jsgame;
 
 ScriptValue ObjectOf(KKObjectBase* object) {
     ScriptValue v;
     ScriptValue_SetObject(&v, object);
     return v;
-}
-
-ScriptValue Property(const ScriptValue& value, const char* name) {
-    ScriptValue v;
-    JS_GetProperty(value.obj, &v, name);
-    return v;
-}
-
-void Print(const std::string& label, const ScriptValue& value) {
-    ScriptValue text;
-    F_JS_ToString(&text, &value);
-    CallBuiltin("$PRINT", {Str(("> " + label + " " + ScriptValue_GetText(&text) + "\n").c_str())});
 }
 
 void Descending(ScriptValue* result, KKObjectBase*, KKObjectBase*, int, ScriptValue* args) {
@@ -115,36 +58,9 @@ void CreateHandler(CInstance*, CInstance*) {
 }
 
 TEST(JsGameLibrary, CreateHandlerCallsTheLibraryThroughProperties) {
-    GameHarness game;
-    JS_RegisterHooks();
-    JS_InitPrototypes();
-    g_GameHeader.objectModel = true;
-    PrintedLines console;
-    tagIConsole* saved = g_DebugConsole;
-    g_DebugConsole = &console;
-    const int32_t o = game.Object("oLibrary");
-    game.On(o, 0, 0, CreateHandler);
-    const int32_t room = game.Room("rLibrary");
-    game.Place(room, o, 0, 0);
-    game.Start();
-    game.Frame();
-    g_DebugConsole = saved;
-    g_GameHeader.objectModel = false;
-    // The handler's lines, without what the runner itself wrote.
-    std::string lines;
-    for (size_t at = 0; at < console.text.size();) {
-        const size_t end = console.text.find('\n', at);
-        const std::string line = console.text.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
-        if (line.rfind("> ", 0) == 0) lines += line.substr(2);
-        if (end == std::string::npos) break;
-        at = end + 1;
-    }
-    JS_Protos() = JS_Prototypes{};
+    const std::string lines = RunCreateHandler("oLibrary", "rLibrary", CreateHandler);
     EXPECT_NE(lines.find("push 4\n"), std::string::npos) << lines;
-    // Found from the source tree's place, not __FILE__: a cached build
-    // compiles with paths relative to the build folder.
-    const std::string folder = std::string(kkgame::DefaultAssetFolder()) + "/../../tests/Files/Javascript/";
-    ExpectBaselineFile(folder + "JS_GameLibrary.baseline.txt", lines, "label, printed value");
+    ExpectBaselineFile(BaselinePath("JS_GameLibrary.baseline.txt"), lines, "label, printed value");
 }
 
 } // namespace
