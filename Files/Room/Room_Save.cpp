@@ -24,6 +24,7 @@
 #include "Files/Room/Layer_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Runner.h"
+#include "Files/Run/Run_SaveReader.h"
 #include "Platform/ScriptObjects/CInstance.h"
 
 // Named inside the file's own namespace: the unity build puts several
@@ -44,51 +45,7 @@ constexpr int32_t kSpriteElementBytes = 40;
 constexpr int32_t kTileElementBytes = 56;
 constexpr int32_t kInstanceBytes = 4;
 
-struct RoomsReader {
-    explicit RoomsReader(IBuffer* buffer) : b(buffer) {}
-    IBuffer* b;
-    bool ok = true;
-    std::string why;
-
-    void Fail(const std::string& reason) {
-        if (ok) why = reason;
-        ok = false;
-    }
-    int32_t S32() {
-        int32_t v = 0;
-        if (ok && !SaveBuffer_ReadS32(b, &v)) Fail("cut off");
-        return v;
-    }
-    uint32_t U32() {
-        uint32_t v = 0;
-        if (ok && !SaveBuffer_ReadU32(b, &v)) Fail("cut off");
-        return v;
-    }
-    float F32() {
-        float v = 0.0f;
-        if (ok && !SaveBuffer_ReadF32(b, &v)) Fail("cut off");
-        return v;
-    }
-    bool Bool() { return S32() > 0; }
-    // False for the null stand-in.
-    bool Text(std::string* out) {
-        if (!ok) return false;
-        char* text = b->ReadString();
-        if (text == nullptr) {
-            Fail("cut off");
-            return false;
-        }
-        const bool isNull = std::strcmp(text, kNullText) == 0;
-        *out = isNull ? std::string() : std::string(text);
-        CString_Free(text);
-        return !isNull;
-    }
-    int32_t Count(int32_t minBytes, const char* what) {
-        int32_t n = S32();
-        if (ok && (n < 0 || n > SaveBuffer_BytesLeft(b) / minBytes)) Fail(std::string("bad ") + what + " count");
-        return ok ? n : 0;
-    }
-};
+using RoomsReader = SaveReader;
 
 void PutBool(IBuffer* b, bool v) {
     SaveBuffer_WriteS32(b, v ? 1 : 0);
@@ -266,7 +223,7 @@ void SaveLayer(IBuffer* b, const CRoomLayer* layer) {
 
 void ReadLayer(RoomsReader& r, SavedLayer& l) {
     l.id = r.S32();
-    l.hasName = r.Text(&l.name);
+    l.hasName = r.TextOrNull(&l.name, kNullText);
     l.depth = r.S32();
     l.x = r.F32();
     l.y = r.F32();
@@ -299,7 +256,7 @@ void ReadLayer(RoomsReader& r, SavedLayer& l) {
     for (int32_t i = 0; i < n && r.ok; ++i) {
         SavedTilemap t;
         t.tileset = r.S32();
-        t.hasName = r.Text(&t.name);
+        t.hasName = r.TextOrNull(&t.name, kNullText);
         t.x = r.F32();
         t.y = r.F32();
         t.width = r.S32();
@@ -375,14 +332,14 @@ void ReadInstances(RoomsReader& r, std::vector<int32_t>& offsets, std::set<int32
 }
 
 void ReadRoom(RoomsReader& r, SavedRoom& room) {
-    room.hasCaption = r.Text(&room.caption);
+    room.hasCaption = r.TextOrNull(&room.caption, kNullText);
     room.width = r.S32();
     room.height = r.S32();
     room.speed = r.S32();
     room.persistent = r.Bool();
     room.colour = r.U32();
     room.showColour = r.Bool();
-    r.Text(&room.codeName);
+    r.TextOrNull(&room.codeName, kNullText);
     for (RoomBackground& g : room.backgrounds) {
         g.visible = r.Bool();
         g.foreground = r.Bool();

@@ -26,6 +26,7 @@
 #include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Room/Room_Save.h"
+#include "Files/Run/Run_SaveReader.h"
 #include "Files/Run/GameStep.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
@@ -70,56 +71,6 @@ struct RunnerStateRecord {
 // Where each section starts, found by the check.
 struct SectionStarts {
     int32_t globals = 0, cameras = 0, rooms = 0, keys = 0, end = 0;
-};
-
-struct SaveReader {
-    explicit SaveReader(IBuffer* buffer) : b(buffer) {}
-    IBuffer* b;
-    bool ok = true;
-    std::string why;
-
-    void Fail(const std::string& reason) {
-        if (ok) why = reason;
-        ok = false;
-    }
-    int32_t S32() {
-        int32_t v = 0;
-        if (ok && !SaveBuffer_ReadS32(b, &v)) Fail("cut off");
-        return v;
-    }
-    float F32() {
-        float v = 0.0f;
-        if (ok && !SaveBuffer_ReadF32(b, &v)) Fail("cut off");
-        return v;
-    }
-    double F64() {
-        if (!ok) return 0.0;
-        if (!b->Read(BUFFER_F64, &b->value)) {
-            Fail("cut off");
-            return 0.0;
-        }
-        return ScriptValue_ToReal(&b->value);
-    }
-    void S16() {
-        if (ok && !b->Read(BUFFER_S16, &b->value)) Fail("cut off");
-    }
-    bool Bool() { return S32() > 0; }
-    std::string Text() {
-        if (!ok) return {};
-        char* text = b->ReadString();
-        if (text == nullptr) {
-            Fail("cut off");
-            return {};
-        }
-        std::string s(text);
-        CString_Free(text);
-        return s;
-    }
-    int32_t Count(int32_t minBytes, const char* what) {
-        int32_t n = S32();
-        if (ok && (n < 0 || n > SaveBuffer_BytesLeft(b) / minBytes)) Fail(std::string("bad ") + what + " count");
-        return ok ? n : 0;
-    }
 };
 
 void PutFlag(IBuffer* b, bool v) {
