@@ -250,6 +250,9 @@ bool GameHarness::Frame() {
         // A fatal error (or the game's own end) inside a frame: the runner
         // would end the process here; the test fails with what it reported.
         const char* report = Error_Last();
+        // Kept with the runtime errors too, so callers that check those
+        // (the benchmarks among them) see that the run ended.
+        m_runtimeErrors.push_back(report != nullptr ? report : "(no error text)");
         ADD_FAILURE() << "frame " << m_runningFrame << " ended the process with code " << exit.code << ": "
                       << (report != nullptr ? report : "(no error text)");
         if (m_frames == m_runningFrame) ++m_frames;
