@@ -73,6 +73,12 @@ ScriptValue Real(double x) {
     return v;
 }
 
+ScriptValue Text(const char* text) {
+    ScriptValue v;
+    ScriptValue_SetString(&v, text);
+    return v;
+}
+
 class Interp : public CallsTest {
 protected:
     void SetUp() override {
@@ -372,6 +378,26 @@ TEST_F(Interp, ScriptCallsReturnExitAndRunOffTheirEnd) {
     EXPECT_EQ(r.real, 42);
 }
 
+TEST_F(Interp, ArgumentCopiesAreReleasedWhenTheCalleeReturnsExitsOrRunsOffItsEnd) {
+    Builtin_Register("refs", [](ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+        g_seen.push_back("refs " + std::to_string(args[0].str->refCount));
+        ScriptValue_SetReal(&result, 0);
+    }, 1);
+    const std::string refs = "push.v arg.#0\ncall.i " + Fn("refs") + " 1\n";
+    std::string caller;
+    for (int callee = 1; callee <= 3; ++callee)
+        caller += "push.v arg.#0\ncall.i #10000" + std::to_string(callee) + " 1\npopz.v\n" + refs + "popz.v\n";
+    ASSERT_TRUE(Load({caller, refs + "ret.v", refs + "popz.v\nexit.i", refs + "popz.v"}));
+    // The run's own arguments are the caller's values, not copies; each
+    // push of one adds a reference that its call gives back.
+    ScriptValue text = Text("kept");
+    ScriptValue r;
+    VM_ExecuteCode(Entry(0), nullptr, nullptr, &r, nullptr, 1, &text, nullptr);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"refs 3", "refs 2", "refs 3", "refs 2", "refs 3", "refs 2"}));
+    EXPECT_EQ(text.str->refCount, 1);
+    ScriptValue_Free(&text);
+}
+
 TEST_F(Interp, CallsThatNameNothingAreExecutionErrors) {
     struct Case {
         std::string code;
@@ -453,12 +479,6 @@ namespace {
 ScriptValue ObjectValue(KKObjectBase* o) {
     ScriptValue v;
     ScriptValue_SetObject(&v, o);
-    return v;
-}
-
-ScriptValue Text(const char* text) {
-    ScriptValue v;
-    ScriptValue_SetString(&v, text);
     return v;
 }
 

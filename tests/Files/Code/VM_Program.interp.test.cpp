@@ -88,7 +88,9 @@ Outcome RunGame(const kkfixture::Description& d, const std::string& tag) {
     EXPECT_TRUE(kkfixture::WriteFile(game, kkfixture::Build(d)));
     const std::vector<uint8_t> companion = kkfixture::BuildDebugCompanion(d);
     const std::string companionPath = kkfixture::DebugCompanionPath(game);
-    if (!companion.empty()) EXPECT_TRUE(kkfixture::WriteFile(companionPath, companion));
+    if (!companion.empty()) {
+        EXPECT_TRUE(kkfixture::WriteFile(companionPath, companion));
+    }
     const std::string command = "cd " + Quoted(dir) + " && env -u DISPLAY XDG_DATA_HOME=" + Quoted(base + "_saves") +
                                 " timeout 60 " + Quoted(runner) + " -game " + Quoted(game) + " -output " +
                                 Quoted(log) + " -debugoutput " + Quoted(debug) + " > /dev/null 2> " + Quoted(err);
