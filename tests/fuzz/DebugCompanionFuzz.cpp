@@ -5,6 +5,7 @@
 // ends without a crash and without a sanitizer report.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "Files/Code/VM_Buffer.h"
@@ -27,6 +28,8 @@ bool SetUp() {
         e.name = "entry";
         VMCode_Set(i, e);
     }
+    // The entries live for the whole run; freed before the leak check at exit.
+    std::atexit(VMCode_Reset);
     return true;
 }
 
