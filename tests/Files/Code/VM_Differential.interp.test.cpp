@@ -266,6 +266,21 @@ void CompiledCounter(CInstance* self, const VarCell& x, const VarCell& n, double
     }
 }
 
+// repeat (<count>) { <body> }: the count, read as an Int32, stays on the
+// stack and is stepped down after each pass.
+std::string Repeat(const std::string& count, const std::string& body, const std::string& label) {
+    return count + "dup.i 0\npushi 0\nset.i.i le\nbt " + label + "_end\n" + label + ": " + body +
+           "pushi 1\nsub.i.i\ndup.i 0\nconv.i.b\nbt " + label + "\n" + label + "_end: popz.i\n";
+}
+// v[k] = v[k] + 1
+std::string Step(int32_t k) {
+    return "push.v " + V(k) + "\npushi 1\nadd.i.v\npop.v.v " + V(k) + "\n";
+}
+void CompiledRepeat(const ScriptValue& count, const std::function<void()>& body) {
+    for (int32_t n = ScriptValue_ToInt32(&count); n > 0; --n)
+        body();
+}
+
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
         {"counters stepped by 0.1 and 0.05 to 1 under the epsilon",
@@ -289,6 +304,27 @@ const std::vector<Row>& Rows() {
              Call(self, other, g_print, Get(self, kCell[0]), Get(self, kCell[1]), Get(self, kCell[2]));
          },
          {"abcd! ababab abcd!abcd!"}, ""},
+        {"repeat loops of 3, 2.9 and -1 passes",
+         "push.s \"\"\npop.v.s " + V(0) + "\npushi 0\nconv.i.v\npop.v.v " + V(1) + "\npushi 0\nconv.i.v\npop.v.v " + V(2) +
+             "\npushi 0\nconv.i.v\npop.v.v " + V(3) + "\n" +
+             Repeat("pushi 3\n", "push.v " + V(0) + "\npush.s \"ab\"\nadd.s.v\npop.v.v " + V(0) + "\n" + Step(1), "three") +
+             Repeat("push.d 2.9\nconv.d.i\n", Step(2), "almost") + Repeat("pushi -1\n", Step(3), "none") +
+             PrintCells({0, 1, 2, 3}),
+         [](CInstance* self, CInstance* other, int32_t) {
+             Set(self, kCell[0], Text(""));
+             for (int32_t k = 1; k <= 3; ++k)
+                 Set(self, kCell[k], Real(0));
+             const auto step = [&](int32_t k) { Set(self, kCell[k], Get(self, kCell[k]) + Real(1)); };
+             CompiledRepeat(Real(3), [&] {
+                 Set(self, kCell[0], Get(self, kCell[0]) + Text("ab"));
+                 step(1);
+             });
+             CompiledRepeat(Real(2.9), [&] { step(2); });
+             CompiledRepeat(Real(-1), [&] { step(3); });
+             Call(self, other, g_print, Get(self, kCell[0]), Get(self, kCell[1]), Get(self, kCell[2]),
+                  Get(self, kCell[3]));
+         },
+         {"ababab 3 2 0"}, ""},
         {"integer division and remainders of negative numbers",
          "pushi -7\npushi 2\nrem.i.i\nconv.i.v\npop.v.v " + V(0) + "\npushi -7\npushi 3\nmod.i.i\nconv.i.v\npop.v.v " +
              V(1) + "\npush.d -7.5\npop.v.d " + V(2) + "\npush.v " + V(2) + "\npushi 2\nrem.i.v\npop.v.v " + V(3) +
