@@ -220,6 +220,7 @@ struct Form {
     std::string caption;
     std::string text;             // the prompt or message
     int width = kWidth;           // of the window
+    int textLeft = kPad;
     int textWidth = kWidth - 2 * kPad;
     bool centred = false;         // the text's lines
     std::vector<std::string> lines; // the text laid out
@@ -333,9 +334,8 @@ void Paint(SDL_Window* window, FT_Face face, const Form& form) {
     Painter p(s, face);
     p.Fill(SDL_Rect{0, 0, s->w, s->h}, kBack);
     int y = kPad + 12;
-    const int textLeft = (form.width - form.textWidth) / 2;
     for (const std::string& line : form.lines) {
-        const int x = form.centred ? textLeft + (form.textWidth - p.Width(line)) / 2 : textLeft;
+        const int x = form.centred ? form.textLeft + (form.textWidth - p.Width(line)) / 2 : form.textLeft;
         p.Draw(line, x, y, form.width - kPad);
         y += kLineHeight;
     }
@@ -442,7 +442,8 @@ bool RunFormShown(Form& form) {
 }
 
 // The boxes' sizes after their templates (dialog units at 1.5 pixels):
-// the window and the text's width.
+// the window, the text's left edge and its width.
+constexpr int kTextLeft = 25;
 constexpr int kInputWidth = 478, kInputTextWidth = 372;
 constexpr int kQuestionWidth = 478, kQuestionTextWidth = 429;
 constexpr int kMessageWidth = 474, kMessageTextWidth = 418;
@@ -534,6 +535,7 @@ void HostDialog_Message(const char* caption, const char* text) {
     form.caption = Text(caption);
     form.text = message;
     form.width = kMessageWidth;
+    form.textLeft = kTextLeft;
     form.textWidth = kMessageTextWidth;
     form.cancelLabel.clear();
     if (!video.Ok() || !RunFormShown(form)) {
@@ -569,6 +571,7 @@ bool HostDialog_Question(const char* caption, const char* text) {
     form.caption = title;
     form.text = message;
     form.width = kQuestionWidth;
+    form.textLeft = kTextLeft;
     form.textWidth = kQuestionTextWidth;
     form.centred = true;
     form.okLabel = "Yes";
@@ -585,6 +588,7 @@ bool HostDialog_Input(const char* caption, const char* prompt, const char* value
         form.caption = Text(caption);
         form.text = WithoutCarriageReturns(Text(prompt));
         form.width = kInputWidth;
+        form.textLeft = kTextLeft;
         form.textWidth = kInputTextWidth;
         form.fields.push_back(Field{"", Text(value), false, {}});
         answer.ok = RunForm(form);

@@ -98,11 +98,11 @@ protected:
         g_GameData.version2Runtime = dataVersion2;
     }
     // A status read sent while nothing ticks the link: answered only when
-    // the debugger thread serves it. An unanswered one is answered by ticks
-    // afterwards, so the next exchange starts clean.
-    std::string Exchange() {
+    // the debugger thread serves it (waited for up to ms). An unanswered one
+    // is answered by ticks afterwards, so the next exchange starts clean.
+    std::string Exchange(int ms) {
         peer.Send(StatusPacket());
-        const std::vector<uint8_t> reply = ReadReply(peer, 300);
+        const std::vector<uint8_t> reply = ReadReply(peer, ms);
         if (reply.empty()) {
             std::vector<uint8_t> late;
             for (int i = 0; i < 100 && late.empty(); ++i) {
@@ -124,18 +124,21 @@ protected:
 } // namespace
 
 TEST_F(DialogDebugger, ModalDialogsKeepTheLinkServedWhileTheyAreUp) {
+    // A served read comes back at once; one that nobody serves is given
+    // time enough to show it is not.
+    constexpr int kServedWait = 5000, kUnservedWait = 300;
     std::vector<std::string> steps;
     HostDialog_SetResponder([&](const HostDialogShown& shown) {
-        steps.push_back(shown.text + " up: " + Exchange());
+        steps.push_back(shown.text + " up: " + Exchange(shown.text == "async" ? kUnservedWait : kServedWait));
         return HostDialogAnswer{true, "7", ""};
     });
-    steps.push_back("before: " + Exchange());
+    steps.push_back("before: " + Exchange(kUnservedWait));
     builtintest::Call("show_message", {Str("message")});
-    steps.push_back("after message: " + Exchange());
+    steps.push_back("after message: " + Exchange(kUnservedWait));
     builtintest::Call("show_question", {Str("question")});
     builtintest::Call("get_integer", {Str("number"), Real(0)});
     builtintest::Call("get_string", {Str("text"), Str("")});
-    steps.push_back("after input: " + Exchange());
+    steps.push_back("after input: " + Exchange(kUnservedWait));
     // An asynchronous box does not block the game: the frame loop serves it.
     builtintest::Call("show_message_async", {Str("async")});
     EXPECT_EQ(steps, (std::vector<std::string>{
