@@ -218,11 +218,11 @@ struct Field {
 
 struct Form {
     std::string caption;
-    std::string text;             // the prompt or message
-    int width = kWidth;           // of the window
+    std::string text;   // the prompt or message
+    int width = kWidth; // of the window
     int textLeft = kPad;
     int textWidth = kWidth - 2 * kPad;
-    bool centred = false;         // the text's lines
+    bool centred = false;           // the text's lines
     std::vector<std::string> lines; // the text laid out
     int textHeight = 0;
     std::vector<Field> fields;
@@ -301,7 +301,8 @@ void FitText(Form& form, const DialogFont& font) {
     size_t start = 0;
     for (;;) {
         const size_t lf = form.text.find('\n', start);
-        const std::string piece = form.text.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
+        const std::string piece =
+            form.text.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
         const size_t before = form.lines.size();
         WrapPiece(piece, form.textWidth, [&](uint32_t c) { return font.Advance(c); }, form.lines);
         form.textHeight += kLineHeight * static_cast<int>(form.lines.size() - before + 1);
@@ -495,7 +496,8 @@ std::vector<std::string> HostDialog_WrapText(const std::string& text, int width,
     size_t start = 0;
     for (;;) {
         const size_t lf = text.find('\n', start);
-        WrapPiece(text.substr(start, lf == std::string::npos ? std::string::npos : lf - start), width, advance, lines);
+        WrapPiece(text.substr(start, lf == std::string::npos ? std::string::npos : lf - start), width,
+                  advance, lines);
         if (lf == std::string::npos) break;
         start = lf + 1;
     }

@@ -28,7 +28,8 @@ using valuetest::Str;
 namespace {
 
 std::vector<uint8_t> Packet(uint32_t command, const std::vector<uint32_t>& words) {
-    std::vector<uint32_t> all = {kDebugPacketMagic, 44, static_cast<uint32_t>(16 + 4 * words.size()), command};
+    std::vector<uint32_t> all = {kDebugPacketMagic, 44, static_cast<uint32_t>(16 + 4 * words.size()),
+                                 command};
     all.insert(all.end(), words.begin(), words.end());
     std::vector<uint8_t> out(all.size() * 4);
     std::memcpy(out.data(), all.data(), out.size());

@@ -46,7 +46,8 @@ struct HighscoreDrawing : texttest::TextFrame {
         std::string text;
         int startX = 0, lastX = 0, lastY = 0;
         auto flush = [&] {
-            if (!text.empty()) runs.push_back(text + " at " + std::to_string(startX) + "," + std::to_string(lastY));
+            if (!text.empty())
+                runs.push_back(text + " at " + std::to_string(startX) + "," + std::to_string(lastY));
             text.clear();
         };
         for (const std::string& draw : texttest::Draws()) {
