@@ -44,8 +44,8 @@ uint8_t Gfx_StencilOperate(GfxStencilOp op, uint8_t value, uint8_t ref) {
     return value;
 }
 
-bool Gfx_DepthStencilFragment(const GfxStencilState& s, GfxComparison depthFunc, bool depthWrite, uint32_t depth,
-                              uint8_t* texel) {
+bool Gfx_DepthStencilFragment(const GfxStencilState& s, GfxComparison depthFunc, bool depthWrite,
+                              uint32_t depth, uint8_t* texel) {
     uint32_t stored;
     std::memcpy(&stored, texel, 4);
     const auto value = static_cast<uint8_t>(stored >> 24);
@@ -76,7 +76,8 @@ void Gfx_DepthStencilRow(const GfxStencilState& s, GfxComparison depthFunc, bool
             keep[i] = 0;
             continue;
         }
-        keep[i] = Gfx_DepthStencilFragment(s, depthFunc, depthWrite, depth ? depth[i] : constantDepth, texels + 4 * i)
+        keep[i] = Gfx_DepthStencilFragment(s, depthFunc, depthWrite, depth ? depth[i] : constantDepth,
+                                           texels + 4 * i)
                       ? 1
                       : 0;
     }

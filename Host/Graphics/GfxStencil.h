@@ -35,8 +35,8 @@ uint8_t Gfx_StencilOperate(GfxStencilOp op, uint8_t value, uint8_t ref);
 
 // One fragment of depth `depth` (24 bits) against its texel: true when it
 // passes both tests; the texel is updated as the tests decide.
-bool Gfx_DepthStencilFragment(const GfxStencilState& s, GfxComparison depthFunc, bool depthWrite, uint32_t depth,
-                              uint8_t* texel);
+bool Gfx_DepthStencilFragment(const GfxStencilState& s, GfxComparison depthFunc, bool depthWrite,
+                              uint32_t depth, uint8_t* texel);
 
 // The same for a row of n fragments from `texels`: `alive` (null: all)
 // marks those the pixel stage kept, `depth` holds their depths (null: all
