@@ -551,6 +551,12 @@ TEST_F(VectorSprites, RunLengthMasksMakeTheSpritePrecise) {
     EXPECT_TRUE(s.PrecisePoint(at, 12, 10));
     EXPECT_FALSE(s.PrecisePoint(at, 11, 10));
     EXPECT_TRUE(s.PrecisePoint(at, 10, 11));
+    // Against itself one row down: placed at (8, 11) its (2, 0) meets the
+    // first's (0, 1); at (9, 11) the boxes still overlap but no set pixel does.
+    const ImagePlacement meets{0.0f, {8, 11, 11, 12}, 8.0f, 11.0f, 1.0f, 1.0f, 0.0f};
+    const ImagePlacement misses{0.0f, {9, 11, 12, 12}, 9.0f, 11.0f, 1.0f, 1.0f, 0.0f};
+    EXPECT_TRUE(s.CollisionSprite(at, &s, meets));
+    EXPECT_FALSE(s.CollisionSprite(at, &s, misses));
 }
 
 TEST_F(VectorSprites, DamagedBlocksAreRefusedWholeAtEveryLength) {
