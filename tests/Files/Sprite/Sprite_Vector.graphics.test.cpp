@@ -374,6 +374,24 @@ TEST_F(VectorClipFrame, GradientUnderAClipLayerAsAGoldenPicture) {
                          "........................\n");
 }
 
+// draw_shape's masks clip the same way until item -2 takes them down.
+TEST_F(VectorClipFrame, DrawShapeMasksClipUntilUndone) {
+    CSprite s;
+    ASSERT_TRUE(Load(s, ClippedGradient()));
+    ASSERT_TRUE(Surface_SetTarget(0, surface));
+    GR_D3D_Clear(0, 1.0f, 3);
+    s.DrawShape(-1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+    s.DrawShape(2, 1, 3, 2, 2, 1, 1, 0, 0xFFFFFF, 0xFFFFFF, 1); // the triangle as a mask
+    s.DrawShape(1, 2, 0, 2, 2, 1, 1, 0, 0xFFFFFF, 0xFFFFFF, 1); // the gradient square inside it
+    const std::string clipped = Picture();
+    EXPECT_NE(clipped[3 * (kSide + 1) + 3], '.');   // (3, 3): inside
+    EXPECT_EQ(clipped[20 * (kSide + 1) + 20], '.'); // (20, 20): outside
+    s.DrawShape(-2, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+    s.DrawShape(1, 5, 0, 2, 2, 1, 1, 0, 0xFFFFFF, 0xFFFFFF, 1);
+    EXPECT_NE(Picture()[20 * (kSide + 1) + 20], '.');
+    Surface_ResetTarget();
+}
+
 TEST_F(VectorSprites, GradientColoursAndTextures) {
     VectorFill fill;
     fill.kind = 2;
