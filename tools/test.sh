@@ -3,8 +3,8 @@
 #
 # One build, build/ci: clang for everything, AddressSanitizer + UBSan with
 # enough optimisation for the tests to run quickly (-O1; the test programs'
-# own code -O0, as it does little work), the libraries in unity
-# batches, the benchmarks compiled (not run) so they cannot rot, and the
+# own code -O0, as it does little work), the libraries and the test
+# programs in unity batches, the benchmarks compiled (not run) so they cannot rot, and the
 # fuzz targets linked against the coverage-instrumented runner library.
 # The whole suite runs once in it, each test program in shards side by
 # side and each shard's tests in their fixed order (KK_SHUFFLE=1 shuffles
