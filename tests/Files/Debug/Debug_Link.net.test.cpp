@@ -36,6 +36,7 @@
 #include "Files/Javascript/JS_Runtime.h"
 #include "Files/Networking/Network_Handshake.h"
 #include "Files/Runner/Timing.h"
+#include "Files/Script/Script_Class.h"
 #include "Files/Script/Script_Main.h"
 #include "Win32/CommandLine.h"
 #include "support/CallsTestSupport.h"
@@ -1040,6 +1041,65 @@ TEST_F(DebugLinkTest, HandlesNameLiveObjectsOnlyInTheRoundThatSentThem) {
     EXPECT_EQ(a.U32(), 0u) << "an unknown array handle has no rows";
     ScriptValue_Free(GC_GlobalObject()->GetSlot(0));
     ScriptValue_Free(&s);
+}
+
+int32_t g_stepMode = -1;
+void StepNow(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    Debug_Step(g_stepMode);
+    ScriptValue_SetReal(&result, 0);
+}
+std::vector<uint64_t> g_stops;
+uint8_t* RecordingBreak(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* f) {
+    g_stops.push_back(Debug_LocationOf(f, f->pc - 4));
+    return Debug_Break(word, sp, operand, f);
+}
+
+TEST_F(DebugLinkTest, StepsFromALineOverIntoAndOutOfACall) {
+    Builtin_Register("stepnow", StepNow, -1);
+    // Line 1 asks for the step and calls s1; line 2 follows.
+    ASSERT_TRUE(Load({"call.i #" + std::to_string(Builtin_FindByName("stepnow")) +
+                          " 0\npopz.v\ncall.i #100001 0\npopz.v\npushi 1\npopz.i",
+                      "pushi 5\npopz.i"}));
+    const int32_t callerLines[] = {0, 0, 24, 2};
+    const int32_t calleeLines[] = {0, 0};
+    std::unique_ptr<VMBuffer> callerTable(
+        VMBuffer::FromBytes(reinterpret_cast<const uint8_t*>(callerLines), sizeof callerLines));
+    std::unique_ptr<VMBuffer> calleeTable(
+        VMBuffer::FromBytes(reinterpret_cast<const uint8_t*>(calleeLines), sizeof calleeLines));
+    static const char callerSource[] = "a\nb\n";
+    static const char calleeSource[] = "c\n";
+    Script_Get(0)->Link();
+    Script_Get(1)->Link();
+    CCode* caller = Script_Get(0)->GetCode();
+    CCode* callee = Script_Get(1)->GetCode();
+    caller->lineTable = callerTable.get();
+    caller->source = callerSource;
+    callee->lineTable = calleeTable.get();
+    callee->source = calleeSource;
+    VM_SetDebugLoop(true);
+    VM_SetDebugHooks(Debug_StepCheck, nullptr);
+    VM_SetBreakHook(RecordingBreak);
+    struct Case {
+        int32_t mode;
+        std::vector<uint64_t> stops;
+    } cases[] = {
+        {1, {Debug_CodeHandle(0) + 24}}, // over: the call runs whole, the next line of the caller
+        {0, {Debug_CodeHandle(1) + 0}},  // into: the callee's first instruction
+        {2, {}},                         // out: nothing outside the starting source at its depth
+    };
+    for (const Case& c : cases) {
+        g_stepMode = c.mode;
+        g_stops.clear();
+        ScriptValue result;
+        VM_ExecuteCode(caller, nullptr, nullptr, &result, nullptr, 0, nullptr, nullptr);
+        ScriptValue_Free(&result);
+        EXPECT_EQ(g_stops, c.stops) << "mode " << c.mode;
+        EXPECT_EQ(Debug_Link().stepMode, c.stops.empty() ? c.mode : -1);
+        Debug_Link().stepMode = -1;
+    }
+    caller->lineTable = callee->lineTable = nullptr;
+    caller->source = callee->source = nullptr;
+    Profiler::SetDebugPaused(false);
 }
 
 } // namespace
