@@ -17,12 +17,14 @@
 #include "Files/IO/IO_Main.h"
 #include "Files/Room/Room_Class.h"
 #include "Platform/ScriptObjects/CInstance.h"
+#include "Files/IO/GameData_Header.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Networking/kkServer.h"
 #include "Files/Networking/kkSocket.h"
 #include "Files/Networking/Network_Runner.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
+#include "Files/Runner/StartUp.h"
 #include "Platform/Thread.h"
 #include "Files/Runner/Timing.h"
 #include "Platform/MemoryManager.h"
@@ -101,8 +103,10 @@ void Debug_CloseLink() {
 }
 
 void Debug_InitRemote() {
+    // A game run for a debugger waits for it before its first room, so that
+    // breakpoints can be set in the code that starts the game.
     const int32_t port = g_CommandLine.debugLinkPort;
-    if (port > 0) Debug_OpenLink(port);
+    if (port > 0 && Debug_OpenLink(port)) g_link.waitForDebugger = true;
 }
 
 void Debug_Ping() {
@@ -126,7 +130,10 @@ void Debug_Tick() {
     StepServer();
     Debug_ArmBreakpoints();
     if (g_link.waitForDebugger && !g_link.paused) {
+        // Released: the game starts, unless it waited during script
+        // preparation (the collector's games), where it starts as usual.
         g_link.waitForDebugger = false;
+        if (!g_GameHeader.objectModel) Runner_StartFirstRoom();
         g_link.paused = false;
     }
     if (g_link.pingActive) Debug_Ping();
