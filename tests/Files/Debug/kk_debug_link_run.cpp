@@ -3,8 +3,8 @@
 // ours connects over loopback through the handshake, reads the game's
 // structure, sets a conditional breakpoint in the first room's creation
 // code, sees the game stop there, reads the paused state, evaluates a watch,
-// asks the link to close, steps, and the game runs to its end with exit
-// code 0. Without the switch the program opens no network socket at all,
+// steps to the next line, asks the link to close, releases the game, and the
+// game runs to its end with exit code 0. Without the switch the program opens no network socket at all,
 // read from the system's socket tables while it sits in its main loop.
 //   kk_debug_link_run <runner program> <work folder>
 // Exit code 0 when every check holds; the first failed check is printed.
@@ -337,10 +337,14 @@ std::string BuildGame() {
     d.code = {"gml_RoomCC_rFirst_0_Create"};
     kkfixture::Bytecode b;
     std::string message;
-    // The breakpoint goes on "pushi 1" (offset 16), after counter is 7.
-    Check(kkfixture::Assemble("pushi 7\nconv.i.v\npop.v.v global.counter\npushi 1\npopz.i\npushi 2\npopz.i", b,
-                              message),
+    // Three lines; the breakpoint goes on the second ("pushi 1", offset 16),
+    // after counter is 7, and a step stops on the third (offset 24).
+    Check(kkfixture::Assemble(".pos 0\npushi 7\nconv.i.v\npop.v.v global.counter\n"
+                              ".pos 13\npushi 1\npopz.i\n"
+                              ".pos 20\npushi 2\npopz.i",
+                              b, message),
           message);
+    b.source = "counter = 7;\nx = 1;\ny = 2;\n";
     b.localsCount = 1;
     d.bytecode = {b};
     d.writeVariables = true;
@@ -353,7 +357,39 @@ std::string BuildGame() {
     d.rooms = {room};
     const std::string path = g_work + "/game.win";
     Check(kkfixture::WriteFile(path, kkfixture::Build(d)), "the game file could not be written");
+    Check(kkfixture::WriteFile(kkfixture::DebugCompanionPath(path), kkfixture::BuildDebugCompanion(d)),
+          "the debug companion could not be written");
     return path;
+}
+
+// Asks for the status until it says paused (or the time is up).
+bool WaitPaused(Client& c) {
+    for (int i = 0; i < 200; ++i) {
+        std::vector<uint8_t> status;
+        Put(status, 0);
+        Put(status, 0);
+        c.Send(Packet(1, status));
+        const std::vector<uint8_t> got = c.Reply();
+        Read r{got};
+        r.pos = 12;
+        if (r.U32() == 1) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// Where the paused game stands: the code handle and byte offset.
+std::pair<uint64_t, uint32_t> PausedAt(Client& c) {
+    std::vector<uint8_t> flags;
+    Put(flags, 0);
+    c.Send(Packet(11, flags));
+    const std::vector<uint8_t> state = c.Reply();
+    Read s{state};
+    s.pos = 12;
+    Check(s.U32() == 1, "the state is not paused");
+    s.pos += 12;
+    const uint64_t code = s.U64();
+    return {code, s.U32()};
 }
 
 } // namespace
@@ -406,29 +442,8 @@ int main(int argc, char** argv) {
     c.Send(Packet(9, list));
     c.Send(Packet(4)); // release: the first room starts
 
-    bool paused = false;
-    for (int i = 0; i < 200 && !paused; ++i) {
-        std::vector<uint8_t> status;
-        Put(status, 0);
-        Put(status, 0);
-        c.Send(Packet(1, status));
-        const std::vector<uint8_t> got = c.Reply();
-        Read r{got};
-        r.pos = 12;
-        paused = r.U32() == 1;
-        if (!paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    Check(paused, "the game never stopped at the breakpoint");
-
-    std::vector<uint8_t> flags;
-    Put(flags, 0);
-    c.Send(Packet(11, flags));
-    const std::vector<uint8_t> state = c.Reply();
-    Read s{state};
-    s.pos = 12;
-    Check(s.U32() == 1, "the state is not paused");
-    s.pos += 12;
-    Check(s.U64() == code && s.U32() == 16, "the paused state names another place than the breakpoint");
+    Check(WaitPaused(c), "the game never stopped at the breakpoint");
+    Check(PausedAt(c) == std::make_pair(code, uint32_t{16}), "the paused state names another place than the breakpoint");
 
     std::vector<uint8_t> watch;
     Put(watch, 1);
@@ -443,10 +458,14 @@ int main(int argc, char** argv) {
     const uint32_t kind = v.U32();
     Check((kind & 0x0FFFFFFF) == 0 && v.F64() == 7.0, "the watch does not read counter as 7");
 
-    c.Send(Packet(20)); // quit: the server closes once the debugger has gone
     std::vector<uint8_t> mode;
     Put(mode, 0);
-    c.Send(Packet(6, mode)); // step: the game runs on
+    c.Send(Packet(6, mode)); // step into: the next line
+    Check(WaitPaused(c), "the step never stopped");
+    Check(PausedAt(c) == std::make_pair(code, uint32_t{24}), "the step stopped elsewhere than the next line");
+
+    c.Send(Packet(20)); // quit: the server closes once the debugger has gone
+    c.Send(Packet(4));  // release: the game runs to its end
     const int rc = WaitExit(pid, 60);
     close(c.fd);
     Check(rc == 0, "the game did not end with 0 (" + std::to_string(rc) + ")");
