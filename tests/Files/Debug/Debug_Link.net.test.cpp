@@ -1102,4 +1102,121 @@ TEST_F(DebugLinkTest, StepsFromALineOverIntoAndOutOfACall) {
     Profiler::SetDebugPaused(false);
 }
 
+std::vector<uint8_t> g_snapshot;
+void Snapshot(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
+    Debug_Link().paused = true;
+    std::vector<uint8_t> reply;
+    DebugConnection c;
+    c.sent = &g_snapshot;
+    // Globals, locals, self's record and the call stack.
+    const std::vector<uint8_t> packet = Packet(11, {8 | 16 | 32 | 64});
+    ProcessDebugPacket(c, reply, packet.data(), static_cast<int32_t>(packet.size()));
+    Debug_Link().paused = false;
+    ScriptValue_SetReal(&result, 0);
+}
+
+// Skips one locals block, answering its count.
+uint32_t SkipLocals(Read& r) {
+    const uint32_t n = r.U32();
+    for (uint32_t i = 0; i < n; ++i) {
+        r.U32();
+        const uint32_t kind = r.U32() & 0x0FFFFFFF;
+        if (kind == 0 || kind == 13 || kind == 10) r.pos += 8;
+        if (kind == 7) r.pos += 4;
+    }
+    return n;
+}
+
+TEST_F(DebugLinkTest, PausedStateInsideACallHasItsFrameLocalsArgumentsAndCaller) {
+    Builtin_Register("snapshot", Snapshot, -1);
+    ASSERT_TRUE(Load({"pushi 4\nconv.i.v\ncall.i #100001 1\npopz.v",
+                      "call.i #" + std::to_string(Builtin_FindByName("snapshot")) + " 0\npopz.v"}));
+    Script_Get(0)->Link();
+    Script_Get(1)->Link();
+    g_snapshot.clear();
+    ScriptValue result;
+    VM_ExecuteCode(Script_Get(0)->GetCode(), nullptr, nullptr, &result, nullptr, 0, nullptr, nullptr);
+    ScriptValue_Free(&result);
+    ASSERT_GT(g_snapshot.size(), 12u);
+    Read r{g_snapshot};
+    r.pos = 12;
+    EXPECT_EQ(r.U32(), 1u);
+    r.U32(); // memory figure
+    EXPECT_EQ(r.U64(), 0u);
+    EXPECT_EQ(r.U64(), Debug_CodeHandle(1)) << "the callee's code";
+    EXPECT_EQ(r.U32(), 0u) << "at the call of snapshot";
+    EXPECT_EQ(r.U32(), 0u) << "no self";
+    EXPECT_EQ(r.U32(), 0u) << "no other";
+    EXPECT_EQ(SkipLocals(r), 8u) << "every local slot, unset ones too";
+    EXPECT_EQ(r.U32(), 0u) << "no self record without an instance";
+    ASSERT_EQ(r.U32(), 1u) << "the callee's one argument";
+    EXPECT_EQ(r.U32(), 0u);
+    const uint64_t bits = r.U64();
+    double arg = 0;
+    std::memcpy(&arg, &bits, 8);
+    EXPECT_EQ(arg, 4.0);
+    ASSERT_EQ(r.U32(), 1u) << "one caller";
+    EXPECT_EQ(r.U64(), Debug_CodeHandle(0));
+    EXPECT_EQ(r.U32(), 16u) << "the caller resumes after its call";
+    r.pos += 8; // self and other
+    EXPECT_EQ(r.U32(), 0u) << "the caller ran without arguments";
+    EXPECT_EQ(SkipLocals(r), 8u);
+    EXPECT_EQ(r.U32(), 0u) << "no globals set";
+    EXPECT_EQ(r.String(), "");
+    r.pos += 24;
+    EXPECT_EQ(r.U32(), 0u) << "instance list";
+    r.pos += 8; // render state, surfaces
+    EXPECT_EQ(r.String(), "");
+    EXPECT_EQ(r.pos, g_snapshot.size());
+}
+
+TEST_F(DebugLinkTest, ArrayRowsByHandle) {
+    VarName_Reset(4, 4, 0);
+    VarName_Register("grid", -5, 0);
+    ScriptValue* cell = GC_GlobalObject()->GetSlot(0);
+    for (int row = 0; row < 12; ++row)
+        for (int col = 0; col <= row % 3; ++col) {
+            ScriptValue x;
+            ScriptValue_SetReal(&x, row * 10 + col);
+            ScriptArray_SetElement(cell, &x, row * ARRAY_INDEX_ROW_STRIDE + col);
+        }
+    Debug_Link().paused = true;
+    const auto state = Process(Packet(11, {8}));
+    Read g{state};
+    g.pos = 12 + 4 + 4 + 8 + 8;
+    ASSERT_EQ(g.U32(), 1u);
+    g.U32();
+    g.String();
+    EXPECT_EQ(g.U32(), static_cast<uint32_t>(VALUE_ARRAY));
+    const uint64_t handle = g.U64();
+    struct Case {
+        int32_t start;
+        uint32_t shownStart, count;
+    } cases[] = {{-1, 0, 0}, {0, 0, 10}, {10, 10, 2}, {20, 20, 0}};
+    for (const Case& c : cases) {
+        const auto got = Process(Packet(12, {1, static_cast<uint32_t>(handle), static_cast<uint32_t>(handle >> 32),
+                                             static_cast<uint32_t>(c.start)}));
+        Read r{got};
+        r.pos = 12;
+        EXPECT_EQ(r.U32(), 1u);
+        EXPECT_EQ(r.U64(), handle);
+        EXPECT_EQ(r.U32(), 12u) << "rows";
+        EXPECT_EQ(r.U32(), c.shownStart);
+        EXPECT_EQ(r.U32(), c.count) << c.start;
+        for (uint32_t row = c.shownStart; row < c.shownStart + c.count; ++row) {
+            ASSERT_EQ(r.U32(), row % 3 + 1) << "row " << row;
+            for (uint32_t col = 0; col <= row % 3; ++col) {
+                EXPECT_EQ(r.U32(), 0u);
+                const uint64_t bits = r.U64();
+                double x = 0;
+                std::memcpy(&x, &bits, 8);
+                EXPECT_EQ(x, row * 10 + col);
+            }
+        }
+        EXPECT_EQ(r.pos, got.size());
+    }
+    Debug_Link().paused = false;
+    ScriptValue_Free(cell);
+}
+
 } // namespace
