@@ -13,6 +13,7 @@
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Call.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Function/Function_Misc.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Game.h"
 #include "Files/Code/VM_Exec.h"
@@ -110,6 +111,7 @@ class DebugLinkTest : public CallsTest {
 protected:
     void SetUp() override {
         CallsTest::SetUp();
+        Debug_CloseLink(); // no messages or state of an earlier test
         g_notes = 0;
         g_GameHeader.formatVersion = 17;
         g_GameData.version2Runtime = true;
@@ -1217,6 +1219,32 @@ TEST_F(DebugLinkTest, ArrayRowsByHandle) {
     }
     Debug_Link().paused = false;
     ScriptValue_Free(cell);
+}
+
+TEST_F(DebugLinkTest, TheGamesOwnMessagesOnlyWithTheCurrentFormatAndTheDebuggerOn) {
+    struct Case {
+        bool version2, debuggerOff;
+        size_t queued;
+    } cases[] = {{true, false, 1}, {true, true, 0}, {false, false, 0}};
+    const bool savedVersion = g_GameHeader.version2Runtime;
+    const bool savedOff = g_GameHeader.debuggerOff;
+    for (const Case& c : cases) {
+        Debug_Link().messages.clear();
+        g_GameHeader.version2Runtime = c.version2;
+        g_GameHeader.debuggerOff = c.debuggerOff;
+        ScriptValue text;
+        ScriptValue_SetString(&text, "hello there");
+        ShowDebugMessageDirect(text);
+        ScriptValue_Free(&text);
+        ASSERT_EQ(Debug_Link().messages.size(), c.queued) << c.version2 << c.debuggerOff;
+        if (c.queued == 1) {
+            EXPECT_EQ(Debug_Link().messages[0].kind, 1);
+            EXPECT_EQ(Debug_Link().messages[0].text, "hello there");
+        }
+    }
+    g_GameHeader.version2Runtime = savedVersion;
+    g_GameHeader.debuggerOff = savedOff;
+    Debug_Link().messages.clear();
 }
 
 } // namespace
