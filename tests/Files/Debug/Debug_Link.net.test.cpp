@@ -1247,4 +1247,16 @@ TEST_F(DebugLinkTest, TheGamesOwnMessagesOnlyWithTheCurrentFormatAndTheDebuggerO
     Debug_Link().messages.clear();
 }
 
+TEST_F(DebugLinkTest, ImagesThatCannotBeReadAnswerMinusOne) {
+    // A texture of the texture table (no read-back here) and a surface id
+    // that names nothing.
+    const auto got = Process(Packet(18, {2, 0, 1, 12345, 0}));
+    Read r{got};
+    r.pos = 12;
+    EXPECT_EQ(r.U32(), 2u);
+    EXPECT_EQ(r.U32(), 0xFFFFFFFFu);
+    EXPECT_EQ(r.U32(), 0xFFFFFFFFu);
+    EXPECT_EQ(r.pos, got.size());
+}
+
 } // namespace
