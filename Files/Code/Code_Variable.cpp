@@ -259,6 +259,31 @@ int32_t VarNameList_Count() {
     return static_cast<int32_t>(g_varNameList.size());
 }
 
+const char* VarName_GlobalNameAt(int32_t index) {
+    return g_globalNames.Get(index);
+}
+
+const char* VarName_InstanceNameAt(int32_t index) {
+    return g_instanceNames.Get(index);
+}
+
+int32_t VarName_LocalUnitCount() {
+    return static_cast<int32_t>(g_locals.size());
+}
+
+const char* VarName_LocalUnitName(int32_t unit) {
+    return unit >= 0 && unit < VarName_LocalUnitCount() ? g_locals[static_cast<size_t>(unit)].unitName : nullptr;
+}
+
+int32_t VarName_LocalUnitSize(int32_t unit) {
+    return unit >= 0 && unit < VarName_LocalUnitCount() ? g_locals[static_cast<size_t>(unit)].count : 0;
+}
+
+const char* VarName_LocalName(int32_t unit, int32_t index) {
+    if (index < 0 || index >= VarName_LocalUnitSize(unit)) return nullptr;
+    return g_locals[static_cast<size_t>(unit)].names[index];
+}
+
 int32_t VarName_FindGlobal(const char* name) {
     const int32_t n =
         g_globalNames.Count() < g_globalNames.Length() ? g_globalNames.Count() : g_globalNames.Length();
