@@ -44,49 +44,22 @@
 #include "support/ChunkWalk.h"
 #include "tools/fixture/Assembler.h"
 #include "../Networking/NetTestSupport.h"
+#include "DebugLinkClient.h"
 
 namespace {
+
+using debugwire::ConnectClient;
+using debugwire::Packet;
+using debugwire::PutString;
+using debugwire::PutU32;
+using debugwire::RawPacket;
+using debugwire::Read;
 
 int g_notes = 0;
 void Note(ScriptValue& result, CInstance*, CInstance*, int, ScriptValue*) {
     ++g_notes;
     ScriptValue_SetReal(&result, 0);
 }
-
-std::vector<uint8_t> Packet(uint32_t command, const std::vector<uint32_t>& words = {}) {
-    std::vector<uint32_t> all = {kDebugPacketMagic, 44, static_cast<uint32_t>(16 + 4 * words.size()), command};
-    all.insert(all.end(), words.begin(), words.end());
-    std::vector<uint8_t> out(all.size() * 4);
-    std::memcpy(out.data(), all.data(), out.size());
-    return out;
-}
-
-struct Read {
-    const std::vector<uint8_t>& b;
-    size_t pos = 0;
-    uint32_t U32() {
-        uint32_t v = 0;
-        if (pos + 4 <= b.size()) std::memcpy(&v, b.data() + pos, 4);
-        pos += 4;
-        return v;
-    }
-    uint16_t U16() {
-        uint16_t v = 0;
-        if (pos + 2 <= b.size()) std::memcpy(&v, b.data() + pos, 2);
-        pos += 2;
-        return v;
-    }
-    uint64_t U64() {
-        const uint64_t lo = U32();
-        return lo | static_cast<uint64_t>(U32()) << 32;
-    }
-    std::string String() {
-        const uint32_t n = U32();
-        std::string s(reinterpret_cast<const char*>(b.data() + pos), n > 0 ? n - 1 : 0);
-        pos += n;
-        return s;
-    }
-};
 
 // One status answer read through to its end; answers the message texts.
 std::vector<std::string> ReadStatus(Read& r) {
@@ -285,25 +258,6 @@ TEST_F(DebugLinkTest, AnnouncesConnectsAnswersAndClosesAfterQuit) {
     EXPECT_FALSE(Debug_Link().paused) << "a disconnect releases the game";
     EXPECT_NE(console.m_text.find("Killing debug server\n"), std::string::npos);
     close(udp);
-}
-
-// A client of ours through the handshake; the link is served by ticks.
-void ConnectClient(nettest::Peer& peer, int32_t port) {
-    ASSERT_TRUE(peer.Connect(port));
-    std::vector<uint8_t> greeting;
-    for (int i = 0; i < 100 && greeting.size() < 18; ++i) {
-        Debug_Tick();
-        auto got = peer.Receive(18 - greeting.size(), 20);
-        greeting.insert(greeting.end(), got.begin(), got.end());
-    }
-    std::vector<uint8_t> reply(16);
-    const uint32_t words[4] = {kHandshakeReplyA, kHandshakeReplyB, 16, 0};
-    std::memcpy(reply.data(), words, 16);
-    peer.Send(reply);
-    for (int i = 0; i < 100 && !Debug_IsConnected(); ++i)
-        Debug_Tick();
-    ASSERT_TRUE(Debug_IsConnected());
-    peer.Receive(12, 500);
 }
 
 TEST_F(DebugLinkTest, ABreakpointPausesTheRunUntilTheDebuggerReleasesIt) {
@@ -548,16 +502,6 @@ struct Blob {
     std::vector<uint32_t> stringRefs;
 };
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    const auto* b = reinterpret_cast<const uint8_t*>(&v);
-    out.insert(out.end(), b, b + 4);
-}
-void PutString(std::vector<uint8_t>& out, const std::string& s) {
-    PutU32(out, static_cast<uint32_t>(s.size() + 1));
-    out.insert(out.end(), s.begin(), s.end());
-    out.push_back(0);
-}
-
 std::vector<uint8_t> BlobBytes(const Blob& b) {
     kkfixture::Bytecode code;
     std::string message;
@@ -581,16 +525,6 @@ std::vector<uint8_t> BlobBytes(const Blob& b) {
     PutU32(out, static_cast<uint32_t>(b.stringRefs.size()));
     for (uint32_t r : b.stringRefs)
         PutU32(out, r);
-    return out;
-}
-
-std::vector<uint8_t> RawPacket(uint32_t command, const std::vector<uint8_t>& payload) {
-    std::vector<uint8_t> out;
-    PutU32(out, kDebugPacketMagic);
-    PutU32(out, 44);
-    PutU32(out, static_cast<uint32_t>(16 + payload.size()));
-    PutU32(out, command);
-    out.insert(out.end(), payload.begin(), payload.end());
     return out;
 }
 

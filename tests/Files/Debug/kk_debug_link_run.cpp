@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/Files/Debug/DebugWireSupport.h"
 #include "tools/fixture/Assembler.h"
 #include "tools/fixture/FixtureBuilder.h"
 
@@ -38,7 +39,6 @@ extern char** environ;
 
 namespace {
 
-constexpr uint32_t kMagic = 0xBE11C0DEu;
 std::string g_work;
 pid_t g_running = 0;
 
@@ -189,7 +189,7 @@ struct Client {
         uint32_t magic = 0, length = 0;
         std::memcpy(&magic, head.data(), 4);
         std::memcpy(&length, head.data() + 4, 4);
-        Check(magic == kMagic && length >= 8, "a reply without the packet header");
+        Check(magic == kDebugPacketMagic && length >= 8, "a reply without the packet header");
         std::vector<uint8_t> rest = Receive(length - 8);
         Check(rest.size() == length - 8, "a reply cut short");
         head.insert(head.end(), rest.begin(), rest.end());
@@ -197,24 +197,10 @@ struct Client {
     }
 };
 
-void Put(std::vector<uint8_t>& out, uint32_t v) {
-    const auto* b = reinterpret_cast<const uint8_t*>(&v);
-    out.insert(out.end(), b, b + 4);
-}
-void PutString(std::vector<uint8_t>& out, const std::string& s) {
-    Put(out, static_cast<uint32_t>(s.size() + 1));
-    out.insert(out.end(), s.begin(), s.end());
-    out.push_back(0);
-}
-std::vector<uint8_t> Packet(uint32_t command, const std::vector<uint8_t>& payload = {}) {
-    std::vector<uint8_t> out;
-    Put(out, kMagic);
-    Put(out, 44);
-    Put(out, static_cast<uint32_t>(16 + payload.size()));
-    Put(out, command);
-    out.insert(out.end(), payload.begin(), payload.end());
-    return out;
-}
+using debugwire::PutString;
+using debugwire::PutU32;
+using debugwire::RawPacket;
+using debugwire::Read;
 
 // A blob that reads the global "counter" (bound by name).
 std::vector<uint8_t> CounterBlob() {
@@ -223,47 +209,19 @@ std::vector<uint8_t> CounterBlob() {
     Check(kkfixture::Assemble("push.v global.#0", code, message), message);
     std::vector<uint8_t> out;
     PutString(out, "counter");
-    Put(out, static_cast<uint32_t>(code.words.size() * 4));
+    PutU32(out, static_cast<uint32_t>(code.words.size() * 4));
     for (uint32_t w : code.words)
-        Put(out, w);
-    Put(out, 1);
+        PutU32(out, w);
+    PutU32(out, 1);
     PutString(out, "counter");
-    Put(out, 1);
-    Put(out, 1); // global
-    Put(out, 0);
-    Put(out, 0); // functions
-    Put(out, 0); // strings
-    Put(out, 0); // string references
+    PutU32(out, 1);
+    PutU32(out, 1); // global
+    PutU32(out, 0);
+    PutU32(out, 0); // functions
+    PutU32(out, 0); // strings
+    PutU32(out, 0); // string references
     return out;
 }
-
-struct Read {
-    const std::vector<uint8_t>& b;
-    size_t pos = 0;
-    uint32_t U32() {
-        uint32_t v = 0;
-        if (pos + 4 <= b.size()) std::memcpy(&v, b.data() + pos, 4);
-        pos += 4;
-        return v;
-    }
-    uint64_t U64() {
-        const uint64_t lo = U32();
-        return lo | static_cast<uint64_t>(U32()) << 32;
-    }
-    double F64() {
-        const uint64_t bits = U64();
-        double x = 0;
-        std::memcpy(&x, &bits, 8);
-        return x;
-    }
-    std::string String() {
-        const uint32_t n = U32();
-        std::string s;
-        if (n > 0 && pos + n <= b.size()) s.assign(reinterpret_cast<const char*>(b.data() + pos), n - 1);
-        pos += n;
-        return s;
-    }
-};
 
 // The handle of the first room's creation code, read from the
 // game-structure packet section by section.
@@ -366,9 +324,9 @@ std::string BuildGame() {
 bool WaitPaused(Client& c) {
     for (int i = 0; i < 200; ++i) {
         std::vector<uint8_t> status;
-        Put(status, 0);
-        Put(status, 0);
-        c.Send(Packet(1, status));
+        PutU32(status, 0);
+        PutU32(status, 0);
+        c.Send(RawPacket(1, status));
         const std::vector<uint8_t> got = c.Reply();
         Read r{got};
         r.pos = 12;
@@ -381,8 +339,8 @@ bool WaitPaused(Client& c) {
 // Where the paused game stands: the code handle and byte offset.
 std::pair<uint64_t, uint32_t> PausedAt(Client& c) {
     std::vector<uint8_t> flags;
-    Put(flags, 0);
-    c.Send(Packet(11, flags));
+    PutU32(flags, 0);
+    c.Send(RawPacket(11, flags));
     const std::vector<uint8_t> state = c.Reply();
     Read s{state};
     s.pos = 12;
@@ -421,36 +379,36 @@ int main(int argc, char** argv) {
     Check(greeting.size() == 18 && std::memcmp(greeting.data(), "BX:Kanvas-Connect", 17) == 0, "no greeting");
     std::vector<uint8_t> answer;
     for (uint32_t w : {0x564E414Bu, 0x00010002u, 16u, 0u})
-        Put(answer, w);
+        PutU32(answer, w);
     c.Send(answer);
     Check(c.Receive(12).size() == 12, "no handshake confirmation");
 
-    c.Send(Packet(2));
+    c.Send(RawPacket(2));
     const std::vector<uint8_t> structure = c.Reply();
     const uint64_t code = RoomCodeHandle(structure);
     Check(code != 0, "the room's creation code has no handle");
 
     // A breakpoint on offset 16 whose condition (counter > 0.5) holds.
     std::vector<uint8_t> list;
-    Put(list, 1);
-    Put(list, static_cast<uint32_t>(code + 16));
-    Put(list, static_cast<uint32_t>((code + 16) >> 32));
-    Put(list, 1);
+    PutU32(list, 1);
+    PutU32(list, static_cast<uint32_t>(code + 16));
+    PutU32(list, static_cast<uint32_t>((code + 16) >> 32));
+    PutU32(list, 1);
     const std::vector<uint8_t> condition = CounterBlob();
-    Put(list, static_cast<uint32_t>(condition.size()));
+    PutU32(list, static_cast<uint32_t>(condition.size()));
     list.insert(list.end(), condition.begin(), condition.end());
-    c.Send(Packet(9, list));
-    c.Send(Packet(4)); // release: the first room starts
+    c.Send(RawPacket(9, list));
+    c.Send(RawPacket(4)); // release: the first room starts
 
     Check(WaitPaused(c), "the game never stopped at the breakpoint");
     Check(PausedAt(c) == std::make_pair(code, uint32_t{16}), "the paused state names another place than the breakpoint");
 
     std::vector<uint8_t> watch;
-    Put(watch, 1);
-    Put(watch, 5);
+    PutU32(watch, 1);
+    PutU32(watch, 5);
     const std::vector<uint8_t> blob = CounterBlob();
     watch.insert(watch.end(), blob.begin(), blob.end());
-    c.Send(Packet(10, watch));
+    c.Send(RawPacket(10, watch));
     const std::vector<uint8_t> value = c.Reply();
     Read v{value};
     v.pos = 12;
@@ -459,13 +417,13 @@ int main(int argc, char** argv) {
     Check((kind & 0x0FFFFFFF) == 0 && v.F64() == 7.0, "the watch does not read counter as 7");
 
     std::vector<uint8_t> mode;
-    Put(mode, 0);
-    c.Send(Packet(6, mode)); // step into: the next line
+    PutU32(mode, 0);
+    c.Send(RawPacket(6, mode)); // step into: the next line
     Check(WaitPaused(c), "the step never stopped");
     Check(PausedAt(c) == std::make_pair(code, uint32_t{24}), "the step stopped elsewhere than the next line");
 
-    c.Send(Packet(20)); // quit: the server closes once the debugger has gone
-    c.Send(Packet(4));  // release: the game runs to its end
+    c.Send(RawPacket(20)); // quit: the server closes once the debugger has gone
+    c.Send(RawPacket(4));  // release: the game runs to its end
     const int rc = WaitExit(pid, 60);
     close(c.fd);
     Check(rc == 0, "the game did not end with 0 (" + std::to_string(rc) + ")");
