@@ -148,10 +148,13 @@ TEST_F(DrawnBox, ClearsAndDrawsGrowTheBoxAndOtherWritesForgetIt) {
     EXPECT_TRUE(Inside(grown, GfxRect{0, 0, 34, 25})) << Show(grown);
     // Every texel outside the box still holds the clear.
     for (uint32_t y = 0; y < 30; ++y)
-        for (uint32_t x = 0; x < 40; ++x)
-            if (static_cast<int32_t>(x) < grown.left || static_cast<int32_t>(x) >= grown.right ||
-                static_cast<int32_t>(y) < grown.top || static_cast<int32_t>(y) >= grown.bottom)
+        for (uint32_t x = 0; x < 40; ++x) {
+            const bool outside = static_cast<int32_t>(x) < grown.left || static_cast<int32_t>(x) >= grown.right ||
+                                 static_cast<int32_t>(y) < grown.top || static_cast<int32_t>(y) >= grown.bottom;
+            if (outside) {
                 ASSERT_EQ(s.texture->ReadArgb(x, y), 0x00FFFFFFu) << x << ", " << y;
+            }
+        }
 
     const uint32_t texel = 0x12345678u;
     const GfxBox one{1, 1, 0, 2, 2, 1};
