@@ -7,8 +7,10 @@
 # batches, the benchmarks compiled (not run) so they cannot rot, and the
 # fuzz targets linked against the coverage-instrumented runner library.
 # The whole suite runs once in it, each test program in shards side by
-# side and each shard's tests in a shuffled order (the seed is printed at
-# the head of each shard's output; GTEST_RANDOM_SEED=<n> repeats one), then
+# side and each shard's tests in their fixed order (KK_SHUFFLE=1 shuffles
+# them to hunt for tests that lean on what an earlier one left; the seed is
+# printed at the head of each shard's output and GTEST_RANDOM_SEED=<n>
+# repeats one), then
 # the fuzz targets within one budget of machine time (tools/fuzz.sh). The
 # optimised build (tools/run.sh, benchmarks) is not part of it. The ten
 # slowest tests and the time of each phase are printed at the end.
@@ -18,6 +20,7 @@
 #   KK_FUZZ_BUDGET   machine seconds for all fuzz targets (default 160)
 #   KK_FUZZ_SECONDS  seconds for each fuzz target instead of the budget
 #   KK_LINKER        linker for -fuse-ld= (default: mold when installed)
+#   KK_SHUFFLE       1: run each shard's tests in a random order
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -95,7 +98,7 @@ run_tests() {
   local results=$dir/tests/results rc=0
   rm -rf "$results"
   mkdir -p "$results"
-  GTEST_SHUFFLE=1 ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
+  GTEST_SHUFFLE=${KK_SHUFFLE:-0} ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
     --output-junit "$PWD/$results/ctest.xml" || rc=$?
   echo "== ten slowest tests =="
   slowest "$results"

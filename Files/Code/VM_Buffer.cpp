@@ -185,10 +185,21 @@ std::string VM_CheckBytecode(const uint8_t* code, int32_t length, int32_t entryO
     return {};
 }
 
+namespace {
+
+void FreeSource(VMCodeEntry& e) {
+    if (e.ownsSource) MemoryManager::Release(const_cast<char*>(e.source));
+    e.source = nullptr;
+    e.ownsSource = false;
+}
+
+} // namespace
+
 void VMCode_Reset() {
     for (VMCodeEntry& e : g_entries) {
         delete e.buffer;
         delete e.lineTable;
+        FreeSource(e);
     }
     g_entries.clear();
 }
@@ -199,7 +210,27 @@ void VMCode_Set(int32_t index, const VMCodeEntry& entry) {
     VMCodeEntry& e = g_entries[static_cast<size_t>(index)];
     delete e.buffer;
     delete e.lineTable;
+    FreeSource(e);
     e = entry;
+}
+
+bool VMCode_SetDebugInfo(int32_t index, VMBuffer* lineTable, const char* source) {
+    if (index < 0 || static_cast<size_t>(index) >= g_entries.size() || g_entries[static_cast<size_t>(index)].buffer == nullptr) {
+        delete lineTable;
+        return false;
+    }
+    VMCodeEntry& e = g_entries[static_cast<size_t>(index)];
+    delete e.lineTable;
+    e.lineTable = lineTable;
+    FreeSource(e);
+    if (source != nullptr) {
+        const size_t n = std::strlen(source) + 1;
+        char* copy = static_cast<char*>(MM_ALLOC(n, "Files/Code/VMCode"));
+        std::memcpy(copy, source, n);
+        e.source = copy;
+        e.ownsSource = true;
+    }
+    return true;
 }
 
 const VMCodeEntry* VMCode_Get(int32_t index) {

@@ -152,9 +152,15 @@ struct VMCodeEntry {
     const char* source = nullptr;
     const char* name = nullptr;
     int32_t entryOffset = 0;
+    // Set when `source` is a copy of the store's own (freed with the entry).
+    bool ownsSource = false;
 };
 void VMCode_Reset();
-// Takes ownership of the buffers.
+// Takes ownership of the buffers (and of the source when ownsSource).
 void VMCode_Set(int32_t index, const VMCodeEntry& entry);
+// Gives a bytecode entry its line table (ownership taken; may be null) and
+// a copy of its source text (may be null), replacing what it had. False,
+// with the line table freed, when the index has no bytecode entry.
+bool VMCode_SetDebugInfo(int32_t index, VMBuffer* lineTable, const char* source);
 const VMCodeEntry* VMCode_Get(int32_t index);
 int32_t VMCode_Count();

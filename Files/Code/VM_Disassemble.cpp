@@ -1,13 +1,18 @@
 // Line information of bytecode entries and the bytecode listing.
 #include "Files/Code/VM_Disassemble.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Print.h"
 #include "Files/Code/Code_Variable.h"
 #include "Files/Function/Function_UTF8.h"
 #include "Files/IO/GameData_Code.h"
+#include "Files/Javascript/JS_RunRecords.h"
 #include "Platform/MemoryManager.h"
 
 namespace {
@@ -69,10 +74,12 @@ int32_t Debug_SourceLine(const VMLineEntry* entry, const char* text, char** outN
         }
         while (*end == ' ' || *end == '\t')
             ++end;
-        int32_t number = 0;
-        while (*end >= '0' && *end <= '9')
-            number = number * 10 + (*end++ - '0');
-        return lines + number - 1;
+        // A number too large for a line is held at the largest one.
+        int64_t number = 0;
+        while (*end >= '0' && *end <= '9') {
+            number = std::min<int64_t>(number * 10 + (*end++ - '0'), INT32_MAX);
+        }
+        return static_cast<int32_t>(std::min<int64_t>(int64_t{lines} + number - 1, INT32_MAX));
     }
     return lines + 1;
 }
@@ -97,6 +104,26 @@ const char* Debug_SourceLineText(const VMLineEntry* entry, const char* text) {
     }
     *out = '\0';
     return line;
+}
+
+bool VM_ErrorFrameInfo(ErrorFrameInfo* out) {
+    const VMFrame* f = VM_CurrentFrame();
+    if (f == nullptr || out == nullptr) return false;
+    static std::string fragment;
+    *out = ErrorFrameInfo();
+    out->codeName = f->name;
+    const VMLineEntry* entry = f->source != nullptr ? Debug_FindLineEntry(f->lineTable, f->instrStart) : nullptr;
+    if (entry == nullptr) return true;
+    char* name = nullptr;
+    out->line = Debug_SourceLine(entry, f->source, &name);
+    if (name != nullptr) {
+        fragment = name;
+        MemoryManager::Release(name);
+        out->fragmentName = fragment.c_str();
+    }
+    out->sourceLine = Debug_SourceLineText(entry, f->source);
+    out->hasLineInfo = true;
+    return true;
 }
 
 void VM_SetListingDebugStrings(const char* const* strings, int32_t count) {

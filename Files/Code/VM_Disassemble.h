@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Files/Base/Console.h"
+#include "Files/Code/Code_Error.h"
 #include "Files/Code/VM_Buffer.h"
 
 struct VMLineEntry {
@@ -23,6 +24,11 @@ int32_t Debug_SourceLine(const VMLineEntry* entry, const char* text, char** outN
 // The whole source line of the entry (a static buffer of at most 255
 // bytes); "<unknown source line>" without an entry.
 const char* Debug_SourceLineText(const VMLineEntry* entry, const char* text);
+// What the error report names of the running interpreter frame: its code's
+// name and, when its code has a line table and a source text, the line of
+// the instruction being run, that line's text and the "#line" file name.
+// False when no frame runs. The texts stay valid until the next call.
+bool VM_ErrorFrameInfo(ErrorFrameInfo* out);
 // One listing line per instruction to the console.
 void VM_Disassemble(const char* name, const VMBuffer* buffer, tagIConsole* console);
 // The debugger link's string table, for listing DebugString operands.

@@ -15,6 +15,7 @@
 #include "Files/Code/Code_CallStack.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Code/VM_Disassemble.h"
 #include "Files/Debug/Profiler.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/Javascript/JS_Runtime.h"
@@ -363,6 +364,7 @@ void VM_PumpMessagesHook() {
 void VM_Install() {
     JS_SetExecuteCode(VM_ExecuteCode);
     VM_SetPopCall(PopCallRoutine);
+    Error_Hooks().interpreterFrame = VM_ErrorFrameInfo;
 }
 
 // --- errors ----------------------------------------------------------------------

@@ -1153,14 +1153,20 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
         return sp + 16;
     }
     auto* m = static_cast<CScriptRef*>(callee->obj);
-    if (m->code == nullptr && m->nativeCall == nullptr && m->builtinCall == nullptr) {
+    const bool noCode = m->code == nullptr && m->nativeCall == nullptr && m->builtinCall == nullptr;
+    // A function made by bind has no code of its own: its target sits in a
+    // hidden cell, and the object runtime's call runs it with the bound self
+    // and the bound arguments in front of these.
+    const bool bindMade = noCode && JS_HiddenObject(m, kHiddenSlotBoundTarget) != nullptr;
+    if (noCode && !bindMade) {
         JS_ThrowTypeError("Invalid callv target #1");
         return sp + 16;
     }
     KKObjectBase* self = nullptr;
     ScriptValue converted;
-    const bool bound = m->boundSelf.Kind() == VALUE_OBJECT && m->boundSelf.obj != nullptr;
-    if (bound) {
+    const bool selfBound = m->boundSelf.Kind() == VALUE_OBJECT && m->boundSelf.obj != nullptr;
+    const bool bound = !bindMade && selfBound;
+    if (selfBound) {
         self = m->boundSelf.obj;
     } else {
         ScriptValue* s = AsValue(sp + 16);
@@ -1196,7 +1202,9 @@ uint8_t* CallValue(uint32_t word, uint8_t* sp, VMFrame* f) {
         ScriptValue_SetReal(&result, 0.0);
         if (n == 0 && VM_PushRoom(f, first, 16, "DoCall") == nullptr) return sp;
         GC_PushContext(nullptr);
-        if (m->nativeCall != nullptr)
+        if (bindMade)
+            JS_Call(self, &result, m, n, AsValue(first));
+        else if (m->nativeCall != nullptr)
             m->nativeCall(&result, self, reinterpret_cast<KKObjectBase*>(f->other), n, AsValue(first));
         else
             m->builtinCall(result, reinterpret_cast<CInstance*>(self), f->other, n, AsValue(first));

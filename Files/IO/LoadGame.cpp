@@ -11,6 +11,7 @@
 #include "Files/Graphics/Graphics_VertexFormat.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/IO/GameData_Code.h"
+#include "Files/IO/GameData_DebugInfo.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/GameData_Link.h"
 #include "Files/IO/IO_Window.h"
@@ -523,7 +524,9 @@ bool GameData_ReadHeaderChunks() {
             ok = !GameData_Broken();
         }
     });
-    return ok && !GameData_Broken();
+    if (!ok || GameData_Broken()) return false;
+    DebugInfo_AttachToCode();
+    return true;
 }
 
 bool LoadGameData() {

@@ -192,8 +192,10 @@ void GameHarness::Start() {
     g_names.reserve(m_actions.size());
     for (size_t i = 0; i < m_actions.size(); ++i) {
         g_names.push_back("vsl_Harness_" + std::to_string(i));
-        g_functions.push_back(
-            CompiledFunction{g_names.back().c_str(), reinterpret_cast<void*>(kTrampolines[i])});
+        // An entry without an action has no compiled function: the runner
+        // runs the bytecode the test loaded for that index, if any.
+        void* function = m_actions[i] ? reinterpret_cast<void*>(kTrampolines[i]) : nullptr;
+        g_functions.push_back(CompiledFunction{g_names.back().c_str(), function});
     }
     g_tables = CompiledCodeTables{
         g_noVariables, g_noBuiltins, g_functions.data(), static_cast<int32_t>(g_functions.size()), 0,

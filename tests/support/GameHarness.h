@@ -81,7 +81,9 @@ public:
     GameHarness& operator=(const GameHarness&) = delete;
 
     // A new entry of the compiled-code table that runs the action; answers
-    // its code index (also its code-table position).
+    // its code index (also its code-table position). An empty action leaves
+    // the entry without a compiled function, so a code entry loaded from a
+    // data file for that index runs as bytecode instead.
     int32_t Code(Action action);
     // Objects (before Start).
     int32_t Object(const char* name, int32_t parent = -1, bool persistent = false);

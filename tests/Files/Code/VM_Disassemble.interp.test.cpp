@@ -1,6 +1,7 @@
 // Line look-up, source lines and the bytecode listing.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +58,11 @@ TEST(LineInfo, EntriesLinesAndTheirTexts) {
     }
     EXPECT_EQ(Debug_FindLineEntry(nullptr, 8), nullptr);
     delete table;
+
+    // A marker's number too large for a line (a damaged source text) gives
+    // the largest line, never an overflow.
+    const VMLineEntry late{0, 40};
+    EXPECT_EQ(Debug_SourceLine(&late, "a\n #line f 99999999999999999999\nb", nullptr), INT32_MAX);
 
     // A line longer than 255 bytes comes back as its first 255.
     const std::string longLine(300, 'x');

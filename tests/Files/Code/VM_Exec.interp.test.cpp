@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,15 +18,20 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Game.h"
 #include "Files/Code/Code_Variable.h"
+#include "Files/Code/VM_Disassemble.h"
 #include "Files/Code/VM_Exec.h"
 #include "Files/IO/GameData_Code.h"
+#include "Files/IO/GameData_DebugInfo.h"
 #include "Files/IO/GameData_Header.h"
+#include "Files/IO/LoadGame.h"
+#include "Files/Javascript/JS_Internal.h"
 #include "Files/Javascript/JS_Runtime.h"
 #include "Files/Script/Script_Main.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "Platform/ScriptObjects/KKObjectBase.h"
 #include "support/CallsTestSupport.h"
 #include "support/ChunkWalk.h"
+#include "support/ConversionTestSupport.h"
 #include "tools/fixture/Assembler.h"
 
 namespace {
@@ -66,6 +73,12 @@ ScriptValue Real(double x) {
     return v;
 }
 
+ScriptValue Text(const char* text) {
+    ScriptValue v;
+    ScriptValue_SetString(&v, text);
+    return v;
+}
+
 class Interp : public CallsTest {
 protected:
     void SetUp() override {
@@ -93,6 +106,8 @@ protected:
         VM_SetBadRefsIgnored(false);
         JS_ResetExceptions();
         g_TraceScriptCalls = false;
+        g_GameData = GameDataState();
+        JS_Protos() = JS_Prototypes{};
         CallsTest::TearDown();
     }
 
@@ -111,6 +126,7 @@ protected:
             EXPECT_TRUE(kkfixture::Assemble(entries[i], b, message)) << message;
             b.localsCount = 8;
             if (i < argsWords.size()) b.argsWord = argsWords[i];
+            if (i < m_sources.size()) b.source = m_sources[i];
             d.code.push_back("gml_Script_s" + std::to_string(i));
             d.bytecode.push_back(b);
             d.scripts.push_back({"s" + std::to_string(i), static_cast<int32_t>(i)});
@@ -123,6 +139,11 @@ protected:
         });
         if (error != nullptr) *error = GameData_Error();
         if (!ok) return false;
+        // Line tables and sources go through the debug companion file.
+        g_GameData.debugImage = kkfixture::BuildDebugCompanion(d);
+        if (m_damageCompanion) m_damageCompanion(g_GameData.debugImage);
+        DebugInfo_ReadChunks(g_GameData.debugImage.data(), static_cast<uint32_t>(g_GameData.debugImage.size()));
+        DebugInfo_AttachToCode();
         for (int32_t i = 0; i < Script_Count(); ++i)
             if (CScript* s = Script_Get(i)) s->Link();
         return true;
@@ -149,6 +170,23 @@ protected:
 
     std::vector<uint8_t> m_file;
     std::vector<std::unique_ptr<CCode>> m_codes;
+    // Source texts of the entries Load writes (with their ".pos" lines),
+    // and a change made to the companion file before it is read.
+    std::vector<std::string> m_sources;
+    std::function<void(std::vector<uint8_t>&)> m_damageCompanion;
+};
+
+// Console lines, for what the loader and the trace print.
+struct CapturedConsole : tagIConsole {
+    std::string text;
+    void Output(const char* format, ...) override {
+        char buffer[512];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        text += buffer;
+    }
 };
 
 // --- the load-time check and the pre-decoder ----------------------------------------
@@ -340,6 +378,26 @@ TEST_F(Interp, ScriptCallsReturnExitAndRunOffTheirEnd) {
     EXPECT_EQ(r.real, 42);
 }
 
+TEST_F(Interp, ArgumentCopiesAreReleasedWhenTheCalleeReturnsExitsOrRunsOffItsEnd) {
+    Builtin_Register("refs", [](ScriptValue& result, CInstance*, CInstance*, int, ScriptValue* args) {
+        g_seen.push_back("refs " + std::to_string(args[0].str->refCount));
+        ScriptValue_SetReal(&result, 0);
+    }, 1);
+    const std::string refs = "push.v arg.#0\ncall.i " + Fn("refs") + " 1\n";
+    std::string caller;
+    for (int callee = 1; callee <= 3; ++callee)
+        caller += "push.v arg.#0\ncall.i #10000" + std::to_string(callee) + " 1\npopz.v\n" + refs + "popz.v\n";
+    ASSERT_TRUE(Load({caller, refs + "ret.v", refs + "popz.v\nexit.i", refs + "popz.v"}));
+    // The run's own arguments are the caller's values, not copies; each
+    // push of one adds a reference that its call gives back.
+    ScriptValue text = Text("kept");
+    ScriptValue r;
+    VM_ExecuteCode(Entry(0), nullptr, nullptr, &r, nullptr, 1, &text, nullptr);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"refs 3", "refs 2", "refs 3", "refs 2", "refs 3", "refs 2"}));
+    EXPECT_EQ(text.str->refCount, 1);
+    ScriptValue_Free(&text);
+}
+
 TEST_F(Interp, CallsThatNameNothingAreExecutionErrors) {
     struct Case {
         std::string code;
@@ -416,6 +474,96 @@ TEST_F(Interp, AMethodOfThreeParametersCalledWithOneGetsTwoUndefined) {
     EXPECT_EQ(g_seen, (std::vector<std::string>{"self " + std::to_string(self->id), "note 5 undefined undefined"}));
 }
 
+namespace {
+
+ScriptValue ObjectValue(KKObjectBase* o) {
+    ScriptValue v;
+    ScriptValue_SetObject(&v, o);
+    return v;
+}
+
+// The method value of script `index`, as "@@script_ref@@" makes it.
+ScriptValue ScriptMethod(int32_t index) {
+    ScriptValue id = Real(100000 + index);
+    ScriptValue* args[] = {&id};
+    ScriptValue method;
+    Builtin_CallByIndex(nullptr, nullptr, method, 1, Builtin_FindByName("@@script_ref@@"), args);
+    return method;
+}
+
+} // namespace
+
+TEST_F(Interp, BoundArgumentsComeFirstAndTheBoundSelfRuns) {
+    JS_InitPrototypes();
+    ASSERT_TRUE(Load({
+                         // 0: calls the method in argument 0 on self with one argument, argument 1.
+                         "push.v arg.#1\ncall.i " + Fn("@@This@@") + " 0\npush.v arg.#0\ncall.v 1\nret.v",
+                         // 1: three parameters; notes who self is and them.
+                         "call.i " + Fn("who") + " 0\npopz.v\n"
+                         "push.v arg.#2\npush.v arg.#1\npush.v arg.#0\ncall.i " + Fn("note") + " 3\nret.v",
+                     },
+                     nullptr, {0, 3}));
+    CInstance* caller = world.Spawn(0);
+    CInstance* boundSelf = world.Spawn(0);
+    // A method value holding its bound self and two bound arguments.
+    ScriptValue method = ScriptMethod(1);
+    ScriptValue_SetObject(&static_cast<CScriptRef*>(method.obj)->boundSelf, boundSelf);
+    ScriptValue boundArgs;
+    KKObjectBase* store = JS_ElementStoreOf(JS_NewArrayObject(&boundArgs, 2));
+    ScriptValue first = Text("first"), two = Real(2);
+    JS_ElementStorePut(store, 0, &first);
+    JS_ElementStorePut(store, 1, &two);
+    JS_BindValue(method.obj, "[[BoundArgs]]", &boundArgs, 0);
+    // The same made by Function.prototype.bind from a plain method value.
+    ScriptValue plain = ScriptMethod(1);
+    const ScriptValue* bind = JS_Protos().functionPrototype->FindVariableByName("bind");
+    ASSERT_NE(bind, nullptr);
+    ScriptValue bindArgs[] = {ObjectValue(boundSelf), first, two};
+    ScriptValue made;
+    static_cast<CScriptRef*>(bind->obj)->nativeCall(&made, plain.obj, nullptr, 3, bindArgs);
+    ASSERT_EQ(made.Kind(), VALUE_OBJECT);
+    const std::vector<std::string> expected = {"self " + std::to_string(boundSelf->id), "note first 2 5"};
+    for (const ScriptValue& callee : {method, made, method}) {
+        g_seen.clear();
+        ScriptValue r = Run(0, caller, {callee, Real(5)});
+        EXPECT_EQ(r.real, 42);
+        EXPECT_EQ(g_seen, expected);
+        EXPECT_FALSE(JS_Pending().pending);
+    }
+    ScriptValue_Free(&first);
+}
+
+TEST_F(Interp, AccessorMembersRunTheirGetterAndSetterFromBytecode) {
+    JS_InitPrototypes();
+    ASSERT_TRUE(Load({
+                         // 0: reads member 1 of the object in argument 0, then writes 9 to it.
+                         "push.v arg.#0\npush.v stackobj.#100001\ncall.i " + Fn("note") + " 1\npopz.v\n"
+                         "pushi 9\nconv.i.v\npush.v arg.#0\npop.v.v stackobj.#100001",
+                         // 1: the getter.
+                         "call.i " + Fn("note") + " 0\npopz.v\npushi 77\nconv.i.v\nret.v",
+                         // 2: the setter notes what it is given.
+                         "push.v arg.#0\ncall.i " + Fn("note") + " 1\npopz.v",
+                     },
+                     nullptr, {0, 0, 1}));
+    ScriptValue getter = ScriptMethod(1), setter = ScriptMethod(2);
+    KKObjectBase* pair = JS_NewAccessorPair();
+    JS_SetAccessorFunction(pair, 0, getter.obj);
+    JS_SetAccessorFunction(pair, 1, setter.obj);
+    KKObjectBase* object = KKObjectBase::Allocate(0, VALUE_UNSET, false);
+    ScriptValue_SetObject(object->GetOrCreateVariable(1), pair);
+    // An object inheriting the member reaches the same pair.
+    KKObjectBase* heir = KKObjectBase::Allocate(0, VALUE_UNSET, false);
+    heir->prototype = object;
+    for (KKObjectBase* o : {object, heir}) {
+        g_seen.clear();
+        ScriptValue r = Run(0, nullptr, {ObjectValue(o)});
+        EXPECT_EQ(g_seen, (std::vector<std::string>{"note", "note 77", "note 9"}));
+        EXPECT_TRUE(JS_IsAccessorProperty(object->GetOrCreateVariable(1))) << "the setter stored nothing itself";
+        const ScriptValue* own = JS_FindCell(heir, 1);
+        EXPECT_TRUE(own == nullptr || own->kind == VALUE_UNSET);
+    }
+}
+
 // --- with-blocks ----------------------------------------------------------------
 
 TEST_F(Interp, WithBlocksVisitTheirInstancesInTheirOrder) {
@@ -445,6 +593,39 @@ TEST_F(Interp, WithBlocksVisitTheirInstancesInTheirOrder) {
     g_seen.clear();
     r = Run(2, caller);
     EXPECT_TRUE(g_seen.empty());
+    delete caller;
+}
+
+TEST_F(Interp, WithOverAllAndOverAnObjectWithDescendantsVisitsFromTheLastGathered) {
+    world.AddObject(2, "oChild", 0);
+    // The block notes self; after it self is the caller again.
+    const std::string block = "pushenv end\ntop: call.i " + Fn("who") + " 0\npopz.v\nend: popenv top\n"
+                              "call.i " + Fn("who") + " 0\npopz.v\n";
+    ASSERT_TRUE(Load({"pushi -3\n" + block, "pushi 0\n" + block, "pushi 2\n" + block}));
+    CInstance* caller = world.Spawn(1);
+    world.room.clear();
+    world.objectLists.clear();
+    CInstance* a = world.Spawn(0);
+    CInstance* d = world.Spawn(2);
+    CInstance* b = world.Spawn(0);
+    CInstance* c = world.Spawn(0);
+    struct Case {
+        int32_t entry;
+        std::vector<CInstance*> order;
+    } cases[] = {
+        {0, {c, b, d, a}}, // all: the last gathered, then from the last to the first
+        {1, {c, b, d, a}}, // object 0 gathers its child's instance in list order
+        {2, {d}},          // the child alone
+    };
+    for (const Case& k : cases) {
+        g_seen.clear();
+        ScriptValue r = Run(k.entry, caller);
+        std::vector<std::string> expected;
+        for (CInstance* i : k.order)
+            expected.push_back("self " + std::to_string(i->id));
+        expected.push_back("self " + std::to_string(caller->id));
+        EXPECT_EQ(g_seen, expected) << "entry " << k.entry;
+    }
     delete caller;
 }
 
@@ -841,3 +1022,133 @@ TEST_F(Interp, AStackedArrayHeldByOneVariableIsWrittenInPlaceAndASharedOneIsNot)
 }
 
 } // namespace
+
+// --- line information -----------------------------------------------------------
+
+namespace {
+
+// Where `line` (1-based) starts in `text`.
+int32_t LineStart(const std::string& text, int line) {
+    size_t at = 0;
+    for (int i = 1; i < line; ++i)
+        at = text.find('\n', at) + 1;
+    return static_cast<int32_t>(at);
+}
+
+const char* const kSource0 = "a = 1;\nb = nothing();\nreturn 2;";
+const char* const kSource1 = "first;\n #line other.gml 40\nc = nothing();";
+
+// Entry 0 fails on its line 2; entry 1 on its line 3, after a "#line"
+// marker; entry 2 carries no debug information and fails too.
+std::vector<std::string> LineEntries() {
+    return {".pos 0\npushi 1\npopz.i\n.pos " + std::to_string(LineStart(kSource0, 2)) +
+                "\ncall.i #99999 0\npopz.v\n.pos " + std::to_string(LineStart(kSource0, 3)) + "\npushi 2\nconv.i.v\nret.v",
+            ".pos 0\npushi 1\npopz.i\n.pos " + std::to_string(LineStart(kSource1, 3) + 4) + "\ncall.i #99999 0",
+            "call.i #99999 0"};
+}
+
+} // namespace
+
+TEST_F(Interp, LineTablesAndSourcesComeFromTheDebugCompanion) {
+    m_sources = {kSource0, kSource1};
+    ASSERT_TRUE(Load(LineEntries()));
+    CCode* code = Entry(0);
+    ASSERT_NE(code->lineTable, nullptr);
+    ASSERT_NE(code->source, nullptr);
+    EXPECT_STREQ(code->source, kSource0);
+    struct Case {
+        int32_t offset;
+        int32_t line;
+        const char* text;
+    } cases[] = {{0, 1, "a = 1;"}, {4, 1, "a = 1;"}, {8, 2, "b = nothing();"}, {20, 3, "return 2;"}, {400, 3, "return 2;"}};
+    for (const Case& c : cases) {
+        const VMLineEntry* e = Debug_FindLineEntry(code->lineTable, c.offset);
+        EXPECT_EQ(Debug_SourceLine(e, code->source, nullptr), c.line) << c.offset;
+        EXPECT_STREQ(Debug_SourceLineText(e, code->source), c.text) << c.offset;
+    }
+    CCode* plain = Entry(2);
+    EXPECT_EQ(plain->lineTable, nullptr);
+    EXPECT_EQ(plain->source, nullptr);
+}
+
+TEST_F(Interp, TheErrorReportNamesTheLineAndItsText) {
+    m_sources = {kSource0, kSource1};
+    ASSERT_TRUE(Load(LineEntries()));
+    struct Case {
+        int32_t entry;
+        const char* where;
+    } cases[] = {
+        {0, "\n at gml_Script_s0 (line 2) - b = nothing();\n"},
+        // The "#line" marker names the file and counts from its number.
+        {1, "\n at other.gml (line 40) - c = nothing();\n"},
+        {2, "\nat gml_Script_s2\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string report = valuetest::ErrorReportOf([&] {
+            ScriptValue r = Run(c.entry);
+            ScriptValue_Free(&r);
+        });
+        EXPECT_NE(report.find("function id 99999 names no built-in"), std::string::npos) << report;
+        EXPECT_NE(report.find(c.where), std::string::npos) << report;
+    }
+}
+
+TEST_F(Interp, DamagedDebugRecordsAreLeftOutAndTheCodeStillRuns) {
+    m_sources = {kSource0, kSource0};
+    const std::vector<std::string> entries = {LineEntries()[0], LineEntries()[0]};
+    // File offsets in the companion: DBGI's list starts at 20 (after the
+    // container and chunk headers and the count); SCPT's follows DBGI.
+    auto get = [](const std::vector<uint8_t>& f, size_t at) {
+        uint32_t v = 0;
+        std::memcpy(&v, &f[at], 4);
+        return v;
+    };
+    auto put = [](std::vector<uint8_t>& f, size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); };
+    auto scptList = [&](const std::vector<uint8_t>& f) { return 8 + 8 + get(f, 12) + 8 + 4; };
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        bool table, source;
+    } cases[] = {
+        {"a line table past the end", [&](std::vector<uint8_t>& f) { put(f, 20, static_cast<uint32_t>(f.size())); }, false, true},
+        {"a word count past the end", [&](std::vector<uint8_t>& f) { put(f, get(f, 20), 0x7FFFFFFF); }, false, true},
+        {"a source record past the end", [&](std::vector<uint8_t>& f) { put(f, scptList(f), 0xFFFFFFF0u); }, true, false},
+        {"a text past the end", [&](std::vector<uint8_t>& f) { put(f, get(f, scptList(f)), static_cast<uint32_t>(f.size())); }, true, false},
+    };
+    for (const Case& c : cases) {
+        m_damageCompanion = c.damage;
+        CapturedConsole console;
+        tagIConsole* saved = g_DebugConsole;
+        g_DebugConsole = &console;
+        ASSERT_TRUE(Load(entries)) << c.what;
+        g_DebugConsole = saved;
+        const VMCodeEntry* damaged = VMCode_Get(0);
+        EXPECT_EQ(damaged->lineTable != nullptr, c.table) << c.what;
+        EXPECT_EQ(damaged->source != nullptr, c.source) << c.what;
+        EXPECT_NE(console.text.find("Debug information of code entry 0 \"gml_Script_s0\" left out: "), std::string::npos)
+            << console.text;
+        EXPECT_NE(VMCode_Get(1)->lineTable, nullptr) << c.what;
+        EXPECT_STREQ(VMCode_Get(1)->source, kSource0) << c.what;
+        EXPECT_NE(ErrorOfRun(0).find("function id 99999"), std::string::npos) << c.what;
+        Scripts_Free();
+        VMCode_Reset();
+    }
+    // Any one word changed: never a read outside the file.
+    size_t words = 0;
+    m_damageCompanion = [&](std::vector<uint8_t>& f) { words = f.size() / 4; };
+    ASSERT_TRUE(Load(entries));
+    Scripts_Free();
+    VMCode_Reset();
+    for (uint32_t value : {0u, 1u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        for (size_t w = 0; w < words; ++w) {
+            m_damageCompanion = [&](std::vector<uint8_t>& f) { put(f, 4 * w, value); };
+            CapturedConsole console;
+            tagIConsole* saved = g_DebugConsole;
+            g_DebugConsole = &console;
+            EXPECT_TRUE(Load(entries));
+            g_DebugConsole = saved;
+            Scripts_Free();
+            VMCode_Reset();
+        }
+    }
+}

@@ -2,7 +2,8 @@
 // bytecode only: Create and Step print what they computed through
 // "$PRINT" and the game ends with exit code 0; an entry with neither
 // bytecode nor function is listed once; a file with a branch into an
-// operand is refused with exit code 1.
+// operand is refused with exit code 1; a runtime error names the line and
+// its text from the debug companion file beside the data file.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tools/fixture/Assembler.h"
 #include "tools/fixture/FixtureBuilder.h"
@@ -84,6 +86,11 @@ Outcome RunGame(const kkfixture::Description& d, const std::string& tag) {
     std::remove(log.c_str());
     std::remove(debug.c_str());
     EXPECT_TRUE(kkfixture::WriteFile(game, kkfixture::Build(d)));
+    const std::vector<uint8_t> companion = kkfixture::BuildDebugCompanion(d);
+    const std::string companionPath = kkfixture::DebugCompanionPath(game);
+    if (!companion.empty()) {
+        EXPECT_TRUE(kkfixture::WriteFile(companionPath, companion));
+    }
     const std::string command = "cd " + Quoted(dir) + " && env -u DISPLAY XDG_DATA_HOME=" + Quoted(base + "_saves") +
                                 " timeout 60 " + Quoted(runner) + " -game " + Quoted(game) + " -output " +
                                 Quoted(log) + " -debugoutput " + Quoted(debug) + " > /dev/null 2> " + Quoted(err);
@@ -96,6 +103,7 @@ Outcome RunGame(const kkfixture::Description& d, const std::string& tag) {
     out.log = text.str();
     out.err = errors.str();
     std::remove(game.c_str());
+    std::remove(companionPath.c_str());
     std::remove(log.c_str());
     std::remove(err.c_str());
     std::remove(debug.c_str());
@@ -142,6 +150,20 @@ TEST(BytecodeProgram, ABranchIntoAnOperandIsRefusedWithExitCodeOne) {
     EXPECT_EQ(run.code, 1) << run.err << run.log;
     EXPECT_NE(run.err.find("Code entry 0 \"gml_Object_oCounter_Create_0\" has broken bytecode"), std::string::npos)
         << run.err;
+}
+
+TEST(BytecodeProgram, ARuntimeErrorNamesItsSourceLineFromTheDebugCompanion) {
+    if (RunnerPath().empty()) GTEST_SKIP() << "the runner is not built beside the tests";
+    const std::string source = "score = 1;\nscore = nothing();\n";
+    kkfixture::Description d = Game(".pos 0\npushi 1\nconv.i.v\npop.v.v self.score\n.pos 11\ncall.i #99999 0\n"
+                                    "pop.v.v self.score\n",
+                                    kStep);
+    d.bytecode[0].source = source;
+    const Outcome run = RunGame(d, "lines");
+    EXPECT_NE(run.code, 0) << run.err << run.log;
+    EXPECT_NE(run.log.find("function id 99999 names no built-in"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find(" at gml_Object_oCounter_Create_0 (line 2) - score = nothing();\n"), std::string::npos)
+        << run.log;
 }
 
 } // namespace

@@ -88,6 +88,7 @@ TEST_F(PlatformRegistration, TheFamilysNamesThenTheObjectRuntimesHooks) {
 TEST(PlatformConstants, NumberedAsListedWithTheRuntimeFlagDecidingTheOldAndNewNames) {
     const bool saved = g_GameHeader.version2Runtime;
     g_GameHeader.version2Runtime = false;
+    ConstantTable_Clear(); // what earlier tests registered, new names included
     Platform_RegisterConstants();
     const std::pair<const char*, double> cases[] = {
         {"os_unknown", -1},
@@ -126,6 +127,7 @@ TEST(PlatformConstants, NumberedAsListedWithTheRuntimeFlagDecidingTheOldAndNewNa
 }
 
 TEST(PlatformVariables, OsTypeIsWindowsAndNoneCanBeSet) {
+    BuiltinVar_Clear(); // the table keeps its count until cleared
     BuiltinVar_Init();
     const std::pair<const char*, double> cases[] = {{"os_type", 0}, {"os_device", -1}, {"os_browser", -1}};
     for (const auto& c : cases) {

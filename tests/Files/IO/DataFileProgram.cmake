@@ -5,7 +5,8 @@
 #    runs until asked to quit, exit code 0;
 #  - each broken variant ends the program at load with exit code 1 and its
 #    message; "MROF" and a zero-length chunk are not broken;
-#  - a description that is not valid JSON is refused ("description").
+#  - a description that is not valid JSON is refused ("description"); one
+#    with source texts writes the debug companion beside the file.
 # With -DCASE=<variant or "description"> one check runs alone, so that CTest
 # runs them side by side; without it, all of them in turn.
 file(REMOVE_RECURSE ${WORK})
@@ -52,5 +53,24 @@ if(NOT DEFINED CASE OR CASE STREQUAL "description")
   execute_process(COMMAND ${FIXTURE} ${WORK}/bad.json ${WORK}/bad.win RESULT_VARIABLE rc ERROR_VARIABLE err)
   if(NOT rc EQUAL 1 OR NOT err MATCHES "header.formatVersion: expected an integer" OR EXISTS ${WORK}/bad.win)
     message(FATAL_ERROR "a bad description was not refused cleanly: ${rc}\n${err}")
+  endif()
+  # Source texts of bytecode entries go into the debug companion beside the
+  # file; more sources than entries is refused.
+  file(WRITE ${WORK}/sourced.json "{ \"header\": { \"formatVersion\": 17 }, \"code\": [\"gml_Script_a\"],
+    \"bytecode\": [\".pos 0\\npushi 1\\npopz.i\"], \"sources\": [\"x = 1;\"] }")
+  execute_process(COMMAND ${FIXTURE} ${WORK}/sourced.json ${WORK}/sourced.win RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${WORK}/sourced.kkdebug)
+    message(FATAL_ERROR "a description with sources wrote no debug companion: ${rc}\n${err}")
+  endif()
+  file(READ ${WORK}/sourced.kkdebug companion LIMIT 4)
+  file(STRINGS ${WORK}/sourced.kkdebug texts)
+  list(FIND texts "x = 1;" at)
+  if(NOT companion STREQUAL "FORM" OR at LESS 0)
+    message(FATAL_ERROR "the debug companion is not a container holding the source")
+  endif()
+  file(WRITE ${WORK}/oversourced.json "{ \"code\": [\"gml_Script_a\"], \"bytecode\": [\"pushi 1\"], \"sources\": [\"a\", \"b\"] }")
+  execute_process(COMMAND ${FIXTURE} ${WORK}/oversourced.json ${WORK}/oversourced.win RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "sources: names 2 entries" OR EXISTS ${WORK}/oversourced.win)
+    message(FATAL_ERROR "more sources than entries were not refused: ${rc}\n${err}")
   endif()
 endif()

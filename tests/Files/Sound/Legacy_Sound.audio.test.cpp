@@ -26,8 +26,8 @@ int RecordMci(const char* command, char* answer, int size) {
 class LegacySound : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool registered = (LegacySound_RegisterBuiltins(), true);
-        (void)registered;
+        // Other tests of this program empty the built-in table.
+        if (Builtin_FindByName("sound_play") < 0) LegacySound_RegisterBuiltins();
         Timing_SetVirtualClock(true, 1000000);
         g_CommandLine.noAudio = false;
         g_Options.newAudio = false;
@@ -113,8 +113,12 @@ TEST_F(LegacySound, MidiPlaysItsMp3ThroughThePlayerAndStateFollowsTheMode) {
     ASSERT_GE(snd, 0);
     call.Run("sound_loop", {static_cast<double>(snd)});
     ASSERT_GE(g_mciCommands.size(), 4u);
-    EXPECT_EQ(g_mciCommands[0], "open \"" + (folder.path / "theme.mp3").string() + "\" type mpegvideo alias MediaFile1");
-    EXPECT_EQ(g_mciCommands[3], "play MediaFile1 repeat");
+    // Aliases are numbered for the whole run: MediaFile1, MediaFile2, ...
+    const std::string open = "open \"" + (folder.path / "theme.mp3").string() + "\" type mpegvideo alias MediaFile";
+    ASSERT_EQ(g_mciCommands[0].rfind(open, 0), 0u) << g_mciCommands[0];
+    const std::string alias = g_mciCommands[0].substr(open.size() - 9);
+    EXPECT_GE(std::stoi(alias.substr(9)), 1) << alias;
+    EXPECT_EQ(g_mciCommands[3], "play " + alias + " repeat");
     EXPECT_EQ(call.Real("sound_isplaying", {static_cast<double>(snd)}), 1.0);
     g_mciMode = "paused";
     EXPECT_EQ(call.Real("sound_isplaying", {static_cast<double>(snd)}), 0.0);
@@ -138,8 +142,7 @@ TEST_F(LegacySound, MissingSoundsAndTheOtherSystem) {
 }
 
 TEST(CdAudio, WithoutADeviceEveryAnswerIsNeutral) {
-    static const bool registered = (CdAudio_RegisterBuiltins(), true);
-    (void)registered;
+    if (Builtin_FindByName("cd_present") < 0) CdAudio_RegisterBuiltins();
     Mci_SetSender(nullptr);
     BuiltinCaller call;
     EXPECT_EQ(call.Real("cd_present", {}), 0.0);

@@ -168,6 +168,7 @@ TEST_F(BouncingKnife, BlinksFromSixtyHitsNothingThenAndGoesAtOneTwenty) {
 }
 
 TEST_F(BouncingKnife, TheCircleAndTheTrackHitWithCooldownsOfTheirOwn) {
+    const int32_t listsBefore = LiveLists(); // what other tests of this process left
     struct Case {
         double speed;
         std::vector<double> hp;
@@ -188,7 +189,7 @@ TEST_F(BouncingKnife, TheCircleAndTheTrackHitWithCooldownsOfTheirOwn) {
                 EXPECT_EQ(Count("counter_object"), c.speed == 1 ? 2u : 1u);
             }
         }
-        EXPECT_EQ(LiveLists(), 0);
+        EXPECT_EQ(LiveLists(), listsBefore);
         for (CInstance* i : {e, k})
             B("instance_destroy", {Real(i->id)});
         for (CInstance* i : game.InstancesOf("counter_object"))

@@ -128,6 +128,7 @@ TEST_F(FloatingSword, ACirclingThatTurnsItsHeadingBelowZeroStillEndsInARush) {
 }
 
 TEST_F(FloatingSword, TheBladeHitsThenRestsFiveSteps) {
+    const int32_t listsBefore = LiveLists(); // what other tests of this process left
     // Straight above the sword and tall: the blade (47 pixels up) reaches
     // it in the first step, and the rush passes through it.
     game.BoxSprite(kEnemySprite, 32, 200, 16, 100);
@@ -147,7 +148,7 @@ TEST_F(FloatingSword, TheBladeHitsThenRestsFiveSteps) {
             EXPECT_NEAR(Of(s, "y"), 190, 1e-9) << "pulled 10 towards the enemy";
         }
     }
-    EXPECT_EQ(LiveLists(), 0);
+    EXPECT_EQ(LiveLists(), listsBefore);
 }
 
 TEST_F(FloatingSword, ItsFrameFollowsTheDrawnAngle) {

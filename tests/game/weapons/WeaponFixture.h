@@ -105,7 +105,8 @@ public:
                         {layer, vsl::Real(0), vsl::Real(0), vsl::Real(0), vsl::Real(columns), vsl::Real(rows)}));
         return m_front;
     }
-    // Lists alive now (the weapons must leave none behind).
+    // Lists alive now (the weapons must leave none behind: tests compare
+    // with the count at their start).
     int32_t LiveLists() {
         int32_t live = 0;
         for (int32_t i = 0; i < 256; ++i)

@@ -164,6 +164,9 @@ TEST_F(RenderStates, DeviceCacheMapsUnknownFactorsToZeroAndFogRangeToOne) {
 TEST_F(RenderStates, LitVerticesTakeAmbientAndDirectionalLight) {
     GPU_SetBlendModeExt(BM_ONE, BM_ZERO);
     GRTexture white = MakeTexture({0xFFFFFFFFu});
+    // The device's eight lights outlive a test: switch off what others left.
+    for (int i = 0; i < 8; ++i)
+        Light_Enable(i, false);
     Light_SetAmbient(0x400000u);                  // blue 64
     Light_DefineDirection(0, 0, 0, 1, 0x0000FFu); // red, shining into the screen
     Light_Enable(0, true);
