@@ -15,12 +15,14 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <utility>
 
 namespace hostdialog {
 
 bool g_headless = false;
 std::deque<HostDialogAnswer> g_answers;
 std::vector<HostDialogShown> g_shown;
+HostDialogResponder g_responder;
 
 bool DisplayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
@@ -47,6 +49,11 @@ bool Scripted(HostDialogKind kind, const char* caption, const char* text, const 
     if (!g_answers.empty()) {
         answer = g_answers.front();
         g_answers.pop_front();
+        return true;
+    }
+    if (g_responder) {
+        const HostDialogShown shown = g_shown.back();
+        answer = g_responder(shown);
         return true;
     }
     if (g_headless || !DisplayAvailable()) {
@@ -77,6 +84,116 @@ private:
     bool m_ok = false;
 };
 
+// --- text ------------------------------------------------------------------------------------------
+
+// The next character of UTF-8 text; p moves past it.
+uint32_t NextCharacter(const char*& p) {
+    const unsigned char c = static_cast<unsigned char>(*p++);
+    if (c < 0x80) return c;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    uint32_t v = c & (0x3F >> extra);
+    while (extra-- > 0 && (static_cast<unsigned char>(*p) & 0xC0) == 0x80)
+        v = (v << 6) | (static_cast<unsigned char>(*p++) & 0x3F);
+    return v;
+}
+
+// At most units UTF-16 units of the text; a character is never split.
+std::string CutToUnits(const std::string& text, size_t units) {
+    const char* p = text.c_str();
+    const char* end = p + text.size();
+    size_t used = 0;
+    while (p < end) {
+        const char* start = p;
+        const uint32_t c = NextCharacter(p);
+        used += c >= 0x10000 ? 2 : 1;
+        if (used > units) return text.substr(0, static_cast<size_t>(start - text.c_str()));
+    }
+    return text;
+}
+
+const char* const kFontPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                  "/usr/share/fonts/TTF/DejaVuSans.ttf"};
+constexpr int kFontPixels = 13;
+constexpr int kFallbackAdvance = 7;
+
+// The dialogs' font, open for as long as the object lives (none when the
+// font or FreeType is missing).
+class DialogFont {
+public:
+    DialogFont() {
+        if (FT_Init_FreeType(&m_library) != 0) {
+            m_library = nullptr;
+            return;
+        }
+        for (const char* path : kFontPaths)
+            if (FT_New_Face(m_library, path, 0, &m_face) == 0) break;
+        if (m_face != nullptr) FT_Set_Pixel_Sizes(m_face, 0, kFontPixels);
+    }
+    ~DialogFont() {
+        if (m_face != nullptr) FT_Done_Face(m_face);
+        if (m_library != nullptr) FT_Done_FreeType(m_library);
+    }
+    DialogFont(const DialogFont&) = delete;
+    DialogFont& operator=(const DialogFont&) = delete;
+    FT_Face Face() const { return m_face; }
+    int Advance(uint32_t c) const {
+        if (m_face == nullptr) return kFallbackAdvance;
+        if (FT_Load_Char(m_face, c, FT_LOAD_DEFAULT) != 0) return 0;
+        return static_cast<int>(m_face->glyph->advance.x >> 6);
+    }
+    int Width(const std::string& text) const {
+        int w = 0;
+        const char* p = text.c_str();
+        while (*p)
+            w += Advance(NextCharacter(p));
+        return w;
+    }
+
+private:
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+};
+
+// One piece (no line feed) broken into lines.
+void WrapPiece(const std::string& piece, int width, const std::function<int(uint32_t)>& advance,
+               std::vector<std::string>& lines) {
+    struct Glyph {
+        size_t at;
+        int advance;
+        bool space;
+    };
+    std::vector<Glyph> glyphs;
+    for (const char* p = piece.c_str(); *p;) {
+        const size_t at = static_cast<size_t>(p - piece.c_str());
+        const uint32_t c = NextCharacter(p);
+        glyphs.push_back(Glyph{at, advance(c), c == ' ' || c == '\t'});
+    }
+    const size_t n = glyphs.size();
+    auto byteAt = [&](size_t g) { return g < n ? glyphs[g].at : piece.size(); };
+    size_t start = 0;
+    do {
+        // The last word end that still fits, else as many characters as fit.
+        int pen = 0;
+        size_t fitWordEnd = 0, fitChars = start;
+        for (size_t g = start; g < n; ++g) {
+            if (glyphs[g].space && g > start && !glyphs[g - 1].space) fitWordEnd = g;
+            pen += glyphs[g].advance;
+            if (pen > width) break;
+            fitChars = g + 1;
+        }
+        if (fitChars == n) fitWordEnd = n;
+        size_t end = fitWordEnd > start ? fitWordEnd : std::max(fitChars, start + 1);
+        if (end > n) end = n;
+        size_t lineEnd = end;
+        while (lineEnd > start && glyphs[lineEnd - 1].space)
+            --lineEnd;
+        lines.push_back(piece.substr(byteAt(start), byteAt(lineEnd) - byteAt(start)));
+        start = end;
+        while (start < n && glyphs[start].space)
+            ++start;
+    } while (start < n);
+}
+
 // --- the modal form window --------------------------------------------------------------------------
 
 constexpr int kWidth = 460;
@@ -90,8 +207,7 @@ constexpr uint32_t kFieldBack = 0xFFFFFFFF;
 constexpr uint32_t kFrame = 0xFF7A7A7A;
 constexpr uint32_t kFocus = 0xFF0078D7;
 
-const char* const kFontPaths[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                  "/usr/share/fonts/TTF/DejaVuSans.ttf"};
+constexpr int kLineHeight = 16;
 
 struct Field {
     std::string label;
@@ -102,7 +218,13 @@ struct Field {
 
 struct Form {
     std::string caption;
-    std::vector<std::string> lines; // the prompt, cut at line feeds
+    std::string text;   // the prompt or message
+    int width = kWidth; // of the window
+    int textLeft = kPad;
+    int textWidth = kWidth - 2 * kPad;
+    bool centred = false;           // the text's lines
+    std::vector<std::string> lines; // the text laid out
+    int textHeight = 0;
     std::vector<Field> fields;
     size_t focus = 0;
     std::string okLabel = "OK";
@@ -126,7 +248,7 @@ public:
         if (m_face == nullptr) return x;
         const char* p = text.c_str();
         while (*p) {
-            const uint32_t c = Next(p);
+            const uint32_t c = NextCharacter(p);
             if (FT_Load_Char(m_face, c, FT_LOAD_RENDER) != 0) continue;
             const FT_GlyphSlot g = m_face->glyph;
             if (x + static_cast<int>(g->advance.x >> 6) > clipRight) break;
@@ -140,22 +262,13 @@ public:
         int w = 0;
         const char* p = text.c_str();
         while (*p) {
-            const uint32_t c = Next(p);
+            const uint32_t c = NextCharacter(p);
             if (FT_Load_Char(m_face, c, FT_LOAD_DEFAULT) == 0) w += static_cast<int>(m_face->glyph->advance.x >> 6);
         }
         return w;
     }
 
 private:
-    static uint32_t Next(const char*& p) {
-        const unsigned char c = static_cast<unsigned char>(*p++);
-        if (c < 0x80) return c;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        uint32_t v = c & (0x3F >> extra);
-        while (extra-- > 0 && (static_cast<unsigned char>(*p) & 0xC0) == 0x80)
-            v = (v << 6) | (static_cast<unsigned char>(*p++) & 0x3F);
-        return v;
-    }
     void Blit(const FT_Bitmap& b, int x0, int y0) {
         for (unsigned row = 0; row < b.rows; ++row)
             for (unsigned col = 0; col < b.width; ++col) {
@@ -178,18 +291,40 @@ private:
     FT_Face m_face;
 };
 
-void Layout(Form& form, int& height) {
-    int y = kPad + 16 * static_cast<int>(form.lines.size()) + 8;
+// Lays the text out in the text width: each piece up to a line feed takes
+// its lines and one more, and the box grows by that height (its fields and
+// buttons move down with it).
+void FitText(Form& form, const DialogFont& font) {
+    form.lines.clear();
+    form.textHeight = 0;
+    if (form.text.empty()) return;
+    size_t start = 0;
+    for (;;) {
+        const size_t lf = form.text.find('\n', start);
+        const std::string piece =
+            form.text.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
+        const size_t before = form.lines.size();
+        WrapPiece(piece, form.textWidth, [&](uint32_t c) { return font.Advance(c); }, form.lines);
+        form.textHeight += kLineHeight * static_cast<int>(form.lines.size() - before + 1);
+        if (lf == std::string::npos) break;
+        start = lf + 1;
+    }
+}
+
+void Layout(Form& form, const DialogFont& font, int& height) {
+    FitText(form, font);
+    int y = kPad + form.textHeight + 8;
     for (Field& f : form.fields) {
         if (!f.label.empty()) y += 18;
-        f.box = SDL_Rect{kPad, y, kWidth - 2 * kPad, kFieldHeight};
+        f.box = SDL_Rect{kPad, y, form.width - 2 * kPad, kFieldHeight};
         y += kFieldHeight + 8;
     }
     y += 4;
-    form.ok = SDL_Rect{kWidth - (form.cancelLabel.empty() ? 1 : 2) * (kButtonWidth + kPad), y, kButtonWidth,
+    form.ok = SDL_Rect{form.width - (form.cancelLabel.empty() ? 1 : 2) * (kButtonWidth + kPad), y, kButtonWidth,
                        kButtonHeight};
-    form.cancel = form.cancelLabel.empty() ? SDL_Rect{0, 0, 0, 0}
-                                           : SDL_Rect{kWidth - kButtonWidth - kPad, y, kButtonWidth, kButtonHeight};
+    form.cancel = form.cancelLabel.empty()
+                      ? SDL_Rect{0, 0, 0, 0}
+                      : SDL_Rect{form.width - kButtonWidth - kPad, y, kButtonWidth, kButtonHeight};
     height = y + kButtonHeight + kPad;
 }
 
@@ -201,12 +336,13 @@ void Paint(SDL_Window* window, FT_Face face, const Form& form) {
     p.Fill(SDL_Rect{0, 0, s->w, s->h}, kBack);
     int y = kPad + 12;
     for (const std::string& line : form.lines) {
-        p.Draw(line, kPad, y, kWidth - kPad);
-        y += 16;
+        const int x = form.centred ? form.textLeft + (form.textWidth - p.Width(line)) / 2 : form.textLeft;
+        p.Draw(line, x, y, form.width - kPad);
+        y += kLineHeight;
     }
     for (size_t i = 0; i < form.fields.size(); ++i) {
         const Field& f = form.fields[i];
-        if (!f.label.empty()) p.Draw(f.label, f.box.x, f.box.y - 5, kWidth - kPad);
+        if (!f.label.empty()) p.Draw(f.label, f.box.x, f.box.y - 5, form.width - kPad);
         p.Fill(f.box, kFieldBack);
         p.Frame(f.box, i == form.focus ? kFocus : kFrame);
         std::string shown = f.masked ? std::string(f.text.size(), '*') : f.text;
@@ -244,19 +380,14 @@ bool RunForm(Form& form, bool* shown = nullptr) {
     if (shown) *shown = false;
     VideoScope video;
     if (!video.Ok()) return false;
+    const DialogFont font;
+    FT_Face face = font.Face();
     int height = 0;
-    Layout(form, height);
+    Layout(form, font, height);
     SDL_Window* window = SDL_CreateWindow(form.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          kWidth, height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP);
+                                          form.width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP);
     if (window == nullptr) return false;
     if (shown) *shown = true;
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    if (FT_Init_FreeType(&library) == 0) {
-        for (const char* path : kFontPaths)
-            if (FT_New_Face(library, path, 0, &face) == 0) break;
-        if (face != nullptr) FT_Set_Pixel_Sizes(face, 0, 13);
-    }
     const uint32_t id = SDL_GetWindowID(window);
     SDL_RaiseWindow(window);
     SDL_StartTextInput();
@@ -301,8 +432,6 @@ bool RunForm(Form& form, bool* shown = nullptr) {
         if (!done) Paint(window, face, form);
     }
     SDL_StopTextInput();
-    if (face != nullptr) FT_Done_Face(face);
-    if (library != nullptr) FT_Done_FreeType(library);
     SDL_DestroyWindow(window);
     return ok;
 }
@@ -313,17 +442,20 @@ bool RunFormShown(Form& form) {
     return shown;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    const std::string t = WithoutCarriageReturns(text);
-    while (true) {
-        const size_t lf = t.find('\n', start);
-        lines.push_back(t.substr(start, lf == std::string::npos ? std::string::npos : lf - start));
-        if (lf == std::string::npos) break;
-        start = lf + 1;
-    }
-    return lines;
+// The boxes' sizes after their templates (dialog units at 1.5 pixels):
+// the window, the text's left edge and its width.
+constexpr int kTextLeft = 25;
+constexpr int kInputWidth = 478, kInputTextWidth = 372;
+constexpr int kQuestionWidth = 478, kQuestionTextWidth = 429;
+constexpr int kMessageWidth = 474, kMessageTextWidth = 418;
+
+// SDL's own box breaks lines only at line feeds: the text goes to it laid
+// out in the width its template gives.
+std::string LaidOut(const std::string& text, int width) {
+    std::string out;
+    for (const std::string& line : HostDialog_LayOutText(text, width))
+        out += (out.empty() ? "" : "\n") + line;
+    return out;
 }
 
 } // namespace hostdialog
@@ -352,6 +484,37 @@ void HostDialog_ClearShown() {
     using namespace hostdialog;
     g_shown.clear();
 }
+void HostDialog_SetResponder(HostDialogResponder responder) {
+    using namespace hostdialog;
+    g_responder = std::move(responder);
+}
+
+std::vector<std::string> HostDialog_WrapText(const std::string& text, int width,
+                                             const std::function<int(uint32_t)>& advance) {
+    using namespace hostdialog;
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t lf = text.find('\n', start);
+        WrapPiece(text.substr(start, lf == std::string::npos ? std::string::npos : lf - start), width,
+                  advance, lines);
+        if (lf == std::string::npos) break;
+        start = lf + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> HostDialog_LayOutText(const std::string& text, int width) {
+    using namespace hostdialog;
+    const DialogFont font;
+    return HostDialog_WrapText(text, width, [&](uint32_t c) { return font.Advance(c); });
+}
+
+int HostDialog_TextWidth(const std::string& text) {
+    using namespace hostdialog;
+    const DialogFont font;
+    return font.Width(text);
+}
 
 void HostDialog_Message(const char* caption, const char* text) {
     using namespace hostdialog;
@@ -365,14 +528,17 @@ void HostDialog_Message(const char* caption, const char* text) {
     }
     VideoScope video;
     const std::string message = WithoutCarriageReturns(Text(text));
-    if (video.Ok() &&
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Text(caption).c_str(), message.c_str(), nullptr) == 0)
+    if (video.Ok() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Text(caption).c_str(),
+                                               LaidOut(message, kMessageTextWidth).c_str(), nullptr) == 0)
         return;
     // SDL's box needs the X server's own fonts; without them our window
     // shows the text.
     Form form;
     form.caption = Text(caption);
-    form.lines = Lines(message);
+    form.text = message;
+    form.width = kMessageWidth;
+    form.textLeft = kTextLeft;
+    form.textWidth = kMessageTextWidth;
     form.cancelLabel.clear();
     if (!video.Ok() || !RunFormShown(form)) {
         std::fprintf(stderr, "%s\n", message.c_str());
@@ -390,11 +556,12 @@ bool HostDialog_Question(const char* caption, const char* text) {
     // (no button) shows it again.
     const SDL_MessageBoxButtonData buttons[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"}, {0, 0, "No"}};
     const std::string message = WithoutCarriageReturns(Text(text));
+    const std::string shown = LaidOut(message, kQuestionTextWidth);
     const std::string title = Text(caption);
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_INFORMATION;
     data.title = title.c_str();
-    data.message = message.c_str();
+    data.message = shown.c_str();
     data.numbuttons = 2;
     data.buttons = buttons;
     for (;;) {
@@ -404,7 +571,11 @@ bool HostDialog_Question(const char* caption, const char* text) {
     }
     Form form;
     form.caption = title;
-    form.lines = Lines(message);
+    form.text = message;
+    form.width = kQuestionWidth;
+    form.textLeft = kTextLeft;
+    form.textWidth = kQuestionTextWidth;
+    form.centred = true;
     form.okLabel = "Yes";
     form.cancelLabel = "No";
     form.closeCancels = false;
@@ -417,12 +588,15 @@ bool HostDialog_Input(const char* caption, const char* prompt, const char* value
     if (!Scripted(HOSTDIALOG_INPUT, caption, prompt, value, answer)) {
         Form form;
         form.caption = Text(caption);
-        form.lines = Lines(Text(prompt));
+        form.text = WithoutCarriageReturns(Text(prompt));
+        form.width = kInputWidth;
+        form.textLeft = kTextLeft;
+        form.textWidth = kInputTextWidth;
         form.fields.push_back(Field{"", Text(value), false, {}});
         answer.ok = RunForm(form);
         answer.text = form.fields[0].text;
     }
-    text = answer.ok ? answer.text : std::string();
+    text = answer.ok ? CutToUnits(answer.text, kHostDialogInputUnits) : std::string();
     return answer.ok;
 }
 
@@ -451,8 +625,8 @@ bool HostDialog_File(bool save, const char* caption, const char* patterns, const
     if (!Scripted(save ? HOSTDIALOG_SAVE : HOSTDIALOG_OPEN, caption, patterns, name, answer)) {
         Form form;
         form.caption = Text(caption);
-        form.lines.push_back(std::string(save ? "Save as" : "Open") + " (" + Text(patterns) + ")");
-        if (folder && *folder) form.lines.push_back(std::string("In: ") + folder);
+        form.text = std::string(save ? "Save as" : "Open") + " (" + Text(patterns) + ")";
+        if (folder && *folder) form.text += std::string("\nIn: ") + folder;
         form.fields.push_back(Field{"", Text(name), false, {}});
         answer.ok = RunForm(form);
         answer.text = form.fields[0].text;

@@ -8,6 +8,8 @@
 // for the question; a message box just writes its text to stderr).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,9 @@ void HostDialog_ClearShown();
 void HostDialog_Message(const char* caption, const char* text);
 // True for Yes. Escape and the close button do nothing.
 bool HostDialog_Question(const char* caption, const char* text);
-// OK fills text (the default when nothing was typed).
+// OK fills text (the default when nothing was typed), at most
+// kHostDialogInputUnits UTF-16 units of it, cut between characters.
+constexpr size_t kHostDialogInputUnits = 4096;
 bool HostDialog_Input(const char* caption, const char* prompt, const char* value, std::string& text);
 bool HostDialog_Login(const char* caption, const char* user, const char* password, std::string& userOut,
                       std::string& passwordOut);
@@ -45,3 +49,19 @@ bool HostDialog_Login(const char* caption, const char* user, const char* passwor
 // folder is where a relative answer is taken from.
 bool HostDialog_File(bool save, const char* caption, const char* patterns, const char* folder, const char* name,
                      std::string& path);
+
+// Asked for an answer when the queue is empty, before a head-less run's
+// Cancel (a harness that answers while the dialog is up); null: none.
+using HostDialogResponder = std::function<HostDialogAnswer(const HostDialogShown&)>;
+void HostDialog_SetResponder(HostDialogResponder responder);
+
+// A dialog text laid out as its box shows it: a new line at each line feed,
+// each piece broken at spaces so that no line is wider than width (the
+// spaces at a break are dropped), and a word wider than the width alone
+// broken between characters. advance gives a character's width.
+std::vector<std::string> HostDialog_WrapText(const std::string& text, int width,
+                                             const std::function<int(uint32_t)>& advance);
+// The same in the dialogs' own font (the system's DejaVu Sans at 13 pixels);
+// without the font every character is 7 pixels wide.
+std::vector<std::string> HostDialog_LayOutText(const std::string& text, int width);
+int HostDialog_TextWidth(const std::string& text);

@@ -18,9 +18,11 @@
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Debug/Debug_NetworkInterface.h"
 #include "Files/Function/Function_Args.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
+#include "Files/IO/GameData_Header.h"
 #include "Files/IO/IO_Window.h"
 #include "Files/Support/LoadSave.h"
 #include "Files/Support/Support_Runner.h"
@@ -57,6 +59,31 @@ std::string Prepared(const ScriptValue* args, int index) {
 void SetText(ScriptValue& result, const std::string& text) {
     ScriptValue_SetString(&result, text.c_str());
 }
+
+// The debugger is told of the game's own messages only under the version-2
+// runtime and when the data file leaves its debugger on.
+bool DebuggerHearsMessages() {
+    return g_GameHeader.version2Runtime && !g_GameHeader.debuggerOff;
+}
+
+// While a modal dialog blocks the main thread, the debugger link is served
+// by its own thread when a debugger is connected.
+class DebuggerServedDuringDialog {
+public:
+    explicit DebuggerServedDuringDialog(bool announce) : m_on(Debug_IsConnected()) {
+        if (!m_on) return;
+        if (announce && DebuggerHearsMessages()) Debug_AddMessage(1, "Show modal dialog");
+        Debug_StartThread();
+    }
+    ~DebuggerServedDuringDialog() {
+        if (m_on) Debug_StopThread();
+    }
+    DebuggerServedDuringDialog(const DebuggerServedDuringDialog&) = delete;
+    DebuggerServedDuringDialog& operator=(const DebuggerServedDuringDialog&) = delete;
+
+private:
+    bool m_on;
+};
 
 // --- asynchronous dialogs ---------------------------------------------------------------------------
 
@@ -254,14 +281,21 @@ KK_BUILTIN(F_ShowMessage) {
     BuiltinArgs<1> a(argc, args);
     const std::string text = Prepared(a, 0);
     Display_BeforeModalDialog();
-    HostDialog_Message(Support_GetCaption(), text.c_str());
+    {
+        const DebuggerServedDuringDialog served(true);
+        HostDialog_Message(Support_GetCaption(), text.c_str());
+    }
     IO_Clear();
 }
 KK_BUILTIN(F_ShowQuestion) {
     BuiltinArgs<1> a(argc, args);
     const std::string text = Prepared(a, 0);
     Display_BeforeModalDialog();
-    const bool yes = HostDialog_Question(Support_GetCaption(), text.c_str());
+    bool yes = false;
+    {
+        const DebuggerServedDuringDialog served(true);
+        yes = HostDialog_Question(Support_GetCaption(), text.c_str());
+    }
     Log(yes ? "Finished dialog - IDOK\n" : "Finished dialog - IDCANCEL\n");
     ScriptValue_SetReal(&result, yes ? 1 : 0);
     IO_Clear();
@@ -271,7 +305,11 @@ bool AskInput(const ScriptValue* args, std::string& answer) {
     const std::string message = TextArg(args, 0).c_str();
     const std::string value = Cut(Prepared(args, 1), kAnswerBytes);
     Display_BeforeModalDialog();
-    const bool ok = HostDialog_Input(Support_GetCaption(), message.c_str(), value.c_str(), answer);
+    bool ok = false;
+    {
+        const DebuggerServedDuringDialog served(false);
+        ok = HostDialog_Input(Support_GetCaption(), message.c_str(), value.c_str(), answer);
+    }
     IO_Clear();
     return ok;
 }
@@ -324,6 +362,8 @@ KK_BUILTIN(F_GetSaveFilenameExt) {
 KK_BUILTIN(F_ShowError) {
     BuiltinArgs<2> a(argc, args);
     const std::string text = TextArg(a, 0).c_str();
+    // Queued first: a fatal report does not come back.
+    if (DebuggerHearsMessages()) Debug_AddMessage(1, "Show error");
     Error_Report(text.c_str(), Arg_GetBool(a, 1));
 }
 KK_BUILTIN(F_ShowImage) {

@@ -216,17 +216,15 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     if (b.blend) out.blend = b.blend->GetDesc().target[0];
     std::copy(b.blendFactor, b.blendFactor + 4, out.blendFactor);
     GfxDepthStencilDesc depth = b.depthState ? b.depthState->GetDesc() : GfxDepthStencilDesc();
-    // The depth buffer is only looked at by a draw that tests depth, so the
-    // clears of a frame that never does are never written out.
-    if (depth.depthEnable && b.depthStencil && b.depthStencil->GetTexture()) {
+    // The depth buffer is only looked at by a draw that tests depth or
+    // stencil, so the clears of a frame that never does are never written out.
+    if ((depth.depthEnable || depth.stencilEnable) && b.depthStencil && b.depthStencil->GetTexture()) {
         CGfxTexture2D& buffer = *b.depthStencil->GetTexture();
         // A depth buffer smaller than the colour target cannot back it.
         if (buffer.GetDesc().width >= out.target.level->width && buffer.GetDesc().height >= out.target.level->height)
             out.depth = &buffer.Level(0);
     }
-    out.depthEnable = depth.depthEnable;
-    out.depthWrite = depth.depthWrite;
-    out.depthFunc = depth.depthFunc;
+    Gfx_ResolveDepthStencil(depth, b.stencilRef, out);
     Gfx_ResolveOutput(out);
 
     GfxRasterizerDesc rs = b.rasterizer ? b.rasterizer->GetDesc() : GfxRasterizerDesc();

@@ -1,4 +1,5 @@
-// Output merger: the depth test against a D24S8 buffer, blending with every
+// Output merger: the depth test against a D24S8 buffer (with the stencil
+// test of GfxStencil.cpp when it is on), blending with every
 // factor and operation a blend state can name, and the colour write mask.
 // What must stay true: the shader's colour becomes bytes (clamped, rounded
 // as clears round), and blending stores the nearest byte of the exact
@@ -22,9 +23,11 @@ bool Gfx_DepthTest(const GfxOutputState& state, int x, int y, float z, bool comm
     GfxMipLevel& level = *state.depth;
     uint8_t* p = &level.texels[static_cast<size_t>(y) * level.rowPitch + static_cast<size_t>(x) * 4];
     uint32_t stored;
-    std::memcpy(&stored, p, 4);
     // Depth compares at the buffer's own 24-bit precision.
     uint32_t value = static_cast<uint32_t>(static_cast<double>(MergeClamp01(z)) * 16777215.0 + 0.5);
+    if (state.stencil.enable)
+        return !commit || Gfx_DepthStencilFragment(state.stencil, state.depthFunc, state.depthWrite, value, p);
+    std::memcpy(&stored, p, 4);
     if (!Gfx_ComparisonPasses(state.depthFunc, value, stored & 0x00FFFFFFu)) return false;
     if (commit && state.depthWrite) {
         stored = (stored & 0xFF000000u) | value;

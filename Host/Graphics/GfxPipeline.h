@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Host/Graphics/GfxKernels.h"
+#include "Host/Graphics/GfxStencil.h"
 #include "Host/Graphics/GfxTypes.h"
 
 #include <cstddef>
@@ -214,6 +215,7 @@ struct GfxOutputState {
     float blendFactor[4] = {0, 0, 0, 0};
     bool depthEnable = false, depthWrite = false;
     GfxComparison depthFunc = GfxComparison::Less;
+    GfxStencilState stencil; // tested with the depth, on the same buffer
     bool resolved = false;
     GfxBlendKernel kernel; // the scalar blend of the target's byte order
 };
@@ -222,7 +224,9 @@ void Gfx_ResolveOutput(GfxOutputState& state);
 // Blends one shaded colour into the target pixel under the write mask.
 void Gfx_MergeColour(const GfxOutputState& state, int x, int y, const float colour[4]);
 // Depth test of a fragment at depth z (0..1); writes the depth when the
-// test passes and writing is on and commit is true.
+// test passes and writing is on and commit is true. With the stencil on
+// only a committed test decides (its outcome writes the stencil): an
+// uncommitted one passes.
 bool Gfx_DepthTest(const GfxOutputState& state, int x, int y, float z, bool commit);
 
 // ---- rasteriser ----
@@ -289,6 +293,7 @@ struct GfxPixelPipe {
     uint32_t depthPitch = 0;
     bool depthWrite = false;
     GfxComparison depthFunc = GfxComparison::Less;
+    GfxStencilState stencil; // on only with a depth buffer
     bool depthClip = true;
     float depthLo = 0.0f, depthHi = 1.0f; // the viewport's depth range, ordered
 };

@@ -224,12 +224,12 @@ void ShadeFragment(const GfxFragmentPath& path, int x, int y, float z, const flo
         }
         const unsigned kept = path.bytecode->RunQuad(varyings, position, *path.bytecodeConstants, path.units, colours);
         if (!(kept & 1)) return;
-        if (depth) Gfx_DepthTest(path.output, x, y, z, true);
+        if (depth && !Gfx_DepthTest(path.output, x, y, z, true)) return;
         Gfx_MergeColour(path.output, x, y, colours[0]);
         return;
     }
     if (!path.pixel(v, *path.constants, path.units, colour)) return;
-    if (depth) Gfx_DepthTest(path.output, x, y, z, true);
+    if (depth && !Gfx_DepthTest(path.output, x, y, z, true)) return;
     Gfx_MergeColour(path.output, x, y, colour);
 }
 

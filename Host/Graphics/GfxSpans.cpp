@@ -148,14 +148,18 @@ uint32_t DepthBits(const GfxPixelPipe& p, float z) {
 }
 
 
-// Writes one shaded row: depth test and write, then the blend kernel over
-// each run of surviving pixels. `src` is in the target's byte order;
+// Writes one shaded row: depth (and stencil) test and write, then the blend
+// kernel over each run of surviving pixels. `src` is in the target's byte order;
 // `alive` (null: all) marks the pixels the pixel stage kept; `depth` holds
 // each pixel's depth bits, or null for `constantDepth`.
 void EmitRow(const GfxPixelPipe& p, Scratch& sc, int64_t y, int64_t x0, size_t n, const uint8_t* src,
              const uint8_t* alive, const uint32_t* depth, uint32_t constantDepth) {
     uint8_t* dst = p.target + static_cast<size_t>(y) * p.targetPitch + static_cast<size_t>(x0) * 4;
-    if (p.depth) {
+    if (p.depth && p.stencil.enable) {
+        uint8_t* zrow = p.depth + static_cast<size_t>(y) * p.depthPitch + static_cast<size_t>(x0) * 4;
+        Gfx_DepthStencilRow(p.stencil, p.depthFunc, p.depthWrite, zrow, n, alive, depth, constantDepth, sc.alive);
+        alive = sc.alive;
+    } else if (p.depth) {
         uint8_t* zrow = p.depth + static_cast<size_t>(y) * p.depthPitch + static_cast<size_t>(x0) * 4;
         for (size_t i = 0; i < n; ++i) {
             uint8_t keep = alive ? alive[i] : 1;
@@ -552,6 +556,7 @@ bool Gfx_ResolvePixelPipe(const GfxFragmentPath& path, const GfxRasterState& ras
         k.depthPitch = o.depth->rowPitch;
         k.depthWrite = o.depthWrite;
         k.depthFunc = o.depthFunc;
+        k.stencil = o.stencil;
     }
     k.depthClip = raster.depthClip;
     k.depthLo = std::min(raster.viewport.minDepth, raster.viewport.maxDepth);

@@ -199,12 +199,19 @@ struct GfxRasterizerDesc {
     bool multisample = false;
     bool wireframe = false;
 };
+// What a stencil test does to the stored value, numbered as the back end's
+// render states name them.
+enum class GfxStencilOp : uint8_t { Keep = 1, Zero, Replace, IncrementClamp, DecrementClamp, Invert, Increment, Decrement };
+// One set of stencil operations and function serves both faces.
 struct GfxDepthStencilDesc {
     bool depthEnable = true;
     bool depthWrite = true;
     GfxComparison depthFunc = GfxComparison::Less;
     bool stencilEnable = false;
     uint8_t stencilReadMask = 0xFF, stencilWriteMask = 0xFF;
+    GfxStencilOp stencilFail = GfxStencilOp::Keep, stencilDepthFail = GfxStencilOp::Keep,
+                 stencilPass = GfxStencilOp::Keep;
+    GfxComparison stencilFunc = GfxComparison::Always;
 };
 struct GfxSamplerDesc {
     GfxFilter filter = GfxFilter::Linear;

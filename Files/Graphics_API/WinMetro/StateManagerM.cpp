@@ -198,6 +198,10 @@ void RebuildDepthStencil() {
     desc.stencilEnable = d.stencilEnable;
     desc.stencilReadMask = d.stencilRead;
     desc.stencilWriteMask = d.stencilWrite;
+    desc.stencilFail = static_cast<GfxStencilOp>(d.stencilFail);
+    desc.stencilDepthFail = static_cast<GfxStencilOp>(d.stencilDepthFail);
+    desc.stencilPass = static_cast<GfxStencilOp>(d.stencilPass);
+    desc.stencilFunc = d.stencilFunc;
     g_cache.depth.reset();
     GfxResult r = GR_D3D_Device()->CreateDepthStencilState(desc, &g_cache.depth);
     GR_REPORT(r, "GR_D3D_Device->CreateDepthStencilState", 505);

@@ -11,8 +11,10 @@
 #include "Files/Async/Async_Queue.h"
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Function.h"
+#include "Files/Debug/Debug_NetworkInterface.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Function/Function_Interaction.h"
+#include "Files/IO/GameData_Header.h"
 #include "Files/Support/LoadSave.h"
 #include "Files/Support/Support_DS_Map.h"
 #include "Files/Support/Support_Runner.h"
@@ -23,6 +25,7 @@
 #include "tests/Files/Function/PlatformTestSupport.h"
 
 using builtintest::Call;
+using builtintest::CallCatching;
 using builtintest::CallReal;
 using builtintest::CallText;
 using valuetest::Real;
@@ -64,7 +67,12 @@ protected:
         g_events.clear();
         Async_SetEventSink(RecordEvent);
     }
+    bool m_version2 = g_GameHeader.version2Runtime;
+    bool m_debuggerOff = g_GameHeader.debuggerOff;
     void TearDown() override {
+        g_GameHeader.version2Runtime = m_version2;
+        g_GameHeader.debuggerOff = m_debuggerOff;
+        Debug_CloseLink();
         Async_SetEventSink(nullptr);
         Async_Clear();
         InteractionDialogs_Reset();
@@ -208,4 +216,81 @@ TEST_F(Dialogs, InertNamesLogTheirLines) {
                             "show_message_ext(str,but1,but2,but3) not impleneted\nmessage_size(w,h)not impleneted\n"
                             "message_alpha(alpha) not impleneted\n");
     EXPECT_TRUE(HostDialog_Shown().empty());
+}
+
+TEST_F(Dialogs, ATypedAnswerIsCutAt4096UTF16Units) {
+    const std::string smile = "\xF0\x9F\x98\x80"; // two units
+    struct Case {
+        std::string typed;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {std::string(5000, 'a'), std::string(4096, 'a')},
+        {std::string(4096, 'a'), std::string(4096, 'a')},
+        // Two bytes, one unit each: 4,096 characters, 8,192 bytes.
+        {[] {
+             std::string t;
+             for (int i = 0; i < 4100; ++i)
+                 t += "\xC3\xA9";
+             return t;
+         }(),
+         [] {
+             std::string t;
+             for (int i = 0; i < 4096; ++i)
+                 t += "\xC3\xA9";
+             return t;
+         }()},
+        // A pair of units is never split: the last one would be the 4,097th.
+        {std::string(4095, 'a') + smile, std::string(4095, 'a')},
+        {std::string(4094, 'a') + smile + "b", std::string(4094, 'a') + smile},
+    };
+    for (const Case& c : cases) {
+        HostDialog_QueueAnswer(Ok(c.typed));
+        EXPECT_EQ(CallText("get_string", {Str("Name?"), Str("")}), c.kept) << c.typed.size();
+        HostDialog_QueueAnswer(Ok(c.typed));
+        CallReal("get_string_async", {Str("Name?"), Str("")});
+        Async_Step();
+        ASSERT_FALSE(g_events.empty());
+        EXPECT_EQ(g_events.back().second.at("result"), c.kept) << c.typed.size();
+    }
+}
+
+TEST_F(Dialogs, TheDebuggerHearsOfModalDialogsAndErrorsUnderTheVersion2Runtime) {
+    auto texts = [] {
+        std::vector<std::string> t;
+        for (const DebugMessage& m : Debug_Link().messages)
+            t.push_back(std::to_string(m.kind) + " " + m.text);
+        Debug_Link().messages.clear();
+        return t;
+    };
+    using Texts = std::vector<std::string>;
+    g_GameHeader.version2Runtime = true;
+    g_GameHeader.debuggerOff = false;
+    // Without a connected debugger the modal dialogs say nothing; show_error
+    // queues its message either way.
+    Debug_SetConnected(false);
+    HostDialog_QueueAnswer(Ok());
+    Call("show_message", {Str("m")});
+    EXPECT_EQ(CallCatching("show_error", {Str("boom"), Real(0)}).error, "boom");
+    EXPECT_EQ(texts(), (Texts{"1 Show error"}));
+
+    Debug_SetConnected(true);
+    HostDialog_QueueAnswer(Ok());
+    Call("show_message", {Str("m")});
+    HostDialog_QueueAnswer(Ok());
+    Call("show_question", {Str("q")});
+    HostDialog_QueueAnswer(Ok("x"));
+    Call("get_string", {Str("s"), Str("")});
+    HostDialog_QueueAnswer(Ok());
+    Call("show_message_async", {Str("a")});
+    EXPECT_EQ(texts(), (Texts{"1 Show modal dialog", "1 Show modal dialog"}));
+
+    for (const auto& [version2, off] : {std::pair{false, false}, std::pair{true, true}}) {
+        g_GameHeader.version2Runtime = version2;
+        g_GameHeader.debuggerOff = off;
+        HostDialog_QueueAnswer(Ok());
+        Call("show_message", {Str("m")});
+        CallCatching("show_error", {Str("boom"), Real(0)});
+        EXPECT_EQ(texts(), Texts{}) << version2 << off;
+    }
 }

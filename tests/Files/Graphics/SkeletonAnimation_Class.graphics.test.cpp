@@ -12,7 +12,9 @@
 #include "Files/Graphics/SkeletonAnimation_Class.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
+#include "Files/Graphics_API/WinMetro/ShaderM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
+#include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "Files/IO/GameData_Image.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -25,6 +27,8 @@
 #include "support/ConversionTestSupport.h"
 #include "support/GraphicsTestSupport.h"
 #include "tools/fixture/FixtureBuilder.h"
+#include "tools/shaderasm/ShaderStages.h"
+#include "tools/shaderasm/ShaderAssembler.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +156,9 @@ struct Skeletons : BackEndFrame {
         graphicstest::EnsureRegistered();
     }
     void TearDown() override {
+        Shader_Reset();
+        ShaderProgram_DestroyAll();
+        Shader_DeleteAll();
         Instance_SetServices(previous);
         Sprite_FreeAll();
         Textures_FreeDataFile();
@@ -159,15 +166,17 @@ struct Skeletons : BackEndFrame {
         BackEndFrame::TearDown();
     }
 
-    bool Load(std::vector<kkfixture::Sprite> sprites) {
+    bool Load(std::vector<kkfixture::Sprite> sprites, std::vector<kkfixture::Shader> shaders = {}) {
         kkfixture::Description d;
         d.header.runtimeMajor = 2;
         d.sprites = std::move(sprites);
+        d.shaders = std::move(shaders);
         g_GameData.version2Runtime = true;
         file = kkfixture::Build(d);
         GameData_ClearError();
         return ChunkWalk(file, static_cast<uint32_t>(file.size()), [](const CChunk& chunk) {
             if (chunk.tag == ChunkTag("SPRT")) return SPRT_Load(chunk);
+            if (chunk.tag == ChunkTag("SHDR")) return SHDR_Load(chunk);
             return true;
         });
     }
@@ -448,6 +457,49 @@ TEST_F(Skeletons, RigWithWeightedMeshIkAndClippingAtFrames0And5) {
                                    "............................................................\n"
                                    "............................................................\n"
                                    "............................................................\n");
+}
+
+// A square bounding box drawn as collision lines: its box and its polygon
+// (eight lines). Without a shader they are the shape code's lines; under a
+// shader that samples its texture they are two-vertex line lists of
+// textured vertices on the white texture, so the lines come out in the
+// draw colour.
+TEST_F(Skeletons, BoundsUnderAShaderAreLineListsOnTheWhiteTexture) {
+    const char* const json = R"({"bones": [{"name": "root"}],
+      "slots": [{"name": "hit", "bone": "root", "attachment": "box"}],
+      "skins": {"default": {"hit": {"box": {"type": "boundingbox", "vertexCount": 4,
+                                            "vertices": [-3, -3, 3, -3, 3, 3, -3, 3]}}}},
+      "animations": {"idle": {}}})";
+    ASSERT_TRUE(Load({SkeletonSprite("spr_hit", json, kAtlas)},
+                     {shaderasm::TexturedShader("shd_plain", shaderasm::SamplePixelShader())}))
+        << GameData_Error();
+    ASSERT_EQ(Shader_Count(), 1);
+    Clear(0);
+    Draw_SetColour(0x00FF00);
+    auto bounds = [](float x) {
+        VertexBuilder_Flush();
+        graphicstest::Call("draw_skeleton_collision", {Real(0), Str("idle"), Real(0), Real(x), Real(20.5), Real(1),
+                                                       Real(1), Real(0), Real(0xFFFFFF)});
+        return std::make_pair(VertexBuilder_BatchKind(), VertexBuilder_BatchCount());
+    };
+    EXPECT_EQ(bounds(10.5f), std::make_pair(static_cast<int>(pr_linelist), 16u));
+    Shader_Set(0);
+    ASSERT_EQ(Shader_Current(), Shader_Get(0));
+    EXPECT_EQ(bounds(30.5f), std::make_pair(static_cast<int>(pr_linelist), 16u));
+    Shader_Reset();
+    // The shape code's lines sit a row lower: they carry its half-pixel offset.
+    EXPECT_EQ(Picture(4, 14, 32, 12), "................................\n"
+                                      "................................\n"
+                                      "................................\n"
+                                      ".......................GGGGGGG..\n"
+                                      "....GGGGGGG............G.....G..\n"
+                                      "....G.....G............G.....G..\n"
+                                      "....G.....G............G.....G..\n"
+                                      "....G.....G............G.....G..\n"
+                                      "....G.....G............G.....G..\n"
+                                      "....G.....G............GGGGGGG..\n"
+                                      "....GGGGGGG.....................\n"
+                                      "................................\n");
 }
 
 TEST_F(Skeletons, DamagedPayloadsLeaveTheSpriteWithoutASkeleton) {

@@ -5,8 +5,10 @@
 // collision_shape, run-length masks in precise collisions, and ".kks" files
 // from the save area and the game folder.
 #include "Files/Graphics/Graphics_Colour.h"
+#include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/SkeletonAnimation_Class.h"
 #include "Files/Graphics/Graphics_Texture.h"
+#include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_TransformM.h"
 #include "Files/Graphics_API/WinMetro/StateManager.h"
 #include "Files/Sprite/Sprite_Class.h"
@@ -197,22 +199,42 @@ TEST_F(VectorSprites, FringeKeepsItsWidthOnScreen) {
     EXPECT_EQ(Pixel(19, 30), kBlack);
 }
 
-TEST_F(VectorSprites, SubShapeVertexLimit) {
-    for (const size_t points : {size_t{65536}, size_t{65537}}) {
+TEST_F(VectorSprites, SubShapeVertexLimits) {
+    struct Case {
+        size_t points, fringeOffsets;
+        bool antiAlias;
+        const char* message; // empty: drawn
+    };
+    const Case cases[] = {
+        {65536, 0, false, ""},
+        {65537, 0, false, "SWF subshape has too many verts!!\n"},
+        {4, 65536, true, ""},
+        {4, 65537, true, "SWF subshape has too many aa verts!!\n"},
+        {4, 65537, false, ""}, // the fringe only counts with anti-aliasing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.points) + " points, " + std::to_string(c.fringeOffsets) + " offsets" +
+                     (c.antiAlias ? ", anti-aliased" : ""));
         Block::Item item = Square(1, Solid(kGreen));
         Block::SubShape& sub = item.groups[0].shapes[0];
-        sub.points.resize(points * 2, 0.0f);
-        sub.edges.clear();
-        sub.fringe.clear();
+        sub.points.resize(c.points * 2, 0.0f);
+        if (c.fringeOffsets == 0) {
+            sub.edges.clear();
+            sub.fringe.clear();
+        } else {
+            sub.fringe.resize(c.fringeOffsets * 2, 0.0f);
+        }
         CSprite s;
         ASSERT_TRUE(Load(s, OneFrame({item}, {Place(0, 1)})));
+        Draw_Flags().vectorAntiAlias = c.antiAlias;
         console.Clear();
         Clear(kBlack);
         s.DrawExt(0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
-        const bool drawn = points <= kVectorMaxPoints;
-        EXPECT_EQ(Pixel(15, 15), drawn ? kGreen : kBlack) << points;
-        EXPECT_EQ(console.Text(), drawn ? "" : "SWF subshape has too many verts!!\n") << points;
+        const bool drawn = *c.message == 0;
+        EXPECT_EQ(Pixel(15, 15), drawn ? kGreen : kBlack);
+        EXPECT_EQ(console.Text(), c.message);
     }
+    EXPECT_EQ(kVectorMaxPoints, 65536u);
 }
 
 std::string StepText(const VectorDrawStep& s) {
@@ -248,6 +270,126 @@ TEST_F(VectorSprites, ClipLayerEndsBeforeTheFirstObjectPastItsDepth) {
     EXPECT_EQ(StateManager::GetRenderState(RS_STENCIL_ENABLE), 0u);
     EXPECT_EQ(StateManager::GetRenderState(RS_STENCIL_REF), 0u);
     EXPECT_EQ(StateManager::GetRenderState(RS_COLOUR_WRITE), writes);
+}
+
+// A clipped frame drawn into a surface (its depth buffer holds the
+// stencil): a red-to-blue gradient square under a triangular clip layer of
+// depth 3, a green square of depth 3 outside the triangle (clipped away),
+// and a green square of depth 4 over the triangle's edge (drawn whole: the
+// layer has ended).
+class VectorClipFrame : public VectorSprites {
+protected:
+    static constexpr int kSide = 24;
+    int32_t surface = -1;
+    void SetUp() override {
+        VectorSprites::SetUp();
+        surface = Surface_Create(kSide, kSide, -1);
+        ASSERT_GE(surface, 0);
+    }
+    void TearDown() override {
+        while (Surface_StackDepth() > 0)
+            Surface_ResetTarget();
+        if (surface >= 0) Surface_Free(surface, true);
+        VectorSprites::TearDown();
+    }
+    // Green 'G', nothing '.', else the blue byte in tenths ('0' red .. '9' blue).
+    std::string Picture() {
+        const std::vector<uint8_t> p = Surface_ReadPixels(surface, 0, 0, kSide, kSide);
+        std::string out;
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const uint8_t* c = &p[static_cast<size_t>(y * kSide + x) * 4];
+                if (c[0] == 0 && c[1] == 0 && c[2] == 0)
+                    out += '.';
+                else if (c[1] == 255 && c[0] == 0 && c[2] == 0)
+                    out += 'G';
+                else
+                    out += static_cast<char>('0' + c[2] * 9 / 255);
+            }
+            out += '\n';
+        }
+        return out;
+    }
+    static Block ClippedGradient() {
+        Block::Fill g;
+        g.kind = 2;
+        g.entries = {{0, 0xFF0000FFu}, {255, 0xFFFF0000u}};
+        g.matrix.a = 32768.0f / 400.0f; // x 0..400 twips across the gradient
+        g.matrix.tx = -16384.0f;
+        Block::Item gradient = Square(1, g, 400.0f);
+        Block::Item triangle = Square(2, Solid(0xFFFFFFFFu), 400.0f);
+        Block::SubShape& t = triangle.groups[0].shapes[0];
+        t.points = {0, 0, 400, 0, 0, 400};
+        t.triangles = {0, 1, 2};
+        t.edges.clear();
+        t.fringe.clear();
+        Block::Item green = Square(3, Solid(kGreen), 100.0f);
+        Block::Object hidden = Place(2, 3), shown = Place(2, 4);
+        hidden.matrix.tx = hidden.matrix.ty = 300.0f; // (15, 15): outside the triangle
+        shown.matrix.tx = 300.0f;                     // (15, 0): across its edge
+        Block b = OneFrame({gradient, triangle, green}, {Place(1, 1, 3), Place(0, 2), hidden, shown});
+        b.right = b.bottom = 400.0f;
+        return b;
+    }
+};
+
+TEST_F(VectorClipFrame, GradientUnderAClipLayerAsAGoldenPicture) {
+    CSprite s;
+    ASSERT_TRUE(Load(s, ClippedGradient()));
+    ASSERT_TRUE(Surface_SetTarget(0, surface));
+    GR_D3D_Clear(0, 1.0f, 3);
+    s.DrawExt(0, 2, 2, 1, 1, 0, 0xFFFFFF, 1);
+    // The frame takes its masks down again: drawn a second time over the
+    // same stencil (only the colour cleared), it clips the same way.
+    const std::string first = Picture();
+    GR_D3D_Clear(0, 1.0f, 1);
+    s.DrawExt(0, 2, 2, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(Picture(), first);
+    Surface_ResetTarget();
+    // Drawn at (2, 2): the gradient inside the triangle only, the depth-4
+    // square whole across the triangle's edge, the depth-3 one nowhere.
+    EXPECT_EQ(Picture(), "........................\n"
+                         "........................\n"
+                         "..001112233445566GGGGG..\n"
+                         "..001112233445566GGGGG..\n"
+                         "..001112233445566GGGGG..\n"
+                         "..001112233445566GGGGG..\n"
+                         "..001112233445566GGGGG..\n"
+                         "..00111223344556........\n"
+                         "..0011122334455.........\n"
+                         "..001112233445..........\n"
+                         "..00111223344...........\n"
+                         "..0011122334............\n"
+                         "..001112233.............\n"
+                         "..00111223..............\n"
+                         "..0011122...............\n"
+                         "..001112................\n"
+                         "..00111.................\n"
+                         "..0011..................\n"
+                         "..001...................\n"
+                         "..00....................\n"
+                         "..0.....................\n"
+                         "........................\n"
+                         "........................\n"
+                         "........................\n");
+}
+
+// draw_shape's masks clip the same way until item -2 takes them down.
+TEST_F(VectorClipFrame, DrawShapeMasksClipUntilUndone) {
+    CSprite s;
+    ASSERT_TRUE(Load(s, ClippedGradient()));
+    ASSERT_TRUE(Surface_SetTarget(0, surface));
+    GR_D3D_Clear(0, 1.0f, 3);
+    s.DrawShape(-1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+    s.DrawShape(2, 1, 3, 2, 2, 1, 1, 0, 0xFFFFFF, 0xFFFFFF, 1); // the triangle as a mask
+    s.DrawShape(1, 2, 0, 2, 2, 1, 1, 0, 0xFFFFFF, 0xFFFFFF, 1); // the gradient square inside it
+    const std::string clipped = Picture();
+    EXPECT_NE(clipped[3 * (kSide + 1) + 3], '.');   // (3, 3): inside
+    EXPECT_EQ(clipped[20 * (kSide + 1) + 20], '.'); // (20, 20): outside
+    s.DrawShape(-2, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+    s.DrawShape(1, 5, 0, 2, 2, 1, 1, 0, 0xFFFFFF, 0xFFFFFF, 1);
+    EXPECT_NE(Picture()[20 * (kSide + 1) + 20], '.');
+    Surface_ResetTarget();
 }
 
 TEST_F(VectorSprites, GradientColoursAndTextures) {
@@ -427,6 +569,12 @@ TEST_F(VectorSprites, RunLengthMasksMakeTheSpritePrecise) {
     EXPECT_TRUE(s.PrecisePoint(at, 12, 10));
     EXPECT_FALSE(s.PrecisePoint(at, 11, 10));
     EXPECT_TRUE(s.PrecisePoint(at, 10, 11));
+    // Against itself one row down: placed at (8, 11) its (2, 0) meets the
+    // first's (0, 1); at (9, 11) the boxes still overlap but no set pixel does.
+    const ImagePlacement meets{0.0f, {8, 11, 11, 12}, 8.0f, 11.0f, 1.0f, 1.0f, 0.0f};
+    const ImagePlacement misses{0.0f, {9, 11, 12, 12}, 9.0f, 11.0f, 1.0f, 1.0f, 0.0f};
+    EXPECT_TRUE(s.CollisionSprite(at, &s, meets));
+    EXPECT_FALSE(s.CollisionSprite(at, &s, misses));
 }
 
 TEST_F(VectorSprites, DamagedBlocksAreRefusedWholeAtEveryLength) {

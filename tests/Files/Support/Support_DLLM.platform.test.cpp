@@ -59,6 +59,11 @@ TEST_F(ExternalCalls, DefiningTwiceLoadsOnceAndCallsConvertArguments) {
     EXPECT_EQ(DLL_LoadCount(), 1);
     EXPECT_EQ(CallReal("external_call", {Real(a), Real(1), Real(2), Real(3)}), 321);
     EXPECT_EQ(CallReal("external_call3", {Real(b), Real(4), Real(0), Real(1)}), 104);
+    // Either call kind calls the same way.
+    const double callee = CallReal("external_define", {Str(kLib), Str("kk_add3"), Real(1), Real(0), Real(3), Real(0),
+                                                       Real(0), Real(0)});
+    EXPECT_EQ(CallReal("external_call3", {Real(callee), Real(4), Real(0), Real(1)}), 104);
+    EXPECT_EQ(DLL_LoadCount(), 1);
     // Text where a number is declared passes 0.
     EXPECT_EQ(CallReal("external_call3", {Real(b), Str("x"), Real(1), Real(1)}), 110);
 

@@ -1,0 +1,155 @@
+// A modal dialog with a debugger connected over loopback: while the main
+// thread waits in the dialog, only the debugger thread can answer the
+// debugger's packets; once the dialog is closed that thread is gone and
+// the link waits for the frame loop again.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Files/Async/Async_Queue.h"
+#include "Files/Code/Code_Function.h"
+#include "Files/Debug/Debug_NetworkInterface.h"
+#include "Files/Function/Function_Interaction.h"
+#include "Files/IO/GameData_Header.h"
+#include "Files/IO/LoadGame.h"
+#include "Files/Networking/Network_Handshake.h"
+#include "Files/Networking/Network_Runner.h"
+#include "Files/Support/Support_Runner.h"
+#include "Host/Dialog.h"
+#include "support/BuiltinTestSupport.h"
+#include "support/ConversionTestSupport.h"
+#include "../Networking/NetTestSupport.h"
+
+using valuetest::Real;
+using valuetest::Str;
+
+namespace {
+
+std::vector<uint8_t> Packet(uint32_t command, const std::vector<uint32_t>& words) {
+    std::vector<uint32_t> all = {kDebugPacketMagic, 44, static_cast<uint32_t>(16 + 4 * words.size()),
+                                 command};
+    all.insert(all.end(), words.begin(), words.end());
+    std::vector<uint8_t> out(all.size() * 4);
+    std::memcpy(out.data(), all.data(), out.size());
+    return out;
+}
+
+// A batch of one status read (no flags: pacing and the profiler as they are
+// by default).
+std::vector<uint8_t> StatusPacket() {
+    return Packet(19, {1, 1, 0, 0});
+}
+
+// One reply packet, or nothing within ms.
+std::vector<uint8_t> ReadReply(nettest::Peer& peer, int ms) {
+    std::vector<uint8_t> reply = peer.Receive(8, ms);
+    if (reply.size() < 8) return {};
+    uint32_t length = 0;
+    std::memcpy(&length, reply.data() + 4, 4);
+    if (length > 8) {
+        const std::vector<uint8_t> rest = peer.Receive(length - 8, 2000);
+        reply.insert(reply.end(), rest.begin(), rest.end());
+    }
+    return reply;
+}
+
+bool Holds(const std::vector<uint8_t>& bytes, const std::string& text) {
+    return std::string(bytes.begin(), bytes.end()).find(text) != std::string::npos;
+}
+
+class DialogDebugger : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Builtin_FindByName("show_message") < 0) InteractionDialogs_RegisterBuiltins();
+        InteractionDialogs_Reset();
+        HostDialog_SetHeadless(true);
+        HostDialog_ClearShown();
+        Support_SetCaption("Tarnwick");
+        g_GameHeader.version2Runtime = true;
+        g_GameHeader.debuggerOff = false;
+        g_GameData.version2Runtime = true;
+        const int32_t port = nettest::FreePort();
+        ASSERT_TRUE(Debug_OpenLink(port));
+        ASSERT_TRUE(peer.Connect(port));
+        std::vector<uint8_t> greeting;
+        for (int i = 0; i < 100 && greeting.size() < 18; ++i) {
+            Debug_Tick();
+            auto got = peer.Receive(18 - greeting.size(), 20);
+            greeting.insert(greeting.end(), got.begin(), got.end());
+        }
+        std::vector<uint8_t> reply(16);
+        const uint32_t words[4] = {kHandshakeReplyA, kHandshakeReplyB, 16, 0};
+        std::memcpy(reply.data(), words, 16);
+        peer.Send(reply);
+        for (int i = 0; i < 100 && !Debug_IsConnected(); ++i)
+            Debug_Tick();
+        ASSERT_TRUE(Debug_IsConnected());
+        peer.Receive(12, 500); // the confirmation
+    }
+    void TearDown() override {
+        HostDialog_SetResponder(nullptr);
+        Async_Clear();
+        peer.Close();
+        Debug_CloseLink();
+        InteractionDialogs_Reset();
+        g_GameHeader.version2Runtime = version2;
+        g_GameHeader.debuggerOff = debuggerOff;
+        g_GameData.version2Runtime = dataVersion2;
+    }
+    // A status read sent while nothing ticks the link: answered only when
+    // the debugger thread serves it (waited for up to ms). An unanswered one
+    // is answered by ticks afterwards, so the next exchange starts clean.
+    std::string Exchange(int ms) {
+        peer.Send(StatusPacket());
+        const std::vector<uint8_t> reply = ReadReply(peer, ms);
+        if (reply.empty()) {
+            std::vector<uint8_t> late;
+            for (int i = 0; i < 100 && late.empty(); ++i) {
+                Debug_Tick();
+                late = ReadReply(peer, 20);
+            }
+            EXPECT_FALSE(late.empty());
+            return "unserved";
+        }
+        return Holds(reply, "Show modal dialog") ? "served, announced" : "served";
+    }
+
+    nettest::Peer peer;
+    bool version2 = g_GameHeader.version2Runtime;
+    bool debuggerOff = g_GameHeader.debuggerOff;
+    bool dataVersion2 = g_GameData.version2Runtime;
+};
+
+} // namespace
+
+TEST_F(DialogDebugger, ModalDialogsKeepTheLinkServedWhileTheyAreUp) {
+    // A served read comes back at once; one that nobody serves is given
+    // time enough to show it is not.
+    constexpr int kServedWait = 5000, kUnservedWait = 300;
+    std::vector<std::string> steps;
+    HostDialog_SetResponder([&](const HostDialogShown& shown) {
+        steps.push_back(shown.text + " up: " + Exchange(shown.text == "async" ? kUnservedWait : kServedWait));
+        return HostDialogAnswer{true, "7", ""};
+    });
+    steps.push_back("before: " + Exchange(kUnservedWait));
+    builtintest::Call("show_message", {Str("message")});
+    steps.push_back("after message: " + Exchange(kUnservedWait));
+    builtintest::Call("show_question", {Str("question")});
+    builtintest::Call("get_integer", {Str("number"), Real(0)});
+    builtintest::Call("get_string", {Str("text"), Str("")});
+    steps.push_back("after input: " + Exchange(kUnservedWait));
+    // An asynchronous box does not block the game: the frame loop serves it.
+    builtintest::Call("show_message_async", {Str("async")});
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "before: unserved",
+                         "message up: served, announced",
+                         "after message: unserved",
+                         "question up: served, announced",
+                         "number up: served",
+                         "text up: served",
+                         "after input: unserved",
+                         "async up: unserved",
+                     }));
+}
