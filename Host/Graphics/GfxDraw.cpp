@@ -87,12 +87,13 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
 // alpha 0, through a pixel program that gives alpha 0 for such a texel
 // (the built-in textured one, or a compiled sample times inputs), under a
 // blend that keeps the pixel for a source of alpha 0 and without depth
-// writes, changes nothing where it reads only those texels: it shades just
+// writes or a stencil test (whose operations write), changes nothing where
+// it reads only those texels: it shades just
 // the pixels that can reach the drawn box.
 GfxRect ShadedBox(const GfxPipelineBindings& b, const GfxFragmentPath& path, const CGfxTexture2D& target,
                   const GfxVertexOut* vertices, size_t count, const GfxRasterState& raster) {
     const GfxOutputState& out = path.output;
-    if (!out.kernel.zeroAlphaKeeps || (out.depth && out.depthWrite)) return raster.clip;
+    if (!out.kernel.zeroAlphaKeeps || (out.depth && (out.depthWrite || out.stencil.enable))) return raster.clip;
     uint8_t resource = 0, sampler = 0;
     GfxSampledTexels texels;
     if (path.bytecode) {
