@@ -140,13 +140,21 @@ void BM_LoadGameFile(benchmark::State& state) {
     const std::string savedPath = g_Runner.gameFilePath;
     g_Runner.gameFilePath = file.path;
     game::InstallCodeTables();
-    for (auto _ : state) {
+    // Each load starts as in a fresh process: no names, no built-ins
+    // registered (the load registers them), the start-up's built-in
+    // variables, and no resources of an earlier load left to give back.
+    const auto freshProcess = [] {
+        GameData_Free();
+        GameData_EmptyManagers();
         VarName_Free();
         Builtin_Clear();
         BuiltinVar_Clear();
         BuiltinVar_Init();
         GameData_ResetRuntime();
         UseInertGlobalObject();
+    };
+    freshProcess();
+    for (auto _ : state) {
         const bool loaded = RunnerLoadGame() && GameData_ReadHeaderChunks() &&
                             (Runner_RegisterChunkReaders(), GameData_ProcessChunks());
         if (!loaded) {
@@ -154,11 +162,12 @@ void BM_LoadGameFile(benchmark::State& state) {
             break;
         }
         state.PauseTiming();
-        GameData_Free();
+        freshProcess();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size));
     GameData_Free();
+    GameData_EmptyManagers();
     GameData_ResetRuntime();
     VarName_Free();
     Builtin_Clear();

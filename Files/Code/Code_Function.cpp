@@ -2,7 +2,9 @@
 // resolution of callable names into one id space.
 //
 // Must stay true: entries keep their index and contents when the table
-// grows (it grows by 500 entries through the memory manager); searches by
+// grows (its capacity grows by 500 entries; the block behind it, from the
+// memory manager, at least doubles, so registering the runner's whole set
+// moves it once or twice rather than once per 500); searches by
 // name return the first entry of a name; nothing here writes past an
 // entry's 64-byte name.
 #include "Files/Code/Code_Function.h"
@@ -23,6 +25,9 @@ constexpr int32_t kGrowth = 500;
 constexpr const char* kFunctionTag = "Files/Code/Code_Function";
 
 int32_t g_capacity = 0;
+// Entries the block holds, at least the capacity.
+int32_t g_room = 0;
+constexpr int32_t kFirstRoom = 4096;
 
 // Names to the first entry of each name. Keys are the entries' own name
 // texts, so the index is rebuilt whenever the table moves.
@@ -108,10 +113,14 @@ bool Builtin_Register(const char* name, BuiltinCallback callback, int32_t argume
     if (length == 0 || length >= static_cast<size_t>(kBuiltinNameSize)) return false;
     if (g_BuiltinCount == g_capacity) {
         g_capacity += kGrowth;
-        const auto oldBase = reinterpret_cast<uintptr_t>(g_BuiltinTable);
-        g_BuiltinTable = static_cast<BuiltinFunction*>(MemoryManager::Resize(
-            g_BuiltinTable, sizeof(BuiltinFunction) * static_cast<size_t>(g_capacity), kFunctionTag, 71));
-        MoveNameIndex(oldBase);
+        if (g_capacity > g_room) {
+            g_room = g_room * 2 > kFirstRoom ? g_room * 2 : kFirstRoom;
+            if (g_room < g_capacity) g_room = g_capacity;
+            const auto oldBase = reinterpret_cast<uintptr_t>(g_BuiltinTable);
+            g_BuiltinTable = static_cast<BuiltinFunction*>(MemoryManager::Resize(
+                g_BuiltinTable, sizeof(BuiltinFunction) * static_cast<size_t>(g_room), kFunctionTag, 71));
+            MoveNameIndex(oldBase);
+        }
     }
     BuiltinFunction& entry = g_BuiltinTable[g_BuiltinCount];
     memset(entry.name, 0, sizeof entry.name);
@@ -149,6 +158,7 @@ void Builtin_Clear() {
     g_BuiltinTable = nullptr;
     g_BuiltinCount = 0;
     g_capacity = 0;
+    g_room = 0;
 }
 
 int32_t Builtin_Count() {

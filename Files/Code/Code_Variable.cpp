@@ -2,16 +2,17 @@
 // cells), GlobalVarNames and InstanceVarNames (by slot), VarNameHash
 // (instance name to slot) and the local name lists of the code units.
 //
-// Must stay true: every stored name is a copy owned by its table; the
-// tables only grow at run time (VarName_GlobalId, VarName_FindOrAddGlobal);
-// a reset abandons the old hash rather than freeing names that callers may
-// still hold.
+// Must stay true: every stored name is a copy owned by its table (packed
+// into the table's name store, which a reset gives back whole); the slot
+// lists and the instance hash share one copy of each name; the tables only
+// grow at run time (VarName_GlobalId, VarName_FindOrAddGlobal).
 #include "Files/Code/Code_Variable.h"
 
 #include <climits>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,49 @@ using NameHash = OpenHashMap<const char*, int32_t, OpenHashTraitsVarName>;
 
 constexpr const char* kUnknown = "<unknown variable>";
 
-std::vector<char*> g_varNameList;
+// Copies of names packed one after another into blocks; the copies stay
+// where they are until the whole store is emptied. A load copies thousands
+// of short names, which one allocation per name made a large share of it.
+class CNameStore {
+public:
+    const char* Copy(const char* text) { return Copy(text, std::strlen(text)); }
+    const char* Copy(const char* text, size_t length) {
+        const size_t size = length + 1;
+        if (size > m_left) {
+            const size_t block = size > kBlockSize ? size : kBlockSize;
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(block));
+            m_next = m_blocks.back().get();
+            m_left = block;
+        }
+        char* copy = m_next;
+        std::memcpy(copy, text, length);
+        copy[length] = '\0';
+        m_next += size;
+        m_left -= size;
+        return copy;
+    }
+    void Clear() {
+        m_blocks.clear();
+        m_next = nullptr;
+        m_left = 0;
+    }
+
+private:
+    static constexpr size_t kBlockSize = 16384;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_next = nullptr;
+    size_t m_left = 0;
+};
+
+// VarNameList's names, and those of the slot lists with the instance hash.
+CNameStore g_listNames;
+CNameStore g_slotNames;
+
+std::vector<const char*> g_varNameList;
 // VarNameList's names (its own copies) to their positions.
 NameHash* g_varNameIndex = nullptr;
-cARRAY_CLASS<char> g_globalNames(8);
-cARRAY_CLASS<char> g_instanceNames(8);
+cARRAY_CLASS<const char> g_globalNames(8);
+cARRAY_CLASS<const char> g_instanceNames(8);
 NameHash* g_nameHash = nullptr;
 
 struct CodeLocals {
@@ -57,14 +96,16 @@ int32_t HashFind(const char* name) {
     return e != nullptr ? e->value : -1;
 }
 
-void HashPut(const char* name, int32_t value) {
+// The name's slot; a name new to the hash is keyed by `copy` when the
+// caller already holds one in the store, else by a copy made here.
+void HashPut(const char* name, int32_t value, const char* copy = nullptr) {
     NameHash& hash = Hash();
     const int32_t h = NameHash::HashOf(name);
     if (NameHash::Entry* e = hash.FindEntryHashed(name, h)) {
         e->value = value;
         return;
     }
-    hash.InsertHashed(VM_StringCopy(name), value, h);
+    hash.InsertHashed(copy != nullptr ? copy : g_slotNames.Copy(name), value, h);
 }
 
 // Names a table made at load is sized for at once; a damaged file's larger
@@ -115,18 +156,13 @@ const char* TextAt(const uint8_t* image, size_t imageSize, uint32_t offset) {
 // The slot lists with their names and the name hash with its keys; the
 // tables are only reset while loading, before anyone holds a name.
 void FreeSlotNames() {
-    for (cARRAY_CLASS<char>* list : {&g_globalNames, &g_instanceNames}) {
-        for (int32_t i = 0; i < list->Length(); ++i)
-            MemoryManager::Release(list->Get(i));
-        list->SetLength(0);
-    }
+    g_globalNames.SetLength(0);
+    g_instanceNames.SetLength(0);
     if (g_nameHash != nullptr) {
-        for (int32_t i = 0; i < g_nameHash->capacity; ++i)
-            if (g_nameHash->entries[i].hash != 0)
-                MemoryManager::Release(const_cast<char*>(g_nameHash->entries[i].key));
         NameHash::Destroy(g_nameHash);
         g_nameHash = nullptr;
     }
+    g_slotNames.Clear();
 }
 
 class CVariableNames final : public IVariableNames {
@@ -160,16 +196,17 @@ int32_t VarName_Register(const char* name, int32_t scope, int32_t index) {
     switch (scope) {
     case -5:
         if (index < 0) break;
-        MemoryManager::Release(g_globalNames.Get(index));
-        g_globalNames.Set(index, VM_StringCopy(name));
+        g_globalNames.Set(index, g_slotNames.Copy(name));
         break;
-    case -1:
+    case -1: {
+        const char* copy = nullptr;
         if (index >= 0 && index < g_instanceNames.Length()) {
-            MemoryManager::Release(g_instanceNames.Get(index));
-            g_instanceNames.Set(index, VM_StringCopy(name));
+            copy = g_slotNames.Copy(name);
+            g_instanceNames.Set(index, copy);
         }
-        HashPut(name, index);
+        HashPut(name, index, copy);
         break;
+    }
     case -6: {
         const int32_t global = VarName_FindGlobal(name);
         if (global >= 0) return kUserVarBase + global;
@@ -188,12 +225,13 @@ int32_t VarName_Register(const char* name, int32_t scope, int32_t index) {
 // The names are all different, so the index answers what a walk of the
 // list from its start would: the one position of the name.
 int32_t VarName_FindOrAddGlobal(const char* name) {
-    const int32_t builtin = BuiltinVar_Find(name);
+    // The built-in variables' map hashes names as the index does.
+    const int32_t h = NameHash::HashOf(name);
+    const int32_t builtin = BuiltinVar_FindHashed(name, h);
     if (builtin >= 0) return builtin;
     if (g_varNameIndex == nullptr) g_varNameIndex = NameHash::Create(128);
-    const int32_t h = NameHash::HashOf(name);
     if (NameHash::Entry* e = g_varNameIndex->FindEntryHashed(name, h)) return kUserVarBase + e->value;
-    char* copy = VM_StringCopy(name);
+    const char* copy = g_listNames.Copy(name);
     g_varNameList.push_back(copy);
     const auto position = static_cast<int32_t>(g_varNameList.size() - 1);
     g_varNameIndex->InsertHashed(copy, position, h);
@@ -219,6 +257,31 @@ int32_t VarName_InstanceCount() {
 
 int32_t VarNameList_Count() {
     return static_cast<int32_t>(g_varNameList.size());
+}
+
+const char* VarName_GlobalNameAt(int32_t index) {
+    return g_globalNames.Get(index);
+}
+
+const char* VarName_InstanceNameAt(int32_t index) {
+    return g_instanceNames.Get(index);
+}
+
+int32_t VarName_LocalUnitCount() {
+    return static_cast<int32_t>(g_locals.size());
+}
+
+const char* VarName_LocalUnitName(int32_t unit) {
+    return unit >= 0 && unit < VarName_LocalUnitCount() ? g_locals[static_cast<size_t>(unit)].unitName : nullptr;
+}
+
+int32_t VarName_LocalUnitSize(int32_t unit) {
+    return unit >= 0 && unit < VarName_LocalUnitCount() ? g_locals[static_cast<size_t>(unit)].count : 0;
+}
+
+const char* VarName_LocalName(int32_t unit, int32_t index) {
+    if (index < 0 || index >= VarName_LocalUnitSize(unit)) return nullptr;
+    return g_locals[static_cast<size_t>(unit)].names[index];
 }
 
 int32_t VarName_FindGlobal(const char* name) {
@@ -247,9 +310,10 @@ int32_t VarName_SlotId(KKObjectBase* object, const char* name) {
 int32_t VarName_GlobalId(KKObjectBase* object, const char* name) {
     const int32_t found = VarName_SlotId(object, name);
     if (found >= 0) return found;
-    if (VarName_UsesGlobalNames(object)) return g_globalNames.AddInFreeSlot(VM_StringCopy(name));
-    const int32_t slot = g_instanceNames.AddInFreeSlot(VM_StringCopy(name));
-    HashPut(name, slot);
+    const char* copy = g_slotNames.Copy(name);
+    if (VarName_UsesGlobalNames(object)) return g_globalNames.AddInFreeSlot(copy);
+    const int32_t slot = g_instanceNames.AddInFreeSlot(copy);
+    HashPut(name, slot, copy);
     return slot;
 }
 
@@ -356,9 +420,8 @@ void VarName_Free() {
         NameHash::Destroy(g_varNameIndex);
         g_varNameIndex = nullptr;
     }
-    for (char* name : g_varNameList)
-        MemoryManager::Release(name);
     g_varNameList.clear();
+    g_listNames.Clear();
     FreeSlotNames();
     FreeLocals();
     g_currentCodeUnit = nullptr;

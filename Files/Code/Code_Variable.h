@@ -60,6 +60,16 @@ void VarName_SetCurrentCodeUnit(const char* name);
 using VarName_ScriptOwnerFinder = const char* (*)(const char* codeUnitName);
 void VarName_SetScriptOwnerFinder(VarName_ScriptOwnerFinder finder);
 
+// The names by table position, for the debugger's list of names: null for
+// a position that holds none or lies outside the table.
+const char* VarName_GlobalNameAt(int32_t index);
+const char* VarName_InstanceNameAt(int32_t index);
+// The code units with local-name lists, in the order they were read.
+int32_t VarName_LocalUnitCount();
+const char* VarName_LocalUnitName(int32_t unit);
+int32_t VarName_LocalUnitSize(int32_t unit);
+const char* VarName_LocalName(int32_t unit, int32_t index);
+
 // The list of compiled-code names (VarNameList).
 int32_t VarNameList_Count();
 // Makes the tables the names that script objects look their slots up in.

@@ -10,13 +10,21 @@
 #include "Files/Code/VM_Buffer.h"
 #include "Files/Code/VM_Disassemble.h"
 #include "Files/Code/VM_Exec.h"
+#include "Files/Debug/Debug_GameData.h"
 #include "Files/Debug/Profiler.h"
+#include "Files/Function/Function_Game.h"
+#include "Files/Graphics/Graphics_Window.h"
+#include "Files/IO/IO_Main.h"
+#include "Files/Room/Room_Class.h"
+#include "Platform/ScriptObjects/CInstance.h"
+#include "Files/IO/GameData_Header.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Networking/kkServer.h"
 #include "Files/Networking/kkSocket.h"
 #include "Files/Networking/Network_Runner.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Runner/Frame.h"
+#include "Files/Runner/StartUp.h"
 #include "Platform/Thread.h"
 #include "Files/Runner/Timing.h"
 #include "Platform/MemoryManager.h"
@@ -38,6 +46,11 @@ void ServiceFromInterpreter() {
 
 void StepServer() {
     if (g_link.debugServer != nullptr) g_link.debugServer->Step();
+}
+
+// The game's own debugger messages (restart, saving, loading, room changes).
+void QueueGameMessage(int32_t kind, const char* text) {
+    Debug_AddMessage(kind, "%s", text);
 }
 
 } // namespace
@@ -68,6 +81,8 @@ bool Debug_OpenLink(int32_t port) {
     VM_SetDebugLoop(true);
     VM_SetDebugHooks(Debug_StepCheck, ServiceFromInterpreter);
     VM_SetBreakHook(Debug_Break);
+    Game_SetDebugMessageSink(QueueGameMessage);
+    Debug_HandlesReset();
     return true;
 }
 
@@ -81,13 +96,17 @@ void Debug_CloseLink() {
     VM_SetDebugLoop(false);
     VM_SetDebugHooks(nullptr, nullptr);
     VM_SetBreakHook(nullptr);
+    Game_SetDebugMessageSink(nullptr);
+    Debug_HandlesReset();
     g_link.~DebugLink();
     new (&g_link) DebugLink();
 }
 
 void Debug_InitRemote() {
+    // A game run for a debugger waits for it before its first room, so that
+    // breakpoints can be set in the code that starts the game.
     const int32_t port = g_CommandLine.debugLinkPort;
-    if (port > 0) Debug_OpenLink(port);
+    if (port > 0 && Debug_OpenLink(port)) g_link.waitForDebugger = true;
 }
 
 void Debug_Ping() {
@@ -104,14 +123,21 @@ void Debug_Ping() {
 void Debug_Tick() {
     if (g_link.debugServer == nullptr) return;
     g_link.lastServiceTime = Timing_Microseconds();
+    // A frame ran since the last service: what earlier replies named may
+    // be gone.
+    if (!g_link.paused) Debug_HandlesNewRound();
     Debug_RestoreBreakpoints();
     StepServer();
     Debug_ArmBreakpoints();
     if (g_link.waitForDebugger && !g_link.paused) {
+        // Released: the game starts, unless it waited during script
+        // preparation (the collector's games), where it starts as usual.
         g_link.waitForDebugger = false;
+        if (!g_GameHeader.objectModel) Runner_StartFirstRoom();
         g_link.paused = false;
     }
     if (g_link.pingActive) Debug_Ping();
+    if (g_link.paused) Debug_PickInstance();
     if (!g_link.paused) {
         if (g_GameData.version2Runtime) {
             if (g_link.frameSamples.size() < 128) g_link.frameSamples.push_back(static_cast<float>(DebugOverlay_FpsReal()));
@@ -128,6 +154,7 @@ void Debug_Tick() {
         g_link.debugServer = nullptr;
         VM_SetDebugLoop(false);
         VM_SetBreakHook(nullptr);
+        Game_SetDebugMessageSink(nullptr);
     }
 }
 
@@ -166,13 +193,40 @@ void Debug_SetPaused(bool paused) {
 int Debug_PauseLoop() {
     g_link.paused = true;
     g_Runner.debuggerPaused = true;
+    Debug_HandlesNewRound();
+    int result = 0;
     for (;;) {
+        Debug_PickInstance();
         g_link.lastServiceTime = Timing_Microseconds();
         VM_PumpMessagesHook();
         StepServer();
-        if (g_link.stepMode >= 0) return 1;
-        if (!g_link.paused || g_link.debugServer == nullptr || g_Runner.quitReceived) return 0;
+        if (g_link.stepMode >= 0) {
+            result = 1;
+            break;
+        }
+        if (!g_link.paused || g_link.debugServer == nullptr || g_Runner.quitReceived) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Debug_HandlesNewRound();
+    return result;
+}
+
+void Debug_PickInstance() {
+    const bool down = IO_MouseButtonDown(1, 0);
+    if (down == (g_link.lastMouseDown != 0)) return;
+    g_link.lastMouseDown = down ? 1 : 0;
+    if (!down) return;
+    g_link.pickedInstance = -1;
+    CRoomData* room = Run_Room();
+    if (room == nullptr) return;
+    int32_t x = 0, y = 0;
+    Window_MapToRoom(IO_Current().windowMouseX, IO_Current().windowMouseY, &x, &y);
+    for (CInstance* i = room->instances.first; i != nullptr; i = i->depthNext) {
+        if ((i->instanceFlags & (INSTANCE_DESTROYED | INSTANCE_DEACTIVATED)) != 0) continue;
+        if (i->CollisionPoint(static_cast<float>(x), static_cast<float>(y), true)) {
+            g_link.pickedInstance = i->id;
+            return;
+        }
     }
 }
 
@@ -245,6 +299,7 @@ void Debug_OnClientGone(kkSocket* client) {
     Debug_ClearBreakpoints();
     Debug_SetPaused(false);
     Debug_SetConnected(false);
+    Debug_HandlesReset();
 }
 
 void DebugConnection::Send(const uint8_t* bytes, int32_t count) {
@@ -349,12 +404,6 @@ int32_t LineOf(const VMFrame* f, int32_t offset) {
     return line;
 }
 
-// Condition blobs are not evaluated yet; a condition that cannot be
-// evaluated stops at its breakpoint.
-bool Debug_ConditionHolds(const std::vector<uint8_t>&) {
-    return true;
-}
-
 int32_t DepthOf(const VMFrame* f) {
     int32_t depth = 0;
     for (; f != nullptr; f = f->caller)
@@ -400,7 +449,8 @@ uint8_t* Debug_Break(uint32_t, uint8_t* sp, const uint8_t*, VMFrame* f) {
     bool stop = true;
     if (g_GameData.version2Runtime) {
         const DebugBreakpoint* slot = Debug_FindBreakpoint(Debug_LocationOf(f, at));
-        if (slot != nullptr && !slot->condition.empty()) stop = Debug_ConditionHolds(slot->condition);
+        if (slot != nullptr && !slot->condition.empty())
+            stop = Debug_ConditionStops(slot->condition.data(), slot->condition.size());
     }
     if (stop) Profiler::SetDebugPaused(true);
     f->pc = at;

@@ -51,6 +51,7 @@ struct DebugLink {
     const char* stepSource = nullptr;
     int32_t stepDepth = 0;
     int32_t pickedInstance = -1;
+    uint8_t lastMouseDown = 0;
     std::string pendingError;
     std::vector<DebugMessage> messages;
     bool messagesOverflowed = false;
@@ -77,6 +78,9 @@ void Debug_DestroyPingSocket();
 void Debug_SetPaused(bool paused);
 // 1 when the debugger asked for a step, 0 when released.
 int Debug_PauseLoop();
+// Sets pickedInstance to the first instance under the mouse when the left
+// button goes down.
+void Debug_PickInstance();
 void Debug_AddMessage(int32_t kind, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Debug_AppendOutput(const char* text);
 void Debug_RearmAfterRestart();

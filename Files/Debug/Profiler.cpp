@@ -375,6 +375,10 @@ void SetDebugPaused(bool paused) {
     if (paused) g_Active = false;
 }
 
+bool IsDebugPaused() {
+    return g_state.paused;
+}
+
 void DumpIfDue() {
     if (g_state.initialised && g_state.dumpMode && g_state.interval > 0) WriteDump();
 }

@@ -89,6 +89,7 @@ int64_t LastFrameOverhead();
 
 // Read-only views for the debugger link and tests.
 bool IsInitialised();
+bool IsDebugPaused();
 int64_t FrameCount();
 int NodeCount();
 Node GetNode(int index);

@@ -10,8 +10,10 @@
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Print.h"
 #include "Files/Code/Code_Variable.h"
+#include "Files/Debug/Debug_NetworkInterface.h"
 #include "Files/Function/Function_Data_Structures.h"
 #include "Files/Graphics/Function_Graphics.h"
+#include "Files/IO/GameData_Header.h"
 #include "Files/Object/Instance_Lifecycle.h"
 #include "Files/Particle/Particle_System.h"
 #include "Files/Particle/Particle_Type.h"
@@ -26,6 +28,12 @@ namespace {
 
 constexpr unsigned kDebugOverlayBit = 2;
 constexpr size_t kPiece = 1023;
+
+// The debugger's message queue takes the game's own messages only with the
+// current format and when the data file leaves the debugger on.
+bool DebuggerHearsMessages() {
+    return g_GameHeader.version2Runtime && !g_GameHeader.debuggerOff;
+}
 
 void MiscBoolResult(ScriptValue& result, bool b) {
     ScriptValue_SetBool(&result, b);
@@ -56,6 +64,7 @@ void ResourceCounts() {
 KK_BUILTIN(F_debug_event) {
     BuiltinArgs<1> a(argc, args);
     TextArg text(a, 0);
+    if (DebuggerHearsMessages()) Debug_AddMessage(1, "%s", static_cast<const char*>(text));
     const auto is = [&](const char* command, size_t n) { return std::strncmp(text, command, n) == 0; };
     if (is("DumpMemory", 6)) {
         const long total = static_cast<long>(MemoryManager::TotalHeadedBytes());
@@ -249,6 +258,7 @@ void ShowDebugMessageDirect(const ScriptValue& value) {
         text = printed != nullptr ? printed : "";
         CString_Free(printed);
     }
+    if (DebuggerHearsMessages()) Debug_AddMessage(1, "%s", text.c_str());
     if (text.size() <= 1024) {
         g_ReleaseConsole->Output("%s\n", text.c_str());
         return;

@@ -8,12 +8,14 @@
 #include "Files/Base/Console.h"
 #include "Files/Buffer/Buffer_Manager.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Debug/Debug_NetworkInterface.h"
 #include "Files/Function/Function_Args.h"
 #include "Files/Graphics/Graphics_Colour.h"
 #include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics/Graphics_TextureDraw.h"
 #include "Files/Graphics_API/Image_Codecs.h"
+#include "Files/IO/GameData_Header.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
@@ -56,6 +58,7 @@ void SurfaceLog(const char* format, int32_t a, int32_t b, int32_t c) {
     char line[128];
     std::snprintf(line, sizeof line, format, a, b, c);
     Graphics_Print("%s\n", line);
+    if (!g_GameHeader.debuggerOff) Debug_AddMessage(4, "%s", line);
 }
 
 int32_t SurfaceMake(int32_t width, int32_t height, int32_t id) {

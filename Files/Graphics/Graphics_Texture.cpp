@@ -21,7 +21,11 @@ namespace {
 
 struct TextureTables {
     std::vector<std::unique_ptr<TextureEntry>> table;
-    std::vector<std::unique_ptr<TPageEntry>> entries;
+    // File entries (in the file's block) then those made at run time; an
+    // entry keeps its place in memory until the next load.
+    std::vector<TPageEntry*> entries;
+    std::unique_ptr<TPageEntry[]> fileEntries;
+    std::vector<std::unique_ptr<TPageEntry>> addedEntries;
     std::vector<int> remap;   // page number -> texture index
     std::vector<int> pageIds; // texture indices of the data file's pages
     bool pagesLoaded = false;
@@ -88,9 +92,15 @@ void FreeDataFilePages() {
 
 // The page entries go with the pages: TPAG is read by the loader itself,
 // so the TXTR reset empties both.
+void ClearPageEntries() {
+    g_textureTables.entries.clear();
+    g_textureTables.addedEntries.clear();
+    g_textureTables.fileEntries.reset();
+}
+
 void ResetPages() {
     FreeDataFilePages();
-    g_textureTables.entries.clear();
+    ClearPageEntries();
 }
 void ResetEmbedded() {
     g_textureTables.embedded.clear();
@@ -267,7 +277,7 @@ TextureEntry* Texture_SetPriority(int64_t index, int) {
 
 int64_t TPE_Handle(const TPageEntry* entry) {
     for (size_t i = 0; i < g_textureTables.entries.size(); ++i)
-        if (g_textureTables.entries[i].get() == entry) return kTPageHandleBase + static_cast<int64_t>(i);
+        if (g_textureTables.entries[i] == entry) return kTPageHandleBase + static_cast<int64_t>(i);
     return -1;
 }
 
@@ -275,7 +285,7 @@ TPageEntry* TPE_FromHandle(int64_t handle) {
     const int64_t i = handle - kTPageHandleBase;
     if (handle < kTPageHandleBase || i >= static_cast<int64_t>(g_textureTables.entries.size()))
         return nullptr;
-    return g_textureTables.entries[static_cast<size_t>(i)].get();
+    return g_textureTables.entries[static_cast<size_t>(i)];
 }
 
 TPageEntry* TPE_FromFileOffset(uint32_t offset) {
@@ -283,19 +293,21 @@ TPageEntry* TPE_FromFileOffset(uint32_t offset) {
     // File entries are kept in list order, which the builder and real files
     // write in ascending offsets; a plain search also serves any other order.
     auto& v = g_textureTables.entries;
-    auto it = std::lower_bound(v.begin(), v.end(), offset, [](const std::unique_ptr<TPageEntry>& e, uint32_t o) {
+    auto it = std::lower_bound(v.begin(), v.end(), offset, [](const TPageEntry* e, uint32_t o) {
         return e->fileOffset != 0 && e->fileOffset < o;
     });
-    if (it != v.end() && (*it)->fileOffset == offset) return it->get();
-    for (auto& e : v)
-        if (e->fileOffset == offset) return e.get();
+    if (it != v.end() && (*it)->fileOffset == offset) return *it;
+    for (TPageEntry* e : v)
+        if (e->fileOffset == offset) return e;
     return nullptr;
 }
 
 TPageEntry* TPE_Add(const TPageEntry& entry) {
-    g_textureTables.entries.push_back(std::make_unique<TPageEntry>(entry));
-    g_textureTables.entries.back()->fileOffset = 0;
-    return g_textureTables.entries.back().get();
+    g_textureTables.addedEntries.push_back(std::make_unique<TPageEntry>(entry));
+    TPageEntry* added = g_textureTables.addedEntries.back().get();
+    added->fileOffset = 0;
+    g_textureTables.entries.push_back(added);
+    return added;
 }
 
 size_t TPE_Count() {
@@ -305,32 +317,39 @@ size_t TPE_Count() {
 // --- chunks -------------------------------------------------------------------------------------
 
 bool TexturePages_LoadEntries(const CChunk& chunk) {
-    g_textureTables.entries.clear();
+    ClearPageEntries();
     uint32_t count = 0;
     if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the texture-page list runs past the chunk");
+    // All of the file's entries live in one block, in ascending file offsets.
+    std::vector<TPageEntry> read;
+    read.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t offset = chunk.ListOffset(i);
         if (offset == 0) continue;
         if (!chunk.image.Record(offset, 22))
             return GameData_Fail(chunk, "texture-page entry %u lies outside the file", i);
         const uint8_t* p = chunk.image.data + offset;
-        auto e = std::make_unique<TPageEntry>();
-        e->x = I16(p);
-        e->y = I16(p + 2);
-        e->width = I16(p + 4);
-        e->height = I16(p + 6);
-        e->xOffset = I16(p + 8);
-        e->yOffset = I16(p + 10);
-        e->targetWidth = I16(p + 12);
-        e->targetHeight = I16(p + 14);
-        e->untrimmedWidth = I16(p + 16);
-        e->untrimmedHeight = I16(p + 18);
-        e->page = I16(p + 20);
-        e->fileOffset = offset;
-        g_textureTables.entries.push_back(std::move(e));
+        TPageEntry& e = read.emplace_back();
+        e.x = I16(p);
+        e.y = I16(p + 2);
+        e.width = I16(p + 4);
+        e.height = I16(p + 6);
+        e.xOffset = I16(p + 8);
+        e.yOffset = I16(p + 10);
+        e.targetWidth = I16(p + 12);
+        e.targetHeight = I16(p + 14);
+        e.untrimmedWidth = I16(p + 16);
+        e.untrimmedHeight = I16(p + 18);
+        e.page = I16(p + 20);
+        e.fileOffset = offset;
     }
-    std::stable_sort(g_textureTables.entries.begin(), g_textureTables.entries.end(),
-                     [](const auto& a, const auto& b) { return a->fileOffset < b->fileOffset; });
+    const auto byOffset = [](const TPageEntry& a, const TPageEntry& b) { return a.fileOffset < b.fileOffset; };
+    if (!std::is_sorted(read.begin(), read.end(), byOffset)) std::stable_sort(read.begin(), read.end(), byOffset);
+    g_textureTables.fileEntries = std::make_unique<TPageEntry[]>(read.size());
+    std::copy(read.begin(), read.end(), g_textureTables.fileEntries.get());
+    g_textureTables.entries.reserve(read.size());
+    for (size_t i = 0; i < read.size(); ++i)
+        g_textureTables.entries.push_back(&g_textureTables.fileEntries[i]);
     RemapEntries();
     return true;
 }

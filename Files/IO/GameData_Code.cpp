@@ -16,6 +16,7 @@
 #include "Win32/CommandLine.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 CodeTables g_CodeTables;
@@ -472,6 +473,27 @@ public:
 
     bool Contains(const char* name) const { return m_names->FindIndex(name) >= 0; }
 
+    // How many of the first names of `variables` the chunk's first records
+    // name in the same order (a file made with the game lists them so):
+    // those need no look-up in the set.
+    static int32_t LeadingInOrder(VarCell* const* variables, int32_t count) {
+        const CDataImage& image = GameData_Image();
+        const uint64_t start = g_CodeTables.variPayload;
+        const uint64_t end = start + uint64_t{g_CodeTables.variWords} * 4;
+        const uint64_t step = g_CodeTables.variNewFormat ? 20 : 12;
+        uint64_t at = start + (g_CodeTables.variNewFormat ? 12 : 0);
+        int32_t matched = 0;
+        for (; matched < count && variables[matched] != nullptr && at + step <= end; ++matched, at += step) {
+            uint32_t nameAt = 0;
+            const char* name = nullptr;
+            const char* wanted = variables[matched]->name;
+            if (wanted == nullptr || !image.U32(at, nameAt) || nameAt == 0 || !image.Text(nameAt, name) ||
+                name == nullptr || std::strcmp(name, wanted) != 0)
+                break;
+        }
+        return matched;
+    }
+
 private:
     using NameSet = OpenHashMap<const char*, int32_t, OpenHashTraitsVarName>;
     NameSet* m_names = nullptr;
@@ -482,11 +504,14 @@ private:
 bool Binding_CheckNames(bool objectsRead) {
     const CompiledCodeInfo* info = CompiledCode_Info();
     if (info != nullptr && info->variables != nullptr && g_CodeTables.variPayload != 0) {
-        const CVariNames names;
+        const int32_t inOrder = CVariNames::LeadingInOrder(info->variables, info->globalVariableCount);
+        std::optional<CVariNames> names;
         std::string missing;
-        for (int32_t i = 0; i < info->globalVariableCount && info->variables[i] != nullptr; ++i) {
+        for (int32_t i = inOrder; i < info->globalVariableCount && info->variables[i] != nullptr; ++i) {
             const char* name = info->variables[i]->name;
-            if (name == nullptr || names.Contains(name)) continue;
+            if (name == nullptr) continue;
+            if (!names) names.emplace();
+            if (names->Contains(name)) continue;
             missing += missing.empty() ? "" : ", ";
             missing += name;
         }

@@ -577,6 +577,10 @@ bool GameData_ProcessChunks() {
     return result && !GameData_Broken();
 }
 
+void GameData_EmptyManagers() {
+    EmptyManagers();
+}
+
 void GameData_Free() {
     Scripts_Free();
     VMCode_Reset();

@@ -77,6 +77,9 @@ bool GameData_ReadHeaderChunks();
 bool LoadGameData();
 bool GameData_ProcessChunks();
 void GameData_Free();
+// Empties every manager the second pass fills, as that pass does first (a
+// caller timing loads gives back the previous load's resources apart).
+void GameData_EmptyManagers();
 bool DebugInfo_ReadChunks(const uint8_t* image, uint32_t size);
 
 // A reader for a chunk whose records belong to another subsystem (sprites,

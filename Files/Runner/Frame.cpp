@@ -8,15 +8,18 @@
 
 #include "Files/Code/Runtime_Runner.h"
 #include "Files/Code/ScriptValue.h"
+#include "Files/Debug/Debug_NetworkInterface.h"
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Runner.h"
 #include "Files/Graphics/Graphics_Runner.h"
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
+#include "Files/Function/Function_Game.h"
 #include "Files/IO/IO_Window.h"
 #include "Files/IO/LoadGame.h"
 #include "Files/Networking/Network_Runner.h"
+#include "Files/Room/Room_Class.h"
 #include "Files/Room/Room_Runner.h"
 #include "Files/Runner/Caption.h"
 #include "Files/Base/Console.h"
@@ -27,6 +30,7 @@
 #include "Win32/WinMain.h"
 
 #include <ctime>
+#include <string>
 
 FrameTiming g_Frame;
 int32_t g_PendingRoom = ROOM_NONE;
@@ -173,6 +177,7 @@ bool Runner_ActOnPendingRoom() {
     case ROOM_RESTART_GAME:
         Runner_EndSession();
         Gamepad_PostDiscovered();
+        Debug_RearmAfterRestart();
         StartGame();
         break;
     case ROOM_LOAD_GAME:
@@ -189,6 +194,11 @@ bool Runner_ActOnPendingRoom() {
 }
 
 void Room_Switch(int32_t index) {
+    const CRoomData* from = Run_Room();
+    const CRoomData* to = Room_Resource(index);
+    const std::string text = "Room switch from " + (from != nullptr ? from->name : std::string("<null>")) + " to " +
+                             (to != nullptr ? to->name : std::string("<null>"));
+    Game_DebugMessage(text.c_str());
     Room_End(false);
     Room_Start(index, false);
     // A room that is not there must not leave the frame switching forever.

@@ -5,15 +5,19 @@
 #include "Files/Code/Code_Call.h"
 #include "Files/Code/Code_Constant.h"
 #include "Files/Code/Code_Error.h"
+#include "Files/Debug/Debug_NetworkInterface.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/IO/GameData_Code.h"
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/GameData_Link.h"
 #include "Files/Object/Object_Manager.h"
+#include "Files/Networking/Network_Runner.h"
 #include "Files/Option/Option_Main.h"
 #include "Files/Script/Script_Main.h"
 #include "Files/Support/Support_Runner.h"
 #include "Files/TimeLine/TimeLine_Main.h"
+#include "Platform/Thread.h"
+#include "Win32/WinMain.h"
 
 #include <string>
 #include <vector>
@@ -77,6 +81,16 @@ bool Script_Prepare() {
         ScriptValue result;
         CodeUnit_Run(global, global, &code, &result, nullptr);
     }
+    // A collector's game run for a debugger waits here, after its globals
+    // exist, until the debugger has sent its breakpoints.
+    DebugLink& link = Debug_Link();
+    if (g_GameHeader.objectModel && link.waitForDebugger)
+        while ((link.waitForDebugger || !link.breakpointsReceived) && link.debugServer != nullptr &&
+               !g_Runner.quitReceived) {
+            Debug_Tick();
+            Runner_PumpMessages();
+            Thread_Sleep(16);
+        }
     // With the object model the scripts of a bytecode file define their
     // functions by running once; compiled scripts define nothing that way,
     // so no script is run here.

@@ -14,6 +14,7 @@
 #include "Files/Code/Code_Error.h"
 #include "Files/Code/Runtime_Runner.h"
 #include "Files/Variable/Variable_Table.h"
+#include "Files/Debug/Debug_NetworkInterface.h"
 #include "Files/Debug/Profiler.h"
 #include "Files/Extension/Extension_Main.h"
 #include "Files/Extension/Extension_Runner.h"
@@ -365,6 +366,13 @@ bool Runner_DoTheWork() {
 }
 
 void Run_Start() {
+    // A game that waits for its debugger starts paused; the link's service
+    // starts the first room once the debugger releases it.
+    const bool waiting = Debug_Link().waitForDebugger;
+    if (waiting) {
+        g_DebugConsole->Output("...Waiting for debugger to connect...\n");
+        Debug_SetPaused(true);
+    }
     if (!g_Runner.running) {
         g_Runner.running = true;
         StartGame();
@@ -372,7 +380,7 @@ void Run_Start() {
     // A quit that came while the game started up (the splash pumps the
     // messages) is kept: the main loop then ends before its first frame.
     g_Runner.running = !g_Runner.quitReceived;
-    g_Runner.debuggerPaused = false;
+    g_Runner.debuggerPaused = waiting;
     Runner_MainLoopBegin();
     if (!g_GameData.debuggerOff) {
         const std::string& dump = g_CommandLine.profileDumpFile;
@@ -396,14 +404,18 @@ void StartGame() {
     if (!Extension_InitAll()) return;
     Window_SetCursor(g_GameData.showCursor ? 0 : -1);
     RunningRooms_Reset();
+    if (!Debug_Link().waitForDebugger) Runner_StartFirstRoom();
+    const int64_t total = MemoryManager::TotalHeadedBytes();
+    g_ReleaseConsole->Output("Total memory used = %ld(0x%08lx) bytes\n", static_cast<long>(total),
+                             static_cast<unsigned long>(total));
+}
+
+void Runner_StartFirstRoom() {
     g_PendingRoom = Room_First();
     if (g_PendingRoom >= 0) {
         Room_Start(g_PendingRoom, true);
         if (g_PendingRoom >= 0) Room_Switch(g_PendingRoom);
     }
-    const int64_t total = MemoryManager::TotalHeadedBytes();
-    g_ReleaseConsole->Output("Total memory used = %ld(0x%08lx) bytes\n", static_cast<long>(total),
-                             static_cast<unsigned long>(total));
 }
 
 void Runner_EndInputAndSound() {

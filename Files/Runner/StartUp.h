@@ -18,6 +18,8 @@ void Runner_RegisterBuiltinFamilies();
 void Runner_RegisterChunkReaders();
 void Run_Start();
 void StartGame();
+// The first room of the room order, started with the game-start flag.
+void Runner_StartFirstRoom();
 void Runner_EndInputAndSound();
 void Runner_Shutdown();
 void Runner_ResetGlobals();

@@ -8,10 +8,14 @@
 
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
 std::vector<std::unique_ptr<CScript>> g_Scripts;
+// Each name to its last script, the one a search from the end meets first.
+std::unordered_map<std::string_view, int32_t> g_ScriptsByName;
 ScriptValue* g_CurrentArgs = nullptr;
 int g_CurrentArgCount = 0;
 
@@ -31,11 +35,18 @@ bool Scripts_LoadChunk(const CChunk& chunk) {
         scripts[i] = std::move(script);
     }
     g_Scripts = std::move(scripts);
+    g_ScriptsByName.clear();
+    g_ScriptsByName.reserve(g_Scripts.size());
+    for (size_t i = 0; i < g_Scripts.size(); ++i) {
+        const CScript* s = g_Scripts[i].get();
+        if (s != nullptr && s->Name() != nullptr) g_ScriptsByName[s->Name()] = static_cast<int32_t>(i);
+    }
     VarName_SetScriptOwnerFinder(Script_FindCodeOwner);
     return true;
 }
 
 void Scripts_Free() {
+    g_ScriptsByName.clear();
     g_Scripts.clear();
 }
 
@@ -56,12 +67,8 @@ const char* Script_GetName(int32_t index) {
 
 int32_t Script_Find(const char* name) {
     if (name == nullptr) return -1;
-    for (size_t i = g_Scripts.size(); i-- > 0;) {
-        const CScript* s = g_Scripts[i].get();
-        if (s != nullptr && s->Name() != nullptr && std::strcmp(s->Name(), name) == 0)
-            return static_cast<int32_t>(i);
-    }
-    return -1;
+    const auto found = g_ScriptsByName.find(name);
+    return found != g_ScriptsByName.end() ? found->second : -1;
 }
 
 const char* Script_FindCodeOwner(const char* name) {

@@ -295,6 +295,12 @@ int32_t BuiltinVar_Find(const char* name) {
     return e != nullptr ? e->value : -1;
 }
 
+int32_t BuiltinVar_FindHashed(const char* name, int32_t hash) {
+    if (g_nameMap == nullptr || name == nullptr) return -1;
+    NameMap::Entry* e = g_nameMap->FindEntryHashed(name, hash);
+    return e != nullptr ? e->value : -1;
+}
+
 const char* BuiltinVar_GetName(int32_t id) {
     if (id < 0 || id >= g_BuiltinVarCount) return "<unknown built-in variable>";
     return g_BuiltinVars[id].name;

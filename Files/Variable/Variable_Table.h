@@ -38,6 +38,9 @@ void BuiltinVar_Init();
 void BuiltinVar_Register(const char* name, BuiltinVarGetter getter, BuiltinVarSetter setter);
 // The id of the name, or -1.
 int32_t BuiltinVar_Find(const char* name);
+// The same with the name's hash as the name maps compute it (String_Hash
+// without its sign bit, 0 taken as 1), for callers that hash it once.
+int32_t BuiltinVar_FindHashed(const char* name, int32_t hash);
 // The name of the id, or "<unknown built-in variable>".
 const char* BuiltinVar_GetName(int32_t id);
 void BuiltinVar_RegisterInstanceVariables();

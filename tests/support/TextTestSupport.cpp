@@ -8,6 +8,7 @@
 #include "Files/Graphics/Font_Class.h"
 #include "Files/Graphics/Font_Manager.h"
 #include "Files/Graphics/Graphics_Colour.h"
+#include "Files/Graphics/Graphics_Support.h"
 #include "Files/Graphics/Graphics_Surface.h"
 #include "Files/Graphics/Graphics_Texture.h"
 #include "Files/Graphics_API/WinMetro/Graphics_FunctionsM.h"
@@ -76,6 +77,9 @@ void TextFrame::SetUp() {
     version2Graphics = Graphics_Version2Runtime();
     version2Console = Console_Version2Runtime();
     Surface_ResetAll();
+    // Cameras outlive a test; a surface target takes its view from the
+    // active one, so start without any.
+    CameraManager::Clear();
     Draw_ResetState();
     Draw_SetColour(0xFFFFFF);
     graphicstest::EnsureRegistered();

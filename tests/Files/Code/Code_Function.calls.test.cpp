@@ -47,13 +47,18 @@ TEST_F(Registry, GrowsBy500AndKeepsEarlierEntries) {
 }
 
 TEST_F(Registry, LookUpsByNameSurviveTheTableMoving) {
-    // Two moves of the table, and a name met again after them.
-    for (int i = 0; i < 1200; ++i)
+    // Two moves of the table's block (at 4,096 and 8,192 entries, while the
+    // capacity steps by 500), and a name met again after them.
+    for (int i = 0; i < 9000; ++i)
         ASSERT_TRUE(Builtin_Register(("fn_" + std::to_string(i)).c_str(), Noop, 0));
+    EXPECT_EQ(Builtin_Capacity(), 9000);
     ASSERT_TRUE(Builtin_Register("fn_7", Other, 0));
-    for (int i = 0; i < 1200; ++i)
+    EXPECT_EQ(Builtin_Capacity(), 9500);
+    for (int i = 0; i < 9000; ++i)
         ASSERT_EQ(Builtin_FindByName(("fn_" + std::to_string(i)).c_str()), i);
-    EXPECT_EQ(Builtin_FindByName("fn_1200"), -1);
+    EXPECT_EQ(Builtin_Entry(8999)->callback, Noop);
+    EXPECT_EQ(Builtin_Entry(9000)->callback, Other);
+    EXPECT_EQ(Builtin_FindByName("fn_9000"), -1);
     EXPECT_EQ(Builtin_FindByName(nullptr), -1);
     Builtin_Clear();
     EXPECT_EQ(Builtin_FindByName("fn_0"), -1);

@@ -46,6 +46,26 @@ TEST_F(VarNames, RegistrationAndLookups) {
     EXPECT_EQ(VarName_IdOfName("x", 0), 0);
 }
 
+TEST_F(VarNames, NamesAreKeptAsCopiesWhenTheirSlotIsTakenAgain) {
+    VarName_Reset(2, 2, 0);
+    char name[16];
+    std::strcpy(name, "hp");
+    VarName_Register(name, -1, 0);
+    std::strcpy(name, "mp");
+    VarName_Register(name, -1, 0);
+    std::strcpy(name, "gold");
+    VarName_Register(name, -5, 1);
+    std::strcpy(name, "xxxx");
+    EXPECT_EQ(VarName_FindInstance("hp"), 0);
+    EXPECT_EQ(VarName_FindInstance("mp"), 0);
+    EXPECT_STREQ(VarName_NameOf(nullptr, -1, 100000), "mp");
+    EXPECT_EQ(VarName_FindGlobal("gold"), 1);
+    // A reset forgets them all.
+    VarName_Reset(2, 2, 0);
+    EXPECT_EQ(VarName_FindInstance("hp"), -1);
+    EXPECT_EQ(VarName_FindGlobal("gold"), -1);
+}
+
 TEST_F(VarNames, ASlotWithNoIdIsRefused) {
     // A damaged variable chunk can name any slot; one past the id space is
     // refused instead of wrapping around.

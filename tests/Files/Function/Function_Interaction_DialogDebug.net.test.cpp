@@ -20,21 +20,14 @@
 #include "Host/Dialog.h"
 #include "support/BuiltinTestSupport.h"
 #include "support/ConversionTestSupport.h"
-#include "../Networking/NetTestSupport.h"
+#include "tests/Files/Debug/DebugLinkClient.h"
 
 using valuetest::Real;
 using valuetest::Str;
 
 namespace {
 
-std::vector<uint8_t> Packet(uint32_t command, const std::vector<uint32_t>& words) {
-    std::vector<uint32_t> all = {kDebugPacketMagic, 44, static_cast<uint32_t>(16 + 4 * words.size()),
-                                 command};
-    all.insert(all.end(), words.begin(), words.end());
-    std::vector<uint8_t> out(all.size() * 4);
-    std::memcpy(out.data(), all.data(), out.size());
-    return out;
-}
+using debugwire::Packet;
 
 // A batch of one status read (no flags: pacing and the profiler as they are
 // by default).
@@ -72,21 +65,8 @@ protected:
         g_GameData.version2Runtime = true;
         const int32_t port = nettest::FreePort();
         ASSERT_TRUE(Debug_OpenLink(port));
-        ASSERT_TRUE(peer.Connect(port));
-        std::vector<uint8_t> greeting;
-        for (int i = 0; i < 100 && greeting.size() < 18; ++i) {
-            Debug_Tick();
-            auto got = peer.Receive(18 - greeting.size(), 20);
-            greeting.insert(greeting.end(), got.begin(), got.end());
-        }
-        std::vector<uint8_t> reply(16);
-        const uint32_t words[4] = {kHandshakeReplyA, kHandshakeReplyB, 16, 0};
-        std::memcpy(reply.data(), words, 16);
-        peer.Send(reply);
-        for (int i = 0; i < 100 && !Debug_IsConnected(); ++i)
-            Debug_Tick();
-        ASSERT_TRUE(Debug_IsConnected());
-        peer.Receive(12, 500); // the confirmation
+        debugwire::ConnectClient(peer, port);
+        ASSERT_FALSE(HasFatalFailure());
     }
     void TearDown() override {
         HostDialog_SetResponder(nullptr);

@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -405,6 +406,41 @@ TEST_F(Textured, GlobalScaleMustBeAPositivePowerOfTwo) {
                                    ScriptValue_SetReal(&v, 1);
                                    return v;
                                }()});
+}
+
+TEST_F(Textured, EntriesListedOutOfOrderAreKeptInFileOrderAndStayPut) {
+    ASSERT_TRUE(Load(Pages())) << GameData_Error();
+    // The same entries again, their list reversed.
+    CChunk pages;
+    ChunkWalk(file, static_cast<uint32_t>(file.size()), [&](const CChunk& chunk) {
+        if (chunk.tag == ChunkTag("TPAG")) pages = chunk;
+        return true;
+    });
+    uint32_t count = 0;
+    ASSERT_TRUE(pages.ListCount(count));
+    ASSERT_EQ(count, 5u);
+    std::vector<uint32_t> offsets;
+    for (uint32_t i = 0; i < count; ++i)
+        offsets.push_back(pages.ListOffset(i));
+    for (uint32_t i = 0; i < count; ++i)
+        std::memcpy(file.data() + pages.payload + 4 + 4 * i, &offsets[count - 1 - i], 4);
+    ASSERT_TRUE(TexturePages_LoadEntries(pages));
+    ASSERT_EQ(TPE_Count(), 5u);
+    for (size_t i = 0; i < count; ++i) {
+        ASSERT_EQ(At(i)->fileOffset, offsets[i]);
+        EXPECT_EQ(TPE_FromFileOffset(offsets[i]), At(i));
+    }
+    EXPECT_EQ(At(4)->page, 7);
+    // Entries made at run time follow them; none of them moves meanwhile.
+    TPageEntry* fileEntry = At(2);
+    TPageEntry* first = TPE_Add(*fileEntry);
+    for (int i = 0; i < 100; ++i)
+        TPE_Add(*fileEntry);
+    EXPECT_EQ(At(2), fileEntry);
+    EXPECT_EQ(At(5), first);
+    EXPECT_EQ(TPE_Handle(first), kTPageHandleBase + 5);
+    EXPECT_EQ(first->fileOffset, 0u);
+    EXPECT_EQ(TPE_FromFileOffset(offsets[2]), fileEntry);
 }
 
 TEST_F(Textured, ZeroTargetSizesDrawAsOnePixelAndKeepTheOne) {
