@@ -188,6 +188,13 @@ public:
     // The program is a sample (or its weighed sum) multiplied by inputs,
     // which runs without the interpreter (the same results).
     bool SamplesTimesInputs() const { return m_sti.found; }
+    // Whether the colour's alpha is the sampled texel's alpha times an
+    // input, or 0: a texel of alpha 0 then gives alpha 0 (or NaN, which
+    // becomes the byte 0 too) whatever the inputs. Gives the texture and
+    // sampler slots and the interpolated slots of the two coordinates;
+    // false for any other program and for coordinates not interpolated.
+    // Needs the inputs linked.
+    bool AlphaFromSample(uint8_t& resource, uint8_t& sampler, int& uSlot, int& vSlot) const;
     // Shades a 2 x 2 quad; lane i is pixel (x + (i & 1), y + (i >> 1)).
     // Every lane runs (uncovered ones as helpers, so derivatives see all
     // four); returns the lanes that were not discarded.
@@ -256,6 +263,7 @@ private:
         uint8_t target[kStiMaxProducts] = {};  // target component of each product, later ones winning
     };
     SampleTimesInput m_sti;
+    bool m_stiShape = false; // the program has that shape (m_sti.found: and runs by the recipe)
     unsigned m_slotsRead = 0;
     unsigned m_discarded = 0;
     bool m_vectors;

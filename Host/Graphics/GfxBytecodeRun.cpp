@@ -478,7 +478,27 @@ CGfxBcMachine::CGfxBcMachine(const GfxBytecodeProgram& program)
     // Until inputs are linked every input reads 0, as the file was made.
     std::memset(m_link, -1, sizeof m_link);
     m_fills.clear();
-    m_sti.found = m_vectors && FindSampleTimesInput();
+    // The recipe's shape is also what AlphaFromSample reads; the lane-by-lane
+    // reference runs every instruction through the interpreter.
+    m_stiShape = FindSampleTimesInput();
+    m_sti.found = m_stiShape && m_vectors;
+}
+
+bool CGfxBcMachine::AlphaFromSample(uint8_t& resource, uint8_t& sampler, int& uSlot, int& vSlot) const {
+    if (!m_stiShape) return false;
+    // The target starts at 0 and later products win.
+    for (int j = m_sti.count - 1; j >= 0; --j)
+        if (m_sti.target[j] == 3) {
+            if (m_sti.texel[j] != 3) return false;
+            break;
+        }
+    for (int k = 0; k < 2; ++k)
+        if (m_sti.coordFrom[k] < 0 || m_sti.coordFrom[k] >= kGfxVaryings) return false;
+    resource = m_sti.resource;
+    sampler = m_sti.sampler;
+    uSlot = m_sti.coordFrom[0];
+    vSlot = m_sti.coordFrom[1];
+    return true;
 }
 
 bool CGfxBcMachine::FindSampleTimesInput() {
@@ -985,7 +1005,7 @@ void CGfxBcMachine::LinkPixelInputs(const GfxBytecodeProgram* vertex) {
                 m_fills.push_back({static_cast<uint8_t>(e.reg), static_cast<uint8_t>(k), m_link[e.reg][k]});
                 if (m_link[e.reg][k] < kFromPosition) m_slotsRead |= 1u << m_link[e.reg][k];
             }
-    if (m_sti.found) {
+    if (m_stiShape) {
         for (int k = 0; k < 2; ++k)
             m_sti.coordFrom[k] = m_link[m_sti.coordReg[k]][m_sti.coordComp[k]];
         for (int j = 0; j < m_sti.count; ++j)

@@ -3,6 +3,7 @@
 // updates and copies. All texel storage is packed rows from the top; a
 // removed device answers every creation and map with its removal reason.
 #include "Host/Graphics/GfxDevice.h"
+#include "Host/Graphics/GfxDrawnBox.h"
 
 #include "Host/Graphics/GfxSwapChain.h"
 
@@ -405,13 +406,21 @@ bool CGfxContext::NullClear() {
 void CGfxContext::ClearRenderTargetView(const CGfxRenderTargetView* view, const float colour[4]) {
     if (!view || !view->GetTexture() || NullClear()) return;
     CGfxTexture2D& t = *view->GetTexture();
-    FillLevel(t.Level(view->GetMip()), 4, Gfx_PackColour(t.GetDesc().format, colour));
+    const uint32_t value = Gfx_PackColour(t.GetDesc().format, colour);
+    FillLevel(t.Level(view->GetMip()), 4, value);
+    if (view->GetMip() == 0) t.m_drawn = CGfxTexture2D::DrawnBox{true, value, GfxRect{}};
 }
 
 void CGfxContext::ClearView(const CGfxRenderTargetView* view, const float colour[4], const GfxRect& rect) {
     if (!view || !view->GetTexture() || NullClear()) return;
     CGfxTexture2D& t = *view->GetTexture();
-    FillRect(t.Level(view->GetMip()), 4, Gfx_PackColour(t.GetDesc().format, colour), rect);
+    const CGfxTexture2D::DrawnBox drawn = t.m_drawn;
+    GfxMipLevel& level = t.Level(view->GetMip());
+    FillRect(level, 4, Gfx_PackColour(t.GetDesc().format, colour), rect);
+    if (drawn.known && view->GetMip() == 0) {
+        t.m_drawn = drawn;
+        Gfx_UniteBox(t.m_drawn.box, Gfx_IntersectBox(rect, WholeLevel(level)));
+    }
 }
 
 void CGfxContext::ClearDepthStencilView(const CGfxDepthStencilView* view, uint32_t flags, float depth,

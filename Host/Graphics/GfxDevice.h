@@ -63,6 +63,8 @@ public:
     uint32_t LevelCount() const { return static_cast<uint32_t>(m_levels.size()); }
     GfxMipLevel& Level(uint32_t i) {
         if (m_fillPending) WriteFill();
+        // Whoever may write texels here leaves no known drawn box behind.
+        m_drawn.known = false;
         return m_levels[i];
     }
     const GfxMipLevel& Level(uint32_t i) const {
@@ -74,6 +76,18 @@ public:
     // Whether a clear is noted but not yet written (tests of the lazy clear).
     bool FillPending() const { return m_fillPending; }
 
+    // The box of level 0 that may differ from its last whole clear: known
+    // only while every write since that clear was a clear or a draw of the
+    // context, each of which grows the box by what it can have touched.
+    // Any other look at writable texels (Level(), a map, an update, a copy)
+    // forgets it. Every texel outside a known box holds `clearValue`.
+    struct DrawnBox {
+        bool known = false;
+        uint32_t clearValue = 0; // in storage order
+        GfxRect box;             // half-open, empty after the clear
+    };
+    const DrawnBox& Drawn() const { return m_drawn; }
+
 private:
     friend class CGfxContext;
     void WriteFill() const;
@@ -84,6 +98,7 @@ private:
     mutable bool m_fillPending = false;
     uint32_t m_fillValue = 0; // every texel of level 0 once the clear is written
     bool m_mapped = false;
+    DrawnBox m_drawn;
 };
 
 class CGfxRenderTargetView {
@@ -318,6 +333,10 @@ public:
     // Off draws sprite rectangles as their two triangles: the reference the
     // rectangle path is tested against.
     void SetRectanglePath(bool on) { m_rectangles = on; }
+    // Off shades every pixel a draw covers, also where it samples only
+    // texels a clear left transparent: the reference the narrowed draws
+    // are tested against.
+    void SetDrawnBoxes(bool on) { m_drawnBoxes = on; }
 
     void Flush() {}
     void ClearState() { m_bind = GfxPipelineBindings(); }
@@ -332,6 +351,7 @@ private:
     std::vector<GfxVertexOut> m_shaded; // scratch of Draw, kept to spare allocations
     bool m_spanKernels = true;
     bool m_rectangles = true;
+    bool m_drawnBoxes = true;
 };
 
 // Packs a 0..1 colour into one texel of an 8-bit colour format.

@@ -7,6 +7,7 @@
 // counts each draw that would have drawn, and draws nothing.
 #include "Host/Graphics/GfxBytecode.h"
 #include "Host/Graphics/GfxDevice.h"
+#include "Host/Graphics/GfxDrawnBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,44 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
     return true;
 }
 
+// The pixels of the clip rectangle a draw must shade. A draw that samples
+// a texture whose texels outside a known drawn box all hold a clear of
+// alpha 0, through a pixel program that gives alpha 0 for such a texel
+// (the built-in textured one, or a compiled sample times inputs), under a
+// blend that keeps the pixel for a source of alpha 0 and without depth
+// writes or a stencil test (whose operations write), changes nothing where
+// it reads only those texels: it shades just
+// the pixels that can reach the drawn box.
+GfxRect ShadedBox(const GfxPipelineBindings& b, const GfxFragmentPath& path, const CGfxTexture2D& target,
+                  const GfxVertexOut* vertices, size_t count, const GfxRasterState& raster) {
+    const GfxOutputState& out = path.output;
+    if (!out.kernel.zeroAlphaKeeps || (out.depth && (out.depthWrite || out.stencil.enable))) return raster.clip;
+    uint8_t resource = 0, sampler = 0;
+    GfxSampledTexels texels;
+    if (path.bytecode) {
+        if (!path.bytecode->AlphaFromSample(resource, sampler, texels.uSlot, texels.vSlot)) return raster.clip;
+    } else if (path.pixel != Gfx_BuiltinPixelProgram(GfxBuiltinShader::TexturedD)) {
+        return raster.clip;
+    }
+    if (resource >= kGfxTextureUnits || sampler >= kGfxTextureUnits || !b.psResources[resource]) return raster.clip;
+    const CGfxTexture2D* texture = b.psResources[resource]->GetTexture().get();
+    if (!texture || texture == &target || texture->LevelCount() != 1) return raster.clip;
+    const GfxFormat format = texture->GetDesc().format;
+    if (format != GfxFormat::R8G8B8A8_UNorm && format != GfxFormat::B8G8R8A8_UNorm) return raster.clip;
+    const CGfxTexture2D::DrawnBox& drawn = texture->Drawn();
+    if (!drawn.known || (drawn.clearValue >> 24) != 0) return raster.clip;
+    const GfxSamplerDesc& desc = path.units[sampler].sampler;
+    if (desc.filter == GfxFilter::Anisotropic || desc.addressU == GfxAddress::Border ||
+        desc.addressV == GfxAddress::Border)
+        return raster.clip;
+    texels.width = texture->GetDesc().width;
+    texels.height = texture->GetDesc().height;
+    texels.clampU = desc.addressU == GfxAddress::Clamp;
+    texels.clampV = desc.addressV == GfxAddress::Clamp;
+    texels.drawn = drawn.box;
+    return Gfx_SampledBox(b.topology, vertices, count, raster, texels);
+}
+
 } // namespace
 
 void CGfxContext::OMSetBlendState(const std::shared_ptr<CGfxBlendState>& state, const float factor[4]) {
@@ -147,6 +186,14 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     }
 
     CGfxTexture2D& target = *rtv->GetTexture();
+    // Taking the target's level below forgets its drawn box; the draw
+    // gives it back grown by what it can touch.
+    struct KeepDrawn {
+        CGfxTexture2D& texture;
+        CGfxTexture2D::DrawnBox box;
+        ~KeepDrawn() { texture.m_drawn = box; }
+    } keep{target, target.m_drawn};
+    if (rtv->GetMip() != 0) keep.box.known = false;
     GfxFragmentPath path;
     path.constants = &constants;
     path.pixel = b.pixelShader->Program();
@@ -190,5 +237,11 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     raster.depthClip = rs.depthClip;
     raster.wireframe = rs.wireframe;
     if (raster.clip.left >= raster.clip.right || raster.clip.top >= raster.clip.bottom) return;
+    if (m_drawnBoxes) {
+        raster.clip = ShadedBox(b, path, target, m_shaded.data(), vertexCount, raster);
+        if (Gfx_EmptyBox(raster.clip)) return;
+    }
+    if (keep.box.known && !Gfx_InsideBox(raster.clip, keep.box.box))
+        Gfx_UniteBox(keep.box.box, Gfx_DrawnBox(m_shaded.data(), vertexCount, raster));
     Gfx_Rasterise(b.topology, m_shaded.data(), vertexCount, raster, path);
 }

@@ -587,8 +587,15 @@ bool SameBits(const float* a, const float* b, size_t n) {
     return std::memcmp(a, b, n * sizeof(float)) == 0;
 }
 
+// A distinct corner of a sprite rectangle: its snapped position and the
+// shaded vertex whose attributes it carries.
+struct RectCorner {
+    int64_t x, y;
+    const GfxVertexOut* shaded;
+};
+
 // Corner c (bit 0: right, bit 1: bottom) of a rectangle.
-int CornerOf(const ScreenVertex& s, int64_t left, int64_t top) {
+int CornerOf(const RectCorner& s, int64_t left, int64_t top) {
     return (s.x != left ? 1 : 0) | (s.y != top ? 2 : 0);
 }
 
@@ -603,7 +610,7 @@ bool Complementary(const int t0[3], const int t1[3]) {
     return m0 >= 0 && m1 >= 0 && (m0 ^ m1) == 3;
 }
 
-bool FrontFacing(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const GfxRasterState& r) {
+bool FrontFacing(const RectCorner& a, const RectCorner& b, const RectCorner& c, const GfxRasterState& r) {
     const int64_t area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
     const bool clockwise = area > 0;
     const bool front = r.frontCounterClockwise ? !clockwise : clockwise;
@@ -617,25 +624,30 @@ bool FrontFacing(const ScreenVertex& a, const ScreenVertex& b, const ScreenVerte
 bool DrawSpriteRect(const GfxVertexOut* const t[6], const GfxRasterState& r, const GfxPixelPipe& pipe) {
     if (r.wireframe || pipe.alphaTest) return false;
     const GfxVertexOut& o = *t[0];
+    // Every corner shares the first vertex's z and w, so each projects with
+    // the same 1 / w as Project() works it out, and all to its depth.
+    const float invW = 1.0f / o.pos[3];
+    const GfxViewport& vp = r.viewport;
     // The distinct corners, each projected once; every vertex names the
     // corner with its position, whose attributes it must share.
-    ScreenVertex s[4];
-    const GfxVertexOut* shaded[4];
+    RectCorner s[4];
     int distinct = 0, which[6];
     for (int i = 0; i < 6; ++i) {
         const GfxVertexOut& a = *t[i];
         int same = 0;
-        while (same < distinct && !SameBits(a.pos, shaded[same]->pos, 4))
+        while (same < distinct && !SameBits(a.pos, s[same].shaded->pos, 4))
             ++same;
         if (same < distinct) {
-            if (!SameBits(a.v, shaded[same]->v, kGfxVaryings)) return false;
+            if (!SameBits(a.v, s[same].shaded->v, kGfxVaryings)) return false;
         } else {
             if (distinct == 4) return false;
             if (!Finite(a) || !SameBits(&a.pos[2], &o.pos[2], 2) || !SameBits(a.v, o.v, 4)) return false;
             if (pipe.fog && !SameBits(&a.v[6], &o.v[6], 1)) return false;
             if (!Inside(a.pos, r.depthClip)) return false;
-            s[distinct] = Project(a.pos, a.v, r);
-            shaded[distinct++] = &a;
+            const float nx = a.pos[0] * invW, ny = a.pos[1] * invW;
+            const float sx = vp.x + (nx + 1.0f) * 0.5f * vp.width;
+            const float sy = vp.y + (1.0f - ny) * 0.5f * vp.height;
+            s[distinct++] = RectCorner{Snap(sx), Snap(sy), &a};
         }
         which[i] = same;
     }
@@ -646,14 +658,14 @@ bool DrawSpriteRect(const GfxVertexOut* const t[6], const GfxRasterState& r, con
     }
     if (left == right || top == bottom) return false;
     int cornerOf[4];
-    const ScreenVertex* at[4] = {};
+    const GfxVertexOut* at[4] = {};
     for (int k = 0; k < distinct; ++k) {
-        const ScreenVertex& v = s[k];
+        const RectCorner& v = s[k];
         if ((v.x != left && v.x != right) || (v.y != top && v.y != bottom)) return false;
         cornerOf[k] = CornerOf(v, left, top);
         // One corner, one set of attributes.
-        if (at[cornerOf[k]] && !SameBits(at[cornerOf[k]]->v, v.v, kGfxVaryings)) return false;
-        at[cornerOf[k]] = &v;
+        if (at[cornerOf[k]] && !SameBits(at[cornerOf[k]]->v, v.shaded->v, kGfxVaryings)) return false;
+        at[cornerOf[k]] = v.shaded;
     }
     int corners[6];
     for (int i = 0; i < 6; ++i)
@@ -673,7 +685,7 @@ bool DrawSpriteRect(const GfxVertexOut* const t[6], const GfxRasterState& r, con
     rect.x0 = left, rect.x1 = right, rect.y0 = top, rect.y1 = bottom;
     rect.u0 = tl[0], rect.u1 = tr[0], rect.v0 = tl[1], rect.v1 = bl[1];
     std::copy(o.v, o.v + 4, rect.colour);
-    rect.z = s[0].z;
+    rect.z = vp.minDepth + o.pos[2] * invW * (vp.maxDepth - vp.minDepth);
     // A fog factor the same at every corner is that byte at every pixel,
     // as the triangles' fog plane gives it.
     if (pipe.fog) rect.fog = Gfx_UnitToByte(o.v[6]);

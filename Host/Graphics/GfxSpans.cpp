@@ -16,6 +16,11 @@
 // Perspective triangles (w differing between vertices, only 3-D drawing
 // makes them) interpolate their attributes in single precision per pixel
 // and then take the same fixed-point sampler.
+// The rasteriser clips to its guard band first, so its coordinates stay
+// within about 2^30 sub-pixel units. Both entry points take anything, but
+// draw nothing for a rectangle corner beyond kSpanCoordLimit or a triangle
+// whose edge steps or values lie beyond their limits: within them every
+// product and running sum fits 64 bits (or is taken in 128).
 #include "Host/Graphics/GfxDevice.h"
 
 #include <algorithm>
@@ -28,6 +33,16 @@
 namespace {
 
 constexpr int64_t kSpanSub = 256;
+// 2^40 sub-pixel units, about 4e9 pixels, far beyond the guard band.
+constexpr int64_t kSpanCoordLimit = int64_t{1} << 40;
+// A triangle's edge steps are coordinate differences, its edge values
+// products of two; a row adds at most 2^14 steps to a value.
+constexpr int64_t kSpanStepLimit = int64_t{1} << 41;
+constexpr int64_t kSpanEdgeLimit = int64_t{1} << 61;
+
+bool WithinSpanLimit(int64_t v, int64_t limit) {
+    return v >= -limit && v <= limit;
+}
 constexpr size_t kMaxRow = 16384; // the widest (and tallest) target a device makes
 
 using i128 = __int128;
@@ -550,6 +565,11 @@ bool Gfx_ResolvePixelPipe(const GfxFragmentPath& path, const GfxRasterState& ras
 }
 
 void Gfx_SpanTriangle(const GfxPixelPipe& p, const GfxTriangleSetup& t) {
+    if (t.area <= 0 || t.right - t.left >= static_cast<int64_t>(kMaxRow) || t.left > t.right) return;
+    for (int k = 0; k < 3; ++k)
+        if (!WithinSpanLimit(t.stepX[k], kSpanStepLimit) || !WithinSpanLimit(t.stepY[k], kSpanStepLimit) ||
+            !WithinSpanLimit(t.row[k], kSpanEdgeLimit) || !WithinSpanLimit(t.bias[k], kSpanStepLimit))
+            return;
     Scratch& sc = GetScratch();
     TriangleShading s;
     const GfxSpanVertex* const* v = t.v;
@@ -655,6 +675,8 @@ void PositionTable(int64_t a, int64_t b, int64_t p0, int64_t p1, int64_t first, 
 } // namespace
 
 void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const GfxRect& clip) {
+    for (const int64_t corner : {rc.x0, rc.y0, rc.x1, rc.y1})
+        if (!WithinSpanLimit(corner, kSpanCoordLimit)) return;
     int64_t x0, x1, y0, y1;
     CoveredRange(rc.x0, rc.x1, clip.left, clip.right, x0, x1);
     CoveredRange(rc.y0, rc.y1, clip.top, clip.bottom, y0, y1);
