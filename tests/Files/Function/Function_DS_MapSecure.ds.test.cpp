@@ -63,7 +63,8 @@ protected:
         DsTest::SetUp();
         dir = fs::temp_directory_path() / ("ds_secure_" + std::to_string(::getpid()));
         fs::remove_all(dir);
-        fs::create_directories(dir);
+        // The save area as the runner's start-up makes it.
+        fs::create_directories(dir / "SecureGame");
         const char* old = std::getenv("XDG_DATA_HOME");
         hadDataHome = old != nullptr;
         if (old) oldDataHome = old;
@@ -159,6 +160,7 @@ TEST_F(DsSecureTest, AMapIndexThatNamesNoMapSavesAnEmptyMap) {
 TEST_F(DsSecureTest, ForeignDamagedAndMissingFilesReadAsMissing) {
     Call("ds_map_secure_save", {R(SampleMap()), S("slot.dat")});
     const std::string good = ReadFile(SaveFile("slot.dat"));
+    ASSERT_GT(good.size(), 80u);
     const int32_t maps = DS_CountMaps();
     const int32_t lists = DS_CountLists();
     std::vector<std::string> bad;
