@@ -210,7 +210,10 @@ TEST_F(JsString, MatchAndSearch) {
 // A pattern past PCRE's match limit ends each search as no match, with one
 // console line.
 TEST_F(JsString, APatternPastPCREsMatchLimitEndsEachSearch) {
-    const std::string text = std::string(40, 'a') + "!";
+    // Appended, not concatenated: g++ 12 at -O2 misreads the concatenation
+    // as a copy past the first string (a false array-bounds error).
+    std::string text(40, 'a');
+    text += '!';
     const ScriptValue r = RegExp("(a+)+$", "g");
     struct Case {
         const char* method;
