@@ -66,6 +66,17 @@ void ReplaceRow(const GfxBlendSetup&, const uint8_t* src, uint8_t* dst, size_t n
 
 void KeepRow(const GfxBlendSetup&, const uint8_t*, uint8_t*, size_t) {}
 
+// Factors that make every channel, alpha too, the product of source and
+// destination: zero for one side and the other side's colour (or, for
+// alpha, its alpha, the same byte there) for the other.
+bool Multiplies(const GfxRenderTargetBlend& b) {
+    const bool bySource = b.src == GfxBlend::Zero && b.srcAlpha == GfxBlend::Zero && b.dest == GfxBlend::SrcColour &&
+                          (b.destAlpha == GfxBlend::SrcColour || b.destAlpha == GfxBlend::SrcAlpha);
+    const bool byDest = b.dest == GfxBlend::Zero && b.destAlpha == GfxBlend::Zero && b.src == GfxBlend::DestColour &&
+                        (b.srcAlpha == GfxBlend::DestColour || b.srcAlpha == GfxBlend::DestAlpha);
+    return bySource || byDest;
+}
+
 } // namespace
 
 uint32_t Gfx_BlendFactorByte(GfxBlend factor, bool alphaChannel, uint32_t s, uint32_t sa, uint32_t d,
@@ -370,6 +381,8 @@ GfxBlendKernel Gfx_ChooseBlendKernel(const GfxRenderTargetBlend& blend, const fl
         k.kind = GfxBlendKind::Normal;
     else if (full && b.enable && adds && srcAlpha && b.dest == GfxBlend::One && b.destAlpha == GfxBlend::One)
         k.kind = GfxBlendKind::Add;
+    else if (full && b.enable && adds && Multiplies(b))
+        k.kind = GfxBlendKind::Multiply;
     else
         k.kind = GfxBlendKind::Generic;
     k.zeroAlphaKeeps = k.kind == GfxBlendKind::Keep || k.kind == GfxBlendKind::Normal || k.kind == GfxBlendKind::Add;
@@ -385,6 +398,11 @@ GfxBlendKernel Gfx_ChooseBlendKernel(const GfxRenderTargetBlend& blend, const fl
         break;
     case GfxBlendKind::Add:
         k.run = isa == GfxKernelIsa::Avx2 ? avx2::AddRow : isa == GfxKernelIsa::Sse2 ? sse2::AddRow : ScalarRow;
+        break;
+    case GfxBlendKind::Multiply:
+        k.run = isa == GfxKernelIsa::Avx2   ? avx2::MultiplyRow
+                : isa == GfxKernelIsa::Sse2 ? sse2::MultiplyRow
+                                            : ScalarRow;
         break;
     case GfxBlendKind::Generic:
         k.run = isa == GfxKernelIsa::Avx2 ? avx2::GenericRow

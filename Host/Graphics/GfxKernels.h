@@ -45,6 +45,7 @@ enum class GfxBlendKind : uint8_t {
     Replace, // the source replaces the pixel
     Normal,  // s*a + d*(255-a) in every channel
     Add,     // d + s*a in every channel, saturated
+    Multiply, // d*s in every channel
     Generic  // any factors, operations and write mask
 };
 

@@ -140,6 +140,46 @@ void FogRow(uint8_t* row, const uint8_t* factor, size_t n, uint32_t fog) {
     }
 }
 
+// Fog() over a row with one factor for every pixel (a rectangle's): none
+// leaves the row alone, the full factor gives every pixel the fog's colour
+// bytes (its own alpha kept), and any other factor mixes four pixels at a
+// time as FogRow() does.
+void FogRowConstant(uint8_t* row, size_t n, uint32_t fog, uint32_t f) {
+    if (f == 0) return;
+    const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+    size_t i = 0;
+    if (f == 255) {
+        const __m128i colour = _mm_set1_epi32(static_cast<int32_t>(fog & 0x00FFFFFFu));
+        for (; i + 4 <= n; i += 4) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * i), _mm_or_si128(_mm_and_si128(alpha, pixels), colour));
+        }
+    } else {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i fogPart = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(fog)), zero),
+                                                _mm_set1_epi16(static_cast<short>(f)));
+        const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - f)), half = _mm_set1_epi16(128);
+        for (; i + 4 <= n; i += 4) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * i));
+            __m128i mixed[2];
+            for (int h = 0; h < 2; ++h) {
+                const __m128i s = h ? _mm_unpackhi_epi8(pixels, zero) : _mm_unpacklo_epi8(pixels, zero);
+                const __m128i y = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, keep), fogPart), half);
+                mixed[h] = _mm_srli_epi16(_mm_add_epi16(y, _mm_srli_epi16(y, 8)), 8);
+            }
+            const __m128i out = _mm_packus_epi16(mixed[0], mixed[1]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * i),
+                             _mm_or_si128(_mm_andnot_si128(alpha, out), _mm_and_si128(alpha, pixels)));
+        }
+    }
+    for (; i < n; ++i) {
+        uint32_t pixel;
+        std::memcpy(&pixel, row + 4 * i, 4);
+        pixel = Fog(pixel, fog, f);
+        std::memcpy(row + 4 * i, &pixel, 4);
+    }
+}
+
 // A depth as the buffer's 24 bits, as the general path's depth test makes it.
 uint32_t DepthBits(const GfxPixelPipe& p, float z) {
     if (!p.depthClip) z = std::clamp(z, p.depthLo, p.depthHi);
@@ -686,11 +726,10 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     const bool textured = p.textured && p.sampler.texture;
     const uint32_t colour = p.textured && !textured ? 0 : PackBytes(rc.colour, p.sourceBgra);
     const uint32_t depth = DepthBits(p, rc.z);
-    if (p.fog) std::memset(sc.factor, static_cast<int>(rc.fog), n);
     if (!textured) {
         for (size_t i = 0; i < n; ++i)
             std::memcpy(sc.src + 4 * i, &colour, 4);
-        if (p.fog) FogRow(sc.src, sc.factor, n, p.fogColour);
+        if (p.fog) FogRowConstant(sc.src, n, p.fogColour, rc.fog);
         const uint8_t* row = FinishRow(p, sc, sc.src, n, 0xFFFFFFFFu);
         for (int64_t y = y0; y < y1; ++y)
             EmitRow(p, sc, y, x0, n, row, nullptr, nullptr, depth);
@@ -865,7 +904,7 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             // into the target's order.
             if (row != sc.src) std::memcpy(sc.src, row, n * 4);
             if (colour != 0xFFFFFFFFu) Gfx_ModulateRow(p.isa, sc.src, n, colour);
-            FogRow(sc.src, sc.factor, n, p.fogColour);
+            FogRowConstant(sc.src, n, p.fogColour, rc.fog);
             row = FinishRow(p, sc, sc.src, n, 0xFFFFFFFFu);
         } else {
             row = FinishRow(p, sc, row, n, colour);

@@ -96,6 +96,8 @@ TEST(Kernels, FormsAgreeOnTheGameBlendModes) {
     ExpectFormsAgree(Mode(GfxBlend::SrcAlpha, GfxBlend::One), factor, rows, "add");
     ExpectFormsAgree(Mode(GfxBlend::SrcAlpha, GfxBlend::InvSrcColour), factor, rows, "max");
     ExpectFormsAgree(Mode(GfxBlend::Zero, GfxBlend::InvSrcColour), factor, rows, "subtract");
+    ExpectFormsAgree(Mode(GfxBlend::Zero, GfxBlend::SrcColour), factor, rows, "multiply");
+    ExpectFormsAgree(Mode(GfxBlend::DestColour, GfxBlend::Zero), factor, rows, "multiply by the target");
     GfxRenderTargetBlend off;
     ExpectFormsAgree(off, factor, rows, "no blending");
     GfxRenderTargetBlend masked = Mode(GfxBlend::SrcAlpha, GfxBlend::InvSrcAlpha);
@@ -108,6 +110,14 @@ TEST(Kernels, FormsAgreeOnTheGameBlendModes) {
               GfxBlendKind::Normal);
     EXPECT_EQ(Gfx_ChooseBlendKernel(Mode(GfxBlend::SrcAlpha, GfxBlend::One), factor, false, GfxKernelIsa::Sse2).kind,
               GfxBlendKind::Add);
+    for (const GfxRenderTargetBlend& multiply :
+         {Mode(GfxBlend::Zero, GfxBlend::SrcColour), Mode(GfxBlend::DestColour, GfxBlend::Zero)})
+        EXPECT_EQ(Gfx_ChooseBlendKernel(multiply, factor, true, GfxKernelIsa::Sse2).kind, GfxBlendKind::Multiply);
+    // Alpha that does not multiply keeps the general kernel.
+    GfxRenderTargetBlend mixed = Mode(GfxBlend::Zero, GfxBlend::SrcColour);
+    mixed.destAlpha = GfxBlend::One;
+    EXPECT_EQ(Gfx_ChooseBlendKernel(mixed, factor, true, GfxKernelIsa::Sse2).kind, GfxBlendKind::Generic);
+    ExpectFormsAgree(mixed, factor, rows, "multiply keeping alpha");
 }
 
 TEST(Kernels, FormsAgreeOnAnyBlendState) {
