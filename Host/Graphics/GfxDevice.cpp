@@ -407,8 +407,15 @@ void CGfxContext::ClearRenderTargetView(const CGfxRenderTargetView* view, const 
     if (!view || !view->GetTexture() || NullClear()) return;
     CGfxTexture2D& t = *view->GetTexture();
     const uint32_t value = Gfx_PackColour(t.GetDesc().format, colour);
-    FillLevel(t.Level(view->GetMip()), 4, value);
-    if (view->GetMip() == 0) t.m_drawn = CGfxTexture2D::DrawnBox{true, value, GfxRect{}};
+    if (view->GetMip() != 0) {
+        FillLevel(t.Level(view->GetMip()), 4, value);
+        return;
+    }
+    // Noted, and written when the texels are next touched, unless a draw
+    // replaces every one of them first.
+    t.m_fillValue = value;
+    t.m_fillPending = true;
+    t.m_drawn = CGfxTexture2D::DrawnBox{true, value, GfxRect{}};
 }
 
 void CGfxContext::ClearView(const CGfxRenderTargetView* view, const float colour[4], const GfxRect& rect) {

@@ -51,11 +51,14 @@ struct GfxMipLevel {
     std::vector<uint8_t> texels;
 };
 
-// A texture's levels. A whole clear of a depth buffer is only noted, and
-// written the first time anything reads or writes the texels (a draw that
-// tests or writes depth, a copy, a map, a look through Level()): a 2-D
-// frame that never tests depth never pays for its clears. Level() therefore
-// always shows the texels as the clears left them.
+// A texture's levels. A whole clear of a depth buffer or of level 0 of a
+// colour target is only noted, and written the first time anything reads
+// or writes the texels (a draw that tests or writes depth, a copy, a map,
+// a look through Level()): a 2-D frame that never tests depth never pays
+// for its clears, and a colour clear that a draw replaces pixel for pixel
+// before anything looks (the application surface stretched over the back
+// buffer) is never written. Level() therefore always shows the texels as
+// the clears left them.
 class CGfxTexture2D final : public CGfxResource {
 public:
     CGfxTexture2D(const CGfxDevice* device, const GfxTexture2DDesc& desc);
@@ -337,6 +340,10 @@ public:
     // texels a clear left transparent: the reference the narrowed draws
     // are tested against.
     void SetDrawnBoxes(bool on) { m_drawnBoxes = on; }
+    // Off writes every noted colour clear before a draw into its target:
+    // the reference the draws that replace a whole noted clear are tested
+    // against.
+    void SetLazyClears(bool on) { m_lazyClears = on; }
 
     void Flush() {}
     void ClearState() { m_bind = GfxPipelineBindings(); }
@@ -352,7 +359,12 @@ private:
     bool m_spanKernels = true;
     bool m_rectangles = true;
     bool m_drawnBoxes = true;
+    bool m_lazyClears = true;
 };
+
+// How many noted colour clears draws have replaced unwritten since the
+// process started (diagnostics and the tests that check it happens).
+uint64_t Gfx_ReplacedClearCount();
 
 // Packs a 0..1 colour into one texel of an 8-bit colour format.
 uint32_t Gfx_PackColour(GfxFormat format, const float colour[4]);

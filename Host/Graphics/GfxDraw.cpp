@@ -10,10 +10,13 @@
 #include "Host/Graphics/GfxDrawnBox.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
 namespace {
+
+std::atomic<uint64_t> g_replacedClears{0};
 
 void BindBytecodeConstants(const std::shared_ptr<CGfxBuffer>* slots, GfxBcConstants& out) {
     for (uint32_t i = 0; i < kGfxBcCbSlots; ++i)
@@ -122,6 +125,10 @@ GfxRect ShadedBox(const GfxPipelineBindings& b, const GfxFragmentPath& path, con
 
 } // namespace
 
+uint64_t Gfx_ReplacedClearCount() {
+    return g_replacedClears.load(std::memory_order_relaxed);
+}
+
 void CGfxContext::OMSetBlendState(const std::shared_ptr<CGfxBlendState>& state, const float factor[4]) {
     m_bind.blend = state;
     if (factor) std::copy(factor, factor + 4, m_bind.blendFactor);
@@ -194,6 +201,22 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
         ~KeepDrawn() { texture.m_drawn = box; }
     } keep{target, target.m_drawn};
     if (rtv->GetMip() != 0) keep.box.known = false;
+    // A clear of the target that is only noted stays so while the draw is
+    // set up: a draw replacing every pixel of it drops it unwritten, any
+    // other draw writes it first (also when it ends before drawing).
+    struct NotedClear {
+        CGfxTexture2D* texture = nullptr;
+        void Settle(bool replaced) {
+            if (texture && !replaced) texture->WriteFill();
+            if (texture && replaced) g_replacedClears.fetch_add(1, std::memory_order_relaxed);
+            texture = nullptr;
+        }
+        ~NotedClear() { Settle(false); }
+    } noted;
+    if (target.m_fillPending && rtv->GetMip() == 0) {
+        target.m_fillPending = false;
+        noted.texture = &target;
+    }
     GfxFragmentPath path;
     path.constants = &constants;
     path.pixel = b.pixelShader->Program();
@@ -243,5 +266,18 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     }
     if (keep.box.known && !Gfx_InsideBox(raster.clip, keep.box.box))
         Gfx_UniteBox(keep.box.box, Gfx_DrawnBox(m_shaded.data(), vertexCount, raster));
+    if (noted.texture) {
+        // The draw must not sample its own target, whose texels are not
+        // written yet.
+        bool samplesTarget = false;
+        for (const GfxTextureUnit& unit : path.units)
+            samplesTarget |= unit.texture == &target;
+        const GfxRect whole{0, 0, static_cast<int32_t>(out.target.level->width),
+                            static_cast<int32_t>(out.target.level->height)};
+        noted.Settle(m_lazyClears && !samplesTarget && raster.clip.left == whole.left &&
+                     raster.clip.top == whole.top && raster.clip.right == whole.right &&
+                     raster.clip.bottom == whole.bottom &&
+                     Gfx_ReplacesWholeClip(b.topology, m_shaded.data(), vertexCount, raster, path));
+    }
     Gfx_Rasterise(b.topology, m_shaded.data(), vertexCount, raster, path);
 }

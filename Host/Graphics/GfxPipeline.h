@@ -331,10 +331,20 @@ struct GfxSpriteRect {
     uint32_t fog = 0; // the fog factor as a byte
 };
 void Gfx_SpanRectangle(const GfxPixelPipe& pipe, const GfxSpriteRect& r, const GfxRect& clip);
+// Whether Gfx_SpanRectangle writes every pixel of `clip` for the rectangle
+// (its corners within the pipe's limits and the pixel centres of the clip
+// inside it).
+bool Gfx_SpriteRectCovers(const GfxSpriteRect& r, const GfxRect& clip);
 // How many triangle pairs have taken the rectangle path since the process
 // started (diagnostics and the tests that check the path is taken).
 uint64_t Gfx_SpriteRectangleCount();
 
 // Draws assembled, shaded vertices as the topology says.
+// Whether the vertices are one sprite rectangle that the rectangle path
+// draws over every pixel of the clip rectangle with a blend replacing
+// each, no alpha test and no depth or stencil test: after such a draw no
+// pixel of the clip holds anything from before it.
+bool Gfx_ReplacesWholeClip(GfxTopology topology, const GfxVertexOut* vertices, size_t count,
+                           const GfxRasterState& raster, const GfxFragmentPath& path);
 void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vertices, size_t count,
                    const GfxRasterState& raster, const GfxFragmentPath& path);

@@ -619,9 +619,10 @@ bool FrontFacing(const RectCorner& a, const RectCorner& b, const RectCorner& c, 
 
 // Two triangles (six vertices, the second three possibly repeating the
 // first's) that draw an axis-aligned rectangle with u along x, v along y,
-// one colour, one depth and one fog factor, drawn through the rectangle
-// path. False, with nothing drawn, for anything else.
-bool DrawSpriteRect(const GfxVertexOut* const t[6], const GfxRasterState& r, const GfxPixelPipe& pipe) {
+// one colour, one depth and one fog factor: the rectangle the rectangle
+// path draws for them. False for anything else.
+bool SpriteRectOf(const GfxVertexOut* const t[6], const GfxRasterState& r, const GfxPixelPipe& pipe,
+                  GfxSpriteRect& rect) {
     if (r.wireframe || pipe.alphaTest) return false;
     const GfxVertexOut& o = *t[0];
     // Every corner shares the first vertex's z and w, so each projects with
@@ -681,7 +682,6 @@ bool DrawSpriteRect(const GfxVertexOut* const t[6], const GfxRasterState& r, con
     if (!SameBits(&tl[0], &bl[0], 1) || !SameBits(&tr[0], &br[0], 1) || !SameBits(&tl[1], &tr[1], 1) ||
         !SameBits(&bl[1], &br[1], 1))
         return false;
-    GfxSpriteRect rect;
     rect.x0 = left, rect.x1 = right, rect.y0 = top, rect.y1 = bottom;
     rect.u0 = tl[0], rect.u1 = tr[0], rect.v0 = tl[1], rect.v1 = bl[1];
     std::copy(o.v, o.v + 4, rect.colour);
@@ -689,6 +689,14 @@ bool DrawSpriteRect(const GfxVertexOut* const t[6], const GfxRasterState& r, con
     // A fog factor the same at every corner is that byte at every pixel,
     // as the triangles' fog plane gives it.
     if (pipe.fog) rect.fog = Gfx_UnitToByte(o.v[6]);
+    return true;
+}
+
+// The rectangle of six vertices drawn through the rectangle path; false,
+// with nothing drawn, where they are not one.
+bool DrawSpriteRect(const GfxVertexOut* const t[6], const GfxRasterState& r, const GfxPixelPipe& pipe) {
+    GfxSpriteRect rect;
+    if (!SpriteRectOf(t, r, pipe, rect)) return false;
     Gfx_SpanRectangle(pipe, rect, r.clip);
     g_rectangles.fetch_add(1, std::memory_order_relaxed);
     return true;
@@ -698,6 +706,27 @@ bool DrawSpriteRect(const GfxVertexOut* const t[6], const GfxRasterState& r, con
 
 uint64_t Gfx_SpriteRectangleCount() {
     return g_rectangles.load(std::memory_order_relaxed);
+}
+
+bool Gfx_ReplacesWholeClip(GfxTopology topology, const GfxVertexOut* vs, size_t n, const GfxRasterState& raster,
+                           const GfxFragmentPath& path) {
+    if (!path.rectangles) return false;
+    const GfxVertexOut* six[6];
+    if (topology == GfxTopology::TriangleList && n == 6) {
+        for (int i = 0; i < 6; ++i)
+            six[i] = &vs[i];
+    } else if (topology == GfxTopology::TriangleStrip && n == 4) {
+        const GfxVertexOut* strip[6] = {&vs[0], &vs[1], &vs[2], &vs[2], &vs[1], &vs[3]};
+        std::copy(strip, strip + 6, six);
+    } else {
+        return false;
+    }
+    GfxPixelPipe pipe;
+    if (!Gfx_ResolvePixelPipe(path, raster, pipe) || pipe.blend.kind != GfxBlendKind::Replace || pipe.depth ||
+        pipe.alphaTest)
+        return false;
+    GfxSpriteRect rect;
+    return SpriteRectOf(six, raster, pipe, rect) && Gfx_SpriteRectCovers(rect, raster.clip);
 }
 
 void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const GfxRasterState& raster,

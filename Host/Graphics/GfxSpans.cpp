@@ -714,6 +714,16 @@ void PositionTable(int64_t a, int64_t b, int64_t p0, int64_t p1, int64_t first, 
 
 } // namespace
 
+bool Gfx_SpriteRectCovers(const GfxSpriteRect& rc, const GfxRect& clip) {
+    for (const int64_t corner : {rc.x0, rc.y0, rc.x1, rc.y1})
+        if (!WithinSpanLimit(corner, kSpanCoordLimit)) return false;
+    if (clip.left >= clip.right || clip.top >= clip.bottom) return false;
+    int64_t x0, x1, y0, y1;
+    CoveredRange(rc.x0, rc.x1, clip.left, clip.right, x0, x1);
+    CoveredRange(rc.y0, rc.y1, clip.top, clip.bottom, y0, y1);
+    return x0 == clip.left && x1 == clip.right && y0 == clip.top && y1 == clip.bottom;
+}
+
 void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const GfxRect& clip) {
     for (const int64_t corner : {rc.x0, rc.y0, rc.x1, rc.y1})
         if (!WithinSpanLimit(corner, kSpanCoordLimit)) return;

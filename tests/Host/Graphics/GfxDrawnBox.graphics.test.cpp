@@ -332,3 +332,108 @@ TEST_F(DrawnBox, NarrowedDrawsMatchWholeDrawsOnRandomScenes) {
         ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size()), 0) << "scene " << scene;
     }
 }
+
+// A whole colour clear is noted and written when its texels are next
+// needed; a sprite rectangle replacing every pixel of the target drops it
+// unwritten. Targets full of noise are cleared and drawn into by
+// rectangles covering all of them, most of them or a little more, through
+// replacing and blending states, the pixel pipe and the general path, with
+// a depth test, a smaller viewport or scissor, or their own texture as the
+// source, with the noted clears on and off: the same bytes every time.
+TEST_F(DrawnBox, NotedClearsMatchWrittenClearsOnRandomScenes) {
+    std::mt19937 rng(5455);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    std::shared_ptr<CGfxPixelShader> textured;
+    ASSERT_EQ(device->CreatePixelShader(GfxBuiltinShader::TexturedD, &textured), GFX_OK);
+    GfxRenderTargetBlend normal, replace;
+    normal.enable = true;
+    normal.src = normal.srcAlpha = GfxBlend::SrcAlpha;
+    normal.dest = normal.destAlpha = GfxBlend::InvSrcAlpha;
+    GfxRenderTargetBlend masked = replace;
+    masked.writeMask = 0x7;
+    const GfxRenderTargetBlend blends[] = {replace, replace, replace, normal, masked};
+    Surface picture = MakeSurface(16, 12, GfxFormat::R8G8B8A8_UNorm);
+    std::vector<uint8_t> noise(40 * 30 * 4);
+    for (uint8_t& b : noise)
+        b = static_cast<uint8_t>(rng());
+    context->UpdateSubresource(picture.texture.get(), 0, nullptr, noise.data(), 16 * 4);
+    GfxTexture2DDesc dd;
+    dd.width = 40, dd.height = 30, dd.format = GfxFormat::D24_UNorm_S8_UInt, dd.bindFlags = GFX_BIND_DEPTH_STENCIL;
+    std::shared_ptr<CGfxTexture2D> depthTexture;
+    ASSERT_EQ(device->CreateTexture2D(dd, nullptr, &depthTexture), GFX_OK);
+    std::shared_ptr<CGfxDepthStencilView> depthView;
+    ASSERT_EQ(device->CreateDepthStencilView(depthTexture, &depthView), GFX_OK);
+    GfxDepthStencilDesc testing;
+    testing.depthEnable = true;
+    testing.depthFunc = GfxComparison::Less;
+    std::shared_ptr<CGfxDepthStencilState> depthTest;
+    ASSERT_EQ(device->CreateDepthStencilState(testing, &depthTest), GFX_OK);
+    GfxSamplerDesc point;
+    std::shared_ptr<CGfxSamplerState> sampler;
+    ASSERT_EQ(device->CreateSamplerState(point, &sampler), GFX_OK);
+    context->PSSetSampler(0, sampler);
+    const uint64_t replacedBefore = Gfx_ReplacedClearCount();
+    for (int scene = 0; scene < 200; ++scene) {
+        const uint32_t w = 40 - static_cast<uint32_t>(rng() % 3) * 8, h = 30 - static_cast<uint32_t>(rng() % 2) * 6;
+        const GfxFormat format = scene % 3 ? GfxFormat::B8G8R8A8_UNorm : GfxFormat::R8G8B8A8_UNorm;
+        Surface on[2] = {MakeSurface(w, h, format), MakeSurface(w, h, format)};
+        for (uint8_t& b : noise)
+            b = static_cast<uint8_t>(rng());
+        const float clear[4] = {uniform(0, 1), uniform(0, 1), uniform(0, 1), uniform(0, 1)};
+        // What each draw is, drawn the same into both targets.
+        struct Step {
+            bool textured, ownTexture, depth, smallViewport, scissor;
+            GfxRenderTargetBlend blend;
+            float x0, y0, x1, y1;
+            uint32_t colour;
+        };
+        std::vector<Step> steps(1 + rng() % 3);
+        for (Step& st : steps) {
+            const uint32_t kind = rng() % 4; // whole, less, more, anywhere
+            st.x0 = kind == 0 ? 0 : kind == 1 ? uniform(0.1f, 2) : kind == 2 ? uniform(-3, 0) : uniform(-5, 20);
+            st.y0 = kind == 0 ? 0 : kind == 1 ? uniform(0, 2) : kind == 2 ? uniform(-3, 0) : uniform(-5, 20);
+            st.x1 = kind == 0 ? w : kind == 1 ? w - uniform(0, 2) : kind == 2 ? w + uniform(0, 3) : uniform(10, 50);
+            st.y1 = kind == 0 ? h : kind == 1 ? h - uniform(0.1f, 2) : kind == 2 ? h + uniform(0, 3) : uniform(10, 40);
+            st.textured = rng() % 3 != 0;
+            st.ownTexture = st.textured && rng() % 8 == 0;
+            st.depth = rng() % 8 == 0;
+            st.smallViewport = rng() % 10 == 0;
+            st.scissor = rng() % 10 == 0;
+            st.blend = blends[rng() % 5];
+            st.colour = static_cast<uint32_t>(rng()) | (rng() % 2 ? 0xFF000000u : 0);
+        }
+        for (int lazy = 0; lazy < 2; ++lazy) {
+            Surface& s = on[lazy];
+            context->SetLazyClears(lazy == 0);
+            context->UpdateSubresource(s.texture.get(), 0, nullptr, noise.data(), w * 4);
+            context->ClearRenderTargetView(s.target.get(), clear);
+            for (const Step& st : steps) {
+                context->OMSetRenderTargets(1, &s.target, st.depth ? depthView : nullptr);
+                context->ClearDepthStencilView(depthView.get(), GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL, scene % 2 ? 1.0f : 0.25f, 0);
+                context->OMSetDepthStencilState(st.depth ? depthTest : nullptr, 0);
+                context->RSSetViewport(st.smallViewport ? GfxViewport{1, 0, static_cast<float>(w) - 1, static_cast<float>(h), 0, 1}
+                                                        : GfxViewport{0, 0, static_cast<float>(w), static_cast<float>(h), 0, 1});
+                GfxRasterizerDesc rs;
+                rs.cull = GfxCull::None;
+                rs.scissor = st.scissor;
+                std::shared_ptr<CGfxRasterizerState> raster;
+                ASSERT_EQ(device->CreateRasterizerState(rs, &raster), GFX_OK);
+                context->RSSetState(raster);
+                context->RSSetScissorRect(GfxRect{0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h) - 1});
+                context->PSSetShader(st.textured ? textured : colour);
+                context->PSSetShaderResource(0, st.ownTexture ? s.view : picture.view);
+                Blend(st.blend);
+                const uint32_t c = st.colour;
+                Draw(s, {{st.x0, st.y0, 0.5f, c, 0, 0}, {st.x1, st.y0, 0.5f, c, 1, 0}, {st.x0, st.y1, 0.5f, c, 0, 1},
+                         {st.x0, st.y1, 0.5f, c, 0, 1}, {st.x1, st.y0, 0.5f, c, 1, 0}, {st.x1, st.y1, 0.5f, c, 1, 1}});
+                context->PSSetShaderResource(0, nullptr);
+            }
+        }
+        context->SetLazyClears(true);
+        const std::vector<uint8_t>& a = on[0].texture->Level(0).texels;
+        const std::vector<uint8_t>& b = on[1].texture->Level(0).texels;
+        ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size()), 0) << "scene " << scene;
+    }
+    // The scenes reach the draws that replace a noted clear.
+    EXPECT_GT(Gfx_ReplacedClearCount() - replacedBefore, 10u);
+}
