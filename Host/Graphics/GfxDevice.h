@@ -57,8 +57,10 @@ struct GfxMipLevel {
 // a look through Level()): a 2-D frame that never tests depth never pays
 // for its clears, and a colour clear that a draw replaces pixel for pixel
 // before anything looks (the application surface stretched over the back
-// buffer) is never written. Level() therefore always shows the texels as
-// the clears left them.
+// buffer) is never written; a draw blending one colour over all of such a
+// target notes the clear it leaves instead (a room's colour layer over its
+// clear). Level() therefore always shows the texels as the clears left
+// them.
 class CGfxTexture2D final : public CGfxResource {
 public:
     CGfxTexture2D(const CGfxDevice* device, const GfxTexture2DDesc& desc);
@@ -362,9 +364,12 @@ private:
     bool m_lazyClears = true;
 };
 
-// How many noted colour clears draws have replaced unwritten since the
-// process started (diagnostics and the tests that check it happens).
+// How many noted colour clears draws have replaced unwritten, and how many
+// a draw blending one colour over all of the target has turned into
+// another noted clear, since the process started (diagnostics and the
+// tests that check it happens).
 uint64_t Gfx_ReplacedClearCount();
+uint64_t Gfx_BlendedClearCount();
 
 // Packs a 0..1 colour into one texel of an 8-bit colour format.
 uint32_t Gfx_PackColour(GfxFormat format, const float colour[4]);

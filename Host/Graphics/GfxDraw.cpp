@@ -17,6 +17,7 @@
 namespace {
 
 std::atomic<uint64_t> g_replacedClears{0};
+std::atomic<uint64_t> g_blendedClears{0};
 
 void BindBytecodeConstants(const std::shared_ptr<CGfxBuffer>* slots, GfxBcConstants& out) {
     for (uint32_t i = 0; i < kGfxBcCbSlots; ++i)
@@ -127,6 +128,9 @@ GfxRect ShadedBox(const GfxPipelineBindings& b, const GfxFragmentPath& path, con
 
 uint64_t Gfx_ReplacedClearCount() {
     return g_replacedClears.load(std::memory_order_relaxed);
+}
+uint64_t Gfx_BlendedClearCount() {
+    return g_blendedClears.load(std::memory_order_relaxed);
 }
 
 void CGfxContext::OMSetBlendState(const std::shared_ptr<CGfxBlendState>& state, const float factor[4]) {
@@ -266,18 +270,50 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     }
     if (keep.box.known && !Gfx_InsideBox(raster.clip, keep.box.box))
         Gfx_UniteBox(keep.box.box, Gfx_DrawnBox(m_shaded.data(), vertexCount, raster));
+    const GfxVertexOut* vertices = m_shaded.data();
+    size_t count = vertexCount;
     if (noted.texture) {
         // The draw must not sample its own target, whose texels are not
         // written yet.
         bool samplesTarget = false;
         for (const GfxTextureUnit& unit : path.units)
             samplesTarget |= unit.texture == &target;
-        const GfxRect whole{0, 0, static_cast<int32_t>(out.target.level->width),
-                            static_cast<int32_t>(out.target.level->height)};
-        noted.Settle(m_lazyClears && !samplesTarget && raster.clip.left == whole.left &&
-                     raster.clip.top == whole.top && raster.clip.right == whole.right &&
-                     raster.clip.bottom == whole.bottom &&
-                     Gfx_ReplacesWholeClip(b.topology, m_shaded.data(), vertexCount, raster, path));
+        GfxMipLevel& level = *out.target.level;
+        const bool whole = m_lazyClears && !samplesTarget && raster.clip.left == 0 && raster.clip.top == 0 &&
+                           raster.clip.right == static_cast<int32_t>(level.width) &&
+                           raster.clip.bottom == static_cast<int32_t>(level.height);
+        // The draw's rectangles are taken one at a time from the start (a
+        // list's six vertices, or a strip of four) while each blends one
+        // colour over all of the target: every pixel held the clear and
+        // gets the same blend of the same source, so the rectangle notes
+        // another clear, whose value one pixel drawn over the old one
+        // shows. A rectangle replacing every pixel drops the clear; the
+        // first that does neither writes it and draws with the rest.
+        const size_t group = b.topology == GfxTopology::TriangleList ? 6 : count == 4 ? 4 : 0;
+        while (noted.texture) {
+            const GfxWholeClipDraw kind = whole && group && count >= group
+                                              ? Gfx_WholeClipDraw(b.topology, vertices, group, raster, path)
+                                              : GfxWholeClipDraw::Other;
+            if (kind != GfxWholeClipDraw::Uniform) {
+                noted.Settle(kind == GfxWholeClipDraw::Replaces);
+                break;
+            }
+            std::memcpy(level.texels.data(), &target.m_fillValue, 4);
+            GfxRasterState first = raster;
+            first.clip = GfxRect{0, 0, 1, 1};
+            Gfx_Rasterise(b.topology, vertices, group, first, path);
+            std::memcpy(&target.m_fillValue, level.texels.data(), 4);
+            keep.box.clearValue = target.m_fillValue;
+            g_blendedClears.fetch_add(1, std::memory_order_relaxed);
+            vertices += group;
+            count -= group;
+            if (count == 0) {
+                target.m_fillPending = true;
+                noted.texture = nullptr;
+                keep.box = CGfxTexture2D::DrawnBox{true, target.m_fillValue, GfxRect{}};
+                return;
+            }
+        }
     }
-    Gfx_Rasterise(b.topology, m_shaded.data(), vertexCount, raster, path);
+    Gfx_Rasterise(b.topology, vertices, count, raster, path);
 }

@@ -28,6 +28,30 @@ void ScalarRow(const GfxBlendSetup& setup, const uint8_t* src, uint8_t* dst, siz
     }
 }
 
+// The fixed kinds pixel by pixel, as Gfx_BlendPixel works them out for
+// their factors without choosing the factors per channel.
+void ScalarNormalRow(const GfxBlendSetup&, const uint8_t* src, uint8_t* dst, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t a = src[4 * i + 3];
+        if (a == 0) continue;
+        for (int c = 0; c < 4; ++c)
+            dst[4 * i + c] = static_cast<uint8_t>(Gfx_Div255(src[4 * i + c] * a + dst[4 * i + c] * (255 - a)));
+    }
+}
+
+void ScalarAddRow(const GfxBlendSetup&, const uint8_t* src, uint8_t* dst, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t a = src[4 * i + 3];
+        for (int c = 0; c < 4; ++c)
+            dst[4 * i + c] = static_cast<uint8_t>(Gfx_Div255(src[4 * i + c] * a + dst[4 * i + c] * 255));
+    }
+}
+
+void ScalarMultiplyRow(const GfxBlendSetup&, const uint8_t* src, uint8_t* dst, size_t n) {
+    for (size_t i = 0; i < 4 * n; ++i)
+        dst[i] = static_cast<uint8_t>(Gfx_Div255(src[i] * dst[i]));
+}
+
 void ScalarModulate(uint8_t* row, size_t n, uint32_t colour) {
     for (size_t i = 0; i < n; ++i)
         for (int c = 0; c < 4; ++c)
@@ -394,15 +418,17 @@ GfxBlendKernel Gfx_ChooseBlendKernel(const GfxRenderTargetBlend& blend, const fl
         k.run = ReplaceRow;
         break;
     case GfxBlendKind::Normal:
-        k.run = isa == GfxKernelIsa::Avx2 ? avx2::NormalRow : isa == GfxKernelIsa::Sse2 ? sse2::NormalRow : ScalarRow;
+        k.run = isa == GfxKernelIsa::Avx2   ? avx2::NormalRow
+                : isa == GfxKernelIsa::Sse2 ? sse2::NormalRow
+                                            : ScalarNormalRow;
         break;
     case GfxBlendKind::Add:
-        k.run = isa == GfxKernelIsa::Avx2 ? avx2::AddRow : isa == GfxKernelIsa::Sse2 ? sse2::AddRow : ScalarRow;
+        k.run = isa == GfxKernelIsa::Avx2 ? avx2::AddRow : isa == GfxKernelIsa::Sse2 ? sse2::AddRow : ScalarAddRow;
         break;
     case GfxBlendKind::Multiply:
         k.run = isa == GfxKernelIsa::Avx2   ? avx2::MultiplyRow
                 : isa == GfxKernelIsa::Sse2 ? sse2::MultiplyRow
-                                            : ScalarRow;
+                                            : ScalarMultiplyRow;
         break;
     case GfxBlendKind::Generic:
         k.run = isa == GfxKernelIsa::Avx2 ? avx2::GenericRow
@@ -411,6 +437,30 @@ GfxBlendKernel Gfx_ChooseBlendKernel(const GfxRenderTargetBlend& blend, const fl
         break;
     }
     return k;
+}
+
+void Gfx_NormalUniformRow(GfxKernelIsa isa, uint32_t pixel, uint8_t* dst, size_t n) {
+    if (isa == GfxKernelIsa::Auto) isa = Gfx_ActiveKernelIsa();
+    if ((pixel >> 24) == 0) return;
+    if ((pixel >> 24) == 255) { // an opaque source replaces the pixels
+        const __m128i v = _mm_set1_epi32(static_cast<int32_t>(pixel));
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i), v);
+        for (; i < n; ++i)
+            std::memcpy(dst + 4 * i, &pixel, 4);
+        return;
+    }
+    if (isa == GfxKernelIsa::Avx2) {
+        avx2::NormalUniformRow(pixel, dst, n);
+    } else if (isa == GfxKernelIsa::Sse2) {
+        sse2::NormalUniformRow(pixel, dst, n);
+    } else {
+        uint8_t src[4];
+        std::memcpy(src, &pixel, 4);
+        for (size_t i = 0; i < n; ++i)
+            ScalarNormalRow(GfxBlendSetup(), src, dst + 4 * i, 1);
+    }
 }
 
 void Gfx_ModulateRow(GfxKernelIsa isa, uint8_t* row, size_t n, uint32_t colour) {

@@ -71,6 +71,9 @@ struct GfxBlendKernel {
 GfxBlendKernel Gfx_ChooseBlendKernel(const GfxRenderTargetBlend& blend, const float factor[4], bool targetBgra,
                                      GfxKernelIsa isa);
 
+// The Normal kind's blend of n source pixels all equal to `pixel` (in the
+// row's byte order) into dst: the same bytes as its kernel gives.
+void Gfx_NormalUniformRow(GfxKernelIsa isa, uint32_t pixel, uint8_t* dst, size_t n);
 // row[i] = round(row[i] * colour / 255) byte by byte; colour in the row's order.
 void Gfx_ModulateRow(GfxKernelIsa isa, uint8_t* row, size_t n, uint32_t colour);
 // Copies n pixels swapping their first and third bytes (RGBA <-> BGRA).

@@ -340,11 +340,15 @@ bool Gfx_SpriteRectCovers(const GfxSpriteRect& r, const GfxRect& clip);
 uint64_t Gfx_SpriteRectangleCount();
 
 // Draws assembled, shaded vertices as the topology says.
-// Whether the vertices are one sprite rectangle that the rectangle path
-// draws over every pixel of the clip rectangle with a blend replacing
-// each, no alpha test and no depth or stencil test: after such a draw no
-// pixel of the clip holds anything from before it.
-bool Gfx_ReplacesWholeClip(GfxTopology topology, const GfxVertexOut* vertices, size_t count,
-                           const GfxRasterState& raster, const GfxFragmentPath& path);
+// What a draw does to the clip rectangle as a whole: Replaces when the
+// vertices are one sprite rectangle that the rectangle path draws over
+// every pixel of the clip with a blend replacing each (after it no pixel
+// holds anything from before); Uniform when such a rectangle blends one
+// source colour into every pixel (each pixel's result depends on nothing
+// but what it held); Other for anything else. Neither is claimed with an
+// alpha test or a depth or stencil test.
+enum class GfxWholeClipDraw { Other, Replaces, Uniform };
+GfxWholeClipDraw Gfx_WholeClipDraw(GfxTopology topology, const GfxVertexOut* vertices, size_t count,
+                                   const GfxRasterState& raster, const GfxFragmentPath& path);
 void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vertices, size_t count,
                    const GfxRasterState& raster, const GfxFragmentPath& path);

@@ -708,9 +708,32 @@ uint64_t Gfx_SpriteRectangleCount() {
     return g_rectangles.load(std::memory_order_relaxed);
 }
 
-bool Gfx_ReplacesWholeClip(GfxTopology topology, const GfxVertexOut* vs, size_t n, const GfxRasterState& raster,
-                           const GfxFragmentPath& path) {
-    if (!path.rectangles) return false;
+namespace {
+
+// Whether every pixel of a rectangle drawn through the pipe gets the same
+// source colour: no texture, or one small level of texels all alike read
+// without a border (any filter of equal texels gives that texel).
+bool UniformSource(const GfxPixelPipe& pipe) {
+    const CGfxTexture2D* t = pipe.textured ? pipe.sampler.texture : nullptr;
+    if (!t) return true;
+    const GfxFormat format = t->GetDesc().format;
+    if (t->LevelCount() != 1 || (format != GfxFormat::R8G8B8A8_UNorm && format != GfxFormat::B8G8R8A8_UNorm) ||
+        pipe.sampler.addressU == GfxAddress::Border || pipe.sampler.addressV == GfxAddress::Border)
+        return false;
+    const GfxMipLevel& level = t->Level(0);
+    const size_t count = static_cast<size_t>(level.width) * level.height;
+    constexpr size_t kMostTexels = 256;
+    if (count > kMostTexels || level.texels.size() < count * 4) return false;
+    for (size_t i = 1; i < count; ++i)
+        if (std::memcmp(&level.texels[4 * i], &level.texels[0], 4) != 0) return false;
+    return true;
+}
+
+} // namespace
+
+GfxWholeClipDraw Gfx_WholeClipDraw(GfxTopology topology, const GfxVertexOut* vs, size_t n, const GfxRasterState& raster,
+                                   const GfxFragmentPath& path) {
+    if (!path.rectangles) return GfxWholeClipDraw::Other;
     const GfxVertexOut* six[6];
     if (topology == GfxTopology::TriangleList && n == 6) {
         for (int i = 0; i < 6; ++i)
@@ -719,14 +742,15 @@ bool Gfx_ReplacesWholeClip(GfxTopology topology, const GfxVertexOut* vs, size_t 
         const GfxVertexOut* strip[6] = {&vs[0], &vs[1], &vs[2], &vs[2], &vs[1], &vs[3]};
         std::copy(strip, strip + 6, six);
     } else {
-        return false;
+        return GfxWholeClipDraw::Other;
     }
     GfxPixelPipe pipe;
-    if (!Gfx_ResolvePixelPipe(path, raster, pipe) || pipe.blend.kind != GfxBlendKind::Replace || pipe.depth ||
-        pipe.alphaTest)
-        return false;
+    if (!Gfx_ResolvePixelPipe(path, raster, pipe) || pipe.depth || pipe.alphaTest) return GfxWholeClipDraw::Other;
     GfxSpriteRect rect;
-    return SpriteRectOf(six, raster, pipe, rect) && Gfx_SpriteRectCovers(rect, raster.clip);
+    if (!SpriteRectOf(six, raster, pipe, rect) || !Gfx_SpriteRectCovers(rect, raster.clip))
+        return GfxWholeClipDraw::Other;
+    if (pipe.blend.kind == GfxBlendKind::Replace) return GfxWholeClipDraw::Replaces;
+    return UniformSource(pipe) ? GfxWholeClipDraw::Uniform : GfxWholeClipDraw::Other;
 }
 
 void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const GfxRasterState& raster,

@@ -246,6 +246,25 @@ const uint8_t* FinishRow(const GfxPixelPipe& p, Scratch& sc, const uint8_t* src,
     return sc.src;
 }
 
+// Whether all n pixels of a row are the same, and that pixel.
+bool Uniform(const uint8_t* row, size_t n, uint32_t& pixel) {
+    std::memcpy(&pixel, row, 4);
+    for (size_t i = 1; i < n; ++i)
+        if (std::memcmp(row + 4 * i, row, 4) != 0) return false;
+    return true;
+}
+
+// Whether a small level's texels are all the same (any filter of them then
+// gives that texel).
+bool UniformLevel(const GfxMipLevel& level) {
+    const size_t count = static_cast<size_t>(level.width) * level.height;
+    constexpr size_t kMostTexels = 256;
+    if (count == 0 || count > kMostTexels || level.texels.size() < count * 4) return false;
+    for (size_t i = 1; i < count; ++i)
+        if (std::memcmp(&level.texels[4 * i], &level.texels[0], 4) != 0) return false;
+    return true;
+}
+
 // ---- triangles ----
 
 // Where edge k stops covering along a row, walked down the rows without
@@ -741,8 +760,15 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             std::memcpy(sc.src + 4 * i, &colour, 4);
         if (p.fog) FogRowConstant(sc.src, n, p.fogColour, rc.fog);
         const uint8_t* row = FinishRow(p, sc, sc.src, n, 0xFFFFFFFFu);
-        for (int64_t y = y0; y < y1; ++y)
-            EmitRow(p, sc, y, x0, n, row, nullptr, nullptr, depth);
+        uint32_t pixel;
+        std::memcpy(&pixel, row, 4);
+        const bool uniformNormal = p.blend.kind == GfxBlendKind::Normal && !p.depth;
+        for (int64_t y = y0; y < y1; ++y) {
+            if (uniformNormal)
+                Gfx_NormalUniformRow(p.isa, pixel, p.target + static_cast<size_t>(y) * p.targetPitch + static_cast<size_t>(x0) * 4, n);
+            else
+                EmitRow(p, sc, y, x0, n, row, nullptr, nullptr, depth);
+        }
         return;
     }
     const GfxSamplerSetup& s = p.sampler;
@@ -832,11 +858,12 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     };
     const bool direct = !p.depth && !p.fog && colour == 0xFFFFFFFFu && p.sourceBgra == p.targetBgra &&
                         p.blend.kind != GfxBlendKind::Keep;
-    // Drawing from another texture, the usual sprite's rows can be reused
-    // by the rows below that read the same texels, and replacing rows are
+    // Drawing from another texture, a finished row can be reused by the
+    // rows below that read the same texels (a stretched sprite's, a fill
+    // from a one-texel texture), and the usual sprite's replacing rows are
     // made where they belong instead of being copied there.
-    const bool reuse = direct && p.target != level.texels.data();
-    const bool inPlace = reuse && p.blend.kind == GfxBlendKind::Replace;
+    const bool reuse = p.target != level.texels.data();
+    const bool inPlace = direct && reuse && p.blend.kind == GfxBlendKind::Replace;
     // As for columns: rows inside the texture need no addressing.
     const int64_t height = level.height;
     const int64_t half = s.linear ? 32768 : 0;
@@ -848,6 +875,15 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     int64_t lastTy0 = 0, lastTy1 = 0;
     uint32_t lastFv = 0;
     const uint8_t* last = nullptr;
+    // Rows reused under the usual blend are blended as one colour when
+    // every pixel of them is the same (a fill from a one-colour texture).
+    const bool uniformRows = reuse && p.blend.kind == GfxBlendKind::Normal && !p.depth;
+    bool lastUniform = false;
+    uint32_t lastPixel = 0;
+    // Texels all alike, read without a border, make every row the same
+    // whatever texels and weights it reads.
+    const bool sameEveryRow = reuse && s.addressU != GfxAddress::Border && s.addressV != GfxAddress::Border &&
+                              UniformLevel(level);
     for (size_t j = 0; j < rows; ++j) {
         int64_t pos = rowPos[j] >> mip;
         if (s.linear) pos -= 32768;
@@ -858,8 +894,13 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
                                          : Gfx_AddressTexel((pos >> 16) + 1, level.height, s.addressV);
         const int64_t y = y0 + static_cast<int64_t>(j);
         uint8_t* to = p.target + static_cast<size_t>(y) * p.targetPitch + static_cast<size_t>(x0) * 4;
-        if (reuse && last && ty0 == lastTy0 && ty1 == lastTy1 && fv == lastFv) {
-            p.blend.Run(last, to, n);
+        if (reuse && last && (sameEveryRow || (ty0 == lastTy0 && ty1 == lastTy1 && fv == lastFv))) {
+            if (lastUniform)
+                Gfx_NormalUniformRow(p.isa, lastPixel, to, n);
+            else if (direct)
+                p.blend.Run(last, to, n);
+            else
+                EmitRow(p, sc, y, x0, n, last, nullptr, nullptr, depth);
             continue;
         }
         // Rows made in place are written into the target at once.
@@ -907,6 +948,7 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             if (row != to) p.blend.Run(row, to, n);
             last = row;
             lastTy0 = ty0, lastTy1 = ty1, lastFv = fv;
+            lastUniform = uniformRows && Uniform(row, n, lastPixel);
             continue;
         }
         if (p.fog) {
@@ -920,5 +962,10 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             row = FinishRow(p, sc, row, n, colour);
         }
         EmitRow(p, sc, y, x0, n, row, nullptr, nullptr, depth);
+        // The finished row stays where it is (the scratch row, or texels
+        // of the source) until a row reading other texels is made.
+        last = row;
+        lastTy0 = ty0, lastTy1 = ty1, lastFv = fv;
+        lastUniform = uniformRows && Uniform(row, n, lastPixel);
     }
 }

@@ -335,28 +335,45 @@ TEST_F(DrawnBox, NarrowedDrawsMatchWholeDrawsOnRandomScenes) {
 
 // A whole colour clear is noted and written when its texels are next
 // needed; a sprite rectangle replacing every pixel of the target drops it
-// unwritten. Targets full of noise are cleared and drawn into by
+// unwritten, and one blending a single colour over every pixel notes the
+// clear it leaves. Targets full of noise are cleared and drawn into by
 // rectangles covering all of them, most of them or a little more, through
-// replacing and blending states, the pixel pipe and the general path, with
-// a depth test, a smaller viewport or scissor, or their own texture as the
-// source, with the noted clears on and off: the same bytes every time.
+// replacing and blending states, plain colours and textures of one texel
+// value or many, the pixel pipe and the general path, with a depth test,
+// a smaller viewport or scissor, or their own texture as the source, with
+// the noted clears on and off and the rectangles drawn as triangles: the
+// same bytes every time.
 TEST_F(DrawnBox, NotedClearsMatchWrittenClearsOnRandomScenes) {
     std::mt19937 rng(5455);
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
-    std::shared_ptr<CGfxPixelShader> textured;
+    std::shared_ptr<CGfxPixelShader> textured, plain;
     ASSERT_EQ(device->CreatePixelShader(GfxBuiltinShader::TexturedD, &textured), GFX_OK);
-    GfxRenderTargetBlend normal, replace;
-    normal.enable = true;
-    normal.src = normal.srcAlpha = GfxBlend::SrcAlpha;
+    ASSERT_EQ(device->CreatePixelShader(GfxBuiltinShader::ColourC, &plain), GFX_OK);
+    GfxRenderTargetBlend normal, add, multiply, replace;
+    normal.enable = add.enable = multiply.enable = true;
+    normal.src = normal.srcAlpha = add.src = add.srcAlpha = GfxBlend::SrcAlpha;
     normal.dest = normal.destAlpha = GfxBlend::InvSrcAlpha;
-    GfxRenderTargetBlend masked = replace;
+    add.dest = add.destAlpha = GfxBlend::One;
+    multiply.src = multiply.srcAlpha = GfxBlend::Zero;
+    multiply.dest = multiply.destAlpha = GfxBlend::SrcColour;
+    GfxRenderTargetBlend masked = replace, none = normal;
     masked.writeMask = 0x7;
-    const GfxRenderTargetBlend blends[] = {replace, replace, replace, normal, masked};
-    Surface picture = MakeSurface(16, 12, GfxFormat::R8G8B8A8_UNorm);
+    none.writeMask = 0;
+    const GfxRenderTargetBlend blends[] = {replace, replace, normal, normal, add, multiply, masked, none};
+    // Sources: a picture, one texel, four alike, four not alike.
+    std::vector<Surface> sources = {MakeSurface(16, 12, GfxFormat::R8G8B8A8_UNorm),
+                                    MakeSurface(1, 1, GfxFormat::B8G8R8A8_UNorm),
+                                    MakeSurface(2, 2, GfxFormat::R8G8B8A8_UNorm),
+                                    MakeSurface(2, 2, GfxFormat::B8G8R8A8_UNorm)};
     std::vector<uint8_t> noise(40 * 30 * 4);
     for (uint8_t& b : noise)
         b = static_cast<uint8_t>(rng());
-    context->UpdateSubresource(picture.texture.get(), 0, nullptr, noise.data(), 16 * 4);
+    const uint32_t alike[4] = {0x80C04020u, 0x80C04020u, 0x80C04020u, 0x80C04020u};
+    const uint32_t unlike[4] = {0x80C04020u, 0x80C04020u, 0x80C04021u, 0x80C04020u};
+    context->UpdateSubresource(sources[0].texture.get(), 0, nullptr, noise.data(), 16 * 4);
+    context->UpdateSubresource(sources[1].texture.get(), 0, nullptr, alike, 4);
+    context->UpdateSubresource(sources[2].texture.get(), 0, nullptr, alike, 8);
+    context->UpdateSubresource(sources[3].texture.get(), 0, nullptr, unlike, 8);
     GfxTexture2DDesc dd;
     dd.width = 40, dd.height = 30, dd.format = GfxFormat::D24_UNorm_S8_UInt, dd.bindFlags = GFX_BIND_DEPTH_STENCIL;
     std::shared_ptr<CGfxTexture2D> depthTexture;
@@ -368,24 +385,23 @@ TEST_F(DrawnBox, NotedClearsMatchWrittenClearsOnRandomScenes) {
     testing.depthFunc = GfxComparison::Less;
     std::shared_ptr<CGfxDepthStencilState> depthTest;
     ASSERT_EQ(device->CreateDepthStencilState(testing, &depthTest), GFX_OK);
-    GfxSamplerDesc point;
-    std::shared_ptr<CGfxSamplerState> sampler;
-    ASSERT_EQ(device->CreateSamplerState(point, &sampler), GFX_OK);
-    context->PSSetSampler(0, sampler);
-    const uint64_t replacedBefore = Gfx_ReplacedClearCount();
-    for (int scene = 0; scene < 200; ++scene) {
+    const GfxAddress addresses[] = {GfxAddress::Clamp, GfxAddress::Wrap, GfxAddress::Border};
+    const uint64_t replacedBefore = Gfx_ReplacedClearCount(), blendedBefore = Gfx_BlendedClearCount();
+    for (int scene = 0; scene < 300; ++scene) {
         const uint32_t w = 40 - static_cast<uint32_t>(rng() % 3) * 8, h = 30 - static_cast<uint32_t>(rng() % 2) * 6;
         const GfxFormat format = scene % 3 ? GfxFormat::B8G8R8A8_UNorm : GfxFormat::R8G8B8A8_UNorm;
-        Surface on[2] = {MakeSurface(w, h, format), MakeSurface(w, h, format)};
+        Surface on[3] = {MakeSurface(w, h, format), MakeSurface(w, h, format), MakeSurface(w, h, format)};
         for (uint8_t& b : noise)
             b = static_cast<uint8_t>(rng());
         const float clear[4] = {uniform(0, 1), uniform(0, 1), uniform(0, 1), uniform(0, 1)};
         // What each draw is, drawn the same into both targets.
         struct Step {
-            bool textured, ownTexture, depth, smallViewport, scissor;
+            int program, source;
+            bool ownTexture, depth, smallViewport, scissor, linear;
+            GfxAddress address;
             GfxRenderTargetBlend blend;
             float x0, y0, x1, y1;
-            uint32_t colour;
+            uint32_t colour, fog;
         };
         std::vector<Step> steps(1 + rng() % 3);
         for (Step& st : steps) {
@@ -394,25 +410,33 @@ TEST_F(DrawnBox, NotedClearsMatchWrittenClearsOnRandomScenes) {
             st.y0 = kind == 0 ? 0 : kind == 1 ? uniform(0, 2) : kind == 2 ? uniform(-3, 0) : uniform(-5, 20);
             st.x1 = kind == 0 ? w : kind == 1 ? w - uniform(0, 2) : kind == 2 ? w + uniform(0, 3) : uniform(10, 50);
             st.y1 = kind == 0 ? h : kind == 1 ? h - uniform(0.1f, 2) : kind == 2 ? h + uniform(0, 3) : uniform(10, 40);
-            st.textured = rng() % 3 != 0;
-            st.ownTexture = st.textured && rng() % 8 == 0;
+            st.program = static_cast<int>(rng() % 3);
+            st.source = static_cast<int>(rng() % 4);
+            st.ownTexture = st.program == 0 && rng() % 8 == 0;
             st.depth = rng() % 8 == 0;
             st.smallViewport = rng() % 10 == 0;
             st.scissor = rng() % 10 == 0;
-            st.blend = blends[rng() % 5];
+            st.linear = rng() % 2 == 0;
+            st.address = addresses[rng() % 3];
+            st.blend = blends[rng() % 8];
             st.colour = static_cast<uint32_t>(rng()) | (rng() % 2 ? 0xFF000000u : 0);
         }
-        for (int lazy = 0; lazy < 2; ++lazy) {
+        // Noted clears, written clears, and written clears with the
+        // rectangles drawn as triangles.
+        for (int lazy = 0; lazy < 3; ++lazy) {
             Surface& s = on[lazy];
             context->SetLazyClears(lazy == 0);
+            context->SetRectanglePath(lazy != 2);
             context->UpdateSubresource(s.texture.get(), 0, nullptr, noise.data(), w * 4);
             context->ClearRenderTargetView(s.target.get(), clear);
             for (const Step& st : steps) {
                 context->OMSetRenderTargets(1, &s.target, st.depth ? depthView : nullptr);
-                context->ClearDepthStencilView(depthView.get(), GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL, scene % 2 ? 1.0f : 0.25f, 0);
+                context->ClearDepthStencilView(depthView.get(), GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL,
+                                               scene % 2 ? 1.0f : 0.25f, 0);
                 context->OMSetDepthStencilState(st.depth ? depthTest : nullptr, 0);
-                context->RSSetViewport(st.smallViewport ? GfxViewport{1, 0, static_cast<float>(w) - 1, static_cast<float>(h), 0, 1}
-                                                        : GfxViewport{0, 0, static_cast<float>(w), static_cast<float>(h), 0, 1});
+                context->RSSetViewport(st.smallViewport
+                                           ? GfxViewport{1, 0, static_cast<float>(w) - 1, static_cast<float>(h), 0, 1}
+                                           : GfxViewport{0, 0, static_cast<float>(w), static_cast<float>(h), 0, 1});
                 GfxRasterizerDesc rs;
                 rs.cull = GfxCull::None;
                 rs.scissor = st.scissor;
@@ -420,8 +444,15 @@ TEST_F(DrawnBox, NotedClearsMatchWrittenClearsOnRandomScenes) {
                 ASSERT_EQ(device->CreateRasterizerState(rs, &raster), GFX_OK);
                 context->RSSetState(raster);
                 context->RSSetScissorRect(GfxRect{0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h) - 1});
-                context->PSSetShader(st.textured ? textured : colour);
-                context->PSSetShaderResource(0, st.ownTexture ? s.view : picture.view);
+                GfxSamplerDesc sd;
+                sd.filter = st.linear ? GfxFilter::Linear : GfxFilter::Point;
+                sd.addressU = sd.addressV = st.address;
+                sd.borderColour[1] = 1;
+                std::shared_ptr<CGfxSamplerState> sampler;
+                ASSERT_EQ(device->CreateSamplerState(sd, &sampler), GFX_OK);
+                context->PSSetSampler(0, sampler);
+                context->PSSetShader(st.program == 0 ? textured : st.program == 1 ? plain : colour);
+                context->PSSetShaderResource(0, st.ownTexture ? s.view : sources[st.source].view);
                 Blend(st.blend);
                 const uint32_t c = st.colour;
                 Draw(s, {{st.x0, st.y0, 0.5f, c, 0, 0}, {st.x1, st.y0, 0.5f, c, 1, 0}, {st.x0, st.y1, 0.5f, c, 0, 1},
@@ -430,10 +461,19 @@ TEST_F(DrawnBox, NotedClearsMatchWrittenClearsOnRandomScenes) {
             }
         }
         context->SetLazyClears(true);
+        context->SetRectanglePath(true);
         const std::vector<uint8_t>& a = on[0].texture->Level(0).texels;
         const std::vector<uint8_t>& b = on[1].texture->Level(0).texels;
+        const std::vector<uint8_t>& c = on[2].texture->Level(0).texels;
         ASSERT_EQ(std::memcmp(a.data(), b.data(), a.size()), 0) << "scene " << scene;
+        // A draw reading its own target sees what the rows before it
+        // wrote, so its pixels follow the order the path draws them in.
+        bool feedback = false;
+        for (const Step& st : steps)
+            feedback |= st.ownTexture;
+        if (!feedback) ASSERT_EQ(std::memcmp(b.data(), c.data(), b.size()), 0) << "scene " << scene << " as triangles";
     }
-    // The scenes reach the draws that replace a noted clear.
+    // The scenes reach both kinds of draw over a noted clear.
     EXPECT_GT(Gfx_ReplacedClearCount() - replacedBefore, 10u);
+    EXPECT_GT(Gfx_BlendedClearCount() - blendedBefore, 10u);
 }

@@ -141,6 +141,29 @@ TEST(Kernels, FormsAgreeOnAnyBlendState) {
     }
 }
 
+// One colour blended over a row under the usual blend gives what the
+// usual blend's kernel gives for a row of that colour, in every form.
+TEST(Kernels, UniformNormalRowIsTheNormalKernel) {
+    Rows rows(13);
+    GfxRenderTargetBlend normal = Mode(GfxBlend::SrcAlpha, GfxBlend::InvSrcAlpha);
+    for (int trial = 0; trial < 200; ++trial) {
+        const size_t n = rows.Int(40);
+        uint32_t pixel = rows.Int(1u << 24) | rows.Int(256) << 24;
+        if (trial % 5 == 0) pixel &= 0x00FFFFFFu;
+        if (trial % 5 == 1) pixel |= 0xFF000000u;
+        const std::vector<uint8_t> dst = rows.Row(n, false);
+        std::vector<uint8_t> src(n * 4);
+        for (size_t i = 0; i < n; ++i)
+            std::memcpy(&src[4 * i], &pixel, 4);
+        for (GfxKernelIsa isa : Forms()) {
+            std::vector<uint8_t> expected = dst, out = dst;
+            Gfx_ChooseBlendKernel(normal, nullptr, false, isa).Run(src.data(), expected.data(), n);
+            Gfx_NormalUniformRow(isa, pixel, out.data(), n);
+            ASSERT_EQ(out, expected) << "form " << static_cast<int>(isa) << " n " << n;
+        }
+    }
+}
+
 TEST(Kernels, ModulateAndSwapFormsAgree) {
     Rows rows(3);
     for (int trial = 0; trial < 100; ++trial) {
