@@ -35,7 +35,8 @@ void ScalarNormalRow(const GfxBlendSetup&, const uint8_t* src, uint8_t* dst, siz
         const int32_t a = src[4 * i + 3];
         if (a == 0) continue;
         for (int c = 0; c < 4; ++c)
-            dst[4 * i + c] = static_cast<uint8_t>(Gfx_Div255(src[4 * i + c] * a + dst[4 * i + c] * (255 - a)));
+            dst[4 * i + c] =
+                static_cast<uint8_t>(Gfx_Div255(src[4 * i + c] * a + dst[4 * i + c] * (255 - a)));
     }
 }
 
@@ -94,9 +95,11 @@ void KeepRow(const GfxBlendSetup&, const uint8_t*, uint8_t*, size_t) {}
 // destination: zero for one side and the other side's colour (or, for
 // alpha, its alpha, the same byte there) for the other.
 bool Multiplies(const GfxRenderTargetBlend& b) {
-    const bool bySource = b.src == GfxBlend::Zero && b.srcAlpha == GfxBlend::Zero && b.dest == GfxBlend::SrcColour &&
+    const bool bySource = b.src == GfxBlend::Zero && b.srcAlpha == GfxBlend::Zero &&
+                          b.dest == GfxBlend::SrcColour &&
                           (b.destAlpha == GfxBlend::SrcColour || b.destAlpha == GfxBlend::SrcAlpha);
-    const bool byDest = b.dest == GfxBlend::Zero && b.destAlpha == GfxBlend::Zero && b.src == GfxBlend::DestColour &&
+    const bool byDest = b.dest == GfxBlend::Zero && b.destAlpha == GfxBlend::Zero &&
+                        b.src == GfxBlend::DestColour &&
                         (b.srcAlpha == GfxBlend::DestColour || b.srcAlpha == GfxBlend::DestAlpha);
     return bySource || byDest;
 }
@@ -423,7 +426,9 @@ GfxBlendKernel Gfx_ChooseBlendKernel(const GfxRenderTargetBlend& blend, const fl
                                             : ScalarNormalRow;
         break;
     case GfxBlendKind::Add:
-        k.run = isa == GfxKernelIsa::Avx2 ? avx2::AddRow : isa == GfxKernelIsa::Sse2 ? sse2::AddRow : ScalarAddRow;
+        k.run = isa == GfxKernelIsa::Avx2   ? avx2::AddRow
+                : isa == GfxKernelIsa::Sse2 ? sse2::AddRow
+                                            : ScalarAddRow;
         break;
     case GfxBlendKind::Multiply:
         k.run = isa == GfxKernelIsa::Avx2   ? avx2::MultiplyRow

@@ -41,12 +41,12 @@ inline uint32_t Gfx_Div255Shift(uint32_t x) {
 
 // How a blend state writes, decided once per draw.
 enum class GfxBlendKind : uint8_t {
-    Keep,    // nothing reaches the target (write mask 0)
-    Replace, // the source replaces the pixel
-    Normal,  // s*a + d*(255-a) in every channel
-    Add,     // d + s*a in every channel, saturated
+    Keep,     // nothing reaches the target (write mask 0)
+    Replace,  // the source replaces the pixel
+    Normal,   // s*a + d*(255-a) in every channel
+    Add,      // d + s*a in every channel, saturated
     Multiply, // d*s in every channel
-    Generic  // any factors, operations and write mask
+    Generic   // any factors, operations and write mask
 };
 
 struct GfxBlendSetup {

@@ -717,7 +717,8 @@ bool UniformSource(const GfxPixelPipe& pipe) {
     const CGfxTexture2D* t = pipe.textured ? pipe.sampler.texture : nullptr;
     if (!t) return true;
     const GfxFormat format = t->GetDesc().format;
-    if (t->LevelCount() != 1 || (format != GfxFormat::R8G8B8A8_UNorm && format != GfxFormat::B8G8R8A8_UNorm) ||
+    if (t->LevelCount() != 1 ||
+        (format != GfxFormat::R8G8B8A8_UNorm && format != GfxFormat::B8G8R8A8_UNorm) ||
         pipe.sampler.addressU == GfxAddress::Border || pipe.sampler.addressV == GfxAddress::Border)
         return false;
     const GfxMipLevel& level = t->Level(0);
@@ -731,8 +732,8 @@ bool UniformSource(const GfxPixelPipe& pipe) {
 
 } // namespace
 
-GfxWholeClipDraw Gfx_WholeClipDraw(GfxTopology topology, const GfxVertexOut* vs, size_t n, const GfxRasterState& raster,
-                                   const GfxFragmentPath& path) {
+GfxWholeClipDraw Gfx_WholeClipDraw(GfxTopology topology, const GfxVertexOut* vs, size_t n,
+                                   const GfxRasterState& raster, const GfxFragmentPath& path) {
     if (!path.rectangles) return GfxWholeClipDraw::Other;
     const GfxVertexOut* six[6];
     if (topology == GfxTopology::TriangleList && n == 6) {
@@ -745,7 +746,8 @@ GfxWholeClipDraw Gfx_WholeClipDraw(GfxTopology topology, const GfxVertexOut* vs,
         return GfxWholeClipDraw::Other;
     }
     GfxPixelPipe pipe;
-    if (!Gfx_ResolvePixelPipe(path, raster, pipe) || pipe.depth || pipe.alphaTest) return GfxWholeClipDraw::Other;
+    if (!Gfx_ResolvePixelPipe(path, raster, pipe) || pipe.depth || pipe.alphaTest)
+        return GfxWholeClipDraw::Other;
     GfxSpriteRect rect;
     if (!SpriteRectOf(six, raster, pipe, rect) || !Gfx_SpriteRectCovers(rect, raster.clip))
         return GfxWholeClipDraw::Other;

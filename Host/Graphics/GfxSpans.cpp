@@ -152,12 +152,14 @@ void FogRowConstant(uint8_t* row, size_t n, uint32_t fog, uint32_t f) {
         const __m128i colour = _mm_set1_epi32(static_cast<int32_t>(fog & 0x00FFFFFFu));
         for (; i + 4 <= n; i += 4) {
             const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * i));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * i), _mm_or_si128(_mm_and_si128(alpha, pixels), colour));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * i),
+                             _mm_or_si128(_mm_and_si128(alpha, pixels), colour));
         }
     } else {
         const __m128i zero = _mm_setzero_si128();
-        const __m128i fogPart = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(fog)), zero),
-                                                _mm_set1_epi16(static_cast<short>(f)));
+        const __m128i fogPart =
+            _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(fog)), zero),
+                            _mm_set1_epi16(static_cast<short>(f)));
         const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - f)), half = _mm_set1_epi16(128);
         for (; i + 4 <= n; i += 4) {
             const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * i));
@@ -765,7 +767,9 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
         const bool uniformNormal = p.blend.kind == GfxBlendKind::Normal && !p.depth;
         for (int64_t y = y0; y < y1; ++y) {
             if (uniformNormal)
-                Gfx_NormalUniformRow(p.isa, pixel, p.target + static_cast<size_t>(y) * p.targetPitch + static_cast<size_t>(x0) * 4, n);
+                Gfx_NormalUniformRow(
+                    p.isa, pixel,
+                    p.target + static_cast<size_t>(y) * p.targetPitch + static_cast<size_t>(x0) * 4, n);
             else
                 EmitRow(p, sc, y, x0, n, row, nullptr, nullptr, depth);
         }
@@ -882,8 +886,8 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     uint32_t lastPixel = 0;
     // Texels all alike, read without a border, make every row the same
     // whatever texels and weights it reads.
-    const bool sameEveryRow = reuse && s.addressU != GfxAddress::Border && s.addressV != GfxAddress::Border &&
-                              UniformLevel(level);
+    const bool sameEveryRow =
+        reuse && s.addressU != GfxAddress::Border && s.addressV != GfxAddress::Border && UniformLevel(level);
     for (size_t j = 0; j < rows; ++j) {
         int64_t pos = rowPos[j] >> mip;
         if (s.linear) pos -= 32768;

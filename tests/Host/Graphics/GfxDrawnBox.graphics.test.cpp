@@ -361,10 +361,9 @@ TEST_F(DrawnBox, NotedClearsMatchWrittenClearsOnRandomScenes) {
     none.writeMask = 0;
     const GfxRenderTargetBlend blends[] = {replace, replace, normal, normal, add, multiply, masked, none};
     // Sources: a picture, one texel, four alike, four not alike.
-    std::vector<Surface> sources = {MakeSurface(16, 12, GfxFormat::R8G8B8A8_UNorm),
-                                    MakeSurface(1, 1, GfxFormat::B8G8R8A8_UNorm),
-                                    MakeSurface(2, 2, GfxFormat::R8G8B8A8_UNorm),
-                                    MakeSurface(2, 2, GfxFormat::B8G8R8A8_UNorm)};
+    std::vector<Surface> sources = {
+        MakeSurface(16, 12, GfxFormat::R8G8B8A8_UNorm), MakeSurface(1, 1, GfxFormat::B8G8R8A8_UNorm),
+        MakeSurface(2, 2, GfxFormat::R8G8B8A8_UNorm), MakeSurface(2, 2, GfxFormat::B8G8R8A8_UNorm)};
     std::vector<uint8_t> noise(40 * 30 * 4);
     for (uint8_t& b : noise)
         b = static_cast<uint8_t>(rng());
@@ -375,7 +374,8 @@ TEST_F(DrawnBox, NotedClearsMatchWrittenClearsOnRandomScenes) {
     context->UpdateSubresource(sources[2].texture.get(), 0, nullptr, alike, 8);
     context->UpdateSubresource(sources[3].texture.get(), 0, nullptr, unlike, 8);
     GfxTexture2DDesc dd;
-    dd.width = 40, dd.height = 30, dd.format = GfxFormat::D24_UNorm_S8_UInt, dd.bindFlags = GFX_BIND_DEPTH_STENCIL;
+    dd.width = 40, dd.height = 30, dd.format = GfxFormat::D24_UNorm_S8_UInt,
+    dd.bindFlags = GFX_BIND_DEPTH_STENCIL;
     std::shared_ptr<CGfxTexture2D> depthTexture;
     ASSERT_EQ(device->CreateTexture2D(dd, nullptr, &depthTexture), GFX_OK);
     std::shared_ptr<CGfxDepthStencilView> depthView;
@@ -388,7 +388,8 @@ TEST_F(DrawnBox, NotedClearsMatchWrittenClearsOnRandomScenes) {
     const GfxAddress addresses[] = {GfxAddress::Clamp, GfxAddress::Wrap, GfxAddress::Border};
     const uint64_t replacedBefore = Gfx_ReplacedClearCount(), blendedBefore = Gfx_BlendedClearCount();
     for (int scene = 0; scene < 300; ++scene) {
-        const uint32_t w = 40 - static_cast<uint32_t>(rng() % 3) * 8, h = 30 - static_cast<uint32_t>(rng() % 2) * 6;
+        const uint32_t w = 40 - static_cast<uint32_t>(rng() % 3) * 8,
+                       h = 30 - static_cast<uint32_t>(rng() % 2) * 6;
         const GfxFormat format = scene % 3 ? GfxFormat::B8G8R8A8_UNorm : GfxFormat::R8G8B8A8_UNorm;
         Surface on[3] = {MakeSurface(w, h, format), MakeSurface(w, h, format), MakeSurface(w, h, format)};
         for (uint8_t& b : noise)
@@ -406,10 +407,19 @@ TEST_F(DrawnBox, NotedClearsMatchWrittenClearsOnRandomScenes) {
         std::vector<Step> steps(1 + rng() % 3);
         for (Step& st : steps) {
             const uint32_t kind = rng() % 4; // whole, less, more, anywhere
-            st.x0 = kind == 0 ? 0 : kind == 1 ? uniform(0.1f, 2) : kind == 2 ? uniform(-3, 0) : uniform(-5, 20);
+            st.x0 = kind == 0   ? 0
+                    : kind == 1 ? uniform(0.1f, 2)
+                    : kind == 2 ? uniform(-3, 0)
+                                : uniform(-5, 20);
             st.y0 = kind == 0 ? 0 : kind == 1 ? uniform(0, 2) : kind == 2 ? uniform(-3, 0) : uniform(-5, 20);
-            st.x1 = kind == 0 ? w : kind == 1 ? w - uniform(0, 2) : kind == 2 ? w + uniform(0, 3) : uniform(10, 50);
-            st.y1 = kind == 0 ? h : kind == 1 ? h - uniform(0.1f, 2) : kind == 2 ? h + uniform(0, 3) : uniform(10, 40);
+            st.x1 = kind == 0   ? w
+                    : kind == 1 ? w - uniform(0, 2)
+                    : kind == 2 ? w + uniform(0, 3)
+                                : uniform(10, 50);
+            st.y1 = kind == 0   ? h
+                    : kind == 1 ? h - uniform(0.1f, 2)
+                    : kind == 2 ? h + uniform(0, 3)
+                                : uniform(10, 40);
             st.program = static_cast<int>(rng() % 3);
             st.source = static_cast<int>(rng() % 4);
             st.ownTexture = st.program == 0 && rng() % 8 == 0;
@@ -434,16 +444,18 @@ TEST_F(DrawnBox, NotedClearsMatchWrittenClearsOnRandomScenes) {
                 context->ClearDepthStencilView(depthView.get(), GFX_CLEAR_DEPTH | GFX_CLEAR_STENCIL,
                                                scene % 2 ? 1.0f : 0.25f, 0);
                 context->OMSetDepthStencilState(st.depth ? depthTest : nullptr, 0);
-                context->RSSetViewport(st.smallViewport
-                                           ? GfxViewport{1, 0, static_cast<float>(w) - 1, static_cast<float>(h), 0, 1}
-                                           : GfxViewport{0, 0, static_cast<float>(w), static_cast<float>(h), 0, 1});
+                context->RSSetViewport(
+                    st.smallViewport
+                        ? GfxViewport{1, 0, static_cast<float>(w) - 1, static_cast<float>(h), 0, 1}
+                        : GfxViewport{0, 0, static_cast<float>(w), static_cast<float>(h), 0, 1});
                 GfxRasterizerDesc rs;
                 rs.cull = GfxCull::None;
                 rs.scissor = st.scissor;
                 std::shared_ptr<CGfxRasterizerState> raster;
                 ASSERT_EQ(device->CreateRasterizerState(rs, &raster), GFX_OK);
                 context->RSSetState(raster);
-                context->RSSetScissorRect(GfxRect{0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h) - 1});
+                context->RSSetScissorRect(
+                    GfxRect{0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h) - 1});
                 GfxSamplerDesc sd;
                 sd.filter = st.linear ? GfxFilter::Linear : GfxFilter::Point;
                 sd.addressU = sd.addressV = st.address;
@@ -455,8 +467,12 @@ TEST_F(DrawnBox, NotedClearsMatchWrittenClearsOnRandomScenes) {
                 context->PSSetShaderResource(0, st.ownTexture ? s.view : sources[st.source].view);
                 Blend(st.blend);
                 const uint32_t c = st.colour;
-                Draw(s, {{st.x0, st.y0, 0.5f, c, 0, 0}, {st.x1, st.y0, 0.5f, c, 1, 0}, {st.x0, st.y1, 0.5f, c, 0, 1},
-                         {st.x0, st.y1, 0.5f, c, 0, 1}, {st.x1, st.y0, 0.5f, c, 1, 0}, {st.x1, st.y1, 0.5f, c, 1, 1}});
+                Draw(s, {{st.x0, st.y0, 0.5f, c, 0, 0},
+                         {st.x1, st.y0, 0.5f, c, 1, 0},
+                         {st.x0, st.y1, 0.5f, c, 0, 1},
+                         {st.x0, st.y1, 0.5f, c, 0, 1},
+                         {st.x1, st.y0, 0.5f, c, 1, 0},
+                         {st.x1, st.y1, 0.5f, c, 1, 1}});
                 context->PSSetShaderResource(0, nullptr);
             }
         }
@@ -471,7 +487,9 @@ TEST_F(DrawnBox, NotedClearsMatchWrittenClearsOnRandomScenes) {
         bool feedback = false;
         for (const Step& st : steps)
             feedback |= st.ownTexture;
-        if (!feedback) ASSERT_EQ(std::memcmp(b.data(), c.data(), b.size()), 0) << "scene " << scene << " as triangles";
+        if (!feedback) {
+            ASSERT_EQ(std::memcmp(b.data(), c.data(), b.size()), 0) << "scene " << scene << " as triangles";
+        }
     }
     // The scenes reach both kinds of draw over a noted clear.
     EXPECT_GT(Gfx_ReplacedClearCount() - replacedBefore, 10u);

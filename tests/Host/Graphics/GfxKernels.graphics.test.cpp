@@ -112,7 +112,8 @@ TEST(Kernels, FormsAgreeOnTheGameBlendModes) {
               GfxBlendKind::Add);
     for (const GfxRenderTargetBlend& multiply :
          {Mode(GfxBlend::Zero, GfxBlend::SrcColour), Mode(GfxBlend::DestColour, GfxBlend::Zero)})
-        EXPECT_EQ(Gfx_ChooseBlendKernel(multiply, factor, true, GfxKernelIsa::Sse2).kind, GfxBlendKind::Multiply);
+        EXPECT_EQ(Gfx_ChooseBlendKernel(multiply, factor, true, GfxKernelIsa::Sse2).kind,
+                  GfxBlendKind::Multiply);
     // Alpha that does not multiply keeps the general kernel.
     GfxRenderTargetBlend mixed = Mode(GfxBlend::Zero, GfxBlend::SrcColour);
     mixed.destAlpha = GfxBlend::One;
