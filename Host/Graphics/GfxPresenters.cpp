@@ -88,7 +88,8 @@ uint32_t CMemoryPresenter::PixelArgb(uint32_t x, uint32_t y) const {
     if (!m_frame || x >= m_width || y >= m_height) return 0;
     uint32_t v;
     std::memcpy(&v, &m_frame->texels[static_cast<size_t>(y) * m_frame->rowPitch + static_cast<size_t>(x) * 4], 4);
-    if (m_frame->format == GfxFormat::R8G8B8A8_UNorm) return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
+    if (m_frame->format == GfxFormat::R8G8B8A8_UNorm)
+        return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
     return v; // B, G, R, A bytes read little-endian are 0xAARRGGBB
 }
 
