@@ -247,13 +247,13 @@ void CSprite::BuildPageEntries() {
 }
 
 void CSprite::ComputeBoundingRadius() {
-    int32_t best = 0;
+    // The farthest corner from the origin; square root and rounding up keep
+    // the order of distances, so one of each serves.
+    double farthest = 0.0;
     for (int32_t dx : {xorigin, width - xorigin})
-        for (int32_t dy : {yorigin, height - yorigin}) {
-            const double d = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-            best = std::max(best, static_cast<int32_t>(std::ceil(d)));
-        }
-    boundingRadius = best;
+        for (int32_t dy : {yorigin, height - yorigin})
+            farthest = std::max(farthest, static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+    boundingRadius = static_cast<int32_t>(std::ceil(std::sqrt(farthest)));
 }
 
 void CSprite::ComputeBoundingBox() {
