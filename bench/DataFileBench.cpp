@@ -176,6 +176,25 @@ void BM_LoadGameFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGameFile)->Unit(benchmark::kMicrosecond);
 
+// The built-in families registered as a game start does, after the table
+// was emptied: the second and later starts of a process find the kept set.
+void BM_RegisterBuiltinFamilies(benchmark::State& state) {
+    QuietConsoles quiet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Builtin_Clear();
+        state.ResumeTiming();
+        Runner_RegisterBuiltinFamilies();
+        if (Builtin_Count() < 1000) {
+            state.SkipWithError("the built-in families registered too little");
+            break;
+        }
+    }
+    state.counters["builtins"] = static_cast<double>(Builtin_Count());
+    Builtin_Clear();
+}
+BENCHMARK(BM_RegisterBuiltinFamilies)->Unit(benchmark::kMicrosecond);
+
 // --- fixtures of the game's size, and larger ------------------------------------------
 
 // A data file and a link table with scale times the game's names.
