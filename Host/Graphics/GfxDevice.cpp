@@ -172,6 +172,32 @@ void CGfxTexture2D::WriteFill() const {
     FillLevel(m_levels[0], 4, m_fillValue);
 }
 
+std::shared_ptr<GfxHeldFrame> CGfxTexture2D::HandOver(std::vector<uint8_t> spare) const {
+    if (m_held) return m_held;
+    if (m_fillPending) WriteFill();
+    auto frame = std::make_shared<GfxHeldFrame>();
+    GfxMipLevel& l = m_levels[0];
+    frame->width = l.width;
+    frame->height = l.height;
+    frame->rowPitch = l.rowPitch;
+    frame->format = m_desc.format;
+    frame->texels.swap(l.texels);
+    l.texels = std::move(spare);
+    m_held = frame;
+    return frame;
+}
+
+void CGfxTexture2D::TakeBack(bool copy) const {
+    GfxMipLevel& l = m_levels[0];
+    if (copy) {
+        l.texels = m_held->texels;
+        ++m_takeBackCopies;
+    } else {
+        l.texels.resize(m_held->texels.size());
+    }
+    m_held.reset();
+}
+
 uint32_t CGfxTexture2D::ReadArgb(uint32_t x, uint32_t y) const {
     const GfxMipLevel& l = Level(0);
     if (x >= l.width || y >= l.height || l.texels.empty()) return 0;
@@ -407,7 +433,7 @@ void CGfxContext::ClearRenderTargetView(const CGfxRenderTargetView* view, const 
     if (!view || !view->GetTexture() || NullClear()) return;
     CGfxTexture2D& t = *view->GetTexture();
     const uint32_t value = Gfx_PackColour(t.GetDesc().format, colour);
-    FillLevel(t.Level(view->GetMip()), 4, value);
+    FillLevel(t.LevelToOverwrite(view->GetMip()), 4, value);
     if (view->GetMip() == 0) t.m_drawn = CGfxTexture2D::DrawnBox{true, value, GfxRect{}};
 }
 

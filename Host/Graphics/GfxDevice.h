@@ -51,6 +51,14 @@ struct GfxMipLevel {
     std::vector<uint8_t> texels;
 };
 
+// A presented frame held in memory: level 0 of a colour texture as it was
+// when it was presented, in the texture's byte order.
+struct GfxHeldFrame {
+    uint32_t width = 0, height = 0, rowPitch = 0;
+    GfxFormat format = GfxFormat::Unknown;
+    std::vector<uint8_t> texels;
+};
+
 // A texture's levels. A whole clear of a depth buffer is only noted, and
 // written the first time anything reads or writes the texels (a draw that
 // tests or writes depth, a copy, a map, a look through Level()): a 2-D
@@ -62,15 +70,34 @@ public:
     const GfxTexture2DDesc& GetDesc() const { return m_desc; }
     uint32_t LevelCount() const { return static_cast<uint32_t>(m_levels.size()); }
     GfxMipLevel& Level(uint32_t i) {
+        if (m_held) TakeBack(true);
         if (m_fillPending) WriteFill();
         // Whoever may write texels here leaves no known drawn box behind.
         m_drawn.known = false;
         return m_levels[i];
     }
     const GfxMipLevel& Level(uint32_t i) const {
+        if (m_held) TakeBack(true);
         if (m_fillPending) WriteFill();
         return m_levels[i];
     }
+    // Level i for a writer that sets every texel of it whatever was there
+    // (a whole clear): texels handed over to a presented frame are not
+    // brought back first.
+    GfxMipLevel& LevelToOverwrite(uint32_t i) {
+        if (m_held && i == 0) TakeBack(false);
+        return Level(i);
+    }
+    // Hands level 0 over as a presented frame without copying it: the frame
+    // takes the texels, and the texture keeps `spare` as storage until the
+    // first look at its texels copies them back from the frame (a whole
+    // clear first needs no copy). The frame never changes; a texture handed
+    // over and not touched since answers the frame it already gave.
+    std::shared_ptr<GfxHeldFrame> HandOver(std::vector<uint8_t> spare) const;
+    // Whether level 0 has texels (a null device's textures have none).
+    bool HasTexels() const { return m_held != nullptr || !m_levels[0].texels.empty(); }
+    // How often texels handed over were copied back (tests of the hand-over).
+    uint64_t TakeBackCopies() const { return m_takeBackCopies; }
     // Texel (x, y) of level 0 as 0xAARRGGBB, whatever the storage order.
     uint32_t ReadArgb(uint32_t x, uint32_t y) const;
     // Whether a clear is noted but not yet written (tests of the lazy clear).
@@ -91,11 +118,16 @@ public:
 private:
     friend class CGfxContext;
     void WriteFill() const;
+    void TakeBack(bool copy) const;
     GfxTexture2DDesc m_desc;
     // Mutable for the noted clear only: writing it out changes no texel a
     // reader can see.
     mutable std::vector<GfxMipLevel> m_levels;
     mutable bool m_fillPending = false;
+    // Mutable for the hand-over alike: while level 0's texels are held by a
+    // presented frame, every look at them sees the frame's.
+    mutable std::shared_ptr<GfxHeldFrame> m_held;
+    mutable uint64_t m_takeBackCopies = 0;
     uint32_t m_fillValue = 0; // every texel of level 0 once the clear is written
     bool m_mapped = false;
     DrawnBox m_drawn;

@@ -26,14 +26,50 @@ void CopyRowAsBgra(const uint8_t* from, uint8_t* to, uint32_t width, GfxFormat f
 
 bool CMemoryPresenter::Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch,
                                GfxFormat format) {
-    m_image.resize(static_cast<size_t>(width) * height * 4);
+    auto frame = std::make_shared<GfxHeldFrame>();
+    frame->width = width;
+    frame->height = height;
+    frame->rowPitch = width * 4;
+    frame->format = GfxFormat::B8G8R8A8_UNorm;
+    frame->texels.resize(static_cast<size_t>(width) * height * 4);
     for (uint32_t y = 0; y < height; ++y)
-        CopyRowAsBgra(pixels + static_cast<size_t>(y) * rowPitch, &m_image[static_cast<size_t>(y) * width * 4], width,
-                      format);
+        CopyRowAsBgra(pixels + static_cast<size_t>(y) * rowPitch, &frame->texels[static_cast<size_t>(y) * width * 4],
+                      width, format);
+    m_frame = std::move(frame);
+    m_bgraMade = false;
     m_width = width;
     m_height = height;
     ++m_presents;
     return true;
+}
+
+bool CMemoryPresenter::PresentFrame(const CGfxTexture2D& frame) {
+    // The frame shown before, once no texture still holds it, becomes the
+    // texture's storage: two blocks take turns and nothing is allocated.
+    std::vector<uint8_t> spare;
+    if (m_frame && m_frame.use_count() == 1) spare.swap(m_frame->texels);
+    std::shared_ptr<GfxHeldFrame> held = frame.HandOver(std::move(spare));
+    if (held != m_frame) m_bgraMade = false;
+    m_frame = std::move(held);
+    m_width = m_frame->width;
+    m_height = m_frame->height;
+    ++m_presents;
+    return true;
+}
+
+const std::vector<uint8_t>& CMemoryPresenter::Bgra() const {
+    static const std::vector<uint8_t> none;
+    if (!m_frame) return none;
+    const GfxHeldFrame& f = *m_frame;
+    if (f.format == GfxFormat::B8G8R8A8_UNorm && f.rowPitch == f.width * 4) return f.texels;
+    if (!m_bgraMade) {
+        m_bgra.resize(static_cast<size_t>(f.width) * f.height * 4);
+        for (uint32_t y = 0; y < f.height; ++y)
+            CopyRowAsBgra(&f.texels[static_cast<size_t>(y) * f.rowPitch], &m_bgra[static_cast<size_t>(y) * f.width * 4],
+                          f.width, f.format);
+        m_bgraMade = true;
+    }
+    return m_bgra;
 }
 
 void CMemoryPresenter::GetClientSize(uint32_t* width, uint32_t* height) const {
@@ -49,9 +85,11 @@ void CMemoryPresenter::PlaceClient(int x, int y, uint32_t width, uint32_t height
 }
 
 uint32_t CMemoryPresenter::PixelArgb(uint32_t x, uint32_t y) const {
-    if (x >= m_width || y >= m_height) return 0;
+    if (!m_frame || x >= m_width || y >= m_height) return 0;
     uint32_t v;
-    std::memcpy(&v, &m_image[(static_cast<size_t>(y) * m_width + x) * 4], 4);
+    std::memcpy(&v, &m_frame->texels[static_cast<size_t>(y) * m_frame->rowPitch + static_cast<size_t>(x) * 4], 4);
+    if (m_frame->format == GfxFormat::R8G8B8A8_UNorm)
+        return (v & 0xFF00FF00u) | ((v & 0xFFu) << 16) | ((v >> 16) & 0xFFu);
     return v; // B, G, R, A bytes read little-endian are 0xAARRGGBB
 }
 

@@ -16,6 +16,10 @@ class CMemoryPresenter final : public IGfxPresenter {
 public:
     bool Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch,
                  GfxFormat format) override;
+    // Keeps the texture's texels as they are, in the texture's order: the
+    // texture hands them over (GfxDevice.h), and they are brought into
+    // B8G8R8A8 order only when Bgra() is asked for them.
+    bool PresentFrame(const CGfxTexture2D& frame) override;
     void GetClientSize(uint32_t* width, uint32_t* height) const override;
     int GetDisplayIndex() const override { return m_display; }
     bool SetFullscreen(bool on) override { return !on; }
@@ -31,12 +35,17 @@ public:
     uint64_t Presents() const { return m_presents; }
     // Pixel of the last presented frame as 0xAARRGGBB (0 outside it).
     uint32_t PixelArgb(uint32_t x, uint32_t y) const;
-    const std::vector<uint8_t>& Bgra() const { return m_image; }
+    // The last presented frame, rows from the top without gaps, in B8G8R8A8.
+    const std::vector<uint8_t>& Bgra() const;
     int PlacedX() const { return m_x; }
     int PlacedY() const { return m_y; }
 
 private:
-    std::vector<uint8_t> m_image;
+    std::shared_ptr<GfxHeldFrame> m_frame;
+    // The frame in B8G8R8A8 order without row gaps, made on first asking
+    // when the frame itself is not that.
+    mutable std::vector<uint8_t> m_bgra;
+    mutable bool m_bgraMade = false;
     uint32_t m_width = 0, m_height = 0;
     uint32_t m_clientW = 0, m_clientH = 0;
     int m_x = 0, m_y = 0;

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <xmmintrin.h>
+
 namespace {
 
 // Vertex constant buffer 0: world, world x view, world x view x projection.
@@ -49,9 +51,15 @@ template <typename T> T Read(const uint8_t* bytes) {
     return value;
 }
 
+// out[c] = p0 * m[c] + p1 * m[4 + c] + p2 * m[8 + c] + p3 * m[12 + c], added
+// left to right: the four components side by side, each with exactly the
+// single-precision products and sums of its own line.
 void Transform(const float p[4], const float m[16], float out[4]) {
-    for (int c = 0; c < 4; ++c)
-        out[c] = p[0] * m[c] + p[1] * m[4 + c] + p[2] * m[8 + c] + p[3] * m[12 + c];
+    __m128 sum = _mm_mul_ps(_mm_set1_ps(p[0]), _mm_loadu_ps(m));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(p[1]), _mm_loadu_ps(m + 4)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(p[2]), _mm_loadu_ps(m + 8)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(p[3]), _mm_loadu_ps(m + 12)));
+    _mm_storeu_ps(out, sum);
 }
 
 float Saturate(float v) {

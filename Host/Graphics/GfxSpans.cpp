@@ -794,6 +794,12 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
     const int64_t firstRow = ((std::min(rowPos[0], rowPos[rows - 1]) >> mip) - half) >> 16;
     const int64_t lastRow = (((std::max(rowPos[0], rowPos[rows - 1]) >> mip) - half) >> 16) + (s.linear ? 1 : 0);
     const bool rowsInside = firstRow >= 0 && lastRow < height;
+    // A small rectangle whose rows are tinted or reordered on their way
+    // (a particle's) makes all its rows one after another first and tints
+    // them in one pass: the same bytes, one kernel call instead of one a row
+    // (not when it draws into the texels it reads, where each row must see
+    // the rows written before it).
+    const bool block = !direct && !p.fog && n * rows <= kMaxRow && p.target != level.texels.data();
     // Where the row last made came from: a row reading the same texel rows
     // with the same weight comes out the same.
     int64_t lastTy0 = 0, lastTy1 = 0;
@@ -814,7 +820,7 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             continue;
         }
         // Rows made in place are written into the target at once.
-        uint8_t* made = inPlace ? to : sc.src;
+        uint8_t* made = inPlace ? to : block ? sc.src + 4 * n * j : sc.src;
         const uint8_t* row;
         if (!weighted && fv == 0) {
             if (straight && ty0 >= 0) {
@@ -853,6 +859,10 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             }
             row = made;
         }
+        if (block) {
+            if (row != made) std::memcpy(made, row, n * 4);
+            continue;
+        }
         if (direct) {
             // The usual sprite: nothing between the texels and the blend.
             if (row != to) p.blend.Run(row, to, n);
@@ -871,5 +881,10 @@ void Gfx_SpanRectangle(const GfxPixelPipe& p, const GfxSpriteRect& rc, const Gfx
             row = FinishRow(p, sc, row, n, colour);
         }
         EmitRow(p, sc, y, x0, n, row, nullptr, nullptr, depth);
+    }
+    if (block) {
+        const uint8_t* all = FinishRow(p, sc, sc.src, n * rows, colour);
+        for (size_t j = 0; j < rows; ++j)
+            EmitRow(p, sc, y0 + static_cast<int64_t>(j), x0, n, all + 4 * n * j, nullptr, nullptr, depth);
     }
 }

@@ -126,12 +126,9 @@ GfxResult CGfxSwapChain::Show(const CGfxTexture2D* frame, uint32_t syncInterval)
     if (syncInterval > 0 && Gfx_Succeeded(GetContainingOutput(&output)))
         for (uint32_t i = 0; i < syncInterval; ++i)
             output->WaitForVBlank();
-    const GfxMipLevel& l = frame->Level(0);
     // A frame that never reached the window is a failed present, not a
     // shown one. A null device's buffer holds no frame to hand over.
-    if (!l.texels.empty() &&
-        !m_desc.window->Present(l.texels.data(), l.width, l.height, l.rowPitch, frame->GetDesc().format))
-        return GFX_E_FAIL;
+    if (frame->HasTexels() && !m_desc.window->PresentFrame(*frame)) return GFX_E_FAIL;
     m_lastInterval = syncInterval;
     ++m_presents;
     return GFX_OK;

@@ -20,6 +20,12 @@ public:
     virtual ~IGfxPresenter() = default;
     virtual bool Present(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPitch,
                          GfxFormat format) = 0;
+    // Presents level 0 of a colour texture. A presenter that keeps frames
+    // in memory takes the texels over instead of copying them.
+    virtual bool PresentFrame(const CGfxTexture2D& frame) {
+        const GfxMipLevel& l = frame.Level(0);
+        return Present(l.texels.data(), l.width, l.height, l.rowPitch, frame.GetDesc().format);
+    }
     // Client size of the window (0 x 0 when it has none).
     virtual void GetClientSize(uint32_t* width, uint32_t* height) const = 0;
     // The display the window is on, -1 when it is on none.

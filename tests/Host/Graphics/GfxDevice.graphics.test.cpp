@@ -342,4 +342,79 @@ TEST_F(Device, SwapChainPresentsAFrameTextureInEitherOrder) {
     EXPECT_EQ(presenter->Presents(), 2u);
 }
 
+// A frame presented to a memory presenter is handed over, not copied: the
+// presenter shows exactly the texels presented, the texture's own texels
+// read back as they were, a whole clear after the present brings nothing
+// back, and a later draw into the texture leaves the shown frame alone.
+TEST_F(Device, MemoryPresenterTakesTheFrameOverAndTheTextureKeepsItsTexels) {
+    auto presenter = std::make_shared<CMemoryPresenter>();
+    GfxSwapChainDesc desc;
+    desc.width = 3, desc.height = 2, desc.window = presenter;
+    std::shared_ptr<CGfxSwapChain> chain;
+    ASSERT_EQ(CGfxFactory().CreateSwapChain(device, desc, &chain), GFX_OK);
+    auto frame = Texture(3, 2, GfxUsage::Default, GFX_BIND_RENDER_TARGET, 0);
+    std::shared_ptr<CGfxRenderTargetView> view;
+    ASSERT_EQ(device->CreateRenderTargetView(frame, &view), GFX_OK);
+    auto fill = [&](uint32_t seed) {
+        std::vector<uint8_t>& t = frame->Level(0).texels;
+        for (size_t i = 0; i < t.size(); ++i)
+            t[i] = static_cast<uint8_t>(seed + i * 7);
+    };
+    auto shown = [&] {
+        std::vector<uint32_t> out;
+        for (uint32_t y = 0; y < 2; ++y)
+            for (uint32_t x = 0; x < 3; ++x)
+                out.push_back(presenter->PixelArgb(x, y));
+        return out;
+    };
+    auto held = [&] {
+        std::vector<uint32_t> out;
+        for (uint32_t y = 0; y < 2; ++y)
+            for (uint32_t x = 0; x < 3; ++x)
+                out.push_back(frame->ReadArgb(x, y));
+        return out;
+    };
+
+    fill(1);
+    const std::vector<uint32_t> first = held();
+    ASSERT_EQ(chain->PresentTexture(*frame, 0, 0), GFX_OK);
+    EXPECT_EQ(shown(), first);
+    // Presented again untouched: the same frame, still nothing copied.
+    ASSERT_EQ(chain->PresentTexture(*frame, 0, 0), GFX_OK);
+    EXPECT_EQ(shown(), first);
+    EXPECT_EQ(frame->TakeBackCopies(), 0u);
+    // The texture still reads what it held, copied back once.
+    EXPECT_EQ(held(), first);
+    EXPECT_EQ(frame->TakeBackCopies(), 1u);
+    // The B8G8R8A8 image of the frame, rows without gaps.
+    const std::vector<uint8_t>& bgra = presenter->Bgra();
+    ASSERT_EQ(bgra.size(), 24u);
+    for (size_t i = 0; i < 6; ++i) {
+        uint32_t v;
+        std::memcpy(&v, &bgra[4 * i], 4);
+        EXPECT_EQ(v, first[i]) << i;
+    }
+
+    // Presented, then cleared whole and drawn into: no copy back, the
+    // presenter keeps the frame, the texture the clear and the draw.
+    fill(50);
+    const std::vector<uint32_t> second = held();
+    ASSERT_EQ(chain->PresentTexture(*frame, 0, 0), GFX_OK);
+    const float red[4] = {1, 0, 0, 1};
+    context->ClearRenderTargetView(view.get(), red);
+    EXPECT_EQ(frame->TakeBackCopies(), 1u);
+    const float green[4] = {0, 1, 0, 1};
+    context->ClearView(view.get(), green, GfxRect{0, 0, 1, 1});
+    EXPECT_EQ(shown(), second);
+    const std::vector<uint32_t> drawn = held();
+    EXPECT_EQ(drawn[0], 0xFF00FF00u);
+    for (size_t i = 1; i < 6; ++i)
+        EXPECT_EQ(drawn[i], 0xFFFF0000u) << i;
+    // The next present shows the new picture; the frame before is let go.
+    ASSERT_EQ(chain->PresentTexture(*frame, 0, 0), GFX_OK);
+    EXPECT_EQ(shown(), drawn);
+    EXPECT_EQ(presenter->Presents(), 4u);
+    EXPECT_EQ(frame->TakeBackCopies(), 1u);
+}
+
 } // namespace

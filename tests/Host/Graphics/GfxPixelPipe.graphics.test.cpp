@@ -331,6 +331,63 @@ TEST_F(Pipe, SpriteStripsMatchTheirTriangles) {
     EXPECT_EQ(Gfx_SpriteRectangleCount() - before, 40u);
 }
 
+// Particles: one draw of many small tinted quads (top-left, top-right,
+// bottom-right, bottom-right, bottom-left, top-left) shrinking a 64 x 64
+// texture, overlapping each other, under the normal or the additive blend
+// and in either byte order, come out of the rectangle path as their
+// triangles draw them, and every quad takes the rectangle path.
+TEST_F(Pipe, ParticleQuadsMatchTheirTriangles) {
+    const uint64_t before = Gfx_SpriteRectangleCount();
+    uint32_t quads = 0;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        Scene s(seed);
+        Shaders(true);
+        Matrices();
+        const float none[3] = {0, 0, 0};
+        Material(false, false, none, 0.0f);
+        std::vector<uint8_t> texels(64 * 64 * 4);
+        for (uint8_t& b : texels)
+            b = s.Byte();
+        const GfxFormat texFormat = s.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
+        BindTexture(Texture(64, 64, texFormat, GFX_BIND_SHADER_RESOURCE, &texels));
+        Sampler(s.Coin() ? GfxFilter::Point : GfxFilter::Linear, GfxAddress::Clamp, GfxAddress::Clamp);
+        GfxRenderTargetBlend b;
+        b.enable = true;
+        b.src = b.srcAlpha = GfxBlend::SrcAlpha;
+        b.dest = b.destAlpha = s.Coin() ? GfxBlend::InvSrcAlpha : GfxBlend::One;
+        Blend(b);
+        Depth(false, false, GfxComparison::Always);
+        Rasterizer();
+        context->RSSetViewport(GfxViewport{0, 0, static_cast<float>(width), static_cast<float>(height), 0, 1});
+        std::vector<Vertex> vertices;
+        const uint32_t count = 20 + s.Int(60);
+        for (uint32_t i = 0; i < count; ++i) {
+            // A particle's quad: a whole-pixel centre and a half size of
+            // 32 x its scale, as the particle drawing places it.
+            const float cx = std::floor(s.Real(-4.0f, static_cast<float>(width) + 4.0f));
+            const float cy = std::floor(s.Real(-4.0f, static_cast<float>(height) + 4.0f));
+            const float hx = 32.0f * s.Real(0.02f, 0.3f), hy = s.Coin() ? hx : 32.0f * s.Real(0.02f, 0.3f);
+            const uint32_t colour = s.Colour() | (s.Coin(4) ? 0xFF000000u : 0);
+            const Vertex c[4] = {{cx - hx, cy - hy, 0.5f, colour, 0, 0},
+                                 {cx + hx, cy - hy, 0.5f, colour, 1, 0},
+                                 {cx + hx, cy + hy, 0.5f, colour, 1, 1},
+                                 {cx - hx, cy + hy, 0.5f, colour, 0, 1}};
+            vertices.insert(vertices.end(), {c[0], c[1], c[2], c[2], c[3], c[0]});
+        }
+        quads += count;
+        const GfxFormat format = s.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
+        const std::vector<uint8_t> background = RandomBytes(s, width * height * 4);
+        const std::vector<uint8_t> depthStart(width * height * 4, 0);
+        context->SetRectanglePath(false);
+        const std::vector<uint8_t> triangles = DrawOnto(vertices, format, background, depthStart);
+        context->SetRectanglePath(true);
+        const std::vector<uint8_t> rectangles = DrawOnto(vertices, format, background, depthStart);
+        ASSERT_EQ(rectangles, triangles) << "seed " << seed;
+        ASSERT_NE(triangles, background) << "seed " << seed;
+    }
+    EXPECT_EQ(Gfx_SpriteRectangleCount() - before, quads);
+}
+
 struct PipeGolden : Pipe {
     static constexpr uint32_t kRed = 0xFF0000FFu, kGreen = 0xFF00FF00u, kBlue = 0xFFFF0000u;
     std::shared_ptr<CGfxTexture2D> colour, depth;

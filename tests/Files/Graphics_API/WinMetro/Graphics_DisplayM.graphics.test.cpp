@@ -104,6 +104,13 @@ TEST_F(Display, TheClearedFrameIsWhatIsPresented) {
     EXPECT_EQ(GR_GetPixel(5, 5), 0xFF3366CCu);
     Frame(0x80000000u);
     ExpectWholeImage(0x80000000u);
+    // The presenter took each frame over: only the read of the back buffer
+    // after the present brought its texels back, the clears brought none.
+    for (uint32_t colour : {0xFF102030u, 0xFF405060u})
+        Frame(colour);
+    ExpectWholeImage(0xFF605040u);
+    EXPECT_EQ(Texture_BackBuffer()->TakeBackCopies(), 1u);
+    EXPECT_EQ(GR_GetPixel(1, 1), 0xFF405060u);
 }
 
 TEST_F(Display, MissingOutputFallsBackToSleepTimingOnce) {
