@@ -4,6 +4,8 @@
 // text comparison, in the same run. Both check the order they made.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSmoke.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -14,7 +16,7 @@
 
 namespace {
 
-constexpr int kCount = 100000;
+const int kCount = static_cast<int>(Bench_Size(100000, 2000));
 
 struct SortFixture {
     std::vector<ScriptValue> numbers;

@@ -8,6 +8,8 @@
 // structure, a lost key) stops the benchmark instead of timing the error.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSmoke.h"
+
 #include <unordered_map>
 #include <vector>
 
@@ -115,7 +117,7 @@ BENCHMARK(BM_VectorIndex)->Unit(benchmark::kMillisecond);
 
 // Maps: the argument is the number of keys.
 static void BM_DsMapSet(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(Bench_Size(state.range(0), 1000));
     Cell create("ds_map_create"), set("ds_map_set"), size("ds_map_size"), destroy("ds_map_destroy");
     for (auto _ : state) {
         const ScriptValue map = create();
@@ -129,7 +131,7 @@ static void BM_DsMapSet(benchmark::State& state) {
 BENCHMARK(BM_DsMapSet)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_UnorderedMapSet(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(Bench_Size(state.range(0), 1000));
     for (auto _ : state) {
         std::unordered_map<double, double> map;
         for (int i = 0; i < n; ++i)
@@ -141,7 +143,7 @@ static void BM_UnorderedMapSet(benchmark::State& state) {
 BENCHMARK(BM_UnorderedMapSet)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_DsMapFindValue(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(Bench_Size(state.range(0), 1000));
     Cell create("ds_map_create"), set("ds_map_set"), find("ds_map_find_value"), destroy("ds_map_destroy");
     const ScriptValue map = create();
     for (int i = 0; i < n; ++i)
@@ -162,7 +164,7 @@ static void BM_DsMapFindValue(benchmark::State& state) {
 BENCHMARK(BM_DsMapFindValue)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 static void BM_UnorderedMapFind(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+    const int n = static_cast<int>(Bench_Size(state.range(0), 1000));
     std::unordered_map<double, double> map;
     for (int i = 0; i < n; ++i)
         map[Key(i)] = i;

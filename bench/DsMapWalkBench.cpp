@@ -6,6 +6,8 @@
 // visit every key exactly once fails the benchmark.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchSmoke.h"
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,7 +51,7 @@ ScriptValue Text(const std::string& text) {
 } // namespace
 
 static void BM_DsMapWalk(benchmark::State& state) {
-    const int64_t keys = state.range(0);
+    const int64_t keys = Bench_Size(state.range(0), 2000);
     Call create("ds_map_create"), add("ds_map_add"), first("ds_map_find_first"), next("ds_map_find_next"),
         destroy("ds_map_destroy");
     const double map = create({}).real;
@@ -75,7 +77,7 @@ static void BM_DsMapWalk(benchmark::State& state) {
 BENCHMARK(BM_DsMapWalk)->Arg(50000)->Arg(100000)->Arg(200000)->Arg(400000)->Unit(benchmark::kMillisecond);
 
 static void BM_UnorderedMapWalk(benchmark::State& state) {
-    const int64_t keys = state.range(0);
+    const int64_t keys = Bench_Size(state.range(0), 2000);
     std::unordered_map<std::string, double> map;
     for (int64_t i = 0; i < keys; ++i)
         map.emplace(std::to_string(i), 0.0);

@@ -11,21 +11,26 @@
 #include "Files/Code/VM_Exec.h"
 #include "Files/IO/GameData_Code.h"
 #include "Platform/ScriptObjects/GarbageCollector.h"
+#include "bench/BenchSmoke.h"
 #include "tools/fixture/Assembler.h"
 
 namespace {
 
-constexpr double kCount = 1000000;
-// The sum of 0 .. 999999.
-constexpr double kSum = 499999500000.0;
+// The loop's length (shorter in the benchmarks' smoke run).
+const int64_t kCount = Bench_Size(1000000, 10000);
+// The sum of 0 .. kCount - 1.
+const double kSum = static_cast<double>(kCount) * static_cast<double>(kCount - 1) / 2;
 
-// i = 0; s = 0; while (i < 1000000) { s = s + i; i = i + 1 } return s
-const char* const kLoop =
-    "pushi 0\nconv.i.v\npop.v.v local.#100001\npushi 0\nconv.i.v\npop.v.v local.#100002\n"
-    "top: push.v local.#100001\npush.i 1000000\nset.i.v lt\nbf end\n"
-    "push.v local.#100002\npush.v local.#100001\nadd.v.v\npop.v.v local.#100002\n"
-    "push.v local.#100001\npushi 1\nadd.i.v\npop.v.v local.#100001\nb top\n"
-    "end: push.v local.#100002\nret.v\n";
+// i = 0; s = 0; while (i < kCount) { s = s + i; i = i + 1 } return s
+std::string LoopText() {
+    return "pushi 0\nconv.i.v\npop.v.v local.#100001\npushi 0\nconv.i.v\npop.v.v local.#100002\n"
+           "top: push.v local.#100001\npush.i " +
+           std::to_string(kCount) +
+           "\nset.i.v lt\nbf end\n"
+           "push.v local.#100002\npush.v local.#100001\nadd.v.v\npop.v.v local.#100002\n"
+           "push.v local.#100001\npushi 1\nadd.i.v\npop.v.v local.#100001\nb top\n"
+           "end: push.v local.#100002\nret.v\n";
+}
 
 VMBuffer* LoopBuffer(std::string& error) {
     static bool ready = false;
@@ -38,7 +43,7 @@ VMBuffer* LoopBuffer(std::string& error) {
         ready = true;
     }
     kkfixture::Bytecode b;
-    if (!kkfixture::Assemble(kLoop, b, error)) return nullptr;
+    if (!kkfixture::Assemble(LoopText(), b, error)) return nullptr;
     std::vector<uint8_t> bytes(b.words.size() * 4);
     for (size_t i = 0; i < b.words.size(); ++i)
         for (int k = 0; k < 4; ++k)
@@ -69,7 +74,7 @@ void RunBytecode(benchmark::State& state, bool debugLoop) {
     VM_SetDebugLoop(false);
     delete buffer;
     if (last != kSum) state.SkipWithError("the bytecode loop gave the wrong sum");
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCount));
+    state.SetItemsProcessed(state.iterations() * kCount);
 }
 
 void BM_LoopBytecodeFast(benchmark::State& state) {
@@ -89,7 +94,7 @@ void BM_LoopCompiled(benchmark::State& state) {
     for (auto _ : state) {
         ScriptValue i = Real(0);
         ScriptValue s = Real(0);
-        while (Less(i, Real(kCount))) {
+        while (Less(i, Real(static_cast<double>(kCount)))) {
             s = s + i;
             i = i + Real(1);
         }
@@ -97,7 +102,7 @@ void BM_LoopCompiled(benchmark::State& state) {
         last = s.real;
     }
     if (last != kSum) state.SkipWithError("the compiled loop gave the wrong sum");
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCount));
+    state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_LoopCompiled)->Unit(benchmark::kMillisecond);
 

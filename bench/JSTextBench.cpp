@@ -15,6 +15,7 @@
 #include "Files/Javascript/JS_Runtime.h"
 #include "Files/Javascript/JS_Text.h"
 #include "Platform/ScriptObjects/GarbageCollector.h"
+#include "bench/BenchSmoke.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ void BM_JSONParse(benchmark::State& state) {
     if (length != records) state.SkipWithError("JSON.parse gave another array");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_JSONParse)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_JSONParse)->Unit(benchmark::kMillisecond)->Iterations(Bench_Smoke() ? 1 : 10);
 
 void BM_JsonCTokener(benchmark::State& state) {
     int32_t records = 0;
@@ -201,6 +202,6 @@ void BM_JsonCTokener(benchmark::State& state) {
     if (length != static_cast<size_t>(records)) state.SkipWithError("the tokener gave another array");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_JsonCTokener)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_JsonCTokener)->Unit(benchmark::kMillisecond)->Iterations(Bench_Smoke() ? 1 : 10);
 
 } // namespace

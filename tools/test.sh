@@ -90,7 +90,7 @@ slowest() {
     done
     [ -f "$results/ctest.xml" ] &&
       sed -n 's/.*<testcase name="\([^"]*\)".* time="\([0-9.]*\)".*/\2\t\1/p' "$results/ctest.xml" |
-      grep -Ev $'\ttest_[A-Za-z0-9_]+/[0-9]+$'
+      grep -Ev $'\ttest_[A-Za-z0-9_]+/'
     true
   } | sort -t $'\t' -k1,1 -rn | awk -F '\t' 'NR <= 10 { printf "%8.2f s  %s\n", $1, $2 }'
 }

@@ -8,9 +8,13 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Error.h"
@@ -48,6 +52,31 @@ bool g_executionOff = false;
 CCode** g_codeTable = nullptr;
 int32_t g_codeTableCount = 0;
 int32_t g_codeTableCapacity = 0;
+
+// The table's code records, made in blocks that double up to a limit and
+// destroyed in place when the table is cleared.
+struct CodeRecordSlot {
+    alignas(CCode) unsigned char bytes[sizeof(CCode)];
+};
+struct CodeRecordBlock {
+    std::unique_ptr<CodeRecordSlot[]> slots;
+    size_t capacity = 0;
+    size_t used = 0;
+};
+constexpr size_t kFirstCodeRecordBlock = 128;
+constexpr size_t kLargestCodeRecordBlock = 4096;
+std::vector<CodeRecordBlock> g_codeRecordBlocks;
+
+void* CodeRecordStorage() {
+    if (g_codeRecordBlocks.empty() || g_codeRecordBlocks.back().used == g_codeRecordBlocks.back().capacity) {
+        const size_t capacity = g_codeRecordBlocks.empty()
+                                    ? kFirstCodeRecordBlock
+                                    : std::min(g_codeRecordBlocks.back().capacity * 2, kLargestCodeRecordBlock);
+        g_codeRecordBlocks.push_back({std::make_unique_for_overwrite<CodeRecordSlot[]>(capacity), capacity, 0});
+    }
+    CodeRecordBlock& block = g_codeRecordBlocks.back();
+    return block.slots[block.used++].bytes;
+}
 
 // Lowest address a script frame may reach; found on first use.
 uintptr_t g_stackLimit = 0;
@@ -210,7 +239,7 @@ int32_t CodeTable_Add(int32_t index, int32_t flag) {
             g_codeTable, sizeof(CCode*) * static_cast<size_t>(capacity), "Files/Code/Code_Main", __LINE__));
         g_codeTableCapacity = capacity;
     }
-    g_codeTable[g_codeTableCount] = index != -1 ? new CCode(index, flag) : nullptr;
+    g_codeTable[g_codeTableCount] = index != -1 ? new (CodeRecordStorage()) CCode(index, flag) : nullptr;
     return g_codeTableCount++;
 }
 
@@ -224,7 +253,8 @@ int32_t CodeTable_Count() {
 
 void CodeTable_Clear() {
     for (int32_t i = 0; i < g_codeTableCount; ++i)
-        delete g_codeTable[i];
+        if (g_codeTable[i] != nullptr) g_codeTable[i]->~CCode();
+    g_codeRecordBlocks.clear();
     MemoryManager::Release(g_codeTable);
     g_codeTable = nullptr;
     g_codeTableCount = 0;

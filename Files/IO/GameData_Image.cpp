@@ -34,54 +34,29 @@ void Keep(const std::string& text) {
 
 } // namespace
 
-uint32_t ReadLE32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-bool CDataImage::U32(uint64_t offset, uint32_t& out) const {
-    if (!Contains(offset, 4)) return false;
-    out = ReadLE32(data + offset);
-    return true;
-}
-
-bool CDataImage::I32(uint64_t offset, int32_t& out) const {
-    uint32_t u = 0;
-    if (!U32(offset, u)) return false;
-    out = static_cast<int32_t>(u);
-    return true;
-}
-
 bool CDataImage::Text(uint32_t offset, const char*& out) const {
     out = nullptr;
     if (offset == 0) return true;
     if (offset >= size) return false;
+    // Texts are written after their length: when the byte that length
+    // names is a NUL inside the image the text ends there or before, and
+    // no search is needed. Otherwise (no length, or a wrong one) search.
+    if (offset >= 4) {
+        const uint64_t end = uint64_t{offset} + ReadLE32(data + offset - 4);
+        if (end < size && data[end] == 0) {
+            out = reinterpret_cast<const char*>(data + offset);
+            return true;
+        }
+    }
     const void* end = std::memchr(data + offset, 0, size - offset);
     if (end == nullptr) return false;
     out = reinterpret_cast<const char*>(data + offset);
     return true;
 }
 
-bool CChunk::U32(uint64_t at, uint32_t& out) const {
-    if (!Has(at, 4)) return false;
-    out = ReadLE32(Payload() + at);
-    return true;
-}
-
-bool CChunk::I32(uint64_t at, int32_t& out) const {
-    uint32_t u = 0;
-    if (!U32(at, u)) return false;
-    out = static_cast<int32_t>(u);
-    return true;
-}
-
 bool CChunk::ListCount(uint32_t& count) const {
     if (!U32(0, count)) return false;
     return Has(4, static_cast<uint64_t>(count) * 4);
-}
-
-uint32_t CChunk::ListOffset(uint32_t i) const {
-    return ReadLE32(Payload() + 4 + static_cast<uint64_t>(i) * 4);
 }
 
 std::string ChunkTag_Text(uint32_t tag) {

@@ -19,8 +19,8 @@ struct CDataImage {
     uint32_t size = 0;
 
     bool Contains(uint64_t offset, uint64_t bytes) const { return offset + bytes <= size; }
-    bool U32(uint64_t offset, uint32_t& out) const;
-    bool I32(uint64_t offset, int32_t& out) const;
+    inline bool U32(uint64_t offset, uint32_t& out) const;
+    inline bool I32(uint64_t offset, int32_t& out) const;
     // A NUL-terminated text at a file offset: 0 gives null (and true); an
     // offset outside the image or text without its NUL gives false.
     bool Text(uint32_t offset, const char*& out) const;
@@ -38,12 +38,12 @@ struct CChunk {
     const uint8_t* Payload() const { return image.data + payload; }
     // Payload-relative reads; false past the payload.
     bool Has(uint64_t at, uint64_t bytes) const { return at + bytes <= length; }
-    bool U32(uint64_t at, uint32_t& out) const;
-    bool I32(uint64_t at, int32_t& out) const;
+    inline bool U32(uint64_t at, uint32_t& out) const;
+    inline bool I32(uint64_t at, int32_t& out) const;
     // A resource list at the start of the payload: u32 count, then count
     // file offsets. False when the offsets run past the payload.
     bool ListCount(uint32_t& count) const;
-    uint32_t ListOffset(uint32_t i) const; // after ListCount succeeded
+    inline uint32_t ListOffset(uint32_t i) const; // after ListCount succeeded
 };
 
 constexpr uint32_t ChunkTag(const char (&text)[5]) {
@@ -55,7 +55,41 @@ constexpr uint32_t ChunkTag(const char (&text)[5]) {
 // The tag as four printable characters ('?' for others).
 std::string ChunkTag_Text(uint32_t tag);
 
-uint32_t ReadLE32(const uint8_t* p);
+inline uint32_t ReadLE32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// The readers every chunk reader calls for each field, inline.
+bool CDataImage::U32(uint64_t offset, uint32_t& out) const {
+    if (!Contains(offset, 4)) return false;
+    out = ReadLE32(data + offset);
+    return true;
+}
+
+bool CDataImage::I32(uint64_t offset, int32_t& out) const {
+    uint32_t u = 0;
+    if (!U32(offset, u)) return false;
+    out = static_cast<int32_t>(u);
+    return true;
+}
+
+bool CChunk::U32(uint64_t at, uint32_t& out) const {
+    if (!Has(at, 4)) return false;
+    out = ReadLE32(Payload() + at);
+    return true;
+}
+
+bool CChunk::I32(uint64_t at, int32_t& out) const {
+    uint32_t u = 0;
+    if (!U32(at, u)) return false;
+    out = static_cast<int32_t>(u);
+    return true;
+}
+
+uint32_t CChunk::ListOffset(uint32_t i) const {
+    return ReadLE32(Payload() + 4 + static_cast<uint64_t>(i) * 4);
+}
 
 // The image of the current load (empty before a file was read).
 const CDataImage& GameData_Image();

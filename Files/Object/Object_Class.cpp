@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "Files/Code/Code_Call.h"
@@ -51,12 +52,29 @@ void Object_ResetSpriteMarker() {
 // --- handler records ----------------------------------------------------------------
 
 CObjectEvent::~CObjectEvent() {
-    delete code;
+    ReleaseCode();
+}
+
+void CObjectEvent::ReleaseCode() {
+    if (!m_codeInPlace) {
+        delete code;
+    } else if (code != nullptr) {
+        code->~CCode();
+    }
+    code = nullptr;
+    m_codeInPlace = false;
 }
 
 void CObjectEvent::Bind(int32_t codeIndex) {
-    delete code;
+    ReleaseCode();
     code = codeIndex >= 0 ? new CCode(codeIndex, 0) : nullptr;
+}
+
+void CObjectEvent::BindInPlace(int32_t codeIndex, void* storage) {
+    ReleaseCode();
+    if (codeIndex < 0) return;
+    code = new (storage) CCode(codeIndex, 0);
+    m_codeInPlace = true;
 }
 
 bool CObjectEvent::Run(CInstance* self, CInstance* other) {
@@ -111,14 +129,15 @@ void ObjectInstanceList::Clear() {
 // --- definition -----------------------------------------------------------------------
 
 CObjectDef::CObjectDef(int32_t objectIndex) : index(objectIndex) {
-    children = ChildMap::Create(4);
-    events = EventMap::Create(8);
+    m_eventMap.capacity = 8;
+    m_eventMap.Init();
+    events = &m_eventMap;
 }
 
 CObjectDef::~CObjectDef() {
     MemoryManager::Release(name);
     ChildMap::Destroy(children);
-    EventMap::Destroy(events);
+    m_eventMap.FreeBlock();
     delete[] physics_points;
     ClearInstanceLists();
 }
@@ -151,7 +170,8 @@ void CObjectDef::ResetFields() {
 void CObjectDef::Reset() {
     ResetFields();
     ClearInstanceLists();
-    events->Init();
+    // An empty map is as a fresh one would be (removal leaves no marks).
+    if (events->count != 0) events->Init();
     EventsChanged();
 }
 
@@ -257,43 +277,39 @@ bool CObjectDef::ReadEventTable(uint64_t tableOffset, const DataImage& image, st
     if (!image.U32(tableOffset, &typeCount) ||
         !image.Has(tableOffset + 4, static_cast<uint64_t>(typeCount) * 4))
         return Fail(error, "object event table", tableOffset);
-    // Entries are checked in full before any record is made, so a refused
-    // entry leaves nothing behind in the pool.
-    struct Pending {
-        int64_t key;
-        int32_t codeIndex;
-    };
-    std::vector<Pending> pending;
-    for (uint32_t type = 0; type < typeCount; ++type) {
-        uint32_t listOffset = 0;
-        image.U32(tableOffset + 4 + type * 4ull, &listOffset);
-        if (listOffset == 0) continue;
-        uint32_t count = 0;
-        if (!image.List(listOffset, &count)) return Fail(error, "object event list", listOffset);
-        for (uint32_t k = 0; k < count; ++k) {
-            uint32_t entry = 0, actionCount = 0;
-            int32_t subtype = 0;
-            image.U32(listOffset + 4ull + k * 4ull, &entry);
-            if (!image.I32(entry, &subtype) || !image.U32(entry + 4ull, &actionCount) ||
-                !image.Has(entry + 8ull, static_cast<uint64_t>(actionCount) * 4))
-                return Fail(error, "object event entry", entry);
-            int32_t codeIndex = -1;
-            if (actionCount > 0) {
-                uint32_t action = 0;
-                image.U32(entry + 8ull, &action);
-                if (!image.I32(action + 32ull, &codeIndex)) return Fail(error, "object event action", action);
+    // Two walks over the table: the first checks every entry, so a refused
+    // table leaves nothing behind in the pool; the second makes the
+    // records, in table order, from what the first found sound.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (uint32_t type = 0; type < typeCount; ++type) {
+            uint32_t listOffset = 0;
+            image.U32(tableOffset + 4 + type * 4ull, &listOffset);
+            if (listOffset == 0) continue;
+            uint32_t count = 0;
+            if (!image.List(listOffset, &count)) return Fail(error, "object event list", listOffset);
+            for (uint32_t k = 0; k < count; ++k) {
+                uint32_t entry = 0, actionCount = 0;
+                int32_t subtype = 0;
+                image.U32(listOffset + 4ull + k * 4ull, &entry);
+                if (!image.I32(entry, &subtype) || !image.U32(entry + 4ull, &actionCount) ||
+                    !image.Has(entry + 8ull, static_cast<uint64_t>(actionCount) * 4))
+                    return Fail(error, "object event entry", entry);
+                int32_t codeIndex = -1;
+                if (actionCount > 0) {
+                    uint32_t action = 0;
+                    image.U32(entry + 8ull, &action);
+                    if (!image.I32(action + 32ull, &codeIndex)) return Fail(error, "object event action", action);
+                }
+                if (pass == 0) continue;
+                const int64_t key = Event_Key(static_cast<int32_t>(type), subtype);
+                CObjectEvent* handler = Objects_NewEvent(index, codeIndex);
+                const int32_t hash = EventMap::HashOf(key);
+                if (EventMap::Entry* e = events->FindEntryHashed(key, hash)) {
+                    e->value = handler;
+                } else {
+                    events->InsertHashed(key, handler, hash);
+                }
             }
-            pending.push_back({Event_Key(static_cast<int32_t>(type), subtype), codeIndex});
-        }
-    }
-    for (const Pending& p : pending) {
-        auto* handler = new CObjectEvent(index);
-        handler->Bind(p.codeIndex);
-        Objects_AdoptEvent(handler);
-        if (EventMap::Entry* e = events->FindEntry(p.key)) {
-            e->value = handler;
-        } else {
-            events->Insert(p.key, handler);
         }
     }
     EventsChanged();
@@ -367,14 +383,16 @@ void CObjectDef::LinkCollisionEvents() {
         CObjectEvent* handler;
         CObjectDef* target;
     };
+    // Gathered first, as linking inserts into this object's map; most
+    // objects have none.
     std::vector<Pair> pairs;
-    pairs.reserve(256);
     int32_t cursor = 0;
     int64_t key = 0;
     while (EventMap::Entry* e = events->NextEntry(cursor, &key)) {
         if (Event_KeyType(key) != 4) continue;
         CObjectDef* target = Object_Find(Event_KeySubtype(key));
-        if (target != nullptr && target->children->count > 0) pairs.push_back({e->value, target});
+        if (target != nullptr && target->children != nullptr && target->children->count > 0)
+            pairs.push_back({e->value, target});
     }
     for (const Pair& p : pairs)
         AddCollisionEventForDescendants(p.handler, p.target, 4);
@@ -389,6 +407,7 @@ void CObjectDef::LinkCollisionEvents() {
 }
 
 void CObjectDef::AddCollisionEventForDescendants(CObjectEvent* handler, CObjectDef* target, int32_t type) {
+    if (target->children == nullptr) return;
     int32_t cursor = 0;
     int32_t childIndex = 0;
     while (ChildMap::Entry* e = target->children->NextEntry(cursor, &childIndex)) {

@@ -71,12 +71,20 @@ public:
     // Binds `code` to a new code record for the code entry index (-1 binds
     // nothing).
     void Bind(int32_t codeIndex);
+    // The same with the code record made in `storage` (room for one CCode
+    // that outlives the handler: the object manager's handler blocks).
+    void BindInPlace(int32_t codeIndex, void* storage);
     // Runs the bound code with self and other; argument_relative is clear
     // while it runs and restored afterwards.
     bool Run(CInstance* self, CInstance* other);
 
     CCode* code = nullptr;
     int32_t owner;
+
+private:
+    void ReleaseCode();
+    // The code record lives in storage the handler does not own.
+    bool m_codeInPlace = false;
 };
 
 // Object flags.
@@ -175,6 +183,8 @@ public:
 
     char* name = nullptr;
     CObjectDef* parent = nullptr;
+    // The objects naming this one as parent; made with the first of them
+    // (null while there is none).
     ChildMap* children = nullptr;
     // Handlers by event key. Change it through the methods above; code that
     // edits it in place otherwise (a handler swapped for another keeps the
@@ -204,6 +214,7 @@ public:
 
 private:
     void ResetFields();
+    EventMap m_eventMap;
     ObjectPhysicsSettings m_physics;
     // A bit per draw-type subtype that has a handler, worked out from the
     // map when it held m_drawEventsFor entries (-1: not worked out). The

@@ -6,12 +6,16 @@
 // entry was read.
 #include "Files/Object/Object_Manager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "Files/Base/Console.h"
+#include "Files/Code/Code_Call.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Runner/Runner_EventNames.h"
@@ -27,7 +31,39 @@ HashTable<CObjectDef>* g_objects = nullptr;
 // table changes (the first node of a key wins, as in the table's look-up).
 std::vector<CObjectDef*> g_byIndex;
 int32_t g_objectCount = 0;
+// Handler records handed in whole (Objects_AdoptEvent).
 std::vector<CObjectEvent*> g_eventPool;
+
+// Handler records made by the pool, each with room for its code record,
+// in blocks that double up to a limit. Records are made and given back in
+// order, so a block is full before the next is started.
+struct HandlerSlot {
+    alignas(CObjectEvent) unsigned char handler[sizeof(CObjectEvent)];
+    alignas(CCode) unsigned char code[sizeof(CCode)];
+};
+struct HandlerBlock {
+    std::unique_ptr<HandlerSlot[]> slots;
+    size_t capacity = 0;
+    size_t used = 0;
+};
+constexpr size_t kFirstHandlerBlock = 256;
+constexpr size_t kLargestHandlerBlock = 8192;
+std::vector<HandlerBlock> g_handlerBlocks;
+size_t g_handlersMade = 0;
+
+CObjectEvent* SlotHandler(HandlerSlot& slot) {
+    return std::launder(reinterpret_cast<CObjectEvent*>(slot.handler));
+}
+
+// Destroys the pool's newest records until `count` are left.
+void ReleaseHandlersDownTo(size_t count) {
+    while (g_handlersMade > count) {
+        HandlerBlock& block = g_handlerBlocks.back();
+        SlotHandler(block.slots[--block.used])->~CObjectEvent();
+        --g_handlersMade;
+        if (block.used == 0) g_handlerBlocks.pop_back();
+    }
+}
 
 HashTable<CObjectDef>& Table() {
     if (g_objects == nullptr) g_objects = new HashTable<CObjectDef>(kBucketMask);
@@ -58,6 +94,8 @@ void FreePool() {
     for (CObjectEvent* handler : g_eventPool)
         delete handler;
     g_eventPool.clear();
+    ReleaseHandlersDownTo(0);
+    g_handlerBlocks.clear();
 }
 
 const char* NameForReports(int index) {
@@ -96,6 +134,25 @@ void Objects_AdoptEvent(CObjectEvent* handler) {
     g_eventPool.push_back(handler);
 }
 
+CObjectEvent* Objects_NewEvent(int32_t owner, int32_t codeIndex) {
+    if (g_handlerBlocks.empty() || g_handlerBlocks.back().used == g_handlerBlocks.back().capacity) {
+        const size_t capacity = g_handlerBlocks.empty()
+                                    ? kFirstHandlerBlock
+                                    : std::min(g_handlerBlocks.back().capacity * 2, kLargestHandlerBlock);
+        HandlerBlock block;
+        block.slots = std::make_unique_for_overwrite<HandlerSlot[]>(capacity);
+        block.capacity = capacity;
+        g_handlerBlocks.push_back(std::move(block));
+    }
+    HandlerBlock& block = g_handlerBlocks.back();
+    HandlerSlot& slot = block.slots[block.used];
+    auto* handler = new (slot.handler) CObjectEvent(owner);
+    ++block.used;
+    ++g_handlersMade;
+    handler->BindInPlace(codeIndex, slot.code);
+    return handler;
+}
+
 bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage& image, int32_t formatVersion,
                        std::string* error) {
     std::string reason;
@@ -108,6 +165,7 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
     HashTable<CObjectDef>* previous = g_objects;
     const int32_t previousCount = g_objectCount;
     const size_t poolMark = g_eventPool.size();
+    const size_t madeMark = g_handlersMade;
     g_objects = new HashTable<CObjectDef>(kBucketMask);
     g_objectCount = static_cast<int32_t>(count);
     for (uint32_t i = 0; ok && i < count; ++i) {
@@ -142,6 +200,7 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
         for (size_t k = poolMark; k < g_eventPool.size(); ++k)
             delete g_eventPool[k];
         g_eventPool.resize(poolMark);
+        ReleaseHandlersDownTo(madeMark);
         if (error != nullptr) *error = reason;
         g_StartupConsole->Output("%s\n", reason.c_str());
         return false;
@@ -162,6 +221,7 @@ void Objects_Prepare() {
         CObjectDef* parent = Object_Find(def->parent_index);
         if (parent == nullptr) return;
         def->parent = parent;
+        if (parent->children == nullptr) parent->children = ChildMap::Create(4);
         if (parent->children->FindEntry(def->index) == nullptr) parent->children->Insert(def->index, def);
     });
     const int64_t start = Timing_Microseconds();
@@ -190,7 +250,7 @@ bool Object_Delete(int32_t index) {
     // Children keep their parent index but must not keep a freed pointer.
     ForEachDefinition([def, index](CObjectDef* other) {
         if (other->parent == def) other->parent = nullptr;
-        other->children->Remove(index);
+        if (other->children != nullptr) other->children->Remove(index);
     });
     delete def;
     return true;
@@ -225,7 +285,7 @@ void Objects_ClearInstanceLists() {
 void Object_Reparent(int32_t index, int32_t parentIndex) {
     CObjectDef* def = Object_Find(index);
     if (def == nullptr) return;
-    if (def->parent != nullptr) def->parent->children->Remove(index);
+    if (def->parent != nullptr && def->parent->children != nullptr) def->parent->children->Remove(index);
     def->parent_index = parentIndex;
     ForEachDefinition([](CObjectDef* each) { each->RemoveForeignEvents(); });
     Objects_Prepare();

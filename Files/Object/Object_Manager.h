@@ -38,6 +38,10 @@ int32_t Objects_Count();
 HashTable<CObjectDef>* Objects_Hash();
 // Takes a handler record into the pool.
 void Objects_AdoptEvent(CObjectEvent* handler);
+// A new handler record of the object `owner`, bound to the code entry
+// (-1: none), made in the pool: handler and code record share storage
+// with the pool's other records, in blocks rather than one allocation each.
+CObjectEvent* Objects_NewEvent(int32_t owner, int32_t codeIndex);
 // Applies a parent change made at run time: foreign handlers out,
 // inheritance and collision linking again, object lists rebuilt.
 void Object_Reparent(int32_t index, int32_t parentIndex);

@@ -318,6 +318,7 @@ bool CRoomData::ReadEntry(uint32_t entryOffset, const DataImage& image, int32_t 
 
     auto placed = std::make_shared<RoomInstanceTable>();
     if (!image.List(instanceList, &count)) return FailRoom(error, "room instance list", instanceList);
+    placed->reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t e = 0;
         image.U32(instanceList + 4ull + i * 4ull, &e);
@@ -339,6 +340,7 @@ bool CRoomData::ReadEntry(uint32_t entryOffset, const DataImage& image, int32_t 
     }
     auto tileEntries = std::make_shared<RoomTileTable>();
     if (!image.List(tileList, &count)) return FailRoom(error, "room tile list", tileList);
+    tileEntries->reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t e = 0;
         image.U32(tileList + 4ull + i * 4ull, &e);

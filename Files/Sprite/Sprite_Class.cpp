@@ -1,6 +1,7 @@
 // CSprite's record: reading an SPRT entry, frames cut from pixels, textures
 // and page entries of run-time sprites, bounding box and radius, masks.
 #include "Files/Sprite/Sprite_Class.h"
+#include "Files/Sprite/Sprite_Table.h"
 #include "Files/Sprite/Sprite_Vector.h"
 
 #include "Files/Graphics/Graphics_Texture.h"
@@ -38,10 +39,23 @@ void CSprite::FreePageEntries() {
     // Own entries live in the texture table's entry list until the next
     // load (their handles must stay valid for game code that kept one);
     // the sprite only forgets them.
-    m_pageEntries.clear();
-    m_entryOffsets.clear();
+    m_frames = nullptr;
+    m_frameRefCount = 0;
+    m_ownFrames.clear();
     m_ownsPageEntries = false;
     m_hasPageEntries = false;
+}
+
+void CSprite::UseOwnFrames() {
+    m_frames = m_ownFrames.data();
+    m_frameRefCount = m_ownFrames.size();
+}
+
+TPageEntry* CSprite::ListEntry(int32_t i) {
+    if (!m_hasPageEntries || i < 0 || static_cast<size_t>(i) >= m_frameRefCount) return nullptr;
+    SpriteFrameRef& f = m_frames[static_cast<size_t>(i)];
+    if (f.entry == nullptr && f.offset != 0) f.entry = TPE_FromFileOffset(f.offset);
+    return f.entry;
 }
 
 void CSprite::FreeTextures() {
@@ -130,10 +144,10 @@ bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2) 
         }
         if (!image.Contains(at, 4ull * static_cast<uint64_t>(frameCount))) return broken("the frame list");
         m_hasPageEntries = true;
-        m_entryOffsets.resize(static_cast<size_t>(frameCount));
-        m_pageEntries.assign(static_cast<size_t>(frameCount), nullptr);
-        for (uint32_t& offset : m_entryOffsets)
-            word(offset);
+        m_frameRefCount = static_cast<size_t>(frameCount);
+        m_frames = Sprite_NewFrameList(m_frameRefCount);
+        for (size_t i = 0; i < m_frameRefCount; ++i)
+            word(m_frames[i].offset);
         uint32_t masks = 0;
         if (!word(masks)) return broken("the mask count");
         const uint64_t maskBytes = SpriteMaskBytes(width, height);
@@ -154,10 +168,10 @@ bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2) 
             uint32_t n = 0;
             if (!word(n) || n > 0x7FFFFFFFu || !image.Contains(at, 4ull * n)) return broken("the vector pages");
             m_hasPageEntries = true;
-            m_entryOffsets.resize(n);
-            m_pageEntries.assign(n, nullptr);
-            for (uint32_t& offset : m_entryOffsets)
-                word(offset);
+            m_frameRefCount = n;
+            m_frames = Sprite_NewFrameList(m_frameRefCount);
+            for (size_t i = 0; i < m_frameRefCount; ++i)
+                word(m_frames[i].offset);
         }
         m_vectorFromDataFile = true;
         const bool read = LoadVectorData(image.data + at, at < image.size ? static_cast<size_t>(image.size - at) : 0,
@@ -216,8 +230,7 @@ void CSprite::InitTextures() {
 
 void CSprite::BuildPageEntries() {
     if (m_hasPageEntries && !m_ownsPageEntries) return;
-    m_pageEntries.clear();
-    m_entryOffsets.clear();
+    m_ownFrames.clear();
     for (size_t i = 0; i < m_bitmaps.size(); ++i) {
         const CBitmap32* b = m_bitmaps[i].get();
         TPageEntry e;
@@ -226,21 +239,21 @@ void CSprite::BuildPageEntries() {
         e.height = e.targetHeight = e.untrimmedHeight = static_cast<int16_t>(b ? b->GetHeight() : 0);
         e.texture = i < m_textures.size() ? m_textures[i] : -1;
         e.page = static_cast<int16_t>(e.texture);
-        m_pageEntries.push_back(TPE_Add(e));
-        m_entryOffsets.push_back(0);
+        m_ownFrames.push_back({0, TPE_Add(e)});
     }
+    UseOwnFrames();
     m_hasPageEntries = true;
     m_ownsPageEntries = true;
 }
 
 void CSprite::ComputeBoundingRadius() {
-    int32_t best = 0;
+    // The farthest corner from the origin; square root and rounding up keep
+    // the order of distances, so one of each serves.
+    double farthest = 0.0;
     for (int32_t dx : {xorigin, width - xorigin})
-        for (int32_t dy : {yorigin, height - yorigin}) {
-            const double d = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-            best = std::max(best, static_cast<int32_t>(std::ceil(d)));
-        }
-    boundingRadius = best;
+        for (int32_t dy : {yorigin, height - yorigin})
+            farthest = std::max(farthest, static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+    boundingRadius = static_cast<int32_t>(std::ceil(std::sqrt(farthest)));
 }
 
 void CSprite::ComputeBoundingBox() {
@@ -282,12 +295,7 @@ int32_t CSprite::WrapFrame(int32_t frame) const {
 }
 
 TPageEntry* CSprite::FrameEntry(int32_t frame) {
-    const int32_t i = WrapFrame(frame);
-    if (!m_hasPageEntries || i < 0 || static_cast<size_t>(i) >= m_pageEntries.size()) return nullptr;
-    TPageEntry*& e = m_pageEntries[static_cast<size_t>(i)];
-    if (e == nullptr && m_entryOffsets[static_cast<size_t>(i)] != 0)
-        e = TPE_FromFileOffset(m_entryOffsets[static_cast<size_t>(i)]);
-    return e;
+    return ListEntry(WrapFrame(frame));
 }
 
 int64_t CSprite::GetFrameTexture(int32_t frame) {

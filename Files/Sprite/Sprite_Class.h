@@ -33,6 +33,14 @@ struct VectorMatrix;
 
 enum SpriteKind : int32_t { SPRITE_BITMAP = 0, SPRITE_VECTOR = 1, SPRITE_SKELETON = 2 };
 
+// One entry of a sprite's page-entry list: the file offset of the page
+// entry (0 for none or for an entry the sprite built) and the entry once
+// looked up.
+struct SpriteFrameRef {
+    uint32_t offset = 0;
+    TPageEntry* entry = nullptr;
+};
+
 class CSprite final : public ISprite {
 public:
     CSprite();
@@ -225,11 +233,18 @@ private:
     std::unique_ptr<CBitmap32> PageFrameBitmap(int32_t frame) const;
 
     // Page entries: either file offsets resolved on first use (the TPAG
-    // chunk comes after SPRT in the file) or entries the sprite built.
+    // chunk comes after SPRT in the file) or entries the sprite built. A
+    // data-file sprite's list lies in the sprite table's store of frame
+    // lists (shared with its copies, freed with the table's sprites); any
+    // other list is m_ownFrames. m_frames points at whichever it is.
     bool m_hasPageEntries = false;
     bool m_ownsPageEntries = false;
-    std::vector<uint32_t> m_entryOffsets;
-    std::vector<TPageEntry*> m_pageEntries;
+    SpriteFrameRef* m_frames = nullptr;
+    size_t m_frameRefCount = 0;
+    std::vector<SpriteFrameRef> m_ownFrames;
+    // Entry i of the list, looked up on first use (null past the list).
+    TPageEntry* ListEntry(int32_t i);
+    void UseOwnFrames();
     std::vector<std::unique_ptr<CBitmap32>> m_bitmaps;
     std::vector<int> m_textures;
     // Masks: the packed ones point into the file image.

@@ -174,8 +174,8 @@ void CSprite::SetCollisionMask(bool separateMasks, int32_t mode, const std::arra
             // Each frame's own entry is cut to that frame's drawn pixels,
             // always measured from the whole frame so a second call trims
             // the same way.
-            for (size_t i = 0; i < m_pageEntries.size(); ++i) {
-                TPageEntry* e = m_pageEntries[i];
+            for (size_t i = 0; i < m_frameRefCount; ++i) {
+                TPageEntry* e = m_frames[i].entry;
                 if (e == nullptr) continue;
                 const CBitmap32& f = frameAt(i);
                 bool any = false;

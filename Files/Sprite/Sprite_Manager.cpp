@@ -8,6 +8,10 @@
 #include "Files/Sprite/Sprite_Class.h"
 #include "Files/Sprite/Sprite_Table.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace {
 
 CResourceList<CSprite>& SpriteTable() {
@@ -15,7 +19,42 @@ CResourceList<CSprite>& SpriteTable() {
     return table;
 }
 
+// The data-file sprites' page-entry lists, handed out from blocks that
+// double up to a limit (a list longer than that gets a block of its own).
+struct FrameListStore {
+    struct Block {
+        std::unique_ptr<SpriteFrameRef[]> refs;
+        size_t capacity = 0;
+        size_t used = 0;
+    };
+    static constexpr size_t kFirstBlock = 1024;
+    static constexpr size_t kLargestBlock = 16384;
+    std::vector<Block> blocks;
+
+    SpriteFrameRef* Take(size_t count) {
+        if (count == 0) return nullptr;
+        if (blocks.empty() || blocks.back().capacity - blocks.back().used < count) {
+            size_t capacity = blocks.empty() ? kFirstBlock : std::min(blocks.back().capacity * 2, kLargestBlock);
+            capacity = std::max(capacity, count);
+            blocks.push_back({std::make_unique<SpriteFrameRef[]>(capacity), capacity, 0});
+        }
+        Block& block = blocks.back();
+        SpriteFrameRef* list = block.refs.get() + block.used;
+        block.used += count;
+        return list;
+    }
+};
+
+FrameListStore& FrameLists() {
+    static FrameListStore store;
+    return store;
+}
+
 } // namespace
+
+SpriteFrameRef* Sprite_NewFrameList(size_t count) {
+    return FrameLists().Take(count);
+}
 
 CResourceList<CSprite>& Sprite_Table() {
     return SpriteTable();
@@ -49,6 +88,7 @@ int32_t Sprite_AddFromPixels(const uint32_t* pixels, int32_t width, int32_t heig
 
 void Sprite_FreeAll() {
     SpriteTable().Free();
+    FrameLists().blocks.clear();
 }
 
 bool Sprite_GetFrameInfo(int32_t sprite, int32_t frame, SpriteFrameInfo* out) {
@@ -120,11 +160,14 @@ void Sprites_LendFramesToFonts() {
 bool SPRT_Load(const CChunk& chunk) {
     const bool version2 = g_GameData.version2Runtime;
     CResourceList<CSprite>& table = SpriteTable();
+    // The lists of the sprites read before stay until those sprites are gone.
+    std::vector<FrameListStore::Block> previous;
+    previous.swap(FrameLists().blocks);
     const bool ok = table.LoadChunk(chunk, 60, [&](CSprite& s, const CChunk& c, uint32_t entry) {
         return s.LoadFromChunk(c, entry, version2);
     });
     if (!ok) {
-        table.Free();
+        Sprite_FreeAll();
         return false;
     }
     for (int32_t i = 0; i < table.Count(); ++i)

@@ -165,8 +165,14 @@ void CSprite::CopyFrom(const CSprite& other) {
         }
     }
     m_hasPageEntries = other.m_hasPageEntries;
-    m_entryOffsets = other.m_entryOffsets;
-    m_pageEntries = other.m_pageEntries;
+    if (other.m_ownFrames.empty()) {
+        // A data-file list is shared: it lives as long as the table's sprites.
+        m_frames = other.m_frames;
+        m_frameRefCount = other.m_frameRefCount;
+    } else {
+        m_ownFrames = other.m_ownFrames;
+        UseOwnFrames();
+    }
 }
 
 void CSprite::Merge(const CSprite& source) {

@@ -192,11 +192,7 @@ void Vector_SetDrawObserver(VectorDrawObserver observer, void* user) {
 }
 
 TPageEntry* CSprite::PageEntryAt(int32_t i) {
-    if (!m_hasPageEntries || i < 0 || static_cast<size_t>(i) >= m_pageEntries.size()) return nullptr;
-    TPageEntry*& e = m_pageEntries[static_cast<size_t>(i)];
-    if (e == nullptr && m_entryOffsets[static_cast<size_t>(i)] != 0)
-        e = TPE_FromFileOffset(m_entryOffsets[static_cast<size_t>(i)]);
-    return e;
+    return ListEntry(i);
 }
 
 // --- loading ------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "game/system/code_table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "Files/Code/ScriptValue.h"
@@ -73,7 +74,7 @@ LinkTable& Installed() {
 CallStackRecord* g_callStackHead = nullptr;
 
 bool ByName(const VarCell* a, const VarCell* b) {
-    return std::string(a->name) < b->name;
+    return std::strcmp(a->name, b->name) < 0;
 }
 
 } // namespace
@@ -102,7 +103,7 @@ void InstallCodeTables() {
     std::stable_sort(users.begin(), users.end(), ByName);
     std::vector<VarCell*> repeats;
     for (VarCell* cell : users) {
-        if (!link.variables.empty() && std::string(link.variables.back()->name) == cell->name) {
+        if (!link.variables.empty() && std::strcmp(link.variables.back()->name, cell->name) == 0) {
             repeats.push_back(cell);
         } else {
             link.variables.push_back(cell);

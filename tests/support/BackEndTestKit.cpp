@@ -19,7 +19,9 @@ std::string g_printed;
 void BackEndFrame::SetUp() {
     g_printed.clear();
     Graphics_SetOutput([](const char* t) { g_printed += t; }, [](const char* t) { g_printed += t; });
-    Gfx_SetDeviceProfile(GfxDeviceProfile());
+    GfxDeviceProfile profile;
+    profile.drawsTexels = drawsTexels;
+    Gfx_SetDeviceProfile(profile);
     GfxDisplay_SetNullDisplay(GfxNullDisplay());
     Display_ResetSyncState();
     Display_SetChangeCountdown(0);
@@ -43,6 +45,7 @@ void BackEndFrame::TearDown() {
     GR_Shutdown();
     Graphics_SetOutput(nullptr, nullptr);
     GfxDisplay_SetNullDisplay(GfxNullDisplay());
+    Gfx_SetDeviceProfile(GfxDeviceProfile());
 }
 
 const std::string& BackEndFrame::Printed() {

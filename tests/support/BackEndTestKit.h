@@ -13,6 +13,8 @@ protected:
     static constexpr int kWidth = 64, kHeight = 48;
     // A fixture that needs a larger frame sets these before SetUp runs.
     int frameWidth = kWidth, frameHeight = kHeight;
+    // False: the device is a null device (it keeps no texels).
+    bool drawsTexels = true;
     void SetUp() override;
     void TearDown() override;
     // Everything the back end printed since the test began.

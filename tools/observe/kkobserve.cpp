@@ -4,13 +4,17 @@
 // game a fixed number of frames after a chosen room has started:
 //
 //   kkobserve -observe <log> -observe-room <room> -observe-frames <n>
-//             [-observe-goto] <the program's own arguments>
+//             [-observe-goto] [-observe-fast] <the program's own arguments>
 //
 // A line reads "<frame> create|destroy <object> <id> <x> <y> <depth>", as
 // the game harness writes its creation log, frames counted from 0 in the
 // order the loop runs them (what the room start places belongs to the frame
 // that asked for the room). With -observe-goto the chosen room is entered
-// straight after the first frame instead of by playing up to it. The exit
+// straight after the first frame instead of by playing up to it. With
+// -observe-fast the frames run back to back on a virtual clock: a frame's
+// wait moves the clock on instead of sleeping, so the game still counts 60
+// frames a second, and a played-back road takes the processor's time only
+// instead of the player's. The exit
 // code is the program's; 2 for a bad observer argument or a log that cannot
 // be written.
 #include <cstdio>
@@ -24,6 +28,7 @@
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Manager.h"
 #include "Files/Runner/Frame.h"
+#include "Files/Runner/Timing.h"
 #include "Files/Variable/Variable_BuiltIn.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "Win32/WinMain.h"
@@ -84,6 +89,7 @@ bool Whole(const char* text, int32_t& out) {
 int main(int argc, char** argv) {
     std::vector<char*> rest = {argv[0]};
     const char* logPath = nullptr;
+    bool fast = false;
     for (int i = 1; i < argc; ++i) {
         const bool valued = i + 1 < argc;
         if (std::strcmp(argv[i], "-observe") == 0 && valued) {
@@ -94,13 +100,15 @@ int main(int argc, char** argv) {
             if (!Whole(argv[++i], g_trace.frames)) return 2;
         } else if (std::strcmp(argv[i], "-observe-goto") == 0) {
             g_trace.go = true;
+        } else if (std::strcmp(argv[i], "-observe-fast") == 0) {
+            fast = true;
         } else {
             rest.push_back(argv[i]);
         }
     }
     if (logPath == nullptr || g_trace.room < 0) {
         std::fprintf(stderr, "usage: kkobserve -observe <log> -observe-room <room> -observe-frames <n> "
-                             "[-observe-goto] <program arguments>\n");
+                             "[-observe-goto] [-observe-fast] <program arguments>\n");
         return 2;
     }
     g_trace.log = std::fopen(logPath, "w");
@@ -112,6 +120,7 @@ int main(int argc, char** argv) {
     Instance_Observer().destroyed = Destroyed;
     Runner_FrameObserver().frameEnd = FrameEnd;
     game::InstallCodeTables();
+    if (fast) Timing_SetVirtualClock(true, 0);
     rest.push_back(nullptr);
     const int code = Runner_Main(static_cast<int>(rest.size()) - 1, rest.data());
     std::fclose(g_trace.log);

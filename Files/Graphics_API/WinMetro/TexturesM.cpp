@@ -65,6 +65,11 @@ uint32_t DeviceSerial() {
     return device ? device->GetSerial() : 0;
 }
 
+bool NullDevice() {
+    const auto& device = GR_D3D_Device();
+    return device && device->IsNull();
+}
+
 bool Stale(const GRTexture* t) {
     return !t->resident || t->generation != DeviceSerial();
 }
@@ -134,6 +139,24 @@ Texels TakeTexels(GRTexture* t) {
             } else {
                 x.data = t->image + 16;
             }
+        } else if (t->imageSize >= 4 && LE32(t->image) == kPNGMagic && NullDevice()) {
+            // A null device keeps no texels, so the image is not decoded:
+            // its size (after the global scale's halvings) is all the
+            // texture takes. The texels handed on are never read.
+            int32_t w = 0, h = 0;
+            if (!ReadPNG_GetSize(t->image, t->imageSize, &w, &h)) {
+                Graphics_Print("Texture page %d: its PNG image could not be decoded\n", t->index);
+                x.ok = false;
+                return x;
+            }
+            if ((t->flags & GRTEX_NO_SCALE) == 0)
+                for (int32_t s = ReadPNG_GetGlobalScale(); s >= 2 && w >= 2 && h >= 2; s >>= 1) {
+                    w /= 2;
+                    h /= 2;
+                }
+            x.data = t->image;
+            x.width = w;
+            x.height = h;
         } else if (t->imageSize >= 4 && LE32(t->image) == kPNGMagic) {
             int32_t w = 0, h = 0;
             x.data = ReadPNG_Decode(t->image, t->imageSize, &w, &h, (t->flags & GRTEX_NO_SCALE) == 0);
@@ -436,7 +459,8 @@ void SetupD3DTexture(GRTexture* t, int kind) {
     if (!target) {
         context->UpdateSubresource(t->texture.get(), 0, nullptr, x.data, static_cast<uint32_t>(width) * 4);
         if (levels > 1) {
-            MakeMipLevels(*context, *t->texture, x.data, width, height, levels);
+            // A null device's levels keep nothing either.
+            if (!NullDevice()) MakeMipLevels(*context, *t->texture, x.data, width, height, levels);
             t->recordFlags |= GRREC_MIPPED;
         }
     }

@@ -254,4 +254,30 @@ TEST_F(Calls, CodeEntriesBindByPositionAndConstantsNeedNoCode) {
     EXPECT_GE(CodeTable_Count(), 3);
 }
 
+// The table's records share blocks: past the first block each entry keeps
+// its own record, and clearing the table takes every record off the code
+// list again.
+TEST_F(Calls, CodeTableRecordsAcrossBlocksAndClearing) {
+    CodeTable_Clear();
+    const int32_t listed = Code_ListCount();
+    for (int32_t i = 0; i < 700; ++i)
+        ASSERT_EQ(CodeTable_Add(i % 3 == 2 ? -1 : i, 0), i);
+    EXPECT_EQ(Code_ListCount(), listed + 467);
+    for (int32_t i = 0; i < 700; ++i) {
+        const CCode* code = CodeTable_Get(i);
+        if (i % 3 == 2) {
+            EXPECT_EQ(code, nullptr) << i;
+        } else {
+            ASSERT_NE(code, nullptr) << i;
+            EXPECT_EQ(code->index, i);
+        }
+    }
+    CodeTable_Clear();
+    EXPECT_EQ(CodeTable_Count(), 0);
+    EXPECT_EQ(Code_ListCount(), listed);
+    EXPECT_EQ(CodeTable_Add(7, 0), 0);
+    EXPECT_EQ(CodeTable_Get(0)->index, 7);
+    CodeTable_Clear();
+}
+
 } // namespace

@@ -2,6 +2,11 @@
 // linking, the object manager and the per-event object lists.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Files/Code/Code_Call.h"
 #include "Files/Object/Object_Class.h"
 #include "Files/Object/Object_Lists.h"
 #include "Files/Object/Object_Manager.h"
@@ -203,6 +208,57 @@ TEST_F(Objects, BrokenChunksAreRefusedWhole) {
         EXPECT_FALSE(error.empty()) << v.name;
         EXPECT_STREQ(Object_GetName(0), "keeper") << v.name;
         EXPECT_EQ(Objects_Count(), 1) << v.name;
+    }
+}
+
+// Handlers are made in blocks of the object manager; a chunk of more
+// handlers than the first block holds binds each to its own code record, and
+// a chunk refused at its last object gives back every handler and code
+// record it made, in every block, while the objects held before keep theirs.
+TEST_F(Objects, HandlerBlocksBindEachCodeAndARefusedChunkGivesThemBack) {
+    LoadObjects({{.name = "keeper", .events = {{3, 0, 5}}}});
+    const int32_t codesBefore = Code_ListCount();
+    std::vector<ObjectSpec> specs(70);
+    for (size_t i = 0; i < specs.size(); ++i) {
+        specs[i].name = "o" + std::to_string(i);
+        for (int32_t k = 0; k < 9; ++k)
+            specs[i].events.push_back({2, k, static_cast<int32_t>(i) * 10 + k});
+        specs[i].events.push_back({3, 0, -1});
+    }
+    std::vector<const ObjectSpec*> list;
+    for (const ObjectSpec& o : specs)
+        list.push_back(&o);
+    for (const bool breakLast : {true, false}) {
+        ImageWriter w;
+        const ChunkSpan span = WriteObjectChunk(w, list, 17);
+        if (breakLast) {
+            uint32_t last = 0;
+            std::memcpy(&last, &w.bytes[span.payload + 4 + 4 * (specs.size() - 1)], 4);
+            w.Patch(last + 64, 0x20000000); // physics point count past the image
+        }
+        std::string error;
+        ASSERT_EQ(Objects_LoadChunk(span.payload, span.length, w.Image(), 17, &error), !breakLast) << error;
+        if (breakLast) {
+            EXPECT_EQ(Code_ListCount(), codesBefore);
+            ASSERT_EQ(Objects_Count(), 1);
+            CObjectEvent* kept = Object_Find(0)->FindEvent(3, 0);
+            ASSERT_TRUE(kept != nullptr && kept->code != nullptr);
+            EXPECT_EQ(kept->code->index, 5);
+            continue;
+        }
+        EXPECT_EQ(Code_ListCount(), codesBefore + 70 * 9);
+        for (int32_t i = 0; i < 70; ++i) {
+            const CObjectDef* def = Object_Find(i);
+            ASSERT_NE(def, nullptr) << i;
+            for (int32_t k = 0; k < 9; ++k) {
+                CObjectEvent* handler = def->FindEvent(2, k);
+                ASSERT_TRUE(handler != nullptr && handler->code != nullptr) << i << " " << k;
+                EXPECT_EQ(handler->owner, i);
+                EXPECT_EQ(handler->code->index, i * 10 + k);
+            }
+            ASSERT_NE(def->FindEvent(3, 0), nullptr);
+            EXPECT_EQ(def->FindEvent(3, 0)->code, nullptr);
+        }
     }
 }
 

@@ -425,6 +425,34 @@ TEST_F(Sprites, BuiltinsReportWhatTheyCannotDraw) {
     EXPECT_NE(fatal.find("Unable to render sprite 99"), std::string::npos) << fatal;
 }
 
+// The page-entry lists of data-file sprites share blocks: with more frames
+// than one block holds (and one list longer than a block), every frame still
+// finds its own entry, and so it does after the chunk is read again over the
+// sprites of the first read.
+TEST_F(Sprites, FrameListsOfManySpritesFindTheirOwnEntries) {
+    kkfixture::Description d = Art();
+    d.sprites.clear();
+    const auto frameEntry = [](size_t sprite, size_t frame) { return static_cast<int32_t>((sprite + frame) % 6); };
+    for (size_t i = 0; i < 300; ++i) {
+        std::vector<int32_t> frames;
+        for (size_t f = 0; f < (i == 150 ? 2000 : 5); ++f)
+            frames.push_back(frameEntry(i, f));
+        d.sprites.push_back(MakeSprite(("spr_" + std::to_string(i)).c_str(), 4, 4, frames));
+    }
+    for (int read = 0; read < 2; ++read) {
+        ASSERT_TRUE(Load(d)) << GameData_Error();
+        ASSERT_EQ(Sprite_Count(), 300);
+        for (size_t i = 0; i < 300; ++i) {
+            CSprite* sprite = Sprite_Get(static_cast<int32_t>(i));
+            ASSERT_NE(sprite, nullptr);
+            ASSERT_EQ(sprite->frameCount, i == 150 ? 2000 : 5);
+            for (int32_t f = 0; f < sprite->frameCount; ++f)
+                ASSERT_EQ(sprite->FrameEntry(f), Entry(static_cast<size_t>(frameEntry(i, static_cast<size_t>(f)))))
+                    << "read " << read << " sprite " << i << " frame " << f;
+        }
+    }
+}
+
 TEST_F(Sprites, TextureQueries) {
     ASSERT_TRUE(Load(Art())) << GameData_Error();
     ScriptValue uvs = graphicstest::Call("sprite_get_uvs", {Real(kTrimmed), Real(0)});

@@ -4,8 +4,10 @@
 # front end's road played back (the record kk_front_road writes, with its
 # slot file and "config.ini"): the boot screen, the logos, the title, an
 # empty save slot and the opening lead into room 5, which it runs for 120
-# frames; its log of instances created and destroyed, from the first
-# frame to the last, must equal the baseline beside this script. Exit code
+# frames, back to back on the virtual clock (the game still counts 60 a
+# second; the road does not wait for real time to pass); its log of
+# instances created and destroyed, from the first frame to the last, must
+# equal the baseline beside this script. Exit code
 # 77 (a skip) while the game stops in another object's code before the
 # trace's end.
 #   StageTrace.sh <kkobserve> <kkgame> <baseline> <work dir> <kk_front_road>
@@ -19,7 +21,7 @@ fail() { echo "FAIL: $*" >&2; for f in out.txt err.txt; do [ -f "$f" ] && { echo
 "$generator" data.win || fail "the generator could not write the game"
 mkdir -p saves
 "$road" "$work/saves/Tarnwick" road.rec || fail "kk_front_road could not write the road"
-XDG_DATA_HOME=$work/saves timeout -s KILL 600 "$program" -observe trace.log -observe-room 5 -observe-frames 120 \
+XDG_DATA_HOME=$work/saves timeout -s KILL 600 "$program" -observe trace.log -observe-room 5 -observe-frames 120 -observe-fast \
   -headless -game data.win -playback road.rec > out.txt 2> err.txt
 rc=$?
 grep -q ' create stage_task ' trace.log || fail "room 5 never started"

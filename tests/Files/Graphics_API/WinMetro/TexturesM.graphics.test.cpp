@@ -2,6 +2,7 @@
 // CPU mip levels, clipped read-back, the render-target stack and the
 // guards around textures that are also targets.
 #include "Files/Graphics_API/WinMetro/Graphics_BackEndLinks.h"
+#include "Files/Graphics_API/Image_Codecs.h"
 #include "Files/Graphics_API/WinMetro/Graphics_DisplayM.h"
 #include "Files/Graphics_API/WinMetro/TexturesM.h"
 #include "support/BackEndTestKit.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +31,46 @@ GRTexture* Numbered(int width, int height) {
             texels[static_cast<size_t>(y * width + x)] = 0xFF000000u | static_cast<uint32_t>(y) << 8 |
                                                          static_cast<uint32_t>(x);
     return Texture_CreateFromRGBA(reinterpret_cast<const uint8_t*>(texels.data()), width, height, nullptr);
+}
+
+// A 37 x 21 PNG page set up at global scales 1 and 2, sampled without and
+// with mipmapping: "<width>x<height>/<levels>" of each texture made.
+std::vector<std::string> PngPageTextures() {
+    std::vector<uint8_t> rgba(size_t{37} * 21 * 4, 0x80), png;
+    EXPECT_TRUE(PNG_Encode(rgba.data(), 37, 21, &png));
+    std::vector<std::string> out;
+    for (int scale : {1, 2})
+        for (int kind : {0, 1}) {
+            ReadPNG_SetGlobalScale(scale);
+            GRTexture* t = Texture_CreateFromImage(png.data(), png.size(), nullptr, true);
+            SetupD3DTexture(t, kind);
+            if (t->texture)
+                out.push_back(std::to_string(t->texture->GetDesc().width) + "x" +
+                              std::to_string(t->texture->GetDesc().height) + "/" +
+                              std::to_string(t->texture->LevelCount()));
+            else
+                out.push_back("none");
+            Texture_Destroy(t);
+        }
+    ReadPNG_SetGlobalScale(1);
+    return out;
+}
+const std::vector<std::string> kPngPageTextures = {"37x21/1", "37x21/6", "18x10/1", "18x10/5"};
+
+struct NullTextures : BackEndFrame {
+    NullTextures() { drawsTexels = false; }
+};
+
+// The null device does not decode a PNG page (it would keep no texel of
+// it), yet its texture has the decoded image's size and levels.
+TEST_F(NullTextures, APngPageHasTheSizeAndLevelsItHasOnTheSoftwareDevice) {
+    ASSERT_TRUE(GR_D3D_Device()->IsNull());
+    EXPECT_EQ(PngPageTextures(), kPngPageTextures);
+}
+
+TEST_F(Textures, APngPageIsDecodedAtItsGlobalScaleWithItsLevels) {
+    ASSERT_FALSE(GR_D3D_Device()->IsNull());
+    EXPECT_EQ(PngPageTextures(), kPngPageTextures);
 }
 
 TEST_F(Textures, SizesRoundUpToPowersOfTwoWithinTheMaximum) {
