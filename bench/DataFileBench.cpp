@@ -176,6 +176,63 @@ void BM_LoadGameFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGameFile)->Unit(benchmark::kMicrosecond);
 
+// The built-in families registered as a game start does, after the table
+// was emptied: the second and later starts of a process find the kept set.
+void BM_RegisterBuiltinFamilies(benchmark::State& state) {
+    QuietConsoles quiet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Builtin_Clear();
+        state.ResumeTiming();
+        Runner_RegisterBuiltinFamilies();
+        if (Builtin_Count() < 1000) {
+            state.SkipWithError("the built-in families registered too little");
+            break;
+        }
+    }
+    state.counters["builtins"] = static_cast<double>(Builtin_Count());
+    Builtin_Clear();
+}
+BENCHMARK(BM_RegisterBuiltinFamilies)->Unit(benchmark::kMicrosecond);
+
+// The game's link table bound as a load binds it (the slot lists, then
+// every cell's id), its cells unbound and the name tables empty before each
+// iteration, as in a fresh process.
+void BM_BindGameNames(benchmark::State& state) {
+    QuietConsoles quiet;
+    game::InstallCodeTables();
+    Builtin_Clear();
+    Runner_RegisterBuiltinFamilies();
+    BuiltinVar_Clear();
+    BuiltinVar_Init();
+    CompiledCodeInfo info{};
+    CompiledCodeInfo_Get(&info);
+    int32_t cells = 0;
+    for (VarCell** cell = info.variables; *cell != nullptr; ++cell)
+        ++cells;
+    for (auto _ : state) {
+        state.PauseTiming();
+        VarName_Free();
+        for (VarCell** cell = info.variables; *cell != nullptr; ++cell)
+            (*cell)->id = -1;
+        for (BuiltinCell** cell = info.builtins; *cell != nullptr; ++cell)
+            (*cell)->index = -1;
+        state.ResumeTiming();
+        CompiledCode_BindVariables(&info);
+        CompiledCode_ResolveNames(&info);
+        if (info.globalVariableCount <= 0 || info.variables[info.globalVariableCount - 1]->id < kUserVarBase ||
+            info.builtins[0] == nullptr || info.builtins[0]->index < 0) {
+            state.SkipWithError("the game's names were not bound");
+            break;
+        }
+    }
+    state.counters["cells"] = static_cast<double>(cells);
+    VarName_Free();
+    Builtin_Clear();
+    BuiltinVar_Clear();
+}
+BENCHMARK(BM_BindGameNames)->Unit(benchmark::kMicrosecond);
+
 // --- fixtures of the game's size, and larger ------------------------------------------
 
 // A data file and a link table with scale times the game's names.

@@ -5,8 +5,15 @@
 // grows (its capacity grows by 500 entries; the block behind it, from the
 // memory manager, at least doubles, so registering the runner's whole set
 // moves it once or twice rather than once per 500); searches by
-// name return the first entry of a name; nothing here writes past an
-// entry's 64-byte name.
+// name return the first entry of a name below the count; nothing here
+// writes past an entry's 64-byte name.
+//
+// Emptying the table keeps its block and its name index for the process:
+// each game start registers the same families in the same order, so a
+// registration that names what the kept entry at its index holds only
+// takes the callback and argument count again. The first name that
+// differs ends the kept part, and the index is rebuilt for the entries
+// before it.
 #include "Files/Code/Code_Function.h"
 
 #include <cstring>
@@ -28,6 +35,9 @@ int32_t g_capacity = 0;
 // Entries the block holds, at least the capacity.
 int32_t g_room = 0;
 constexpr int32_t kFirstRoom = 4096;
+// Entries from before the table was last emptied, still in the block and
+// in the name index: those from the count up to here are the kept part.
+int32_t g_kept = 0;
 
 // Names to the first entry of each name. Keys are the entries' own name
 // texts, so the index is rebuilt whenever the table moves.
@@ -58,6 +68,21 @@ void MoveNameIndex(uintptr_t oldBase) {
 void DropNameIndex() {
     if (g_nameIndex != nullptr) NameIndex::Destroy(g_nameIndex);
     g_nameIndex = nullptr;
+}
+
+// A registration that differs from the kept entry at the count: the kept
+// part ends there, and only the entries below the count stay indexed.
+void EndKeptPart() {
+    g_kept = 0;
+    DropNameIndex();
+    for (int32_t i = 0; i < g_BuiltinCount; ++i)
+        IndexName(i);
+}
+
+// Whether the kept entry at the count has exactly this name (which is then
+// shorter than 64 bytes, as the entry's own name is).
+bool KeptEntryNamed(const char* name) {
+    return g_BuiltinCount < g_kept && strncmp(g_BuiltinTable[g_BuiltinCount].name, name, kBuiltinNameSize) == 0;
 }
 
 Builtin_NameFinder g_scriptFinder = nullptr;
@@ -107,21 +132,38 @@ ScriptValue& Builtin_CallByIndex(CInstance* self, CInstance* other, ScriptValue&
     return Builtin_CallNamed(self, other, result, argc, index, nullptr, args);
 }
 
+namespace {
+
+// Capacity for one more entry: 500 more when full, the block at least
+// doubled when that passes it.
+void MakeRoomForOne() {
+    if (g_BuiltinCount < g_capacity) return;
+    g_capacity += kGrowth;
+    if (g_capacity <= g_room) return;
+    g_room = g_room * 2 > kFirstRoom ? g_room * 2 : kFirstRoom;
+    if (g_room < g_capacity) g_room = g_capacity;
+    const auto oldBase = reinterpret_cast<uintptr_t>(g_BuiltinTable);
+    g_BuiltinTable = static_cast<BuiltinFunction*>(
+        MemoryManager::Resize(g_BuiltinTable, sizeof(BuiltinFunction) * static_cast<size_t>(g_room), kFunctionTag, 71));
+    MoveNameIndex(oldBase);
+}
+
+} // namespace
+
 bool Builtin_Register(const char* name, BuiltinCallback callback, int32_t argumentCount) {
     if (name == nullptr) return false;
+    if (KeptEntryNamed(name)) {
+        MakeRoomForOne();
+        BuiltinFunction& entry = g_BuiltinTable[g_BuiltinCount];
+        entry.callback = callback;
+        entry.argumentCount = argumentCount;
+        ++g_BuiltinCount;
+        return true;
+    }
     const size_t length = strnlen(name, kBuiltinNameSize);
     if (length == 0 || length >= static_cast<size_t>(kBuiltinNameSize)) return false;
-    if (g_BuiltinCount == g_capacity) {
-        g_capacity += kGrowth;
-        if (g_capacity > g_room) {
-            g_room = g_room * 2 > kFirstRoom ? g_room * 2 : kFirstRoom;
-            if (g_room < g_capacity) g_room = g_capacity;
-            const auto oldBase = reinterpret_cast<uintptr_t>(g_BuiltinTable);
-            g_BuiltinTable = static_cast<BuiltinFunction*>(MemoryManager::Resize(
-                g_BuiltinTable, sizeof(BuiltinFunction) * static_cast<size_t>(g_room), kFunctionTag, 71));
-            MoveNameIndex(oldBase);
-        }
-    }
+    if (g_BuiltinCount < g_kept) EndKeptPart();
+    MakeRoomForOne();
     BuiltinFunction& entry = g_BuiltinTable[g_BuiltinCount];
     memset(entry.name, 0, sizeof entry.name);
     memcpy(entry.name, name, length);
@@ -135,7 +177,8 @@ bool Builtin_Register(const char* name, BuiltinCallback callback, int32_t argume
 int32_t Builtin_FindByName(const char* name) {
     if (name == nullptr || g_nameIndex == nullptr) return -1;
     const NameIndex::Entry* e = g_nameIndex->FindEntry(name);
-    return e != nullptr ? e->value : -1;
+    // A kept entry not registered again yet is not in the table.
+    return e != nullptr && e->value < g_BuiltinCount ? e->value : -1;
 }
 
 void Builtin_ReplaceCallback(const char* name, BuiltinCallback callback) {
@@ -153,12 +196,9 @@ bool Builtin_GetEntry(int32_t index, BuiltinFunction** entry, BuiltinCallback* c
 }
 
 void Builtin_Clear() {
-    DropNameIndex();
-    MemoryManager::Release(g_BuiltinTable);
-    g_BuiltinTable = nullptr;
+    if (g_BuiltinCount > g_kept) g_kept = g_BuiltinCount;
     g_BuiltinCount = 0;
     g_capacity = 0;
-    g_room = 0;
 }
 
 int32_t Builtin_Count() {

@@ -45,7 +45,9 @@ void Builtin_ReplaceCallback(const char* name, BuiltinCallback callback);
 // null.
 bool Builtin_GetEntry(int32_t index, BuiltinFunction** entry, BuiltinCallback* callback,
                       int32_t* argumentCount);
-// Frees the table; count and capacity become 0.
+// Empties the table: count and capacity become 0. The block and its name
+// index stay for the process, so registering the same entries again in the
+// same order (the next game start) copies and hashes no name.
 void Builtin_Clear();
 int32_t Builtin_Count();
 int32_t Builtin_Capacity();

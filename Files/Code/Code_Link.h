@@ -88,7 +88,12 @@ void CompiledCode_BindVariables(CompiledCodeInfo* info);
 // After the chunks are read: every variable record gets
 // VarName_FindOrAddGlobal of its name, every built-in cell
 // Builtin_ResolveName of its name.
+// Each name is hashed once for both steps: the hashes the variable step
+// makes serve the resolution that follows it for the same list (whose
+// names must not change in between).
 void CompiledCode_ResolveNames(CompiledCodeInfo* info);
+// Drops the hashes a variable step kept (a new load begins).
+void CompiledCode_ForgetNameHashes();
 
 // The table entry for a code id, or null outside 0..count - 1.
 const CompiledFunction* CompiledCode_Function(int32_t codeId);

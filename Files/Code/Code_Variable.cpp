@@ -98,6 +98,15 @@ int32_t HashFind(const char* name) {
 
 // The name's slot; a name new to the hash is keyed by `copy` when the
 // caller already holds one in the store, else by a copy made here.
+void HashPutHashed(const char* name, int32_t h, int32_t value, const char* copy) {
+    NameHash& hash = Hash();
+    if (NameHash::Entry* e = hash.FindEntryHashed(name, h)) {
+        e->value = value;
+        return;
+    }
+    hash.InsertHashed(copy != nullptr ? copy : g_slotNames.Copy(name), value, h);
+}
+
 void HashPut(const char* name, int32_t value, const char* copy = nullptr) {
     NameHash& hash = Hash();
     const int32_t h = NameHash::HashOf(name);
@@ -222,11 +231,29 @@ int32_t VarName_Register(const char* name, int32_t scope, int32_t index) {
     return kUserVarBase + index;
 }
 
+void VarName_RegisterUserSlot(const char* name, int32_t hash, int32_t index, bool instance, bool global) {
+    if (index < 0 || !(instance || global)) return;
+    NewStamp();
+    const char* copy = g_slotNames.Copy(name);
+    if (instance) {
+        if (index < g_instanceNames.Length()) g_instanceNames.Set(index, copy);
+        HashPutHashed(name, hash, index, copy);
+    }
+    if (global) g_globalNames.Set(index, copy);
+}
+
+int32_t VarName_HashOf(const char* name) {
+    return NameHash::HashOf(name);
+}
+
 // The names are all different, so the index answers what a walk of the
 // list from its start would: the one position of the name.
 int32_t VarName_FindOrAddGlobal(const char* name) {
+    return VarName_FindOrAddGlobalHashed(name, NameHash::HashOf(name));
+}
+
+int32_t VarName_FindOrAddGlobalHashed(const char* name, int32_t h) {
     // The built-in variables' map hashes names as the index does.
-    const int32_t h = NameHash::HashOf(name);
     const int32_t builtin = BuiltinVar_FindHashed(name, h);
     if (builtin >= 0) return builtin;
     if (g_varNameIndex == nullptr) g_varNameIndex = NameHash::Create(128);

@@ -432,6 +432,7 @@ const char* Strings_Get(uint32_t index) {
 }
 
 void Binding_VariableStep() {
+    CompiledCode_ForgetNameHashes();
     CompiledCodeInfo* info = CompiledCode_Info();
     if (info == nullptr || info->variables == nullptr || GameData_Runtime().globalObject() != nullptr) return;
     CompiledCode_BindVariables(info);

@@ -66,6 +66,54 @@ TEST_F(Registry, LookUpsByNameSurviveTheTableMoving) {
     EXPECT_EQ(Builtin_FindByName("fn_1"), 0);
 }
 
+// Emptying keeps the entries for the next start's registration of the same
+// names; until a name is registered again it is not in the table, and the
+// first name that differs ends what was kept.
+TEST_F(Registry, RegisteringAgainAfterEmptyingAnswersOnlyWhatIsRegistered) {
+    for (const char* name : {"a", "b", "c", "a", "d"})
+        ASSERT_TRUE(Builtin_Register(name, Other, 9));
+    Builtin_ReplaceCallback("b", Noop);
+    Builtin_Clear();
+    EXPECT_EQ(Builtin_Count(), 0);
+    EXPECT_EQ(Builtin_Capacity(), 0);
+    EXPECT_EQ(Builtin_FindByName("a"), -1);
+    EXPECT_EQ(Builtin_Entry(0), nullptr);
+
+    ASSERT_TRUE(Builtin_Register("a", Noop, 1));
+    EXPECT_EQ(Builtin_FindByName("a"), 0);
+    EXPECT_EQ(Builtin_FindByName("b"), -1);
+    ASSERT_TRUE(Builtin_Register("b", Other, 2));
+    EXPECT_EQ(Builtin_Entry(1)->callback, Other);
+    EXPECT_EQ(Builtin_Entry(1)->argumentCount, 2);
+    Builtin_ReplaceCallback("c", Noop); // not registered yet: nothing changes
+    ASSERT_TRUE(Builtin_Register("x", Noop, 3));
+    EXPECT_EQ(Builtin_FindByName("c"), -1);
+    ASSERT_TRUE(Builtin_Register("a", Noop, 4));
+    ASSERT_TRUE(Builtin_Register("c", Other, 5));
+    EXPECT_EQ(Builtin_Entry(4)->callback, Other);
+    const struct {
+        const char* name;
+        int32_t index;
+    } found[] = {{"a", 0}, {"b", 1}, {"x", 2}, {"c", 4}, {"d", -1}};
+    for (const auto& f : found)
+        EXPECT_EQ(Builtin_FindByName(f.name), f.index) << f.name;
+    EXPECT_EQ(std::string(Builtin_Entry(2)->name), "x");
+    EXPECT_EQ(Builtin_Count(), 5);
+    EXPECT_EQ(Builtin_Capacity(), 500);
+
+    // A shorter start, then a longer one: the kept tail is still there.
+    Builtin_Clear();
+    ASSERT_TRUE(Builtin_Register("a", Noop, 1));
+    Builtin_Clear();
+    for (const char* name : {"a", "b", "x", "a", "c", "e"})
+        ASSERT_TRUE(Builtin_Register(name, Noop, 0));
+    EXPECT_EQ(Builtin_FindByName("a"), 0);
+    EXPECT_EQ(Builtin_FindByName("c"), 4);
+    EXPECT_EQ(Builtin_FindByName("e"), 5);
+    EXPECT_FALSE(Builtin_Register("", Noop, 0));
+    EXPECT_EQ(Builtin_Count(), 6);
+}
+
 TEST_F(Registry, DuplicateNamesReachOnlyTheFirst) {
     Builtin_Register("draw_text", Noop, 3);
     Builtin_Register("draw_text", Noop, 3);
