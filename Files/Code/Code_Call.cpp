@@ -23,6 +23,7 @@
 #include "Platform/ProcessExit.h"
 #include "Platform/ScriptObjects/CInstance.h"
 #include "Platform/ScriptObjects/KKObjectBase.h"
+#include "Platform/SlotBlocks.h"
 
 bool g_TraceScriptCalls = false;
 
@@ -58,24 +59,10 @@ int32_t g_codeTableCapacity = 0;
 struct CodeRecordSlot {
     alignas(CCode) unsigned char bytes[sizeof(CCode)];
 };
-struct CodeRecordBlock {
-    std::unique_ptr<CodeRecordSlot[]> slots;
-    size_t capacity = 0;
-    size_t used = 0;
-};
-constexpr size_t kFirstCodeRecordBlock = 128;
-constexpr size_t kLargestCodeRecordBlock = 4096;
-std::vector<CodeRecordBlock> g_codeRecordBlocks;
+SlotBlocks<CodeRecordSlot, 128, 4096> g_codeRecordBlocks;
 
 void* CodeRecordStorage() {
-    if (g_codeRecordBlocks.empty() || g_codeRecordBlocks.back().used == g_codeRecordBlocks.back().capacity) {
-        const size_t capacity = g_codeRecordBlocks.empty()
-                                    ? kFirstCodeRecordBlock
-                                    : std::min(g_codeRecordBlocks.back().capacity * 2, kLargestCodeRecordBlock);
-        g_codeRecordBlocks.push_back({std::make_unique_for_overwrite<CodeRecordSlot[]>(capacity), capacity, 0});
-    }
-    CodeRecordBlock& block = g_codeRecordBlocks.back();
-    return block.slots[block.used++].bytes;
+    return g_codeRecordBlocks.Next().bytes;
 }
 
 // Lowest address a script frame may reach; found on first use.
@@ -254,7 +241,7 @@ int32_t CodeTable_Count() {
 void CodeTable_Clear() {
     for (int32_t i = 0; i < g_codeTableCount; ++i)
         if (g_codeTable[i] != nullptr) g_codeTable[i]->~CCode();
-    g_codeRecordBlocks.clear();
+    g_codeRecordBlocks.Clear();
     MemoryManager::Release(g_codeTable);
     g_codeTable = nullptr;
     g_codeTableCount = 0;

@@ -21,6 +21,7 @@
 #include "Files/Runner/Runner_EventNames.h"
 #include "Files/Runner/Timing.h"
 #include "Platform/MemoryManager.h"
+#include "Platform/SlotBlocks.h"
 
 namespace {
 
@@ -41,14 +42,7 @@ struct HandlerSlot {
     alignas(CObjectEvent) unsigned char handler[sizeof(CObjectEvent)];
     alignas(CCode) unsigned char code[sizeof(CCode)];
 };
-struct HandlerBlock {
-    std::unique_ptr<HandlerSlot[]> slots;
-    size_t capacity = 0;
-    size_t used = 0;
-};
-constexpr size_t kFirstHandlerBlock = 256;
-constexpr size_t kLargestHandlerBlock = 8192;
-std::vector<HandlerBlock> g_handlerBlocks;
+SlotBlocks<HandlerSlot, 256, 8192> g_handlerBlocks;
 size_t g_handlersMade = 0;
 
 CObjectEvent* SlotHandler(HandlerSlot& slot) {
@@ -58,10 +52,9 @@ CObjectEvent* SlotHandler(HandlerSlot& slot) {
 // Destroys the pool's newest records until `count` are left.
 void ReleaseHandlersDownTo(size_t count) {
     while (g_handlersMade > count) {
-        HandlerBlock& block = g_handlerBlocks.back();
-        SlotHandler(block.slots[--block.used])->~CObjectEvent();
+        SlotHandler(g_handlerBlocks.Newest())->~CObjectEvent();
+        g_handlerBlocks.GiveBackNewest();
         --g_handlersMade;
-        if (block.used == 0) g_handlerBlocks.pop_back();
     }
 }
 
@@ -95,7 +88,7 @@ void FreePool() {
         delete handler;
     g_eventPool.clear();
     ReleaseHandlersDownTo(0);
-    g_handlerBlocks.clear();
+    g_handlerBlocks.Clear();
 }
 
 const char* NameForReports(int index) {
@@ -135,19 +128,8 @@ void Objects_AdoptEvent(CObjectEvent* handler) {
 }
 
 CObjectEvent* Objects_NewEvent(int32_t owner, int32_t codeIndex) {
-    if (g_handlerBlocks.empty() || g_handlerBlocks.back().used == g_handlerBlocks.back().capacity) {
-        const size_t capacity = g_handlerBlocks.empty()
-                                    ? kFirstHandlerBlock
-                                    : std::min(g_handlerBlocks.back().capacity * 2, kLargestHandlerBlock);
-        HandlerBlock block;
-        block.slots = std::make_unique_for_overwrite<HandlerSlot[]>(capacity);
-        block.capacity = capacity;
-        g_handlerBlocks.push_back(std::move(block));
-    }
-    HandlerBlock& block = g_handlerBlocks.back();
-    HandlerSlot& slot = block.slots[block.used];
+    HandlerSlot& slot = g_handlerBlocks.Next();
     auto* handler = new (slot.handler) CObjectEvent(owner);
-    ++block.used;
     ++g_handlersMade;
     handler->BindInPlace(codeIndex, slot.code);
     return handler;
