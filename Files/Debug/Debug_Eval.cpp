@@ -3,10 +3,12 @@
 // to this game, and its evaluation with the interpreter's errors captured.
 //
 // Must stay true: a blob runs only after every fix-up offset was found
-// inside its bytecode and the bytecode passed the loader's check, so a
-// malformed blob fails its evaluation and never writes outside itself; an
-// evaluation leaves the current frame, the step state, the error switches
-// and the string table as it found them.
+// inside its bytecode, the bytecode passed the loader's check and none of
+// its branches goes backwards, so a malformed blob fails its evaluation,
+// never writes outside itself and always ends; an evaluation leaves the
+// current frame, the step state, the error switches and the string table
+// as it found them.
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +39,21 @@ bool PatchWord(std::vector<uint8_t>& code, uint64_t at, uint32_t keepMask, uint3
     word = (word & keepMask) | (value & ~keepMask);
     std::memcpy(code.data() + at, &word, 4);
     return true;
+}
+
+// Whether a branch of the blob goes back to itself or to an earlier word.
+// A watch or a condition is an expression; a loop in one would hold the
+// game at every evaluation, so such a blob is refused. Only called on code
+// that passed the loader's check, so every instruction fits.
+bool BranchesBack(const std::vector<uint8_t>& code) {
+    for (size_t at = 0; at + 4 <= code.size();) {
+        uint32_t word = 0;
+        std::memcpy(&word, code.data() + at, 4);
+        const int slot = static_cast<int>(VM_Opcode(word) & 0x1F); // b, bt, bf by their handler
+        if ((slot == 22 || slot == 23 || slot == 24) && VM_BranchOffset(word) <= 0) return true;
+        at += static_cast<size_t>(VM_InstructionSize(word));
+    }
+    return false;
 }
 
 // Reads a blob from the request and applies its fix-ups. `sound` is false
@@ -83,7 +100,9 @@ CodeBlob ReadBlob(DebugReader& in) {
         const uint32_t offset = in.U32();
         fits &= offset >= 4 && PatchWord(blob.code, uint64_t{offset} - 4, 0, 0xC0070000u);
     }
-    blob.sound = fits && !in.bad && VM_CheckBytecode(blob.code.data(), static_cast<int32_t>(blob.code.size()), 0).empty();
+    blob.sound = fits && !in.bad &&
+                 VM_CheckBytecode(blob.code.data(), static_cast<int32_t>(blob.code.size()), 0).empty() &&
+                 !BranchesBack(blob.code);
     return blob;
 }
 

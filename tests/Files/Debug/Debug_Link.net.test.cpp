@@ -569,6 +569,9 @@ TEST_F(DebugLinkTest, WatchesRunWithTheirNamesAndStringsBound) {
         {{"word 0xC0060000\nword 0", {}, {"hello"}, {4}}, 1, 0, "hello"},
         {{"word 0xC0060000\nword 0", {}, {"hello"}, {40}}, 1, 0, "Unable to evaluate"}, // a fix-up outside the code
         {{"push.d 1\npopz.v\npopz.v"}, 1, 0, "Unable to evaluate"},                          // a run-time error
+        {{"top: pushi 1\nbt top\npush.d 3"}, 1, 0, "Unable to evaluate"},                    // a loop would never end
+        {{"b @0"}, 1, 0, "Unable to evaluate"},                                                // nor would a branch to itself
+        {{"pushi 0\nbf no\npush.d 1\nb end\nno: push.d 2\nend:"}, 0, 2, ""},              // forward branches run
     };
     uint32_t id = 7;
     for (const Case& c : cases) {
