@@ -7,6 +7,7 @@
 // reason.
 #include "Host/Graphics/GfxBytecode.h"
 #include "Host/Graphics/GfxDevice.h"
+#include "tests/Host/Graphics/GfxVertexSetup.h"
 #include "tools/shaderasm/ShaderAssembler.h"
 
 #include <gtest/gtest.h>
@@ -57,18 +58,7 @@ struct Bytecode : ::testing::Test {
         context->RSSetState(raster);
         UseVertexShader(PassThroughVertexShader());
     }
-    void UseVertexShader(const std::vector<uint8_t>& blob) {
-        std::shared_ptr<CGfxVertexShader> vs;
-        std::string error;
-        ASSERT_EQ(device->CreateVertexShader(blob.data(), blob.size(), &vs, &error), GFX_OK) << error;
-        const GfxInputElement layout[] = {{GfxSemantic::Position, 0, GfxElementFormat::R32G32B32_Float, 0},
-                                          {GfxSemantic::Colour, 0, GfxElementFormat::R8G8B8A8_UNorm, 12},
-                                          {GfxSemantic::TexCoord, 0, GfxElementFormat::R32G32_Float, 16}};
-        std::shared_ptr<CGfxInputLayout> il;
-        ASSERT_EQ(device->CreateInputLayout(layout, 3, vs->Signature(), &il), GFX_OK);
-        context->VSSetShader(vs);
-        context->IASetInputLayout(il);
-    }
+    void UseVertexShader(const std::vector<uint8_t>& blob) { Gfx_TestUseVertexShader(*device, *context, blob); }
     void UsePixelShader(const std::vector<uint8_t>& blob) {
         std::shared_ptr<CGfxPixelShader> ps;
         std::string error;

@@ -5,6 +5,7 @@
 #include "Host/Graphics/GfxBytecode.h"
 #include "Host/Graphics/GfxDevice.h"
 #include "Host/Graphics/GfxDrawnBox.h"
+#include "tests/Host/Graphics/GfxVertexSetup.h"
 #include "tools/shaderasm/ShaderAssembler.h"
 
 #include <gtest/gtest.h>
@@ -50,16 +51,7 @@ struct DrawnBox : ::testing::Test {
         std::shared_ptr<CGfxRasterizerState> raster;
         ASSERT_EQ(device->CreateRasterizerState(rs, &raster), GFX_OK);
         context->RSSetState(raster);
-        std::shared_ptr<CGfxVertexShader> vs;
-        const std::vector<uint8_t> blob = PassThroughVertexShader();
-        ASSERT_EQ(device->CreateVertexShader(blob.data(), blob.size(), &vs), GFX_OK);
-        const GfxInputElement layout[] = {{GfxSemantic::Position, 0, GfxElementFormat::R32G32B32_Float, 0},
-                                          {GfxSemantic::Colour, 0, GfxElementFormat::R8G8B8A8_UNorm, 12},
-                                          {GfxSemantic::TexCoord, 0, GfxElementFormat::R32G32_Float, 16}};
-        std::shared_ptr<CGfxInputLayout> il;
-        ASSERT_EQ(device->CreateInputLayout(layout, 3, vs->Signature(), &il), GFX_OK);
-        context->VSSetShader(vs);
-        context->IASetInputLayout(il);
+        Gfx_TestUseVertexShader(*device, *context, PassThroughVertexShader());
         colour = Compiled(ColourPixelShader());
     }
     std::shared_ptr<CGfxPixelShader> Compiled(const std::vector<uint8_t>& blob) {

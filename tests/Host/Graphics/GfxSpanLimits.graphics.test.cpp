@@ -5,6 +5,7 @@
 // point walks or read outside a texture stops the test; the draws also
 // give the same bytes twice and keep to the target.
 #include "Host/Graphics/GfxDevice.h"
+#include "tests/Host/Graphics/GfxVertexSetup.h"
 #include "tools/shaderasm/ShaderAssembler.h"
 
 #include <gtest/gtest.h>
@@ -59,16 +60,7 @@ TEST(SpanLimits, FarPositionsAndTextureCoordinatesDrawWithinTheirRanges) {
     std::shared_ptr<CGfxBlendState> blendState;
     ASSERT_EQ(device->CreateBlendState(blend, &blendState), GFX_OK);
     context->OMSetBlendState(blendState, nullptr);
-    std::shared_ptr<CGfxVertexShader> vs;
-    const std::vector<uint8_t> blob = PassThroughVertexShader();
-    ASSERT_EQ(device->CreateVertexShader(blob.data(), blob.size(), &vs), GFX_OK);
-    const GfxInputElement layout[] = {{GfxSemantic::Position, 0, GfxElementFormat::R32G32B32_Float, 0},
-                                      {GfxSemantic::Colour, 0, GfxElementFormat::R8G8B8A8_UNorm, 12},
-                                      {GfxSemantic::TexCoord, 0, GfxElementFormat::R32G32_Float, 16}};
-    std::shared_ptr<CGfxInputLayout> il;
-    ASSERT_EQ(device->CreateInputLayout(layout, 3, vs->Signature(), &il), GFX_OK);
-    context->VSSetShader(vs);
-    context->IASetInputLayout(il);
+    Gfx_TestUseVertexShader(*device, *context, PassThroughVertexShader());
     std::shared_ptr<CGfxPixelShader> ps;
     ASSERT_EQ(device->CreatePixelShader(GfxBuiltinShader::TexturedD, &ps), GFX_OK);
     context->PSSetShader(ps);
