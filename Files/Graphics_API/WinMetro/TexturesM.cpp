@@ -120,7 +120,9 @@ void Widen565(const uint8_t* src, int width, int height, std::vector<uint8_t>& o
     }
 }
 
-Texels TakeTexels(GRTexture* t) {
+// `sizeOnly`: the caller keeps no texel (a texture on a null device), so a
+// PNG image is not decoded and only its size is taken.
+Texels TakeTexels(GRTexture* t, bool sizeOnly = false) {
     Texels x;
     if (t->image) {
         if (t->imageSize >= 16 && LE32(t->image) == kRawMagic) {
@@ -139,10 +141,10 @@ Texels TakeTexels(GRTexture* t) {
             } else {
                 x.data = t->image + 16;
             }
-        } else if (t->imageSize >= 4 && LE32(t->image) == kPNGMagic && NullDevice()) {
-            // A null device keeps no texels, so the image is not decoded:
-            // its size (after the global scale's halvings) is all the
-            // texture takes. The texels handed on are never read.
+        } else if (t->imageSize >= 4 && LE32(t->image) == kPNGMagic && sizeOnly) {
+            // Its size (after the global scale's halvings) is all the
+            // texture takes; the data handed on is the image itself and is
+            // never read as texels.
             int32_t w = 0, h = 0;
             if (!ReadPNG_GetSize(t->image, t->imageSize, &w, &h)) {
                 Graphics_Print("Texture page %d: its PNG image could not be decoded\n", t->index);
@@ -425,7 +427,7 @@ void SetupD3DTexture(GRTexture* t, int kind) {
     const auto& context = GR_D3D_Context();
     if (!t || !device || !context) return;
     DropRecord(t);
-    Texels x = TakeTexels(t);
+    Texels x = TakeTexels(t, NullDevice());
     if (!x.ok) {
         if (x.decodedPNG) ReadPNG_Cleanup();
         return;

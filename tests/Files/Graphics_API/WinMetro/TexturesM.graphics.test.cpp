@@ -68,6 +68,25 @@ TEST_F(NullTextures, APngPageHasTheSizeAndLevelsItHasOnTheSoftwareDevice) {
     EXPECT_EQ(PngPageTextures(), kPngPageTextures);
 }
 
+// What reads a page's texels themselves still gets them decoded on the
+// null device.
+TEST_F(NullTextures, APngPagesTexelsAreStillDecodedWhenCopied) {
+    ASSERT_TRUE(GR_D3D_Device()->IsNull());
+    std::vector<uint8_t> rgba(size_t{37} * 21 * 4), png;
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = static_cast<uint8_t>(i * 7);
+    ASSERT_TRUE(PNG_Encode(rgba.data(), 37, 21, &png));
+    GRTexture* t = Texture_CreateFromImage(png.data(), png.size(), nullptr, true);
+    SetupD3DTexture(t, 0);
+    std::vector<uint8_t> texels;
+    int width = 0, height = 0;
+    EXPECT_TRUE(Texture_CopyTexels(t, texels, width, height));
+    EXPECT_EQ(width, 37);
+    EXPECT_EQ(height, 21);
+    EXPECT_EQ(texels, rgba);
+    Texture_Destroy(t);
+}
+
 TEST_F(Textures, APngPageIsDecodedAtItsGlobalScaleWithItsLevels) {
     ASSERT_FALSE(GR_D3D_Device()->IsNull());
     EXPECT_EQ(PngPageTextures(), kPngPageTextures);
