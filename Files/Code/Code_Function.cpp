@@ -175,8 +175,13 @@ bool Builtin_Register(const char* name, BuiltinCallback callback, int32_t argume
 }
 
 int32_t Builtin_FindByName(const char* name) {
+    if (name == nullptr) return -1;
+    return Builtin_FindByNameHashed(name, NameIndex::HashOf(name));
+}
+
+int32_t Builtin_FindByNameHashed(const char* name, int32_t hash) {
     if (name == nullptr || g_nameIndex == nullptr) return -1;
-    const NameIndex::Entry* e = g_nameIndex->FindEntry(name);
+    const NameIndex::Entry* e = g_nameIndex->FindEntryHashed(name, hash);
     // A kept entry not registered again yet is not in the table.
     return e != nullptr && e->value < g_BuiltinCount ? e->value : -1;
 }
@@ -222,6 +227,14 @@ void Builtin_SetExtensionFinder(Builtin_NameFinder finder) {
 }
 
 bool Builtin_ResolveName(const char* name, int32_t* id) {
+    if (name == nullptr || name[0] == '\0') {
+        *id = -1;
+        return false;
+    }
+    return Builtin_ResolveNameHashed(name, NameIndex::HashOf(name), id);
+}
+
+bool Builtin_ResolveNameHashed(const char* name, int32_t hash, int32_t* id) {
     *id = -1;
     if (name == nullptr || name[0] == '\0') return false;
     if (g_scriptFinder) {
@@ -242,7 +255,7 @@ bool Builtin_ResolveName(const char* name, int32_t* id) {
         *id = kCallableScriptExecute;
         return true;
     }
-    const int32_t index = Builtin_FindByName(name);
+    const int32_t index = Builtin_FindByNameHashed(name, hash);
     if (index < 0) return false;
     *id = index;
     return true;

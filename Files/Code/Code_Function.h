@@ -55,9 +55,14 @@ int32_t Builtin_Capacity();
 BuiltinFunction* Builtin_Entry(int32_t index);
 // First entry of exactly that name, or -1.
 int32_t Builtin_FindByName(const char* name);
+// With the name's VarName_HashOf already made (the index files names under
+// that hash).
+int32_t Builtin_FindByNameHashed(const char* name, int32_t hash);
 // Scripts, then extension functions, then (bytecode mode only)
 // "script_execute", then the built-in table. id is -1 for an unknown name.
 bool Builtin_ResolveName(const char* name, int32_t* id);
+// Builtin_ResolveName with the name's VarName_HashOf.
+bool Builtin_ResolveNameHashed(const char* name, int32_t hash, int32_t* id);
 
 // Hooks through which the resolution asks the resource loader for scripts
 // and extension functions by name (index or -1). Unset hooks find nothing.

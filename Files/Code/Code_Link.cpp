@@ -9,7 +9,10 @@
 #include "Files/Code/Code_Variable.h"
 #include "Files/Variable/Variable_Table.h"
 
+#include "Platform/Hash/OpenHashMap.h"
+
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -20,10 +23,6 @@ const char* const* g_objectNames = nullptr;
 int32_t g_objectNameCount = 0;
 
 } // namespace
-
-void CompiledCode_Install(const CompiledCodeTables* tables) {
-    g_tables = tables;
-}
 
 const CompiledCodeTables* CompiledCode_Installed() {
     return g_tables;
@@ -62,92 +61,198 @@ template <typename Cell> inline void FetchAhead(Cell* const* cells, int32_t i, i
 
 template <typename Cell> int32_t CountCells(Cell* const* cells) {
     int32_t count = 0;
+    if (cells == nullptr) return 0;
     while (cells[count] != nullptr)
         ++count;
     return count;
 }
 
-// The hash of each variable cell's name, made by the variable step for the
-// name resolution of the same load (the cells' names do not change
-// between the two); any other list, or a second resolution, hashes anew.
-struct CellHashes {
-    VarCell* const* cells = nullptr;
-    std::vector<int32_t> hashes;
-};
-CellHashes g_cellHashes;
+using NameSet = OpenHashMap<const char*, int32_t, OpenHashTraitsVarName>;
 
-// Cells of one name often follow each other (the list is in name order)
-// and share its text: what was found for the one before serves.
-void HashCells(VarCell* const* cells, int32_t count, std::vector<int32_t>& hashes) {
-    hashes.resize(static_cast<size_t>(count));
-    const char* previous = nullptr;
-    int32_t previousHash = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        FetchAhead(cells, i, count);
-        const char* name = cells[i]->name;
-        if (name != previous || previous == nullptr) {
-            previous = name;
-            previousHash = VarName_HashOf(name);
+// What the names of a link table come to before any load: each variable
+// cell's name with its length and hash, and for every cell of either list
+// the first cell of the same name (itself when it is the first). A load
+// then hashes no name and resolves each distinct name once; a later cell
+// of a name takes what the first one got, which is what resolving it again
+// would give (neither resolution changes what a name resolves to).
+struct NamePlan {
+    VarCell* const* cells = nullptr;
+    BuiltinCell* const* calls = nullptr;
+    std::vector<const char*> names;
+    std::vector<uint32_t> lengths;
+    std::vector<int32_t> hashes;
+    std::vector<int32_t> first;
+    std::vector<const char*> callNames;
+    std::vector<int32_t> callHashes;
+    std::vector<int32_t> callFirst;
+
+    void Make(VarCell* const* variableCells, BuiltinCell* const* callCells) {
+        cells = variableCells;
+        calls = callCells;
+        const int32_t count = CountCells(cells);
+        names.resize(static_cast<size_t>(count));
+        lengths.resize(static_cast<size_t>(count));
+        hashes.resize(static_cast<size_t>(count));
+        first.resize(static_cast<size_t>(count));
+        NameSet* seen = NameSet::Create(NameSet::CapacityFor(count, 16));
+        for (int32_t i = 0; i < count; ++i) {
+            FetchAhead(cells, i, count);
+            const char* name = cells[i]->name;
+            const auto at = static_cast<size_t>(i);
+            names[at] = name;
+            lengths[at] = static_cast<uint32_t>(std::strlen(name));
+            hashes[at] = VarName_HashOf(name);
+            first[at] = i;
+            if (NameSet::Entry* e = seen->FindEntryHashed(name, hashes[at]))
+                first[at] = e->value;
+            else
+                seen->InsertHashed(name, i, hashes[at]);
         }
-        hashes[static_cast<size_t>(i)] = previousHash;
+        NameSet::Destroy(seen);
+        const int32_t callCount = CountCells(calls);
+        callNames.resize(static_cast<size_t>(callCount));
+        callHashes.resize(static_cast<size_t>(callCount));
+        callFirst.resize(static_cast<size_t>(callCount));
+        seen = NameSet::Create(NameSet::CapacityFor(callCount, 16));
+        for (int32_t i = 0; i < callCount; ++i) {
+            FetchAhead(calls, i, callCount);
+            const char* name = calls[i]->name;
+            const auto at = static_cast<size_t>(i);
+            callNames[at] = name;
+            callFirst[at] = i;
+            callHashes[at] = 0;
+            // Null and empty names resolve to -1 on their own.
+            if (name == nullptr || name[0] == '\0') continue;
+            callHashes[at] = VarName_HashOf(name);
+            if (NameSet::Entry* e = seen->FindEntryHashed(name, callHashes[at]))
+                callFirst[at] = e->value;
+            else
+                seen->InsertHashed(name, i, callHashes[at]);
+        }
+        NameSet::Destroy(seen);
     }
+
+    // Whether the lists still hold the cells and names the plan was made
+    // from (a list rebuilt in place, or a cell renamed, needs a new plan).
+    bool Fits(VarCell* const* variableCells, BuiltinCell* const* callCells) const {
+        if (variableCells != cells || callCells != calls) return false;
+        const auto count = static_cast<int32_t>(names.size());
+        for (int32_t i = 0; i < count; ++i) {
+            if (cells[i] == nullptr) return false;
+            FetchAhead(cells, i, count);
+            if (cells[i]->name != names[static_cast<size_t>(i)]) return false;
+        }
+        if (cells != nullptr && cells[count] != nullptr) return false;
+        const auto callCount = static_cast<int32_t>(callNames.size());
+        for (int32_t i = 0; i < callCount; ++i) {
+            if (calls[i] == nullptr) return false;
+            FetchAhead(calls, i, callCount);
+            if (calls[i]->name != callNames[static_cast<size_t>(i)]) return false;
+        }
+        return calls == nullptr || calls[callCount] == nullptr;
+    }
+};
+
+// The plan of the installed tables, made at their first load and kept
+// until other tables are installed; lists that are not the installed ones
+// get a plan of their own for the one step.
+NamePlan g_installedPlan;
+bool g_installedPlanMade = false;
+std::vector<uint32_t> g_functionNameLengths;
+
+const NamePlan& PlanFor(const CompiledCodeInfo* info, NamePlan& own) {
+    const bool installed =
+        g_tables != nullptr && info->variables == g_tables->variables && info->builtins == g_tables->builtins;
+    if (installed) {
+        if (!g_installedPlanMade || !g_installedPlan.Fits(info->variables, info->builtins)) {
+            g_installedPlan.Make(info->variables, info->builtins);
+            g_installedPlanMade = true;
+        }
+        return g_installedPlan;
+    }
+    own.Make(info->variables, info->builtins);
+    return own;
 }
 
 } // namespace
+
+void CompiledCode_Install(const CompiledCodeTables* tables) {
+    g_tables = tables;
+    g_installedPlan = NamePlan();
+    g_installedPlanMade = false;
+    g_functionNameLengths.clear();
+}
+
+const uint32_t* CompiledCode_FunctionNameLengths(const CompiledCodeInfo* info) {
+    if (g_tables == nullptr || info == nullptr || info->functions != g_tables->functions ||
+        info->compiledFunctionCount > g_tables->functionCount || g_tables->functionCount <= 0)
+        return nullptr;
+    if (g_functionNameLengths.empty()) {
+        g_functionNameLengths.resize(static_cast<size_t>(g_tables->functionCount));
+        for (int32_t i = 0; i < g_tables->functionCount; ++i) {
+            const char* name = g_tables->functions[i].name;
+            g_functionNameLengths[static_cast<size_t>(i)] = name != nullptr ? static_cast<uint32_t>(std::strlen(name)) : 0;
+        }
+    }
+    return g_functionNameLengths.data();
+}
 
 void CompiledCode_BindVariables(CompiledCodeInfo* info) {
     const int32_t globals = info->globalVariableCount > 0 ? info->globalVariableCount : 0;
     const int32_t instances = info->instanceVariableCount > 0 ? info->instanceVariableCount : 0;
     VarName_Reset(globals, instances, 0);
+    NamePlan own;
+    const NamePlan& plan = PlanFor(info, own);
     VarCell* const* cells = info->variables;
-    const int32_t count = CountCells(cells);
-    std::vector<int32_t>& hashes = g_cellHashes.hashes;
-    HashCells(cells, count, hashes);
-    g_cellHashes.cells = cells;
+    const auto count = static_cast<int32_t>(plan.names.size());
     // The user records come first, name i taking slot i of both lists; a
     // shorter list than the counts ends at its terminator rather than
     // reading past it.
     const int32_t users = std::min(count, std::max(globals, instances));
     for (int32_t i = 0; i < users; ++i) {
-        FetchAhead(cells, i, users);
-        VarName_RegisterUserSlot(cells[i]->name, hashes[static_cast<size_t>(i)], i, i < instances, i < globals);
+        const auto at = static_cast<size_t>(i);
+        VarName_RegisterUserSlot(plan.names[at], plan.lengths[at], plan.hashes[at], i, i < instances, i < globals);
     }
     for (int32_t i = 0; i < count; ++i) {
         FetchAhead(cells, i, count);
-        if (cells[i]->id == -1) cells[i]->id = BuiltinVar_FindHashed(cells[i]->name, hashes[static_cast<size_t>(i)]);
+        if (cells[i]->id == -1) cells[i]->id = BuiltinVar_FindHashed(plan.names[static_cast<size_t>(i)], plan.hashes[static_cast<size_t>(i)]);
     }
-}
-
-void CompiledCode_ForgetNameHashes() {
-    g_cellHashes = CellHashes();
 }
 
 void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
+    NamePlan own;
+    const NamePlan& plan = PlanFor(info, own);
     VarCell* const* cells = info->variables;
-    const int32_t count = CountCells(cells);
-    std::vector<int32_t> hashes;
-    if (g_cellHashes.cells == cells && g_cellHashes.hashes.size() == static_cast<size_t>(count))
-        hashes.swap(g_cellHashes.hashes);
-    else
-        HashCells(cells, count, hashes);
-    g_cellHashes = CellHashes();
+    const auto count = static_cast<int32_t>(plan.names.size());
     VarName_ReserveList(count);
-    const char* previous = nullptr;
-    int32_t previousId = -1;
+    std::vector<int32_t> ids(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        const auto at = static_cast<size_t>(i);
+        const int32_t first = plan.first[at];
+        ids[at] = first == i ? VarName_FindOrAddGlobalHashed(plan.names[at], plan.lengths[at], plan.hashes[at])
+                             : ids[static_cast<size_t>(first)];
+    }
     for (int32_t i = 0; i < count; ++i) {
         FetchAhead(cells, i, count);
-        VarCell* cell = cells[i];
-        if (cell->name != previous || previous == nullptr) {
-            previous = cell->name;
-            previousId = VarName_FindOrAddGlobalHashed(cell->name, hashes[static_cast<size_t>(i)]);
-        }
-        cell->id = previousId;
+        cells[i]->id = ids[static_cast<size_t>(i)];
     }
     BuiltinCell* const* calls = info->builtins;
-    const int32_t callCount = CountCells(calls);
+    const auto callCount = static_cast<int32_t>(plan.callNames.size());
+    std::vector<int32_t> indices(static_cast<size_t>(callCount));
+    for (int32_t i = 0; i < callCount; ++i) {
+        const auto at = static_cast<size_t>(i);
+        const int32_t first = plan.callFirst[at];
+        if (first != i) {
+            indices[at] = indices[static_cast<size_t>(first)];
+        } else if (plan.callHashes[at] == 0) {
+            Builtin_ResolveName(plan.callNames[at], &indices[at]);
+        } else {
+            Builtin_ResolveNameHashed(plan.callNames[at], plan.callHashes[at], &indices[at]);
+        }
+    }
     for (int32_t i = 0; i < callCount; ++i) {
         FetchAhead(calls, i, callCount);
-        Builtin_ResolveName(calls[i]->name, &calls[i]->index);
+        calls[i]->index = indices[static_cast<size_t>(i)];
     }
 }
 

@@ -70,7 +70,8 @@ struct CompiledCodeInfo {
     CallStackRecord** callStackHead;
 };
 
-// The game logic registers its tables (once, before the data file loads).
+// The game logic registers its tables (once, before the data file loads);
+// installing forgets what was worked out from the tables installed before.
 void CompiledCode_Install(const CompiledCodeTables* tables);
 const CompiledCodeTables* CompiledCode_Installed();
 // Fills the record from the installed tables; false when none is installed.
@@ -88,12 +89,16 @@ void CompiledCode_BindVariables(CompiledCodeInfo* info);
 // After the chunks are read: every variable record gets
 // VarName_FindOrAddGlobal of its name, every built-in cell
 // Builtin_ResolveName of its name.
-// Each name is hashed once for both steps: the hashes the variable step
-// makes serve the resolution that follows it for the same list (whose
-// names must not change in between).
+// The names of the installed tables are measured and hashed once, at their
+// first load, and each distinct name is resolved once per step: the cells'
+// names must not change while the tables stay installed (install them again
+// after changing one).
 void CompiledCode_ResolveNames(CompiledCodeInfo* info);
-// Drops the hashes a variable step kept (a new load begins).
-void CompiledCode_ForgetNameHashes();
+
+// The strlen of each function name of the record's table when that is the
+// installed table (measured once per install), else null: a load compares
+// the data file's code names with them without measuring either.
+const uint32_t* CompiledCode_FunctionNameLengths(const CompiledCodeInfo* info);
 
 // The table entry for a code id, or null outside 0..count - 1.
 const CompiledFunction* CompiledCode_Function(int32_t codeId);

@@ -231,10 +231,11 @@ int32_t VarName_Register(const char* name, int32_t scope, int32_t index) {
     return kUserVarBase + index;
 }
 
-void VarName_RegisterUserSlot(const char* name, int32_t hash, int32_t index, bool instance, bool global) {
+void VarName_RegisterUserSlot(const char* name, size_t length, int32_t hash, int32_t index, bool instance,
+                              bool global) {
     if (index < 0 || !(instance || global)) return;
     NewStamp();
-    const char* copy = g_slotNames.Copy(name);
+    const char* copy = g_slotNames.Copy(name, length);
     if (instance) {
         if (index < g_instanceNames.Length()) g_instanceNames.Set(index, copy);
         HashPutHashed(name, hash, index, copy);
@@ -249,16 +250,16 @@ int32_t VarName_HashOf(const char* name) {
 // The names are all different, so the index answers what a walk of the
 // list from its start would: the one position of the name.
 int32_t VarName_FindOrAddGlobal(const char* name) {
-    return VarName_FindOrAddGlobalHashed(name, NameHash::HashOf(name));
+    return VarName_FindOrAddGlobalHashed(name, std::strlen(name), NameHash::HashOf(name));
 }
 
-int32_t VarName_FindOrAddGlobalHashed(const char* name, int32_t h) {
+int32_t VarName_FindOrAddGlobalHashed(const char* name, size_t length, int32_t h) {
     // The built-in variables' map hashes names as the index does.
     const int32_t builtin = BuiltinVar_FindHashed(name, h);
     if (builtin >= 0) return builtin;
     if (g_varNameIndex == nullptr) g_varNameIndex = NameHash::Create(128);
     if (NameHash::Entry* e = g_varNameIndex->FindEntryHashed(name, h)) return kUserVarBase + e->value;
-    const char* copy = g_listNames.Copy(name);
+    const char* copy = g_listNames.Copy(name, length);
     g_varNameList.push_back(copy);
     const auto position = static_cast<int32_t>(g_varNameList.size() - 1);
     g_varNameIndex->InsertHashed(copy, position, h);

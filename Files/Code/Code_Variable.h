@@ -25,13 +25,14 @@ int32_t VarName_Register(const char* name, int32_t scope, int32_t index);
 // Slot `index` of the instance names (with the instance hash) and of the
 // global names at once, as VarName_Register with scopes -1 and -5 would,
 // the two lists sharing one copy of the name.
-// `hash` is the name's VarName_HashOf.
-void VarName_RegisterUserSlot(const char* name, int32_t hash, int32_t index, bool instance, bool global);
+// `hash` is the name's VarName_HashOf, `length` its strlen.
+void VarName_RegisterUserSlot(const char* name, size_t length, int32_t hash, int32_t index, bool instance,
+                              bool global);
 // The hash the name tables and the built-in variables' map file a name
 // under: a caller that looks one name up in several of them hashes it once.
 int32_t VarName_HashOf(const char* name);
-// VarName_FindOrAddGlobal with the name's VarName_HashOf.
-int32_t VarName_FindOrAddGlobalHashed(const char* name, int32_t hash);
+// VarName_FindOrAddGlobal with the name's VarName_HashOf and strlen.
+int32_t VarName_FindOrAddGlobalHashed(const char* name, size_t length, int32_t hash);
 int32_t VarName_FindOrAddGlobal(const char* name);
 // Room for count more names in the compiled-code name list before a run of
 // VarName_FindOrAddGlobal calls (the link table's cells), so its index is

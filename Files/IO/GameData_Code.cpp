@@ -15,6 +15,7 @@
 #include "Platform/Hash/OpenHashMap.h"
 #include "Win32/CommandLine.h"
 
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -114,9 +115,47 @@ void Code_Reset() {
 
 namespace {
 
+// The names of the game's code table with their lengths, when known: a
+// code entry's name is compared with its table name without measuring it.
+struct TableNames {
+    const CompiledFunction* functions = nullptr;
+    const uint32_t* lengths = nullptr;
+    uint32_t count = 0;
+
+    // Whether the text at a file offset is exactly table name i, which also
+    // shows that it ends inside the image.
+    bool Matches(const CDataImage& image, uint32_t i, uint32_t offset) const {
+        if (i >= count || offset == 0 || functions[i].name == nullptr) return false;
+        const uint32_t length = lengths[i];
+        return uint64_t{offset} + length < image.size && image.data[offset + length] == 0 &&
+               std::memcmp(image.data + offset, functions[i].name, length) == 0;
+    }
+};
+
+TableNames TableNamesOf(const CompiledCodeInfo* info) {
+    TableNames names;
+    if (info == nullptr || info->functions == nullptr || info->compiledFunctionCount <= 0) return names;
+    names.lengths = CompiledCode_FunctionNameLengths(info);
+    if (names.lengths == nullptr) return names;
+    names.functions = info->functions;
+    names.count = static_cast<uint32_t>(info->compiledFunctionCount);
+    return names;
+}
+
+// Code entry i's name: the table's own name when the file's text is that,
+// else the file's text as read (null for offset 0); false when it runs off
+// the image.
+bool EntryName(const CDataImage& image, const TableNames& table, uint32_t i, uint32_t nameAt, const char*& name) {
+    if (table.Matches(image, i, nameAt)) {
+        name = reinterpret_cast<const char*>(image.data + nameAt);
+        return true;
+    }
+    return image.Text(nameAt, name);
+}
+
 // Reads every entry's bytecode into the store of bytecode entries, checking
 // it; a broken entry is a load error naming it.
-bool ReadBytecodeEntries(const CChunk& chunk, uint32_t count) {
+bool ReadBytecodeEntries(const CChunk& chunk, uint32_t count, const TableNames& table) {
     const CDataImage& image = chunk.image;
     const bool newFormat = g_GameHeader.formatVersion >= 15;
     for (uint32_t i = 0; i < count; ++i) {
@@ -124,7 +163,7 @@ bool ReadBytecodeEntries(const CChunk& chunk, uint32_t count) {
         if (entry == 0) continue;
         uint32_t nameAt = 0, length = 0;
         const char* name = nullptr;
-        if (!image.U32(entry, nameAt) || !image.Text(nameAt, name) || !image.U32(entry + 4, length))
+        if (!image.U32(entry, nameAt) || !EntryName(image, table, i, nameAt, name) || !image.U32(entry + 4, length))
             return GameData_Fail(chunk, "code entry %u lies outside the file", i);
         uint64_t codeAt = static_cast<uint64_t>(entry) + 8;
         uint32_t words = 0, entryOffset = 0;
@@ -219,7 +258,8 @@ bool Code_Load(const CChunk& chunk) {
         if (info == nullptr || info->functions == nullptr) return true;
         return GameData_Fail(chunk, "the code list runs past the chunk");
     }
-    if (!ReadBytecodeEntries(chunk, count)) return false;
+    const TableNames table = TableNamesOf(info);
+    if (!ReadBytecodeEntries(chunk, count, table)) return false;
     if (info == nullptr || info->functions == nullptr) {
         ListEntriesWithNeither(chunk, count, nullptr);
         return true;
@@ -230,6 +270,7 @@ bool Code_Load(const CChunk& chunk) {
         const uint32_t entry = chunk.ListOffset(i);
         uint32_t nameAt = 0;
         const char* name = nullptr;
+        if (entry != 0 && chunk.image.U32(entry, nameAt) && table.Matches(chunk.image, i, nameAt)) continue;
         if (entry == 0 || !chunk.image.U32(entry, nameAt) || !chunk.image.Text(nameAt, name) ||
             name == nullptr)
             return GameData_FailFile(
@@ -323,6 +364,41 @@ bool VARI_LoadOld(const CChunk& chunk) {
     return true;
 }
 
+namespace {
+
+// Whether the second pass's variable step will empty the name tables and
+// enter the game code's names: what this pass enters there is then never
+// read.
+bool NamesReplacedLater() {
+    const CompiledCodeInfo* info = CompiledCode_Info();
+    return info != nullptr && info->variables != nullptr && GameData_Runtime().globalObject() == nullptr;
+}
+
+// Whether a record of the chunk asks for the id of a name entered before it
+// (id -6 other than the object model's "arguments").
+bool LooksNamesUp(const CChunk& chunk, bool objectModel) {
+    for (uint64_t at = 12; chunk.Has(at, 20); at += 20) {
+        uint32_t nameAt = 0;
+        int32_t id = 0;
+        chunk.U32(at, nameAt);
+        if (nameAt == 0) break;
+        chunk.I32(at + 8, id);
+        if (id != -6) continue;
+        const char* name = nullptr;
+        if (!objectModel || !chunk.image.Text(nameAt, name) || name == nullptr || std::strcmp(name, "arguments") != 0)
+            return true;
+    }
+    return false;
+}
+
+// The slot id VarName_Register answers for a name it enters (scopes other
+// than -6).
+int32_t EnteredSlotId(int32_t index) {
+    return index < 0 || index > INT32_MAX - kUserVarBase ? -1 : kUserVarBase + index;
+}
+
+} // namespace
+
 bool VARI_Load(const CChunk& chunk, int32_t formatVersion, bool objectModel) {
     g_CodeTables.variPayload = chunk.payload;
     g_CodeTables.variWords = chunk.length / 4;
@@ -345,7 +421,10 @@ bool VARI_Load(const CChunk& chunk, int32_t formatVersion, bool objectModel) {
     g_DebugConsole->Output("got %d instance variables\n", instances);
     g_DebugConsole->Output("got %d local variables\n", locals);
     VM_SetLocalsCount(locals);
-    if (objectModel) VarName_Register("arguments", -1, kArgumentsSlot);
+    // Names the second pass empties away are not entered, unless a record
+    // looks up one entered before it.
+    const bool enter = !NamesReplacedLater() || LooksNamesUp(chunk, objectModel);
+    if (objectModel && enter) VarName_Register("arguments", -1, kArgumentsSlot);
     for (uint64_t at = 12; chunk.Has(at, 20); at += 20) {
         uint32_t nameAt = 0, count = 0, first = 0;
         int32_t scope = 0, id = 0;
@@ -368,7 +447,7 @@ bool VARI_Load(const CChunk& chunk, int32_t formatVersion, bool objectModel) {
         if (scope == -5 && (id < 0 || id >= (globals > 0 ? globals : 0)))
             return GameData_Fail(chunk, "global variable \"%s\" has slot %d outside its %d slots", name, id,
                                  globals);
-        const int32_t slot = VarName_Register(name, scope, id);
+        const int32_t slot = enter ? VarName_Register(name, scope, id) : EnteredSlotId(id);
         if (slot < 0) return LoadError("variable", name);
         if (!PatchChain(chunk, name, first, count, static_cast<uint32_t>(slot), PatchKind::Variable))
             return false;
@@ -432,7 +511,6 @@ const char* Strings_Get(uint32_t index) {
 }
 
 void Binding_VariableStep() {
-    CompiledCode_ForgetNameHashes();
     CompiledCodeInfo* info = CompiledCode_Info();
     if (info == nullptr || info->variables == nullptr || GameData_Runtime().globalObject() != nullptr) return;
     CompiledCode_BindVariables(info);
