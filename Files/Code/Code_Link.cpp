@@ -69,6 +69,8 @@ template <typename Cell> int32_t CountCells(Cell* const* cells) {
 
 using NameSet = OpenHashMap<const char*, int32_t, OpenHashTraitsVarName>;
 
+constexpr int32_t kNotLookedUp = -2;
+
 // What the names of a link table come to before any load: each variable
 // cell's name with its length and hash, and for every cell of either list
 // the first cell of the same name (itself when it is the first). A load
@@ -158,13 +160,18 @@ struct NamePlan {
 // get a plan of their own for the one step.
 NamePlan g_installedPlan;
 bool g_installedPlanMade = false;
+// Set by the variable step that checked the installed plan against the
+// lists, for the name resolution of the same load (the cells' names do not
+// change between the two).
+bool g_installedPlanChecked = false;
 std::vector<uint32_t> g_functionNameLengths;
 
-const NamePlan& PlanFor(const CompiledCodeInfo* info, NamePlan& own) {
+// `checked`: what the variable step found stands for this step too.
+const NamePlan& PlanFor(const CompiledCodeInfo* info, NamePlan& own, bool checked) {
     const bool installed =
         g_tables != nullptr && info->variables == g_tables->variables && info->builtins == g_tables->builtins;
     if (installed) {
-        if (!g_installedPlanMade || !g_installedPlan.Fits(info->variables, info->builtins)) {
+        if (!g_installedPlanMade || !(checked || g_installedPlan.Fits(info->variables, info->builtins))) {
             g_installedPlan.Make(info->variables, info->builtins);
             g_installedPlanMade = true;
         }
@@ -180,6 +187,7 @@ void CompiledCode_Install(const CompiledCodeTables* tables) {
     g_tables = tables;
     g_installedPlan = NamePlan();
     g_installedPlanMade = false;
+    g_installedPlanChecked = false;
     g_functionNameLengths.clear();
 }
 
@@ -202,7 +210,8 @@ void CompiledCode_BindVariables(CompiledCodeInfo* info) {
     const int32_t instances = info->instanceVariableCount > 0 ? info->instanceVariableCount : 0;
     VarName_Reset(globals, instances, 0);
     NamePlan own;
-    const NamePlan& plan = PlanFor(info, own);
+    const NamePlan& plan = PlanFor(info, own, false);
+    g_installedPlanChecked = &plan == &g_installedPlan;
     VarCell* const* cells = info->variables;
     const auto count = static_cast<int32_t>(plan.names.size());
     // The user records come first, name i taking slot i of both lists; a
@@ -213,24 +222,43 @@ void CompiledCode_BindVariables(CompiledCodeInfo* info) {
         const auto at = static_cast<size_t>(i);
         VarName_RegisterUserSlot(plan.names[at], plan.lengths[at], plan.hashes[at], i, i < instances, i < globals);
     }
+    // A name's built-in variable is looked up once, at its first cell.
+    std::vector<int32_t> builtins(static_cast<size_t>(count), kNotLookedUp);
     for (int32_t i = 0; i < count; ++i) {
         FetchAhead(cells, i, count);
-        if (cells[i]->id == -1) cells[i]->id = BuiltinVar_FindHashed(plan.names[static_cast<size_t>(i)], plan.hashes[static_cast<size_t>(i)]);
+        if (cells[i]->id != -1) continue;
+        int32_t& id = builtins[static_cast<size_t>(plan.first[static_cast<size_t>(i)])];
+        if (id == kNotLookedUp) id = BuiltinVar_FindHashed(plan.names[static_cast<size_t>(i)], plan.hashes[static_cast<size_t>(i)]);
+        cells[i]->id = id;
     }
+}
+
+void CompiledCode_ForgetNameHashes() {
+    g_installedPlanChecked = false;
 }
 
 void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
     NamePlan own;
-    const NamePlan& plan = PlanFor(info, own);
+    const NamePlan& plan = PlanFor(info, own, g_installedPlanChecked);
+    g_installedPlanChecked = false;
     VarCell* const* cells = info->variables;
     const auto count = static_cast<int32_t>(plan.names.size());
     VarName_ReserveList(count);
+    // Into an empty list each distinct name that is no built-in variable
+    // goes at the end without a look-up: it cannot be there yet.
+    const bool emptyList = VarNameList_Count() == 0;
     std::vector<int32_t> ids(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         const auto at = static_cast<size_t>(i);
         const int32_t first = plan.first[at];
-        ids[at] = first == i ? VarName_FindOrAddGlobalHashed(plan.names[at], plan.lengths[at], plan.hashes[at])
-                             : ids[static_cast<size_t>(first)];
+        if (first != i) {
+            ids[at] = ids[static_cast<size_t>(first)];
+        } else if (emptyList) {
+            const int32_t builtin = BuiltinVar_FindHashed(plan.names[at], plan.hashes[at]);
+            ids[at] = builtin >= 0 ? builtin : VarName_AppendGlobal(plan.names[at], plan.lengths[at], plan.hashes[at]);
+        } else {
+            ids[at] = VarName_FindOrAddGlobalHashed(plan.names[at], plan.lengths[at], plan.hashes[at]);
+        }
     }
     for (int32_t i = 0; i < count; ++i) {
         FetchAhead(cells, i, count);

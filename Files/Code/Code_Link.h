@@ -94,6 +94,9 @@ void CompiledCode_BindVariables(CompiledCodeInfo* info);
 // names must not change while the tables stay installed (install them again
 // after changing one).
 void CompiledCode_ResolveNames(CompiledCodeInfo* info);
+// Drops what a variable step kept for the resolution after it (a new load
+// begins).
+void CompiledCode_ForgetNameHashes();
 
 // The strlen of each function name of the record's table when that is the
 // installed table (measured once per install), else null: a load compares

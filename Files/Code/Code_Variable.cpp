@@ -8,6 +8,7 @@
 // grow at run time (VarName_GlobalId, VarName_FindOrAddGlobal).
 #include "Files/Code/Code_Variable.h"
 
+#include <algorithm>
 #include <climits>
 
 #include <cstdio>
@@ -69,11 +70,27 @@ CNameStore g_listNames;
 CNameStore g_slotNames;
 
 std::vector<const char*> g_varNameList;
-// VarNameList's names (its own copies) to their positions.
+// The hash of each name of VarNameList.
+std::vector<int32_t> g_varNameHashes;
+// VarNameList's names (its own copies) to their positions; it holds the
+// first g_varNamesIndexed names and takes the rest at its next use, so a
+// load that only appends names builds none of it.
 NameHash* g_varNameIndex = nullptr;
+size_t g_varNamesIndexed = 0;
 cARRAY_CLASS<const char> g_globalNames(8);
 cARRAY_CLASS<const char> g_instanceNames(8);
+// The instance hash is made at its first use, at the capacity the last
+// reset sized it for; slots entered before that wait in g_pendingSlots (in
+// order) and go in then. A load's names cost no hash until one is asked
+// for, and a reset that another follows costs none at all.
 NameHash* g_nameHash = nullptr;
+int32_t g_nameHashCapacity = 128;
+struct PendingSlot {
+    const char* copy;
+    int32_t hash;
+    int32_t index;
+};
+std::vector<PendingSlot> g_pendingSlots;
 
 struct CodeLocals {
     char* unitName;
@@ -87,9 +104,22 @@ const char* g_currentCodeUnit = nullptr;
 VarName_ScriptOwnerFinder g_scriptOwner = nullptr;
 
 NameHash& Hash() {
-    if (g_nameHash == nullptr) g_nameHash = NameHash::Create(128);
+    if (g_nameHash == nullptr) g_nameHash = NameHash::Create(g_nameHashCapacity);
+    if (!g_pendingSlots.empty()) {
+        // In the order they were entered, so a later slot of a name wins.
+        for (const PendingSlot& slot : g_pendingSlots) {
+            if (NameHash::Entry* e = g_nameHash->FindEntryHashed(slot.copy, slot.hash))
+                e->value = slot.index;
+            else
+                g_nameHash->InsertHashed(slot.copy, slot.index, slot.hash);
+        }
+        g_pendingSlots.clear();
+    }
     return *g_nameHash;
 }
+
+// VarNameList's index with every name of the list in it.
+NameHash& ListIndex();
 
 int32_t HashFind(const char* name) {
     NameHash::Entry* e = Hash().FindEntry(name);
@@ -171,6 +201,8 @@ void FreeSlotNames() {
         NameHash::Destroy(g_nameHash);
         g_nameHash = nullptr;
     }
+    g_pendingSlots.clear();
+    g_nameHashCapacity = 128;
     g_slotNames.Clear();
 }
 
@@ -197,7 +229,7 @@ void VarName_Reset(int32_t globalCount, int32_t instanceCount, int32_t /*localCo
     FreeSlotNames();
     g_globalNames.SetLength(globalCount);
     g_instanceNames.SetLength(instanceCount);
-    g_nameHash = NameHash::Create(ReservedCapacity(instanceCount));
+    g_nameHashCapacity = ReservedCapacity(instanceCount);
 }
 
 int32_t VarName_Register(const char* name, int32_t scope, int32_t index) {
@@ -238,7 +270,10 @@ void VarName_RegisterUserSlot(const char* name, size_t length, int32_t hash, int
     const char* copy = g_slotNames.Copy(name, length);
     if (instance) {
         if (index < g_instanceNames.Length()) g_instanceNames.Set(index, copy);
-        HashPutHashed(name, hash, index, copy);
+        if (g_nameHash == nullptr)
+            g_pendingSlots.push_back(PendingSlot{copy, hash, index});
+        else
+            HashPutHashed(name, hash, index, copy);
     }
     if (global) g_globalNames.Set(index, copy);
 }
@@ -257,22 +292,39 @@ int32_t VarName_FindOrAddGlobalHashed(const char* name, size_t length, int32_t h
     // The built-in variables' map hashes names as the index does.
     const int32_t builtin = BuiltinVar_FindHashed(name, h);
     if (builtin >= 0) return builtin;
-    if (g_varNameIndex == nullptr) g_varNameIndex = NameHash::Create(128);
-    if (NameHash::Entry* e = g_varNameIndex->FindEntryHashed(name, h)) return kUserVarBase + e->value;
-    const char* copy = g_listNames.Copy(name, length);
-    g_varNameList.push_back(copy);
-    const auto position = static_cast<int32_t>(g_varNameList.size() - 1);
-    g_varNameIndex->InsertHashed(copy, position, h);
-    return kUserVarBase + position;
+    NameHash& index = ListIndex();
+    if (NameHash::Entry* e = index.FindEntryHashed(name, h)) return kUserVarBase + e->value;
+    const int32_t id = VarName_AppendGlobal(name, length, h);
+    index.InsertHashed(g_varNameList.back(), id - kUserVarBase, h);
+    g_varNamesIndexed = g_varNameList.size();
+    return id;
 }
+
+int32_t VarName_AppendGlobal(const char* name, size_t length, int32_t hash) {
+    g_varNameList.push_back(g_listNames.Copy(name, length));
+    g_varNameHashes.push_back(hash);
+    return kUserVarBase + static_cast<int32_t>(g_varNameList.size() - 1);
+}
+
+namespace {
+
+NameHash& ListIndex() {
+    const size_t count = g_varNameList.size();
+    if (g_varNameIndex == nullptr)
+        g_varNameIndex = NameHash::Create(ReservedCapacity(static_cast<int32_t>(std::min<size_t>(count, kMaxReservedNames))));
+    for (size_t i = g_varNamesIndexed; i < count; ++i)
+        g_varNameIndex->InsertHashed(g_varNameList[i], static_cast<int32_t>(i), g_varNameHashes[i]);
+    g_varNamesIndexed = count;
+    return *g_varNameIndex;
+}
+
+} // namespace
 
 void VarName_ReserveList(int32_t count) {
     if (count <= 0) return;
-    const int32_t total = static_cast<int32_t>(g_varNameList.size()) + count;
-    if (g_varNameIndex == nullptr) g_varNameIndex = NameHash::Create(ReservedCapacity(total));
-    while (g_varNameIndex->capacity < ReservedCapacity(total))
-        g_varNameIndex->Grow();
-    g_varNameList.reserve(static_cast<size_t>(total));
+    const size_t total = g_varNameList.size() + static_cast<size_t>(count);
+    g_varNameList.reserve(total);
+    g_varNameHashes.reserve(total);
 }
 
 int32_t VarName_GlobalCount() {
@@ -449,6 +501,8 @@ void VarName_Free() {
         g_varNameIndex = nullptr;
     }
     g_varNameList.clear();
+    g_varNameHashes.clear();
+    g_varNamesIndexed = 0;
     g_listNames.Clear();
     FreeSlotNames();
     FreeLocals();

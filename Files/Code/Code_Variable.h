@@ -34,9 +34,12 @@ int32_t VarName_HashOf(const char* name);
 // VarName_FindOrAddGlobal with the name's VarName_HashOf and strlen.
 int32_t VarName_FindOrAddGlobalHashed(const char* name, size_t length, int32_t hash);
 int32_t VarName_FindOrAddGlobal(const char* name);
+// Appends a name that is neither in the compiled-code name list nor a
+// built-in variable (the caller knows) and answers its id, as
+// VarName_FindOrAddGlobalHashed would; hash and length as there.
+int32_t VarName_AppendGlobal(const char* name, size_t length, int32_t hash);
 // Room for count more names in the compiled-code name list before a run of
-// VarName_FindOrAddGlobal calls (the link table's cells), so its index is
-// sized once.
+// VarName_FindOrAddGlobal calls (the link table's cells).
 void VarName_ReserveList(int32_t count);
 int32_t VarName_FindGlobal(const char* name);
 int32_t VarName_FindInstance(const char* name);

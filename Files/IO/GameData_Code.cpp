@@ -12,6 +12,7 @@
 #include "Files/IO/GameData_Header.h"
 #include "Files/IO/GameData_Link.h"
 #include "Files/Object/Object_Manager.h"
+#include "Files/Variable/Variable_Table.h"
 #include "Platform/Hash/OpenHashMap.h"
 #include "Win32/CommandLine.h"
 
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 CodeTables g_CodeTables;
 
@@ -142,20 +144,11 @@ TableNames TableNamesOf(const CompiledCodeInfo* info) {
     return names;
 }
 
-// Code entry i's name: the table's own name when the file's text is that,
-// else the file's text as read (null for offset 0); false when it runs off
-// the image.
-bool EntryName(const CDataImage& image, const TableNames& table, uint32_t i, uint32_t nameAt, const char*& name) {
-    if (table.Matches(image, i, nameAt)) {
-        name = reinterpret_cast<const char*>(image.data + nameAt);
-        return true;
-    }
-    return image.Text(nameAt, name);
-}
-
 // Reads every entry's bytecode into the store of bytecode entries, checking
-// it; a broken entry is a load error naming it.
-bool ReadBytecodeEntries(const CChunk& chunk, uint32_t count, const TableNames& table) {
+// it; a broken entry is a load error naming it. `named[i]` tells whether
+// entry i's name is that of the table's entry i.
+bool ReadBytecodeEntries(const CChunk& chunk, uint32_t count, const TableNames& table, std::vector<uint8_t>& named) {
+    named.assign(count, 0);
     const CDataImage& image = chunk.image;
     const bool newFormat = g_GameHeader.formatVersion >= 15;
     for (uint32_t i = 0; i < count; ++i) {
@@ -163,8 +156,13 @@ bool ReadBytecodeEntries(const CChunk& chunk, uint32_t count, const TableNames& 
         if (entry == 0) continue;
         uint32_t nameAt = 0, length = 0;
         const char* name = nullptr;
-        if (!image.U32(entry, nameAt) || !EntryName(image, table, i, nameAt, name) || !image.U32(entry + 4, length))
+        if (!image.U32(entry, nameAt)) return GameData_Fail(chunk, "code entry %u lies outside the file", i);
+        named[i] = table.Matches(image, i, nameAt);
+        if (named[i] != 0)
+            name = reinterpret_cast<const char*>(image.data + nameAt);
+        else if (!image.Text(nameAt, name))
             return GameData_Fail(chunk, "code entry %u lies outside the file", i);
+        if (!image.U32(entry + 4, length)) return GameData_Fail(chunk, "code entry %u lies outside the file", i);
         uint64_t codeAt = static_cast<uint64_t>(entry) + 8;
         uint32_t words = 0, entryOffset = 0;
         int32_t relative = 0;
@@ -259,7 +257,8 @@ bool Code_Load(const CChunk& chunk) {
         return GameData_Fail(chunk, "the code list runs past the chunk");
     }
     const TableNames table = TableNamesOf(info);
-    if (!ReadBytecodeEntries(chunk, count, table)) return false;
+    std::vector<uint8_t> named;
+    if (!ReadBytecodeEntries(chunk, count, table, named)) return false;
     if (info == nullptr || info->functions == nullptr) {
         ListEntriesWithNeither(chunk, count, nullptr);
         return true;
@@ -270,7 +269,7 @@ bool Code_Load(const CChunk& chunk) {
         const uint32_t entry = chunk.ListOffset(i);
         uint32_t nameAt = 0;
         const char* name = nullptr;
-        if (entry != 0 && chunk.image.U32(entry, nameAt) && table.Matches(chunk.image, i, nameAt)) continue;
+        if (named[i] != 0) continue;
         if (entry == 0 || !chunk.image.U32(entry, nameAt) || !chunk.image.Text(nameAt, name) ||
             name == nullptr)
             return GameData_FailFile(
@@ -374,19 +373,25 @@ bool NamesReplacedLater() {
     return info != nullptr && info->variables != nullptr && GameData_Runtime().globalObject() == nullptr;
 }
 
-// Whether a record of the chunk asks for the id of a name entered before it
-// (id -6 other than the object model's "arguments").
+// Whether a record of the chunk needs the id of a name entered before it:
+// one that looks its name up (id -6, other than the object model's
+// "arguments") and patches occurrences with the id, or whose name no
+// built-in variable has (whether it is found at all then depends on the
+// names before it). A built-in variable's name looked up for no occurrence
+// is found whatever was entered.
 bool LooksNamesUp(const CChunk& chunk, bool objectModel) {
     for (uint64_t at = 12; chunk.Has(at, 20); at += 20) {
-        uint32_t nameAt = 0;
+        uint32_t nameAt = 0, count = 0;
         int32_t id = 0;
         chunk.U32(at, nameAt);
         if (nameAt == 0) break;
         chunk.I32(at + 8, id);
         if (id != -6) continue;
         const char* name = nullptr;
-        if (!objectModel || !chunk.image.Text(nameAt, name) || name == nullptr || std::strcmp(name, "arguments") != 0)
-            return true;
+        if (!chunk.image.Text(nameAt, name) || name == nullptr) return true;
+        if (objectModel && std::strcmp(name, "arguments") == 0) continue;
+        chunk.U32(at + 12, count);
+        if (count != 0 || BuiltinVar_Find(name) < 0) return true;
     }
     return false;
 }
@@ -447,7 +452,8 @@ bool VARI_Load(const CChunk& chunk, int32_t formatVersion, bool objectModel) {
         if (scope == -5 && (id < 0 || id >= (globals > 0 ? globals : 0)))
             return GameData_Fail(chunk, "global variable \"%s\" has slot %d outside its %d slots", name, id,
                                  globals);
-        const int32_t slot = enter ? VarName_Register(name, scope, id) : EnteredSlotId(id);
+        const int32_t slot =
+            enter ? VarName_Register(name, scope, id) : scope == -6 ? BuiltinVar_Find(name) : EnteredSlotId(id);
         if (slot < 0) return LoadError("variable", name);
         if (!PatchChain(chunk, name, first, count, static_cast<uint32_t>(slot), PatchKind::Variable))
             return false;
@@ -511,6 +517,7 @@ const char* Strings_Get(uint32_t index) {
 }
 
 void Binding_VariableStep() {
+    CompiledCode_ForgetNameHashes();
     CompiledCodeInfo* info = CompiledCode_Info();
     if (info == nullptr || info->variables == nullptr || GameData_Runtime().globalObject() != nullptr) return;
     CompiledCode_BindVariables(info);

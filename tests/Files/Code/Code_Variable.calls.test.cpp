@@ -100,6 +100,42 @@ TEST_F(VarNames, FindOrAddGlobalNumbersNamesInOrder) {
     EXPECT_EQ(VarName_FindOrAddGlobal("b"), 100000);
 }
 
+// The link step's entries: the slots of user names (a later slot of a name
+// wins, also against names entered one by one after them) and names
+// appended to the compiled-code list, which later look-ups find.
+TEST_F(VarNames, UserSlotsAndAppendedNamesAreFoundAsIfEnteredOneByOne) {
+    VarName_Reset(3, 3, 0);
+    const auto slot = [](const char* name, int32_t index) {
+        VarName_RegisterUserSlot(name, std::strlen(name), VarName_HashOf(name), index, true, true);
+    };
+    slot("speed", 0);
+    slot("speed", 1);
+    slot("mass", 2);
+    EXPECT_EQ(VarName_FindInstance("speed"), 1);
+    EXPECT_EQ(VarName_Register("mass", -1, 7), 100007);
+    slot("speed", 0);
+    EXPECT_EQ(VarName_FindInstance("mass"), 7);
+    EXPECT_EQ(VarName_FindInstance("speed"), 0);
+    EXPECT_STREQ(VarName_InstanceNameAt(1), "speed");
+    EXPECT_EQ(VarName_FindGlobal("mass"), 2);
+    // A reset forgets slots that were never looked up.
+    slot("lost", 0);
+    VarName_Reset(1, 1, 0);
+    EXPECT_EQ(VarName_FindInstance("lost"), -1);
+
+    EXPECT_EQ(VarName_AppendGlobal("a", 1, VarName_HashOf("a")), 100000);
+    EXPECT_EQ(VarName_AppendGlobal("bc", 2, VarName_HashOf("bc")), 100001);
+    EXPECT_EQ(VarName_FindOrAddGlobal("bc"), 100001);
+    EXPECT_EQ(VarName_FindOrAddGlobal("d"), 100002);
+    EXPECT_EQ(VarName_AppendGlobal("e", 1, VarName_HashOf("e")), 100003);
+    EXPECT_EQ(VarName_FindOrAddGlobal("e"), 100003);
+    EXPECT_EQ(VarName_FindOrAddGlobal("a"), 100000);
+    EXPECT_EQ(VarNameList_Count(), 4);
+    VarName_SetFormatVersion(14);
+    EXPECT_STREQ(VarName_NameOf(nullptr, -1, 100003), "e");
+    VarName_SetFormatVersion(17);
+}
+
 // A data image holding names, and a locals block pointing into it.
 struct LocalsImage {
     std::vector<uint8_t> image;

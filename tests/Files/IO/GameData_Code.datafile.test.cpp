@@ -196,6 +196,113 @@ TEST_F(DataFileTest, VariShorterThanThirtyTwoBytesIsNotRead) {
     EXPECT_NE(GameData_Error().find("variable counts 2147483647, 2, 3 lie outside"), std::string::npos);
 }
 
+// The variable chunk of a file loaded with the game's code table: its
+// names are entered only when a record needs the names before it, and
+// every record is patched and checked as without the table.
+TEST_F(DataFileTest, VariOfACompiledGamePatchesAndRefusesAsWithout) {
+    Description linked;
+    linked.compiledVariables = {"alpha"};
+    TestCompiledCode compiled;
+    LinkCompiled(compiled, linked);
+    std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
+    std::vector<uint8_t> gen8 = {'G', 'E', 'N', '8'};
+    const uint32_t hl = static_cast<uint32_t>(header.size());
+    for (int i = 0; i < 4; ++i)
+        gen8.push_back(static_cast<uint8_t>(hl >> (8 * i)));
+    gen8.insert(gen8.end(), header.begin(), header.end());
+    // Layout: FORM(8) GEN8(8 + hl) CODE(8 + 24) VARI(8 + 12 + 40) NAME(8 + 16)
+    const uint32_t code = 8 + 8 + hl;
+    const uint32_t firstOccurrence = code + 8;
+    const uint32_t secondOccurrence = code + 8 + 8;
+    const uint32_t names = code + 8 + 24 + 8 + 52 + 8;
+    const uint32_t hp = names, x = names + 4, nope = names + 8;
+    const auto file = [&](uint32_t lookedUp, uint32_t occurrences) {
+        std::vector<uint32_t> bytecode = {0x45000000u, 0xA0000008u, 0x45000000u, 0xB0000000u, 0, 0};
+        const uint32_t first = occurrences != 0 ? firstOccurrence : 0;
+        return Container({gen8, Chunk("CODE", bytecode),
+                          Chunk("VARI", {0, 3, 0, hp, static_cast<uint32_t>(-1), 2, 0, 0, lookedUp,
+                                         static_cast<uint32_t>(-6), static_cast<uint32_t>(-6), occurrences, first}),
+                          Chunk("NAME", {0x00007068u, 0x00000078u, 0x65706F6Eu, 0})});
+    };
+    struct Case {
+        uint32_t name;
+        uint32_t occurrences;
+        int64_t patched; // -1: nothing patched
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {hp, 2, 100002, nullptr},                                        // the user name entered before it
+        {x, 2, BuiltinVar_Find("x"), nullptr},                           // a built-in variable
+        {x, 0, -1, nullptr},
+        {nope, 0, -1, "Error on load\nUnable to find variable nope\n"}, // found nowhere, even unpatched
+        {nope, 2, -1, "Error on load\nUnable to find variable nope\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name - names);
+        GameData_ClearError();
+        const bool read = ReadFile(file(c.name, c.occurrences));
+        if (c.refusal != nullptr) {
+            EXPECT_FALSE(read);
+            EXPECT_NE(GameData_Error().find(c.refusal), std::string::npos) << GameData_Error();
+            continue;
+        }
+        ASSERT_TRUE(read) << GameData_Error();
+        const auto patched = static_cast<uint32_t>(c.patched);
+        EXPECT_EQ(WordAt(firstOccurrence + 4), c.patched >= 0 ? (0xA0000000u | patched) : 0xA0000008u);
+        EXPECT_EQ(WordAt(secondOccurrence + 4), c.patched >= 0 ? (0xB0000000u | patched) : 0xB0000000u);
+    }
+}
+
+// The code names are compared with the table's in full: longer, shorter or
+// changed, each is refused at its entry.
+TEST_F(DataFileTest, ACodeNameUnlikeTheTablesIsRefusedHoweverItDiffers) {
+    Description d = Linked();
+    TestCompiledCode compiled;
+    LinkCompiled(compiled, d);
+    ASSERT_TRUE(Load(d)) << GameData_Error();
+    for (const char* name : {"vsl_Object_player_Step_0x", "vsl_Object_player_Step_", "vsl_Object_player_Step_1",
+                             "wsl_Object_player_Step_0"}) {
+        SCOPED_TRACE(name);
+        d.code[1] = name;
+        GameData_ClearError();
+        EXPECT_FALSE(Load(d));
+        EXPECT_NE(GameData_Error().find(std::string("Code entry 1 is \"") + name +
+                                        "\" in the data file but \"vsl_Object_player_Step_0\" in the game's code table"),
+                  std::string::npos)
+            << GameData_Error();
+    }
+}
+
+// Cells of one name get one id or index; a cell given another name between
+// loads is bound by its new name.
+TEST_F(DataFileTest, RepeatedAndRenamedCellsBindByTheirNames) {
+    RegisterBuiltins({"draw_text", "sqrt"});
+    Description d = Linked();
+    d.compiledVariables = {"alpha", "beta", "alpha"};
+    d.builtinCalls = {"sqrt", "helper", "sqrt", "no_such_function", "helper"};
+    TestCompiledCode compiled;
+    LinkCompiled(compiled, d, {"x", "image_index", "x"});
+    ASSERT_TRUE(Load(d)) << GameData_Error();
+    EXPECT_EQ(compiled.variables[0].id, 100000);
+    EXPECT_EQ(compiled.variables[1].id, 100001);
+    EXPECT_EQ(compiled.variables[2].id, 100000);
+    EXPECT_EQ(compiled.variables[3].id, BuiltinVar_Find("x"));
+    EXPECT_EQ(compiled.variables[4].id, BuiltinVar_Find("image_index"));
+    EXPECT_EQ(compiled.variables[5].id, BuiltinVar_Find("x"));
+    const int32_t expected[] = {1, 100000 + 1, 1, -1, 100000 + 1};
+    for (size_t i = 0; i < std::size(expected); ++i)
+        EXPECT_EQ(compiled.calls[i].index, expected[i]) << i;
+
+    compiled.variables[1].name = "gamma";
+    compiled.calls[0].name = "draw_text";
+    ASSERT_TRUE(Load(d)) << GameData_Error();
+    EXPECT_EQ(compiled.variables[0].id, 100000);
+    EXPECT_EQ(compiled.variables[1].id, 100002); // a name the list did not have: at its end
+    EXPECT_EQ(compiled.variables[2].id, 100000);
+    EXPECT_EQ(compiled.calls[0].index, 0);
+    EXPECT_EQ(compiled.calls[2].index, 1);
+}
+
 TEST_F(DataFileTest, FuncNamesThatDoNotResolveEndTheLoad) {
     Description d = Linked();
     d.functions = {"no_such_builtin"};
