@@ -76,7 +76,11 @@ constexpr int32_t kNotLookedUp = -2;
 // the first cell of the same name (itself when it is the first). A load
 // then hashes no name and resolves each distinct name once; a later cell
 // of a name takes what the first one got, which is what resolving it again
-// would give (neither resolution changes what a name resolves to).
+// would give (neither resolution changes what a name resolves to). The
+// distinct variable names are also packed one after another in cell order
+// (`packed`, cell i's name at `offsets[i]`), so a load copies them into a
+// name store at once instead of gathering them from wherever the game's
+// files put them.
 struct NamePlan {
     VarCell* const* cells = nullptr;
     BuiltinCell* const* calls = nullptr;
@@ -84,6 +88,8 @@ struct NamePlan {
     std::vector<uint32_t> lengths;
     std::vector<int32_t> hashes;
     std::vector<int32_t> first;
+    std::vector<char> packed;
+    std::vector<size_t> offsets;
     std::vector<const char*> callNames;
     std::vector<int32_t> callHashes;
     std::vector<int32_t> callFirst;
@@ -96,6 +102,8 @@ struct NamePlan {
         lengths.resize(static_cast<size_t>(count));
         hashes.resize(static_cast<size_t>(count));
         first.resize(static_cast<size_t>(count));
+        offsets.resize(static_cast<size_t>(count));
+        packed.clear();
         NameSet* seen = NameSet::Create(NameSet::CapacityFor(count, 16));
         for (int32_t i = 0; i < count; ++i) {
             FetchAhead(cells, i, count);
@@ -105,10 +113,14 @@ struct NamePlan {
             lengths[at] = static_cast<uint32_t>(std::strlen(name));
             hashes[at] = VarName_HashOf(name);
             first[at] = i;
-            if (NameSet::Entry* e = seen->FindEntryHashed(name, hashes[at]))
+            if (NameSet::Entry* e = seen->FindEntryHashed(name, hashes[at])) {
                 first[at] = e->value;
-            else
-                seen->InsertHashed(name, i, hashes[at]);
+                offsets[at] = offsets[static_cast<size_t>(e->value)];
+                continue;
+            }
+            seen->InsertHashed(name, i, hashes[at]);
+            offsets[at] = packed.size();
+            packed.insert(packed.end(), name, name + lengths[at] + 1);
         }
         NameSet::Destroy(seen);
         const int32_t callCount = CountCells(calls);
@@ -218,9 +230,12 @@ void CompiledCode_BindVariables(CompiledCodeInfo* info) {
     // shorter list than the counts ends at its terminator rather than
     // reading past it.
     const int32_t users = std::min(count, std::max(globals, instances));
-    for (int32_t i = 0; i < users; ++i) {
-        const auto at = static_cast<size_t>(i);
-        VarName_RegisterUserSlot(plan.names[at], plan.lengths[at], plan.hashes[at], i, i < instances, i < globals);
+    if (users > 0) {
+        const char* stored = VarName_StorePackedNames(plan.packed.data(), plan.packed.size(), true);
+        for (int32_t i = 0; i < users; ++i) {
+            const auto at = static_cast<size_t>(i);
+            VarName_RegisterUserSlot(stored + plan.offsets[at], plan.hashes[at], i, i < instances, i < globals);
+        }
     }
     // A name's built-in variable is looked up once, at its first cell.
     std::vector<int32_t> builtins(static_cast<size_t>(count), kNotLookedUp);
@@ -247,6 +262,8 @@ void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
     // Into an empty list each distinct name that is no built-in variable
     // goes at the end without a look-up: it cannot be there yet.
     const bool emptyList = VarNameList_Count() == 0;
+    const char* stored =
+        emptyList && count > 0 ? VarName_StorePackedNames(plan.packed.data(), plan.packed.size(), false) : nullptr;
     std::vector<int32_t> ids(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         const auto at = static_cast<size_t>(i);
@@ -255,7 +272,7 @@ void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
             ids[at] = ids[static_cast<size_t>(first)];
         } else if (emptyList) {
             const int32_t builtin = BuiltinVar_FindHashed(plan.names[at], plan.hashes[at]);
-            ids[at] = builtin >= 0 ? builtin : VarName_AppendGlobal(plan.names[at], plan.lengths[at], plan.hashes[at]);
+            ids[at] = builtin >= 0 ? builtin : VarName_AppendGlobal(stored + plan.offsets[at], plan.hashes[at]);
         } else {
             ids[at] = VarName_FindOrAddGlobalHashed(plan.names[at], plan.lengths[at], plan.hashes[at]);
         }

@@ -263,11 +263,17 @@ int32_t VarName_Register(const char* name, int32_t scope, int32_t index) {
     return kUserVarBase + index;
 }
 
-void VarName_RegisterUserSlot(const char* name, size_t length, int32_t hash, int32_t index, bool instance,
-                              bool global) {
+const char* VarName_StorePackedNames(const char* packed, size_t size, bool slotLists) {
+    if (size == 0) return nullptr;
+    // The block's last NUL is written by the copy itself.
+    return (slotLists ? g_slotNames : g_listNames).Copy(packed, size - 1);
+}
+
+void VarName_RegisterUserSlot(const char* stored, int32_t hash, int32_t index, bool instance, bool global) {
     if (index < 0 || !(instance || global)) return;
     NewStamp();
-    const char* copy = g_slotNames.Copy(name, length);
+    const char* name = stored;
+    const char* copy = stored;
     if (instance) {
         if (index < g_instanceNames.Length()) g_instanceNames.Set(index, copy);
         if (g_nameHash == nullptr)
@@ -294,14 +300,14 @@ int32_t VarName_FindOrAddGlobalHashed(const char* name, size_t length, int32_t h
     if (builtin >= 0) return builtin;
     NameHash& index = ListIndex();
     if (NameHash::Entry* e = index.FindEntryHashed(name, h)) return kUserVarBase + e->value;
-    const int32_t id = VarName_AppendGlobal(name, length, h);
+    const int32_t id = VarName_AppendGlobal(g_listNames.Copy(name, length), h);
     index.InsertHashed(g_varNameList.back(), id - kUserVarBase, h);
     g_varNamesIndexed = g_varNameList.size();
     return id;
 }
 
-int32_t VarName_AppendGlobal(const char* name, size_t length, int32_t hash) {
-    g_varNameList.push_back(g_listNames.Copy(name, length));
+int32_t VarName_AppendGlobal(const char* stored, int32_t hash) {
+    g_varNameList.push_back(stored);
     g_varNameHashes.push_back(hash);
     return kUserVarBase + static_cast<int32_t>(g_varNameList.size() - 1);
 }

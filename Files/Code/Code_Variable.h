@@ -22,12 +22,17 @@ int32_t VarName_GlobalCount();
 // The instance variables the variable chunk names (its second count).
 int32_t VarName_InstanceCount();
 int32_t VarName_Register(const char* name, int32_t scope, int32_t index);
+// Copies a block of names packed one after another (each ending in its
+// NUL; `size` counts them all) into the store of the slot lists
+// (`slotLists`) or of the compiled-code name list, where it stays until that
+// store is emptied, and answers where the block went. Its names are then
+// entered by their places in the copy, which a load copies at once.
+const char* VarName_StorePackedNames(const char* packed, size_t size, bool slotLists);
 // Slot `index` of the instance names (with the instance hash) and of the
 // global names at once, as VarName_Register with scopes -1 and -5 would,
-// the two lists sharing one copy of the name.
-// `hash` is the name's VarName_HashOf, `length` its strlen.
-void VarName_RegisterUserSlot(const char* name, size_t length, int32_t hash, int32_t index, bool instance,
-                              bool global);
+// the two lists sharing the name's copy `stored` in the slot lists' store
+// (VarName_StorePackedNames). `hash` is the name's VarName_HashOf.
+void VarName_RegisterUserSlot(const char* stored, int32_t hash, int32_t index, bool instance, bool global);
 // The hash the name tables and the built-in variables' map file a name
 // under: a caller that looks one name up in several of them hashes it once.
 int32_t VarName_HashOf(const char* name);
@@ -36,8 +41,9 @@ int32_t VarName_FindOrAddGlobalHashed(const char* name, size_t length, int32_t h
 int32_t VarName_FindOrAddGlobal(const char* name);
 // Appends a name that is neither in the compiled-code name list nor a
 // built-in variable (the caller knows) and answers its id, as
-// VarName_FindOrAddGlobalHashed would; hash and length as there.
-int32_t VarName_AppendGlobal(const char* name, size_t length, int32_t hash);
+// VarName_FindOrAddGlobalHashed would; `stored` is its copy in the list's
+// store (VarName_StorePackedNames), `hash` its VarName_HashOf.
+int32_t VarName_AppendGlobal(const char* stored, int32_t hash);
 // Room for count more names in the compiled-code name list before a run of
 // VarName_FindOrAddGlobal calls (the link table's cells).
 void VarName_ReserveList(int32_t count);

@@ -106,7 +106,8 @@ TEST_F(VarNames, FindOrAddGlobalNumbersNamesInOrder) {
 TEST_F(VarNames, UserSlotsAndAppendedNamesAreFoundAsIfEnteredOneByOne) {
     VarName_Reset(3, 3, 0);
     const auto slot = [](const char* name, int32_t index) {
-        VarName_RegisterUserSlot(name, std::strlen(name), VarName_HashOf(name), index, true, true);
+        const char* stored = VarName_StorePackedNames(name, std::strlen(name) + 1, true);
+        VarName_RegisterUserSlot(stored, VarName_HashOf(name), index, true, true);
     };
     slot("speed", 0);
     slot("speed", 1);
@@ -123,11 +124,13 @@ TEST_F(VarNames, UserSlotsAndAppendedNamesAreFoundAsIfEnteredOneByOne) {
     VarName_Reset(1, 1, 0);
     EXPECT_EQ(VarName_FindInstance("lost"), -1);
 
-    EXPECT_EQ(VarName_AppendGlobal("a", 1, VarName_HashOf("a")), 100000);
-    EXPECT_EQ(VarName_AppendGlobal("bc", 2, VarName_HashOf("bc")), 100001);
+    // Two names copied as one block, appended by their places in it.
+    const char* block = VarName_StorePackedNames("a\0bc", 5, false);
+    EXPECT_EQ(VarName_AppendGlobal(block, VarName_HashOf("a")), 100000);
+    EXPECT_EQ(VarName_AppendGlobal(block + 2, VarName_HashOf("bc")), 100001);
     EXPECT_EQ(VarName_FindOrAddGlobal("bc"), 100001);
     EXPECT_EQ(VarName_FindOrAddGlobal("d"), 100002);
-    EXPECT_EQ(VarName_AppendGlobal("e", 1, VarName_HashOf("e")), 100003);
+    EXPECT_EQ(VarName_AppendGlobal(VarName_StorePackedNames("e", 2, false), VarName_HashOf("e")), 100003);
     EXPECT_EQ(VarName_FindOrAddGlobal("e"), 100003);
     EXPECT_EQ(VarName_FindOrAddGlobal("a"), 100000);
     EXPECT_EQ(VarNameList_Count(), 4);
