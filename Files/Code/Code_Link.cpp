@@ -176,6 +176,9 @@ bool g_installedPlanMade = false;
 // lists, for the name resolution of the same load (the cells' names do not
 // change between the two).
 bool g_installedPlanChecked = false;
+// Set by a resolution that used the installed plan, for the checks of the
+// same load that follow it.
+bool g_installedPlanResolved = false;
 std::vector<uint32_t> g_functionNameLengths;
 
 // `checked`: what the variable step found stands for this step too.
@@ -200,6 +203,7 @@ void CompiledCode_Install(const CompiledCodeTables* tables) {
     g_installedPlan = NamePlan();
     g_installedPlanMade = false;
     g_installedPlanChecked = false;
+    g_installedPlanResolved = false;
     g_functionNameLengths.clear();
 }
 
@@ -250,12 +254,25 @@ void CompiledCode_BindVariables(CompiledCodeInfo* info) {
 
 void CompiledCode_ForgetNameHashes() {
     g_installedPlanChecked = false;
+    g_installedPlanResolved = false;
+}
+
+bool CompiledCode_PackedVariableNames(const CompiledCodeInfo* info, PackedCellNames* out) {
+    if (!g_installedPlanResolved || info == nullptr || g_installedPlan.cells != info->variables ||
+        g_installedPlan.calls != info->builtins)
+        return false;
+    out->packed = g_installedPlan.packed.data();
+    out->offsets = g_installedPlan.offsets.data();
+    out->lengths = g_installedPlan.lengths.data();
+    out->count = static_cast<int32_t>(g_installedPlan.names.size());
+    return true;
 }
 
 void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
     NamePlan own;
     const NamePlan& plan = PlanFor(info, own, g_installedPlanChecked);
     g_installedPlanChecked = false;
+    g_installedPlanResolved = &plan == &g_installedPlan;
     VarCell* const* cells = info->variables;
     const auto count = static_cast<int32_t>(plan.names.size());
     VarName_ReserveList(count);

@@ -97,6 +97,17 @@ void CompiledCode_ResolveNames(CompiledCodeInfo* info);
 // Drops what a variable step kept for the resolution after it (a new load
 // begins).
 void CompiledCode_ForgetNameHashes();
+// After a resolution of the installed tables' lists (until the next load
+// begins): the name of variable cell i packed with the others (so a walk
+// of them reads one block) and its strlen, for i below the cell count;
+// false for a list that is not the installed one.
+struct PackedCellNames {
+    const char* packed = nullptr;
+    const size_t* offsets = nullptr;
+    const uint32_t* lengths = nullptr;
+    int32_t count = 0;
+};
+bool CompiledCode_PackedVariableNames(const CompiledCodeInfo* info, PackedCellNames* out);
 
 // The strlen of each function name of the record's table when that is the
 // installed table (measured once per install), else null: a load compares

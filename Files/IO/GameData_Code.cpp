@@ -562,13 +562,28 @@ public:
     // How many of the first names of `variables` the chunk's first records
     // name in the same order (a file made with the game lists them so):
     // those need no look-up in the set.
-    static int32_t LeadingInOrder(VarCell* const* variables, int32_t count) {
+    static int32_t LeadingInOrder(const CompiledCodeInfo* info, int32_t count) {
+        VarCell* const* variables = info->variables;
         const CDataImage& image = GameData_Image();
         const uint64_t start = g_CodeTables.variPayload;
         const uint64_t end = start + uint64_t{g_CodeTables.variWords} * 4;
         const uint64_t step = g_CodeTables.variNewFormat ? 20 : 12;
         uint64_t at = start + (g_CodeTables.variNewFormat ? 12 : 0);
         int32_t matched = 0;
+        // The cells' names as the resolution packed them: the text at the
+        // record's offset is the name when it holds the name and its NUL.
+        PackedCellNames packed;
+        if (CompiledCode_PackedVariableNames(info, &packed)) {
+            for (; matched < count && matched < packed.count && at + step <= end; ++matched, at += step) {
+                uint32_t nameAt = 0;
+                const auto cell = static_cast<size_t>(matched);
+                const uint32_t length = packed.lengths[cell];
+                if (!image.U32(at, nameAt) || nameAt == 0 || uint64_t{nameAt} + length >= image.size ||
+                    std::memcmp(image.data + nameAt, packed.packed + packed.offsets[cell], length + 1) != 0)
+                    break;
+            }
+            return matched;
+        }
         for (; matched < count && variables[matched] != nullptr && at + step <= end; ++matched, at += step) {
             uint32_t nameAt = 0;
             const char* name = nullptr;
@@ -590,7 +605,7 @@ private:
 bool Binding_CheckNames(bool objectsRead) {
     const CompiledCodeInfo* info = CompiledCode_Info();
     if (info != nullptr && info->variables != nullptr && g_CodeTables.variPayload != 0) {
-        const int32_t inOrder = CVariNames::LeadingInOrder(info->variables, info->globalVariableCount);
+        const int32_t inOrder = CVariNames::LeadingInOrder(info, info->globalVariableCount);
         std::optional<CVariNames> names;
         std::string missing;
         for (int32_t i = inOrder; i < info->globalVariableCount && info->variables[i] != nullptr; ++i) {
