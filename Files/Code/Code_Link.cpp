@@ -215,7 +215,8 @@ const uint32_t* CompiledCode_FunctionNameLengths(const CompiledCodeInfo* info) {
         g_functionNameLengths.resize(static_cast<size_t>(g_tables->functionCount));
         for (int32_t i = 0; i < g_tables->functionCount; ++i) {
             const char* name = g_tables->functions[i].name;
-            g_functionNameLengths[static_cast<size_t>(i)] = name != nullptr ? static_cast<uint32_t>(std::strlen(name)) : 0;
+            g_functionNameLengths[static_cast<size_t>(i)] =
+                name != nullptr ? static_cast<uint32_t>(std::strlen(name)) : 0;
         }
     }
     return g_functionNameLengths.data();
@@ -238,7 +239,8 @@ void CompiledCode_BindVariables(CompiledCodeInfo* info) {
         const char* stored = VarName_StorePackedNames(plan.packed.data(), plan.packed.size(), true);
         for (int32_t i = 0; i < users; ++i) {
             const auto at = static_cast<size_t>(i);
-            VarName_RegisterUserSlot(stored + plan.offsets[at], plan.hashes[at], i, i < instances, i < globals);
+            VarName_RegisterUserSlot(stored + plan.offsets[at], plan.hashes[at], i, i < instances,
+                                     i < globals);
         }
     }
     // A name's built-in variable is looked up once, at its first cell.
@@ -247,7 +249,9 @@ void CompiledCode_BindVariables(CompiledCodeInfo* info) {
         FetchAhead(cells, i, count);
         if (cells[i]->id != -1) continue;
         int32_t& id = builtins[static_cast<size_t>(plan.first[static_cast<size_t>(i)])];
-        if (id == kNotLookedUp) id = BuiltinVar_FindHashed(plan.names[static_cast<size_t>(i)], plan.hashes[static_cast<size_t>(i)]);
+        if (id == kNotLookedUp)
+            id = BuiltinVar_FindHashed(plan.names[static_cast<size_t>(i)],
+                                       plan.hashes[static_cast<size_t>(i)]);
         cells[i]->id = id;
     }
 }
@@ -279,8 +283,9 @@ void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
     // Into an empty list each distinct name that is no built-in variable
     // goes at the end without a look-up: it cannot be there yet.
     const bool emptyList = VarNameList_Count() == 0;
-    const char* stored =
-        emptyList && count > 0 ? VarName_StorePackedNames(plan.packed.data(), plan.packed.size(), false) : nullptr;
+    const char* stored = emptyList && count > 0
+                             ? VarName_StorePackedNames(plan.packed.data(), plan.packed.size(), false)
+                             : nullptr;
     std::vector<int32_t> ids(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         const auto at = static_cast<size_t>(i);
@@ -289,7 +294,8 @@ void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
             ids[at] = ids[static_cast<size_t>(first)];
         } else if (emptyList) {
             const int32_t builtin = BuiltinVar_FindHashed(plan.names[at], plan.hashes[at]);
-            ids[at] = builtin >= 0 ? builtin : VarName_AppendGlobal(stored + plan.offsets[at], plan.hashes[at]);
+            ids[at] =
+                builtin >= 0 ? builtin : VarName_AppendGlobal(stored + plan.offsets[at], plan.hashes[at]);
         } else {
             ids[at] = VarName_FindOrAddGlobalHashed(plan.names[at], plan.lengths[at], plan.hashes[at]);
         }

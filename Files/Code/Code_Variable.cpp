@@ -317,7 +317,8 @@ namespace {
 NameHash& ListIndex() {
     const size_t count = g_varNameList.size();
     if (g_varNameIndex == nullptr)
-        g_varNameIndex = NameHash::Create(ReservedCapacity(static_cast<int32_t>(std::min<size_t>(count, kMaxReservedNames))));
+        g_varNameIndex = NameHash::Create(
+            ReservedCapacity(static_cast<int32_t>(std::min<size_t>(count, kMaxReservedNames))));
     for (size_t i = g_varNamesIndexed; i < count; ++i)
         g_varNameIndex->InsertHashed(g_varNameList[i], static_cast<int32_t>(i), g_varNameHashes[i]);
     g_varNamesIndexed = count;

@@ -147,7 +147,8 @@ TableNames TableNamesOf(const CompiledCodeInfo* info) {
 // Reads every entry's bytecode into the store of bytecode entries, checking
 // it; a broken entry is a load error naming it. `named[i]` tells whether
 // entry i's name is that of the table's entry i.
-bool ReadBytecodeEntries(const CChunk& chunk, uint32_t count, const TableNames& table, std::vector<uint8_t>& named) {
+bool ReadBytecodeEntries(const CChunk& chunk, uint32_t count, const TableNames& table,
+                         std::vector<uint8_t>& named) {
     named.assign(count, 0);
     const CDataImage& image = chunk.image;
     const bool newFormat = g_GameHeader.formatVersion >= 15;
@@ -162,7 +163,8 @@ bool ReadBytecodeEntries(const CChunk& chunk, uint32_t count, const TableNames& 
             name = reinterpret_cast<const char*>(image.data + nameAt);
         else if (!image.Text(nameAt, name))
             return GameData_Fail(chunk, "code entry %u lies outside the file", i);
-        if (!image.U32(entry + 4, length)) return GameData_Fail(chunk, "code entry %u lies outside the file", i);
+        if (!image.U32(entry + 4, length))
+            return GameData_Fail(chunk, "code entry %u lies outside the file", i);
         uint64_t codeAt = static_cast<uint64_t>(entry) + 8;
         uint32_t words = 0, entryOffset = 0;
         int32_t relative = 0;
@@ -452,8 +454,9 @@ bool VARI_Load(const CChunk& chunk, int32_t formatVersion, bool objectModel) {
         if (scope == -5 && (id < 0 || id >= (globals > 0 ? globals : 0)))
             return GameData_Fail(chunk, "global variable \"%s\" has slot %d outside its %d slots", name, id,
                                  globals);
-        const int32_t slot =
-            enter ? VarName_Register(name, scope, id) : scope == -6 ? BuiltinVar_Find(name) : EnteredSlotId(id);
+        const int32_t slot = enter         ? VarName_Register(name, scope, id)
+                             : scope == -6 ? BuiltinVar_Find(name)
+                                           : EnteredSlotId(id);
         if (slot < 0) return LoadError("variable", name);
         if (!PatchChain(chunk, name, first, count, static_cast<uint32_t>(slot), PatchKind::Variable))
             return false;

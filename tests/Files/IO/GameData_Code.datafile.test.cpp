@@ -219,10 +219,11 @@ TEST_F(DataFileTest, VariOfACompiledGamePatchesAndRefusesAsWithout) {
     const auto file = [&](uint32_t lookedUp, uint32_t occurrences) {
         std::vector<uint32_t> bytecode = {0x45000000u, 0xA0000008u, 0x45000000u, 0xB0000000u, 0, 0};
         const uint32_t first = occurrences != 0 ? firstOccurrence : 0;
-        return Container({gen8, Chunk("CODE", bytecode),
-                          Chunk("VARI", {0, 3, 0, hp, static_cast<uint32_t>(-1), 2, 0, 0, lookedUp,
-                                         static_cast<uint32_t>(-6), static_cast<uint32_t>(-6), occurrences, first}),
-                          Chunk("NAME", {0x00007068u, 0x00000078u, 0x65706F6Eu, 0})});
+        return Container(
+            {gen8, Chunk("CODE", bytecode),
+             Chunk("VARI", {0, 3, 0, hp, static_cast<uint32_t>(-1), 2, 0, 0, lookedUp,
+                            static_cast<uint32_t>(-6), static_cast<uint32_t>(-6), occurrences, first}),
+             Chunk("NAME", {0x00007068u, 0x00000078u, 0x65706F6Eu, 0})});
     };
     struct Case {
         uint32_t name;
@@ -231,8 +232,8 @@ TEST_F(DataFileTest, VariOfACompiledGamePatchesAndRefusesAsWithout) {
         const char* refusal;
     };
     const Case cases[] = {
-        {hp, 2, 100002, nullptr},                                        // the user name entered before it
-        {x, 2, BuiltinVar_Find("x"), nullptr},                           // a built-in variable
+        {hp, 2, 100002, nullptr},              // the user name entered before it
+        {x, 2, BuiltinVar_Find("x"), nullptr}, // a built-in variable
         {x, 0, -1, nullptr},
         {nope, 0, -1, "Error on load\nUnable to find variable nope\n"}, // found nowhere, even unpatched
         {nope, 2, -1, "Error on load\nUnable to find variable nope\n"},
@@ -260,14 +261,15 @@ TEST_F(DataFileTest, ACodeNameUnlikeTheTablesIsRefusedHoweverItDiffers) {
     TestCompiledCode compiled;
     LinkCompiled(compiled, d);
     ASSERT_TRUE(Load(d)) << GameData_Error();
-    for (const char* name : {"vsl_Object_player_Step_0x", "vsl_Object_player_Step_", "vsl_Object_player_Step_1",
-                             "wsl_Object_player_Step_0"}) {
+    for (const char* name : {"vsl_Object_player_Step_0x", "vsl_Object_player_Step_",
+                             "vsl_Object_player_Step_1", "wsl_Object_player_Step_0"}) {
         SCOPED_TRACE(name);
         d.code[1] = name;
         GameData_ClearError();
         EXPECT_FALSE(Load(d));
-        EXPECT_NE(GameData_Error().find(std::string("Code entry 1 is \"") + name +
-                                        "\" in the data file but \"vsl_Object_player_Step_0\" in the game's code table"),
+        EXPECT_NE(GameData_Error().find(
+                      std::string("Code entry 1 is \"") + name +
+                      "\" in the data file but \"vsl_Object_player_Step_0\" in the game's code table"),
                   std::string::npos)
             << GameData_Error();
     }
