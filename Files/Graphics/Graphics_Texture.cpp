@@ -61,15 +61,23 @@ int16_t I16(const uint8_t* p) {
 // rectangle lies on the page; an entry that does not draws nothing.
 void RemapEntries() {
     if (!g_textureTables.pagesLoaded) return;
+    // Each page's table entry looked up once, not once per page entry.
+    struct Page {
+        int index;
+        const TextureEntry* entry;
+    };
+    std::vector<Page> pages;
+    pages.reserve(g_textureTables.remap.size());
+    for (int index : g_textureTables.remap)
+        pages.push_back({index, Texture_GetEntry(index)});
     for (auto& e : g_textureTables.entries) {
         if (e->fileOffset == 0) continue;
         e->texture = -1;
-        if (e->page < 0 || static_cast<size_t>(e->page) >= g_textureTables.remap.size()) {
+        if (e->page < 0 || static_cast<size_t>(e->page) >= pages.size()) {
             Graphics_Print("what!!!!\n");
             continue;
         }
-        const int index = g_textureTables.remap[static_cast<size_t>(e->page)];
-        const TextureEntry* page = Texture_GetEntry(index);
+        const auto [index, page] = pages[static_cast<size_t>(e->page)];
         if (!page) continue;
         const bool inside = e->x >= 0 && e->y >= 0 && e->width > 0 && e->height > 0 &&
                             e->x + e->width <= page->width && e->y + e->height <= page->height;
@@ -320,16 +328,17 @@ bool TexturePages_LoadEntries(const CChunk& chunk) {
     ClearPageEntries();
     uint32_t count = 0;
     if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the texture-page list runs past the chunk");
-    // All of the file's entries live in one block, in ascending file offsets.
-    std::vector<TPageEntry> read;
-    read.reserve(count);
+    // All of the file's entries live in one block, in ascending file offsets,
+    // read straight into it.
+    auto block = std::make_unique<TPageEntry[]>(count);
+    size_t read = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t offset = chunk.ListOffset(i);
         if (offset == 0) continue;
         if (!chunk.image.Record(offset, 22))
             return GameData_Fail(chunk, "texture-page entry %u lies outside the file", i);
         const uint8_t* p = chunk.image.data + offset;
-        TPageEntry& e = read.emplace_back();
+        TPageEntry& e = block[read++];
         e.x = I16(p);
         e.y = I16(p + 2);
         e.width = I16(p + 4);
@@ -343,13 +352,13 @@ bool TexturePages_LoadEntries(const CChunk& chunk) {
         e.page = I16(p + 20);
         e.fileOffset = offset;
     }
+    TPageEntry* first = block.get();
     const auto byOffset = [](const TPageEntry& a, const TPageEntry& b) { return a.fileOffset < b.fileOffset; };
-    if (!std::is_sorted(read.begin(), read.end(), byOffset)) std::stable_sort(read.begin(), read.end(), byOffset);
-    g_textureTables.fileEntries = std::make_unique<TPageEntry[]>(read.size());
-    std::copy(read.begin(), read.end(), g_textureTables.fileEntries.get());
-    g_textureTables.entries.reserve(read.size());
-    for (size_t i = 0; i < read.size(); ++i)
-        g_textureTables.entries.push_back(&g_textureTables.fileEntries[i]);
+    if (!std::is_sorted(first, first + read, byOffset)) std::stable_sort(first, first + read, byOffset);
+    g_textureTables.fileEntries = std::move(block);
+    g_textureTables.entries.resize(read);
+    for (size_t i = 0; i < read; ++i)
+        g_textureTables.entries[i] = first + i;
     RemapEntries();
     return true;
 }

@@ -21,27 +21,24 @@ CResourceList<CSprite>& SpriteTable() {
 
 // The data-file sprites' page-entry lists, handed out from blocks that
 // double up to a limit (a list longer than that gets a block of its own).
+// A block is reserved whole and its entries are made as they are handed
+// out; it never grows past its reservation, so the lists never move.
 struct FrameListStore {
-    struct Block {
-        std::unique_ptr<SpriteFrameRef[]> refs;
-        size_t capacity = 0;
-        size_t used = 0;
-    };
+    using Block = std::vector<SpriteFrameRef>;
     static constexpr size_t kFirstBlock = 1024;
     static constexpr size_t kLargestBlock = 16384;
     std::vector<Block> blocks;
 
     SpriteFrameRef* Take(size_t count) {
         if (count == 0) return nullptr;
-        if (blocks.empty() || blocks.back().capacity - blocks.back().used < count) {
-            size_t capacity = blocks.empty() ? kFirstBlock : std::min(blocks.back().capacity * 2, kLargestBlock);
-            capacity = std::max(capacity, count);
-            blocks.push_back({std::make_unique<SpriteFrameRef[]>(capacity), capacity, 0});
+        if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < count) {
+            size_t capacity = blocks.empty() ? kFirstBlock : std::min(blocks.back().capacity() * 2, kLargestBlock);
+            blocks.emplace_back().reserve(std::max(capacity, count));
         }
         Block& block = blocks.back();
-        SpriteFrameRef* list = block.refs.get() + block.used;
-        block.used += count;
-        return list;
+        const size_t at = block.size();
+        block.resize(at + count);
+        return block.data() + at;
     }
 };
 
@@ -170,11 +167,9 @@ bool SPRT_Load(const CChunk& chunk) {
         Sprite_FreeAll();
         return false;
     }
+    // Each sprite read its own name from the entry, the text the table keeps.
     for (int32_t i = 0; i < table.Count(); ++i)
-        if (CSprite* s = table.Get(i)) {
-            s->index = i;
-            s->name = table.GetName(i);
-        }
+        if (CSprite* s = table.Get(i)) s->index = i;
     return true;
 }
 
