@@ -16,15 +16,21 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
+
+// Raw storage for the file's page entries, each written whole as it is read.
+struct ReleaseEntryBlock {
+    void operator()(TPageEntry* block) const { ::operator delete(static_cast<void*>(block)); }
+};
 
 struct TextureTables {
     std::vector<std::unique_ptr<TextureEntry>> table;
     // File entries (in the file's block) then those made at run time; an
     // entry keeps its place in memory until the next load.
     std::vector<TPageEntry*> entries;
-    std::unique_ptr<TPageEntry[]> fileEntries;
+    std::unique_ptr<TPageEntry, ReleaseEntryBlock> fileEntries;
     std::vector<std::unique_ptr<TPageEntry>> addedEntries;
     std::vector<int> remap;   // page number -> texture index
     std::vector<int> pageIds; // texture indices of the data file's pages
@@ -330,15 +336,18 @@ bool TexturePages_LoadEntries(const CChunk& chunk) {
     if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the texture-page list runs past the chunk");
     // All of the file's entries live in one block, in ascending file offsets,
     // read straight into it.
-    auto block = std::make_unique<TPageEntry[]>(count);
+    std::unique_ptr<TPageEntry, ReleaseEntryBlock> block(
+        static_cast<TPageEntry*>(::operator new(sizeof(TPageEntry) * std::max<uint32_t>(count, 1))));
+    TPageEntry* first = block.get();
     size_t read = 0;
+    bool sorted = true;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t offset = chunk.ListOffset(i);
         if (offset == 0) continue;
         if (!chunk.image.Record(offset, 22))
             return GameData_Fail(chunk, "texture-page entry %u lies outside the file", i);
         const uint8_t* p = chunk.image.data + offset;
-        TPageEntry& e = block[read++];
+        TPageEntry e;
         e.x = I16(p);
         e.y = I16(p + 2);
         e.width = I16(p + 4);
@@ -351,10 +360,11 @@ bool TexturePages_LoadEntries(const CChunk& chunk) {
         e.untrimmedHeight = I16(p + 18);
         e.page = I16(p + 20);
         e.fileOffset = offset;
+        if (read > 0 && offset < first[read - 1].fileOffset) sorted = false;
+        first[read++] = e;
     }
-    TPageEntry* first = block.get();
     const auto byOffset = [](const TPageEntry& a, const TPageEntry& b) { return a.fileOffset < b.fileOffset; };
-    if (!std::is_sorted(first, first + read, byOffset)) std::stable_sort(first, first + read, byOffset);
+    if (!sorted) std::stable_sort(first, first + read, byOffset);
     g_textureTables.fileEntries = std::move(block);
     g_textureTables.entries.resize(read);
     for (size_t i = 0; i < read; ++i)

@@ -116,6 +116,12 @@ bool ObjectInstanceList::Remove(CInstance* instance) {
 }
 
 void ObjectInstanceList::Clear() {
+    // Most lists are empty here (every definition is reset as it is read).
+    if (head == nullptr && index.empty()) {
+        tail = nullptr;
+        count = 0;
+        return;
+    }
     for (ObjectInstanceNode* node = head; node != nullptr;) {
         ObjectInstanceNode* next = node->next;
         delete node;
@@ -135,16 +141,21 @@ CObjectDef::CObjectDef(int32_t objectIndex) : index(objectIndex) {
 }
 
 CObjectDef::~CObjectDef() {
-    MemoryManager::Release(name);
+    ReleaseName();
     ChildMap::Destroy(children);
     m_eventMap.FreeBlock();
     delete[] physics_points;
     ClearInstanceLists();
 }
 
-void CObjectDef::ResetFields() {
-    MemoryManager::Release(name);
+void CObjectDef::ReleaseName() {
+    if (m_nameOwned) MemoryManager::Release(name);
     name = nullptr;
+    m_nameOwned = false;
+}
+
+void CObjectDef::ResetFields() {
+    ReleaseName();
     parent = nullptr;
     delete[] physics_points;
     physics_points = nullptr;
@@ -176,13 +187,20 @@ void CObjectDef::Reset() {
 }
 
 void CObjectDef::SetName(const char* text) {
-    MemoryManager::Release(name);
+    ReleaseName();
     name = (text != nullptr && *text != '\0') ? CopyText(text) : nullptr;
+    m_nameOwned = name != nullptr;
 }
 
 void CObjectDef::SetNameOwned(char* buffer) {
-    MemoryManager::Release(name);
+    ReleaseName();
     name = buffer;
+    m_nameOwned = name != nullptr;
+}
+
+void CObjectDef::SetNameInBlock(char* text) {
+    ReleaseName();
+    name = text;
 }
 
 uint32_t CObjectDef::InstanceFlags() const {

@@ -144,14 +144,15 @@ bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2) 
         m_hasPageEntries = true;
         m_frameRefCount = static_cast<size_t>(frameCount);
         m_frames = Sprite_NewFrameList(m_frameRefCount);
-        for (size_t i = 0; i < m_frameRefCount; ++i)
-            word(m_frames[i].offset);
+        for (size_t i = 0; i < m_frameRefCount; ++i, at += 4)
+            m_frames[i] = {ReadLE32(image.data + at), nullptr};
         uint32_t masks = 0;
         if (!word(masks)) return broken("the mask count");
         const uint64_t maskBytes = SpriteMaskBytes(width, height);
-        // Checked by division: mask size times count may not fit 64 bits.
-        if (masks > 0x7FFFFFFFu || (masks > 0 && maskBytes > image.size / masks) ||
-            !image.Contains(at, maskBytes * masks))
+        // Mask size times count may not fit 64 bits.
+        uint64_t allMasks = 0;
+        if (masks > 0x7FFFFFFFu || __builtin_mul_overflow(maskBytes, uint64_t{masks}, &allMasks) ||
+            allMasks > image.size || !image.Contains(at, allMasks))
             return broken("the masks");
         m_packedMaskCount = static_cast<int32_t>(masks);
         m_packedMasks = masks > 0 ? image.data + at : nullptr;
@@ -168,8 +169,8 @@ bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2) 
             m_hasPageEntries = true;
             m_frameRefCount = n;
             m_frames = Sprite_NewFrameList(m_frameRefCount);
-            for (size_t i = 0; i < m_frameRefCount; ++i)
-                word(m_frames[i].offset);
+            for (size_t i = 0; i < m_frameRefCount; ++i, at += 4)
+                m_frames[i] = {ReadLE32(image.data + at), nullptr};
         }
         m_vectorFromDataFile = true;
         const bool read = LoadVectorData(image.data + at, at < image.size ? static_cast<size_t>(image.size - at) : 0,

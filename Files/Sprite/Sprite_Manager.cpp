@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -21,24 +22,32 @@ CResourceList<CSprite>& SpriteTable() {
 
 // The data-file sprites' page-entry lists, handed out from blocks that
 // double up to a limit (a list longer than that gets a block of its own).
-// A block is reserved whole and its entries are made as they are handed
-// out; it never grows past its reservation, so the lists never move.
+// A block is raw storage: each list is written whole by its sprite.
 struct FrameListStore {
-    using Block = std::vector<SpriteFrameRef>;
+    struct Release {
+        void operator()(SpriteFrameRef* refs) const { ::operator delete(static_cast<void*>(refs)); }
+    };
+    struct Block {
+        std::unique_ptr<SpriteFrameRef, Release> refs;
+        size_t capacity = 0;
+        size_t used = 0;
+    };
     static constexpr size_t kFirstBlock = 1024;
     static constexpr size_t kLargestBlock = 16384;
     std::vector<Block> blocks;
 
     SpriteFrameRef* Take(size_t count) {
         if (count == 0) return nullptr;
-        if (blocks.empty() || blocks.back().capacity() - blocks.back().size() < count) {
-            size_t capacity = blocks.empty() ? kFirstBlock : std::min(blocks.back().capacity() * 2, kLargestBlock);
-            blocks.emplace_back().reserve(std::max(capacity, count));
+        if (blocks.empty() || blocks.back().capacity - blocks.back().used < count) {
+            size_t capacity = blocks.empty() ? kFirstBlock : std::min(blocks.back().capacity * 2, kLargestBlock);
+            capacity = std::max(capacity, count);
+            auto* refs = static_cast<SpriteFrameRef*>(::operator new(capacity * sizeof(SpriteFrameRef)));
+            blocks.push_back({std::unique_ptr<SpriteFrameRef, Release>(refs), capacity, 0});
         }
         Block& block = blocks.back();
-        const size_t at = block.size();
-        block.resize(at + count);
-        return block.data() + at;
+        SpriteFrameRef* list = block.refs.get() + block.used;
+        block.used += count;
+        return list;
     }
 };
 
