@@ -16,7 +16,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Files/IO/GameData_Image.h"
@@ -30,9 +32,27 @@ struct OrientationOptions {
     bool portraitFlipped = true;
 };
 
+// An allocator whose new elements are left unset: the data file is read
+// straight into its storage, so filling megabytes with zeros first would
+// only be overwritten.
+template <typename T> struct UninitialisedAllocator : std::allocator<T> {
+    template <typename U> struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <typename U> UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// The data file's bytes as read.
+using GameImageBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+
 // What start-up, the frame and the game start read of the loaded game.
 struct GameDataState {
-    std::vector<uint8_t> image; // empty: no data file read
+    GameImageBytes image; // empty: no data file read
     bool containerValid = false;
     bool headerSeen = false;
     bool version2Runtime = true;
