@@ -46,9 +46,9 @@ std::vector<WhitelistEntry>& ListOf(Whitelist list) {
 }
 
 std::string CurrentFolder() {
-    std::vector<char> buffer(PATH_MAX);
-    if (getcwd(buffer.data(), buffer.size()) == nullptr) return "/";
-    return buffer.data();
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer) == nullptr) return "/";
+    return buffer;
 }
 
 // Lexical folding of an absolute path: no empty, "." or ".." parts remain.
@@ -134,8 +134,9 @@ int OpenFolderForWalk(const std::string& folder) {
 // does not exist yet is appended as it stands. Empty when the links loop.
 // The walk goes forward one part at a time, each step looked up from the
 // folder the last one reached, so a deep name costs one short lookup per
-// part rather than a whole-path lookup per part.
-std::string Walk(std::string done, Descriptor& dir, std::vector<std::string> todo) {
+// part rather than a whole-path lookup per part. `followed` (may be null)
+// says whether a link was followed.
+std::string Walk(std::string done, Descriptor& dir, std::vector<std::string> todo, bool* followed = nullptr) {
     constexpr int kMaxLinks = 40; // as the kernel allows
     int links = 0;
     while (!todo.empty() && dir.fd >= 0) {
@@ -152,6 +153,7 @@ std::string Walk(std::string done, Descriptor& dir, std::vector<std::string> tod
             break; // the rest does not exist yet
         }
         if (S_ISLNK(st.st_mode)) {
+            if (followed != nullptr) *followed = true;
             if (++links > kMaxLinks) return std::string();
             std::vector<char> target(static_cast<size_t>(PATH_MAX) + 1);
             const ssize_t n = ::readlinkat(dir.fd, part.c_str(), target.data(), target.size() - 1);
@@ -266,12 +268,16 @@ bool StaysInside(const std::string& path, const std::string& folder) {
             dir.fd >= 0 && ::fstat(dir.fd, &st) == 0 ? RealFolder(base, st) : std::string();
         if (!realBase.empty()) {
             const std::string start = realBase == "/" ? "" : realBase;
-            Descriptor again(below.empty() ? -1 : ::fcntl(dir.fd, F_DUPFD_CLOEXEC, 0));
-            if (below.empty() || again.fd >= 0) {
-                const std::string realFolder = below.empty() ? realBase : Walk(start, again, WalkOrder(below));
-                const std::string real = Walk(start, dir, WalkOrder(below + rest));
-                return !real.empty() && !realFolder.empty() && Under(real, realFolder);
+            bool followed = false;
+            const std::string real = Walk(start, dir, WalkOrder(below + rest), &followed);
+            // With no link on the way the folder's own walk, the first steps
+            // of that one, is the plain join; else it is walked by itself.
+            std::string realFolder = Fold(start + below);
+            if (followed && !below.empty()) {
+                Descriptor again(OpenFolderForWalk(start));
+                realFolder = again.fd >= 0 ? Walk(start, again, WalkOrder(below)) : std::string();
             }
+            return !real.empty() && !realFolder.empty() && Under(real, realFolder);
         }
     }
     const std::string real = Resolve(path);
@@ -384,23 +390,33 @@ void LoadSave_SetLaunchingSaveFolder(const std::string& folder) {
     g_LaunchingSaveFolder = folder.empty() ? std::string() : LoadSave_FullPath(folder.c_str());
 }
 
-std::string LoadSave_FullPath(const char* name) {
+namespace {
+
+// LoadSave_FullPath with the current folder already known.
+std::string FullPathFrom(const char* name, const std::string& current) {
     std::string text = name != nullptr ? name : "";
     for (char& c : text)
         if (c == '\\') c = '/';
-    if (text.empty() || text[0] != '/') text = CurrentFolder() + "/" + text;
+    if (text.empty() || text[0] != '/') text = current + "/" + text;
     return Fold(text);
+}
+
+} // namespace
+
+std::string LoadSave_FullPath(const char* name) {
+    return FullPathFrom(name, CurrentFolder());
 }
 
 int LoadSave_BundlePath(std::string& dst, const char* name) {
     dst.clear();
     if (name == nullptr) return -1;
-    const std::string full = LoadSave_FullPath(name);
+    const std::string current = CurrentFolder();
+    const std::string full = FullPathFrom(name, current);
     if (full.size() > kMaxMappedPath) return 0;
     const std::string game = GameFolder();
     const std::string working = WorkingFolder();
     std::string rest;
-    if (Under(full, CurrentFolder(), rest)) {
+    if (Under(full, current, rest)) {
         dst = Under(full, game) ? full : Join(game, rest);
     } else if (!working.empty() && Under(full, working, rest)) {
         dst = Join(game, rest);
@@ -415,7 +431,8 @@ int LoadSave_BundlePath(std::string& dst, const char* name) {
 int LoadSave_SavePath(std::string& dst, const char* name) {
     dst.clear();
     if (name == nullptr) return -1;
-    const std::string full = LoadSave_FullPath(name);
+    const std::string current = CurrentFolder();
+    const std::string full = FullPathFrom(name, current);
     if (full.size() > kMaxMappedPath) {
         Refuse(dst, full);
         return 0;
@@ -426,7 +443,7 @@ int LoadSave_SavePath(std::string& dst, const char* name) {
     std::string rest;
     std::string root;
     const char* warning = "Warning! Save location - redirected to: '%s'\n";
-    if (!save.empty() && Under(full, CurrentFolder(), rest)) {
+    if (!save.empty() && Under(full, current, rest)) {
         dst = Join(save, rest);
         root = save;
     } else if (!save.empty() && !working.empty() && Under(full, working, rest)) {
