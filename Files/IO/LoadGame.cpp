@@ -39,6 +39,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 
 GameDataState g_GameData;
 
@@ -83,27 +84,29 @@ ssize_t ReadFully(int fd, uint8_t* at, size_t size) {
 // opened: one that shrinks meanwhile gives what was there, one that grows
 // gives its first bytes (the container check then judges them). Anything
 // else (a pipe, a file that tells no size) is read in blocks to its end.
-template <typename Bytes> bool ReadWhole(const std::string& path, Bytes& out) {
+bool ReadWhole(const std::string& path, GameImageBytes& out) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    Bytes data;
+    GameImageBytes data;
     bool failed = false;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        data.resize(static_cast<size_t>(st.st_size));
+        data.Allocate(static_cast<size_t>(st.st_size));
         const ssize_t got = ReadFully(fd, data.data(), data.size());
         failed = got < 0;
-        if (!failed) data.resize(static_cast<size_t>(got));
+        if (!failed) data.Shrink(static_cast<size_t>(got));
     } else {
+        std::vector<uint8_t> blocks;
         uint8_t block[65536];
         for (ssize_t n; !failed && (n = ReadFully(fd, block, sizeof block)) != 0;) {
             failed = n < 0;
-            if (!failed) data.insert(data.end(), block, block + n);
+            if (!failed) blocks.insert(blocks.end(), block, block + n);
         }
+        data.assign(blocks.data(), blocks.data() + blocks.size());
     }
     ::close(fd);
     if (failed) return false;
-    out.swap(data);
+    out = std::move(data);
     return true;
 }
 
@@ -163,7 +166,9 @@ void ReadDebugCompanion(const std::string& gamePath) {
     if (dot == std::string::npos) return;
     const std::string name = gamePath.substr(0, dot) + ".kkdebug";
     if (!File_Exists(name.c_str())) return;
-    if (!ReadWhole(name, g_GameData.debugImage)) return;
+    GameImageBytes bytes;
+    if (!ReadWhole(name, bytes)) return;
+    g_GameData.debugImage.assign(bytes.begin(), bytes.end());
     DebugInfo_ReadChunks(g_GameData.debugImage.data(), static_cast<uint32_t>(g_GameData.debugImage.size()));
 }
 
@@ -477,7 +482,8 @@ bool RunnerLoadGame() {
     ReadOptionsIni(path);
     ReadDebugCompanion(path);
     g_DebugConsole->Output("Reading File %s\n", path.c_str());
-    if (g_HeldImage != nullptr) g_GameData.image.assign(g_HeldImage->begin(), g_HeldImage->end());
+    if (g_HeldImage != nullptr)
+        g_GameData.image.assign(g_HeldImage->data(), g_HeldImage->data() + g_HeldImage->size());
     if ((g_HeldImage == nullptr && !ReadWhole(path, g_GameData.image)) || g_GameData.image.empty()) {
         g_GameData.image.clear();
         g_ReleaseConsole->Output("FAILED to load File %s: %s\n", path.c_str(), UnreadableReason(path).c_str());

@@ -15,10 +15,11 @@
 // registered for its tag.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "Files/IO/GameData_Image.h"
@@ -32,23 +33,46 @@ struct OrientationOptions {
     bool portraitFlipped = true;
 };
 
-// An allocator whose new elements are left unset: the data file is read
-// straight into its storage, so filling megabytes with zeros first would
-// only be overwritten.
-template <typename T> struct UninitialisedAllocator : std::allocator<T> {
-    template <typename U> struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    UninitialisedAllocator() = default;
-    template <typename U> UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
-    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
-    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+// The data file's bytes. The file is read straight into storage of its
+// size whose bytes are not set first: zeroing megabytes only to overwrite
+// them costs about half as much again as the read itself.
+class GameImageBytes {
+public:
+    GameImageBytes() = default;
+    GameImageBytes(const GameImageBytes& other) { assign(other.begin(), other.end()); }
+    GameImageBytes& operator=(const GameImageBytes& other) {
+        if (this != &other) assign(other.begin(), other.end());
+        return *this;
     }
-};
+    GameImageBytes(GameImageBytes&&) noexcept = default;
+    GameImageBytes& operator=(GameImageBytes&&) noexcept = default;
 
-// The data file's bytes as read.
-using GameImageBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+    const uint8_t* data() const { return m_bytes.get(); }
+    uint8_t* data() { return m_bytes.get(); }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const uint8_t* begin() const { return m_bytes.get(); }
+    const uint8_t* end() const { return m_bytes.get() + m_size; }
+    // Room for `size` bytes, not set; what was held goes.
+    void Allocate(size_t size) {
+        m_bytes.reset(size != 0 ? new uint8_t[size] : nullptr);
+        m_size = size;
+    }
+    // Keeps the first `size` bytes only.
+    void Shrink(size_t size) {
+        if (size < m_size) m_size = size;
+    }
+    void assign(const uint8_t* first, const uint8_t* last) {
+        const size_t size = static_cast<size_t>(last - first);
+        Allocate(size);
+        if (size != 0) std::memcpy(m_bytes.get(), first, size);
+    }
+    void clear() { Allocate(0); }
+
+private:
+    std::unique_ptr<uint8_t[]> m_bytes;
+    size_t m_size = 0;
+};
 
 // What start-up, the frame and the game start read of the loaded game.
 struct GameDataState {
