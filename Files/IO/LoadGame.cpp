@@ -91,8 +91,9 @@ bool ReadWhole(const std::string& path, GameImageBytes& out) {
     bool failed = false;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        data.Allocate(static_cast<size_t>(st.st_size));
-        const ssize_t got = ReadFully(fd, data.data(), data.size());
+        // A file too large for the memory there is fails like an unreadable one.
+        const bool room = data.Allocate(static_cast<size_t>(st.st_size));
+        const ssize_t got = room ? ReadFully(fd, data.data(), data.size()) : -1;
         failed = got < 0;
         if (!failed) data.Shrink(static_cast<size_t>(got));
     } else {
@@ -102,7 +103,7 @@ bool ReadWhole(const std::string& path, GameImageBytes& out) {
             failed = n < 0;
             if (!failed) blocks.insert(blocks.end(), block, block + n);
         }
-        data.assign(blocks.data(), blocks.data() + blocks.size());
+        failed = failed || !data.assign(blocks.data(), blocks.data() + blocks.size());
     }
     ::close(fd);
     if (failed) return false;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -53,19 +54,22 @@ public:
     bool empty() const { return m_size == 0; }
     const uint8_t* begin() const { return m_bytes.get(); }
     const uint8_t* end() const { return m_bytes.get() + m_size; }
-    // Room for `size` bytes, not set; what was held goes.
-    void Allocate(size_t size) {
-        m_bytes.reset(size != 0 ? new uint8_t[size] : nullptr);
-        m_size = size;
+    // Room for `size` bytes, not set; what was held goes. False, holding
+    // nothing, when there is not that much memory.
+    bool Allocate(size_t size) {
+        m_bytes.reset(size != 0 ? new (std::nothrow) uint8_t[size] : nullptr);
+        m_size = m_bytes ? size : 0;
+        return m_size == size;
     }
     // Keeps the first `size` bytes only.
     void Shrink(size_t size) {
         if (size < m_size) m_size = size;
     }
-    void assign(const uint8_t* first, const uint8_t* last) {
+    bool assign(const uint8_t* first, const uint8_t* last) {
         const size_t size = static_cast<size_t>(last - first);
-        Allocate(size);
+        if (!Allocate(size)) return false;
         if (size != 0) std::memcpy(m_bytes.get(), first, size);
+        return true;
     }
     void clear() { Allocate(0); }
 
