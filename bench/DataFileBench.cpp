@@ -310,7 +310,7 @@ void BM_LoadGameSizedDataFile(benchmark::State& state) {
         GameData_ResetRuntime();
         VarName_Free();
         UseInertGlobalObject();
-        g_GameData.image = game.image;
+        g_GameData.image.assign(game.image.data(), game.image.data() + game.image.size());
         GameData_ClearError();
         CompiledCode_SetInfo(&info);
         state.ResumeTiming();

@@ -180,8 +180,10 @@ TPageEntry* CFontBX::PageEntry() {
 }
 
 void CFontBX::SortGlyphs() {
-    std::stable_sort(m_glyphs.begin(), m_glyphs.end(),
-                     [](const FontGlyph& a, const FontGlyph& b) { return a.code < b.code; });
+    // Files list the glyphs in order already; only other lists are sorted.
+    const auto byCode = [](const FontGlyph& a, const FontGlyph& b) { return a.code < b.code; };
+    if (!std::is_sorted(m_glyphs.begin(), m_glyphs.end(), byCode))
+        std::stable_sort(m_glyphs.begin(), m_glyphs.end(), byCode);
 }
 
 // --- FONT entries --------------------------------------------------------------------

@@ -16,15 +16,21 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
+
+// Raw storage for the file's page entries, each written whole as it is read.
+struct ReleaseEntryBlock {
+    void operator()(TPageEntry* block) const { ::operator delete(static_cast<void*>(block)); }
+};
 
 struct TextureTables {
     std::vector<std::unique_ptr<TextureEntry>> table;
     // File entries (in the file's block) then those made at run time; an
     // entry keeps its place in memory until the next load.
     std::vector<TPageEntry*> entries;
-    std::unique_ptr<TPageEntry[]> fileEntries;
+    std::unique_ptr<TPageEntry, ReleaseEntryBlock> fileEntries;
     std::vector<std::unique_ptr<TPageEntry>> addedEntries;
     std::vector<int> remap;   // page number -> texture index
     std::vector<int> pageIds; // texture indices of the data file's pages
@@ -61,15 +67,23 @@ int16_t I16(const uint8_t* p) {
 // rectangle lies on the page; an entry that does not draws nothing.
 void RemapEntries() {
     if (!g_textureTables.pagesLoaded) return;
+    // Each page's table entry looked up once, not once per page entry.
+    struct Page {
+        int index;
+        const TextureEntry* entry;
+    };
+    std::vector<Page> pages;
+    pages.reserve(g_textureTables.remap.size());
+    for (int index : g_textureTables.remap)
+        pages.push_back({index, Texture_GetEntry(index)});
     for (auto& e : g_textureTables.entries) {
         if (e->fileOffset == 0) continue;
         e->texture = -1;
-        if (e->page < 0 || static_cast<size_t>(e->page) >= g_textureTables.remap.size()) {
+        if (e->page < 0 || static_cast<size_t>(e->page) >= pages.size()) {
             Graphics_Print("what!!!!\n");
             continue;
         }
-        const int index = g_textureTables.remap[static_cast<size_t>(e->page)];
-        const TextureEntry* page = Texture_GetEntry(index);
+        const auto [index, page] = pages[static_cast<size_t>(e->page)];
         if (!page) continue;
         const bool inside = e->x >= 0 && e->y >= 0 && e->width > 0 && e->height > 0 &&
                             e->x + e->width <= page->width && e->y + e->height <= page->height;
@@ -320,16 +334,20 @@ bool TexturePages_LoadEntries(const CChunk& chunk) {
     ClearPageEntries();
     uint32_t count = 0;
     if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the texture-page list runs past the chunk");
-    // All of the file's entries live in one block, in ascending file offsets.
-    std::vector<TPageEntry> read;
-    read.reserve(count);
+    // All of the file's entries live in one block, in ascending file offsets,
+    // read straight into it.
+    std::unique_ptr<TPageEntry, ReleaseEntryBlock> block(
+        static_cast<TPageEntry*>(::operator new(sizeof(TPageEntry) * std::max<uint32_t>(count, 1))));
+    TPageEntry* first = block.get();
+    size_t read = 0;
+    bool sorted = true;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t offset = chunk.ListOffset(i);
         if (offset == 0) continue;
         if (!chunk.image.Record(offset, 22))
             return GameData_Fail(chunk, "texture-page entry %u lies outside the file", i);
         const uint8_t* p = chunk.image.data + offset;
-        TPageEntry& e = read.emplace_back();
+        TPageEntry e;
         e.x = I16(p);
         e.y = I16(p + 2);
         e.width = I16(p + 4);
@@ -342,14 +360,15 @@ bool TexturePages_LoadEntries(const CChunk& chunk) {
         e.untrimmedHeight = I16(p + 18);
         e.page = I16(p + 20);
         e.fileOffset = offset;
+        if (read > 0 && offset < first[read - 1].fileOffset) sorted = false;
+        first[read++] = e;
     }
     const auto byOffset = [](const TPageEntry& a, const TPageEntry& b) { return a.fileOffset < b.fileOffset; };
-    if (!std::is_sorted(read.begin(), read.end(), byOffset)) std::stable_sort(read.begin(), read.end(), byOffset);
-    g_textureTables.fileEntries = std::make_unique<TPageEntry[]>(read.size());
-    std::copy(read.begin(), read.end(), g_textureTables.fileEntries.get());
-    g_textureTables.entries.reserve(read.size());
-    for (size_t i = 0; i < read.size(); ++i)
-        g_textureTables.entries.push_back(&g_textureTables.fileEntries[i]);
+    if (!sorted) std::stable_sort(first, first + read, byOffset);
+    g_textureTables.fileEntries = std::move(block);
+    g_textureTables.entries.resize(read);
+    for (size_t i = 0; i < read; ++i)
+        g_textureTables.entries[i] = first + i;
     RemapEntries();
     return true;
 }

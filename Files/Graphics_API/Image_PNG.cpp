@@ -5,6 +5,7 @@
 #include "Files/Graphics_API/Image_Codecs.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -208,7 +209,72 @@ void ReadPNG_Cleanup() {
     g_pngState = PNGReadState();
 }
 
+namespace {
+
+uint32_t ReadBE32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
+}
+
+// The chunk at p (its length word first) when it has that type, its data
+// and CRC lie inside [p, end) and the CRC matches; its data length, or -1.
+int64_t SoundChunk(const uint8_t* p, const uint8_t* end, const char (&type)[5]) {
+    if (end - p < 12 || std::memcmp(p + 4, type, 4) != 0) return -1;
+    const uint32_t length = ReadBE32(p);
+    if (length > static_cast<uint64_t>(end - p) - 12) return -1;
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), p + 4, static_cast<uInt>(length) + 4);
+    return crc == ReadBE32(p + 8 + length) ? int64_t{length} : -1;
+}
+
+// Whether libpng accepts the IHDR fields (bit depth by colour type; only
+// compression, filter method 0; interlace none or Adam7) within our limits.
+bool HeaderFieldsValid(uint32_t w, uint32_t h, int depth, int type, int compression, int filter, int interlace) {
+    bool depthValid = false;
+    switch (type) {
+    case 0: depthValid = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16; break;
+    case 3: depthValid = depth == 1 || depth == 2 || depth == 4 || depth == 8; break;
+    case 2:
+    case 4:
+    case 6: depthValid = depth == 8 || depth == 16; break;
+    default: break;
+    }
+    return depthValid && compression == 0 && filter == 0 && (interlace == 0 || interlace == 1) && SizeAllowed(w, h);
+}
+
+// The size read straight off the header, for the plain layout every page
+// of a data file has: signature, IHDR, PLTE for a palette image, then the
+// first IDAT, each critical chunk whole with its CRC right. It answers only
+// when the decoder is sure to accept the same header (false otherwise, and
+// the decoder decides), so a size query is no less strict for skipping it.
+bool PlainHeaderSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (data == nullptr || size < 8 || std::memcmp(data, kSignature, 8) != 0) return false;
+    const uint8_t* end = data + size;
+    const uint8_t* at = data + 8;
+    if (SoundChunk(at, end, "IHDR") != 13) return false;
+    const uint8_t* f = at + 8;
+    const uint32_t w = ReadBE32(f), h = ReadBE32(f + 4);
+    const int type = f[9];
+    if (!HeaderFieldsValid(w, h, f[8], type, f[10], f[11], f[12])) return false;
+    at += 25;
+    if (type == 3) {
+        // The decoder wants 1 to 256 palette entries before the pixels.
+        const int64_t length = SoundChunk(at, end, "PLTE");
+        if (length < 3 || length > 768 || length % 3 != 0) return false;
+        at += 12 + length;
+    }
+    // Only the first IDAT's header is read; any length up to the decoder's
+    // smallest limit on a chunk is taken.
+    if (end - at < 8 || std::memcmp(at + 4, "IDAT", 4) != 0 || ReadBE32(at) > 8000000u) return false;
+    *width = static_cast<int32_t>(w);
+    *height = static_cast<int32_t>(h);
+    return true;
+}
+
+} // namespace
+
 bool ReadPNG_GetSize(const void* data, size_t size, int32_t* width, int32_t* height) {
+    if (PlainHeaderSize(static_cast<const uint8_t*>(data), size, width, height)) return true;
     PNGReadState s;
     s.data = static_cast<const uint8_t*>(data);
     s.size = data != nullptr ? size : 0;

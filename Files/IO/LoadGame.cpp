@@ -36,8 +36,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 
 GameDataState g_GameData;
 
@@ -64,25 +66,48 @@ bool g_HaveCompiledInfo = false;
 CDataImage g_Image;
 const std::vector<uint8_t>* g_HeldImage = nullptr;
 
-// A regular file is read in one piece into storage of its size; anything
-// else (or a file that changes size meanwhile) in blocks to its end.
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::vector<uint8_t> data;
-    struct stat st {};
-    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        data.resize(static_cast<size_t>(st.st_size));
-        data.resize(std::fread(data.data(), 1, data.size(), f));
+// Reads into [at, at + size) until it is full or the file ends; the bytes
+// read, or -1 on an error.
+ssize_t ReadFully(int fd, uint8_t* at, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, at + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
     }
-    uint8_t block[65536];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, f)) > 0)
-        data.insert(data.end(), block, block + n);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
+    return static_cast<ssize_t>(got);
+}
+
+// A regular file is read in one piece into storage of the size it has when
+// opened: one that shrinks meanwhile gives what was there, one that grows
+// gives its first bytes (the container check then judges them). Anything
+// else (a pipe, a file that tells no size) is read in blocks to its end.
+bool ReadWhole(const std::string& path, GameImageBytes& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    GameImageBytes data;
+    bool failed = false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        // A file too large for the memory there is fails like an unreadable one.
+        const bool room = data.Allocate(static_cast<size_t>(st.st_size));
+        const ssize_t got = room ? ReadFully(fd, data.data(), data.size()) : -1;
+        failed = got < 0;
+        if (!failed) data.Shrink(static_cast<size_t>(got));
+    } else {
+        std::vector<uint8_t> blocks;
+        uint8_t block[65536];
+        for (ssize_t n; !failed && (n = ReadFully(fd, block, sizeof block)) != 0;) {
+            failed = n < 0;
+            if (!failed) blocks.insert(blocks.end(), block, block + n);
+        }
+        failed = failed || !data.assign(blocks.data(), blocks.data() + blocks.size());
+    }
+    ::close(fd);
     if (failed) return false;
-    out.swap(data);
+    out = std::move(data);
     return true;
 }
 
@@ -142,7 +167,9 @@ void ReadDebugCompanion(const std::string& gamePath) {
     if (dot == std::string::npos) return;
     const std::string name = gamePath.substr(0, dot) + ".kkdebug";
     if (!File_Exists(name.c_str())) return;
-    if (!ReadWhole(name, g_GameData.debugImage)) return;
+    GameImageBytes bytes;
+    if (!ReadWhole(name, bytes)) return;
+    g_GameData.debugImage.assign(bytes.begin(), bytes.end());
     DebugInfo_ReadChunks(g_GameData.debugImage.data(), static_cast<uint32_t>(g_GameData.debugImage.size()));
 }
 
@@ -199,7 +226,7 @@ bool IsHeaderTag(uint32_t tag) {
 // The container check both passes share. A file larger than 4 GiB, a size
 // field that does not match, or a chunk that runs past the end is broken.
 bool CheckContainer() {
-    const std::vector<uint8_t>& data = g_GameData.image;
+    const GameImageBytes& data = g_GameData.image;
     const char* path = g_Runner.gameFilePath.c_str();
     if (data.size() < 8 ||
         (std::memcmp(data.data(), "FORM", 4) != 0 && std::memcmp(data.data(), "MROF", 4) != 0))
@@ -456,7 +483,8 @@ bool RunnerLoadGame() {
     ReadOptionsIni(path);
     ReadDebugCompanion(path);
     g_DebugConsole->Output("Reading File %s\n", path.c_str());
-    if (g_HeldImage != nullptr) g_GameData.image = *g_HeldImage;
+    if (g_HeldImage != nullptr)
+        g_GameData.image.assign(g_HeldImage->data(), g_HeldImage->data() + g_HeldImage->size());
     if ((g_HeldImage == nullptr && !ReadWhole(path, g_GameData.image)) || g_GameData.image.empty()) {
         g_GameData.image.clear();
         g_ReleaseConsole->Output("FAILED to load File %s: %s\n", path.c_str(), UnreadableReason(path).c_str());

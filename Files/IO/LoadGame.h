@@ -15,7 +15,11 @@
 // registered for its tag.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -30,9 +34,53 @@ struct OrientationOptions {
     bool portraitFlipped = true;
 };
 
+// The data file's bytes. The file is read straight into storage of its
+// size whose bytes are not set first: zeroing megabytes only to overwrite
+// them costs about half as much again as the read itself.
+class GameImageBytes {
+public:
+    GameImageBytes() = default;
+    GameImageBytes(const GameImageBytes& other) { assign(other.begin(), other.end()); }
+    GameImageBytes& operator=(const GameImageBytes& other) {
+        if (this != &other) assign(other.begin(), other.end());
+        return *this;
+    }
+    GameImageBytes(GameImageBytes&&) noexcept = default;
+    GameImageBytes& operator=(GameImageBytes&&) noexcept = default;
+
+    const uint8_t* data() const { return m_bytes.get(); }
+    uint8_t* data() { return m_bytes.get(); }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const uint8_t* begin() const { return m_bytes.get(); }
+    const uint8_t* end() const { return m_bytes.get() + m_size; }
+    // Room for `size` bytes, not set; what was held goes. False, holding
+    // nothing, when there is not that much memory.
+    bool Allocate(size_t size) {
+        m_bytes.reset(size != 0 ? new (std::nothrow) uint8_t[size] : nullptr);
+        m_size = m_bytes ? size : 0;
+        return m_size == size;
+    }
+    // Keeps the first `size` bytes only.
+    void Shrink(size_t size) {
+        if (size < m_size) m_size = size;
+    }
+    bool assign(const uint8_t* first, const uint8_t* last) {
+        const size_t size = static_cast<size_t>(last - first);
+        if (!Allocate(size)) return false;
+        if (size != 0) std::memcpy(m_bytes.get(), first, size);
+        return true;
+    }
+    void clear() { Allocate(0); }
+
+private:
+    std::unique_ptr<uint8_t[]> m_bytes;
+    size_t m_size = 0;
+};
+
 // What start-up, the frame and the game start read of the loaded game.
 struct GameDataState {
-    std::vector<uint8_t> image; // empty: no data file read
+    GameImageBytes image; // empty: no data file read
     bool containerValid = false;
     bool headerSeen = false;
     bool version2Runtime = true;

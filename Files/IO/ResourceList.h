@@ -92,6 +92,9 @@ public:
         std::vector<std::string> names(count);
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t entry = chunk.ListOffset(i);
+            // The entries lie apart (each record's data follows it): the
+            // head of one a few places on is asked for while this one is read.
+            if (i + kPrefetchAhead < count) PrefetchEntry(chunk.image, chunk.ListOffset(i + kPrefetchAhead));
             if (entry == 0) continue;
             if (!chunk.image.Record(entry, minEntryBytes < 4 ? 4 : minEntryBytes))
                 return GameData_Fail(chunk, "entry %u lies outside the file", i);
@@ -111,6 +114,14 @@ public:
     }
 
 private:
+    static constexpr uint32_t kPrefetchAhead = 4;
+    static void PrefetchEntry(const CDataImage& image, uint32_t entry) {
+        if (entry != 0 && image.Contains(entry, 64)) {
+            __builtin_prefetch(image.data + entry);
+            __builtin_prefetch(image.data + entry + 63);
+        }
+    }
+
     const char* m_format;
     std::vector<std::unique_ptr<Record>> m_records;
     std::vector<std::string> m_names;

@@ -116,6 +116,12 @@ bool ObjectInstanceList::Remove(CInstance* instance) {
 }
 
 void ObjectInstanceList::Clear() {
+    // Most lists are empty here (every definition is reset as it is read).
+    if (head == nullptr && index.empty()) {
+        tail = nullptr;
+        count = 0;
+        return;
+    }
     for (ObjectInstanceNode* node = head; node != nullptr;) {
         ObjectInstanceNode* next = node->next;
         delete node;
@@ -135,16 +141,21 @@ CObjectDef::CObjectDef(int32_t objectIndex) : index(objectIndex) {
 }
 
 CObjectDef::~CObjectDef() {
-    MemoryManager::Release(name);
+    ReleaseName();
     ChildMap::Destroy(children);
     m_eventMap.FreeBlock();
     delete[] physics_points;
     ClearInstanceLists();
 }
 
-void CObjectDef::ResetFields() {
-    MemoryManager::Release(name);
+void CObjectDef::ReleaseName() {
+    if (m_nameOwned) MemoryManager::Release(name);
     name = nullptr;
+    m_nameOwned = false;
+}
+
+void CObjectDef::ResetFields() {
+    ReleaseName();
     parent = nullptr;
     delete[] physics_points;
     physics_points = nullptr;
@@ -176,13 +187,20 @@ void CObjectDef::Reset() {
 }
 
 void CObjectDef::SetName(const char* text) {
-    MemoryManager::Release(name);
+    ReleaseName();
     name = (text != nullptr && *text != '\0') ? CopyText(text) : nullptr;
+    m_nameOwned = name != nullptr;
 }
 
 void CObjectDef::SetNameOwned(char* buffer) {
-    MemoryManager::Release(name);
+    ReleaseName();
     name = buffer;
+    m_nameOwned = name != nullptr;
+}
+
+void CObjectDef::SetNameInBlock(char* text) {
+    ReleaseName();
+    name = text;
 }
 
 uint32_t CObjectDef::InstanceFlags() const {
@@ -277,39 +295,45 @@ bool CObjectDef::ReadEventTable(uint64_t tableOffset, const DataImage& image, st
     if (!image.U32(tableOffset, &typeCount) ||
         !image.Has(tableOffset + 4, static_cast<uint64_t>(typeCount) * 4))
         return Fail(error, "object event table", tableOffset);
-    // Two walks over the table: the first checks every entry, so a refused
-    // table leaves nothing behind in the pool; the second makes the
-    // records, in table order, from what the first found sound.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (uint32_t type = 0; type < typeCount; ++type) {
-            uint32_t listOffset = 0;
-            image.U32(tableOffset + 4 + type * 4ull, &listOffset);
-            if (listOffset == 0) continue;
-            uint32_t count = 0;
-            if (!image.List(listOffset, &count)) return Fail(error, "object event list", listOffset);
-            for (uint32_t k = 0; k < count; ++k) {
-                uint32_t entry = 0, actionCount = 0;
-                int32_t subtype = 0;
-                image.U32(listOffset + 4ull + k * 4ull, &entry);
-                if (!image.I32(entry, &subtype) || !image.U32(entry + 4ull, &actionCount) ||
-                    !image.Has(entry + 8ull, static_cast<uint64_t>(actionCount) * 4))
-                    return Fail(error, "object event entry", entry);
-                int32_t codeIndex = -1;
-                if (actionCount > 0) {
-                    uint32_t action = 0;
-                    image.U32(entry + 8ull, &action);
-                    if (!image.I32(action + 32ull, &codeIndex)) return Fail(error, "object event action", action);
-                }
-                if (pass == 0) continue;
-                const int64_t key = Event_Key(static_cast<int32_t>(type), subtype);
-                CObjectEvent* handler = Objects_NewEvent(index, codeIndex);
-                const int32_t hash = EventMap::HashOf(key);
-                if (EventMap::Entry* e = events->FindEntryHashed(key, hash)) {
-                    e->value = handler;
-                } else {
-                    events->InsertHashed(key, handler, hash);
-                }
+    // One walk over the table checks every entry and notes its key and
+    // code; the records are made afterwards, in table order, so a refused
+    // table leaves nothing behind in the pool. The notes' storage is kept
+    // from one object to the next (the loader runs on one thread).
+    struct Noted {
+        int64_t key;
+        int32_t codeIndex;
+    };
+    static std::vector<Noted> noted;
+    noted.clear();
+    for (uint32_t type = 0; type < typeCount; ++type) {
+        uint32_t listOffset = 0;
+        image.U32(tableOffset + 4 + type * 4ull, &listOffset);
+        if (listOffset == 0) continue;
+        uint32_t count = 0;
+        if (!image.List(listOffset, &count)) return Fail(error, "object event list", listOffset);
+        for (uint32_t k = 0; k < count; ++k) {
+            uint32_t entry = 0, actionCount = 0;
+            int32_t subtype = 0;
+            image.U32(listOffset + 4ull + k * 4ull, &entry);
+            if (!image.I32(entry, &subtype) || !image.U32(entry + 4ull, &actionCount) ||
+                !image.Has(entry + 8ull, static_cast<uint64_t>(actionCount) * 4))
+                return Fail(error, "object event entry", entry);
+            int32_t codeIndex = -1;
+            if (actionCount > 0) {
+                uint32_t action = 0;
+                image.U32(entry + 8ull, &action);
+                if (!image.I32(action + 32ull, &codeIndex)) return Fail(error, "object event action", action);
             }
+            noted.push_back({Event_Key(static_cast<int32_t>(type), subtype), codeIndex});
+        }
+    }
+    for (const Noted& n : noted) {
+        CObjectEvent* handler = Objects_NewEvent(index, n.codeIndex);
+        const int32_t hash = EventMap::HashOf(n.key);
+        if (EventMap::Entry* e = events->FindEntryHashed(n.key, hash)) {
+            e->value = handler;
+        } else {
+            events->InsertHashed(n.key, handler, hash);
         }
     }
     EventsChanged();

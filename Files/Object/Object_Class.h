@@ -143,6 +143,10 @@ public:
                       std::string* error);
     void SetName(const char* text);
     void SetNameOwned(char* buffer);
+    // Points the name at a text the definition does not own: the object
+    // manager keeps the names of the data file's objects in one block that
+    // outlives them.
+    void SetNameInBlock(char* text);
 
     CObjectEvent* FindEvent(int32_t type, int32_t subtype) const;
     CObjectEvent* FindOwnEvent(int32_t type, int32_t subtype) const;
@@ -214,6 +218,9 @@ public:
 
 private:
     void ResetFields();
+    void ReleaseName();
+    // Whether `name` came from the memory manager (not the manager's block).
+    bool m_nameOwned = false;
     EventMap m_eventMap;
     ObjectPhysicsSettings m_physics;
     // A bit per draw-type subtype that has a handler, worked out from the

@@ -34,6 +34,9 @@ std::vector<CObjectDef*> g_byIndex;
 int32_t g_objectCount = 0;
 // Handler records handed in whole (Objects_AdoptEvent).
 std::vector<CObjectEvent*> g_eventPool;
+// The names of the data file's objects, one after another, for the
+// definitions of the table read last (SetNameInBlock).
+std::unique_ptr<char[]> g_objectNames;
 
 // Handler records made by the pool, each with room for its code record,
 // in blocks that double up to a limit. Records are made and given back in
@@ -113,6 +116,7 @@ void Objects_Free() {
     }
     Reindex();
     FreePool();
+    g_objectNames.reset();
 }
 
 HashTable<CObjectDef>* Objects_Hash() {
@@ -150,9 +154,27 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
     const size_t madeMark = g_handlersMade;
     g_objects = new HashTable<CObjectDef>(kBucketMask);
     g_objectCount = static_cast<int32_t>(count);
+    // The names are copied into one block once every entry has read.
+    struct Named {
+        CObjectDef* def;
+        const char* name;
+        size_t bytes;
+    };
+    std::vector<Named> named;
+    named.reserve(count);
+    size_t nameBytes = 0;
     for (uint32_t i = 0; ok && i < count; ++i) {
-        uint32_t entry = 0;
+        uint32_t entry = 0, next = 0;
         image.U32(payloadOffset + 4ull + i * 4ull, &entry);
+        // The head (fields and event-table words) of an entry a few places
+        // on is asked for while this one is read.
+        constexpr uint32_t kAhead = 4;
+        if (i + kAhead < count && image.U32(payloadOffset + 4ull + (i + kAhead) * 4ull, &next) &&
+            image.Has(next, 128)) {
+            __builtin_prefetch(image.bytes + next);
+            __builtin_prefetch(image.bytes + next + 64);
+            __builtin_prefetch(image.bytes + next + 127);
+        }
         if (entry == 0) continue;
         auto* def = new CObjectDef(static_cast<int32_t>(i));
         uint32_t nameOffset = 0;
@@ -169,8 +191,21 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
             delete def;
             break;
         }
-        def->SetName(name);
+        if (name != nullptr && *name != '\0') {
+            named.push_back({def, name, std::strlen(name) + 1});
+            nameBytes += named.back().bytes;
+        }
         g_objects->Insert(static_cast<int32_t>(i), def);
+    }
+    std::unique_ptr<char[]> names;
+    if (ok && nameBytes > 0) {
+        names = std::make_unique_for_overwrite<char[]>(nameBytes);
+        char* at = names.get();
+        for (const Named& n : named) {
+            std::memcpy(at, n.name, n.bytes);
+            n.def->SetNameInBlock(at);
+            at += n.bytes;
+        }
     }
     Reindex();
     if (!ok) {
@@ -191,6 +226,8 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
         previous->Clear(HashTable<CObjectDef>::CLEAR_DELETE);
         delete previous;
     }
+    // The previous table's names went with its definitions.
+    g_objectNames = std::move(names);
     Names_SetObjectLookup(NameForReports);
     Objects_Prepare();
     return true;

@@ -8,7 +8,9 @@
 // it ended; a particle that cannot be drawn ends the system's drawing for
 // the frame. Runs of particles of one type drawn with a built-in texture
 // put their quads into the batch in one pass, in drawing order, as the
-// same vertices one quad at a time would be.
+// same vertices one quad at a time would be; where no particle of the run
+// is turned the quads are handed over as the rectangles those vertices
+// make.
 #include "Files/Particle/Particle_Effects.h"
 #include "Files/Particle/Particle_Shapes.h"
 #include "Files/Particle/Particle_System.h"
@@ -52,6 +54,11 @@ struct ParticleShapeLookup {
     }
 };
 
+// Whether a built-in texture's quad at this angle is drawn unturned.
+bool ParticleUnturned(float angle) {
+    return !(std::fabs(angle) >= 0.0001f);
+}
+
 // The six vertices of a built-in texture's quad around (x, y): top-left,
 // top-right, bottom-right, bottom-right, bottom-left, top-left.
 void ParticleBuiltinQuad(unsigned char* out, float x, float y, float xScale, float yScale, float angle,
@@ -59,7 +66,7 @@ void ParticleBuiltinQuad(unsigned char* out, float x, float y, float xScale, flo
     const float cx = std::trunc(x), cy = std::trunc(y);
     const float hx = 32.0f * xScale, hy = 32.0f * yScale;
     float corners[4][2] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
-    if (std::fabs(angle) >= 0.0001f) {
+    if (!ParticleUnturned(angle)) {
         const float radians = angle * kParticleDrawDegToRad;
         const float c = std::cos(radians), s = std::sin(radians);
         for (auto& k : corners) {
@@ -83,6 +90,19 @@ void ParticleBuiltinQuad(unsigned char* out, float x, float y, float xScale, flo
         std::memcpy(out + offsetof(ParticleQuadVertex, y), &y, 4);
         std::memcpy(out + offsetof(ParticleQuadVertex, z), &z, 4);
     }
+}
+
+// A built-in texture's unturned quad around (x, y): the rectangle of the
+// vertices ParticleBuiltinQuad makes for it.
+void ParticleBuiltinRect(GfxRectangle& out, float x, float y, float xScale, float yScale, uint32_t colour,
+                         float alpha, float z) {
+    const float cx = std::trunc(x), cy = std::trunc(y);
+    const float hx = 32.0f * xScale, hy = 32.0f * yScale;
+    out.x0 = cx + (-hx), out.y0 = cy + (-hy);
+    out.x1 = cx + hx, out.y1 = cy + hy;
+    out.z = z;
+    out.u0 = 0.0f, out.v0 = 0.0f, out.u1 = 1.0f, out.v1 = 1.0f;
+    out.colour = Colour_WithAlphaReal(colour, alpha);
 }
 
 // The frame of a sprite particle.
@@ -125,12 +145,19 @@ struct ParticlePose {
     float angle, size;
 };
 
-ParticlePose ParticlePoseOf(const Particle& p, const ParticleType& t) {
+float ParticleAngleOf(const Particle& p, const ParticleType& t) {
     float angle =
         t.orientationWiggle * Particle_Wave(static_cast<float>((p.age + 2 * p.seed) % 16) * 0.25f) + p.orientation;
     if (t.orientationRelative) angle += p.direction;
-    const float size = t.sizeWiggle * Particle_Wave(static_cast<float>((p.age + p.seed) % 16) * 0.25f) + p.size;
-    return {angle, size};
+    return angle;
+}
+
+float ParticleSizeOf(const Particle& p, const ParticleType& t) {
+    return t.sizeWiggle * Particle_Wave(static_cast<float>((p.age + p.seed) % 16) * 0.25f) + p.size;
+}
+
+ParticlePose ParticlePoseOf(const Particle& p, const ParticleType& t) {
+    return {ParticleAngleOf(p, t), ParticleSizeOf(p, t)};
 }
 
 void ParticleSetBlend(const ParticleType& t, bool& additive) {
@@ -171,6 +198,19 @@ size_t ParticleDrawBuiltinRun(const ParticleSystem& s, size_t first, const Parti
     const ParticleType& t = *look.type;
     ParticleSetBlend(t, additive);
     const float z = GR_GetDrawDepth();
+    bool unturned = true;
+    for (size_t k = first; k < end && unturned; ++k)
+        unturned = ParticleUnturned(ParticleAngleOf(at(k), t));
+    if (unturned) {
+        GfxRectangle* rect = VertexBuilder_AllocRects(look.builtin, static_cast<int>(end - first));
+        for (size_t k = first; k < end; ++k, ++rect) {
+            const Particle& p = at(k);
+            const float size = ParticleSizeOf(p, t);
+            ParticleBuiltinRect(*rect, p.x + s.x, p.y + s.y, t.xScale * size, t.yScale * size,
+                                static_cast<uint32_t>(p.colour), p.alpha, z);
+        }
+        return end;
+    }
     auto* out = static_cast<unsigned char*>(
         VertexBuilder_AllocVerts(pr_trianglelist, look.builtin, 24, static_cast<int>(6 * (end - first))));
     for (size_t k = first; k < end; ++k, out += 6 * sizeof(ParticleQuadVertex)) {

@@ -173,6 +173,9 @@ const BuiltinFamily kFamilies[] = {
     {"Tavi..", RegisterTaviFamily},
 };
 
+// Defined with the chunk readers below.
+void ConnectAreas();
+
 void SetPendingRoom(int32_t room) {
     g_PendingRoom = room;
 }
@@ -298,6 +301,10 @@ bool Runner_StartUp() {
 }
 
 void Runner_RegisterBuiltinFamilies() {
+    // The sound family registers the built-ins of the layers under it through
+    // slots these hooks fill: connected first, so that the first start
+    // registers the same table as every later one.
+    ConnectAreas();
     for (const BuiltinFamily& family : kFamilies) {
         g_StartupConsole->Output("%s", family.label);
         if (family.registerFamily) family.registerFamily();
@@ -438,6 +445,8 @@ void Runner_Shutdown() {
     ObjectLists_Free();
     ObjectTable_Free();
     Graphics_End();
+    // The next pass of the outer loop registers every family again.
+    Builtin_Clear();
     BuiltinVar_Clear();
     FileBuiltins_End();
     Sound_DeleteAll();

@@ -27,9 +27,8 @@ uint64_t SpriteMaskBytes(int32_t w, int32_t h) {
 
 } // namespace
 
-CSprite::CSprite() {
-    Clear();
-}
+// The members' initialisers give an empty sprite, as Clear leaves it.
+CSprite::CSprite() = default;
 
 CSprite::~CSprite() {
     Clear();
@@ -89,14 +88,13 @@ void CSprite::Clear() {
 
 bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2) {
     const CDataImage& image = chunk.image;
-    Clear();
     if (!image.Record(entry, kSpriteEntryHead))
         return GameData_Fail(chunk, "sprite entry at %u lies outside the file", entry);
     int32_t f[15];
     for (uint32_t i = 0; i < 15; ++i)
         image.I32(entry + 4ull * i, f[i]);
     const char* text = nullptr;
-    if (image.Text(static_cast<uint32_t>(f[0]), text) && text != nullptr) name = text;
+    if (image.Text(static_cast<uint32_t>(f[0]), text) && text != nullptr) name.assign(text);
     width = f[1];
     height = f[2];
     bboxLeft = f[3];
@@ -146,14 +144,15 @@ bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2) 
         m_hasPageEntries = true;
         m_frameRefCount = static_cast<size_t>(frameCount);
         m_frames = Sprite_NewFrameList(m_frameRefCount);
-        for (size_t i = 0; i < m_frameRefCount; ++i)
-            word(m_frames[i].offset);
+        for (size_t i = 0; i < m_frameRefCount; ++i, at += 4)
+            m_frames[i] = {ReadLE32(image.data + at), nullptr};
         uint32_t masks = 0;
         if (!word(masks)) return broken("the mask count");
         const uint64_t maskBytes = SpriteMaskBytes(width, height);
-        // Checked by division: mask size times count may not fit 64 bits.
-        if (masks > 0x7FFFFFFFu || (masks > 0 && maskBytes > image.size / masks) ||
-            !image.Contains(at, maskBytes * masks))
+        // Mask size times count may not fit 64 bits.
+        uint64_t allMasks = 0;
+        if (masks > 0x7FFFFFFFu || __builtin_mul_overflow(maskBytes, uint64_t{masks}, &allMasks) ||
+            allMasks > image.size || !image.Contains(at, allMasks))
             return broken("the masks");
         m_packedMaskCount = static_cast<int32_t>(masks);
         m_packedMasks = masks > 0 ? image.data + at : nullptr;
@@ -170,8 +169,8 @@ bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2) 
             m_hasPageEntries = true;
             m_frameRefCount = n;
             m_frames = Sprite_NewFrameList(m_frameRefCount);
-            for (size_t i = 0; i < m_frameRefCount; ++i)
-                word(m_frames[i].offset);
+            for (size_t i = 0; i < m_frameRefCount; ++i, at += 4)
+                m_frames[i] = {ReadLE32(image.data + at), nullptr};
         }
         m_vectorFromDataFile = true;
         const bool read = LoadVectorData(image.data + at, at < image.size ? static_cast<size_t>(image.size - at) : 0,
@@ -247,12 +246,13 @@ void CSprite::BuildPageEntries() {
 }
 
 void CSprite::ComputeBoundingRadius() {
-    // The farthest corner from the origin; square root and rounding up keep
-    // the order of distances, so one of each serves.
-    double farthest = 0.0;
-    for (int32_t dx : {xorigin, width - xorigin})
-        for (int32_t dy : {yorigin, height - yorigin})
-            farthest = std::max(farthest, static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+    // The farthest corner from the origin. Its squared distance is the
+    // larger square across plus the larger square down (rounding keeps the
+    // order of the sums), and square root and rounding up keep the order of
+    // distances, so one of each serves.
+    const auto square = [](int32_t d) { return static_cast<double>(d) * d; };
+    const double farthest = std::max(square(xorigin), square(width - xorigin)) +
+                            std::max(square(yorigin), square(height - yorigin));
     boundingRadius = static_cast<int32_t>(std::ceil(std::sqrt(farthest)));
 }
 

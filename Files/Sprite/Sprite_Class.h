@@ -50,8 +50,9 @@ public:
 
     // --- building -------------------------------------------------------------------------
     void Clear();
-    // Fills the sprite from its SPRT entry at a file offset. False (after
-    // GameData_Fail) when the entry runs outside the file.
+    // Fills an empty sprite (new, or after Clear) from its SPRT entry at a
+    // file offset. False (after GameData_Fail) when the entry runs outside
+    // the file.
     bool LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2);
     // RGBA pixels (red in bits 0-7) cut into `imgnumb` frames side by side.
     bool LoadFromPixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t imgnumb, bool precise,

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -21,9 +22,13 @@ CResourceList<CSprite>& SpriteTable() {
 
 // The data-file sprites' page-entry lists, handed out from blocks that
 // double up to a limit (a list longer than that gets a block of its own).
+// A block is raw storage: each list is written whole by its sprite.
 struct FrameListStore {
+    struct Release {
+        void operator()(SpriteFrameRef* refs) const { ::operator delete(static_cast<void*>(refs)); }
+    };
     struct Block {
-        std::unique_ptr<SpriteFrameRef[]> refs;
+        std::unique_ptr<SpriteFrameRef, Release> refs;
         size_t capacity = 0;
         size_t used = 0;
     };
@@ -36,7 +41,8 @@ struct FrameListStore {
         if (blocks.empty() || blocks.back().capacity - blocks.back().used < count) {
             size_t capacity = blocks.empty() ? kFirstBlock : std::min(blocks.back().capacity * 2, kLargestBlock);
             capacity = std::max(capacity, count);
-            blocks.push_back({std::make_unique<SpriteFrameRef[]>(capacity), capacity, 0});
+            auto* refs = static_cast<SpriteFrameRef*>(::operator new(capacity * sizeof(SpriteFrameRef)));
+            blocks.push_back({std::unique_ptr<SpriteFrameRef, Release>(refs), capacity, 0});
         }
         Block& block = blocks.back();
         SpriteFrameRef* list = block.refs.get() + block.used;
@@ -170,11 +176,9 @@ bool SPRT_Load(const CChunk& chunk) {
         Sprite_FreeAll();
         return false;
     }
+    // Each sprite read its own name from the entry, the text the table keeps.
     for (int32_t i = 0; i < table.Count(); ++i)
-        if (CSprite* s = table.Get(i)) {
-            s->index = i;
-            s->name = table.GetName(i);
-        }
+        if (CSprite* s = table.Get(i)) s->index = i;
     return true;
 }
 

@@ -7,6 +7,7 @@
 CResourceList<CSprite>& Sprite_Table();
 
 // Storage for a data-file sprite's page-entry list of `count` entries,
-// zeroed: one block serves the lists of many sprites. It lives until the
-// table's sprites are freed (Sprite_FreeAll, or the next SPRT read).
+// which the caller fills: one block serves the lists of many sprites. It
+// lives until the table's sprites are freed (Sprite_FreeAll, or the next
+// SPRT read).
 SpriteFrameRef* Sprite_NewFrameList(size_t count);

@@ -4,7 +4,10 @@
 // The places are read afresh at every mapping (the current folder can
 // change). A mapping first folds the name lexically, then checks the result
 // against the real folder it was mapped into, so a symbolic link inside a
-// place that points out of it is refused like "..".
+// place that points out of it is refused like "..". The real path of a place
+// folder is kept while the folder stays the same, so that check walks only
+// the part of the name below the place; the part below is walked afresh
+// every time.
 #include "Files/Support/LoadSave.h"
 
 #include "Files/Base/Console.h"
@@ -20,6 +23,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <locale.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -42,9 +46,9 @@ std::vector<WhitelistEntry>& ListOf(Whitelist list) {
 }
 
 std::string CurrentFolder() {
-    std::vector<char> buffer(PATH_MAX);
-    if (getcwd(buffer.data(), buffer.size()) == nullptr) return "/";
-    return buffer.data();
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer) == nullptr) return "/";
+    return buffer;
 }
 
 // Lexical folding of an absolute path: no empty, "." or ".." parts remain.
@@ -124,17 +128,16 @@ int OpenFolderForWalk(const std::string& folder) {
     return ::open(folder.empty() ? "/" : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
-// The path with every symbolic link of its existing part followed; the part
-// that does not exist yet is appended as it stands. Empty when the links
-// loop. The walk goes forward one part at a time, each step looked up from
-// the folder the last one reached, so a deep name costs one short lookup
-// per part rather than a whole-path lookup per part.
-std::string Resolve(const std::string& path) {
+// Follows the parts still to walk (a stack: the next part at the back)
+// from the folder open as `dir`, whose real path is `done` ("" is the root):
+// every symbolic link of the existing part is followed and the part that
+// does not exist yet is appended as it stands. Empty when the links loop.
+// The walk goes forward one part at a time, each step looked up from the
+// folder the last one reached, so a deep name costs one short lookup per
+// part rather than a whole-path lookup per part. `followed` (may be null)
+// says whether a link was followed.
+std::string Walk(std::string done, Descriptor& dir, std::vector<std::string> todo, bool* followed = nullptr) {
     constexpr int kMaxLinks = 40; // as the kernel allows
-    std::vector<std::string> todo = Parts(path);
-    std::reverse(todo.begin(), todo.end()); // a stack: the next part at the back
-    std::string done;                       // real, no links; "" is the root
-    Descriptor dir(OpenFolderForWalk(done));
     int links = 0;
     while (!todo.empty() && dir.fd >= 0) {
         const std::string part = std::move(todo.back());
@@ -150,6 +153,7 @@ std::string Resolve(const std::string& path) {
             break; // the rest does not exist yet
         }
         if (S_ISLNK(st.st_mode)) {
+            if (followed != nullptr) *followed = true;
             if (++links > kMaxLinks) return std::string();
             std::vector<char> target(static_cast<size_t>(PATH_MAX) + 1);
             const ssize_t n = ::readlinkat(dir.fd, part.c_str(), target.data(), target.size() - 1);
@@ -172,9 +176,110 @@ std::string Resolve(const std::string& path) {
     return Fold(done);
 }
 
+std::vector<std::string> WalkOrder(const std::string& path) {
+    std::vector<std::string> todo = Parts(path);
+    std::reverse(todo.begin(), todo.end());
+    return todo;
+}
+
+// The path with every symbolic link of its existing part followed, walked
+// from the root.
+std::string Resolve(const std::string& path) {
+    Descriptor dir(OpenFolderForWalk(""));
+    return Walk("", dir, WalkOrder(path));
+}
+
+// The real paths of the place folders, so that mapping a name walks only
+// the part below its place. An entry holds while its folder text opens the
+// same folder, unchanged since (device, file number and change time: a
+// rename of the folder changes the last), and its real path still names
+// that folder.
+struct KnownFolder {
+    std::string folder;
+    std::string real;
+    dev_t device;
+    ino_t number;
+    struct timespec changed;
+};
+
+bool SameFolder(const KnownFolder& k, const struct stat& st) {
+    return k.device == st.st_dev && k.number == st.st_ino && k.changed.tv_sec == st.st_ctim.tv_sec &&
+           k.changed.tv_nsec == st.st_ctim.tv_nsec;
+}
+
+bool NamesFolder(const std::string& path, const struct stat& folder) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && st.st_dev == folder.st_dev && st.st_ino == folder.st_ino;
+}
+
+std::mutex g_KnownLock;
+std::vector<KnownFolder> g_KnownFolders; // the few places, newest last
+constexpr size_t kKnownFolders = 8;
+
+// The real path of the folder that `dir` has open (opened by the name
+// `folder`, described by `st`); empty when it is not known for sure.
+std::string RealFolder(const std::string& folder, const struct stat& st) {
+    {
+        std::lock_guard<std::mutex> lock(g_KnownLock);
+        for (const KnownFolder& k : g_KnownFolders)
+            if (k.folder == folder && SameFolder(k, st) && (k.real == folder || NamesFolder(k.real, st)))
+                return k.real;
+    }
+    const std::string real = Resolve(folder);
+    // The folder may have been swapped meanwhile: only a real path naming
+    // the folder that was opened is kept and used.
+    if (real.empty() || !NamesFolder(real, st)) return std::string();
+    std::lock_guard<std::mutex> lock(g_KnownLock);
+    std::erase_if(g_KnownFolders, [&](const KnownFolder& k) { return k.folder == folder; });
+    if (g_KnownFolders.size() == kKnownFolders) g_KnownFolders.erase(g_KnownFolders.begin());
+    g_KnownFolders.push_back(KnownFolder{folder, real, st.st_dev, st.st_ino, st.st_ctim});
+    return real;
+}
+
+// Opens the nearest folder at or above `folder` that exists (a place folder
+// may not have been made yet) and answers its name; `below` gets the path
+// of `folder` under it ("" when the folder itself exists). -1 in `dir` when
+// none could be opened.
+std::string OpenNearestFolder(const std::string& folder, Descriptor& dir, std::string& below) {
+    std::string at = folder;
+    below.clear();
+    for (;;) {
+        dir.Reset(::open(at.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (dir.fd >= 0 || errno != ENOENT || at == "/") return at;
+        const size_t cut = at.find_last_of('/');
+        if (cut == std::string::npos) return at;
+        below = at.substr(cut) + below;
+        at = cut == 0 ? "/" : at.substr(0, cut);
+    }
+}
+
 // A mapped path stays inside the folder it was mapped into even after its
-// links are followed.
+// links are followed. A path named below its folder is walked from the real
+// path of that folder (or of the nearest one above it that exists) as kept;
+// anything else from the root.
 bool StaysInside(const std::string& path, const std::string& folder) {
+    std::string rest;
+    if (Under(path, folder, rest)) {
+        Descriptor dir(-1);
+        std::string below;
+        const std::string base = OpenNearestFolder(folder, dir, below);
+        struct stat st {};
+        const std::string realBase =
+            dir.fd >= 0 && ::fstat(dir.fd, &st) == 0 ? RealFolder(base, st) : std::string();
+        if (!realBase.empty()) {
+            const std::string start = realBase == "/" ? "" : realBase;
+            bool followed = false;
+            const std::string real = Walk(start, dir, WalkOrder(below + rest), &followed);
+            // With no link on the way the folder's own walk, the first steps
+            // of that one, is the plain join; else it is walked by itself.
+            std::string realFolder = Fold(start + below);
+            if (followed && !below.empty()) {
+                Descriptor again(OpenFolderForWalk(start));
+                realFolder = again.fd >= 0 ? Walk(start, again, WalkOrder(below)) : std::string();
+            }
+            return !real.empty() && !realFolder.empty() && Under(real, realFolder);
+        }
+    }
     const std::string real = Resolve(path);
     return !real.empty() && Under(real, Resolve(folder));
 }
@@ -285,23 +390,33 @@ void LoadSave_SetLaunchingSaveFolder(const std::string& folder) {
     g_LaunchingSaveFolder = folder.empty() ? std::string() : LoadSave_FullPath(folder.c_str());
 }
 
-std::string LoadSave_FullPath(const char* name) {
+namespace {
+
+// LoadSave_FullPath with the current folder already known.
+std::string FullPathFrom(const char* name, const std::string& current) {
     std::string text = name != nullptr ? name : "";
     for (char& c : text)
         if (c == '\\') c = '/';
-    if (text.empty() || text[0] != '/') text = CurrentFolder() + "/" + text;
+    if (text.empty() || text[0] != '/') text = current + "/" + text;
     return Fold(text);
+}
+
+} // namespace
+
+std::string LoadSave_FullPath(const char* name) {
+    return FullPathFrom(name, CurrentFolder());
 }
 
 int LoadSave_BundlePath(std::string& dst, const char* name) {
     dst.clear();
     if (name == nullptr) return -1;
-    const std::string full = LoadSave_FullPath(name);
+    const std::string current = CurrentFolder();
+    const std::string full = FullPathFrom(name, current);
     if (full.size() > kMaxMappedPath) return 0;
     const std::string game = GameFolder();
     const std::string working = WorkingFolder();
     std::string rest;
-    if (Under(full, CurrentFolder(), rest)) {
+    if (Under(full, current, rest)) {
         dst = Under(full, game) ? full : Join(game, rest);
     } else if (!working.empty() && Under(full, working, rest)) {
         dst = Join(game, rest);
@@ -316,7 +431,8 @@ int LoadSave_BundlePath(std::string& dst, const char* name) {
 int LoadSave_SavePath(std::string& dst, const char* name) {
     dst.clear();
     if (name == nullptr) return -1;
-    const std::string full = LoadSave_FullPath(name);
+    const std::string current = CurrentFolder();
+    const std::string full = FullPathFrom(name, current);
     if (full.size() > kMaxMappedPath) {
         Refuse(dst, full);
         return 0;
@@ -327,7 +443,7 @@ int LoadSave_SavePath(std::string& dst, const char* name) {
     std::string rest;
     std::string root;
     const char* warning = "Warning! Save location - redirected to: '%s'\n";
-    if (!save.empty() && Under(full, CurrentFolder(), rest)) {
+    if (!save.empty() && Under(full, current, rest)) {
         dst = Join(save, rest);
         root = save;
     } else if (!save.empty() && !working.empty() && Under(full, working, rest)) {

@@ -363,6 +363,15 @@ public:
     // into colour target 0. Nothing is drawn when a stage is missing or the
     // vertices lie outside the buffer.
     void Draw(uint32_t vertexCount, uint32_t startVertex);
+    // Draws each rectangle as the triangle list of its six vertices
+    // (GfxRectangle) would be drawn with the bound state, leaving the bound
+    // vertex buffer, input layout and topology aside: a corner reaches the
+    // vertex program as the input assembler reads a position, a colour and
+    // a texture coordinate. Under the built-in textured vertex program a
+    // rectangle that stays one on the screen goes to the rectangle path
+    // without vertices being made. False, with nothing drawn or counted,
+    // when the bound vertex program is a compiled one.
+    bool DrawRectangles(const GfxRectangle* rects, uint32_t count);
 
     // Off sends every fragment down the general per-pixel path instead of
     // the integer pixel pipe.
@@ -386,6 +395,13 @@ public:
 private:
     // On a null device: counts the clear and answers true (nothing to fill).
     bool NullClear();
+    // The part of a draw after its vertex program: `count` vertices shaded
+    // into m_shaded, or with `rects` the rectangles' six vertices each,
+    // shaded only where they do not go to the rectangle path whole.
+    void Rasterise(const GfxStageConstants& constants, const GfxBytecodeProgram* vertexBytecode, size_t count,
+                   const GfxRectangle* rects);
+    // The six vertices of each rectangle shaded by the bound vertex program.
+    void ShadeRectangles(const GfxRectangle* rects, size_t count, const GfxStageConstants& constants);
 
     std::shared_ptr<CGfxDevice> m_device;
     GfxPipelineBindings m_bind;

@@ -1,6 +1,9 @@
 // One draw call: the bound vertices through the input assembler and the
 // vertex program, then the rasteriser, the pixel program and the output
-// merger into colour target 0 (and the depth buffer when one is bound).
+// merger into colour target 0 (and the depth buffer when one is bound). A
+// draw of rectangles handed over whole takes the same stages from the
+// vertex program on; under the built-in textured program its rectangles
+// skip making vertices where the rectangle path takes them.
 // What must stay true: a draw with a missing stage, a lost device or
 // vertices outside the bound buffer draws nothing and touches nothing; the
 // states a draw reads are the ones bound when it is issued; a null device
@@ -94,34 +97,42 @@ bool SameBytes(const uint8_t* a, const uint8_t* b, size_t n) {
 // writes or a stencil test (whose operations write), changes nothing where
 // it reads only those texels: it shades just
 // the pixels that can reach the drawn box.
-GfxRect ShadedBox(const GfxPipelineBindings& b, const GfxFragmentPath& path, const CGfxTexture2D& target,
-                  const GfxVertexOut* vertices, size_t count, const GfxRasterState& raster) {
+// Whether a draw is such a draw, with the texels it samples; false where it
+// shades the whole clip rectangle whatever its vertices.
+bool NarrowsToSampled(const GfxPipelineBindings& b, const GfxFragmentPath& path, const CGfxTexture2D& target,
+                      GfxSampledTexels& texels) {
     const GfxOutputState& out = path.output;
-    if (!out.kernel.zeroAlphaKeeps || (out.depth && (out.depthWrite || out.stencil.enable))) return raster.clip;
+    if (!out.kernel.zeroAlphaKeeps || (out.depth && (out.depthWrite || out.stencil.enable))) return false;
     uint8_t resource = 0, sampler = 0;
-    GfxSampledTexels texels;
     if (path.bytecode) {
-        if (!path.bytecode->AlphaFromSample(resource, sampler, texels.uSlot, texels.vSlot)) return raster.clip;
+        if (!path.bytecode->AlphaFromSample(resource, sampler, texels.uSlot, texels.vSlot)) return false;
     } else if (path.pixel != Gfx_BuiltinPixelProgram(GfxBuiltinShader::TexturedD)) {
-        return raster.clip;
+        return false;
     }
-    if (resource >= kGfxTextureUnits || sampler >= kGfxTextureUnits || !b.psResources[resource]) return raster.clip;
+    if (resource >= kGfxTextureUnits || sampler >= kGfxTextureUnits || !b.psResources[resource]) return false;
     const CGfxTexture2D* texture = b.psResources[resource]->GetTexture().get();
-    if (!texture || texture == &target || texture->LevelCount() != 1) return raster.clip;
+    if (!texture || texture == &target || texture->LevelCount() != 1) return false;
     const GfxFormat format = texture->GetDesc().format;
-    if (format != GfxFormat::R8G8B8A8_UNorm && format != GfxFormat::B8G8R8A8_UNorm) return raster.clip;
+    if (format != GfxFormat::R8G8B8A8_UNorm && format != GfxFormat::B8G8R8A8_UNorm) return false;
     const CGfxTexture2D::DrawnBox& drawn = texture->Drawn();
-    if (!drawn.known || (drawn.clearValue >> 24) != 0) return raster.clip;
+    if (!drawn.known || (drawn.clearValue >> 24) != 0) return false;
     const GfxSamplerDesc& desc = path.units[sampler].sampler;
     if (desc.filter == GfxFilter::Anisotropic || desc.addressU == GfxAddress::Border ||
         desc.addressV == GfxAddress::Border)
-        return raster.clip;
+        return false;
     texels.width = texture->GetDesc().width;
     texels.height = texture->GetDesc().height;
     texels.clampU = desc.addressU == GfxAddress::Clamp;
     texels.clampV = desc.addressV == GfxAddress::Clamp;
     texels.drawn = drawn.box;
-    return Gfx_SampledBox(b.topology, vertices, count, raster, texels);
+    return true;
+}
+
+GfxRect ShadedBox(const GfxPipelineBindings& b, const GfxFragmentPath& path, const CGfxTexture2D& target,
+                  GfxTopology topology, const GfxVertexOut* vertices, size_t count, const GfxRasterState& raster) {
+    GfxSampledTexels texels;
+    if (!NarrowsToSampled(b, path, target, texels)) return raster.clip;
+    return Gfx_SampledBox(topology, vertices, count, raster, texels);
 }
 
 } // namespace
@@ -168,7 +179,7 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     GfxVertexProgram program = b.vertexShader->Program();
     const GfxBytecodeProgram* vertexBytecode = b.vertexShader->Bytecode();
     std::unique_ptr<CGfxBcMachine> vertexMachine;
-    GfxBcConstants vsBytecodeConstants, psBytecodeConstants;
+    GfxBcConstants vsBytecodeConstants;
     if (vertexBytecode) {
         vertexMachine = std::make_unique<CGfxBcMachine>(*vertexBytecode);
         BindBytecodeConstants(b.vsConstants, vsBytecodeConstants);
@@ -195,7 +206,51 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
         else
             program(in, constants, m_shaded[i]);
     }
+    Rasterise(constants, vertexBytecode, vertexCount, nullptr);
+}
 
+bool CGfxContext::DrawRectangles(const GfxRectangle* rects, uint32_t count) {
+    const GfxPipelineBindings& b = m_bind;
+    if (b.vertexShader && b.vertexShader->Bytecode()) return false;
+    if (m_device->GetDeviceRemovedReason() != GFX_OK || count == 0 || !rects) return true;
+    if (!b.vertexShader || !b.pixelShader) return true;
+    const std::shared_ptr<CGfxRenderTargetView>& rtv = b.renderTargets[0];
+    if (!rtv || !rtv->GetTexture()) return true;
+    const size_t vertexCount = static_cast<size_t>(count) * 6;
+    if (m_device->IsNull()) {
+        ++m_device->NullRecord().draws;
+        m_device->NullRecord().vertices += vertexCount;
+        return true;
+    }
+    GfxStageConstants constants;
+    CopyConstants(b.vsConstants[0], constants.vs0, sizeof constants.vs0);
+    CopyConstants(b.vsConstants[1], constants.vs1, sizeof constants.vs1);
+    CopyConstants(b.vsConstants[2], constants.vs2, sizeof constants.vs2);
+    CopyConstants(b.psConstants[0], constants.ps0, sizeof constants.ps0);
+    constants.Decode();
+    Rasterise(constants, nullptr, vertexCount, rects);
+    return true;
+}
+
+void CGfxContext::ShadeRectangles(const GfxRectangle* rects, size_t count, const GfxStageConstants& constants) {
+    if (m_shaded.size() < 6 * count) m_shaded.resize(6 * count);
+    const GfxVertexProgram program = m_bind.vertexShader->Program();
+    for (size_t i = 0; i < count; ++i) {
+        GfxVertexOut* six = &m_shaded[6 * i];
+        for (int c = 0; c < 4; ++c) {
+            GfxVertexIn in;
+            Gfx_RectangleCorner(rects[i], c, in);
+            program(in, constants, six[c < 3 ? c : 4]);
+        }
+        six[3] = six[2];
+        six[5] = six[0];
+    }
+}
+
+void CGfxContext::Rasterise(const GfxStageConstants& constants, const GfxBytecodeProgram* vertexBytecode,
+                            size_t vertexCount, const GfxRectangle* rects) {
+    const GfxPipelineBindings& b = m_bind;
+    const std::shared_ptr<CGfxRenderTargetView>& rtv = b.renderTargets[0];
     CGfxTexture2D& target = *rtv->GetTexture();
     // Taking the target's level below forgets its drawn box; the draw
     // gives it back grown by what it can touch.
@@ -225,6 +280,7 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     path.constants = &constants;
     path.pixel = b.pixelShader->Program();
     std::unique_ptr<CGfxBcMachine> pixelMachine;
+    GfxBcConstants psBytecodeConstants;
     if (const GfxBytecodeProgram* pixelBytecode = b.pixelShader->Bytecode()) {
         pixelMachine = std::make_unique<CGfxBcMachine>(*pixelBytecode);
         pixelMachine->LinkPixelInputs(vertexBytecode);
@@ -264,8 +320,42 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
     raster.depthClip = rs.depthClip;
     raster.wireframe = rs.wireframe;
     if (raster.clip.left >= raster.clip.right || raster.clip.top >= raster.clip.bottom) return;
+    if (rects) {
+        // Rectangles go to the rectangle path whole where their draw takes
+        // it, does not narrow what it shades, and does not start by
+        // replacing or blending over all of a noted clear (which the
+        // vertices take below). Anything else draws their vertices.
+        const size_t count = vertexCount / 6;
+        GfxPixelPipe pipe;
+        GfxSampledTexels texels;
+        bool direct = b.vertexShader->Program() == Gfx_BuiltinVertexProgram(GfxBuiltinShader::TexturedD) &&
+                      Gfx_RectanglesDirect(raster, path, pipe) &&
+                      !(m_drawnBoxes && NarrowsToSampled(b, path, target, texels));
+        if (direct && noted.texture && m_lazyClears) {
+            GfxVertexOut c[4];
+            Gfx_ShadeTexturedCorners(rects[0], constants, c);
+            const GfxVertexOut six[6] = {c[0], c[1], c[2], c[2], c[3], c[0]};
+            direct = Gfx_WholeClipDraw(GfxTopology::TriangleList, six, 6, raster, path) == GfxWholeClipDraw::Other;
+        }
+        if (direct) {
+            noted.Settle(false);
+            const bool grow = keep.box.known && !Gfx_InsideBox(raster.clip, keep.box.box);
+            GfxClipExtent extent;
+            Gfx_RasteriseRectangles(rects, count, constants, raster, path, pipe, grow ? &extent : nullptr);
+            if (grow && extent.Exact()) {
+                Gfx_UniteBox(keep.box.box, extent.Box(raster));
+            } else if (grow) {
+                ShadeRectangles(rects, count, constants);
+                Gfx_UniteBox(keep.box.box, Gfx_DrawnBox(m_shaded.data(), vertexCount, raster));
+            }
+            return;
+        }
+        ShadeRectangles(rects, count, constants);
+    }
+    // Rectangles stand for a triangle list whatever topology is bound.
+    const GfxTopology topology = rects ? GfxTopology::TriangleList : b.topology;
     if (m_drawnBoxes) {
-        raster.clip = ShadedBox(b, path, target, m_shaded.data(), vertexCount, raster);
+        raster.clip = ShadedBox(b, path, target, topology, m_shaded.data(), vertexCount, raster);
         if (Gfx_EmptyBox(raster.clip)) return;
     }
     if (keep.box.known && !Gfx_InsideBox(raster.clip, keep.box.box))
@@ -289,10 +379,10 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
         // another clear, whose value one pixel drawn over the old one
         // shows. A rectangle replacing every pixel drops the clear; the
         // first that does neither writes it and draws with the rest.
-        const size_t group = b.topology == GfxTopology::TriangleList ? 6 : count == 4 ? 4 : 0;
+        const size_t group = topology == GfxTopology::TriangleList ? 6 : count == 4 ? 4 : 0;
         while (noted.texture) {
             const GfxWholeClipDraw kind = whole && group && count >= group
-                                              ? Gfx_WholeClipDraw(b.topology, vertices, group, raster, path)
+                                              ? Gfx_WholeClipDraw(topology, vertices, group, raster, path)
                                               : GfxWholeClipDraw::Other;
             if (kind != GfxWholeClipDraw::Uniform) {
                 noted.Settle(kind == GfxWholeClipDraw::Replaces);
@@ -301,7 +391,7 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
             std::memcpy(level.texels.data(), &target.m_fillValue, 4);
             GfxRasterState first = raster;
             first.clip = GfxRect{0, 0, 1, 1};
-            Gfx_Rasterise(b.topology, vertices, group, first, path);
+            Gfx_Rasterise(topology, vertices, group, first, path);
             std::memcpy(&target.m_fillValue, level.texels.data(), 4);
             keep.box.clearValue = target.m_fillValue;
             g_blendedClears.fetch_add(1, std::memory_order_relaxed);
@@ -315,5 +405,5 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
             }
         }
     }
-    Gfx_Rasterise(b.topology, vertices, count, raster, path);
+    Gfx_Rasterise(topology, vertices, count, raster, path);
 }

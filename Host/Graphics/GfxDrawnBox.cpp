@@ -55,7 +55,22 @@ int ClipAgainst(const Point* in, int n, Point* out, bool alongV, double bound, d
     return m;
 }
 
+// The box of vertices sharing one w from the extremes of their positions.
+GfxRect ExtremesBox(float x0, float y0, float x1, float y1, float w, const GfxRasterState& r) {
+    GfxVertexOut corners[2] = {};
+    corners[0].pos[0] = x0, corners[0].pos[1] = y0, corners[0].pos[3] = w;
+    corners[1].pos[0] = x1, corners[1].pos[1] = y1, corners[1].pos[3] = w;
+    double ax, ay, bx, by;
+    if (!ScreenOf(corners[0], r, ax, ay) || !ScreenOf(corners[1], r, bx, by)) return r.clip;
+    return Gfx_IntersectBox(r.clip, GfxRect{FirstPixel(std::min(ax, bx)), FirstPixel(std::min(ay, by)),
+                                            EndPixel(std::max(ax, bx)), EndPixel(std::max(ay, by))});
+}
+
 } // namespace
+
+GfxRect GfxClipExtent::Box(const GfxRasterState& raster) const {
+    return ExtremesBox(x0, y0, x1, y1, w, raster);
+}
 
 GfxRect Gfx_IntersectBox(const GfxRect& a, const GfxRect& b) {
     GfxRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -87,15 +102,7 @@ GfxRect Gfx_DrawnBox(const GfxVertexOut* vs, size_t n, const GfxRasterState& r) 
         y0 = std::min(y0, p[1]), y1 = std::max(y1, p[1]);
         sameW = sameW && p[3] == w;
     }
-    if (sameW) {
-        GfxVertexOut corners[2] = {};
-        corners[0].pos[0] = x0, corners[0].pos[1] = y0, corners[0].pos[3] = w;
-        corners[1].pos[0] = x1, corners[1].pos[1] = y1, corners[1].pos[3] = w;
-        double ax, ay, bx, by;
-        if (!ScreenOf(corners[0], r, ax, ay) || !ScreenOf(corners[1], r, bx, by)) return r.clip;
-        return Gfx_IntersectBox(r.clip, GfxRect{FirstPixel(std::min(ax, bx)), FirstPixel(std::min(ay, by)),
-                                                EndPixel(std::max(ax, bx)), EndPixel(std::max(ay, by))});
-    }
+    if (sameW) return ExtremesBox(x0, y0, x1, y1, w, r);
     double lx = 0, ly = 0, hx = 0, hy = 0;
     for (size_t i = 0; i < n; ++i) {
         double x, y;

@@ -27,6 +27,28 @@ void Gfx_UniteBox(GfxRect& into, const GfxRect& add);
 // whole clip rectangle when a vertex has no projection (w not above 0).
 GfxRect Gfx_DrawnBox(const GfxVertexOut* vertices, size_t count, const GfxRasterState& raster);
 
+// The extremes of clip-space positions gathered one at a time. While they
+// are Exact() (every position finite, all with one w) Box() is what
+// Gfx_DrawnBox gives for vertices at those positions, in any order.
+struct GfxClipExtent {
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0, w = 0;
+    bool any = false, exact = true;
+    void Add(const float pos[4]) {
+        if (!any) {
+            x0 = x1 = pos[0], y0 = y1 = pos[1], w = pos[3];
+            any = true;
+        }
+        x0 = pos[0] < x0 ? pos[0] : x0, x1 = pos[0] > x1 ? pos[0] : x1;
+        y0 = pos[1] < y0 ? pos[1] : y0, y1 = pos[1] > y1 ? pos[1] : y1;
+        // Gfx_DrawnBox's extremes depend on the order of the vertices only
+        // with a NaN (where equal extremes of either sign of zero differ,
+        // they project alike); a NaN or infinite w fails the comparison.
+        exact = exact && pos[3] == w && pos[0] == pos[0] && pos[1] == pos[1] && w - w == 0.0f;
+    }
+    bool Exact() const { return any && exact; }
+    GfxRect Box(const GfxRasterState& raster) const;
+};
+
 // How a draw's triangles sample one texture: the interpolated slots of u
 // and v, the texture's size, whether each axis clamps (one that does not
 // is not narrowed), and the texel box

@@ -1,6 +1,6 @@
 // Input assembler: input layouts checked against the vertex program's
-// signature, and the reading of one vertex into the attributes a program
-// sees.
+// signature, and the reading of one vertex (or of one corner of a
+// rectangle handed over whole) into the attributes a program sees.
 // What must stay true: colours stored as four normalised bytes arrive as
 // byte ÷ 255 in the byte order of the vertex (red first), unconverted;
 // integer bytes arrive as their values.
@@ -132,4 +132,21 @@ void Gfx_AssembleVertex(const CGfxInputLayout& layout, const uint8_t* vertex, Gf
     out.extraCount = 0;
     for (const GfxInputElement& e : layout.Elements())
         if (float* dest = Slot(out, e.semantic, e.semanticIndex)) ReadElement(e, vertex + e.offset, dest);
+}
+
+float Gfx_ByteToUnit(uint8_t byte) {
+    return kUnit.value[byte];
+}
+
+void Gfx_RectangleCorner(const GfxRectangle& r, int c, GfxVertexIn& out) {
+    const bool right = c == 1 || c == 2, bottom = c >= 2;
+    const float position[4] = {right ? r.x1 : r.x0, bottom ? r.y1 : r.y0, r.z, 1.0f};
+    const float texcoord[4] = {right ? r.u1 : r.u0, bottom ? r.v1 : r.v0, 0.0f, 1.0f};
+    static const float kDefault[4] = {0, 0, 0, 1};
+    std::memcpy(out.position, position, sizeof position);
+    std::memcpy(out.normal, kDefault, sizeof kDefault);
+    for (int i = 0; i < 4; ++i)
+        out.colour[i] = kUnit.value[(r.colour >> (8 * i)) & 0xFFu];
+    std::memcpy(out.texcoord, texcoord, sizeof texcoord);
+    out.extraCount = 0;
 }

@@ -89,6 +89,22 @@ struct GfxVertexIn {
     const float* Find(GfxSemantic semantic, uint32_t index) const;
 };
 void Gfx_AssembleVertex(const CGfxInputLayout& layout, const uint8_t* vertex, GfxVertexIn& out);
+// A normalised colour byte as the input assembler reads it: byte / 255.
+float Gfx_ByteToUnit(uint8_t byte);
+
+// A rectangle handed to the device whole (CGfxContext::DrawRectangles) in
+// place of the six vertices of its two triangles: top-left, top-right,
+// bottom-right, bottom-right, bottom-left, top-left, each with the
+// position, colour and texture coordinate of its corner.
+struct GfxRectangle {
+    float x0, y0, x1, y1; // the top-left and bottom-right corners
+    float z;
+    float u0, v0, u1, v1; // the texture coordinates at those corners
+    uint32_t colour;      // four normalised bytes, red first
+};
+// The vertex of corner c (0 top-left, 1 top-right, 2 bottom-right, 3
+// bottom-left) as the input assembler gives it to a vertex program.
+void Gfx_RectangleCorner(const GfxRectangle& r, int c, GfxVertexIn& out);
 
 // ---- shader stages ----
 
@@ -195,6 +211,10 @@ private:
 };
 
 GfxVertexProgram Gfx_BuiltinVertexProgram(GfxBuiltinShader which);
+// The four corners of a rectangle (top-left, top-right, bottom-right,
+// bottom-left) as the built-in textured vertex program shades their
+// vertices, without assembling them.
+void Gfx_ShadeTexturedCorners(const GfxRectangle& r, const GfxStageConstants& constants, GfxVertexOut out[4]);
 GfxPixelProgram Gfx_BuiltinPixelProgram(GfxBuiltinShader which);
 std::vector<GfxSignatureEntry> Gfx_BuiltinSignature(GfxBuiltinShader which);
 
@@ -352,3 +372,18 @@ GfxWholeClipDraw Gfx_WholeClipDraw(GfxTopology topology, const GfxVertexOut* ver
                                    const GfxRasterState& raster, const GfxFragmentPath& path);
 void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vertices, size_t count,
                    const GfxRasterState& raster, const GfxFragmentPath& path);
+
+// Whether rectangles shaded by the built-in textured vertex program can be
+// drawn through Gfx_RasteriseRectangles: the fragment path takes the
+// integer pipe (resolved into `pipe`) and the rectangle path, without an
+// alpha test or wireframe.
+bool Gfx_RectanglesDirect(const GfxRasterState& raster, const GfxFragmentPath& path, GfxPixelPipe& pipe);
+struct GfxClipExtent;
+// Draws rectangles as the triangle list of their six vertices, shaded by the
+// built-in textured vertex program, would be drawn: each rectangle that
+// stays one on the screen (its snapped corners axis-aligned, nothing to
+// clip, not culled) goes straight to the rectangle path, any other as its
+// two triangles. `extent`, when given, gathers every corner's position.
+void Gfx_RasteriseRectangles(const GfxRectangle* rects, size_t count, const GfxStageConstants& constants,
+                             const GfxRasterState& raster, const GfxFragmentPath& path, const GfxPixelPipe& pipe,
+                             GfxClipExtent* extent);

@@ -9,10 +9,12 @@
 // Attributes are interpolated perspective-correctly; depth linearly.
 // Triangles whose fragment path the integer pixel pipe can shade are walked
 // row by row into it (GfxSpans.cpp), and pairs of triangles that make an
-// axis-aligned sprite rectangle skip clipping and set-up altogether; the
+// axis-aligned sprite rectangle skip clipping and set-up altogether, as do
+// rectangles handed over whole, found from their four shaded corners; the
 // per-pixel loop here is the general path for everything else.
 #include "Host/Graphics/GfxBytecode.h"
 #include "Host/Graphics/GfxDevice.h"
+#include "Host/Graphics/GfxDrawnBox.h"
 
 #include <algorithm>
 #include <atomic>
@@ -610,6 +612,20 @@ bool Complementary(const int t0[3], const int t1[3]) {
     return m0 >= 0 && m1 >= 0 && (m0 ^ m1) == 3;
 }
 
+// A corner sharing its w with the rest on the screen as Project() puts it,
+// with the 1 / w they share, before snapping.
+void ScreenPoint(const GfxVertexOut& a, float invW, const GfxViewport& vp, float& sx, float& sy) {
+    const float nx = a.pos[0] * invW, ny = a.pos[1] * invW;
+    sx = vp.x + (nx + 1.0f) * 0.5f * vp.width;
+    sy = vp.y + (1.0f - ny) * 0.5f * vp.height;
+}
+
+RectCorner SnapCorner(const GfxVertexOut& a, float invW, const GfxViewport& vp) {
+    float sx, sy;
+    ScreenPoint(a, invW, vp, sx, sy);
+    return RectCorner{Snap(sx), Snap(sy), &a};
+}
+
 bool FrontFacing(const RectCorner& a, const RectCorner& b, const RectCorner& c, const GfxRasterState& r) {
     const int64_t area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
     const bool clockwise = area > 0;
@@ -645,10 +661,7 @@ bool SpriteRectOf(const GfxVertexOut* const t[6], const GfxRasterState& r, const
             if (!Finite(a) || !SameBits(&a.pos[2], &o.pos[2], 2) || !SameBits(a.v, o.v, 4)) return false;
             if (pipe.fog && !SameBits(&a.v[6], &o.v[6], 1)) return false;
             if (!Inside(a.pos, r.depthClip)) return false;
-            const float nx = a.pos[0] * invW, ny = a.pos[1] * invW;
-            const float sx = vp.x + (nx + 1.0f) * 0.5f * vp.width;
-            const float sy = vp.y + (1.0f - ny) * 0.5f * vp.height;
-            s[distinct++] = RectCorner{Snap(sx), Snap(sy), &a};
+            s[distinct++] = SnapCorner(a, invW, vp);
         }
         which[i] = same;
     }
@@ -688,6 +701,56 @@ bool SpriteRectOf(const GfxVertexOut* const t[6], const GfxRasterState& r, const
     rect.z = vp.minDepth + o.pos[2] * invW * (vp.maxDepth - vp.minDepth);
     // A fog factor the same at every corner is that byte at every pixel,
     // as the triangles' fog plane gives it.
+    if (pipe.fog) rect.fog = Gfx_UnitToByte(o.v[6]);
+    return true;
+}
+
+// The sprite rectangle of a rectangle's shaded corners (top-left,
+// top-right, bottom-right, bottom-left), as SpriteRectOf finds it in the
+// six vertices of its triangles; false where the corners do not stay a
+// rectangle on the screen or its triangles would be clipped or culled.
+// Every corner has the colour and the texture coordinates of its row and
+// column, as Gfx_ShadeTexturedCorners shades them.
+bool SpriteRectOfCorners(const GfxVertexOut c[4], const GfxRasterState& r, const GfxPixelPipe& pipe,
+                         GfxSpriteRect& rect) {
+    const GfxVertexOut& o = c[0];
+    for (int k = 0; k < 4; ++k) {
+        if (!Finite(c[k]) || !Inside(c[k].pos, r.depthClip)) return false;
+        if (k && !SameBits(&c[k].pos[2], &o.pos[2], 2)) return false;
+        if (k && pipe.fog && !SameBits(&c[k].v[6], &o.v[6], 1)) return false;
+    }
+    const float invW = 1.0f / o.pos[3];
+    const GfxViewport& vp = r.viewport;
+    // Corners on one screen coordinate snap alike: an upright side is
+    // snapped once across, a level one once down.
+    RectCorner s[4];
+    float sx[4], sy[4];
+    for (int k = 0; k < 4; ++k) {
+        ScreenPoint(c[k], invW, vp, sx[k], sy[k]);
+        s[k].shaded = &c[k];
+    }
+    auto snapPair = [](float a, float b, int64_t& sa, int64_t& sb) {
+        sa = Snap(a);
+        sb = b == a ? sa : Snap(b);
+    };
+    snapPair(sx[0], sx[3], s[0].x, s[3].x);
+    snapPair(sx[1], sx[2], s[1].x, s[2].x);
+    snapPair(sy[0], sy[1], s[0].y, s[1].y);
+    snapPair(sy[3], sy[2], s[3].y, s[2].y);
+    // Left and right sides upright, top and bottom level, neither empty.
+    if (s[0].x != s[3].x || s[1].x != s[2].x || s[0].y != s[1].y || s[2].y != s[3].y || s[0].x == s[1].x ||
+        s[0].y == s[3].y)
+        return false;
+    if (!FrontFacing(s[0], s[1], s[2], r) || !FrontFacing(s[2], s[3], s[0], r)) return false;
+    // A mirrored side: the corner on the left (top) of the screen brings
+    // its coordinate.
+    const bool flipX = s[1].x < s[0].x, flipY = s[3].y < s[0].y;
+    rect.x0 = flipX ? s[1].x : s[0].x, rect.x1 = flipX ? s[0].x : s[1].x;
+    rect.y0 = flipY ? s[3].y : s[0].y, rect.y1 = flipY ? s[0].y : s[3].y;
+    rect.u0 = c[flipX ? 1 : 0].v[4], rect.u1 = c[flipX ? 0 : 1].v[4];
+    rect.v0 = c[flipY ? 3 : 0].v[5], rect.v1 = c[flipY ? 0 : 3].v[5];
+    std::copy(o.v, o.v + 4, rect.colour);
+    rect.z = vp.minDepth + o.pos[2] * invW * (vp.maxDepth - vp.minDepth);
     if (pipe.fog) rect.fog = Gfx_UnitToByte(o.v[6]);
     return true;
 }
@@ -806,4 +869,30 @@ void Gfx_Rasterise(GfxTopology topology, const GfxVertexOut* vs, size_t n, const
     case GfxTopology::Undefined:
         break;
     }
+}
+
+bool Gfx_RectanglesDirect(const GfxRasterState& raster, const GfxFragmentPath& path, GfxPixelPipe& pipe) {
+    return path.rectangles && !raster.wireframe && Gfx_ResolvePixelPipe(path, raster, pipe) && !pipe.alphaTest;
+}
+
+void Gfx_RasteriseRectangles(const GfxRectangle* rects, size_t count, const GfxStageConstants& constants,
+                             const GfxRasterState& raster, const GfxFragmentPath& path, const GfxPixelPipe& pipe,
+                             GfxClipExtent* extent) {
+    uint64_t drawn = 0;
+    for (size_t i = 0; i < count; ++i) {
+        GfxVertexOut c[4];
+        Gfx_ShadeTexturedCorners(rects[i], constants, c);
+        if (extent)
+            for (const GfxVertexOut& corner : c)
+                extent->Add(corner.pos);
+        GfxSpriteRect rect;
+        if (SpriteRectOfCorners(c, raster, pipe, rect)) {
+            Gfx_SpanRectangle(pipe, rect, raster.clip);
+            ++drawn;
+        } else {
+            const GfxVertexOut six[6] = {c[0], c[1], c[2], c[2], c[3], c[0]};
+            Gfx_Rasterise(GfxTopology::TriangleList, six, 6, raster, path);
+        }
+    }
+    g_rectangles.fetch_add(drawn, std::memory_order_relaxed);
 }

@@ -66,17 +66,20 @@ float Saturate(float v) {
     return std::min(std::max(v, 0.0f), 1.0f);
 }
 
+// The fog factor of a position (w = 1) from its view-space depth.
+float FogFactor(const float p[4], const GfxStageConstants& k) {
+    if (!k.fogEnable) return 0.0f;
+    const float* worldView = k.matrices + 16;
+    float viewZ = p[0] * worldView[2] + p[1] * worldView[6] + p[2] * worldView[10] + worldView[14];
+    return Saturate((viewZ - k.fogStart) * k.rcpFogRange);
+}
+
 // Position, fog factor from the view-space depth, colour and texture
 // coordinate: the part every built-in vertex program shares.
 void Common(const GfxVertexIn& in, const GfxStageConstants& k, GfxVertexOut& out) {
-    const float* worldView = k.matrices + 16;
     float p[4] = {in.position[0], in.position[1], in.position[2], 1.0f};
     Transform(p, k.matrices + 32, out.pos);
-    float fog = 0.0f;
-    if (k.fogEnable) {
-        float viewZ = p[0] * worldView[2] + p[1] * worldView[6] + p[2] * worldView[10] + worldView[14];
-        fog = Saturate((viewZ - k.fogStart) * k.rcpFogRange);
-    }
+    const float fog = FogFactor(p, k);
     for (int i = 0; i < 4; ++i)
         out.v[i] = in.colour[i];
     out.v[4] = in.texcoord[0];
@@ -174,6 +177,25 @@ void GfxStageConstants::Decode() {
     fogEnable = mat.fogEnable;
     fogStart = mat.fogStart;
     rcpFogRange = mat.rcpFogRange;
+}
+
+// VertexTextured for the four corners at once: the colour converted once,
+// every position and fog factor with exactly the arithmetic of Common().
+void Gfx_ShadeTexturedCorners(const GfxRectangle& r, const GfxStageConstants& k, GfxVertexOut out[4]) {
+    float colour[4];
+    for (int i = 0; i < 4; ++i)
+        colour[i] = Gfx_ByteToUnit(static_cast<uint8_t>(r.colour >> (8 * i)));
+    const float xs[4] = {r.x0, r.x1, r.x1, r.x0}, ys[4] = {r.y0, r.y0, r.y1, r.y1};
+    const float us[4] = {r.u0, r.u1, r.u1, r.u0}, vs[4] = {r.v0, r.v0, r.v1, r.v1};
+    for (int c = 0; c < 4; ++c) {
+        GfxVertexOut& o = out[c];
+        const float p[4] = {xs[c], ys[c], r.z, 1.0f};
+        Transform(p, k.matrices + 32, o.pos);
+        std::copy(colour, colour + 4, o.v);
+        o.v[4] = us[c];
+        o.v[5] = vs[c];
+        o.v[6] = FogFactor(p, k);
+    }
 }
 
 GfxVertexProgram Gfx_BuiltinVertexProgram(GfxBuiltinShader which) {

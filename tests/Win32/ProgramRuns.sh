@@ -41,6 +41,10 @@
 #   trace      a game of its own code table (the second argument) whose
 #              Create calls two scripts: with "-trace" it prints both
 #              "script call = ..." lines in order, without it none.
+#   restart    a game of its own code table (the second argument) that
+#              goes round the outer loop twice ("-exit" naming itself):
+#              both starts have the same number of built-ins and a
+#              built-in called through its cell answers.
 #   badgame    a room order naming a room the file does not hold, a folder
 #              and an empty file given as the game: exit 1 with a message.
 # Waits are for conditions (a line in the log, a window on the server),
@@ -185,6 +189,31 @@ JSON
   run_until 60 plain.out plain.err "$program" -headless -game "$work/trace.win"
   [ "$rc" -eq 0 ] || fail "exit code $rc without -trace"
   grep -q "script call" plain.out plain.err && fail "script calls printed without -trace"
+  ;;
+restart)
+  cat >restart.json <<JSON
+{
+  "header": { "formatVersion": 17, "runtimeMajor": 2, "windowWidth": 320, "windowHeight": 240,
+              "infoFlags": 2, "roomOrder": [0], "gameSpeed": 60 },
+  "options": { "newLayout": true },
+  "code": ["vsl_RoomCC_rFirst_0_Create"],
+  "rooms": [{ "name": "rFirst", "width": 320, "height": 240, "creationCode": 0 }]
+}
+JSON
+  "$fixture" restart.json restart.win || fail "kkfixture"
+  # DISPLAY unset: the null window, whose loop runs until the game ends.
+  env -u DISPLAY ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    timeout -s KILL 90 "$program" -game "$work/restart.win" -exit "$work/restart.win" >restart.out 2>restart.err
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  passes=$(grep "^pass " restart.out)
+  [ "$(printf '%s\n' "$passes" | wc -l)" -eq 2 ] || fail "not two passes: $passes"
+  first=$(printf '%s\n' "$passes" | head -1 | sed 's/^pass 1: //')
+  case $first in
+    *" built-ins, string_length(\"four\") = 4") ;;
+    *) fail "the first start says '$first'" ;;
+  esac
+  printf '%s\n' "$passes" | grep -qxF "pass 2: $first" || fail "the second start differs from the first: $passes"
   ;;
 readme)
   # DISPLAY unset: the window is the null window and the loop runs on.

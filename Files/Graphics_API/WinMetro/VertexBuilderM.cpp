@@ -23,6 +23,10 @@ struct Batch {
     std::unique_ptr<uint8_t[]> memory;
     size_t capacityBytes = 0;
     uint32_t capacityVerts = 0;
+    // Rectangles standing for the vertices [rectFirst, count), six each,
+    // whose bytes in `memory` are not written yet.
+    std::vector<GfxRectangle> rects;
+    uint32_t rectFirst = 0;
 };
 
 struct LayoutCache {
@@ -86,6 +90,32 @@ void EmptyBatch() {
     g_vb.batch.kind = -1;
     g_vb.batch.count = 0;
     g_vb.batch.breakFlag = true;
+    g_vb.batch.rects.clear();
+    g_vb.batch.rectFirst = 0;
+}
+
+// The 24-byte textured vertex: texture coordinate, colour, position.
+struct TexturedVertex {
+    float u, v;
+    uint32_t colour;
+    float x, y, z;
+};
+static_assert(sizeof(TexturedVertex) == 24, "the textured vertex is 24 bytes");
+
+// Writes the vertices the batch's rectangles stand for into its memory.
+void MakeRectVertices() {
+    Batch& b = g_vb.batch;
+    uint8_t* out = b.memory.get() + static_cast<size_t>(b.rectFirst) * b.stride;
+    for (const GfxRectangle& r : b.rects) {
+        const TexturedVertex tl{r.u0, r.v0, r.colour, r.x0, r.y0, r.z}, tr{r.u1, r.v0, r.colour, r.x1, r.y0, r.z};
+        const TexturedVertex br{r.u1, r.v1, r.colour, r.x1, r.y1, r.z}, bl{r.u0, r.v1, r.colour, r.x0, r.y1, r.z};
+        for (const TexturedVertex* v : {&tl, &tr, &br, &br, &bl, &tl}) {
+            std::memcpy(out, v, sizeof *v);
+            out += sizeof *v;
+        }
+    }
+    b.rects.clear();
+    b.rectFirst = b.count;
 }
 
 GPUVertexBuffer* FollowingRecord(GPUVertexBuffer* r) {
@@ -147,8 +177,13 @@ void CopyBatch(uint8_t* dest, bool fan) {
     }
 }
 
+ShaderProgram* GameProgram();
+bool SubmitRects();
+
 void Submit() {
     Batch& b = g_vb.batch;
+    if (!b.rects.empty() && b.rectFirst == 0 && SubmitRects()) return;
+    MakeRectVertices();
     bool fan = b.kind == pr_trianglefan;
     int kind = fan ? pr_trianglelist : b.kind;
     uint32_t v = fan ? (b.count >= 3 ? (b.count - 2) * 3 : 0) : b.count;
@@ -208,6 +243,74 @@ std::shared_ptr<CGfxInputLayout> CachedLayout(int pair, uint32_t key, const GRVe
     return layout;
 }
 
+// The game's shader program when one is set that draws; null when the
+// built-in pairs draw (also for a game shader that did not compile or lost
+// its device shaders: the default pair's 36-byte layout would read any
+// other vertex wrongly).
+ShaderProgram* GameProgram() {
+    ShaderProgram* program =
+        Shader_Current() != nullptr ? ShaderProgram_Get(Shader_Current()->program) : nullptr;
+    return program != nullptr && program->vertexShader && program->pixelShader ? program : nullptr;
+}
+
+// A batch of rectangles alone handed to the device as rectangles, with the
+// states and counts drawing their vertices would have; false where the
+// built-in textured pair would not draw them (a game shader is set).
+bool SubmitRects() {
+    Batch& b = g_vb.batch;
+    if (b.kind != pr_trianglelist || b.key != 24 || GameProgram() != nullptr || !g_vb.layout24 ||
+        !g_vb.vs[PAIR_D] || !g_vb.ps[PAIR_D])
+        return false;
+    const auto& context = GR_D3D_Context();
+    const auto& device = GR_D3D_Device();
+    const uint64_t bytes = static_cast<uint64_t>(b.count) * b.stride;
+    // As the vertices would be lost: a lost device maps no buffer for them.
+    if (b.count == 0 || !context || !device || bytes > UINT32_MAX || device->GetDeviceRemovedReason() != GFX_OK)
+        return true;
+    Texture_BindBase(b.texture);
+    context->IASetPrimitiveTopology(GfxTopology::TriangleList);
+    context->IASetInputLayout(g_vb.layout24);
+    context->VSSetShader(g_vb.vs[PAIR_D]);
+    context->PSSetShader(g_vb.ps[PAIR_D]);
+    StateManager::ApplyDirty(true);
+    if (!context->DrawRectangles(b.rects.data(), static_cast<uint32_t>(b.rects.size()))) return false;
+    g_vb.stats.frameVertices += b.count;
+    g_vb.stats.largestBatch = std::max<uint64_t>(g_vb.stats.largestBatch, b.count);
+    ++g_vb.stats.drawCalls;
+    return true;
+}
+
+// Room for `count` more vertices of one kind, texture and layout: the batch
+// goes on where they agree with it and nothing ended it, else it is drawn
+// and a new one begun. Answers the index of the first new vertex.
+uint32_t ReserveVerts(int kind, GRTexture* texture, uint32_t layoutKey, uint32_t count) {
+    Batch& b = g_vb.batch;
+    ++g_vb.stats.allocations;
+    // The empty batch is marked with kind -1, so a kind outside the known
+    // ones is taken as the point list it is drawn as.
+    if (kind < pr_pointlist || kind > pr_trianglefan) kind = pr_pointlist;
+    uint64_t c = b.count, total = c + count;
+    bool continues = texture == b.texture && kind == b.kind && layoutKey == b.key &&
+                     StateManager::PendingMask() == 0 && !b.breakFlag && total <= b.capacityVerts;
+    uint64_t needed;
+    if (!continues) {
+        uint64_t hint = (total > b.capacityVerts && total <= 16384) ? c : 0;
+        VertexBuilder_Flush();
+        b.kind = kind;
+        b.texture = texture;
+        b.key = layoutKey;
+        b.stride = VertexBuilder_ResolveStride(layoutKey);
+        b.breakFlag = kind == pr_linestrip || kind == pr_trianglestrip || kind == pr_trianglefan;
+        needed = (hint + count) * b.stride;
+    } else {
+        needed = total * b.stride;
+    }
+    if (needed > b.capacityBytes) EnsureStaging(needed);
+    const uint32_t first = b.count;
+    b.count += count;
+    return first;
+}
+
 } // namespace
 
 uint32_t VertexBuilder_ResolveStride(uint32_t key) {
@@ -264,35 +367,25 @@ void GPUVertexBuffer::Update(const void* data, uint32_t byteCount) {
 // ---- the batch ----
 
 void* VertexBuilder_AllocVerts(int kind, GRTexture* texture, uint32_t layoutKey, int n) {
+    const uint32_t first = ReserveVerts(kind, texture, layoutKey, static_cast<uint32_t>(std::max(n, 0)));
+    // Vertices written after rectangles need theirs in place before them.
+    MakeRectVertices();
     Batch& b = g_vb.batch;
-    ++g_vb.stats.allocations;
-    // The empty batch is marked with kind -1, so a kind outside the known
-    // ones is taken as the point list it is drawn as.
-    if (kind < pr_pointlist || kind > pr_trianglefan) kind = pr_pointlist;
-    uint32_t count = static_cast<uint32_t>(std::max(n, 0));
-    uint64_t c = b.count, total = c + count;
-    bool continues = texture == b.texture && kind == b.kind && layoutKey == b.key &&
-                     StateManager::PendingMask() == 0 && !b.breakFlag && total <= b.capacityVerts;
-    uint64_t needed;
-    if (!continues) {
-        uint64_t hint = (total > b.capacityVerts && total <= 16384) ? c : 0;
-        VertexBuilder_Flush();
-        b.kind = kind;
-        b.texture = texture;
-        b.key = layoutKey;
-        b.stride = VertexBuilder_ResolveStride(layoutKey);
-        b.breakFlag = kind == pr_linestrip || kind == pr_trianglestrip || kind == pr_trianglefan;
-        needed = (hint + count) * b.stride;
-    } else {
-        needed = total * b.stride;
-    }
-    if (needed > b.capacityBytes) EnsureStaging(needed);
-    void* at = b.memory.get() + static_cast<size_t>(b.stride) * b.count;
-    b.count += count;
-    return at;
+    return b.memory.get() + static_cast<size_t>(b.stride) * first;
+}
+
+GfxRectangle* VertexBuilder_AllocRects(GRTexture* texture, int n) {
+    const uint32_t quads = static_cast<uint32_t>(std::max(n, 0));
+    const uint32_t first = ReserveVerts(pr_trianglelist, texture, 24, 6 * quads);
+    Batch& b = g_vb.batch;
+    if (b.rects.empty()) b.rectFirst = first;
+    const size_t at = b.rects.size();
+    b.rects.resize(at + quads);
+    return b.rects.data() + at;
 }
 
 void VertexBuilder_UnallocVerts(int n) {
+    MakeRectVertices();
     Batch& b = g_vb.batch;
     uint32_t back = static_cast<uint32_t>(std::max(n, 0));
     b.count = back > b.count ? 0 : b.count - back;
@@ -316,12 +409,8 @@ void VertexBuilder_Draw(int kind, int vertexCount, uint32_t byteOffset, uint32_t
     std::shared_ptr<CGfxPixelShader> pixelShader;
     int pair = PAIR_C;
     bool lit = StateManagerM::LightingEnabled();
-    // A game shader that did not compile (or lost its device shaders) draws
-    // as if none were set: the default pair's 36-byte layout would read any
-    // other vertex wrongly.
-    ShaderProgram* program =
-        Shader_Current() != nullptr ? ShaderProgram_Get(Shader_Current()->program) : nullptr;
-    const bool gameShader = program != nullptr && program->vertexShader && program->pixelShader;
+    ShaderProgram* program = GameProgram();
+    const bool gameShader = program != nullptr;
     if (gameShader) {
         vertexShader = program->vertexShader;
         pixelShader = program->pixelShader;
@@ -415,6 +504,8 @@ void VertexBuilder_EndFrame() {
     ++g_vb.frame;
     g_vb.batch.kind = -1;
     g_vb.batch.count = 0;
+    g_vb.batch.rects.clear();
+    g_vb.batch.rectFirst = 0;
     g_vb.stats.maxFrameVertices = std::max(g_vb.stats.maxFrameVertices, g_vb.stats.frameVertices);
     g_vb.stats.frameVertices = 0;
 }

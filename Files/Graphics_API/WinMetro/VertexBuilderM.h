@@ -46,6 +46,13 @@ public:
 };
 
 void* VertexBuilder_AllocVerts(int kind, GRTexture* texture, uint32_t layoutKey, int n);
+// Room for n textured quads given as rectangles: in the batch they are the
+// six 24-byte triangle-list vertices of each (top-left, top-right,
+// bottom-right, bottom-right, bottom-left, top-left), joined and counted as
+// such. A batch of rectangles alone, drawn with the built-in shaders, goes
+// to the device as rectangles; otherwise their vertices are made when the
+// batch is drawn or continued with vertices.
+GfxRectangle* VertexBuilder_AllocRects(GRTexture* texture, int n);
 void VertexBuilder_UnallocVerts(int n);
 void VertexBuilder_Draw(int kind, int vertexCount, uint32_t byteOffset, uint32_t layoutKey,
                         const std::shared_ptr<CGfxBuffer>& buffer);

@@ -1,12 +1,15 @@
 // The image decoders against images the libraries themselves wrote: PNG
 // colour types and depths, the texture global scale, GIF transparency and
-// colour tables, grey JPEG; a PNG written and read back; and broken files
-// of each kind giving an error result instead of ending the process.
+// colour tables, grey JPEG; a PNG written and read back; the header size
+// query against libpng's own header read over damaged headers; and broken
+// files of each kind giving an error result instead of ending the process.
 #include <gtest/gtest.h>
 
 #include <png.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <csetjmp>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +90,136 @@ TEST(ImageCodecs, InterlacedPNGAndHeaderSize) {
     EXPECT_TRUE(ReadPNG_GetSize(file.data(), file.size(), &w, &h));
     EXPECT_EQ(w, 3);
     EXPECT_EQ(h, 3);
+}
+
+// libpng's answer for the header, read as the decoder reads it (the same
+// limits and transformations), as the reference for the size query.
+struct LibpngSource {
+    const std::vector<uint8_t>* file;
+    size_t at;
+};
+void LibpngRead(png_structp png, png_bytep out, png_size_t count) {
+    auto* source = static_cast<LibpngSource*>(png_get_io_ptr(png));
+    if (count > source->file->size() - source->at) png_error(png, "short");
+    std::memcpy(out, source->file->data() + source->at, count);
+    source->at += count;
+}
+void LibpngError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void LibpngWarning(png_structp, png_const_charp) {}
+
+bool LibpngHeaderRead(png_structp png, png_infop info, LibpngSource* source, png_uint_32* w, png_uint_32* h) {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_set_user_limits(png, kImageMaxSide, kImageMaxSide);
+    png_set_read_fn(png, source, LibpngRead);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    const int type = png_get_color_type(png, info);
+    png_bytep trans = nullptr;
+    int transCount = 0;
+    png_color_16p transColour = nullptr;
+    if (type == PNG_COLOR_TYPE_PALETTE) png_get_tRNS(png, info, &trans, &transCount, &transColour);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_GRAY || (type == PNG_COLOR_TYPE_PALETTE && transCount == 0))
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
+    if (type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) png_set_expand_gray_1_2_4_to_8(png);
+    png_set_interlace_handling(png);
+    *w = png_get_image_width(png, info);
+    *h = png_get_image_height(png, info);
+    if (*w > static_cast<png_uint_32>(kImageMaxSide) || *h > static_cast<png_uint_32>(kImageMaxSide) ||
+        int64_t{*w} * *h > kImageMaxPixels)
+        return false;
+    png_read_update_info(png, info);
+    return true;
+}
+
+bool LibpngHeaderSize(const std::vector<uint8_t>& file, int32_t* w, int32_t* h) {
+    *w = *h = -1;
+    if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, LibpngError, LibpngWarning);
+    png_infop info = png_create_info_struct(png);
+    LibpngSource source{&file, 8};
+    png_uint_32 width = 0, height = 0;
+    const bool ok = LibpngHeaderRead(png, info, &source, &width, &height);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (ok) *w = static_cast<int32_t>(width), *h = static_cast<int32_t>(height);
+    return ok;
+}
+
+size_t ChunkLength(const std::vector<uint8_t>& file, size_t at) {
+    return static_cast<size_t>(file[at]) << 24 | static_cast<size_t>(file[at + 1]) << 16 |
+           static_cast<size_t>(file[at + 2]) << 8 | file[at + 3];
+}
+
+// Puts the right CRC on the chunk whose length word is at `at`.
+void FixChunkCrc(std::vector<uint8_t>& file, size_t at) {
+    const size_t length = ChunkLength(file, at);
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), file.data() + at + 4, static_cast<uInt>(length + 4));
+    for (size_t k = 0; k < 4; ++k)
+        file[at + 8 + length + k] = static_cast<uint8_t>(crc >> (24 - 8 * k));
+}
+
+// The size query answers as libpng's header read does for every file it is
+// given: each byte before the first IDAT's data changed (with its chunk's
+// CRC left wrong, and put right), and the file cut at every length there.
+TEST(ImageCodecs, PNGHeaderSizeAgreesWithTheDecoderOnDamagedHeaders) {
+    PNGSpec palette = Spec(2, 1, PNG_COLOR_TYPE_PALETTE, 8, Bytes({0, 1}), Bytes({255, 0, 0, 0, 0, 255}), {});
+    PNGSpec paletteTrns = palette;
+    paletteTrns.trns = Bytes({0, 128});
+    const std::vector<std::vector<uint8_t>> files = {
+        EncodePNG(Spec(4, 4, PNG_COLOR_TYPE_RGB_ALPHA, 8, std::vector<uint8_t>(64, 9))),
+        EncodePNG(palette),
+        EncodePNG(paletteTrns),
+        EncodePNG(Spec(2, 1, PNG_COLOR_TYPE_GRAY, 2, Bytes({0xC0}))),
+        EncodePNG(Spec(3, 3, PNG_COLOR_TYPE_GRAY, 8, Bytes({0, 1, 2, 3, 4, 5, 6, 7, 8}), {}, {}, true)),
+    };
+    int checked = 0, accepted = 0;
+    const auto agree = [&](const std::vector<uint8_t>& file, const std::string& what) {
+        int32_t w = 0, h = 0, rw = 0, rh = 0;
+        const bool ours = ReadPNG_GetSize(file.data(), file.size(), &w, &h);
+        const bool reference = LibpngHeaderSize(file, &rw, &rh);
+        ++checked;
+        accepted += reference;
+        EXPECT_EQ(ours, reference) << what;
+        EXPECT_EQ(w, rw) << what;
+        EXPECT_EQ(h, rh) << what;
+    };
+    for (size_t f = 0; f < files.size(); ++f) {
+        const std::vector<uint8_t>& file = files[f];
+        // The chunks before the first IDAT.
+        std::vector<size_t> chunks;
+        size_t idat = 8;
+        while (idat + 8 <= file.size() && std::memcmp(file.data() + idat + 4, "IDAT", 4) != 0) {
+            chunks.push_back(idat);
+            idat += 12 + ChunkLength(file, idat);
+        }
+        ASSERT_LT(idat + 8, file.size());
+        const std::string name = "file " + std::to_string(f);
+        agree(file, name);
+        for (size_t keep = 0; keep < idat + 8; ++keep)
+            agree(std::vector<uint8_t>(file.begin(), file.begin() + static_cast<long>(keep)),
+                  name + " cut at " + std::to_string(keep));
+        for (size_t i = 0; i < idat + 8; ++i) {
+            for (uint8_t flip : {0x01, 0x02, 0x10, 0x80, 0xFF}) {
+                std::vector<uint8_t> damaged = file;
+                damaged[i] ^= flip;
+                const std::string what = name + " byte " + std::to_string(i) + " ^ " + std::to_string(flip);
+                agree(damaged, what);
+                // A changed type or data byte of a chunk, its CRC right again.
+                for (size_t at : chunks)
+                    if (i >= at + 4 && i < at + 8 + ChunkLength(file, at)) {
+                        FixChunkCrc(damaged, at);
+                        agree(damaged, what + " with its CRC put right");
+                    }
+            }
+        }
+    }
+    // Both answers occur often enough for the comparison to mean something.
+    EXPECT_GT(accepted, 50);
+    EXPECT_GT(checked - accepted, 500);
 }
 
 TEST(ImageCodecs, GlobalScaleHalvesPNGs) {

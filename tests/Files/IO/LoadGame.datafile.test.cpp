@@ -10,6 +10,9 @@
 #include "Files/Room/Room_Runner.h"
 #include "Files/Script/Script_Main.h"
 
+#include <sys/stat.h>
+#include <thread>
+
 namespace {
 
 using kkfixture::Break;
@@ -240,6 +243,26 @@ TEST_F(DataFileTest, ChunksOfLaterSubsystemsGoToTheirRegisteredReader) {
     EXPECT_EQ(sprites, 1);
     EXPECT_EQ(resets, 1);
     GameData_SetChunkReader("SPRT", nullptr, nullptr);
+}
+
+// A game file that tells no size (a pipe) is read in blocks to its end,
+// however its writer cuts it up.
+TEST_F(DataFileTest, AGameFileThatIsAPipeIsReadWholeToItsEnd) {
+    std::vector<uint8_t> bytes(200000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::thread writer([&] {
+        FILE* f = std::fopen(path.c_str(), "wb"); // waits for the reader
+        if (f == nullptr) return;
+        for (size_t at = 0, piece = 1000; at < bytes.size(); at += piece, piece = piece * 3 % 90001 + 1)
+            std::fwrite(bytes.data() + at, 1, std::min(piece, bytes.size() - at), f), std::fflush(f);
+        std::fclose(f);
+    });
+    const bool read = RunnerLoadGame();
+    writer.join();
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(std::equal(g_GameData.image.begin(), g_GameData.image.end(), bytes.begin(), bytes.end()));
 }
 
 TEST_F(DataFileTest, RoomOrderWalks) {

@@ -260,6 +260,9 @@ TEST_F(Objects, HandlerBlocksBindEachCodeAndARefusedChunkGivesThemBack) {
             EXPECT_EQ(def->FindEvent(3, 0)->code, nullptr);
         }
     }
+    // The names were copied out of the image, which is gone now.
+    EXPECT_STREQ(Object_GetName(0), "o0");
+    EXPECT_STREQ(Object_GetName(69), "o69");
 }
 
 TEST_F(Objects, ReparentingReplacesInheritedHandlers) {

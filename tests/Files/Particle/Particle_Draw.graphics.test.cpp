@@ -1,7 +1,7 @@
 // Particle drawing on the head-less device: the draw order, additive
-// blending switched on for its particles and off after the system, the
-// built-in shape quads in the batch and the particles that end a system's
-// drawing, and the built-in shape images.
+// blending switched on for its particles and off after the system, turned
+// and upright quads, the built-in shape quads in the batch and the
+// particles that end a system's drawing, and the built-in shape images.
 #include <gtest/gtest.h>
 
 #include "Files/IO/LoadGame.h"
@@ -78,6 +78,23 @@ TEST_F(ParticleDraw, AdditiveParticlesAddAndTheNextSystemDrawsNormally) {
     ParticleSystem_Draw(b);
     EXPECT_EQ(Red(Pixel(20, 20)), 255u); // 100 + 100 + 100, saturated
     EXPECT_EQ(Red(Pixel(40, 20)), 50u);
+}
+
+// A turned particle's quad is turned; an unturned one beside it (drawn as
+// a rectangle) is not. The 6.4 x 6.4 square about (32, 24) turned by 45
+// degrees reaches 4.5 pixels along the axes and not into its corners.
+TEST_F(ParticleDraw, TurnedQuadsTurnAndUnturnedOnesStayUpright) {
+    const int32_t turned = SquareType(), upright = SquareType();
+    ParticleType_SetOrientation(turned, 45.0f, 45.0f, 0.0f, 0.0f, false);
+    const int32_t s = ParticleSystem_Create(-1, true);
+    ParticleSystem_CreateParticlesColour(s, 32, 24, turned, 0x0000FF, 1);
+    ParticleSystem_CreateParticlesColour(s, 12, 24, upright, 0x0000FF, 1);
+    Clear(0);
+    ParticleSystem_Draw(s);
+    EXPECT_EQ(Red(Pixel(35, 24)), 255u); // 3.5 along the axis
+    EXPECT_EQ(Red(Pixel(34, 26)), 0u);   // 2.5 along each: the corner cut off
+    EXPECT_EQ(Red(Pixel(15, 24)), 0u);
+    EXPECT_EQ(Red(Pixel(14, 26)), 255u);
 }
 
 TEST_F(ParticleDraw, ShapeQuadsGoToTheBatchAndUndrawableParticlesEndTheSystem) {

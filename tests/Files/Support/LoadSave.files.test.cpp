@@ -88,6 +88,36 @@ TEST_F(LoadSaveMapping, LinksOutOfAPlaceAreRefusedAndLinksWithinItFollowed) {
     EXPECT_FALSE(Exists(Root() + "/outside/x.txt"));
 }
 
+// A place's real folder is kept between mappings: a place that comes to
+// name another folder is looked up again, and what lies below a place is
+// walked at every mapping.
+TEST_F(LoadSaveMapping, APlaceThatChangesIsLookedUpAgainAndWhatLiesBelowItEveryTime) {
+    namespace fs = std::filesystem;
+    fs::create_directories(Root() + "/a/sub");
+    fs::create_directories(Root() + "/b");
+    WriteAll(Root() + "/a/h", "a");
+    WriteAll(Root() + "/b/f", "b");
+    fs::create_symlink(Root() + "/b/f", Root() + "/a/f"); // from a into b
+    fs::create_symlink("../a/h", Root() + "/b/h");        // from b into a
+    const std::string place = Root() + "/launch";
+    fs::create_directory_symlink(Root() + "/a", place);
+    LoadSave_SetLaunchingSaveFolder(place);
+    ConsoleCapture console;
+    EXPECT_EQ(SaveOf(place + "/f"), "") << "a link out of the place";
+    EXPECT_EQ(SaveOf(place + "/h"), place + "/h");
+    EXPECT_EQ(SaveOf(place + "/sub/g"), place + "/sub/g");
+    fs::create_symlink(Root() + "/b/f", Root() + "/a/sub/g");
+    EXPECT_EQ(SaveOf(place + "/sub/g"), "") << "a link planted below the place since the last mapping";
+    fs::remove(place);
+    fs::create_directory_symlink(Root() + "/b", place);
+    EXPECT_EQ(SaveOf(place + "/f"), place + "/f");
+    EXPECT_EQ(SaveOf(place + "/h"), "") << "the place is b now, and h leads out of it";
+    // A place not made yet: names below it stay inside it.
+    LoadSave_SetLaunchingSaveFolder(Root() + "/later/still");
+    EXPECT_EQ(SaveOf(Root() + "/later/still/x.sav"), Root() + "/later/still/x.sav");
+    LoadSave_SetLaunchingSaveFolder("");
+}
+
 TEST_F(LoadSaveMapping, WhitelistsAllowChosenFilesAndFoldersOnlyAtASeparator) {
     const std::string picked = Root() + "/picked/save.txt";
     LoadSave_AddToWhitelist(Whitelist::Save, picked.c_str(), false);

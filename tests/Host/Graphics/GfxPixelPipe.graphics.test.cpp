@@ -1,10 +1,13 @@
 // The integer pixel pipe: its kernel forms give the same bytes on random
 // scenes; sprite rectangles come out as their two triangles would draw
-// them; goldens of the top-left rule on edges through pixel centres and of
-// depth ties on both paths; the sampler's addressing and linear filter
+// them, and rectangles handed over whole as their vertices would; goldens
+// of the top-left rule on edges through pixel centres and of depth ties on
+// both paths; the sampler's addressing and linear filter
 // against hand-computed texels; mip selection; viewports beyond the
 // device's bounds.
 #include "Host/Graphics/GfxDevice.h"
+#include "tests/Host/Graphics/GfxVertexSetup.h"
+#include "tools/shaderasm/ShaderAssembler.h"
 
 #include <gtest/gtest.h>
 
@@ -386,6 +389,255 @@ TEST_F(Pipe, ParticleQuadsMatchTheirTriangles) {
         ASSERT_NE(triangles, background) << "seed " << seed;
     }
     EXPECT_EQ(Gfx_SpriteRectangleCount() - before, quads);
+}
+
+// Rectangles handed over whole (DrawRectangles) against the same
+// rectangles drawn as their six vertices each: random scenes of the
+// textured program under many states (matrices that mirror, scale, turn
+// or add perspective; viewports and scissors with fractions; rectangles
+// with fractional, empty, mirrored and far-off corners; both blends and
+// others; both byte orders; fog, alpha and depth tests, culling; noted
+// clears, some replaced or blended over whole) give the same colour and
+// depth bytes and leave the target the same drawn box.
+struct RectScene : Pipe {
+    struct Result {
+        std::vector<uint8_t> bytes;
+        CGfxTexture2D::DrawnBox drawn;
+    };
+
+    // Clip space from pixels (y down), then mirrored, scaled, turned a
+    // quarter, sheared or put in perspective as `kind` says.
+    void WorldViewProjection(Scene& s, uint32_t kind) {
+        float m[48] = {};
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < 4; ++i)
+                m[k * 16 + i * 5] = 1.0f;
+        float* wvp = &m[32];
+        const float sx = 2.0f / static_cast<float>(width), sy = -2.0f / static_cast<float>(height);
+        wvp[0] = sx, wvp[5] = sy, wvp[12] = -1.0f, wvp[13] = 1.0f;
+        if (kind == 1) { // mirrored on either axis or both
+            const uint32_t mirror = 1 + s.Int(3);
+            if (mirror & 1) wvp[0] = -sx, wvp[12] = 1.0f;
+            if (mirror & 2) wvp[5] = -sy, wvp[13] = -1.0f;
+        } else if (kind == 2) { // scaled, moved by fractions
+            const float scale = s.Real(0.3f, 1.7f);
+            wvp[0] *= scale, wvp[5] *= scale;
+            wvp[12] += s.Real(-0.3f, 0.3f), wvp[13] += s.Real(-0.3f, 0.3f);
+        } else if (kind == 3) { // a quarter turn: u runs down the screen
+            wvp[0] = 0.0f, wvp[5] = 0.0f, wvp[1] = sy, wvp[4] = sx;
+        } else if (kind == 4) { // sheared
+            wvp[4] = s.Real(-0.01f, 0.01f);
+        } else if (kind == 5) { // w grows with z
+            wvp[11] = s.Real(0.1f, 0.9f);
+        }
+        context->VSSetConstantBuffer(0, Buffer(m, sizeof m, GFX_BIND_CONSTANT_BUFFER));
+    }
+
+    void States(Scene& s) {
+        Shaders(true);
+        WorldViewProjection(s, s.Coin(3) ? 0 : s.Int(6));
+        const float fogColour[3] = {s.Real(0, 1), s.Real(0, 1), s.Real(0, 1)};
+        Material(s.Coin(4), s.Coin(6), fogColour, s.Real(0, 1));
+        const uint32_t tw = 1 + s.Int(24), th = 1 + s.Int(24);
+        std::vector<uint8_t> texels(tw * th * 4);
+        for (uint8_t& b : texels)
+            b = s.Byte();
+        const GfxFormat texFormat = s.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
+        BindTexture(s.Coin(8) ? nullptr : Texture(tw, th, texFormat, GFX_BIND_SHADER_RESOURCE, &texels));
+        const float border[4] = {s.Real(0, 1), s.Real(0, 1), s.Real(0, 1), s.Real(0, 1)};
+        Sampler(s.Coin() ? GfxFilter::Point : GfxFilter::Linear,
+                s.Coin() ? GfxAddress::Clamp : static_cast<GfxAddress>(1 + s.Int(4)),
+                s.Coin() ? GfxAddress::Clamp : static_cast<GfxAddress>(1 + s.Int(4)), border);
+        GfxRenderTargetBlend b;
+        const uint32_t mode = s.Int(5);
+        b.enable = mode != 4;
+        b.src = b.srcAlpha = mode == 2 ? GfxBlend::DestColour : GfxBlend::SrcAlpha;
+        b.dest = b.destAlpha = mode == 0 ? GfxBlend::InvSrcAlpha : mode == 1 ? GfxBlend::One : GfxBlend::Zero;
+        if (mode == 3) b.dest = b.destAlpha = GfxBlend::InvSrcColour;
+        b.writeMask = s.Coin(6) ? static_cast<uint8_t>(s.Int(16)) : 0xF;
+        Blend(b);
+        Depth(s.Coin(3), s.Coin(), static_cast<GfxComparison>(1 + s.Int(8)));
+        GfxRasterizerDesc rs;
+        rs.cull = static_cast<GfxCull>(1 + s.Int(3));
+        rs.frontCounterClockwise = s.Coin();
+        rs.depthClip = !s.Coin(4);
+        rs.scissor = s.Coin(3);
+        std::shared_ptr<CGfxRasterizerState> rss;
+        ASSERT_EQ(device->CreateRasterizerState(rs, &rss), GFX_OK);
+        context->RSSetState(rss);
+        const int32_t left = static_cast<int32_t>(s.Int(width / 2)), top = static_cast<int32_t>(s.Int(height / 2));
+        context->RSSetScissorRect(GfxRect{left, top, left + 1 + static_cast<int32_t>(s.Int(width)),
+                                          top + 1 + static_cast<int32_t>(s.Int(height))});
+        if (s.Coin()) {
+            context->RSSetViewport(GfxViewport{0, 0, static_cast<float>(width), static_cast<float>(height), 0, 1});
+        } else {
+            const float x = s.Real(-6.0f, 6.0f), y = s.Real(-6.0f, 6.0f);
+            context->RSSetViewport(GfxViewport{x, y, s.Real(10.0f, 50.0f), s.Real(10.0f, 40.0f),
+                                               s.Coin() ? 0.0f : s.Real(0.0f, 0.5f), s.Real(0.5f, 1.0f)});
+        }
+    }
+
+    // Rectangles as particles and sprites place them: corners on whole
+    // pixels, pixel centres or anywhere, some empty, mirrored, beyond the
+    // edges or far beyond the guard band, at depths in and out of range.
+    std::vector<GfxRectangle> Rectangles(Scene& s, bool wholeFirst) {
+        std::vector<GfxRectangle> rects;
+        const uint32_t count = 1 + s.Int(30);
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t grid = s.Int(3);
+            auto place = [&](float lo, float hi) {
+                const float p = s.Real(lo, hi);
+                return grid == 0 ? std::floor(p) : grid == 1 ? std::floor(p) + 0.5f : p;
+            };
+            GfxRectangle r;
+            r.x0 = place(-8.0f, static_cast<float>(width) + 8.0f);
+            r.y0 = place(-8.0f, static_cast<float>(height) + 8.0f);
+            const float w = s.Coin(10) ? 0.0f : grid < 2 ? std::floor(s.Real(1.0f, 17.0f)) : s.Real(0.3f, 17.0f);
+            const float h = s.Coin(10) ? 0.0f : grid < 2 ? std::floor(s.Real(1.0f, 17.0f)) : s.Real(0.3f, 17.0f);
+            r.x1 = r.x0 + (s.Coin(8) ? -w : w);
+            r.y1 = r.y0 + (s.Coin(8) ? -h : h);
+            if (s.Coin(25)) r.x1 = 1e5f;
+            r.z = s.Coin(8) ? s.Real(-0.3f, 1.3f) : s.Real(0.0f, 1.0f);
+            r.u0 = s.Coin() ? 0.0f : s.Real(-1.5f, 2.5f), r.v0 = s.Coin() ? 0.0f : s.Real(-1.5f, 2.5f);
+            r.u1 = s.Coin() ? 1.0f : s.Real(-1.5f, 2.5f), r.v1 = s.Coin() ? 1.0f : s.Real(-1.5f, 2.5f);
+            r.colour = s.Colour();
+            rects.push_back(r);
+        }
+        if (wholeFirst) { // over all of the target, whatever the matrix
+            GfxRectangle& r = rects[0];
+            r.x0 = r.y0 = -1000.0f, r.x1 = r.y1 = 1000.0f, r.z = 0.5f;
+        }
+        return rects;
+    }
+
+    static std::vector<Vertex> VerticesOf(const std::vector<GfxRectangle>& rects) {
+        std::vector<Vertex> vertices;
+        for (const GfxRectangle& r : rects) {
+            const Vertex c[4] = {{r.x0, r.y0, r.z, r.colour, r.u0, r.v0},
+                                 {r.x1, r.y0, r.z, r.colour, r.u1, r.v0},
+                                 {r.x1, r.y1, r.z, r.colour, r.u1, r.v1},
+                                 {r.x0, r.y1, r.z, r.colour, r.u0, r.v1}};
+            vertices.insert(vertices.end(), {c[0], c[1], c[2], c[2], c[3], c[0]});
+        }
+        return vertices;
+    }
+
+    // Draws onto a fresh target holding the background, or a noted clear
+    // of `clear` when `cleared`, and a fresh depth buffer: the rectangles
+    // whole, or their vertices.
+    Result Draw(const std::vector<GfxRectangle>& rects, bool whole, GfxFormat format,
+                const std::vector<uint8_t>& background, bool cleared, const float clear[4],
+                const std::vector<uint8_t>& depthStart) {
+        std::shared_ptr<CGfxTexture2D> colour = Texture(width, height, format, GFX_BIND_RENDER_TARGET, &background);
+        std::shared_ptr<CGfxTexture2D> depth =
+            Texture(width, height, GfxFormat::D24_UNorm_S8_UInt, GFX_BIND_DEPTH_STENCIL, &depthStart);
+        std::shared_ptr<CGfxRenderTargetView> rtv;
+        std::shared_ptr<CGfxDepthStencilView> dsv;
+        EXPECT_EQ(device->CreateRenderTargetView(colour, &rtv), GFX_OK);
+        EXPECT_EQ(device->CreateDepthStencilView(depth, &dsv), GFX_OK);
+        context->OMSetRenderTargets(1, &rtv, dsv);
+        if (cleared) context->ClearRenderTargetView(rtv.get(), clear);
+        if (whole) {
+            // The bound topology and vertices are no part of it.
+            context->IASetPrimitiveTopology(GfxTopology::LineList);
+            EXPECT_TRUE(context->DrawRectangles(rects.data(), static_cast<uint32_t>(rects.size())));
+        } else {
+            const std::vector<Vertex> vertices = VerticesOf(rects);
+            std::shared_ptr<CGfxBuffer> vb = Buffer(
+                vertices.data(), static_cast<uint32_t>(vertices.size() * sizeof(Vertex)), GFX_BIND_VERTEX_BUFFER);
+            context->IASetVertexBuffer(vb, sizeof(Vertex), 0);
+            context->IASetPrimitiveTopology(GfxTopology::TriangleList);
+            context->Draw(static_cast<uint32_t>(vertices.size()), 0);
+        }
+        Result r;
+        r.drawn = colour->Drawn();
+        r.bytes = colour->Level(0).texels;
+        r.bytes.insert(r.bytes.end(), depth->Level(0).texels.begin(), depth->Level(0).texels.end());
+        return r;
+    }
+};
+
+TEST_F(RectScene, RectanglesHandedOverWholeMatchTheirVertices) {
+    int changed = 0;
+    for (uint32_t seed = 1; seed <= 400; ++seed) {
+        Scene s(seed);
+        States(s);
+        const GfxFormat format = s.Coin() ? GfxFormat::R8G8B8A8_UNorm : GfxFormat::B8G8R8A8_UNorm;
+        const std::vector<uint8_t> background = RandomBytes(s, width * height * 4);
+        const std::vector<uint8_t> depthStart = RandomBytes(s, width * height * 4);
+        const bool cleared = s.Coin(3);
+        const float clear[4] = {s.Real(0, 1), s.Real(0, 1), s.Real(0, 1), s.Coin() ? 1.0f : s.Real(0, 1)};
+        const std::vector<GfxRectangle> rects = Rectangles(s, cleared && s.Coin());
+        const Result vertices = Draw(rects, false, format, background, cleared, clear, depthStart);
+        const Result whole = Draw(rects, true, format, background, cleared, clear, depthStart);
+        ASSERT_EQ(whole.bytes, vertices.bytes) << "seed " << seed;
+        EXPECT_EQ(whole.drawn.known, vertices.drawn.known) << "seed " << seed;
+        EXPECT_EQ(whole.drawn.clearValue, vertices.drawn.clearValue) << "seed " << seed;
+        const GfxRect& a = whole.drawn.box;
+        const GfxRect& b = vertices.drawn.box;
+        EXPECT_TRUE(a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom)
+            << "seed " << seed;
+        changed += vertices.bytes != Draw({}, true, format, background, cleared, clear, depthStart).bytes;
+    }
+    EXPECT_GT(changed, 200); // the scenes do draw
+}
+
+// A compiled vertex program is not given rectangles; a null device counts
+// them as the vertices they stand for.
+TEST_F(RectScene, RectanglesAreRefusedUnderACompiledVertexProgramAndCountedOnANullDevice) {
+    const GfxRectangle r{1, 1, 5, 5, 0.5f, 0, 0, 1, 1, 0xFFFFFFFFu};
+    Gfx_TestUseVertexShader(*device, *context, shaderasm::PassThroughVertexShader());
+    EXPECT_FALSE(context->DrawRectangles(&r, 1));
+
+    GfxDeviceProfile profile;
+    profile.drawsTexels = false;
+    Gfx_SetDeviceProfile(profile);
+    const GfxFeatureLevel level = GfxFeatureLevel::Level_11_0;
+    ASSERT_EQ(Gfx_CreateDevice(GfxDriverType::Warp, &level, 1, &device, nullptr, &context), GFX_OK);
+    Gfx_SetDeviceProfile(GfxDeviceProfile());
+    Shaders(true);
+    std::shared_ptr<CGfxTexture2D> colour =
+        Texture(width, height, GfxFormat::R8G8B8A8_UNorm, GFX_BIND_RENDER_TARGET, nullptr);
+    std::shared_ptr<CGfxRenderTargetView> rtv;
+    ASSERT_EQ(device->CreateRenderTargetView(colour, &rtv), GFX_OK);
+    context->OMSetRenderTargets(1, &rtv, nullptr);
+    const GfxRectangle two[2] = {r, r};
+    EXPECT_TRUE(context->DrawRectangles(two, 2));
+    EXPECT_EQ(device->NullRecord().draws, 1u);
+    EXPECT_EQ(device->NullRecord().vertices, 12u);
+}
+
+// The corners the textured program's shortcut shades are the vertices it
+// shades, fog factor included, under random matrices and materials.
+TEST(GfxRectangleCorners, ShadedAsTheirVertices) {
+    std::mt19937 rng(7);
+    auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    const GfxVertexProgram program = Gfx_BuiltinVertexProgram(GfxBuiltinShader::TexturedD);
+    for (int round = 0; round < 500; ++round) {
+        GfxStageConstants k{};
+        float m[48];
+        for (float& f : m)
+            f = real(-3.0f, 3.0f);
+        std::memcpy(k.vs0, m, sizeof m);
+        const int32_t fog = round % 2;
+        const float fogStart = real(-1, 1), rcp = real(0.1f, 4.0f);
+        std::memcpy(k.vs1 + 4, &fog, 4);
+        std::memcpy(k.vs1 + 8, &fogStart, 4);
+        std::memcpy(k.vs1 + 12, &rcp, 4);
+        k.Decode();
+        const GfxRectangle r{real(-500, 500), real(-500, 500), real(-500, 500), real(-500, 500), real(-2, 2),
+                             real(-2, 2), real(-2, 2), real(-2, 2), real(-2, 2),
+                             static_cast<uint32_t>(rng())};
+        GfxVertexOut corners[4];
+        Gfx_ShadeTexturedCorners(r, k, corners);
+        for (int c = 0; c < 4; ++c) {
+            GfxVertexIn in;
+            Gfx_RectangleCorner(r, c, in);
+            GfxVertexOut out;
+            program(in, k, out);
+            ASSERT_EQ(std::memcmp(&out, &corners[c], sizeof out), 0) << "round " << round << " corner " << c;
+        }
+    }
 }
 
 struct PipeGolden : Pipe {

@@ -187,6 +187,23 @@ TEST_F(ShaderDraw, PassThroughGreyAndTintGoldens) {
               "................\n");
 }
 
+// Quads handed to the batch as rectangles are drawn through the game's
+// shader as their vertices, not by the built-in textured pair.
+TEST_F(ShaderDraw, RectanglesInTheBatchGoThroughTheGameShader) {
+    ASSERT_TRUE(LoadShaders(DrawShaders(), m_bytes));
+    Clear(kBlack);
+    Call("shader_set", {Real(kGrey)});
+    GfxRectangle* r = VertexBuilder_AllocRects(nullptr, 1);
+    *r = GfxRectangle{1, 1, 5, 4, 0, 0, 0, 1, 1, kColour};
+    Call("shader_reset", {});
+    EXPECT_EQ(Picture(0, 0, 6, 5, {{kBlack, '.'}, {0xFF747474u, 'G'}}),
+              "......\n"
+              ".GGGG.\n"
+              ".GGGG.\n"
+              ".GGGG.\n"
+              "......\n");
+}
+
 TEST_F(ShaderDraw, TextureSampledOnTheBaseTextureStage) {
     ASSERT_TRUE(LoadShaders(DrawShaders(), m_bytes));
     // 4 x 4 texels: red, green / blue, white quadrants.

@@ -1,10 +1,13 @@
 // The vertex batch: what joins requests into one draw and what starts a new
-// one, how fans and strips are submitted, and how the ring of GPU buffers
-// grows, aligns batches and is reused in later frames.
+// one, how fans and strips are submitted, how the ring of GPU buffers
+// grows, aligns batches and is reused in later frames, and quads given as
+// rectangles.
 #include "Files/Graphics_API/WinMetro/StateManager.h"
+#include "Files/Graphics_API/WinMetro/TexturesM.h"
 #include "Files/Graphics_API/WinMetro/VertexBuilderM.h"
 #include "support/BackEndTestKit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -161,6 +164,93 @@ TEST_F(VertexBatch, UnknownVertexFormatCountsAsStrideOne) {
     EXPECT_EQ(VertexBuilder_ResolveStride(0), 1u);
     Request(pr_pointlist, nullptr, 0, 3);
     VertexBuilder_Flush();
+}
+
+// Quads given as rectangles batch, count and draw as their six vertices
+// would: joined with rectangles and with vertices before and after them,
+// a rectangle taken back, a blend change and a batch of another layout
+// between them, and a run long enough for a batch of rectangles alone.
+TEST_F(VertexBatch, RectanglesBatchCountAndDrawAsTheirVertices) {
+    uint32_t texels[16];
+    for (uint32_t i = 0; i < 16; ++i)
+        texels[i] = 0x40FFFFFFu + i * 0x0B0D1100u;
+    GRTexture* texture = Texture_CreateFromRGBA(reinterpret_cast<const uint8_t*>(texels), 4, 4, nullptr);
+    ASSERT_NE(texture, nullptr);
+    uint32_t seed = 1;
+    auto next = [&seed](uint32_t n) { return (((seed = seed * 1103515245u + 12345u) >> 8) & 0xFFFFFFu) % n; };
+    std::vector<GfxRectangle> quads;
+    for (int i = 0; i < 40; ++i) {
+        GfxRectangle r;
+        r.x0 = static_cast<float>(next(56)) + 0.25f * static_cast<float>(next(4));
+        r.y0 = static_cast<float>(next(40)) + 0.25f * static_cast<float>(next(4));
+        r.x1 = r.x0 + 1.0f + static_cast<float>(next(12)), r.y1 = r.y0 + 1.0f + static_cast<float>(next(12));
+        r.z = 0.0f, r.u0 = 0.0f, r.v0 = 0.0f, r.u1 = 1.0f, r.v1 = 1.0f;
+        r.colour = 0x80000000u | next(0x1000000);
+        quads.push_back(r);
+    }
+    struct Outcome {
+        std::vector<uint32_t> batchCounts, pixels;
+        VertexBuilderStats stats;
+    };
+    auto run = [&](bool rects) {
+        Outcome o;
+        Clear(0xFF203040u);
+        VertexBuilder_ResetStats();
+        size_t at = 0;
+        auto add = [&](size_t n, bool asRects) {
+            if (asRects && rects) {
+                GfxRectangle* r = VertexBuilder_AllocRects(texture, static_cast<int>(n));
+                std::copy(quads.begin() + at, quads.begin() + at + n, r);
+            } else {
+                auto* v = static_cast<uint8_t*>(
+                    VertexBuilder_AllocVerts(pr_trianglelist, texture, 24, static_cast<int>(6 * n)));
+                for (size_t k = at; k < at + n; ++k) {
+                    const GfxRectangle& q = quads[k];
+                    const float corners[6][4] = {{q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y0, q.u1, q.v0},
+                                                 {q.x1, q.y1, q.u1, q.v1}, {q.x1, q.y1, q.u1, q.v1},
+                                                 {q.x0, q.y1, q.u0, q.v1}, {q.x0, q.y0, q.u0, q.v0}};
+                    for (const auto& c : corners) {
+                        const float position[3] = {c[0], c[1], q.z};
+                        std::memcpy(v, &c[2], 8);
+                        std::memcpy(v + 8, &q.colour, 4);
+                        std::memcpy(v + 12, position, 12);
+                        v += 24;
+                    }
+                }
+            }
+            at += n;
+            o.batchCounts.push_back(VertexBuilder_BatchCount());
+        };
+        add(3, true);
+        add(2, true);  // joins the rectangles
+        add(1, false); // vertices after rectangles in one batch
+        add(2, true);  // rectangles after vertices
+        Rect16(0, 0, 3, 3, 0xFF00FF00u);
+        add(12, true); // a batch of rectangles alone
+        add(3, true);
+        VertexBuilder_UnallocVerts(6); // the last rectangle taken back
+        o.batchCounts.push_back(VertexBuilder_BatchCount());
+        GPU_SetBlendMode(BM_ADD);
+        add(8, true);
+        GPU_SetBlendMode(BM_NORMAL);
+        add(9, true);
+        VertexBuilder_Flush();
+        o.stats = VertexBuilder_Stats();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                o.pixels.push_back(Pixel(x, y));
+        return o;
+    };
+    const Outcome vertices = run(false), rectangles = run(true);
+    EXPECT_EQ(rectangles.batchCounts, vertices.batchCounts);
+    EXPECT_EQ(rectangles.stats.allocations, vertices.stats.allocations);
+    EXPECT_EQ(rectangles.stats.drawCalls, vertices.stats.drawCalls);
+    EXPECT_EQ(rectangles.stats.frameVertices, vertices.stats.frameVertices);
+    EXPECT_EQ(rectangles.stats.largestBatch, vertices.stats.largestBatch);
+    EXPECT_EQ(rectangles.pixels, vertices.pixels);
+    EXPECT_NE(std::count(vertices.pixels.begin(), vertices.pixels.end(), 0xFF203040u), kWidth * kHeight);
+    EXPECT_EQ(vertices.stats.drawCalls, 5u);
+    Texture_Destroy(texture);
 }
 
 } // namespace
