@@ -284,21 +284,32 @@ bool StaysInside(const std::string& path, const std::string& folder) {
     return !real.empty() && Under(real, Resolve(folder));
 }
 
-std::string GameFolder() {
-    return LoadSave_FullPath(Runner_GetGameFolder().c_str());
+// LoadSave_FullPath with the current folder already known.
+std::string FullPathFrom(const char* name, const std::string& current) {
+    std::string text = name != nullptr ? name : "";
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    if (text.empty() || text[0] != '/') text = current + "/" + text;
+    return Fold(text);
 }
 
-std::string SaveFolder() {
+// The places, relative names taken from `current`: one mapping reads the
+// current folder once and maps everything against that one answer.
+std::string GameFolder(const std::string& current) {
+    return FullPathFrom(Runner_GetGameFolder().c_str(), current);
+}
+
+std::string SaveFolder(const std::string& current) {
     const std::string& prefix = GetSavePrePend();
-    return prefix.empty() ? std::string() : LoadSave_FullPath(prefix.c_str());
+    return prefix.empty() ? std::string() : FullPathFrom(prefix.c_str(), current);
 }
 
 // The data file's folder as game code sees it; until the runner has set
 // it, the game folder, which is the same folder by its definition.
-std::string WorkingFolder() {
+std::string WorkingFolder(const std::string& current) {
     const char* wd = BuiltinVar_WorkingDirectory();
-    if (wd != nullptr && *wd != '\0') return LoadSave_FullPath(wd);
-    return g_Runner.gameFilePath.empty() ? std::string() : GameFolder();
+    if (wd != nullptr && *wd != '\0') return FullPathFrom(wd, current);
+    return g_Runner.gameFilePath.empty() ? std::string() : GameFolder(current);
 }
 
 // The longest mapped path handed out: the system's limit, less room for the
@@ -390,19 +401,6 @@ void LoadSave_SetLaunchingSaveFolder(const std::string& folder) {
     g_LaunchingSaveFolder = folder.empty() ? std::string() : LoadSave_FullPath(folder.c_str());
 }
 
-namespace {
-
-// LoadSave_FullPath with the current folder already known.
-std::string FullPathFrom(const char* name, const std::string& current) {
-    std::string text = name != nullptr ? name : "";
-    for (char& c : text)
-        if (c == '\\') c = '/';
-    if (text.empty() || text[0] != '/') text = current + "/" + text;
-    return Fold(text);
-}
-
-} // namespace
-
 std::string LoadSave_FullPath(const char* name) {
     return FullPathFrom(name, CurrentFolder());
 }
@@ -413,8 +411,8 @@ int LoadSave_BundlePath(std::string& dst, const char* name) {
     const std::string current = CurrentFolder();
     const std::string full = FullPathFrom(name, current);
     if (full.size() > kMaxMappedPath) return 0;
-    const std::string game = GameFolder();
-    const std::string working = WorkingFolder();
+    const std::string game = GameFolder(current);
+    const std::string working = WorkingFolder(current);
     std::string rest;
     if (Under(full, current, rest)) {
         dst = Under(full, game) ? full : Join(game, rest);
@@ -438,8 +436,8 @@ int LoadSave_SavePath(std::string& dst, const char* name) {
         return 0;
     }
     const bool whitelisted = LoadSave_IsWhitelisted(Whitelist::Save, full.c_str());
-    const std::string save = SaveFolder();
-    const std::string working = WorkingFolder();
+    const std::string save = SaveFolder(current);
+    const std::string working = WorkingFolder(current);
     std::string rest;
     std::string root;
     const char* warning = "Warning! Save location - redirected to: '%s'\n";
@@ -473,9 +471,11 @@ int LoadSave_SavePath(std::string& dst, const char* name) {
 
 bool LoadSave_IsPlaceFolder(const std::string& path) {
     if (path.empty()) return false;
-    const std::string lexical = LoadSave_FullPath(path.c_str());
+    const std::string current = CurrentFolder();
+    const std::string lexical = FullPathFrom(path.c_str(), current);
     const std::string real = Resolve(lexical);
-    const std::string places[] = {GameFolder(), WorkingFolder(), SaveFolder(), CurrentFolder(), g_LaunchingSaveFolder};
+    const std::string places[] = {GameFolder(current), WorkingFolder(current), SaveFolder(current), current,
+                                  g_LaunchingSaveFolder};
     for (const std::string& place : places) {
         if (place.empty()) continue;
         if (Under(place, lexical) || (!real.empty() && Under(Resolve(place), real))) return true;
