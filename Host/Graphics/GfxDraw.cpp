@@ -35,6 +35,17 @@ void CopyConstants(const std::shared_ptr<CGfxBuffer>& buffer, uint8_t* out, uint
     if (buffer) std::memcpy(out, buffer->Bytes(), std::min(size, buffer->GetDesc().byteWidth));
 }
 
+// The constants a draw's stages read, from the bound buffers.
+GfxStageConstants StageConstants(const GfxPipelineBindings& b) {
+    GfxStageConstants constants;
+    CopyConstants(b.vsConstants[0], constants.vs0, sizeof constants.vs0);
+    CopyConstants(b.vsConstants[1], constants.vs1, sizeof constants.vs1);
+    CopyConstants(b.vsConstants[2], constants.vs2, sizeof constants.vs2);
+    CopyConstants(b.psConstants[0], constants.ps0, sizeof constants.ps0);
+    constants.Decode();
+    return constants;
+}
+
 // The viewport as a device takes it: corners within [-32768, 32767], a
 // size that keeps the far corner there too, depths within 0..1. Without
 // this a huge width overflows the edge arithmetic and the conversions to
@@ -167,12 +178,7 @@ void CGfxContext::Draw(uint32_t vertexCount, uint32_t startVertex) {
         return;
     }
 
-    GfxStageConstants constants;
-    CopyConstants(b.vsConstants[0], constants.vs0, sizeof constants.vs0);
-    CopyConstants(b.vsConstants[1], constants.vs1, sizeof constants.vs1);
-    CopyConstants(b.vsConstants[2], constants.vs2, sizeof constants.vs2);
-    CopyConstants(b.psConstants[0], constants.ps0, sizeof constants.ps0);
-    constants.Decode();
+    const GfxStageConstants constants = StageConstants(b);
 
     // Grown only: shrinking and growing again would clear it on every draw.
     if (m_shaded.size() < vertexCount) m_shaded.resize(vertexCount);
@@ -222,12 +228,7 @@ bool CGfxContext::DrawRectangles(const GfxRectangle* rects, uint32_t count) {
         m_device->NullRecord().vertices += vertexCount;
         return true;
     }
-    GfxStageConstants constants;
-    CopyConstants(b.vsConstants[0], constants.vs0, sizeof constants.vs0);
-    CopyConstants(b.vsConstants[1], constants.vs1, sizeof constants.vs1);
-    CopyConstants(b.vsConstants[2], constants.vs2, sizeof constants.vs2);
-    CopyConstants(b.psConstants[0], constants.ps0, sizeof constants.ps0);
-    constants.Decode();
+    const GfxStageConstants constants = StageConstants(b);
     Rasterise(constants, nullptr, vertexCount, rects);
     return true;
 }

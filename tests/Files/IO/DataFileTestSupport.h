@@ -237,3 +237,13 @@ inline std::vector<uint8_t> RawHeaderPayload(int version, int runtimeMajor, cons
         if (at + 4 <= roomsAt) std::memset(payload.data() + at, 0, 4);
     return payload;
 }
+
+// A GEN8 chunk (tag, length, payload) around a header payload.
+inline std::vector<uint8_t> Gen8Of(const std::vector<uint8_t>& header) {
+    std::vector<uint8_t> gen8 = {'G', 'E', 'N', '8'};
+    const uint32_t length = static_cast<uint32_t>(header.size());
+    for (int i = 0; i < 4; ++i)
+        gen8.push_back(static_cast<uint8_t>(length >> (8 * i)));
+    gen8.insert(gen8.end(), header.begin(), header.end());
+    return gen8;
+}

@@ -118,11 +118,8 @@ uint32_t WordAt(uint32_t offset) {
 
 TEST_F(DataFileTest, VariPatchesEachOccurrenceAndKeepsTheTopBits) {
     std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
-    std::vector<uint8_t> gen8 = {'G', 'E', 'N', '8'};
     const uint32_t hl = static_cast<uint32_t>(header.size());
-    for (int i = 0; i < 4; ++i)
-        gen8.push_back(static_cast<uint8_t>(hl >> (8 * i)));
-    gen8.insert(gen8.end(), header.begin(), header.end());
+    const std::vector<uint8_t> gen8 = Gen8Of(header);
     // Layout: FORM(8) GEN8(8 + hl) CODE(8 + 24) VARI(8 + 12 + 20) NAME(8 + 8)
     const uint32_t code = 8 + 8 + hl;
     const uint32_t firstOccurrence = code + 8;      // instruction word
@@ -142,11 +139,8 @@ TEST_F(DataFileTest, VariPatchesEachOccurrenceAndKeepsTheTopBits) {
 
 TEST_F(DataFileTest, VariOccurrenceLinksMayPointBackwards) {
     std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
-    std::vector<uint8_t> gen8 = {'G', 'E', 'N', '8'};
     const uint32_t hl = static_cast<uint32_t>(header.size());
-    for (int i = 0; i < 4; ++i)
-        gen8.push_back(static_cast<uint8_t>(hl >> (8 * i)));
-    gen8.insert(gen8.end(), header.begin(), header.end());
+    const std::vector<uint8_t> gen8 = Gen8Of(header);
     // The chain starts at the second instruction and links 8 bytes back.
     const uint32_t code = 8 + 8 + hl;
     const uint32_t earlier = code + 8;
@@ -164,11 +158,8 @@ TEST_F(DataFileTest, VariOccurrenceLinksMayPointBackwards) {
 
 TEST_F(DataFileTest, VariOccurrenceChainOutsideTheFileIsRefused) {
     std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
-    std::vector<uint8_t> gen8 = {'G', 'E', 'N', '8'};
     const uint32_t hl = static_cast<uint32_t>(header.size());
-    for (int i = 0; i < 4; ++i)
-        gen8.push_back(static_cast<uint8_t>(hl >> (8 * i)));
-    gen8.insert(gen8.end(), header.begin(), header.end());
+    const std::vector<uint8_t> gen8 = Gen8Of(header);
     const uint32_t name = 8 + 8 + hl + 8 + 32 + 8;
     auto file = Container({gen8, Chunk("VARI", {0, 1, 0, name, static_cast<uint32_t>(-1), 0, 1, 0x7FFFFFF0u}),
                            Chunk("NAME", {0x00007068u, 0})});
@@ -178,11 +169,7 @@ TEST_F(DataFileTest, VariOccurrenceChainOutsideTheFileIsRefused) {
 
 TEST_F(DataFileTest, VariShorterThanThirtyTwoBytesIsNotRead) {
     std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
-    std::vector<uint8_t> gen8 = {'G', 'E', 'N', '8'};
-    const uint32_t hl = static_cast<uint32_t>(header.size());
-    for (int i = 0; i < 4; ++i)
-        gen8.push_back(static_cast<uint8_t>(hl >> (8 * i)));
-    gen8.insert(gen8.end(), header.begin(), header.end());
+    const std::vector<uint8_t> gen8 = Gen8Of(header);
     std::vector<uint8_t> shortVari = Chunk("VARI", {5, 0, 3, 0, 0, 0, 0, 0});
     shortVari[4] = 31;
     shortVari.pop_back();
@@ -205,11 +192,8 @@ TEST_F(DataFileTest, VariOfACompiledGamePatchesAndRefusesAsWithout) {
     TestCompiledCode compiled;
     LinkCompiled(compiled, linked);
     std::vector<uint8_t> header = RawHeaderPayload(17, 2, {});
-    std::vector<uint8_t> gen8 = {'G', 'E', 'N', '8'};
     const uint32_t hl = static_cast<uint32_t>(header.size());
-    for (int i = 0; i < 4; ++i)
-        gen8.push_back(static_cast<uint8_t>(hl >> (8 * i)));
-    gen8.insert(gen8.end(), header.begin(), header.end());
+    const std::vector<uint8_t> gen8 = Gen8Of(header);
     // Layout: FORM(8) GEN8(8 + hl) CODE(8 + 24) VARI(8 + 12 + 40) NAME(8 + 16)
     const uint32_t code = 8 + 8 + hl;
     const uint32_t firstOccurrence = code + 8;
