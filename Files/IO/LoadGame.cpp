@@ -613,6 +613,8 @@ void GameData_Free() {
     Scripts_Free();
     VMCode_Reset();
     Rooms_Free();
+    // Its records are the placed instances' code of the rooms just freed.
+    CodeTable_Clear();
     Paths_Free();
     Grid_DestroyAll();
     TimeLines_Free();

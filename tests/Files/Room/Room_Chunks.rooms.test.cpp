@@ -63,6 +63,20 @@ TEST_F(RoomChunks, ObjectsAndRoomsLoadThroughTheLoader) {
     EXPECT_EQ(Instance_LastId(), 100050);
 }
 
+// Freeing the game data gives back the placed instances' code records with
+// the rooms: a second load (the runner's next start) finds the same table.
+TEST_F(RoomChunks, FreedGameDataLeavesNoPlacedInstanceCode) {
+    ASSERT_TRUE(Load(Game())) << GameData_Error();
+    const int32_t first = CodeTable_Count();
+    EXPECT_GT(first, 0);
+    GameData_Free();
+    EXPECT_EQ(CodeTable_Count(), 0);
+    ASSERT_TRUE(Load(Game())) << GameData_Error();
+    EXPECT_EQ(CodeTable_Count(), first);
+    const RoomInstanceEntry& placed = (*Room_Resource(0)->instance_table)[0];
+    ASSERT_NE(CodeTable_Get(placed.creationCode), nullptr);
+}
+
 TEST_F(RoomChunks, BrokenChunksFailTheLoad) {
     kkfixture::Description d = Game();
     d.objects.clear();
