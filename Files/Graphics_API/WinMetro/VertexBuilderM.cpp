@@ -105,6 +105,7 @@ static_assert(sizeof(TexturedVertex) == 24, "the textured vertex is 24 bytes");
 // Writes the vertices the batch's rectangles stand for into its memory.
 void MakeRectVertices() {
     Batch& b = g_vb.batch;
+    if (b.rects.empty()) return;
     uint8_t* out = b.memory.get() + static_cast<size_t>(b.rectFirst) * b.stride;
     for (const GfxRectangle& r : b.rects) {
         const TexturedVertex tl{r.u0, r.v0, r.colour, r.x0, r.y0, r.z}, tr{r.u1, r.v0, r.colour, r.x1, r.y0, r.z};

@@ -75,6 +75,24 @@ struct Pipe : ::testing::Test {
         EXPECT_EQ(device->CreateTexture2D(d, texels ? init.data() : nullptr, &texture), GFX_OK);
         return texture;
     }
+
+    // A fresh colour target holding `background` and depth buffer holding
+    // `depthStart`, both of the scene's size, bound for drawing.
+    struct Targets {
+        std::shared_ptr<CGfxTexture2D> colour, depth;
+        std::shared_ptr<CGfxRenderTargetView> rtv;
+    };
+    Targets BindFreshTargets(GfxFormat format, const std::vector<uint8_t>& background,
+                             const std::vector<uint8_t>& depthStart) {
+        Targets t;
+        t.colour = Texture(width, height, format, GFX_BIND_RENDER_TARGET, &background);
+        t.depth = Texture(width, height, GfxFormat::D24_UNorm_S8_UInt, GFX_BIND_DEPTH_STENCIL, &depthStart);
+        std::shared_ptr<CGfxDepthStencilView> dsv;
+        EXPECT_EQ(device->CreateRenderTargetView(t.colour, &t.rtv), GFX_OK);
+        EXPECT_EQ(device->CreateDepthStencilView(t.depth, &dsv), GFX_OK);
+        context->OMSetRenderTargets(1, &t.rtv, dsv);
+        return t;
+    }
     void Shaders(bool textured) {
         std::shared_ptr<CGfxVertexShader> vs;
         std::shared_ptr<CGfxPixelShader> ps;
@@ -245,17 +263,10 @@ struct Pipe : ::testing::Test {
                                                 GFX_BIND_VERTEX_BUFFER);
         context->IASetVertexBuffer(vb, sizeof(Vertex), 0);
         context->IASetPrimitiveTopology(topology);
-        std::shared_ptr<CGfxTexture2D> colour = Texture(width, height, format, GFX_BIND_RENDER_TARGET, &background);
-        std::shared_ptr<CGfxTexture2D> depth =
-            Texture(width, height, GfxFormat::D24_UNorm_S8_UInt, GFX_BIND_DEPTH_STENCIL, &depthStart);
-        std::shared_ptr<CGfxRenderTargetView> rtv;
-        std::shared_ptr<CGfxDepthStencilView> dsv;
-        EXPECT_EQ(device->CreateRenderTargetView(colour, &rtv), GFX_OK);
-        EXPECT_EQ(device->CreateDepthStencilView(depth, &dsv), GFX_OK);
-        context->OMSetRenderTargets(1, &rtv, dsv);
+        const Targets t = BindFreshTargets(format, background, depthStart);
         context->Draw(static_cast<uint32_t>(vertices.size()), 0);
-        std::vector<uint8_t> out = colour->Level(0).texels;
-        out.insert(out.end(), depth->Level(0).texels.begin(), depth->Level(0).texels.end());
+        std::vector<uint8_t> out = t.colour->Level(0).texels;
+        out.insert(out.end(), t.depth->Level(0).texels.begin(), t.depth->Level(0).texels.end());
         return out;
     }
 
@@ -528,15 +539,8 @@ struct RectScene : Pipe {
     Result Draw(const std::vector<GfxRectangle>& rects, bool whole, GfxFormat format,
                 const std::vector<uint8_t>& background, bool cleared, const float clear[4],
                 const std::vector<uint8_t>& depthStart) {
-        std::shared_ptr<CGfxTexture2D> colour = Texture(width, height, format, GFX_BIND_RENDER_TARGET, &background);
-        std::shared_ptr<CGfxTexture2D> depth =
-            Texture(width, height, GfxFormat::D24_UNorm_S8_UInt, GFX_BIND_DEPTH_STENCIL, &depthStart);
-        std::shared_ptr<CGfxRenderTargetView> rtv;
-        std::shared_ptr<CGfxDepthStencilView> dsv;
-        EXPECT_EQ(device->CreateRenderTargetView(colour, &rtv), GFX_OK);
-        EXPECT_EQ(device->CreateDepthStencilView(depth, &dsv), GFX_OK);
-        context->OMSetRenderTargets(1, &rtv, dsv);
-        if (cleared) context->ClearRenderTargetView(rtv.get(), clear);
+        const Targets t = BindFreshTargets(format, background, depthStart);
+        if (cleared) context->ClearRenderTargetView(t.rtv.get(), clear);
         if (whole) {
             // The bound topology and vertices are no part of it.
             context->IASetPrimitiveTopology(GfxTopology::LineList);
@@ -550,9 +554,9 @@ struct RectScene : Pipe {
             context->Draw(static_cast<uint32_t>(vertices.size()), 0);
         }
         Result r;
-        r.drawn = colour->Drawn();
-        r.bytes = colour->Level(0).texels;
-        r.bytes.insert(r.bytes.end(), depth->Level(0).texels.begin(), depth->Level(0).texels.end());
+        r.drawn = t.colour->Drawn();
+        r.bytes = t.colour->Level(0).texels;
+        r.bytes.insert(r.bytes.end(), t.depth->Level(0).texels.begin(), t.depth->Level(0).texels.end());
         return r;
     }
 };
