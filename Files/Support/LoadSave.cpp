@@ -23,6 +23,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <locale.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,24 +53,28 @@ std::string CurrentFolder() {
 }
 
 // Lexical folding of an absolute path: no empty, "." or ".." parts remain.
+// Built in one string: every mapping folds several paths.
 std::string Fold(const std::string& absolute) {
-    std::vector<std::string> parts;
+    std::string out;
+    out.reserve(absolute.size() + 1);
+    const size_t size = absolute.size();
     size_t start = 0;
-    while (start <= absolute.size()) {
+    while (start <= size) {
         size_t end = absolute.find('/', start);
-        if (end == std::string::npos) end = absolute.size();
-        std::string part = absolute.substr(start, end - start);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(std::move(part));
+        if (end == std::string::npos) end = size;
+        const char* part = absolute.data() + start;
+        const size_t length = end - start;
+        if (length == 2 && part[0] == '.' && part[1] == '.') {
+            const size_t last = out.find_last_of('/');
+            if (last != std::string::npos) out.erase(last);
+        } else if (length != 0 && !(length == 1 && part[0] == '.')) {
+            out += '/';
+            out.append(part, length);
         }
         start = end + 1;
     }
-    std::string out;
-    for (const std::string& p : parts)
-        out += "/" + p;
-    return out.empty() ? "/" : out;
+    if (out.empty()) out = "/";
+    return out;
 }
 
 // The rest of `path` after `folder` (both folded), starting with "/" or
@@ -109,18 +114,25 @@ std::vector<std::string> Parts(const std::string& path) {
     return parts;
 }
 
-// Closes a descriptor when it goes out of scope.
+// Closes a descriptor when it goes out of scope, unless it was only
+// borrowed (a known folder's, which its owner closes).
 struct Descriptor {
     int fd;
+    bool owned = true;
     explicit Descriptor(int f) : fd(f) {}
     ~Descriptor() {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0 && owned) ::close(fd);
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     void Reset(int f) {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0 && owned) ::close(fd);
         fd = f;
+        owned = true;
+    }
+    void Borrow(int f) {
+        Reset(f);
+        owned = false;
     }
 };
 
@@ -167,7 +179,8 @@ std::string Walk(std::string done, Descriptor& dir, std::vector<std::string> tod
             }
             continue;
         }
-        done += "/" + part;
+        done += '/';
+        done += part;
         if (!S_ISDIR(st.st_mode)) break; // a file: nothing can lie below it
         dir.Reset(::openat(dir.fd, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     }
@@ -193,13 +206,17 @@ std::string Resolve(const std::string& path) {
 // the part below its place. An entry holds while its folder text opens the
 // same folder, unchanged since (device, file number and change time: a
 // rename of the folder changes the last), and its real path still names
-// that folder.
+// that folder. The entry keeps that folder open: while the text still names
+// it, a mapping walks from the open folder and asks the system only for the
+// text's folder (a stat) rather than opening it anew. Shared, so that a
+// walk under way keeps the descriptor when the entry is replaced.
 struct KnownFolder {
     std::string folder;
     std::string real;
     dev_t device;
     ino_t number;
     struct timespec changed;
+    std::shared_ptr<const Descriptor> held;
 };
 
 bool SameFolder(const KnownFolder& k, const struct stat& st) {
@@ -218,7 +235,7 @@ constexpr size_t kKnownFolders = 8;
 
 // The real path of the folder that `dir` has open (opened by the name
 // `folder`, described by `st`); empty when it is not known for sure.
-std::string RealFolder(const std::string& folder, const struct stat& st) {
+std::string RealFolder(const std::string& folder, const struct stat& st, int dir) {
     {
         std::lock_guard<std::mutex> lock(g_KnownLock);
         for (const KnownFolder& k : g_KnownFolders)
@@ -232,8 +249,37 @@ std::string RealFolder(const std::string& folder, const struct stat& st) {
     std::lock_guard<std::mutex> lock(g_KnownLock);
     std::erase_if(g_KnownFolders, [&](const KnownFolder& k) { return k.folder == folder; });
     if (g_KnownFolders.size() == kKnownFolders) g_KnownFolders.erase(g_KnownFolders.begin());
-    g_KnownFolders.push_back(KnownFolder{folder, real, st.st_dev, st.st_ino, st.st_ctim});
+    auto held = std::make_shared<const Descriptor>(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
+    g_KnownFolders.push_back(KnownFolder{folder, real, st.st_dev, st.st_ino, st.st_ctim, std::move(held)});
     return real;
+}
+
+// The nearest folder at or above `folder` that exists, as OpenNearestFolder
+// finds it (its name in `base`, the path under it in `below`), when that is
+// a known folder still the same: its real path and its open descriptor.
+// False for anything else, which is then opened and looked up afresh.
+bool NearestKnownFolder(const std::string& folder, std::string& base, std::string& below, std::string& real,
+                        std::shared_ptr<const Descriptor>& held) {
+    std::string at = folder;
+    below.clear();
+    struct stat st {};
+    while (::stat(at.c_str(), &st) != 0) {
+        const size_t cut = at.find_last_of('/');
+        if (errno != ENOENT || at == "/" || cut == std::string::npos) return false;
+        below = at.substr(cut) + below;
+        at = cut == 0 ? "/" : at.substr(0, cut);
+    }
+    if (!S_ISDIR(st.st_mode)) return false;
+    std::lock_guard<std::mutex> lock(g_KnownLock);
+    for (const KnownFolder& k : g_KnownFolders) {
+        if (k.folder != at || !SameFolder(k, st) || k.held == nullptr || k.held->fd < 0) continue;
+        if (k.real != at && !NamesFolder(k.real, st)) return false;
+        base = at;
+        real = k.real;
+        held = k.held;
+        return true;
+    }
+    return false;
 }
 
 // Opens the nearest folder at or above `folder` that exists (a place folder
@@ -261,11 +307,15 @@ bool StaysInside(const std::string& path, const std::string& folder) {
     std::string rest;
     if (Under(path, folder, rest)) {
         Descriptor dir(-1);
-        std::string below;
-        const std::string base = OpenNearestFolder(folder, dir, below);
-        struct stat st {};
-        const std::string realBase =
-            dir.fd >= 0 && ::fstat(dir.fd, &st) == 0 ? RealFolder(base, st) : std::string();
+        std::string base, below, realBase;
+        std::shared_ptr<const Descriptor> held;
+        if (NearestKnownFolder(folder, base, below, realBase, held)) {
+            dir.Borrow(held->fd);
+        } else {
+            base = OpenNearestFolder(folder, dir, below);
+            struct stat st {};
+            if (dir.fd >= 0 && ::fstat(dir.fd, &st) == 0) realBase = RealFolder(base, st, dir.fd);
+        }
         if (!realBase.empty()) {
             const std::string start = realBase == "/" ? "" : realBase;
             bool followed = false;
@@ -286,10 +336,17 @@ bool StaysInside(const std::string& path, const std::string& folder) {
 
 // LoadSave_FullPath with the current folder already known.
 std::string FullPathFrom(const char* name, const std::string& current) {
-    std::string text = name != nullptr ? name : "";
-    for (char& c : text)
-        if (c == '\\') c = '/';
-    if (text.empty() || text[0] != '/') text = current + "/" + text;
+    const char* given = name != nullptr ? name : "";
+    std::string text;
+    if (given[0] != '/' && given[0] != '\\') {
+        text.reserve(current.size() + 1 + std::strlen(given));
+        text = current;
+        text += '/';
+    }
+    const size_t from = text.size();
+    text += given;
+    for (size_t i = from; i < text.size(); ++i)
+        if (text[i] == '\\') text[i] = '/';
     return Fold(text);
 }
 

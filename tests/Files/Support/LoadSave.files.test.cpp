@@ -118,6 +118,28 @@ TEST_F(LoadSaveMapping, APlaceThatChangesIsLookedUpAgainAndWhatLiesBelowItEveryT
     LoadSave_SetLaunchingSaveFolder("");
 }
 
+// A known place keeps its folder open between mappings: when another folder
+// has taken the place's name since (the first moved away), that one is
+// walked, and the first again once it is back.
+TEST_F(LoadSaveMapping, AFolderThatTookAKnownPlacesNameIsTheOneWalked) {
+    namespace fs = std::filesystem;
+    const std::string place = Root() + "/launch";
+    fs::create_directories(place + "/inner");
+    fs::create_directories(Root() + "/outside");
+    fs::create_directory_symlink("inner", place + "/f");
+    LoadSave_SetLaunchingSaveFolder(place);
+    ConsoleCapture console;
+    EXPECT_EQ(SaveOf(place + "/f/x.sav"), place + "/f/x.sav");
+    fs::rename(place, Root() + "/moved");
+    fs::create_directories(place);
+    fs::create_directory_symlink(Root() + "/outside", place + "/f");
+    EXPECT_EQ(SaveOf(place + "/f/x.sav"), "") << "f leads out of the folder now named by the place";
+    fs::remove_all(place);
+    fs::rename(Root() + "/moved", place);
+    EXPECT_EQ(SaveOf(place + "/f/x.sav"), place + "/f/x.sav");
+    LoadSave_SetLaunchingSaveFolder("");
+}
+
 TEST_F(LoadSaveMapping, WhitelistsAllowChosenFilesAndFoldersOnlyAtASeparator) {
     const std::string picked = Root() + "/picked/save.txt";
     LoadSave_AddToWhitelist(Whitelist::Save, picked.c_str(), false);
