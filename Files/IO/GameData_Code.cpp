@@ -67,6 +67,7 @@ enum class PatchKind { Variable, VariableOld, Function };
 bool PatchChain(const CChunk& chunk, const char* name, uint32_t first, uint32_t count, uint32_t value,
                 PatchKind kind) {
     const CDataImage& image = chunk.image;
+    if (count == 0) return true; // most names of compiled code occur in no bytecode
     if (count > image.size / 4)
         return GameData_Fail(chunk, "\"%s\" claims %u occurrences, more than the file has words", name,
                              count);
@@ -206,11 +207,12 @@ bool HasBytecode(uint32_t index) {
 // One line naming the first few entries that have neither a function nor
 // bytecode (they do nothing); the whole list, a name a line, with "-debug".
 void ListEntriesWithNeither(const CChunk& chunk, uint32_t count, const CompiledCodeInfo* info) {
+    // The table's function first: it is at hand, the bytecode store is not.
     auto neither = [&](uint32_t i) {
-        if (HasBytecode(i)) return false;
-        if (info != nullptr && info->functions != nullptr && i < static_cast<uint32_t>(info->compiledFunctionCount))
-            return info->functions[i].function == nullptr;
-        return true;
+        if (info != nullptr && info->functions != nullptr && i < static_cast<uint32_t>(info->compiledFunctionCount) &&
+            info->functions[i].function != nullptr)
+            return false;
+        return !HasBytecode(i);
     };
     auto nameOf = [&](uint32_t i) -> const char* {
         if (info != nullptr && info->functions != nullptr && i < static_cast<uint32_t>(info->compiledFunctionCount))

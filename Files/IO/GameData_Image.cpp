@@ -34,20 +34,11 @@ void Keep(const std::string& text) {
 
 } // namespace
 
-bool CDataImage::Text(uint32_t offset, const char*& out) const {
+// No length word, or a wrong one: the NUL is searched for.
+bool CDataImage::TextSearched(uint32_t offset, const char*& out) const {
     out = nullptr;
     if (offset == 0) return true;
     if (offset >= size) return false;
-    // Texts are written after their length: when the byte that length
-    // names is a NUL inside the image the text ends there or before, and
-    // no search is needed. Otherwise (no length, or a wrong one) search.
-    if (offset >= 4) {
-        const uint64_t end = uint64_t{offset} + ReadLE32(data + offset - 4);
-        if (end < size && data[end] == 0) {
-            out = reinterpret_cast<const char*>(data + offset);
-            return true;
-        }
-    }
     const void* end = std::memchr(data + offset, 0, size - offset);
     if (end == nullptr) return false;
     out = reinterpret_cast<const char*>(data + offset);

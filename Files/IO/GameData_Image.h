@@ -23,7 +23,9 @@ struct CDataImage {
     inline bool I32(uint64_t offset, int32_t& out) const;
     // A NUL-terminated text at a file offset: 0 gives null (and true); an
     // offset outside the image or text without its NUL gives false.
-    bool Text(uint32_t offset, const char*& out) const;
+    inline bool Text(uint32_t offset, const char*& out) const;
+    // Text's search for the NUL, for a text whose length word does not name it.
+    bool TextSearched(uint32_t offset, const char*& out) const;
     // A record of `bytes` bytes at a non-zero file offset inside the image.
     bool Record(uint32_t offset, uint32_t bytes) const { return offset != 0 && Contains(offset, bytes); }
 };
@@ -72,6 +74,22 @@ bool CDataImage::I32(uint64_t offset, int32_t& out) const {
     if (!U32(offset, u)) return false;
     out = static_cast<int32_t>(u);
     return true;
+}
+
+// Texts are written after their length: when the byte that length names is
+// a NUL inside the image the text ends there or before, and no search is
+// needed. Inline, as readers take thousands of names per load.
+bool CDataImage::Text(uint32_t offset, const char*& out) const {
+    out = nullptr;
+    if (offset == 0) return true;
+    if (offset >= 4 && offset < size) {
+        const uint64_t end = uint64_t{offset} + ReadLE32(data + offset - 4);
+        if (end < size && data[end] == 0) {
+            out = reinterpret_cast<const char*>(data + offset);
+            return true;
+        }
+    }
+    return TextSearched(offset, out);
 }
 
 bool CChunk::U32(uint64_t at, uint32_t& out) const {

@@ -397,16 +397,18 @@ void DLL_RegisterBuiltins() {
                                        F_ExternalDefine3, F_ExternalDefine4, F_ExternalDefine5,
                                        F_ExternalDefine6, F_ExternalDefine7, F_ExternalDefine8};
     const int32_t defineCounts[] = {3, 4, 5, 6, 7, 3, 3, 3, 3};
-    char name[32];
-    for (int32_t i = 0; i <= 8; ++i) {
-        std::snprintf(name, sizeof name, "external_define%d", i);
-        Builtin_Register(name, defines[i], defineCounts[i]);
-    }
+    // Written out rather than formatted: every game start registers them.
+    static const char* const kDefineNames[] = {"external_define0", "external_define1", "external_define2",
+                                               "external_define3", "external_define4", "external_define5",
+                                               "external_define6", "external_define7", "external_define8"};
+    for (int32_t i = 0; i <= 8; ++i)
+        Builtin_Register(kDefineNames[i], defines[i], defineCounts[i]);
     const BuiltinCallback calls[] = {F_ExternalCall0, F_ExternalCall1, F_ExternalCall2, F_ExternalCall3,
                                      F_ExternalCall4, F_ExternalCall5, F_ExternalCall6, F_ExternalCall7,
                                      F_ExternalCall8};
-    for (int32_t i = 0; i <= 8; ++i) {
-        std::snprintf(name, sizeof name, "external_call%d", i);
-        Builtin_Register(name, calls[i], i + 1);
-    }
+    static const char* const kCallNames[] = {"external_call0", "external_call1", "external_call2",
+                                             "external_call3", "external_call4", "external_call5",
+                                             "external_call6", "external_call7", "external_call8"};
+    for (int32_t i = 0; i <= 8; ++i)
+        Builtin_Register(kCallNames[i], calls[i], i + 1);
 }
