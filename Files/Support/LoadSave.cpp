@@ -5,9 +5,9 @@
 // change). A mapping first folds the name lexically, then checks the result
 // against the real folder it was mapped into, so a symbolic link inside a
 // place that points out of it is refused like "..". The real path of a place
-// folder is kept while the folder stays the same, so that check walks only
-// the part of the name below the place; the part below is walked afresh
-// every time.
+// folder is kept, and the folder held open, while the folder stays the same,
+// so that check walks only the part of the name below the place; the part
+// below is walked afresh every time.
 #include "Files/Support/LoadSave.h"
 
 #include "Files/Base/Console.h"
