@@ -59,6 +59,15 @@ template <typename Cell> inline void FetchAhead(Cell* const* cells, int32_t i, i
     if (i + kAhead < count) __builtin_prefetch(cells[i + kAhead]->name);
 }
 
+// For a walk that reads or writes the cells themselves but not their names'
+// texts: asking for a name this far ahead would wait for its cell to
+// arrive first.
+constexpr int32_t kCellsAhead = 16;
+
+template <typename Cell> inline void FetchCellsAhead(Cell* const* cells, int32_t i, int32_t count) {
+    if (i + kCellsAhead < count) __builtin_prefetch(cells[i + kCellsAhead], 1);
+}
+
 template <typename Cell> int32_t CountCells(Cell* const* cells) {
     int32_t count = 0;
     if (cells == nullptr) return 0;
@@ -153,14 +162,14 @@ struct NamePlan {
         const auto count = static_cast<int32_t>(names.size());
         for (int32_t i = 0; i < count; ++i) {
             if (cells[i] == nullptr) return false;
-            FetchAhead(cells, i, count);
+            FetchCellsAhead(cells, i, count);
             if (cells[i]->name != names[static_cast<size_t>(i)]) return false;
         }
         if (cells != nullptr && cells[count] != nullptr) return false;
         const auto callCount = static_cast<int32_t>(callNames.size());
         for (int32_t i = 0; i < callCount; ++i) {
             if (calls[i] == nullptr) return false;
-            FetchAhead(calls, i, callCount);
+            FetchCellsAhead(calls, i, callCount);
             if (calls[i]->name != callNames[static_cast<size_t>(i)]) return false;
         }
         return calls == nullptr || calls[callCount] == nullptr;
@@ -246,7 +255,7 @@ void CompiledCode_BindVariables(CompiledCodeInfo* info) {
     // A name's built-in variable is looked up once, at its first cell.
     std::vector<int32_t> builtins(static_cast<size_t>(count), kNotLookedUp);
     for (int32_t i = 0; i < count; ++i) {
-        FetchAhead(cells, i, count);
+        FetchCellsAhead(cells, i, count);
         if (cells[i]->id != -1) continue;
         int32_t& id = builtins[static_cast<size_t>(plan.first[static_cast<size_t>(i)])];
         if (id == kNotLookedUp)
@@ -301,7 +310,7 @@ void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
         }
     }
     for (int32_t i = 0; i < count; ++i) {
-        FetchAhead(cells, i, count);
+        FetchCellsAhead(cells, i, count);
         cells[i]->id = ids[static_cast<size_t>(i)];
     }
     BuiltinCell* const* calls = info->builtins;
@@ -319,7 +328,7 @@ void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
         }
     }
     for (int32_t i = 0; i < callCount; ++i) {
-        FetchAhead(calls, i, callCount);
+        FetchCellsAhead(calls, i, callCount);
         calls[i]->index = indices[static_cast<size_t>(i)];
     }
 }
