@@ -59,6 +59,15 @@ template <typename Cell> inline void FetchAhead(Cell* const* cells, int32_t i, i
     if (i + kAhead < count) __builtin_prefetch(cells[i + kAhead]->name);
 }
 
+// For a walk that reads or writes the cells themselves but not their names'
+// texts: asking for a name this far ahead would wait for its cell to
+// arrive first.
+constexpr int32_t kCellsAhead = 16;
+
+template <typename Cell> inline void FetchCellsAhead(Cell* const* cells, int32_t i, int32_t count) {
+    if (i + kCellsAhead < count) __builtin_prefetch(cells[i + kCellsAhead], 1);
+}
+
 template <typename Cell> int32_t CountCells(Cell* const* cells) {
     int32_t count = 0;
     if (cells == nullptr) return 0;
@@ -90,6 +99,8 @@ struct NamePlan {
     std::vector<int32_t> first;
     std::vector<char> packed;
     std::vector<size_t> offsets;
+    // The cells that are the first of their names, in order.
+    std::vector<int32_t> distinct;
     std::vector<const char*> callNames;
     std::vector<int32_t> callHashes;
     std::vector<int32_t> callFirst;
@@ -104,6 +115,7 @@ struct NamePlan {
         first.resize(static_cast<size_t>(count));
         offsets.resize(static_cast<size_t>(count));
         packed.clear();
+        distinct.clear();
         NameSet* seen = NameSet::Create(NameSet::CapacityFor(count, 16));
         for (int32_t i = 0; i < count; ++i) {
             FetchAhead(cells, i, count);
@@ -119,6 +131,7 @@ struct NamePlan {
                 continue;
             }
             seen->InsertHashed(name, i, hashes[at]);
+            distinct.push_back(i);
             offsets[at] = packed.size();
             packed.insert(packed.end(), name, name + lengths[at] + 1);
         }
@@ -153,14 +166,14 @@ struct NamePlan {
         const auto count = static_cast<int32_t>(names.size());
         for (int32_t i = 0; i < count; ++i) {
             if (cells[i] == nullptr) return false;
-            FetchAhead(cells, i, count);
+            FetchCellsAhead(cells, i, count);
             if (cells[i]->name != names[static_cast<size_t>(i)]) return false;
         }
         if (cells != nullptr && cells[count] != nullptr) return false;
         const auto callCount = static_cast<int32_t>(callNames.size());
         for (int32_t i = 0; i < callCount; ++i) {
             if (calls[i] == nullptr) return false;
-            FetchAhead(calls, i, callCount);
+            FetchCellsAhead(calls, i, callCount);
             if (calls[i]->name != callNames[static_cast<size_t>(i)]) return false;
         }
         return calls == nullptr || calls[callCount] == nullptr;
@@ -237,16 +250,12 @@ void CompiledCode_BindVariables(CompiledCodeInfo* info) {
     const int32_t users = std::min(count, std::max(globals, instances));
     if (users > 0) {
         const char* stored = VarName_StorePackedNames(plan.packed.data(), plan.packed.size(), true);
-        for (int32_t i = 0; i < users; ++i) {
-            const auto at = static_cast<size_t>(i);
-            VarName_RegisterUserSlot(stored + plan.offsets[at], plan.hashes[at], i, i < instances,
-                                     i < globals);
-        }
+        VarName_RegisterUserSlots(stored, plan.offsets.data(), plan.hashes.data(), users, instances, globals);
     }
     // A name's built-in variable is looked up once, at its first cell.
     std::vector<int32_t> builtins(static_cast<size_t>(count), kNotLookedUp);
     for (int32_t i = 0; i < count; ++i) {
-        FetchAhead(cells, i, count);
+        FetchCellsAhead(cells, i, count);
         if (cells[i]->id != -1) continue;
         int32_t& id = builtins[static_cast<size_t>(plan.first[static_cast<size_t>(i)])];
         if (id == kNotLookedUp)
@@ -287,21 +296,38 @@ void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
                              ? VarName_StorePackedNames(plan.packed.data(), plan.packed.size(), false)
                              : nullptr;
     std::vector<int32_t> ids(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
-        const auto at = static_cast<size_t>(i);
-        const int32_t first = plan.first[at];
-        if (first != i) {
-            ids[at] = ids[static_cast<size_t>(first)];
-        } else if (emptyList) {
-            const int32_t builtin = BuiltinVar_FindHashed(plan.names[at], plan.hashes[at]);
-            ids[at] =
-                builtin >= 0 ? builtin : VarName_AppendGlobal(stored + plan.offsets[at], plan.hashes[at]);
-        } else {
-            ids[at] = VarName_FindOrAddGlobalHashed(plan.names[at], plan.lengths[at], plan.hashes[at]);
+    if (emptyList) {
+        // The built-in variables first, for every distinct name at once;
+        // the other names then go at the end of the list in cell order.
+        BuiltinVar_FindManyHashed(plan.names.data(), plan.hashes.data(), plan.distinct.data(),
+                                  static_cast<int32_t>(plan.distinct.size()), ids.data());
+        std::vector<const char*> appended;
+        std::vector<int32_t> appendedHashes;
+        appended.reserve(plan.distinct.size());
+        appendedHashes.reserve(plan.distinct.size());
+        const int32_t nextId = kUserVarBase + VarNameList_Count();
+        for (int32_t i = 0; i < count; ++i) {
+            const auto at = static_cast<size_t>(i);
+            const int32_t first = plan.first[at];
+            if (first != i) {
+                ids[at] = ids[static_cast<size_t>(first)];
+            } else if (ids[at] < 0) {
+                ids[at] = nextId + static_cast<int32_t>(appended.size());
+                appended.push_back(stored + plan.offsets[at]);
+                appendedHashes.push_back(plan.hashes[at]);
+            }
+        }
+        VarName_AppendGlobals(appended.data(), appendedHashes.data(), static_cast<int32_t>(appended.size()));
+    } else {
+        for (int32_t i = 0; i < count; ++i) {
+            const auto at = static_cast<size_t>(i);
+            const int32_t first = plan.first[at];
+            ids[at] = first != i ? ids[static_cast<size_t>(first)]
+                                 : VarName_FindOrAddGlobalHashed(plan.names[at], plan.lengths[at], plan.hashes[at]);
         }
     }
     for (int32_t i = 0; i < count; ++i) {
-        FetchAhead(cells, i, count);
+        FetchCellsAhead(cells, i, count);
         cells[i]->id = ids[static_cast<size_t>(i)];
     }
     BuiltinCell* const* calls = info->builtins;
@@ -309,6 +335,8 @@ void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
     std::vector<int32_t> indices(static_cast<size_t>(callCount));
     for (int32_t i = 0; i < callCount; ++i) {
         const auto at = static_cast<size_t>(i);
+        if (i + kAhead < callCount && plan.callNames[at + kAhead] != nullptr)
+            __builtin_prefetch(plan.callNames[at + kAhead]);
         const int32_t first = plan.callFirst[at];
         if (first != i) {
             indices[at] = indices[static_cast<size_t>(first)];
@@ -319,7 +347,7 @@ void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
         }
     }
     for (int32_t i = 0; i < callCount; ++i) {
-        FetchAhead(calls, i, callCount);
+        FetchCellsAhead(calls, i, callCount);
         calls[i]->index = indices[static_cast<size_t>(i)];
     }
 }

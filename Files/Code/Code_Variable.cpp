@@ -91,6 +91,25 @@ struct PendingSlot {
     int32_t index;
 };
 std::vector<PendingSlot> g_pendingSlots;
+// Slots 0 .. count - 1 entered at once (VarName_RegisterUserSlots) wait
+// here instead: each slot's name is the one the instance list holds at it,
+// its hash in the vector. They go into the hash before g_pendingSlots,
+// which only takes slots entered after them, and become records of
+// g_pendingSlots before anything else sets an instance slot.
+std::vector<int32_t> g_pendingRangeHashes;
+int32_t g_pendingRangeCount = 0;
+
+// The pending range as records of g_pendingSlots, ahead of any there.
+void KeepPendingRange() {
+    if (g_pendingRangeCount == 0) return;
+    std::vector<PendingSlot> slots;
+    slots.reserve(static_cast<size_t>(g_pendingRangeCount) + g_pendingSlots.size());
+    for (int32_t i = 0; i < g_pendingRangeCount; ++i)
+        slots.push_back(PendingSlot{g_instanceNames.Get(i), g_pendingRangeHashes[static_cast<size_t>(i)], i});
+    slots.insert(slots.end(), g_pendingSlots.begin(), g_pendingSlots.end());
+    g_pendingSlots.swap(slots);
+    g_pendingRangeCount = 0;
+}
 
 struct CodeLocals {
     char* unitName;
@@ -105,6 +124,17 @@ VarName_ScriptOwnerFinder g_scriptOwner = nullptr;
 
 NameHash& Hash() {
     if (g_nameHash == nullptr) g_nameHash = NameHash::Create(g_nameHashCapacity);
+    if (g_pendingRangeCount > 0) {
+        for (int32_t i = 0; i < g_pendingRangeCount; ++i) {
+            const char* copy = g_instanceNames.Get(i);
+            const int32_t hash = g_pendingRangeHashes[static_cast<size_t>(i)];
+            if (NameHash::Entry* e = g_nameHash->FindEntryHashed(copy, hash))
+                e->value = i;
+            else
+                g_nameHash->InsertHashed(copy, i, hash);
+        }
+        g_pendingRangeCount = 0;
+    }
     if (!g_pendingSlots.empty()) {
         // In the order they were entered, so a later slot of a name wins.
         for (const PendingSlot& slot : g_pendingSlots) {
@@ -202,6 +232,7 @@ void FreeSlotNames() {
         g_nameHash = nullptr;
     }
     g_pendingSlots.clear();
+    g_pendingRangeCount = 0;
     g_nameHashCapacity = 128;
     g_slotNames.Clear();
 }
@@ -240,6 +271,7 @@ int32_t VarName_Register(const char* name, int32_t scope, int32_t index) {
         g_globalNames.Set(index, g_slotNames.Copy(name));
         break;
     case -1: {
+        KeepPendingRange();
         const char* copy = nullptr;
         if (index >= 0 && index < g_instanceNames.Length()) {
             copy = g_slotNames.Copy(name);
@@ -275,6 +307,7 @@ void VarName_RegisterUserSlot(const char* stored, int32_t hash, int32_t index, b
     const char* name = stored;
     const char* copy = stored;
     if (instance) {
+        KeepPendingRange();
         if (index < g_instanceNames.Length()) g_instanceNames.Set(index, copy);
         if (g_nameHash == nullptr)
             g_pendingSlots.push_back(PendingSlot{copy, hash, index});
@@ -282,6 +315,36 @@ void VarName_RegisterUserSlot(const char* stored, int32_t hash, int32_t index, b
             HashPutHashed(name, hash, index, copy);
     }
     if (global) g_globalNames.Set(index, copy);
+}
+
+void VarName_RegisterUserSlots(const char* stored, const size_t* offsets, const int32_t* hashes, int32_t count,
+                               int32_t instances, int32_t globals) {
+    const int32_t instanceSlots = std::min(count, std::max(instances, 0));
+    const int32_t globalSlots = std::min(count, std::max(globals, 0));
+    if (instanceSlots <= 0 && globalSlots <= 0) return;
+    NewStamp();
+    if (instanceSlots > 0 && g_nameHash == nullptr && g_pendingSlots.empty() && g_pendingRangeCount == 0 &&
+        instanceSlots <= g_instanceNames.Length()) {
+        for (int32_t i = 0; i < instanceSlots; ++i)
+            g_instanceNames.Set(i, stored + offsets[static_cast<size_t>(i)]);
+        g_pendingRangeHashes.assign(hashes, hashes + instanceSlots);
+        g_pendingRangeCount = instanceSlots;
+    } else if (instanceSlots > 0) {
+        KeepPendingRange();
+        if (g_nameHash == nullptr) g_pendingSlots.reserve(g_pendingSlots.size() + static_cast<size_t>(instanceSlots));
+        const int32_t listed = std::min(instanceSlots, g_instanceNames.Length());
+        for (int32_t i = 0; i < instanceSlots; ++i) {
+            const auto at = static_cast<size_t>(i);
+            const char* copy = stored + offsets[at];
+            if (i < listed) g_instanceNames.Set(i, copy);
+            if (g_nameHash == nullptr)
+                g_pendingSlots.push_back(PendingSlot{copy, hashes[at], i});
+            else
+                HashPutHashed(copy, hashes[at], i, copy);
+        }
+    }
+    for (int32_t i = 0; i < globalSlots; ++i)
+        g_globalNames.Set(i, stored + offsets[static_cast<size_t>(i)]);
 }
 
 int32_t VarName_HashOf(const char* name) {
@@ -310,6 +373,15 @@ int32_t VarName_AppendGlobal(const char* stored, int32_t hash) {
     g_varNameList.push_back(stored);
     g_varNameHashes.push_back(hash);
     return kUserVarBase + static_cast<int32_t>(g_varNameList.size() - 1);
+}
+
+int32_t VarName_AppendGlobals(const char* const* stored, const int32_t* hashes, int32_t count) {
+    const auto first = static_cast<int32_t>(g_varNameList.size());
+    if (count > 0) {
+        g_varNameList.insert(g_varNameList.end(), stored, stored + count);
+        g_varNameHashes.insert(g_varNameHashes.end(), hashes, hashes + count);
+    }
+    return kUserVarBase + first;
 }
 
 namespace {
@@ -399,6 +471,7 @@ int32_t VarName_GlobalId(KKObjectBase* object, const char* name) {
     if (found >= 0) return found;
     const char* copy = g_slotNames.Copy(name);
     if (VarName_UsesGlobalNames(object)) return g_globalNames.AddInFreeSlot(copy);
+    KeepPendingRange();
     const int32_t slot = g_instanceNames.AddInFreeSlot(copy);
     HashPut(name, slot, copy);
     return slot;

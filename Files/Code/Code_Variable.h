@@ -33,6 +33,11 @@ const char* VarName_StorePackedNames(const char* packed, size_t size, bool slotL
 // the two lists sharing the name's copy `stored` in the slot lists' store
 // (VarName_StorePackedNames). `hash` is the name's VarName_HashOf.
 void VarName_RegisterUserSlot(const char* stored, int32_t hash, int32_t index, bool instance, bool global);
+// VarName_RegisterUserSlot for slots 0 .. count - 1 at once, slot i named
+// `stored + offsets[i]` with hash `hashes[i]`, an instance slot below
+// `instances` and a global slot below `globals`.
+void VarName_RegisterUserSlots(const char* stored, const size_t* offsets, const int32_t* hashes, int32_t count,
+                               int32_t instances, int32_t globals);
 // The hash the name tables and the built-in variables' map file a name
 // under: a caller that looks one name up in several of them hashes it once.
 int32_t VarName_HashOf(const char* name);
@@ -44,6 +49,9 @@ int32_t VarName_FindOrAddGlobal(const char* name);
 // VarName_FindOrAddGlobalHashed would; `stored` is its copy in the list's
 // store (VarName_StorePackedNames), `hash` its VarName_HashOf.
 int32_t VarName_AppendGlobal(const char* stored, int32_t hash);
+// VarName_AppendGlobal for count names at once, in order; answers the id
+// of the first (the others follow it one by one).
+int32_t VarName_AppendGlobals(const char* const* stored, const int32_t* hashes, int32_t count);
 // Room for count more names in the compiled-code name list before a run of
 // VarName_FindOrAddGlobal calls (the link table's cells).
 void VarName_ReserveList(int32_t count);

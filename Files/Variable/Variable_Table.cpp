@@ -301,6 +301,16 @@ int32_t BuiltinVar_FindHashed(const char* name, int32_t hash) {
     return e != nullptr ? e->value : -1;
 }
 
+void BuiltinVar_FindManyHashed(const char* const* names, const int32_t* hashes, const int32_t* positions,
+                               int32_t count, int32_t* ids) {
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t p = positions[k];
+        const NameMap::Entry* e =
+            g_nameMap != nullptr && names[p] != nullptr ? g_nameMap->FindEntryHashed(names[p], hashes[p]) : nullptr;
+        ids[p] = e != nullptr ? e->value : -1;
+    }
+}
+
 const char* BuiltinVar_GetName(int32_t id) {
     if (id < 0 || id >= g_BuiltinVarCount) return "<unknown built-in variable>";
     return g_BuiltinVars[id].name;

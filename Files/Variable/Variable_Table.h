@@ -41,6 +41,10 @@ int32_t BuiltinVar_Find(const char* name);
 // The same with the name's hash as the name maps compute it (String_Hash
 // without its sign bit, 0 taken as 1), for callers that hash it once.
 int32_t BuiltinVar_FindHashed(const char* name, int32_t hash);
+// BuiltinVar_FindHashed for many names at once: for each k below count,
+// ids[p] with p = positions[k] takes the id of names[p] (hash hashes[p]).
+void BuiltinVar_FindManyHashed(const char* const* names, const int32_t* hashes, const int32_t* positions,
+                               int32_t count, int32_t* ids);
 // The name of the id, or "<unknown built-in variable>".
 const char* BuiltinVar_GetName(int32_t id);
 void BuiltinVar_RegisterInstanceVariables();

@@ -139,6 +139,65 @@ TEST_F(VarNames, UserSlotsAndAppendedNamesAreFoundAsIfEnteredOneByOne) {
     VarName_SetFormatVersion(17);
 }
 
+// Slots entered at once, as the link step enters the user names: they are
+// found as if entered one by one, also when another slot is taken (singly,
+// by scope or as a new property) before the first look-up, and a name
+// repeated in the block keeps its later slot.
+TEST_F(VarNames, SlotsEnteredAtOnceMatchSlotsEnteredOneByOne) {
+    static const char kPacked[] = "hp\0mp\0hp\0gold";
+    const size_t offsets[] = {0, 3, 6, 9};
+    const int32_t hashes[] = {VarName_HashOf("hp"), VarName_HashOf("mp"), VarName_HashOf("hp"),
+                              VarName_HashOf("gold")};
+    const auto enter = [&](int32_t instances, int32_t globals) {
+        VarName_Reset(globals, instances, 0);
+        const char* stored = VarName_StorePackedNames(kPacked, sizeof kPacked, true);
+        VarName_RegisterUserSlots(stored, offsets, hashes, 4, instances, globals);
+    };
+    const auto single = [](const char* name, int32_t index) {
+        const char* stored = VarName_StorePackedNames(name, std::strlen(name) + 1, true);
+        VarName_RegisterUserSlot(stored, VarName_HashOf(name), index, true, false);
+    };
+
+    enter(4, 4);
+    EXPECT_EQ(VarName_FindInstance("hp"), 2);
+    EXPECT_EQ(VarName_FindInstance("mp"), 1);
+    EXPECT_EQ(VarName_FindInstance("gold"), 3);
+    EXPECT_EQ(VarName_FindGlobal("gold"), 3);
+    EXPECT_STREQ(VarName_InstanceNameAt(0), "hp");
+
+    // Slot 1 taken by another name before any look-up: both names keep it.
+    enter(4, 4);
+    single("speed", 1);
+    EXPECT_EQ(VarName_FindInstance("mp"), 1);
+    EXPECT_EQ(VarName_FindInstance("speed"), 1);
+    EXPECT_EQ(VarName_FindInstance("hp"), 2);
+    enter(4, 4);
+    EXPECT_EQ(VarName_Register("mana", -1, 1), 100001);
+    EXPECT_EQ(VarName_FindInstance("mp"), 1);
+    EXPECT_EQ(VarName_FindInstance("mana"), 1);
+    EXPECT_STREQ(VarName_InstanceNameAt(1), "mana");
+
+    // Fewer instance slots than names: the rest are global names only.
+    enter(2, 4);
+    EXPECT_EQ(VarName_FindInstance("mp"), 1);
+    EXPECT_EQ(VarName_FindInstance("hp"), 0);
+    EXPECT_EQ(VarName_FindInstance("gold"), -1);
+    EXPECT_EQ(VarName_FindGlobal("gold"), 3);
+    EXPECT_EQ(VarName_GlobalId(nullptr, "coins"), 2);
+    EXPECT_EQ(VarName_FindInstance("coins"), 2);
+
+    // A reset forgets slots that were never looked up; the hash built
+    // after slots were entered at once takes later blocks one by one.
+    enter(4, 4);
+    VarName_Reset(1, 1, 0);
+    EXPECT_EQ(VarName_FindInstance("gold"), -1);
+    VarName_Reset(4, 4, 0);
+    EXPECT_EQ(VarName_FindInstance("gold"), -1);
+    VarName_RegisterUserSlots(VarName_StorePackedNames(kPacked, sizeof kPacked, true), offsets, hashes, 4, 4, 4);
+    EXPECT_EQ(VarName_FindInstance("hp"), 2);
+    EXPECT_EQ(VarName_FindInstance("gold"), 3);
+}
+
 // A data image holding names, and a locals block pointing into it.
 struct LocalsImage {
     std::vector<uint8_t> image;
