@@ -11,12 +11,17 @@
 // Emptying the table keeps its block and its name index for the process:
 // each game start registers the same families in the same order, so a
 // registration that names what the kept entry at its index holds only
-// takes the callback and argument count again. The first name that
-// differs ends the kept part, and the index is rebuilt for the entries
-// before it.
+// takes the callback and argument count again (a name given from the same
+// text in the program's read-only segments as before is that name without
+// being read). The first name that differs ends the kept part, and the
+// index is rebuilt for the entries before it.
 #include "Files/Code/Code_Function.h"
 
+#include <link.h>
+
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "Files/Code/Code_Args.h"
 #include "Platform/Hash/OpenHashMap.h"
@@ -79,10 +84,65 @@ void EndKeptPart() {
         IndexName(i);
 }
 
+// The program's own read-only segments, its string literals among them:
+// text there cannot change while the process runs.
+struct FixedSegments {
+    static constexpr int kMost = 8;
+    uintptr_t begin[kMost] = {};
+    uintptr_t end[kMost] = {};
+    int count = 0;
+
+    bool Hold(const char* text) const {
+        const auto at = reinterpret_cast<uintptr_t>(text);
+        for (int i = 0; i < count; ++i)
+            if (at >= begin[i] && at < end[i]) return true;
+        return false;
+    }
+};
+
+const FixedSegments& ProgramSegments() {
+    static const FixedSegments segments = [] {
+        FixedSegments found;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) {
+                auto* into = static_cast<FixedSegments*>(data);
+                for (int i = 0; i < info->dlpi_phnum; ++i) {
+                    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                    if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) != 0 ||
+                        into->count == FixedSegments::kMost)
+                        continue;
+                    into->begin[into->count] = info->dlpi_addr + segment.p_vaddr;
+                    into->end[into->count] = info->dlpi_addr + segment.p_vaddr + segment.p_memsz;
+                    ++into->count;
+                }
+                return 1; // the program itself is visited first
+            },
+            &found);
+        return found;
+    }();
+    return segments;
+}
+
+// For each entry, the name text it was registered from when that text lies
+// in the program's read-only segments, else null: the same text given
+// again for a kept entry names it without being read.
+std::vector<const char*> g_fixedNames;
+
+void NoteNameText(int32_t index, const char* name) {
+    const auto at = static_cast<size_t>(index);
+    if (g_fixedNames.size() <= at) g_fixedNames.resize(std::max(at + 1, 2 * g_fixedNames.size()));
+    g_fixedNames[at] = ProgramSegments().Hold(name) ? name : nullptr;
+}
+
 // Whether the kept entry at the count has exactly this name (which is then
 // shorter than 64 bytes, as the entry's own name is).
 bool KeptEntryNamed(const char* name) {
-    return g_BuiltinCount < g_kept && strncmp(g_BuiltinTable[g_BuiltinCount].name, name, kBuiltinNameSize) == 0;
+    if (g_BuiltinCount >= g_kept) return false;
+    const auto at = static_cast<size_t>(g_BuiltinCount);
+    if (at < g_fixedNames.size() && g_fixedNames[at] == name) return true;
+    if (strncmp(g_BuiltinTable[g_BuiltinCount].name, name, kBuiltinNameSize) != 0) return false;
+    NoteNameText(g_BuiltinCount, name);
+    return true;
 }
 
 Builtin_NameFinder g_scriptFinder = nullptr;
@@ -170,6 +230,7 @@ bool Builtin_Register(const char* name, BuiltinCallback callback, int32_t argume
     entry.callback = callback;
     entry.argumentCount = argumentCount;
     IndexName(g_BuiltinCount);
+    NoteNameText(g_BuiltinCount, name);
     ++g_BuiltinCount;
     return true;
 }

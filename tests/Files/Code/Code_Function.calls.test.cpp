@@ -2,6 +2,7 @@
 // resolution order and refused names.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "Files/Code/Code_Function.h"
@@ -112,6 +113,35 @@ TEST_F(Registry, RegisteringAgainAfterEmptyingAnswersOnlyWhatIsRegistered) {
     EXPECT_EQ(Builtin_FindByName("e"), 5);
     EXPECT_FALSE(Builtin_Register("", Noop, 0));
     EXPECT_EQ(Builtin_Count(), 6);
+}
+
+// A kept entry is matched without reading the name only when the name is
+// the same text in the program's read-only segments; a name given again
+// from the same writable buffer, changed since, is a new name.
+char g_writableName[16] = "from_data";
+
+TEST_F(Registry, ANameGivenAgainFromChangedTextIsANewName) {
+    char onStack[16] = "on_stack";
+    const char* const names[] = {g_writableName, "literal", onStack};
+    for (const char* name : names)
+        ASSERT_TRUE(Builtin_Register(name, Other, 1));
+    for (int start = 0; start < 2; ++start) {
+        Builtin_Clear();
+        std::snprintf(g_writableName, sizeof g_writableName, "renamed_%d", start);
+        std::snprintf(onStack, sizeof onStack, "stack_%d", start);
+        for (const char* name : names)
+            ASSERT_TRUE(Builtin_Register(name, Noop, 2));
+        EXPECT_EQ(std::string(Builtin_Entry(0)->name), g_writableName);
+        EXPECT_EQ(std::string(Builtin_Entry(2)->name), onStack);
+        const struct {
+            std::string name;
+            int32_t index;
+        } found[] = {{g_writableName, 0}, {"literal", 1}, {onStack, 2}, {"from_data", -1}, {"on_stack", -1},
+                     {start == 0 ? "renamed_1" : "renamed_0", -1}};
+        for (const auto& f : found)
+            EXPECT_EQ(Builtin_FindByName(f.name.c_str()), f.index) << f.name;
+        EXPECT_EQ(Builtin_Entry(1)->callback, Noop);
+    }
 }
 
 TEST_F(Registry, DuplicateNamesReachOnlyTheFirst) {
