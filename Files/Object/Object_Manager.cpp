@@ -68,7 +68,9 @@ struct DefinitionSlot {
     alignas(CObjectDef) unsigned char bytes[sizeof(CObjectDef)];
 };
 using DefinitionBlocks = SlotBlocks<DefinitionSlot, 512, 4096>;
-DefinitionBlocks g_definitionBlocks;
+// Never given back at exit: a definition still standing then keeps what it
+// holds, as one made alone does.
+DefinitionBlocks& g_definitionBlocks = *new DefinitionBlocks;
 
 CObjectDef* NewBlockDefinition(DefinitionBlocks& blocks, int32_t index) {
     auto* def = new (blocks.Next().bytes) CObjectDef(index);
