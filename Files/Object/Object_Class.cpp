@@ -327,6 +327,7 @@ bool CObjectDef::ReadEventTable(uint64_t tableOffset, const DataImage& image, st
             noted.push_back({Event_Key(static_cast<int32_t>(type), subtype), codeIndex});
         }
     }
+    bool collisionKeys = false;
     for (const Noted& n : noted) {
         CObjectEvent* handler = Objects_NewEvent(index, n.codeIndex);
         const int32_t hash = EventMap::HashOf(n.key);
@@ -335,8 +336,10 @@ bool CObjectDef::ReadEventTable(uint64_t tableOffset, const DataImage& image, st
         } else {
             events->InsertHashed(n.key, handler, hash);
         }
+        collisionKeys |= Event_KeyType(n.key) == 4;
     }
     EventsChanged();
+    if (!collisionKeys) m_noCollisionKeysAt = events->count;
     return true;
 }
 
@@ -379,8 +382,10 @@ bool CObjectDef::HasAncestor(int32_t objectIndex) const {
 
 bool CObjectDef::AddEventIfMissing(int64_t key, CObjectEvent* handler) {
     if (events->FindEntry(key) != nullptr) return false;
+    const bool noCollisionKeys = !MayHoldCollisionKeys();
     events->Insert(key, handler);
     EventsChanged();
+    if (noCollisionKeys && Event_KeyType(key) != 4) m_noCollisionKeysAt = events->count;
     return true;
 }
 
@@ -412,16 +417,22 @@ void CObjectDef::LinkCollisionEvents() {
     std::vector<Pair> pairs;
     int32_t cursor = 0;
     int64_t key = 0;
-    while (EventMap::Entry* e = events->NextEntry(cursor, &key)) {
-        if (Event_KeyType(key) != 4) continue;
-        CObjectDef* target = Object_Find(Event_KeySubtype(key));
-        if (target != nullptr && target->children != nullptr && target->children->count > 0)
-            pairs.push_back({e->value, target});
+    // Maps known to hold no collision key (most of them) are not walked.
+    if (MayHoldCollisionKeys()) {
+        bool collisionKeys = false;
+        while (EventMap::Entry* e = events->NextEntry(cursor, &key)) {
+            if (Event_KeyType(key) != 4) continue;
+            collisionKeys = true;
+            CObjectDef* target = Object_Find(Event_KeySubtype(key));
+            if (target != nullptr && target->children != nullptr && target->children->count > 0)
+                pairs.push_back({e->value, target});
+        }
+        if (!collisionKeys) m_noCollisionKeysAt = events->count;
     }
     for (const Pair& p : pairs)
         AddCollisionEventForDescendants(p.handler, p.target, 4);
 
-    if (parent != nullptr) {
+    if (parent != nullptr && parent->MayHoldCollisionKeys()) {
         cursor = 0;
         while (EventMap::Entry* e = parent->events->NextEntry(cursor, &key)) {
             if (Event_KeyType(key) != 4 || Object_Find(Event_KeySubtype(key)) == nullptr) continue;

@@ -168,7 +168,14 @@ public:
     void AddCollisionEventForDescendants(CObjectEvent* handler, CObjectDef* target, int32_t type);
     void RemoveForeignEvents();
     // Forgets what was worked out from the handler map.
-    void EventsChanged() { m_drawEventsFor = -1; }
+    void EventsChanged() {
+        m_drawEventsFor = -1;
+        m_noCollisionKeysAt = -1;
+    }
+    // False only while the handler map is known to hold no collision key:
+    // it held none when it had as many entries as now, and nothing was
+    // changed behind the methods' back since.
+    bool MayHoldCollisionKeys() const { return m_noCollisionKeysAt != events->count; }
 
     void AddInstance(CInstance* instance) override;
     void RemoveInstance(CInstance* instance) override;
@@ -215,6 +222,9 @@ public:
     int32_t parent_index = -1;
     int32_t mask_index = -1;
     int32_t index;
+    // Made in the object manager's storage for the data file's definitions,
+    // side by side with the others: destroyed in place, never deleted.
+    bool inDefinitionBlock = false;
 
 private:
     void ResetFields();
@@ -228,6 +238,9 @@ private:
     // count also catches an entry inserted behind the methods' back.
     mutable uint64_t m_drawEvents[2] = {0, 0};
     mutable int32_t m_drawEventsFor = -1;
+    // The map's entry count when it was last known to hold no collision key
+    // (-1: not known). An insertion it was not told of changes the count.
+    int32_t m_noCollisionKeysAt = -1;
     bool ReadEventTable(uint64_t tableOffset, const DataImage& image, std::string* error);
 };
 

@@ -61,6 +61,46 @@ void ReleaseHandlersDownTo(size_t count) {
     }
 }
 
+// The definitions read from the data file, made side by side in blocks
+// (one for a game of a few hundred objects) rather than one allocation
+// each: those of the current table, and those of a table being read.
+struct DefinitionSlot {
+    alignas(CObjectDef) unsigned char bytes[sizeof(CObjectDef)];
+};
+using DefinitionBlocks = SlotBlocks<DefinitionSlot, 512, 4096>;
+// Never given back at exit: a definition still standing then keeps what it
+// holds, as one made alone does.
+DefinitionBlocks& g_definitionBlocks = *new DefinitionBlocks;
+
+CObjectDef* NewBlockDefinition(DefinitionBlocks& blocks, int32_t index) {
+    auto* def = new (blocks.Next().bytes) CObjectDef(index);
+    def->inDefinitionBlock = true;
+    return def;
+}
+
+void DisposeDefinition(CObjectDef* def) {
+    if (def == nullptr) return;
+    if (def->inDefinitionBlock) {
+        def->~CObjectDef();
+    } else {
+        delete def;
+    }
+}
+
+// Disposes of every definition of the table and the table itself, then of
+// the blocks its file definitions were made in (every one of those is in
+// the table or was disposed of already).
+void DestroyTable(HashTable<CObjectDef>* table, DefinitionBlocks& blocks) {
+    if (table != nullptr) {
+        for (int32_t b = table->mask; b >= 0; --b)
+            for (auto* node = table->buckets[b].head; node != nullptr; node = node->next)
+                DisposeDefinition(node->value);
+        table->Clear(HashTable<CObjectDef>::CLEAR_KEEP_VALUES);
+        delete table;
+    }
+    blocks.Clear();
+}
+
 HashTable<CObjectDef>& Table() {
     if (g_objects == nullptr) g_objects = new HashTable<CObjectDef>(kBucketMask);
     return *g_objects;
@@ -69,6 +109,12 @@ HashTable<CObjectDef>& Table() {
 void Reindex() {
     g_byIndex.clear();
     if (g_objects == nullptr) return;
+    // Sized once, for the highest index.
+    int32_t highest = -1;
+    for (int32_t b = 0; b <= g_objects->mask; ++b)
+        for (auto* node = g_objects->buckets[b].head; node != nullptr; node = node->next)
+            highest = std::max(highest, node->key);
+    g_byIndex.assign(static_cast<size_t>(highest + 1), nullptr);
     for (int32_t b = 0; b <= g_objects->mask; ++b) {
         for (auto* node = g_objects->buckets[b].head; node != nullptr; node = node->next) {
             if (node->key < 0) continue;
@@ -109,11 +155,8 @@ void Objects_Init() {
 
 void Objects_Free() {
     g_objectCount = 0;
-    if (g_objects != nullptr) {
-        g_objects->Clear(HashTable<CObjectDef>::CLEAR_DELETE);
-        delete g_objects;
-        g_objects = nullptr;
-    }
+    DestroyTable(g_objects, g_definitionBlocks);
+    g_objects = nullptr;
     Reindex();
     FreePool();
     g_objectNames.reset();
@@ -153,6 +196,7 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
     const size_t poolMark = g_eventPool.size();
     const size_t madeMark = g_handlersMade;
     g_objects = new HashTable<CObjectDef>(kBucketMask);
+    DefinitionBlocks blocks;
     g_objectCount = static_cast<int32_t>(count);
     // The names are copied into one block once every entry has read.
     struct Named {
@@ -176,7 +220,7 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
             __builtin_prefetch(image.bytes + next + 127);
         }
         if (entry == 0) continue;
-        auto* def = new CObjectDef(static_cast<int32_t>(i));
+        CObjectDef* def = NewBlockDefinition(blocks, static_cast<int32_t>(i));
         uint32_t nameOffset = 0;
         const char* name = nullptr;
         std::string why;
@@ -188,7 +232,7 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
             ok = false;
         }
         if (!ok) {
-            delete def;
+            DisposeDefinition(def);
             break;
         }
         if (name != nullptr && *name != '\0') {
@@ -209,8 +253,7 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
     }
     Reindex();
     if (!ok) {
-        g_objects->Clear(HashTable<CObjectDef>::CLEAR_DELETE);
-        delete g_objects;
+        DestroyTable(g_objects, blocks);
         g_objects = previous;
         g_objectCount = previousCount;
         Reindex();
@@ -222,10 +265,8 @@ bool Objects_LoadChunk(uint32_t payloadOffset, uint32_t length, const DataImage&
         g_StartupConsole->Output("%s\n", reason.c_str());
         return false;
     }
-    if (previous != nullptr) {
-        previous->Clear(HashTable<CObjectDef>::CLEAR_DELETE);
-        delete previous;
-    }
+    DestroyTable(previous, g_definitionBlocks);
+    g_definitionBlocks = std::move(blocks);
     // The previous table's names went with its definitions.
     g_objectNames = std::move(names);
     Names_SetObjectLookup(NameForReports);
@@ -271,7 +312,7 @@ bool Object_Delete(int32_t index) {
         if (other->parent == def) other->parent = nullptr;
         if (other->children != nullptr) other->children->Remove(index);
     });
-    delete def;
+    DisposeDefinition(def);
     return true;
 }
 

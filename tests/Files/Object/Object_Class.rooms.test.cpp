@@ -90,6 +90,33 @@ TEST_F(Objects, ChildrenInheritTheLinkedCollisionKeysOfTheirParent) {
     EXPECT_EQ(Object_Find(3)->FindEvent(4, 1)->owner, 2);
 }
 
+// Objects read without a collision handler get one after the load; preparing
+// the table again (a parent change does) links it to the target's
+// descendants and hands it to the holder's children, whether it came in
+// through the methods or straight into the map.
+TEST_F(Objects, CollisionKeysAddedAfterTheLoadAreLinkedWhenPreparedAgain) {
+    for (const bool throughMap : {false, true}) {
+        LoadObjects({
+            {.name = "P"},
+            {.name = "C", .parent = 0},
+            {.name = "hitter", .events = {{3, 0, 1}}},
+            {.name = "hitterChild", .parent = 2},
+        });
+        CObjectDef* hitter = Object_Find(2);
+        ASSERT_EQ(hitter->FindEvent(4, 1), nullptr);
+        CObjectEvent* handler = Objects_NewEvent(2, 5);
+        if (throughMap) {
+            hitter->events->Insert(Event_Key(4, 0), handler);
+        } else {
+            ASSERT_TRUE(hitter->AddEventIfMissing(Event_Key(4, 0), handler));
+        }
+        Object_Reparent(1, 0);
+        EXPECT_EQ(hitter->FindEvent(4, 1), handler) << throughMap;
+        EXPECT_EQ(Object_Find(3)->FindEvent(4, 0), handler) << throughMap;
+        EXPECT_EQ(Object_Find(3)->FindEvent(4, 1), handler) << throughMap;
+    }
+}
+
 TEST_F(Objects, PhysicsBlockFollowsTheFormatVersion) {
     ObjectSpec spec{.name = "body",
                     .physics = true,
