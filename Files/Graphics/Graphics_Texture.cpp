@@ -14,6 +14,9 @@
 #include "Files/IO/LoadGame.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <type_traits>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -31,6 +34,7 @@ struct TextureTables {
     // entry keeps its place in memory until the next load.
     std::vector<TPageEntry*> entries;
     std::unique_ptr<TPageEntry, ReleaseEntryBlock> fileEntries;
+    size_t fileEntryCount = 0; // the first entries, those in the file's block
     std::vector<std::unique_ptr<TPageEntry>> addedEntries;
     std::vector<int> remap;   // page number -> texture index
     std::vector<int> pageIds; // texture indices of the data file's pages
@@ -59,7 +63,15 @@ int AddEntryFor(GRTexture* object, int width, int height) {
     return index;
 }
 
-int16_t I16(const uint8_t* p) {
+// A texture-page entry in the file: the eleven 16-bit fields of TPageEntry
+// from x to page, in that order, little-endian.
+constexpr size_t kPageEntryFileBytes = 22;
+static_assert(std::is_standard_layout_v<TPageEntry> && std::is_trivially_copyable_v<TPageEntry>);
+static_assert(offsetof(TPageEntry, x) == 0 && offsetof(TPageEntry, page) == kPageEntryFileBytes - 2);
+constexpr bool kLittleEndianHost = std::endian::native == std::endian::little;
+
+// (Big-endian hosts only.)
+[[maybe_unused]] int16_t I16(const uint8_t* p) {
     return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
 }
 
@@ -67,32 +79,38 @@ int16_t I16(const uint8_t* p) {
 // rectangle lies on the page; an entry that does not draws nothing.
 void RemapEntries() {
     if (!g_textureTables.pagesLoaded) return;
-    // Each page's table entry looked up once, not once per page entry.
+    // Each page's table index and size looked up once, not once per page
+    // entry (a page without a table entry has none).
     struct Page {
         int index;
-        const TextureEntry* entry;
+        int width, height;
+        bool exists;
     };
     std::vector<Page> pages;
     pages.reserve(g_textureTables.remap.size());
-    for (int index : g_textureTables.remap)
-        pages.push_back({index, Texture_GetEntry(index)});
-    for (auto& e : g_textureTables.entries) {
-        if (e->fileOffset == 0) continue;
+    for (int index : g_textureTables.remap) {
+        const TextureEntry* entry = Texture_GetEntry(index);
+        pages.push_back({index, entry ? entry->width : 0, entry ? entry->height : 0, entry != nullptr});
+    }
+    // The file's entries are those of its block; entries made at run time
+    // are on no page of the file.
+    TPageEntry* const first = g_textureTables.fileEntries.get();
+    for (TPageEntry* e = first; e != first + g_textureTables.fileEntryCount; ++e) {
         e->texture = -1;
         if (e->page < 0 || static_cast<size_t>(e->page) >= pages.size()) {
             Graphics_Print("what!!!!\n");
             continue;
         }
-        const auto [index, page] = pages[static_cast<size_t>(e->page)];
-        if (!page) continue;
+        const Page& page = pages[static_cast<size_t>(e->page)];
+        if (!page.exists) continue;
         const bool inside = e->x >= 0 && e->y >= 0 && e->width > 0 && e->height > 0 &&
-                            e->x + e->width <= page->width && e->y + e->height <= page->height;
+                            e->x + e->width <= page.width && e->y + e->height <= page.height;
         if (!inside) {
             Graphics_Print("texture-page entry at %u lies outside its page %d (%d x %d)\n", e->fileOffset, e->page,
-                           page->width, page->height);
+                           page.width, page.height);
             continue;
         }
-        e->texture = index;
+        e->texture = page.index;
     }
 }
 
@@ -110,6 +128,7 @@ void ClearPageEntries() {
     g_textureTables.entries.clear();
     g_textureTables.addedEntries.clear();
     g_textureTables.fileEntries.reset();
+    g_textureTables.fileEntryCount = 0;
 }
 
 void ResetPages() {
@@ -331,7 +350,6 @@ size_t TPE_Count() {
 // --- chunks -------------------------------------------------------------------------------------
 
 bool TexturePages_LoadEntries(const CChunk& chunk) {
-    ClearPageEntries();
     uint32_t count = 0;
     if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the texture-page list runs past the chunk");
     // All of the file's entries live in one block, in ascending file offsets,
@@ -346,29 +364,38 @@ bool TexturePages_LoadEntries(const CChunk& chunk) {
         if (offset == 0) continue;
         if (!chunk.image.Record(offset, 22))
             return GameData_Fail(chunk, "texture-page entry %u lies outside the file", i);
+        TPageEntry& e = *new (first + read) TPageEntry;
         const uint8_t* p = chunk.image.data + offset;
-        TPageEntry e;
-        e.x = I16(p);
-        e.y = I16(p + 2);
-        e.width = I16(p + 4);
-        e.height = I16(p + 6);
-        e.xOffset = I16(p + 8);
-        e.yOffset = I16(p + 10);
-        e.targetWidth = I16(p + 12);
-        e.targetHeight = I16(p + 14);
-        e.untrimmedWidth = I16(p + 16);
-        e.untrimmedHeight = I16(p + 18);
-        e.page = I16(p + 20);
+        if constexpr (kLittleEndianHost) {
+            // The entry's eleven fields lie in the file as they do here.
+            std::memcpy(static_cast<void*>(&e), p, kPageEntryFileBytes);
+        } else {
+            e.x = I16(p);
+            e.y = I16(p + 2);
+            e.width = I16(p + 4);
+            e.height = I16(p + 6);
+            e.xOffset = I16(p + 8);
+            e.yOffset = I16(p + 10);
+            e.targetWidth = I16(p + 12);
+            e.targetHeight = I16(p + 14);
+            e.untrimmedWidth = I16(p + 16);
+            e.untrimmedHeight = I16(p + 18);
+            e.page = I16(p + 20);
+        }
+        e.texture = -1;
         e.fileOffset = offset;
         if (read > 0 && offset < first[read - 1].fileOffset) sorted = false;
-        first[read++] = e;
+        ++read;
     }
     const auto byOffset = [](const TPageEntry& a, const TPageEntry& b) { return a.fileOffset < b.fileOffset; };
     if (!sorted) std::stable_sort(first, first + read, byOffset);
+    // Every entry read: the new ones replace those of before.
+    ClearPageEntries();
     g_textureTables.fileEntries = std::move(block);
-    g_textureTables.entries.resize(read);
+    g_textureTables.fileEntryCount = read;
+    g_textureTables.entries.reserve(read);
     for (size_t i = 0; i < read; ++i)
-        g_textureTables.entries[i] = first + i;
+        g_textureTables.entries.push_back(first + i);
     RemapEntries();
     return true;
 }

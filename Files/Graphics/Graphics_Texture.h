@@ -80,8 +80,10 @@ TPageEntry* TPE_Add(const TPageEntry& entry);
 size_t TPE_Count();
 
 // --- data-file chunks -------------------------------------------------------------
-// TPAG: copies the entries out (the loader checked the list). TXTR: makes a
-// texture for every page. Both answer false after GameData_Fail.
+// TPAG: copies the entries out, in place of those read before; a list that
+// runs past its chunk or an entry outside the file leaves them as they were.
+// TXTR: makes a texture for every page. Both answer false after
+// GameData_Fail.
 bool TexturePages_LoadEntries(const CChunk& chunk);
 bool TXTR_Load(const CChunk& chunk);
 const std::vector<int>& Texture_RemapTable();

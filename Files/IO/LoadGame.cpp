@@ -309,16 +309,12 @@ bool ReadExtensions(const CChunk& chunk) {
     Extensions_LoadChunk(chunk);
     return true;
 }
+// The entries' reader checks the list and every entry before it changes
+// anything; the list is known once they are read.
 bool ReadTexturePages(const CChunk& chunk) {
-    uint32_t count = 0;
-    if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the texture-page list runs past the chunk");
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t entry = chunk.ListOffset(i);
-        if (entry != 0 && !chunk.image.Record(entry, 22))
-            return GameData_Fail(chunk, "texture-page entry %u lies outside the file", i);
-    }
+    if (!TexturePages_LoadEntries(chunk)) return false;
     g_GameData.texturePageList = chunk.payload;
-    return TexturePages_LoadEntries(chunk);
+    return true;
 }
 bool Ignored(const CChunk&) {
     return true;

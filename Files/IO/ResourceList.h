@@ -13,12 +13,18 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "Files/IO/GameData_Image.h"
 
-template <typename Record> class CResourceList {
+// `Release` gives a record back (a manager whose records may share storage
+// brings its own).
+template <typename Record, typename Release = std::default_delete<Record>> class CResourceList {
 public:
+    using Owned = std::unique_ptr<Record, Release>;
+
     explicit CResourceList(const char* generatedFormat) : m_format(generatedFormat) {}
 
     Record* Get(int32_t index) const {
@@ -52,7 +58,7 @@ public:
         const int32_t index = Count();
         char name[128];
         std::snprintf(name, sizeof name, m_format, index);
-        m_records.push_back(std::make_unique<Record>());
+        m_records.push_back(Owned(new Record()));
         m_names.emplace_back(name);
         return index;
     }
@@ -64,7 +70,7 @@ public:
         if (!m_records[i]) {
             char name[128];
             std::snprintf(name, sizeof name, m_format, index);
-            m_records[i] = std::make_unique<Record>();
+            m_records[i] = Owned(new Record());
             m_names[i] = name;
         }
         return m_records[i].get();
@@ -84,11 +90,18 @@ public:
     }
     // A resource list chunk: u32 count, then count entry offsets; each
     // entry begins with the offset of its name. `load` fills a record from
-    // its entry and answers false (after GameData_Fail) on broken data.
+    // its entry and answers false (after GameData_Fail) on broken data; a
+    // loader that takes a fourth argument is handed the entry's name as
+    // read here.
     template <typename Loader> bool LoadChunk(const CChunk& chunk, uint32_t minEntryBytes, Loader load) {
+        return LoadChunk(chunk, minEntryBytes, [] { return Owned(new Record()); }, load);
+    }
+    // The same with the records made by `make` (an Owned record).
+    template <typename Make, typename Loader>
+    bool LoadChunk(const CChunk& chunk, uint32_t minEntryBytes, Make make, Loader load) {
         uint32_t count = 0;
         if (!chunk.ListCount(count)) return GameData_Fail(chunk, "the resource list runs past the chunk");
-        std::vector<std::unique_ptr<Record>> records(count);
+        std::vector<Owned> records(count);
         std::vector<std::string> names(count);
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t entry = chunk.ListOffset(i);
@@ -103,9 +116,14 @@ public:
             chunk.image.U32(entry, nameAt);
             if (!chunk.image.Text(nameAt, name))
                 return GameData_Fail(chunk, "the name of entry %u lies outside the file", i);
-            auto record = std::make_unique<Record>();
-            if (!load(*record, chunk, entry)) return false;
-            names[i] = name ? name : "";
+            Owned record = make();
+            const std::string_view text = name ? std::string_view(name) : std::string_view();
+            if constexpr (std::is_invocable_v<Loader&, Record&, const CChunk&, uint32_t, std::string_view>) {
+                if (!load(*record, chunk, entry, text)) return false;
+            } else {
+                if (!load(*record, chunk, entry)) return false;
+            }
+            names[i] = text;
             records[i] = std::move(record);
         }
         m_records = std::move(records);
@@ -123,6 +141,6 @@ private:
     }
 
     const char* m_format;
-    std::vector<std::unique_ptr<Record>> m_records;
+    std::vector<Owned> m_records;
     std::vector<std::string> m_names;
 };

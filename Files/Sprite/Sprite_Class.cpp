@@ -25,6 +25,17 @@ uint64_t SpriteMaskBytes(int32_t w, int32_t h) {
     return h > 0 ? static_cast<uint64_t>(SpriteMaskRowBytes(w)) * static_cast<uint64_t>(h) : 0;
 }
 
+// The distance of the farthest corner from the origin, rounded up. Its
+// squared distance is the larger square across plus the larger square down
+// (rounding keeps the order of the sums), and square root and rounding up
+// keep the order of distances, so one of each serves.
+int32_t SpriteBoundingRadius(int32_t width, int32_t height, int32_t xorigin, int32_t yorigin) {
+    const auto square = [](int32_t d) { return static_cast<double>(d) * d; };
+    const double farthest = std::max(square(xorigin), square(width - xorigin)) +
+                            std::max(square(yorigin), square(height - yorigin));
+    return static_cast<int32_t>(std::ceil(std::sqrt(farthest)));
+}
+
 } // namespace
 
 // The members' initialisers give an empty sprite, as Clear leaves it.
@@ -86,30 +97,31 @@ void CSprite::Clear() {
     kind = SPRITE_BITMAP;
 }
 
-bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2) {
+bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2, std::string_view entryName) {
     const CDataImage& image = chunk.image;
     if (!image.Record(entry, kSpriteEntryHead))
         return GameData_Fail(chunk, "sprite entry at %u lies outside the file", entry);
-    int32_t f[15];
-    for (uint32_t i = 0; i < 15; ++i)
-        image.I32(entry + 4ull * i, f[i]);
-    const char* text = nullptr;
-    if (image.Text(static_cast<uint32_t>(f[0]), text) && text != nullptr) name.assign(text);
-    width = f[1];
-    height = f[2];
-    bboxLeft = f[3];
-    bboxRight = f[4];
-    bboxBottom = f[5];
-    bboxTop = f[6];
-    transparent = f[7] != 0;
-    smooth = f[8] != 0;
-    preload = f[9] != 0;
-    bboxMode = f[10];
-    precise = f[11] == 1;
-    rotatedRectangle = f[11] == 2;
-    xorigin = f[12];
-    yorigin = f[13];
-    frameCount = f[14];
+    // The head's words, inside the record just checked.
+    const uint8_t* head = image.data + entry;
+    const auto f = [head](uint32_t i) { return static_cast<int32_t>(ReadLE32(head + 4 * i)); };
+    name.assign(entryName);
+    width = f(1);
+    height = f(2);
+    bboxLeft = f(3);
+    bboxRight = f(4);
+    bboxBottom = f(5);
+    bboxTop = f(6);
+    transparent = f(7) != 0;
+    smooth = f(8) != 0;
+    preload = f(9) != 0;
+    bboxMode = f(10);
+    precise = f(11) == 1;
+    rotatedRectangle = f(11) == 2;
+    xorigin = f(12);
+    yorigin = f(13);
+    frameCount = f(14);
+    // A bitmap sprite's radius, from the words in hand.
+    const int32_t radius = SpriteBoundingRadius(f(1), f(2), f(12), f(13));
 
     uint64_t at = entry + uint64_t{kSpriteEntryHead};
     auto word = [&](uint32_t& out) {
@@ -121,12 +133,22 @@ bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2) 
         return GameData_Fail(chunk, "sprite %s: %s runs past the end of the file", name.c_str(), what);
     };
     if (frameCount < 0) {
-        uint32_t formatVersion = 0, kindWord = 0;
-        if (!word(formatVersion) || !word(kindWord)) return broken("the entry header");
+        // The new form's words: its version and kind, and in version 2 the
+        // playback speed; read unchecked when the entry holds them all.
+        uint32_t formatVersion = 0, kindWord = 0, speedBits = 0, speedType = 0;
+        if (image.Contains(at, version2 ? 16 : 8)) {
+            kindWord = ReadLE32(image.data + at + 4);
+            if (version2) {
+                speedBits = ReadLE32(image.data + at + 8);
+                speedType = ReadLE32(image.data + at + 12);
+            }
+            at += version2 ? 16 : 8;
+        } else {
+            if (!word(formatVersion) || !word(kindWord)) return broken("the entry header");
+            if (version2 && (!word(speedBits) || !word(speedType))) return broken("the playback speed");
+        }
         kind = static_cast<int32_t>(kindWord);
         if (version2) {
-            uint32_t speedBits = 0, speedType = 0;
-            if (!word(speedBits) || !word(speedType)) return broken("the playback speed");
             std::memcpy(&playbackSpeed, &speedBits, 4);
             playbackSpeedType = static_cast<int32_t>(speedType);
         }
@@ -140,14 +162,19 @@ bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2) 
             if (n > 0x7FFFFFFFu) return broken("the frame list");
             frameCount = static_cast<int32_t>(n);
         }
-        if (!image.Contains(at, 4ull * static_cast<uint64_t>(frameCount))) return broken("the frame list");
+        // The frame list and the mask count after it, checked together.
+        const uint64_t listBytes = 4ull * static_cast<uint64_t>(frameCount);
+        if (!image.Contains(at, listBytes)) return broken("the frame list");
+        if (!image.Contains(at + listBytes, 4)) return broken("the mask count");
         m_hasPageEntries = true;
         m_frameRefCount = static_cast<size_t>(frameCount);
         m_frames = Sprite_NewFrameList(m_frameRefCount);
-        for (size_t i = 0; i < m_frameRefCount; ++i, at += 4)
-            m_frames[i] = {ReadLE32(image.data + at), nullptr};
-        uint32_t masks = 0;
-        if (!word(masks)) return broken("the mask count");
+        const uint8_t* list = image.data + at;
+        for (size_t i = 0; i < m_frameRefCount; ++i)
+            m_frames[i] = {ReadLE32(list + 4 * i), nullptr};
+        at += listBytes;
+        const uint32_t masks = ReadLE32(image.data + at);
+        at += 4;
         const uint64_t maskBytes = SpriteMaskBytes(width, height);
         // Mask size times count may not fit 64 bits.
         uint64_t allMasks = 0;
@@ -157,7 +184,7 @@ bool CSprite::LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2) 
         m_packedMaskCount = static_cast<int32_t>(masks);
         m_packedMasks = masks > 0 ? image.data + at : nullptr;
         m_masksPerFrame = m_packedMaskCount == frameCount;
-        ComputeBoundingRadius();
+        boundingRadius = radius;
     } else if (kind == SPRITE_VECTOR) {
         // The page entries of a vector sprite's bitmap fills; the shapes
         // themselves are read by the vector-sprite code.
@@ -246,14 +273,7 @@ void CSprite::BuildPageEntries() {
 }
 
 void CSprite::ComputeBoundingRadius() {
-    // The farthest corner from the origin. Its squared distance is the
-    // larger square across plus the larger square down (rounding keeps the
-    // order of the sums), and square root and rounding up keep the order of
-    // distances, so one of each serves.
-    const auto square = [](int32_t d) { return static_cast<double>(d) * d; };
-    const double farthest = std::max(square(xorigin), square(width - xorigin)) +
-                            std::max(square(yorigin), square(height - yorigin));
-    boundingRadius = static_cast<int32_t>(std::ceil(std::sqrt(farthest)));
+    boundingRadius = SpriteBoundingRadius(width, height, xorigin, yorigin);
 }
 
 void CSprite::ComputeBoundingBox() {

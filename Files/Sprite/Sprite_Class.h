@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Files/Graphics/Graphics_Bitmap32.h"
@@ -51,9 +52,9 @@ public:
     // --- building -------------------------------------------------------------------------
     void Clear();
     // Fills an empty sprite (new, or after Clear) from its SPRT entry at a
-    // file offset. False (after GameData_Fail) when the entry runs outside
-    // the file.
-    bool LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2);
+    // file offset, under the name the sprite list read for the entry. False
+    // (after GameData_Fail) when the entry runs outside the file.
+    bool LoadFromChunk(const CChunk& chunk, uint32_t entry, bool version2, std::string_view entryName);
     // RGBA pixels (red in bits 0-7) cut into `imgnumb` frames side by side.
     bool LoadFromPixels(const uint32_t* pixels, int32_t width, int32_t height, int32_t imgnumb, bool precise,
                         bool removeback, bool smooth, int32_t xorigin, int32_t yorigin, bool plainCopy);

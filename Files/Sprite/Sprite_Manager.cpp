@@ -11,13 +11,37 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-CResourceList<CSprite>& SpriteTable() {
-    static CResourceList<CSprite> table("__newsprite%d");
-    return table;
+// Raw storage for the data file's sprites, blocks of slots each made into
+// a sprite in place as its entry is read.
+struct SpriteBlockRelease {
+    void operator()(CSprite* slots) const { ::operator delete(static_cast<void*>(slots)); }
+};
+using SpriteBlock = std::unique_ptr<CSprite, SpriteBlockRelease>;
+constexpr size_t kSpritesPerBlock = 128;
+
+// The table and the blocks its data-file sprites lie in: the table is
+// declared last so that it goes first, its sprites before their storage.
+struct SpriteStore {
+    std::vector<SpriteBlock> blocks;
+    SpriteList table{"__newsprite%d"};
+};
+
+SpriteStore& Store() {
+    static SpriteStore store;
+    return store;
+}
+
+SpriteList& SpriteTable() {
+    return Store().table;
+}
+
+std::vector<SpriteBlock>& SpriteBlocks() {
+    return Store().blocks;
 }
 
 // The data-file sprites' page-entry lists, handed out from blocks that
@@ -62,7 +86,7 @@ SpriteFrameRef* Sprite_NewFrameList(size_t count) {
     return FrameLists().Take(count);
 }
 
-CResourceList<CSprite>& Sprite_Table() {
+SpriteList& Sprite_Table() {
     return SpriteTable();
 }
 
@@ -95,6 +119,7 @@ int32_t Sprite_AddFromPixels(const uint32_t* pixels, int32_t width, int32_t heig
 void Sprite_FreeAll() {
     SpriteTable().Free();
     FrameLists().blocks.clear();
+    SpriteBlocks().clear();
 }
 
 bool Sprite_GetFrameInfo(int32_t sprite, int32_t frame, SpriteFrameInfo* out) {
@@ -165,18 +190,38 @@ void Sprites_LendFramesToFonts() {
 
 bool SPRT_Load(const CChunk& chunk) {
     const bool version2 = g_GameData.version2Runtime;
-    CResourceList<CSprite>& table = SpriteTable();
-    // The lists of the sprites read before stay until those sprites are gone.
+    SpriteList& table = SpriteTable();
+    // The lists and slots of the sprites read before stay until those
+    // sprites are gone.
     std::vector<FrameListStore::Block> previous;
     previous.swap(FrameLists().blocks);
-    const bool ok = table.LoadChunk(chunk, 60, [&](CSprite& s, const CChunk& c, uint32_t entry) {
-        return s.LoadFromChunk(c, entry, version2);
-    });
+    std::vector<SpriteBlock> previousSprites;
+    previousSprites.swap(SpriteBlocks());
+    // Slots in blocks of a bounded size, so that a list of many empty or
+    // broken entries takes no more than it reads.
+    uint32_t count = 0;
+    chunk.ListCount(count);
+    uint32_t left = count;
+    CSprite* slots = nullptr;
+    size_t used = 0, capacity = 0;
+    const auto make = [&] {
+        if (used == capacity) {
+            capacity = std::min<size_t>(std::max<uint32_t>(left, 1), kSpritesPerBlock);
+            slots = static_cast<CSprite*>(::operator new(sizeof(CSprite) * capacity));
+            SpriteBlocks().emplace_back(slots);
+            used = 0;
+        }
+        left -= left > 0;
+        return SpriteList::Owned(new (slots + used++) CSprite(), SpriteRelease{true});
+    };
+    const bool ok = table.LoadChunk(chunk, 60, make,
+                                    [&](CSprite& s, const CChunk& c, uint32_t entry, std::string_view name) {
+                                        return s.LoadFromChunk(c, entry, version2, name);
+                                    });
     if (!ok) {
         Sprite_FreeAll();
         return false;
     }
-    // Each sprite read its own name from the entry, the text the table keeps.
     for (int32_t i = 0; i < table.Count(); ++i)
         if (CSprite* s = table.Get(i)) s->index = i;
     return true;

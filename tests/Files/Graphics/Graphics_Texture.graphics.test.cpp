@@ -498,3 +498,35 @@ TEST_F(Textured, DebugLinesFollowTheLevelAndTheGroup) {
 }
 
 } // namespace
+
+// A list that runs past its chunk or an entry outside the file fails the
+// read with its message and leaves the entries read before where they were.
+TEST_F(Textured, BrokenEntryListLeavesTheEntriesReadBefore) {
+    ASSERT_TRUE(Load(Pages())) << GameData_Error();
+    CChunk pages;
+    ChunkWalk(file, static_cast<uint32_t>(file.size()), [&](const CChunk& chunk) {
+        if (chunk.tag == ChunkTag("TPAG")) pages = chunk;
+        return true;
+    });
+    ASSERT_EQ(TPE_Count(), 5u);
+    TPageEntry* kept = At(3);
+    const uint32_t outside = static_cast<uint32_t>(file.size()) - 10;
+    const uint32_t tooMany = 0x10000;
+    struct Case {
+        uint32_t at; // payload-relative word replaced
+        uint32_t value;
+        const char* message;
+    };
+    for (const Case& c : {Case{4 + 4 * 2, outside, "texture-page entry 2 lies outside the file"},
+                          Case{0, tooMany, "the texture-page list runs past the chunk"}}) {
+        std::vector<uint8_t> saved(file.begin() + pages.payload + c.at, file.begin() + pages.payload + c.at + 4);
+        std::memcpy(file.data() + pages.payload + c.at, &c.value, 4);
+        GameData_ClearError();
+        EXPECT_FALSE(TexturePages_LoadEntries(pages));
+        EXPECT_NE(GameData_Error().find(c.message), std::string::npos) << GameData_Error();
+        EXPECT_EQ(TPE_Count(), 5u) << c.message;
+        EXPECT_EQ(At(3), kept) << c.message;
+        std::memcpy(file.data() + pages.payload + c.at, saved.data(), 4);
+    }
+    GameData_ClearError();
+}
