@@ -7,6 +7,7 @@
 //    variable names and 169 built-in calls), and the same with 2, 4 and 8
 //    times the names, to show the binding of names costs time linear in
 //    their number.
+#include "bench/GameFileBench.h"
 #include "Files/Base/Console.h"
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Variable.h"
@@ -29,72 +30,10 @@
 
 namespace {
 
-DummyConsole g_Quiet;
-char g_GlobalStorage[16];
-KKObjectBase* g_Global = nullptr;
-
-// The runner's consoles kept quiet for the scope.
-class QuietConsoles {
-public:
-    QuietConsoles() : m_saved{g_DebugConsole, g_ReleaseConsole, g_StartupConsole} {
-        g_DebugConsole = g_ReleaseConsole = g_StartupConsole = &g_Quiet;
-    }
-    ~QuietConsoles() {
-        g_DebugConsole = m_saved[0];
-        g_ReleaseConsole = m_saved[1];
-        g_StartupConsole = m_saved[2];
-    }
-    QuietConsoles(const QuietConsoles&) = delete;
-    QuietConsoles& operator=(const QuietConsoles&) = delete;
-
-private:
-    tagIConsole* m_saved[3];
-};
-
-// The load's global-variables object stands in as inert storage: these
-// benchmarks load data, they run no code.
-void UseInertGlobalObject() {
-    g_Global = nullptr;
-    GameData_Runtime().globalObject = [] { return g_Global; };
-    GameData_Runtime().createGlobalObject = [](bool, int32_t, int32_t) {
-        g_Global = reinterpret_cast<KKObjectBase*>(g_GlobalStorage);
-    };
-    GameData_Runtime().initPrototypes = nullptr;
-}
-
-// --- the game's own file ----------------------------------------------------------
-
-struct GameFileOnDisk {
-    std::string folder;
-    std::string path;
-    size_t size = 0;
-    std::string error;
-
-    GameFileOnDisk() {
-        game::InstallCodeTables();
-        std::vector<uint8_t> bytes;
-        if (!kkgame::BuildGameFile(kkgame::DefaultAssetFolder(), bytes, error)) return;
-        folder = (std::filesystem::temp_directory_path() / ("kk_bench_load_" + std::to_string(getpid()))).string();
-        std::error_code made;
-        std::filesystem::create_directories(folder, made);
-        path = folder + "/data.win";
-        if (made || !kkfixture::WriteFile(path, bytes)) {
-            error = "cannot write " + path;
-            path.clear();
-            return;
-        }
-        size = bytes.size();
-    }
-    ~GameFileOnDisk() {
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-    }
-};
-
-GameFileOnDisk& GameFile() {
-    static GameFileOnDisk file;
-    return file;
-}
+using kkbench::GameFile;
+using kkbench::GameFileOnDisk;
+using kkbench::QuietConsoles;
+using kkbench::UseInertGlobalObject;
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -131,29 +70,15 @@ BENCHMARK(BM_ReadGameFile)->Unit(benchmark::kMicrosecond);
 // (header, built-in families, code, strings, variables), the second pass
 // (every chunk into its reader) and the binding of the game code's names.
 void BM_LoadGameFile(benchmark::State& state) {
-    const GameFileOnDisk& file = GameFile();
-    if (file.path.empty()) {
-        state.SkipWithError(file.error.c_str());
+    kkbench::GameFileInUse game;
+    if (game.File().path.empty()) {
+        state.SkipWithError(game.File().error.c_str());
         return;
     }
-    QuietConsoles quiet;
-    const std::string savedPath = g_Runner.gameFilePath;
-    g_Runner.gameFilePath = file.path;
     game::InstallCodeTables();
-    // Each load starts as in a fresh process: no names, no built-ins
-    // registered (the load registers them), the start-up's built-in
-    // variables, and no resources of an earlier load left to give back.
-    const auto freshProcess = [] {
-        GameData_Free();
-        GameData_EmptyManagers();
-        VarName_Free();
-        Builtin_Clear();
-        BuiltinVar_Clear();
-        BuiltinVar_Init();
-        GameData_ResetRuntime();
-        UseInertGlobalObject();
-    };
-    freshProcess();
+    // Each load starts as in a fresh process, with no resources of an
+    // earlier load left to give back.
+    kkbench::ResetAsFreshProcess();
     for (auto _ : state) {
         const bool loaded = RunnerLoadGame() && GameData_ReadHeaderChunks() &&
                             (Runner_RegisterChunkReaders(), GameData_ProcessChunks());
@@ -162,17 +87,10 @@ void BM_LoadGameFile(benchmark::State& state) {
             break;
         }
         state.PauseTiming();
-        freshProcess();
+        kkbench::ResetAsFreshProcess();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(file.size));
-    GameData_Free();
-    GameData_EmptyManagers();
-    GameData_ResetRuntime();
-    VarName_Free();
-    Builtin_Clear();
-    BuiltinVar_Clear();
-    g_Runner.gameFilePath = savedPath;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(game.File().size));
 }
 BENCHMARK(BM_LoadGameFile)->Unit(benchmark::kMicrosecond);
 

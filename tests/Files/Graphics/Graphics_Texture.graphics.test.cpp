@@ -97,6 +97,16 @@ struct Textured : BackEndFrame {
         });
     }
 
+    // The loaded file's texture-page chunk.
+    CChunk PageChunk() const {
+        CChunk pages;
+        ChunkWalk(file, static_cast<uint32_t>(file.size()), [&](const CChunk& chunk) {
+            if (chunk.tag == ChunkTag("TPAG")) pages = chunk;
+            return true;
+        });
+        return pages;
+    }
+
     static TPageEntry* At(size_t i) { return TPE_FromHandle(kTPageHandleBase + static_cast<int64_t>(i)); }
 
     // One character per pixel of the frame's rectangle.
@@ -411,11 +421,7 @@ TEST_F(Textured, GlobalScaleMustBeAPositivePowerOfTwo) {
 TEST_F(Textured, EntriesListedOutOfOrderAreKeptInFileOrderAndStayPut) {
     ASSERT_TRUE(Load(Pages())) << GameData_Error();
     // The same entries again, their list reversed.
-    CChunk pages;
-    ChunkWalk(file, static_cast<uint32_t>(file.size()), [&](const CChunk& chunk) {
-        if (chunk.tag == ChunkTag("TPAG")) pages = chunk;
-        return true;
-    });
+    CChunk pages = PageChunk();
     uint32_t count = 0;
     ASSERT_TRUE(pages.ListCount(count));
     ASSERT_EQ(count, 5u);
@@ -503,11 +509,7 @@ TEST_F(Textured, DebugLinesFollowTheLevelAndTheGroup) {
 // read with its message and leaves the entries read before where they were.
 TEST_F(Textured, BrokenEntryListLeavesTheEntriesReadBefore) {
     ASSERT_TRUE(Load(Pages())) << GameData_Error();
-    CChunk pages;
-    ChunkWalk(file, static_cast<uint32_t>(file.size()), [&](const CChunk& chunk) {
-        if (chunk.tag == ChunkTag("TPAG")) pages = chunk;
-        return true;
-    });
+    CChunk pages = PageChunk();
     ASSERT_EQ(TPE_Count(), 5u);
     TPageEntry* kept = At(3);
     const uint32_t outside = static_cast<uint32_t>(file.size()) - 10;
