@@ -104,10 +104,18 @@ struct NamePlan {
     std::vector<const char*> callNames;
     std::vector<int32_t> callHashes;
     std::vector<int32_t> callFirst;
+    // For each call cell that is the first of its name, the entry the
+    // built-in table's name index files the name under, taken at index
+    // version `callIndexedVersion` (0: not yet). The index is the same
+    // between game starts unless a built-in of another name is registered,
+    // so a load asks it only when it changed.
+    std::vector<int32_t> callIndexed;
+    uint64_t callIndexedVersion = 0;
 
     void Make(VarCell* const* variableCells, BuiltinCell* const* callCells) {
         cells = variableCells;
         calls = callCells;
+        callIndexedVersion = 0;
         const int32_t count = CountCells(cells);
         names.resize(static_cast<size_t>(count));
         lengths.resize(static_cast<size_t>(count));
@@ -159,6 +167,23 @@ struct NamePlan {
         NameSet::Destroy(seen);
     }
 
+    // The call names' indexed entries as the built-in table's name index
+    // files them now.
+    void IndexCalls() {
+        const uint64_t version = Builtin_NameIndexVersion();
+        if (callIndexedVersion == version) return;
+        const auto callCount = static_cast<int32_t>(callNames.size());
+        callIndexed.assign(static_cast<size_t>(callCount), -1);
+        for (int32_t i = 0; i < callCount; ++i) {
+            const auto at = static_cast<size_t>(i);
+            if (i + kAhead < callCount && callNames[at + kAhead] != nullptr)
+                __builtin_prefetch(callNames[at + kAhead]);
+            if (callFirst[at] == i && callHashes[at] != 0)
+                callIndexed[at] = Builtin_IndexedEntry(callNames[at], callHashes[at]);
+        }
+        callIndexedVersion = version;
+    }
+
     // Whether the lists still hold the cells and names the plan was made
     // from (a list rebuilt in place, or a cell renamed, needs a new plan).
     bool Fits(VarCell* const* variableCells, BuiltinCell* const* callCells) const {
@@ -195,7 +220,7 @@ bool g_installedPlanResolved = false;
 std::vector<uint32_t> g_functionNameLengths;
 
 // `checked`: what the variable step found stands for this step too.
-const NamePlan& PlanFor(const CompiledCodeInfo* info, NamePlan& own, bool checked) {
+NamePlan& PlanFor(const CompiledCodeInfo* info, NamePlan& own, bool checked) {
     const bool installed =
         g_tables != nullptr && info->variables == g_tables->variables && info->builtins == g_tables->builtins;
     if (installed) {
@@ -283,7 +308,7 @@ bool CompiledCode_PackedVariableNames(const CompiledCodeInfo* info, PackedCellNa
 
 void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
     NamePlan own;
-    const NamePlan& plan = PlanFor(info, own, g_installedPlanChecked);
+    NamePlan& plan = PlanFor(info, own, g_installedPlanChecked);
     g_installedPlanChecked = false;
     g_installedPlanResolved = &plan == &g_installedPlan;
     VarCell* const* cells = info->variables;
@@ -333,6 +358,7 @@ void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
     BuiltinCell* const* calls = info->builtins;
     const auto callCount = static_cast<int32_t>(plan.callNames.size());
     std::vector<int32_t> indices(static_cast<size_t>(callCount));
+    plan.IndexCalls();
     for (int32_t i = 0; i < callCount; ++i) {
         const auto at = static_cast<size_t>(i);
         if (i + kAhead < callCount && plan.callNames[at + kAhead] != nullptr)
@@ -343,7 +369,7 @@ void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
         } else if (plan.callHashes[at] == 0) {
             Builtin_ResolveName(plan.callNames[at], &indices[at]);
         } else {
-            Builtin_ResolveNameHashed(plan.callNames[at], plan.callHashes[at], &indices[at]);
+            Builtin_ResolveNameIndexed(plan.callNames[at], plan.callIndexed[at], &indices[at]);
         }
     }
     for (int32_t i = 0; i < callCount; ++i) {
