@@ -195,6 +195,11 @@ struct NamePlan {
             if (cells[i]->name != names[static_cast<size_t>(i)]) return false;
         }
         if (cells != nullptr && cells[count] != nullptr) return false;
+        return CallsFit();
+    }
+
+    // Fits for the call list alone.
+    bool CallsFit() const {
         const auto callCount = static_cast<int32_t>(callNames.size());
         for (int32_t i = 0; i < callCount; ++i) {
             if (calls[i] == nullptr) return false;
@@ -234,6 +239,26 @@ NamePlan& PlanFor(const CompiledCodeInfo* info, NamePlan& own, bool checked) {
     return own;
 }
 
+// Gives each cell still without an id (-1) its name's built-in variable,
+// looked up once per name, at its first cell. `checking`: the plan may not
+// fit the list; false (with the cells before the first that differs bound)
+// when it does not.
+bool BindBuiltinVariables(const NamePlan& plan, VarCell* const* cells, bool checking,
+                          std::vector<int32_t>& builtins) {
+    const auto count = static_cast<int32_t>(plan.names.size());
+    builtins.assign(static_cast<size_t>(count), kNotLookedUp);
+    for (int32_t i = 0; i < count; ++i) {
+        const auto at = static_cast<size_t>(i);
+        if (checking && (cells[i] == nullptr || cells[i]->name != plan.names[at])) return false;
+        FetchCellsAhead(cells, i, count);
+        if (cells[i]->id != -1) continue;
+        int32_t& id = builtins[static_cast<size_t>(plan.first[at])];
+        if (id == kNotLookedUp) id = BuiltinVar_FindHashed(plan.names[at], plan.hashes[at]);
+        cells[i]->id = id;
+    }
+    return !checking || cells == nullptr || cells[count] == nullptr;
+}
+
 } // namespace
 
 void CompiledCode_Install(const CompiledCodeTables* tables) {
@@ -264,29 +289,34 @@ void CompiledCode_BindVariables(CompiledCodeInfo* info) {
     const int32_t globals = info->globalVariableCount > 0 ? info->globalVariableCount : 0;
     const int32_t instances = info->instanceVariableCount > 0 ? info->instanceVariableCount : 0;
     VarName_Reset(globals, instances, 0);
-    NamePlan own;
-    const NamePlan& plan = PlanFor(info, own, false);
-    g_installedPlanChecked = &plan == &g_installedPlan;
     VarCell* const* cells = info->variables;
-    const auto count = static_cast<int32_t>(plan.names.size());
+    std::vector<int32_t> builtins;
+    // The installed plan is checked against the variable list in the same
+    // walk that gives the cells their built-in variables: the cells before
+    // the first that differs from the plan take what the plan gives them,
+    // which is what a new plan would give them too.
+    NamePlan own;
+    NamePlan* plan = nullptr;
+    bool bound = false;
+    if (g_tables != nullptr && info->variables == g_tables->variables && info->builtins == g_tables->builtins &&
+        g_installedPlanMade && g_installedPlan.cells == cells && g_installedPlan.calls == info->builtins &&
+        g_installedPlan.CallsFit()) {
+        plan = &g_installedPlan;
+        bound = BindBuiltinVariables(*plan, cells, true, builtins);
+        if (!bound) plan->Make(info->variables, info->builtins);
+    } else {
+        plan = &PlanFor(info, own, false);
+    }
+    if (!bound) BindBuiltinVariables(*plan, cells, false, builtins);
+    g_installedPlanChecked = plan == &g_installedPlan;
+    const auto count = static_cast<int32_t>(plan->names.size());
     // The user records come first, name i taking slot i of both lists; a
     // shorter list than the counts ends at its terminator rather than
     // reading past it.
     const int32_t users = std::min(count, std::max(globals, instances));
     if (users > 0) {
-        const char* stored = VarName_StorePackedNames(plan.packed.data(), plan.packed.size(), true);
-        VarName_RegisterUserSlots(stored, plan.offsets.data(), plan.hashes.data(), users, instances, globals);
-    }
-    // A name's built-in variable is looked up once, at its first cell.
-    std::vector<int32_t> builtins(static_cast<size_t>(count), kNotLookedUp);
-    for (int32_t i = 0; i < count; ++i) {
-        FetchCellsAhead(cells, i, count);
-        if (cells[i]->id != -1) continue;
-        int32_t& id = builtins[static_cast<size_t>(plan.first[static_cast<size_t>(i)])];
-        if (id == kNotLookedUp)
-            id = BuiltinVar_FindHashed(plan.names[static_cast<size_t>(i)],
-                                       plan.hashes[static_cast<size_t>(i)]);
-        cells[i]->id = id;
+        const char* stored = VarName_StorePackedNames(plan->packed.data(), plan->packed.size(), true);
+        VarName_RegisterUserSlots(stored, plan->offsets.data(), plan->hashes.data(), users, instances, globals);
     }
 }
 
