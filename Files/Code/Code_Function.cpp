@@ -48,6 +48,10 @@ int32_t g_kept = 0;
 // texts, so the index is rebuilt whenever the table moves.
 using NameIndex = OpenHashMap<const char*, int32_t, OpenHashTraitsVarName>;
 NameIndex* g_nameIndex = nullptr;
+// Moves on whenever the index files a name anew or is dropped; while it
+// stays, every name is filed under the same entry as before (the entries
+// it files keep their names: see EndKeptPart).
+uint64_t g_nameIndexVersion = 1;
 
 // Sized for the runner's whole set of built-ins, so registering them never
 // grows it.
@@ -57,7 +61,9 @@ void IndexName(int32_t index) {
     if (g_nameIndex == nullptr) g_nameIndex = NameIndex::Create(kNameIndexCapacity);
     const char* name = g_BuiltinTable[index].name;
     const int32_t h = NameIndex::HashOf(name);
-    if (g_nameIndex->FindEntryHashed(name, h) == nullptr) g_nameIndex->InsertHashed(name, index, h);
+    if (g_nameIndex->FindEntryHashed(name, h) != nullptr) return;
+    g_nameIndex->InsertHashed(name, index, h);
+    ++g_nameIndexVersion;
 }
 
 // The table moved: every key moves with its entry; hashes stay.
@@ -73,6 +79,7 @@ void MoveNameIndex(uintptr_t oldBase) {
 void DropNameIndex() {
     if (g_nameIndex != nullptr) NameIndex::Destroy(g_nameIndex);
     g_nameIndex = nullptr;
+    ++g_nameIndexVersion;
 }
 
 // A registration that differs from the kept entry at the count: the kept
@@ -241,10 +248,19 @@ int32_t Builtin_FindByName(const char* name) {
 }
 
 int32_t Builtin_FindByNameHashed(const char* name, int32_t hash) {
+    const int32_t indexed = Builtin_IndexedEntry(name, hash);
+    // A kept entry not registered again yet is not in the table.
+    return indexed < g_BuiltinCount ? indexed : -1;
+}
+
+int32_t Builtin_IndexedEntry(const char* name, int32_t hash) {
     if (name == nullptr || g_nameIndex == nullptr) return -1;
     const NameIndex::Entry* e = g_nameIndex->FindEntryHashed(name, hash);
-    // A kept entry not registered again yet is not in the table.
-    return e != nullptr && e->value < g_BuiltinCount ? e->value : -1;
+    return e != nullptr ? e->value : -1;
+}
+
+uint64_t Builtin_NameIndexVersion() {
+    return g_nameIndexVersion;
 }
 
 void Builtin_ReplaceCallback(const char* name, BuiltinCallback callback) {
@@ -295,13 +311,20 @@ bool Builtin_ResolveName(const char* name, int32_t* id) {
     return Builtin_ResolveNameHashed(name, NameIndex::HashOf(name), id);
 }
 
-bool Builtin_ResolveNameHashed(const char* name, int32_t hash, int32_t* id) {
+namespace {
+
+// The part of a resolution before the built-in table: true when a script,
+// an extension function or "script_execute" took the name (or it is no
+// name), with the id (-1 for no name) in *id.
+bool ResolvedBeforeTable(const char* name, int32_t* id, bool* found) {
     *id = -1;
-    if (name == nullptr || name[0] == '\0') return false;
+    *found = false;
+    if (name == nullptr || name[0] == '\0') return true;
     if (g_scriptFinder) {
         const int32_t script = g_scriptFinder(name);
         if (script >= 0) {
             *id = kCallableScriptBase + script;
+            *found = true;
             return true;
         }
     }
@@ -309,15 +332,33 @@ bool Builtin_ResolveNameHashed(const char* name, int32_t hash, int32_t* id) {
         const int32_t extension = g_extensionFinder(name);
         if (extension >= 0) {
             *id = kCallableExtensionBase + extension;
+            *found = true;
             return true;
         }
     }
     if (!g_CompiledCodeMode && strcmp(name, "script_execute") == 0) {
         *id = kCallableScriptExecute;
+        *found = true;
         return true;
     }
+    return false;
+}
+
+} // namespace
+
+bool Builtin_ResolveNameHashed(const char* name, int32_t hash, int32_t* id) {
+    bool found = false;
+    if (ResolvedBeforeTable(name, id, &found)) return found;
     const int32_t index = Builtin_FindByNameHashed(name, hash);
     if (index < 0) return false;
     *id = index;
+    return true;
+}
+
+bool Builtin_ResolveNameIndexed(const char* name, int32_t indexed, int32_t* id) {
+    bool found = false;
+    if (ResolvedBeforeTable(name, id, &found)) return found;
+    if (indexed < 0 || indexed >= g_BuiltinCount) return false;
+    *id = indexed;
     return true;
 }

@@ -58,11 +58,21 @@ int32_t Builtin_FindByName(const char* name);
 // With the name's VarName_HashOf already made (the index files names under
 // that hash).
 int32_t Builtin_FindByNameHashed(const char* name, int32_t hash);
+// The entry the name index files the name under (-1 for none), whether or
+// not that entry is below the count now; Builtin_FindByNameHashed is it
+// when it is. While Builtin_NameIndexVersion stays the same, a name's
+// indexed entry does too (emptying the table and registering the same
+// entries again changes neither), so it may be kept across game starts.
+int32_t Builtin_IndexedEntry(const char* name, int32_t hash);
+uint64_t Builtin_NameIndexVersion();
 // Scripts, then extension functions, then (bytecode mode only)
 // "script_execute", then the built-in table. id is -1 for an unknown name.
 bool Builtin_ResolveName(const char* name, int32_t* id);
 // Builtin_ResolveName with the name's VarName_HashOf.
 bool Builtin_ResolveNameHashed(const char* name, int32_t hash, int32_t* id);
+// Builtin_ResolveNameHashed with the name's Builtin_IndexedEntry, taken
+// while the version was what it is now.
+bool Builtin_ResolveNameIndexed(const char* name, int32_t indexed, int32_t* id);
 
 // Hooks through which the resolution asks the resource loader for scripts
 // and extension functions by name (index or -1). Unset hooks find nothing.

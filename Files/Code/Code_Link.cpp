@@ -104,10 +104,18 @@ struct NamePlan {
     std::vector<const char*> callNames;
     std::vector<int32_t> callHashes;
     std::vector<int32_t> callFirst;
+    // For each call cell that is the first of its name, the entry the
+    // built-in table's name index files the name under, taken at index
+    // version `callIndexedVersion` (0: not yet). The index is the same
+    // between game starts unless a built-in of another name is registered,
+    // so a load asks it only when it changed.
+    std::vector<int32_t> callIndexed;
+    uint64_t callIndexedVersion = 0;
 
     void Make(VarCell* const* variableCells, BuiltinCell* const* callCells) {
         cells = variableCells;
         calls = callCells;
+        callIndexedVersion = 0;
         const int32_t count = CountCells(cells);
         names.resize(static_cast<size_t>(count));
         lengths.resize(static_cast<size_t>(count));
@@ -159,6 +167,23 @@ struct NamePlan {
         NameSet::Destroy(seen);
     }
 
+    // The call names' indexed entries as the built-in table's name index
+    // files them now.
+    void IndexCalls() {
+        const uint64_t version = Builtin_NameIndexVersion();
+        if (callIndexedVersion == version) return;
+        const auto callCount = static_cast<int32_t>(callNames.size());
+        callIndexed.assign(static_cast<size_t>(callCount), -1);
+        for (int32_t i = 0; i < callCount; ++i) {
+            const auto at = static_cast<size_t>(i);
+            if (i + kAhead < callCount && callNames[at + kAhead] != nullptr)
+                __builtin_prefetch(callNames[at + kAhead]);
+            if (callFirst[at] == i && callHashes[at] != 0)
+                callIndexed[at] = Builtin_IndexedEntry(callNames[at], callHashes[at]);
+        }
+        callIndexedVersion = version;
+    }
+
     // Whether the lists still hold the cells and names the plan was made
     // from (a list rebuilt in place, or a cell renamed, needs a new plan).
     bool Fits(VarCell* const* variableCells, BuiltinCell* const* callCells) const {
@@ -170,6 +195,11 @@ struct NamePlan {
             if (cells[i]->name != names[static_cast<size_t>(i)]) return false;
         }
         if (cells != nullptr && cells[count] != nullptr) return false;
+        return CallsFit();
+    }
+
+    // Fits for the call list alone.
+    bool CallsFit() const {
         const auto callCount = static_cast<int32_t>(callNames.size());
         for (int32_t i = 0; i < callCount; ++i) {
             if (calls[i] == nullptr) return false;
@@ -195,7 +225,7 @@ bool g_installedPlanResolved = false;
 std::vector<uint32_t> g_functionNameLengths;
 
 // `checked`: what the variable step found stands for this step too.
-const NamePlan& PlanFor(const CompiledCodeInfo* info, NamePlan& own, bool checked) {
+NamePlan& PlanFor(const CompiledCodeInfo* info, NamePlan& own, bool checked) {
     const bool installed =
         g_tables != nullptr && info->variables == g_tables->variables && info->builtins == g_tables->builtins;
     if (installed) {
@@ -207,6 +237,26 @@ const NamePlan& PlanFor(const CompiledCodeInfo* info, NamePlan& own, bool checke
     }
     own.Make(info->variables, info->builtins);
     return own;
+}
+
+// Gives each cell still without an id (-1) its name's built-in variable,
+// looked up once per name, at its first cell. `checking`: the plan may not
+// fit the list; false (with the cells before the first that differs bound)
+// when it does not.
+bool BindBuiltinVariables(const NamePlan& plan, VarCell* const* cells, bool checking,
+                          std::vector<int32_t>& builtins) {
+    const auto count = static_cast<int32_t>(plan.names.size());
+    builtins.assign(static_cast<size_t>(count), kNotLookedUp);
+    for (int32_t i = 0; i < count; ++i) {
+        const auto at = static_cast<size_t>(i);
+        if (checking && (cells[i] == nullptr || cells[i]->name != plan.names[at])) return false;
+        FetchCellsAhead(cells, i, count);
+        if (cells[i]->id != -1) continue;
+        int32_t& id = builtins[static_cast<size_t>(plan.first[at])];
+        if (id == kNotLookedUp) id = BuiltinVar_FindHashed(plan.names[at], plan.hashes[at]);
+        cells[i]->id = id;
+    }
+    return !checking || cells == nullptr || cells[count] == nullptr;
 }
 
 } // namespace
@@ -239,29 +289,34 @@ void CompiledCode_BindVariables(CompiledCodeInfo* info) {
     const int32_t globals = info->globalVariableCount > 0 ? info->globalVariableCount : 0;
     const int32_t instances = info->instanceVariableCount > 0 ? info->instanceVariableCount : 0;
     VarName_Reset(globals, instances, 0);
-    NamePlan own;
-    const NamePlan& plan = PlanFor(info, own, false);
-    g_installedPlanChecked = &plan == &g_installedPlan;
     VarCell* const* cells = info->variables;
-    const auto count = static_cast<int32_t>(plan.names.size());
+    std::vector<int32_t> builtins;
+    // The installed plan is checked against the variable list in the same
+    // walk that gives the cells their built-in variables: the cells before
+    // the first that differs from the plan take what the plan gives them,
+    // which is what a new plan would give them too.
+    NamePlan own;
+    NamePlan* plan = nullptr;
+    bool bound = false;
+    if (g_tables != nullptr && info->variables == g_tables->variables && info->builtins == g_tables->builtins &&
+        g_installedPlanMade && g_installedPlan.cells == cells && g_installedPlan.calls == info->builtins &&
+        g_installedPlan.CallsFit()) {
+        plan = &g_installedPlan;
+        bound = BindBuiltinVariables(*plan, cells, true, builtins);
+        if (!bound) plan->Make(info->variables, info->builtins);
+    } else {
+        plan = &PlanFor(info, own, false);
+    }
+    if (!bound) BindBuiltinVariables(*plan, cells, false, builtins);
+    g_installedPlanChecked = plan == &g_installedPlan;
+    const auto count = static_cast<int32_t>(plan->names.size());
     // The user records come first, name i taking slot i of both lists; a
     // shorter list than the counts ends at its terminator rather than
     // reading past it.
     const int32_t users = std::min(count, std::max(globals, instances));
     if (users > 0) {
-        const char* stored = VarName_StorePackedNames(plan.packed.data(), plan.packed.size(), true);
-        VarName_RegisterUserSlots(stored, plan.offsets.data(), plan.hashes.data(), users, instances, globals);
-    }
-    // A name's built-in variable is looked up once, at its first cell.
-    std::vector<int32_t> builtins(static_cast<size_t>(count), kNotLookedUp);
-    for (int32_t i = 0; i < count; ++i) {
-        FetchCellsAhead(cells, i, count);
-        if (cells[i]->id != -1) continue;
-        int32_t& id = builtins[static_cast<size_t>(plan.first[static_cast<size_t>(i)])];
-        if (id == kNotLookedUp)
-            id = BuiltinVar_FindHashed(plan.names[static_cast<size_t>(i)],
-                                       plan.hashes[static_cast<size_t>(i)]);
-        cells[i]->id = id;
+        const char* stored = VarName_StorePackedNames(plan->packed.data(), plan->packed.size(), true);
+        VarName_RegisterUserSlots(stored, plan->offsets.data(), plan->hashes.data(), users, instances, globals);
     }
 }
 
@@ -283,7 +338,7 @@ bool CompiledCode_PackedVariableNames(const CompiledCodeInfo* info, PackedCellNa
 
 void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
     NamePlan own;
-    const NamePlan& plan = PlanFor(info, own, g_installedPlanChecked);
+    NamePlan& plan = PlanFor(info, own, g_installedPlanChecked);
     g_installedPlanChecked = false;
     g_installedPlanResolved = &plan == &g_installedPlan;
     VarCell* const* cells = info->variables;
@@ -333,6 +388,7 @@ void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
     BuiltinCell* const* calls = info->builtins;
     const auto callCount = static_cast<int32_t>(plan.callNames.size());
     std::vector<int32_t> indices(static_cast<size_t>(callCount));
+    plan.IndexCalls();
     for (int32_t i = 0; i < callCount; ++i) {
         const auto at = static_cast<size_t>(i);
         if (i + kAhead < callCount && plan.callNames[at + kAhead] != nullptr)
@@ -343,7 +399,7 @@ void CompiledCode_ResolveNames(CompiledCodeInfo* info) {
         } else if (plan.callHashes[at] == 0) {
             Builtin_ResolveName(plan.callNames[at], &indices[at]);
         } else {
-            Builtin_ResolveNameHashed(plan.callNames[at], plan.callHashes[at], &indices[at]);
+            Builtin_ResolveNameIndexed(plan.callNames[at], plan.callIndexed[at], &indices[at]);
         }
     }
     for (int32_t i = 0; i < callCount; ++i) {

@@ -168,6 +168,65 @@ TEST_F(CompiledGame, TheLinkTableIsResolvedAtLoad) {
     EXPECT_EQ(f_missing.index, -1);
 }
 
+// A later load resolves the calls against the built-ins registered since,
+// whether the next start registered fewer of the same or others.
+TEST_F(CompiledGame, ALaterLoadFollowsTheBuiltInsRegisteredSince) {
+    const auto load = [&] {
+        CompiledCode_BindVariables(&info);
+        CompiledCode_ResolveNames(&info);
+    };
+    Builtin_Clear();
+    Builtin_Register("debug_get_callstack", F_DebugGetCallstack, 0);
+    Builtin_Register("choose", Choose, -1);
+    load();
+    EXPECT_EQ(f_debug_get_callstack.index, 0);
+    EXPECT_EQ(f_kk_max.index, -1);
+    EXPECT_EQ(f_choose.index, 100002);
+
+    Builtin_Clear();
+    Builtin_Register("kk_max", KK_Max, 2);
+    Builtin_Register("debug_get_callstack", F_DebugGetCallstack, 0);
+    load();
+    EXPECT_EQ(f_kk_max.index, 0);
+    EXPECT_EQ(f_debug_get_callstack.index, 1);
+    EXPECT_EQ(f_missing.index, -1);
+
+    Builtin_Register("not_registered", KK_Max, 2);
+    load();
+    EXPECT_EQ(f_missing.index, 2);
+    EXPECT_EQ(f_kk_max.index, 0);
+}
+
+// A later load of the same tables whose variable list was changed in place
+// since (a cell swapped, the list cut short) binds what the list holds now.
+TEST_F(CompiledGame, ALaterLoadFollowsAVariableListChangedInPlace) {
+    VarCell v_y{"y", -1};
+    struct Restore {
+        VarCell* cell;
+        ~Restore() { g_variables[5] = cell; }
+    } restore{g_variables[5]};
+    const auto load = [&] {
+        CompiledCode_BindVariables(&info);
+        CompiledCode_ResolveNames(&info);
+    };
+    g_variables[5] = &v_y;
+    load();
+    EXPECT_EQ(v_y.id, BuiltinVar_Find("y"));
+    EXPECT_EQ(v_x.id, BuiltinVar_Find("x"));
+    EXPECT_EQ(v_points.id, 100003);
+
+    g_variables[5] = nullptr;
+    v_x.id = -1;
+    CompiledCode_BindVariables(&info);
+    EXPECT_EQ(v_x.id, BuiltinVar_Find("x"));
+    CompiledCode_ResolveNames(&info);
+    EXPECT_EQ(v_x.id, BuiltinVar_Find("x"));
+
+    g_variables[5] = restore.cell;
+    load();
+    EXPECT_EQ(v_image_alpha.id, BuiltinVar_Find("image_alpha"));
+}
+
 TEST_F(CompiledGame, AStepEventRuns) {
     CInstance* a = world.Spawn(0);
     CInstance* b = world.Spawn(0);
