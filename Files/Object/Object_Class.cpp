@@ -305,24 +305,33 @@ bool CObjectDef::ReadEventTable(uint64_t tableOffset, const DataImage& image, st
     };
     static std::vector<Noted> noted;
     noted.clear();
+    // Words are read straight from the image once the check that covers
+    // them has passed: the table's list offsets by the check above, a
+    // list's entry offsets by the list's, an entry's subtype and action
+    // count by one check of both words.
+    const uint8_t* const bytes = image.bytes;
+    const auto word = [bytes](uint64_t offset) {
+        uint32_t value;
+        std::memcpy(&value, bytes + offset, 4);
+        return value;
+    };
     for (uint32_t type = 0; type < typeCount; ++type) {
-        uint32_t listOffset = 0;
-        image.U32(tableOffset + 4 + type * 4ull, &listOffset);
+        const uint32_t listOffset = word(tableOffset + 4 + type * 4ull);
         if (listOffset == 0) continue;
         uint32_t count = 0;
         if (!image.List(listOffset, &count)) return Fail(error, "object event list", listOffset);
         for (uint32_t k = 0; k < count; ++k) {
-            uint32_t entry = 0, actionCount = 0;
-            int32_t subtype = 0;
-            image.U32(listOffset + 4ull + k * 4ull, &entry);
-            if (!image.I32(entry, &subtype) || !image.U32(entry + 4ull, &actionCount) ||
-                !image.Has(entry + 8ull, static_cast<uint64_t>(actionCount) * 4))
+            const uint32_t entry = word(listOffset + 4ull + k * 4ull);
+            if (!image.Has(entry, 8)) return Fail(error, "object event entry", entry);
+            const auto subtype = static_cast<int32_t>(word(entry));
+            const uint32_t actionCount = word(entry + 4ull);
+            if (!image.Has(entry + 8ull, static_cast<uint64_t>(actionCount) * 4))
                 return Fail(error, "object event entry", entry);
             int32_t codeIndex = -1;
             if (actionCount > 0) {
-                uint32_t action = 0;
-                image.U32(entry + 8ull, &action);
-                if (!image.I32(action + 32ull, &codeIndex)) return Fail(error, "object event action", action);
+                const uint32_t action = word(entry + 8ull);
+                if (!image.Has(action + 32ull, 4)) return Fail(error, "object event action", action);
+                codeIndex = static_cast<int32_t>(word(action + 32ull));
             }
             noted.push_back({Event_Key(static_cast<int32_t>(type), subtype), codeIndex});
         }
@@ -331,7 +340,12 @@ bool CObjectDef::ReadEventTable(uint64_t tableOffset, const DataImage& image, st
     for (const Noted& n : noted) {
         CObjectEvent* handler = Objects_NewEvent(index, n.codeIndex);
         const int32_t hash = EventMap::HashOf(n.key);
-        if (EventMap::Entry* e = events->FindEntryHashed(n.key, hash)) {
+        // Below the growth threshold an insertion of a key the map holds
+        // already puts the new handler in its entry, as the look-up would
+        // have found it: one walk instead of two.
+        if (events->count <= events->threshold) {
+            events->InsertHashed(n.key, handler, hash);
+        } else if (EventMap::Entry* e = events->FindEntryHashed(n.key, hash)) {
             e->value = handler;
         } else {
             events->InsertHashed(n.key, handler, hash);

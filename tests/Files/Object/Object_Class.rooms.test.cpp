@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,143 @@ TEST_F(Objects, BrokenChunksAreRefusedWhole) {
         EXPECT_FALSE(error.empty()) << v.name;
         EXPECT_STREQ(Object_GetName(0), "keeper") << v.name;
         EXPECT_EQ(Objects_Count(), 1) << v.name;
+    }
+}
+
+// A broken event table is refused with the part and offset that broke it,
+// leaving the definition reset and no code record behind; words that end
+// exactly at the end of the image still read.
+TEST_F(Objects, EventTableChecksNameThePartAndKeepTheLastWordsOfTheImage) {
+    const ObjectSpec spec{.name = "victim", .events = {{3, 0, 1}, {7, 10, 2}, {7, 11, -1}}};
+    // Offsets of the written entry's parts (format 17: no physics points).
+    struct Parts {
+        uint32_t table, list, entry;
+    };
+    const auto partsOf = [](const ImageWriter& w, uint32_t at) {
+        Parts p{at + 32 + 36 + 12, 0, 0};
+        std::memcpy(&p.list, &w.bytes[p.table + 4 + 3 * 4], 4);
+        std::memcpy(&p.entry, &w.bytes[p.list + 4], 4);
+        return p;
+    };
+    struct Case {
+        const char* name;
+        // Breaks (or extends) the image; answers the offset the error names.
+        std::function<uint32_t(ImageWriter&, const Parts&)> change;
+        // The part the error names; null: the entry reads, with a handler
+        // of type 3 and this subtype bound to this code (-1: none).
+        const char* part;
+        int32_t subtype = 0;
+        int32_t code = 0;
+    };
+    const std::vector<Case> cases = {
+        {"type count", [](ImageWriter& w, const Parts& p) { return w.Patch(p.table, 0x40000000), p.table; },
+         "object event table"},
+        {"list count", [](ImageWriter& w, const Parts& p) { return w.Patch(p.list, 0x40000000), p.list; },
+         "object event list"},
+        {"entry offset past end",
+         [](ImageWriter& w, const Parts& p) { return w.Patch(p.list + 4, 0xFFFFFFF0u), 0xFFFFFFF0u; },
+         "object event entry"},
+        {"entry head cut by the end",
+         [](ImageWriter& w, const Parts& p) {
+             w.Patch(p.list + 4, w.Here() - 4);
+             return w.Here() - 4;
+         },
+         "object event entry"},
+        {"action count", [](ImageWriter& w, const Parts& p) { return w.Patch(p.entry + 4, 0x40000000), p.entry; },
+         "object event entry"},
+        {"action offset",
+         [](ImageWriter& w, const Parts& p) {
+             w.Patch(p.entry + 8, w.Here() - 32);
+             return w.Here() - 32;
+         },
+         "object event action"},
+        {"entry head ends the image",
+         [](ImageWriter& w, const Parts& p) {
+             w.Patch(p.list + 4, w.I32(4));
+             w.U32(0);
+             return 0u;
+         },
+         nullptr, 4, -1},
+        {"action code word ends the image",
+         [](ImageWriter& w, const Parts& p) {
+             const uint32_t action = w.Here();
+             for (int k = 0; k < 8; ++k)
+                 w.U32(0);
+             w.I32(9);
+             w.Patch(p.entry + 8, action);
+             return 0u;
+         },
+         nullptr, 0, 9},
+    };
+    for (const Case& c : cases) {
+        ImageWriter w;
+        const uint32_t at = WriteObjectEntry(w, spec, 17);
+        const uint32_t offset = c.change(w, partsOf(w, at));
+        const int32_t codesBefore = Code_ListCount();
+        CObjectDef def(0);
+        std::string error;
+        const bool ok = def.LoadFromData(at, w.Image(), 17, &error);
+        if (c.part == nullptr) {
+            ASSERT_TRUE(ok) << c.name << ": " << error;
+            EXPECT_EQ(def.events->count, 3) << c.name;
+            ASSERT_NE(def.FindEvent(7, 10), nullptr) << c.name;
+            const CObjectEvent* changed = def.FindEvent(3, c.subtype);
+            ASSERT_NE(changed, nullptr) << c.name;
+            EXPECT_EQ(changed->code != nullptr ? changed->code->index : -1, c.code) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(ok) << c.name;
+        EXPECT_EQ(error, std::string(c.part) + " at offset " + std::to_string(offset) + " lies outside the data file")
+            << c.name;
+        EXPECT_EQ(def.events->count, 0) << c.name;
+        EXPECT_EQ(Code_ListCount(), codesBefore) << c.name;
+    }
+}
+
+// A key given twice in one table takes the later handler, and the map's
+// slots end as a look-up followed by an insertion of each key in table order
+// leaves them, whether the repeat comes below the map's growth threshold,
+// where it grows or past it.
+TEST_F(Objects, RepeatedKeysTakeTheLaterHandlerAndKeepTheSlotOrder) {
+    using CodeMap = OpenHashMap<int64_t, int32_t, OpenHashTraitsEventKey>;
+    for (const int32_t distinct : {2, 4, 5, 9, 10, 14}) {
+        ObjectSpec spec{.name = "repeats"};
+        for (int32_t k = 0; k < distinct; ++k)
+            spec.events.push_back({2, k * 7, k});
+        spec.events.push_back({2, 0, 100});
+        spec.events.push_back({2, 7 * distinct, 101});
+        spec.events.push_back({2, 7, -1});
+        CodeMap expected;
+        expected.capacity = 8;
+        expected.Init();
+        struct Release {
+            CodeMap& map;
+            ~Release() { map.FreeBlock(); }
+        } release{expected};
+        for (const EventSpec& e : spec.events) {
+            const int64_t key = Event_Key(e.type, e.subtype);
+            if (CodeMap::Entry* found = expected.FindEntry(key)) {
+                found->value = e.codeId;
+            } else {
+                expected.Insert(key, e.codeId);
+            }
+        }
+        ImageWriter w;
+        const uint32_t at = WriteObjectEntry(w, spec, 17);
+        CObjectDef def(0);
+        std::string error;
+        ASSERT_TRUE(def.LoadFromData(at, w.Image(), 17, &error)) << error;
+        ASSERT_EQ(def.events->capacity, expected.capacity) << distinct;
+        EXPECT_EQ(def.events->count, expected.count) << distinct;
+        for (int32_t slot = 0; slot < expected.capacity; ++slot) {
+            const CodeMap::Entry& want = expected.entries[slot];
+            const EventMap::Entry& got = def.events->entries[slot];
+            ASSERT_EQ(got.hash, want.hash) << distinct << " slot " << slot;
+            if (want.hash <= 0) continue;
+            EXPECT_EQ(got.key, want.key) << distinct << " slot " << slot;
+            EXPECT_EQ(got.value->code != nullptr ? got.value->code->index : -1, want.value)
+                << distinct << " slot " << slot;
+        }
     }
 }
 
