@@ -52,7 +52,10 @@ float Arg_GetFloat(const ScriptValue* args, int32_t index);
 inline int32_t Arg_GetInt32(const ScriptValue* args, int32_t index) {
     const ScriptValue& arg = args[index];
     const uint32_t kind = arg.kind & KIND_MASK;
-    if ((kind == VALUE_REAL || kind == VALUE_BOOL) && arg.real > -2147483649.0 && arg.real < 2147483648.0)
+    // One branch on the common path: the payload reads as a double whatever
+    // the kind, so the kind and range tests are combined without jumps.
+    const bool number = (kind == VALUE_REAL) | (kind == VALUE_BOOL);
+    if (__builtin_expect(number & (arg.real > -2147483649.0) & (arg.real < 2147483648.0), 1))
         return static_cast<int32_t>(arg.real);
     if (kind == VALUE_INT32) return arg.i32;
     return Arg_ReadInt32(args, index);

@@ -135,9 +135,10 @@ inline ScriptValue Call(CInstance* self, CInstance* other, const BuiltinCell& fn
         if constexpr (kCount == 0) {
             Builtin_Invoke(entry, result, self, other, 0, nullptr);
         } else {
-            alignas(ScriptValue) unsigned char block[sizeof(ScriptValue) * kCount];
+            alignas(ScriptValue) uint64_t block[2 * kCount];
             size_t at = 0;
-            ((std::memcpy(block + at, static_cast<const void*>(&args), sizeof(ScriptValue)), at += sizeof(ScriptValue)),
+            ((std::memcpy(&block[at], static_cast<const void*>(&args), 8),
+              std::memcpy(&block[at + 1], reinterpret_cast<const unsigned char*>(&args) + 8, 8), at += 2),
              ...);
             Builtin_Invoke(entry, result, self, other, kCount, reinterpret_cast<ScriptValue*>(block));
         }

@@ -457,10 +457,6 @@ int32_t VarName_FindInstance(const char* name) {
     return HashFind(name);
 }
 
-bool VarName_UsesGlobalNames(KKObjectBase* object) {
-    return object != nullptr && object == GC_GlobalObject() && !CollectorFlag();
-}
-
 int32_t VarName_SlotId(KKObjectBase* object, const char* name) {
     if (VarName_UsesGlobalNames(object)) return VarName_FindGlobal(name);
     return HashFind(name);

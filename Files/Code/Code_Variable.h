@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Platform/ScriptObjects/GarbageCollector.h"
+
 class KKObjectBase;
 
 constexpr int32_t kUserVarBase = 100000;
@@ -60,7 +62,9 @@ int32_t VarName_FindInstance(const char* name);
 int32_t VarName_SlotId(KKObjectBase* object, const char* name);
 // True when the object numbers its names in the global name list (the
 // global object while the collector is off) rather than the instance hash.
-bool VarName_UsesGlobalNames(KKObjectBase* object);
+inline bool VarName_UsesGlobalNames(KKObjectBase* object) {
+    return object != nullptr && object == GC_GlobalObject() && !GC_IsOn();
+}
 // Changes whenever a name may have come to stand for another id (the tables
 // reset or freed, a name registered at a slot), so an id kept beside a name
 // is known to be stale. Never 0.

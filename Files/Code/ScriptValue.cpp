@@ -130,8 +130,8 @@ ScriptValue& ScriptValue::operator=(const ScriptValue& other) {
     return *this;
 }
 
-ScriptValue::~ScriptValue() {
-    if (NeedsRelease()) ScriptValue_ReleaseFreeing(this);
+void ScriptValue::ReleaseHeld() {
+    ScriptValue_ReleaseFreeing(this);
 }
 
 void ScriptValue_InitUnset(ScriptValue* value) {

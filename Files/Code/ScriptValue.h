@@ -82,7 +82,13 @@ struct ScriptValue {
     ScriptValue() : i64(0), flags(0), kind(VALUE_UNDEFINED) {}
     ScriptValue(const ScriptValue& other);
     ScriptValue& operator=(const ScriptValue& other);
-    ~ScriptValue();
+    // Reals, numbers and other plain kinds hold nothing: their release is
+    // the one test here, and only strings, arrays, pointers and vectors
+    // leave the line.
+    ~ScriptValue() {
+        if (NeedsRelease()) [[unlikely]]
+            ReleaseHeld();
+    }
 
     ValueKind Kind() const { return static_cast<ValueKind>(kind & KIND_MASK); }
     bool NeedsRelease() const { return ((kind - 1) & KIND_MASK) < 4; }
@@ -98,6 +104,9 @@ struct ScriptValue {
 
     // Element cell to read at a combined index, or null.
     ScriptValue* operator[](int32_t index);
+
+private:
+    void ReleaseHeld();
 };
 static_assert(sizeof(ScriptValue) == 16, "ScriptValue must stay 16 bytes");
 

@@ -39,9 +39,11 @@ int32_t DS_IndexArg(int argc, ScriptValue* args, int32_t i);
 
 // The structure that argument i names in a kind's table; the
 // missing-structure error (and null) when there is none.
-template <typename T> T* DS_StructureArg(DsTable<T>& table, int argc, ScriptValue* args, int32_t i) {
+template <typename T>
+[[gnu::always_inline]] inline T* DS_StructureArg(DsTable<T>& table, int argc, ScriptValue* args, int32_t i) {
     T* structure = argc > i ? table.Get(Arg_GetInt32(args, i)) : nullptr;
-    if (structure == nullptr) DS_ReportMissing();
+    if (structure == nullptr) [[unlikely]]
+        DS_ReportMissing();
     return structure;
 }
 

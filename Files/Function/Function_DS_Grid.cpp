@@ -21,17 +21,23 @@
 
 namespace {
 
-CDS_Grid* GridArg(int argc, ScriptValue* args, int32_t i) {
+[[gnu::always_inline]] inline CDS_Grid* GridArg(int argc, ScriptValue* args, int32_t i) {
     return DS_StructureArg(DS_Grids(), argc, args, i);
 }
 
-// The cell at arguments 1 and 2, or null after the out-of-bounds line.
-ScriptValue* CellArg(CDS_Grid* grid, ScriptValue* args) {
-    const int32_t x = Arg_GetInt32(args, 1);
-    const int32_t y = Arg_GetInt32(args, 2);
-    if (grid->Contains(x, y)) return grid->Cell(x, y);
+[[gnu::cold, gnu::noinline]] void ReportOutOfBounds(const CDS_Grid* grid, const ScriptValue* args, int32_t x,
+                                                   int32_t y) {
     g_ReleaseConsole->Output("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n",
                              Arg_GetInt32(args, 0), x, y, grid->Width(), grid->Height());
+}
+
+// The cell at arguments 1 and 2, or null after the out-of-bounds line.
+[[gnu::always_inline]] inline ScriptValue* CellArg(CDS_Grid* grid, ScriptValue* args) {
+    const int32_t x = Arg_GetInt32(args, 1);
+    const int32_t y = Arg_GetInt32(args, 2);
+    if (grid->Contains(x, y)) [[likely]]
+        return grid->Cell(x, y);
+    ReportOutOfBounds(grid, args, x, y);
     return nullptr;
 }
 
@@ -178,10 +184,14 @@ void GridSetForPlanning(int32_t index, int32_t x, int32_t y, double value) {
 void F_ds_grid_get_checked(ScriptValue& result, CInstance*, CInstance*, int argc, ScriptValue* args) {
     CDS_Grid* grid = GridArg(argc, args, 0);
     if (grid == nullptr) return;
-    if (ScriptValue* cell = CellArg(grid, args))
-        DsSlots_Assign(result, *cell);
-    else
+    const int32_t x = Arg_GetInt32(args, 1);
+    const int32_t y = Arg_GetInt32(args, 2);
+    if (!grid->Contains(x, y)) [[unlikely]] {
+        ReportOutOfBounds(grid, args, x, y);
         ScriptValue_SetUndefined(&result);
+        return;
+    }
+    DsSlots_Assign(result, *grid->Cell(x, y));
 }
 
 const DsBuiltinEntry* DS_GridBuiltins(int32_t* count) {

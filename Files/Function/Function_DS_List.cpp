@@ -15,13 +15,14 @@
 
 namespace {
 
-CDS_List* ListArg(int argc, ScriptValue* args, int32_t i) {
-    if (argc <= i) {
+[[gnu::always_inline]] inline CDS_List* ListArg(int argc, ScriptValue* args, int32_t i) {
+    if (argc <= i) [[unlikely]] {
         DS_ReportMissing();
         return nullptr;
     }
     CDS_List* list = DS_Lists().Get(Arg_GetInt32(args, i));
-    if (list == nullptr) DS_ReportMissing();
+    if (list == nullptr) [[unlikely]]
+        DS_ReportMissing();
     return list;
 }
 

@@ -58,7 +58,7 @@ inline double DS_Precision() {
 void DS_SetPrecision(double precision);
 
 // The non-fatal missing-structure error.
-void DS_ReportMissing();
+[[gnu::cold]] void DS_ReportMissing();
 
 // One kind's table. Slots are a memory-manager block zero-filled as it grows.
 template <typename T> struct DsTable {

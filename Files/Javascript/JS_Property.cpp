@@ -47,6 +47,16 @@ bool SameValue(const ScriptValue* a, const ScriptValue* b) {
     }
 }
 
+// The object's cell for a slot id: its slot array, else its hash; null when
+// it has none.
+[[gnu::always_inline]] inline ScriptValue* FindCell(KKObjectBase* object, int32_t id) {
+    if (object->slotArray != nullptr && static_cast<uint32_t>(id) < static_cast<uint32_t>(object->slotCount))
+        return &object->slotArray[id];
+    if (object->variableMap == nullptr) return nullptr;
+    IntCellMap::Entry* e = object->variableMap->FindEntry(id);
+    return e != nullptr ? e->value : nullptr;
+}
+
 bool IsData(const ScriptValue* cell) {
     return !JS_IsUnset(cell) && !JS_IsAccessorProperty(cell);
 }
@@ -55,14 +65,18 @@ bool AbsentOrUndefined(const ScriptValue* cell) {
     return JS_IsUnset(cell) || cell->Kind() == VALUE_UNDEFINED;
 }
 
+[[gnu::noinline]] int32_t FindCellId(JSPropertyCell& cell, KKObjectBase* object, int space) {
+    cell.ids[space] = VarName_GlobalId(object, cell.name);
+    // Registering the name may have moved the stamp on.
+    cell.stamps[space] = VarName_Stamp();
+    return cell.ids[space];
+}
+
 // The slot id a cell's name stands for on the object.
-int32_t CellId(JSPropertyCell& cell, KKObjectBase* object) {
+[[gnu::always_inline]] inline int32_t CellId(JSPropertyCell& cell, KKObjectBase* object) {
     const int space = VarName_UsesGlobalNames(object) ? 1 : 0;
-    if (cell.stamps[space] != VarName_Stamp()) {
-        cell.ids[space] = VarName_GlobalId(object, cell.name);
-        // Registering the name may have moved the stamp on.
-        cell.stamps[space] = VarName_Stamp();
-    }
+    if (cell.stamps[space] != VarName_Stamp()) [[unlikely]]
+        return FindCellId(cell, object, space);
     return cell.ids[space];
 }
 
@@ -96,12 +110,12 @@ private:
 int32_t IdOf(PropertyName& name, KKObjectBase* object) {
     return name.Id(object);
 }
-int32_t IdOf(JSPropertyCell& cell, KKObjectBase* object) {
+[[gnu::always_inline]] inline int32_t IdOf(JSPropertyCell& cell, KKObjectBase* object) {
     return CellId(cell, object);
 }
 
 // dest = source (the value copy), in place when no reference moves.
-void AssignValue(ScriptValue* dest, const ScriptValue* source) {
+[[gnu::always_inline]] inline void AssignValue(ScriptValue* dest, const ScriptValue* source) {
     switch (source->kind & KIND_MASK) {
     case VALUE_REAL:
     case VALUE_INT32:
@@ -259,10 +273,11 @@ int PutThroughPrototypes(KKObjectBase* object, PropertyName& name, ScriptValue* 
 // The object's own data property when it keeps its properties the default
 // way: a cell that is set, holds a value (not undefined) and is no accessor.
 // Null for everything the general rules must decide.
-template <typename Name> ScriptValue* OwnDataCell(KKObjectBase* object, Name& name) {
+template <typename Name>
+[[gnu::always_inline]] inline ScriptValue* OwnDataCell(KKObjectBase* object, Name& name) {
     if (object->getOwnProperty != JS_DefaultGetOwnProperty) return nullptr;
     if (object->variableMap == nullptr && object->slotArray == nullptr) return nullptr;
-    ScriptValue* cell = JS_FindCell(object, IdOf(name, object));
+    ScriptValue* cell = FindCell(object, IdOf(name, object));
     if (cell == nullptr || AbsentOrUndefined(cell) || JS_IsAccessorProperty(cell)) return nullptr;
     return cell;
 }
@@ -377,11 +392,7 @@ void JS_SetUnset(ScriptValue* cell) {
 }
 
 ScriptValue* JS_FindCell(KKObjectBase* object, int32_t id) {
-    if (object->slotArray != nullptr && static_cast<uint32_t>(id) < static_cast<uint32_t>(object->slotCount))
-        return &object->slotArray[id];
-    if (object->variableMap == nullptr) return nullptr;
-    IntCellMap::Entry* e = object->variableMap->FindEntry(id);
-    return e != nullptr ? e->value : nullptr;
+    return FindCell(object, id);
 }
 
 KKObjectBase* JS_HiddenObject(KKObjectBase* object, HiddenSlot slot) {

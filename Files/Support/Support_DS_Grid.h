@@ -54,7 +54,10 @@ public:
 
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
-    bool Contains(int32_t x, int32_t y) const { return x >= 0 && x < m_width && y >= 0 && y < m_height; }
+    bool Contains(int32_t x, int32_t y) const {
+        return static_cast<uint32_t>(x) < static_cast<uint32_t>(m_width) &&
+               static_cast<uint32_t>(y) < static_cast<uint32_t>(m_height);
+    }
     // The cell in place; the caller has checked the position.
     ScriptValue* Cell(int32_t x, int32_t y) const { return &m_cells[x + static_cast<int64_t>(y) * m_width]; }
 

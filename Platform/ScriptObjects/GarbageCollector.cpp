@@ -34,7 +34,6 @@ struct MarkItem {
 };
 
 struct CollectorState {
-    bool on = false;
     bool threadedSetting = true;
     bool threadedThis = false;
     bool previousThreaded = false;
@@ -53,7 +52,6 @@ struct CollectorState {
     bool disposeSwitch = true;
     int32_t nextGeneration = 0;
     int32_t frame = 0;
-    KKObjectBase* global = nullptr;
     IGCRootSource* roots = nullptr;
     IGCObjectRuntime* runtime = nullptr;
     std::vector<MarkItem> markStack;
@@ -361,9 +359,10 @@ int32_t ScheduleStep(int32_t s) {
 
 // --- state -------------------------------------------------------------------------
 
-bool GC_IsOn() {
-    return g.on;
-}
+bool g_GCOn = false;
+KKObjectBase* g_GCGlobal = nullptr;
+
+
 uint32_t GC_CollectionNumber() {
     return g.collectionNumber;
 }
@@ -374,9 +373,6 @@ GC_GenerationRecord& GC_Generation(int32_t gen) {
 GC_ObjectTable& GC_Table() {
     MakeTable();
     return g.table;
-}
-KKObjectBase* GC_GlobalObject() {
-    return g.global;
 }
 int32_t GC_NextScheduledGeneration() {
     return g.nextGeneration;
@@ -453,13 +449,13 @@ void GC_RegisterNewObject(KKObjectBase* object) {
     object->tableIndex = GC_Table().Register(object);
     object->generation = 0;
     object->birthStamp = g.collectionNumber;
-    if (g.on && object->tableIndex >= 0) g.generations[0].NoteIndex(object->tableIndex);
+    if (g_GCOn && object->tableIndex >= 0) g.generations[0].NoteIndex(object->tableIndex);
 }
 
 // --- barrier, context and roots ------------------------------------------------------------
 
 void GC_WriteBarrier(KKObjectBase* container, KKObjectBase* stored) {
-    if (!g.on || container == nullptr || stored == nullptr) return;
+    if (!g_GCOn || container == nullptr || stored == nullptr) return;
     if (container->generation <= stored->generation) return;
     GC_AddRoot(g.generations[stored->generation], stored);
     for (int32_t h = stored->generation + 1; h < container->generation; ++h) {
@@ -472,7 +468,7 @@ void GC_WriteBarrierFromContext(KKObjectBase* stored) {
 }
 
 void GC_PushContext(KKObjectBase* object) {
-    if (!g.on) return;
+    if (!g_GCOn) return;
     if (g.contextCount == g.contextCapacity) {
         g.contextCapacity = g.contextCapacity == 0 ? 1 : g.contextCapacity * 2;
         g.context =
@@ -591,7 +587,7 @@ void GC_Collect(int32_t gen, int32_t frame, bool gatherRoots) {
 }
 
 void GC_FrameStep() {
-    if (!g.on) return;
+    if (!g_GCOn) return;
     const int32_t s = g.nextGeneration;
     GC_Collect(s, g.frame, true);
     const int32_t k = ScheduleStep(s);
@@ -609,14 +605,14 @@ void GC_FrameStep() {
 }
 
 bool GC_FullCollect(KKObjectBase* object) {
-    if (!g.on) return false;
+    if (!g_GCOn) return false;
     MakeRecords();
     MakeTable();
     ++g.collectionNumber;
     SizeBitmap();
     g.collecting = kAllGenerations;
     g.marked = 0;
-    if (g.global != nullptr) Mark(g.global, true);
+    if (g_GCGlobal != nullptr) Mark(g_GCGlobal, true);
     if (g.roots != nullptr) {
         MarkVisitor visitor;
         if (g.roots->HasCurrentRoom()) g.roots->VisitRoomRoots(visitor);
@@ -639,13 +635,13 @@ bool GC_FullCollect(KKObjectBase* object) {
 void GC_Load(bool collectorOn, int32_t globalVarCount, int32_t instanceVarCount) {
     MakeRecords();
     MakeTable();
-    g.on = collectorOn;
+    g_GCOn = collectorOn;
     GC_SetWriteBarrierOnCopy(GC_WriteBarrierFromContext);
-    g.global = KKObjectBase::Allocate(std::max(globalVarCount, instanceVarCount), VALUE_UNSET, false);
-    g.global->generation = 3;
-    g.generations[3].NoteIndex(g.global->tableIndex);
-    if (g.on) {
-        GC_AddRoot(g.generations[3], g.global);
+    g_GCGlobal = KKObjectBase::Allocate(std::max(globalVarCount, instanceVarCount), VALUE_UNSET, false);
+    g_GCGlobal->generation = 3;
+    g.generations[3].NoteIndex(g_GCGlobal->tableIndex);
+    if (g_GCOn) {
+        GC_AddRoot(g.generations[3], g_GCGlobal);
         GC_StartThread();
     }
 }
@@ -664,7 +660,7 @@ void GC_SpliceFreedChains() {
 }
 
 void GC_Shutdown() {
-    if (!g.on) return;
+    if (!g_GCOn) return;
     GC_WaitForThread();
     g.disposeSwitch = false;
     // Each pass frees every object in the table; objects made while freeing
@@ -676,7 +672,7 @@ void GC_Shutdown() {
             if (KKObjectBase* o = g.table.items[slot]) KKObjectBase::Free(o, false);
         }
     }
-    g.global = nullptr;
+    g_GCGlobal = nullptr;
     g.disposeSwitch = true;
     // The thread is stopped here so that the process (or a test) can end or
     // load again without a thread left running.

@@ -102,11 +102,19 @@ public:
 void GC_SetObjectRuntime(IGCObjectRuntime* runtime);
 
 // --- state ----------------------------------------------------------------
-bool GC_IsOn();
+// Whether the collector runs and the global object: read on every property
+// access by name, so they sit outside the collector's own state.
+extern bool g_GCOn;
+extern KKObjectBase* g_GCGlobal;
+inline bool GC_IsOn() {
+    return g_GCOn;
+}
+inline KKObjectBase* GC_GlobalObject() {
+    return g_GCGlobal;
+}
 uint32_t GC_CollectionNumber();
 GC_GenerationRecord& GC_Generation(int32_t g);
 GC_ObjectTable& GC_Table();
-KKObjectBase* GC_GlobalObject();
 int32_t GC_NextScheduledGeneration();
 int32_t GC_FrameNumber();
 void GC_SetThreadedFreeing(bool on); // "MultithreadGCOn" / "MultithreadGCOff"

@@ -116,6 +116,10 @@ TEST(ArgFetchers, GetInt32) {
     const FetchCase cases[] = {
         {"real truncated", Real(-2.9), -2, ""},
         {"real through 64 bits", Real(4294967298.0), 2, ""},
+        {"largest int32 real", Real(2147483647.9), 2147483647, ""},
+        {"one past the largest", Real(2147483648.0), -2147483648.0, ""},
+        {"smallest int32 real", Real(-2147483648.9), -2147483648.0, ""},
+        {"one past the smallest", Real(-2147483649.0), 2147483647, ""},
         {"bool", Bool(true), 1, ""},
         {"int32", Int32(-8), -8, ""},
         {"int64 low bits", Int64(0x100000005ll), 5, ""},

@@ -128,6 +128,12 @@ TEST_F(DsGridTest, OutOfBoundsCellsPrintAndChangeNothing) {
     const std::string line = "Grid 0, index out of bounds writing [3,0] - size is [3,2]\n";
     EXPECT_EQ(scope.console.text, line);
     scope.console.text.clear();
+    // Negative positions are outside too, on either axis.
+    EXPECT_EQ(Get(g, -1, 0).kind, VALUE_UNDEFINED);
+    EXPECT_EQ(Get(g, 0, -1).kind, VALUE_UNDEFINED);
+    EXPECT_EQ(scope.console.text, "Grid 0, index out of bounds writing [-1,0] - size is [3,2]\n"
+                                  "Grid 0, index out of bounds writing [0,-1] - size is [3,2]\n");
+    scope.console.text.clear();
     for (const char* name : {"ds_grid_set", "ds_grid_set_pre", "ds_grid_set_post", "ds_grid_add", "ds_grid_multiply"}) {
         EXPECT_EQ(Call(name, {R(g), R(3), R(0), R(1)}).kind, VALUE_UNDEFINED) << name;
         EXPECT_EQ(scope.console.text, line) << name;
