@@ -229,9 +229,12 @@ void CDS_Map::Relink(uint32_t s) {
     }
 }
 
-// Doubles the table (or makes the first one) and places every entry again,
-// bucket by bucket in chain order, so each hash's entries keep their order
-// along its probe sequence.
+// Doubles the table (or makes the first one) and places every entry again.
+// The old slots are visited in memory order from just after an empty one, so
+// each run of full slots is taken from its start and each hash's entries
+// keep their order along its probe sequence; a slot's home in the doubled
+// table is twice its old home or one more, so the new slots fill in about
+// the same order. The chains are then pointed at the entries' new slots.
 void CDS_Map::Grow() {
     m_cursor = -1;
     Node** oldSegments = m_segments;
@@ -249,20 +252,32 @@ void CDS_Map::Grow() {
     auto oldSlot = [&](uint32_t i) -> Node& {
         return oldSegments[i >> oldShift][i & ((1u << oldShift) - 1)];
     };
-    for (int32_t b = 0; b <= m_mask; ++b) {
-        int32_t at = m_buckets[b].head;
-        m_buckets[b] = Bucket{-1, -1};
-        while (at >= 0) {
-            Node& from = oldSlot(static_cast<uint32_t>(at));
-            at = from.next;
-            uint32_t i = Home(from.hash);
-            while (Slot(i).used != 0)
-                i = (i + 1) & m_indexMask;
-            // The entry moves as it stands: no reference changes hands.
-            std::memcpy(static_cast<void*>(&Slot(i)), &from, sizeof(Node));
-            LinkAtTail(i);
-        }
+    // The table is at most four fifths full, so an empty slot exists.
+    uint32_t start = 0;
+    while (oldSlot(start).used != 0)
+        ++start;
+    auto* moved = static_cast<int32_t*>(MapAllocate(sizeof(int32_t) * oldCapacity, false));
+    for (uint32_t n = 1; n <= oldCapacity; ++n) {
+        const uint32_t at = (start + n) & (oldCapacity - 1);
+        const Node& from = oldSlot(at);
+        if (from.used == 0) continue;
+        uint32_t i = Home(from.hash);
+        while (Slot(i).used != 0)
+            i = (i + 1) & m_indexMask;
+        // The entry moves as it stands: no reference changes hands.
+        std::memcpy(static_cast<void*>(&Slot(i)), &from, sizeof(Node));
+        moved[at] = static_cast<int32_t>(i);
     }
+    auto to = [moved](int32_t at) { return at >= 0 ? moved[at] : -1; };
+    for (uint32_t k = 0; k <= m_indexMask; k += 1u << m_segmentShift)
+        for (Node* node = &Slot(k); node != &Slot(k) + (1u << m_segmentShift); ++node)
+            if (node->used != 0) {
+                node->prev = to(node->prev);
+                node->next = to(node->next);
+            }
+    for (int32_t b = 0; b <= m_mask; ++b)
+        m_buckets[b] = Bucket{to(m_buckets[b].head), to(m_buckets[b].tail)};
+    MemoryManager::Release(moved);
     FreeSegments(oldSegments, oldCapacity);
 }
 
@@ -362,7 +377,7 @@ void CDS_Map::Delete(const ScriptValue& key) {
 // Every entry destroyed and the table given back; the buckets stay.
 void CDS_Map::FreeAll() {
     m_cursor = -1;
-    ForEach([](DsMapEntry& entry) { DestroyEntry(&entry); });
+    ForEachSlot([](DsMapEntry& entry) { DestroyEntry(&entry); });
     for (int32_t b = 0; b <= m_mask; ++b)
         m_buckets[b] = Bucket{-1, -1};
     FreeSegments(m_segments, m_segments != nullptr ? m_indexMask + 1 : 0);
@@ -379,9 +394,14 @@ void CDS_Map::Clear() {
     // keeps it from being destroyed while it clears.
     const bool outer = !m_clearing;
     m_clearing = true;
-    ForEach([](const DsMapEntry& entry) {
-        if ((entry.value.kind & DS_MARKS) != 0) DS_DestroyMarked(entry.value);
-    });
+    // Marked values are destroyed in iteration order; a map that holds none
+    // is told so by one pass in memory order.
+    bool marked = false;
+    ForEachSlot([&marked](const DsMapEntry& entry) { marked |= (entry.value.kind & DS_MARKS) != 0; });
+    if (marked)
+        ForEach([](const DsMapEntry& entry) {
+            if ((entry.value.kind & DS_MARKS) != 0) DS_DestroyMarked(entry.value);
+        });
     FreeAll();
     if (outer) m_clearing = false;
 }

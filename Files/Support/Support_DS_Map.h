@@ -124,6 +124,16 @@ private:
     static constexpr uint32_t kLargeSegmentShift = 8;
     static constexpr uint32_t kLargeTable = 256;
 
+    // Every entry in slot order, which is memory order: for the passes
+    // whose order nobody sees.
+    template <typename F> void ForEachSlot(F&& f) const {
+        if (m_segments == nullptr) return;
+        const uint32_t perSegment = 1u << m_segmentShift;
+        const uint32_t segments = (m_indexMask + 1) >> m_segmentShift;
+        for (uint32_t k = 0; k < segments; ++k)
+            for (Node* n = m_segments[k]; n != m_segments[k] + perSegment; ++n)
+                if (n->used != 0) f(n->entry);
+    }
     // The slot a walk step starts from, and the step's answer (kept as the
     // walk's place).
     int32_t WalkSlot(const ScriptValue& key) const;

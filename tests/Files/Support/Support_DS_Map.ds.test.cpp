@@ -308,6 +308,44 @@ TEST_F(MapIndexTest, DuplicatesOfTheCompactFormAreFoundAndDeletedFirstFirst) {
     EXPECT_TRUE(map.Empty());
 }
 
+TEST_F(MapIndexTest, EqualKeysKeepTheirOrderThroughGrowthAcrossTheTableEnd) {
+    // A key whose home is the last slot at every table size up to 4,096:
+    // its copies run over the end to the first slots, the run growth must
+    // take from its start.
+    double edge = 0;
+    while (DsMap_KeyHash(RealValue(edge)) * 0x9E3779B9u < 0xFFF00000u)
+        edge += 1;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &edge, sizeof bits);
+    std::string text;
+    for (double value : {1.0, 2.0, 3.0}) {
+        uint64_t valueBits = 0;
+        std::memcpy(&valueBits, &value, sizeof valueBits);
+        char entry[64];
+        std::snprintf(entry, sizeof entry, "%s0:%016llX:%016llX", text.empty() ? "" : ",",
+                      static_cast<unsigned long long>(bits), static_cast<unsigned long long>(valueBits));
+        text += entry;
+    }
+    CDS_Map map;
+    ASSERT_TRUE(map.ReadFromString(text.c_str(), false));
+    ModelMap model(map.BucketCount());
+    for (int i = 0; i < 3000; ++i) {
+        map.Add(RealValue(i + 0.5), RealValue(i));
+        model.Add(RealValue(i + 0.5), RealValue(i));
+        // After each growth too: the first copy is the one found.
+        ASSERT_EQ(map.Find(RealValue(edge))->value.real, 1.0) << "after " << i + 1 << " more keys";
+    }
+    ASSERT_GE(map.IndexCapacity(), 4096u);
+    for (double expected : {1.0, 2.0, 3.0}) {
+        ASSERT_NE(map.Find(RealValue(edge)), nullptr);
+        EXPECT_EQ(map.Find(RealValue(edge))->value.real, expected);
+        map.Delete(RealValue(edge));
+    }
+    EXPECT_EQ(map.Find(RealValue(edge)), nullptr);
+    // The other entries kept their order and their slots' chains.
+    EXPECT_EQ(Walk(map), model.Walk());
+}
+
 TEST_F(MapIndexTest, TheIndexGrowsWithTheMapAndKeepsFreeSlots) {
     CDS_Map map;
     EXPECT_EQ(map.IndexCapacity(), 0u);
