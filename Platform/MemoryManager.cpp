@@ -395,9 +395,12 @@ void* Resize(void* block, size_t size, const char* file, int line) {
         std::abort();
     }
     if (current >= size) return block;
-    void* fresh = Allocate(size, file, line, true);
+    void* fresh = Allocate(size, file, line, false);
     if (!fresh) return nullptr;
     std::memcpy(fresh, block, current);
+    // Zero past the old contents, to the new block's whole capacity: a pool
+    // block's full size is what the next resize copies.
+    std::memset(static_cast<uint8_t*>(fresh) + current, 0, CapacityLocked(fresh) - current);
     Release(block);
     return fresh;
 }

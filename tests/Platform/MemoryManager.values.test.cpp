@@ -111,6 +111,7 @@ TEST(MemoryManager, ResizeOnlyGrows) {
     big[3999] = 7;
     auto* bigger = static_cast<uint8_t*>(MemoryManager::Resize(big, 9000, __FILE__, __LINE__));
     EXPECT_EQ(bigger[3999], 7);
+    EXPECT_TRUE(AllZero(bigger + 4000, 5000));
     EXPECT_EQ(MemoryManager::BlockCapacity(bigger), 9000u);
     MemoryManager::Release(bigger);
 
