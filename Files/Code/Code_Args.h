@@ -10,6 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Files/Code/ScriptValue.h"
 
@@ -55,8 +58,16 @@ inline int32_t Arg_GetInt32(const ScriptValue* args, int32_t index) {
     // One branch on the common path: the payload reads as a double whatever
     // the kind, so the kind and range tests are combined without jumps.
     const bool number = (kind == VALUE_REAL) | (kind == VALUE_BOOL);
+#if defined(__SSE2__)
+    // The truncation to 64 bits gives the "indefinite" value for NaN and
+    // what it cannot hold, so the range test is one compare of the result.
+    const int64_t whole = _mm_cvttsd_si64(_mm_set_sd(arg.real));
+    if (__builtin_expect(number & (static_cast<uint64_t>(whole) + 0x80000000u <= 0xFFFFFFFFu), 1))
+        return static_cast<int32_t>(whole);
+#else
     if (__builtin_expect(number & (arg.real > -2147483649.0) & (arg.real < 2147483648.0), 1))
         return static_cast<int32_t>(arg.real);
+#endif
     if (kind == VALUE_INT32) return arg.i32;
     return Arg_ReadInt32(args, index);
 }

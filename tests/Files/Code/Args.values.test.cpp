@@ -120,6 +120,7 @@ TEST(ArgFetchers, GetInt32) {
         {"one past the largest", Real(2147483648.0), -2147483648.0, ""},
         {"smallest int32 real", Real(-2147483648.9), -2147483648.0, ""},
         {"one past the smallest", Real(-2147483649.0), 2147483647, ""},
+        {"NaN real", Real(std::nan("")), 0, ""},
         {"bool", Bool(true), 1, ""},
         {"int32", Int32(-8), -8, ""},
         {"int64 low bits", Int64(0x100000005ll), 5, ""},
