@@ -224,11 +224,14 @@ bool g_installedPlanChecked = false;
 bool g_installedPlanResolved = false;
 std::vector<uint32_t> g_functionNameLengths;
 
+// Whether the code is that of the installed tables (whose plan is kept).
+bool IsInstalled(const CompiledCodeInfo* info) {
+    return g_tables != nullptr && info->variables == g_tables->variables && info->builtins == g_tables->builtins;
+}
+
 // `checked`: what the variable step found stands for this step too.
 NamePlan& PlanFor(const CompiledCodeInfo* info, NamePlan& own, bool checked) {
-    const bool installed =
-        g_tables != nullptr && info->variables == g_tables->variables && info->builtins == g_tables->builtins;
-    if (installed) {
+    if (IsInstalled(info)) {
         if (!g_installedPlanMade || !(checked || g_installedPlan.Fits(info->variables, info->builtins))) {
             g_installedPlan.Make(info->variables, info->builtins);
             g_installedPlanMade = true;
@@ -298,9 +301,8 @@ void CompiledCode_BindVariables(CompiledCodeInfo* info) {
     NamePlan own;
     NamePlan* plan = nullptr;
     bool bound = false;
-    if (g_tables != nullptr && info->variables == g_tables->variables && info->builtins == g_tables->builtins &&
-        g_installedPlanMade && g_installedPlan.cells == cells && g_installedPlan.calls == info->builtins &&
-        g_installedPlan.CallsFit()) {
+    if (IsInstalled(info) && g_installedPlanMade && g_installedPlan.cells == cells &&
+        g_installedPlan.calls == info->builtins && g_installedPlan.CallsFit()) {
         plan = &g_installedPlan;
         bound = BindBuiltinVariables(*plan, cells, true, builtins);
         if (!bound) plan->Make(info->variables, info->builtins);

@@ -16,10 +16,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <type_traits>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 namespace {
 

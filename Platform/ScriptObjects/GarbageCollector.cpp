@@ -362,7 +362,6 @@ int32_t ScheduleStep(int32_t s) {
 bool g_GCOn = false;
 KKObjectBase* g_GCGlobal = nullptr;
 
-
 uint32_t GC_CollectionNumber() {
     return g.collectionNumber;
 }
