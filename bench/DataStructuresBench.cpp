@@ -2,7 +2,8 @@
 // that does the same work, in the same run: ds_list_add and
 // ds_list_find_value against std::vector, ds_map_set and ds_map_find_value
 // against std::unordered_map at 1,000 to 1,000,000 keys (the per-key time
-// must stay flat), ds_grid_get and ds_grid_set against a vector of cells.
+// must stay flat) and beside a bare probe that shows what the memory alone
+// costs at those sizes, ds_grid_get and ds_grid_set against a vector of cells.
 // The built-ins are called through call cells, as compiled game code calls
 // them. Each benchmark checks what it read, so a path that fails (a missing
 // structure, a lost key) stops the benchmark instead of timing the error.
@@ -10,12 +11,14 @@
 
 #include "bench/BenchSmoke.h"
 
+#include <bit>
 #include <unordered_map>
 #include <vector>
 
 #include "Files/Code/Code_Function.h"
 #include "Files/Code/Code_Game.h"
 #include "Files/Function/Function_Data_Structures.h"
+#include "Files/Support/Support_DS_Map.h"
 
 namespace {
 
@@ -177,6 +180,55 @@ static void BM_UnorderedMapFind(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_UnorderedMapFind)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The floor under any hash map here: a bare open-addressing probe over the
+// same keys in the same scattered order, one 64-byte line per key as the
+// map keeps them, the map's own hash, inlined, with no call and no lock.
+// What this loses per key from 1,000 to 1,000,000 keys is what the memory
+// costs once the table leaves the caches, not what the map does.
+static void BM_BareProbeFind(benchmark::State& state) {
+    const int n = static_cast<int>(Bench_Size(state.range(0), 1000));
+    struct alignas(64) Line {
+        double key;
+        double value;
+        uint32_t hash;
+        uint32_t used;
+    };
+    uint32_t capacity = 8;
+    while (static_cast<uint64_t>(n) * 5 > uint64_t{capacity} * 4)
+        capacity *= 2;
+    const uint32_t mask = capacity - 1;
+    const uint32_t shift = 32 - static_cast<uint32_t>(std::countr_zero(capacity));
+    std::vector<Line> table(capacity);
+    auto home = [shift](uint32_t hash) { return (hash * 0x9E3779B9u) >> shift; };
+    for (int i = 0; i < n; ++i) {
+        const uint32_t hash = DsMap_KeyHash(R(Key(i)));
+        uint32_t at = home(hash);
+        while (table[at].used != 0)
+            at = (at + 1) & mask;
+        table[at] = Line{Key(i), static_cast<double>(i), hash, 1};
+    }
+    auto find = [&](double key) {
+        const uint32_t hash = DsMap_KeyHash(R(key));
+        for (uint32_t at = home(hash);; at = (at + 1) & mask) {
+            const Line& line = table[at];
+            if (line.used == 0) return -1.0;
+            if (line.hash == hash && line.key == key) return line.value;
+        }
+    };
+    double expected = 0;
+    for (int i = 0; i < n; ++i)
+        expected += Scattered(i, n);
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += find(Key(Scattered(i, n)));
+        if (sum != expected) state.SkipWithError("the bare probe missed keys");
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_BareProbeFind)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Grids of 400 x 250 cells, visited in a scattered order.
 constexpr int kGridWidth = 400;
