@@ -53,6 +53,24 @@ int Scattered(int i, int n) {
     return static_cast<int>((static_cast<int64_t>(i) * 7919) % n);
 }
 
+// Times reads of the entries 0..n-1 in the scattered order: read(k) answers
+// the number entry k holds, which is k, so a wrong sum (a missed key, a
+// wrong element) stops the benchmark with the error.
+template <typename Read>
+void TimeScatteredReads(benchmark::State& state, int n, Read read, const char* error) {
+    double expected = 0;
+    for (int i = 0; i < n; ++i)
+        expected += Scattered(i, n);
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += read(Scattered(i, n));
+        if (sum != expected) state.SkipWithError(error);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 } // namespace
 
 static void BM_DsListAdd(benchmark::State& state) {
@@ -87,18 +105,10 @@ static void BM_DsListFindValue(benchmark::State& state) {
     const ScriptValue list = create();
     for (int i = 0; i < kEntries; ++i)
         add(list, R(i));
-    double expected = 0;
-    for (int i = 0; i < kEntries; ++i)
-        expected += Scattered(i, kEntries);
-    for (auto _ : state) {
-        double sum = 0;
-        for (int i = 0; i < kEntries; ++i)
-            sum += find(list, R(Scattered(i, kEntries))).real;
-        if (sum != expected) state.SkipWithError("ds_list_find_value read the wrong elements");
-        benchmark::DoNotOptimize(sum);
-    }
+    TimeScatteredReads(
+        state, kEntries, [&](int k) { return find(list, R(k)).real; },
+        "ds_list_find_value read the wrong elements");
     destroy(list);
-    state.SetItemsProcessed(state.iterations() * kEntries);
 }
 BENCHMARK(BM_DsListFindValue)->Unit(benchmark::kMillisecond);
 
@@ -151,18 +161,9 @@ static void BM_DsMapFindValue(benchmark::State& state) {
     const ScriptValue map = create();
     for (int i = 0; i < n; ++i)
         set(map, R(Key(i)), R(i));
-    double expected = 0;
-    for (int i = 0; i < n; ++i)
-        expected += Scattered(i, n);
-    for (auto _ : state) {
-        double sum = 0;
-        for (int i = 0; i < n; ++i)
-            sum += find(map, R(Key(Scattered(i, n)))).real;
-        if (sum != expected) state.SkipWithError("ds_map_find_value missed keys");
-        benchmark::DoNotOptimize(sum);
-    }
+    TimeScatteredReads(
+        state, n, [&](int k) { return find(map, R(Key(k))).real; }, "ds_map_find_value missed keys");
     destroy(map);
-    state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_DsMapFindValue)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -216,17 +217,8 @@ static void BM_BareProbeFind(benchmark::State& state) {
             if (line.hash == hash && line.key == key) return line.value;
         }
     };
-    double expected = 0;
-    for (int i = 0; i < n; ++i)
-        expected += Scattered(i, n);
-    for (auto _ : state) {
-        double sum = 0;
-        for (int i = 0; i < n; ++i)
-            sum += find(Key(Scattered(i, n)));
-        if (sum != expected) state.SkipWithError("the bare probe missed keys");
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+    TimeScatteredReads(
+        state, n, [&](int k) { return find(Key(k)); }, "the bare probe missed keys");
 }
 BENCHMARK(BM_BareProbeFind)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -258,20 +250,10 @@ static void BM_DsGridGet(benchmark::State& state) {
     for (int y = 0; y < kGridHeight; ++y)
         for (int x = 0; x < kGridWidth; ++x)
             set(grid, R(x), R(y), R(x + y * kGridWidth));
-    double expected = 0;
-    for (int i = 0; i < kCells; ++i)
-        expected += Scattered(i, kCells);
-    for (auto _ : state) {
-        double sum = 0;
-        for (int i = 0; i < kCells; ++i) {
-            const int cell = Scattered(i, kCells);
-            sum += get(grid, R(cell % kGridWidth), R(cell / kGridWidth)).real;
-        }
-        if (sum != expected) state.SkipWithError("ds_grid_get read the wrong cells");
-        benchmark::DoNotOptimize(sum);
-    }
+    TimeScatteredReads(
+        state, kCells, [&](int cell) { return get(grid, R(cell % kGridWidth), R(cell / kGridWidth)).real; },
+        "ds_grid_get read the wrong cells");
     destroy(grid);
-    state.SetItemsProcessed(state.iterations() * kCells);
 }
 BENCHMARK(BM_DsGridGet)->Unit(benchmark::kMillisecond);
 
