@@ -6,6 +6,7 @@
 #include "Files/Code/Code_Builtin.h"
 #include "Files/Code/Code_Function.h"
 #include "Platform/ScriptObjects/CInstance.h"
+#include "game/system/scripts.h"
 
 namespace game::scripts {
 
@@ -79,3 +80,12 @@ double RoundHalfEven(double x) {
 }
 
 } // namespace game::scripts
+
+namespace game {
+
+int32_t Ev::create(double x, double y, double depth, int32_t object) const {
+    return scripts::IdOf(vsl::Call(self, other, scripts::fn_instance_create_depth, vsl::Real(x), vsl::Real(y),
+                                   vsl::Real(depth), vsl::Real(object)));
+}
+
+} // namespace game

@@ -1,9 +1,19 @@
-// Every script of the game, for game code that calls one directly:
+// Every script of the game, for game code that calls one directly, and the
+// game's event context:
 //
-//   const ScriptValue index = game::RunScript(vsl_Script_array_find, self, other, list, Text("+key"));
+//   void vsl_Object_oEnemy_Step_0(CInstance* self, CInstance* other) {
+//       CFrame frame(__func__);
+//       Ev e(self, other);
+//       const int32_t shot = e.create(e[bv_x], e[bv_y] - 11, e[bv_depth] - 1, obj_enemy_shot);
+//       e.of(shot)[set_dir] = -90 * e[bv_image_xscale];
+//       e.script(vsl_Script_window_shake, 5);
+//   }
 //
-// A script not written yet is a null function (see code_table.h); running
-// it does nothing and gives 0, as dispatching its code entry does.
+// Ev is the runner's event context (vsl::CEvent of Files/Code/Code_Game.h:
+// e[var], e.of(target)[var], e.call(fn, ...)) with what is the game's own:
+// its scripts, which may not be written yet, and making an instance. A
+// script not written yet is a null function (see code_table.h); running it
+// does nothing and gives 0, as dispatching its code entry does.
 #pragma once
 
 #include "Files/Code/Code_Game.h"
@@ -22,4 +32,37 @@ inline ScriptValue RunScript(CompiledScriptFunction script, CInstance* self, CIn
     return vsl::CallScript(script, self, other, args...);
 }
 
+class Ev : public vsl::CEvent {
+public:
+    using vsl::CEvent::CEvent;
+
+    // A script of the game with its arguments as a call takes them.
+    template <typename... Args>
+    vsl::CValue script(CompiledScriptFunction fn, const Args&... args) const {
+        vsl::CValue result;
+        if (fn == nullptr) {
+            ScriptValue_SetReal(&result, 0);
+            return result;
+        }
+        vsl::CallScriptInto(result, fn, self, other, vsl::ArgValue(args)...);
+        return result;
+    }
+    // instance_create_depth(x, y, depth, object): the new instance's id.
+    int32_t create(double x, double y, double depth, int32_t object) const;
+    // A built-in that the runner may not register (a later family, a
+    // platform service): until it is registered the call does nothing and
+    // gives 0; then it is a plain call.
+    template <typename... Args>
+    vsl::CValue callIfPresent(const BuiltinCell& fn, const Args&... args) const {
+        if (fn.index < 0) {
+            vsl::CValue zero;
+            ScriptValue_SetReal(&zero, 0);
+            return zero;
+        }
+        return call(fn, args...);
+    }
+};
+
 } // namespace game
+
+using game::Ev;

@@ -23,6 +23,8 @@
 #include "Files/IO/GameData_Image.h"
 #include "Files/IO/GameData_Link.h"
 #include "Files/IO/LoadGame.h"
+#include "Files/Graphics/Graphics_Surface.h"
+#include "Files/Room/Layer_Main.h"
 #include "Files/Object/Object_Manager.h"
 #include "Files/Room/Room_Chunks.h"
 #include "Files/Room/Room_Main.h"
@@ -216,6 +218,10 @@ void GameHarness::EndGame() {
     Graphics_End(); // the runner's order: the cameras go before the data file
     GameData_Free();
     EndGraphics();
+    // A process runs one game: the next game's layer, element and surface
+    // ids start afresh, as they would in a new process.
+    Layer_ResetProcessState();
+    Surface_ResetAll();
     RemoveCallHooks();
     GameData_ResetRuntime();
     CompiledCode_SetObjectNames(nullptr, 0);
