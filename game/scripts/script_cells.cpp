@@ -83,6 +83,18 @@ double RoundHalfEven(double x) {
 
 namespace game {
 
+double sin360(const Ev& e, double degrees) {
+    return scripts::Num(e.script(vsl_Script_sin360, degrees));
+}
+
+double cos360(const Ev& e, double degrees) {
+    return scripts::Num(e.script(vsl_Script_cos360, degrees));
+}
+
+double random_range(const Ev& e, double a, double b) {
+    return scripts::Num(e.call(scripts::fn_random_range, a, b));
+}
+
 int32_t Ev::create(double x, double y, double depth, int32_t object) const {
     return scripts::IdOf(vsl::Call(self, other, scripts::fn_instance_create_depth, vsl::Real(x), vsl::Real(y),
                                    vsl::Real(depth), vsl::Real(object)));

@@ -63,6 +63,15 @@ public:
     }
 };
 
+// The game's degree sine and cosine (its scripts sin360 and cos360).
+double sin360(const Ev& e, double degrees);
+double cos360(const Ev& e, double degrees);
+// random_range(a, b): the next draw of the game's one random sequence.
+double random_range(const Ev& e, double a, double b);
+
 } // namespace game
 
 using game::Ev;
+using game::sin360;
+using game::cos360;
+using game::random_range;
