@@ -33,191 +33,194 @@ constexpr double k020FallPose = 531, k020Landing = 544, k020Landed = 545, k020Ta
 constexpr double k020LandingSound = 17;
 constexpr double k020View = 640, k020OutOfView = 64;
 
-double D020Num(CInstance* self, const VarCell& var) {
-    return NumSelf(self, var);
+void D020Add(Ev& e, const VarCell& var, double by) {
+    e[var] += by;
 }
-void D020Add(CInstance* self, const VarCell& var, double by) {
-    BossSetNum(self, var, D020Num(self, var) + by);
+bool D020Is(Ev& e, const VarCell& var, double value) {
+    return Eq(e[var], value);
 }
-bool D020Is(CInstance* self, const VarCell& var, double value) {
-    return Eq(D020Num(self, var), value);
-}
-void D020Pose(CInstance* self, double sprite) {
-    BossSetNum(self, bv_sprite_index, sprite);
-    BossSetNum(self, bv_image_index, 0);
+void D020Pose(Ev& e, double sprite) {
+    e[bv_sprite_index] = sprite;
+    e[bv_image_index] = 0;
 }
 // A pose that plays once turns into the one that follows it.
-void D020Played(CInstance* self, double from, double to) {
-    if (D020Is(self, bv_sprite_index, from) &&
-        Ge(D020Num(self, bv_image_index), D020Num(self, bv_image_number) - 0.5))
-        D020Pose(self, to);
+void D020Played(Ev& e, double from, double to) {
+    if (D020Is(e, bv_sprite_index, from) && Ge(e[bv_image_index], e[bv_image_number] - 0.5)) D020Pose(e, to);
 }
-void D020FacePlayer(CInstance* self, CInstance* other) {
-    game::RunScript(vsl_Script_enemy_direction, self, other);
+void D020FacePlayer(Ev& e) {
+    e.script(vsl_Script_enemy_direction);
 }
-void D020Message(CInstance* self, CInstance* other, const char* key) {
-    game::RunScript(vsl_Script_message_create, self, other, Text(key));
+void D020Message(Ev& e, const char* key) {
+    e.script(vsl_Script_message_create, Text(key));
 }
 
 // The wait after the blast: 40 steps, then the fall turned away from her.
-void D020Wait(CInstance* self, CInstance* other) {
-    if (Truthy(Get(self, bd_bosslash_mode))) DefeatDestroySelf(self, other);
-    D020Add(self, ds_interval_count, 1);
-    if (!Ge(D020Num(self, ds_interval_count), 40)) return;
-    BossSetNum(self, bo_drop, 1);
-    D020Pose(self, k020FallPose);
-    D020FacePlayer(self, other);
-    BossSetNum(self, bo_start_y, D020Num(self, bv_y));
-    BossSetNum(self, bv_image_xscale, -D020Num(self, bv_image_xscale));
+void D020Wait(Ev& e) {
+    if (e[bd_bosslash_mode]) DefeatDestroySelf(e);
+    D020Add(e, ds_interval_count, 1);
+    if (!Ge(e[ds_interval_count], 40)) return;
+    e[bo_drop] = 1;
+    D020Pose(e, k020FallPose);
+    D020FacePlayer(e);
+    e[bo_start_y] = double(e[bv_y]);
+    e[bv_image_xscale] = -e[bv_image_xscale];
 }
 
 // On the floor, first time and every step after: the sound, the landing
 // pose with its puff and shake, the heroine turned, then facing her.
-void D020Landing(CInstance* self, CInstance* other) {
-    if (D020Is(self, ds_landing, 0)) BossSound(self, other, k020LandingSound);
-    BossSetNum(self, ds_landing, 1);
-    BossSetNum(self, bv_y, D020Num(self, bo_y_set_bottom));
-    if (D020Is(self, bv_sprite_index, k020FallPose)) {
-        D020Pose(self, k020Landing);
-        BossSetNum(self, bv_image_speed, 1);
-        BossSetNum(self, bv_image_xscale, -D020Num(self, bv_image_xscale));
-        BossShake(self, other, 1);
-        BossCreate(self, other, D020Num(self, bv_x), D020Num(self, bv_y) + 32, 0, obj_smoke);
-        BossSetOf(obj_player, ds_player_dir, D020Num(self, bv_image_xscale));
+void D020Landing(Ev& e) {
+    if (D020Is(e, ds_landing, 0)) BossSound(e, k020LandingSound);
+    e[ds_landing] = 1;
+    e[bv_y] = double(e[bo_y_set_bottom]);
+    if (D020Is(e, bv_sprite_index, k020FallPose)) {
+        D020Pose(e, k020Landing);
+        e[bv_image_speed] = 1;
+        e[bv_image_xscale] = -e[bv_image_xscale];
+        BossShake(e, 1);
+        e.create(e[bv_x], e[bv_y] + 32, 0, obj_smoke);
+        BossSetOf(obj_player, ds_player_dir, e[bv_image_xscale]);
     }
-    D020FacePlayer(self, other);
+    D020FacePlayer(e);
 }
 
-void D020Fall(CInstance* self, CInstance* other) {
-    const bool landed = D020Is(self, ds_landing, 1);
-    if (!landed && Lt(D020Num(self, ds_drop_rot), 180)) {
-        D020Add(self, ds_drop_rot, 3);
-        const double rot = D020Num(self, ds_drop_rot), from = D020Num(self, bo_start_y);
-        const double to = D020Num(self, bo_y_set_bottom);
-        BossSetNum(self, bv_y, from + ((to - from) / 180) * rot - 80 * BossSin(self, other, rot));
-        if (D020Is(self, bv_sprite_index, k020FallPose)) BossSetNum(self, bv_image_index, 0.122222222222222 * rot);
+void D020Fall(Ev& e) {
+    const bool landed = D020Is(e, ds_landing, 1);
+    if (!landed && Lt(e[ds_drop_rot], 180)) {
+        D020Add(e, ds_drop_rot, 3);
+        const double rot = e[ds_drop_rot], from = e[bo_start_y];
+        const double to = e[bo_y_set_bottom];
+        e[bv_y] = from + ((to - from) / 180) * rot - 80 * sin360(e, rot);
+        if (D020Is(e, bv_sprite_index, k020FallPose)) e[bv_image_index] = 0.122222222222222 * rot;
     }
     if (!landed) {
-        const double x = D020Num(self, bv_x);
-        if (D020Is(self, bv_image_xscale, 1)) {
-            if (Ge(x, D020Num(self, bo_x_set_left) + 12)) BossSetNum(self, bv_x, x - 3);
-        } else if (Le(x, D020Num(self, bo_x_set_right) - 12)) {
-            BossSetNum(self, bv_x, x + 3);
+        const double x = e[bv_x];
+        if (D020Is(e, bv_image_xscale, 1)) {
+            if (Ge(x, e[bo_x_set_left] + 12)) e[bv_x] = x - 3;
+        } else if (Le(x, e[bo_x_set_right] - 12)) {
+            e[bv_x] = x + 3;
         }
     }
-    if (Ge(D020Num(self, ds_drop_rot), 180)) D020Landing(self, other);
+    if (Ge(e[ds_drop_rot], 180)) D020Landing(e);
 }
 
 // The two-line talk, paced by the heroine closing the windows.
-void D020Talk(CInstance* self, CInstance* other) {
-    if (!Exists(self, obj_textbox)) {
-        D020Add(self, ds_ivent00b, 1);
-        const double clock = D020Num(self, ds_ivent00b);
-        if (Eq(clock, 1)) BossSetNum(self, bv_sprite_index, k020Talk);
-        if (Ge(clock, 30) && Lt(clock, 70) && Lt(D020Num(self, ds_ivent00c), 1)) D020Add(self, ds_ivent00c, 0.05);
-        if (Eq(clock, 60)) D020Message(self, other, "#s07");
+void D020Talk(Ev& e) {
+    if (!Exists(e.self, obj_textbox)) {
+        D020Add(e, ds_ivent00b, 1);
+        const double clock = e[ds_ivent00b];
+        if (Eq(clock, 1)) e[bv_sprite_index] = k020Talk;
+        if (Ge(clock, 30) && Lt(clock, 70) && Lt(e[ds_ivent00c], 1)) D020Add(e, ds_ivent00c, 0.05);
+        if (Eq(clock, 60)) D020Message(e, "#s07");
     }
-    if (!Ge(D020Num(self, ds_ivent00b), 70)) return;
-    if (Le(D020Num(self, ds_ivent00c), 0)) {
-        BossSetNum(self, ds_ivent00a, 0);
-        BossSetNum(self, ds_landing_count, 110);
+    if (!Ge(e[ds_ivent00b], 70)) return;
+    if (Le(e[ds_ivent00c], 0)) {
+        e[ds_ivent00a] = 0;
+        e[ds_landing_count] = 110;
     } else {
-        D020Add(self, ds_ivent00c, -0.1);
+        D020Add(e, ds_ivent00c, -0.1);
     }
 }
 
 // Away from the heroine, faster each step up to 6; out of view, the stage
 // goes back to play.
-void D020Run(CInstance* self, CInstance* other) {
-    if (D020Is(self, bv_sprite_index, k020Talk) || D020Is(self, bv_sprite_index, k020Talking))
-        D020Pose(self, k020RunPose);
-    if (Lt(D020Num(self, bo_move_speed), 6)) D020Add(self, bo_move_speed, 1);
-    const double speed = D020Num(self, bo_move_speed);
-    if (Lt(NumOf(self, obj_player, bv_x), D020Num(self, bv_x))) {
-        D020Add(self, bv_x, speed);
-        BossSetNum(self, bv_image_xscale, -1);
+void D020Run(Ev& e) {
+    if (D020Is(e, bv_sprite_index, k020Talk) || D020Is(e, bv_sprite_index, k020Talking))
+        D020Pose(e, k020RunPose);
+    if (Lt(e[bo_move_speed], 6)) D020Add(e, bo_move_speed, 1);
+    const double speed = e[bo_move_speed];
+    if (Lt(e.of(obj_player)[bv_x], e[bv_x])) {
+        D020Add(e, bv_x, speed);
+        e[bv_image_xscale] = -1;
     } else {
-        D020Add(self, bv_x, -speed);
-        BossSetNum(self, bv_image_xscale, 1);
+        D020Add(e, bv_x, -speed);
+        e[bv_image_xscale] = 1;
     }
-    const double x = D020Num(self, bv_x), left = NumOf(self, obj_gauge, bo_xx);
-    if (Lt(x, left - k020OutOfView) || Gt(x, left + k020View + k020OutOfView)) BossSetNum(self, ds_demo_end, 1);
-    if (!D020Is(self, ds_demo_end, 1)) return;
+    const double x = e[bv_x], left = e.of(obj_gauge)[bo_xx];
+    if (Lt(x, left - k020OutOfView) || Gt(x, left + k020View + k020OutOfView)) e[ds_demo_end] = 1;
+    if (!D020Is(e, ds_demo_end, 1)) return;
     DefeatHandBack("bgm00");
-    DefeatDestroySelf(self, other);
+    DefeatDestroySelf(e);
 }
 
-void D020AfterLanding(CInstance* self, CInstance* other) {
-    if (D020Is(self, ds_ivent00a, 0)) D020Add(self, ds_landing_count, 1);
-    else D020Talk(self, other);
-    if (D020Is(self, ds_landing_count, 90)) {
-        D020Message(self, other, "#s06");
-        BossSetNum(self, ds_ivent00a, 1);
-        BossSetNum(self, ds_landing_count, 61);
+void D020AfterLanding(Ev& e) {
+    if (D020Is(e, ds_ivent00a, 0))
+        D020Add(e, ds_landing_count, 1);
+    else
+        D020Talk(e);
+    if (D020Is(e, ds_landing_count, 90)) {
+        D020Message(e, "#s06");
+        e[ds_ivent00a] = 1;
+        e[ds_landing_count] = 61;
     }
-    if (Ge(D020Num(self, ds_landing_count), 150)) D020Run(self, other);
+    if (Ge(e[ds_landing_count], 150)) D020Run(e);
 }
 
 // The camera anchor: the body's x until it runs; 40 running steps later
 // the camera goes back to the heroine.
-void D020CameraAnchor(CInstance* self) {
-    if (D020Is(self, bv_sprite_index, k020RunPose)) {
-        D020Add(self, ds_run_count, 1);
-        if (Ge(D020Num(self, ds_run_count), 40)) BossSetNum(self, bo_camera_vs, 0);
+void D020CameraAnchor(Ev& e) {
+    if (D020Is(e, bv_sprite_index, k020RunPose)) {
+        D020Add(e, ds_run_count, 1);
+        if (Ge(e[ds_run_count], 40)) e[bo_camera_vs] = 0;
     } else {
-        BossSetNum(self, ds_scroll_x, D020Num(self, bv_x));
+        e[ds_scroll_x] = double(e[bv_x]);
     }
 }
 
 } // namespace
 
 void vsl_Object_NSdestroy_0_020_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_020_PreCreate_0");
-    DefeatPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatPreCreate(e);
 }
 
 // The shared start values, the running speed among them.
 void vsl_Object_NSdestroy_0_020_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_020_Create_0");
-    DefeatCreate(self, other, true);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatCreate(e, true);
 }
 
 // The chain, then the wait, the fall, the talk and the run (see above).
 void vsl_Object_NSdestroy_0_020_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_020_Step_0");
-    if (DefeatHeld(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (DefeatHeld(e)) return;
     frame.Line(1);
-    DefeatCount(self);
+    DefeatCount(e);
     frame.Line(2);
-    if (D020Is(self, bo_drop, 1)) D020Fall(self, other);
-    else if (D020Is(self, ds_interval, 1)) D020Wait(self, other);
-    else DefeatChainStep(self, other);
+    if (D020Is(e, bo_drop, 1))
+        D020Fall(e);
+    else if (D020Is(e, ds_interval, 1))
+        D020Wait(e);
+    else
+        DefeatChainStep(e);
     frame.Line(3);
-    D020Played(self, k020Landing, k020Landed);
-    if (D020Is(self, ds_landing, 1)) D020AfterLanding(self, other);
-    D020Add(self, ds_anim, 1);
-    D020Played(self, k020Talk, k020Talking);
+    D020Played(e, k020Landing, k020Landed);
+    if (D020Is(e, ds_landing, 1)) D020AfterLanding(e);
+    D020Add(e, ds_anim, 1);
+    D020Played(e, k020Talk, k020Talking);
     frame.Line(4);
-    D020CameraAnchor(self);
-    DefeatInputBlock(self);
-    DefeatMusicFade(self);
+    D020CameraAnchor(e);
+    DefeatInputBlock(e);
+    DefeatMusicFade(e);
 }
 
 // The body, and the mark over its head on the side it faces away from,
 // fading with `ivent00c` and bobbing 2 pixels over 180 steps.
 void vsl_Object_NSdestroy_0_020_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_020_Draw_0");
-    DefeatDrawSelf(self, other);
-    const double alpha = D020Num(self, ds_ivent00c);
-    const double x = D020Num(self, bv_x) - 32 * D020Num(self, bv_image_xscale);
-    const double y =
-        D020Num(self, bv_y) - 32 + 10 - 10 * alpha - 2 * BossSin(self, other, 2 * D020Num(self, ds_anim));
-    Call(self, other, fn_draw_sprite_ext, Real(k020Mark), Real(0), Real(x), Real(y), Real(1), Real(1), Real(0),
-         Real(16777215), Real(alpha));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatDrawSelf(e);
+    const double alpha = e[ds_ivent00c];
+    const double x = e[bv_x] - 32 * e[bv_image_xscale];
+    const double y = e[bv_y] - 32 + 10 - 10 * alpha - 2 * sin360(e, 2 * e[ds_anim]);
+    e.call(fn_draw_sprite_ext, k020Mark, 0, x, y, 1, 1, 0, 16777215, alpha);
 }
 
 // The black end fade (it stays at 0 in this sequence).
 void vsl_Object_NSdestroy_0_020_Draw_75(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_020_Draw_75");
-    DefeatFadeDraw(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatFadeDraw(e);
 }

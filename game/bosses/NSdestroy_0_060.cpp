@@ -13,36 +13,41 @@ using namespace game::scripts;
 using namespace game::bosses;
 
 void vsl_Object_NSdestroy_0_060_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_060_PreCreate_0");
-    DefeatPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatPreCreate(e);
 }
 
 // The shared start values; it never runs, so no running speed.
 void vsl_Object_NSdestroy_0_060_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_060_Create_0");
-    DefeatCreate(self, other, false);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatCreate(e, false);
 }
 
 // The chain to the blast, then the end, releasing nothing.
 void vsl_Object_NSdestroy_0_060_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_060_Step_0");
-    if (DefeatHeld(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (DefeatHeld(e)) return;
     frame.Line(1);
-    DefeatCount(self);
+    DefeatCount(e);
     frame.Line(2);
-    if (Eq(NumSelf(self, bo_drop), 0)) DefeatShortPhase(self, other, {.pad = DefeatPad::ConsoleOnly});
+    if (Eq(e[bo_drop], 0)) DefeatShortPhase(e, {.pad = DefeatPad::ConsoleOnly});
     frame.Line(3);
-    DefeatInputBlock(self);
-    DefeatMusicFade(self);
+    DefeatInputBlock(e);
+    DefeatMusicFade(e);
 }
 
 void vsl_Object_NSdestroy_0_060_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_060_Draw_0");
-    DefeatDrawSelf(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatDrawSelf(e);
 }
 
 // The black end fade (it stays at 0 in this sequence).
 void vsl_Object_NSdestroy_0_060_Draw_75(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_060_Draw_75");
-    DefeatFadeDraw(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatFadeDraw(e);
 }

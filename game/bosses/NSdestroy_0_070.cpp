@@ -21,8 +21,8 @@ using namespace game::bosses;
 
 namespace {
 
-game::Var d070_v_button_left("v_button_left"), d070_v_button_right("v_button_right"), d070_v_button_up("v_button_up"),
-    d070_v_button01("v_button01"), d070_v_button08("v_button08");
+game::Var d070_v_button_left("v_button_left"), d070_v_button_right("v_button_right"),
+    d070_v_button_up("v_button_up"), d070_v_button01("v_button01"), d070_v_button08("v_button08");
 
 constexpr double k070HeadImage = 10;
 constexpr double k070Inset = 256, k070Reach = 144;
@@ -38,58 +38,63 @@ void D070Away(const VarCell& side) {
     D070Press(d070_v_button_up);
 }
 
-void D070ScriptedInputs(CInstance* self) {
-    const double px = NumOf(self, obj_player, bv_x), py = NumOf(self, obj_player, bv_y);
-    if (Eq(NumGlobal(bo_attribute), k070Fire) && Lt(py, NumSelf(self, bo_y_set_bottom) + 32))
-        D070Press(d070_v_button08);
-    const double l = NumSelf(self, bo_x_set_left) + k070Inset;
+void D070ScriptedInputs(Ev& e) {
+    const double px = e.of(obj_player)[bv_x], py = e.of(obj_player)[bv_y];
+    if (Eq(global[bo_attribute], k070Fire) && Lt(py, e[bo_y_set_bottom] + 32)) D070Press(d070_v_button08);
+    const double l = e[bo_x_set_left] + k070Inset;
     if (Lt(l - k070Reach, px) && Lt(px, l)) D070Away(d070_v_button_left);
     if (Le(l, px) && Lt(px, l + k070Reach)) D070Away(d070_v_button_right);
-    const double r = NumSelf(self, bo_x_set_right) - k070Inset;
+    const double r = e[bo_x_set_right] - k070Inset;
     if (Lt(r, px) && Lt(px, r + k070Reach)) D070Away(d070_v_button_right);
     if (Lt(r - k070Reach, px) && Le(px, r)) D070Away(d070_v_button_left);
 }
 
 void D070RemoveBody(CInstance* self, CInstance* other) {
-    BossDestroyAll(self, other, obj_red_dragon_body_ob);
+    Ev e(self, other);
+    BossDestroyAll(e, obj_red_dragon_body_ob);
 }
 
 } // namespace
 
 void vsl_Object_NSdestroy_0_070_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_070_PreCreate_0");
-    DefeatPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatPreCreate(e);
 }
 
 // The shared start values; it never runs, so no running speed.
 void vsl_Object_NSdestroy_0_070_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_070_Create_0");
-    DefeatCreate(self, other, false);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatCreate(e, false);
 }
 
 // The chain to the blast, the head held still, the heroine's scripted
 // inputs; then the hand-back with the body's removal.
 void vsl_Object_NSdestroy_0_070_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_070_Step_0");
-    if (DefeatHeld(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (DefeatHeld(e)) return;
     frame.Line(1);
-    DefeatCount(self);
+    DefeatCount(e);
     frame.Line(2);
-    DefeatShortPhase(self, other, {.music = "bgm01", .beforeRemoval = D070RemoveBody});
+    DefeatShortPhase(e, {.music = "bgm01", .beforeRemoval = D070RemoveBody});
     frame.Line(3);
-    BossSetNum(self, bv_image_index, k070HeadImage);
-    DefeatInputBlock(self);
-    if (Ge(NumSelf(self, bo_count), 15)) D070ScriptedInputs(self);
-    DefeatMusicFade(self);
+    e[bv_image_index] = k070HeadImage;
+    DefeatInputBlock(e);
+    if (Ge(e[bo_count], 15)) D070ScriptedInputs(e);
+    DefeatMusicFade(e);
 }
 
 void vsl_Object_NSdestroy_0_070_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_070_Draw_0");
-    DefeatDrawSelf(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatDrawSelf(e);
 }
 
 // The black end fade (it stays at 0 in this sequence).
 void vsl_Object_NSdestroy_0_070_Draw_75(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_070_Draw_75");
-    DefeatFadeDraw(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatFadeDraw(e);
 }

@@ -5,34 +5,40 @@
 // in every step but the sub-image.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/bosses/common/defeat_sequence.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using namespace game::bosses;
 
 void vsl_Object_NSdestroy_0_120_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_120_PreCreate_0");
-    DefeatPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatPreCreate(e);
 }
 
 // The shared start values; it never runs, so no running speed.
 void vsl_Object_NSdestroy_0_120_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_120_Create_0");
-    DefeatCreate(self, other, false);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatCreate(e, false);
 }
 
 // The still picture, the chain to the blast, then the hand-back.
 void vsl_Object_NSdestroy_0_120_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_120_Step_0");
-    DefeatStillStep(self, other, 0, {.music = "bgm02"});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatStillStep(e, 0, {.music = "bgm02"});
 }
 
 void vsl_Object_NSdestroy_0_120_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_120_Draw_0");
-    DefeatDrawSelf(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatDrawSelf(e);
 }
 
 // The black end fade (it stays at 0 in this sequence).
 void vsl_Object_NSdestroy_0_120_Draw_75(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_120_Draw_75");
-    DefeatFadeDraw(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatFadeDraw(e);
 }

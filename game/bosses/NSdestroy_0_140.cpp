@@ -28,13 +28,14 @@ using game::enemies::eo_ignore_A;
 
 namespace {
 
-game::Var d140_item_on("item_on"), d140_item_A_x("item_A_x"), d140_item_A_y("item_A_y"), d140_item_B_x("item_B_x"),
-    d140_item_B_y("item_B_y"), d140_item_A_a("item_A_a"), d140_item_B_a("item_B_a"),
-    d140_item_A_count("item_A_count"), d140_item_B_count("item_B_count"), d140_item_A_line("item_A_line"),
-    d140_item_B_line("item_B_line"), d140_hukkatsu_mode("hukkatsu_mode"), d140_hukkatsu_count("hukkatsu_count"),
-    d140_volume_1038("volume_1038"), d140_blackfade("blackfade"), d140_goto_room("goto_room"),
-    d140_mapchange_pos("mapchange_pos"), d140_music_volume("music_volume");
-game::Builtin d140_draw_line("draw_line"), d140_draw_set_alpha("draw_set_alpha"), d140_gpu_set_fog("gpu_set_fog");
+game::Var d140_item_on("item_on"), d140_item_A_x("item_A_x"), d140_item_A_y("item_A_y"),
+    d140_item_B_x("item_B_x"), d140_item_B_y("item_B_y"), d140_item_A_a("item_A_a"),
+    d140_item_B_a("item_B_a"), d140_item_A_count("item_A_count"), d140_item_B_count("item_B_count"),
+    d140_item_A_line("item_A_line"), d140_item_B_line("item_B_line"), d140_hukkatsu_mode("hukkatsu_mode"),
+    d140_hukkatsu_count("hukkatsu_count"), d140_volume_1038("volume_1038"), d140_blackfade("blackfade"),
+    d140_goto_room("goto_room"), d140_mapchange_pos("mapchange_pos"), d140_music_volume("music_volume");
+game::Builtin d140_draw_line("draw_line"), d140_draw_set_alpha("draw_set_alpha"),
+    d140_gpu_set_fog("gpu_set_fog");
 
 struct D140Item {
     const VarCell& x;
@@ -53,186 +54,190 @@ constexpr double k140Revived = 360;
 constexpr double k140NextRoom = 5, k140EntryPoint = 9;
 constexpr double k140White = 16777215;
 
-double D140Num(CInstance* self, const VarCell& var) {
-    return NumSelf(self, var);
+void D140Add(Ev& e, const VarCell& var, double by) {
+    e[var] += by;
 }
-void D140Add(CInstance* self, const VarCell& var, double by) {
-    BossSetNum(self, var, D140Num(self, var) + by);
-}
-double D140Middle(CInstance* self) {
-    return (D140Num(self, bo_x_set_left) + D140Num(self, bo_x_set_right)) / 2;
+double D140Middle(Ev& e) {
+    return (e[bo_x_set_left] + e[bo_x_set_right]) / 2;
 }
 
 // The end fade, then the room change asked for on every step.
-void D140EndFade(CInstance* self) {
-    if (Lt(D140Num(self, ds_demo_end_count), 1)) {
-        D140Add(self, ds_demo_end_count, 0.005);
+void D140EndFade(Ev& e) {
+    if (Lt(e[ds_demo_end_count], 1)) {
+        D140Add(e, ds_demo_end_count, 0.005);
         return;
     }
     BossSetOf(obj_stage_task, d140_blackfade, 1);
     BossSetOf(obj_stage_task, d140_goto_room, k140NextRoom);
-    SetGlobal(d140_mapchange_pos, Real(k140EntryPoint));
+    global[d140_mapchange_pos] = k140EntryPoint;
     BossSetOf(obj_input_task, eo_ignore_A, 1);
-    SetGlobal(d140_music_volume, Real(100));
+    global[d140_music_volume] = 100;
 }
 
 // Both items at the body's place, the heroine turned to the middle.
-void D140PlaceItems(CInstance* self) {
-    BossSetNum(self, d140_item_A_a, 360);
-    BossSetNum(self, d140_item_B_a, 400);
-    BossSetNum(self, d140_item_on, 1);
-    const double x = D140Num(self, bv_x), y = D140Num(self, bv_y);
+void D140PlaceItems(Ev& e) {
+    e[d140_item_A_a] = 360;
+    e[d140_item_B_a] = 400;
+    e[d140_item_on] = 1;
+    const double x = e[bv_x], y = e[bv_y];
     for (const D140Item* item : {&kD140A, &kD140B}) {
-        BossSetNum(self, item->x, x);
-        BossSetNum(self, item->y, y);
+        e[item->x] = x;
+        e[item->y] = y;
     }
-    BossSetOf(obj_player, ds_player_dir, Lt(NumOf(self, obj_player, bv_x), D140Middle(self)) ? 1 : -1);
+    BossSetOf(obj_player, ds_player_dir, Lt(e.of(obj_player)[bv_x], D140Middle(e)) ? 1 : -1);
 }
 
-void D140Glide(CInstance* self, const VarCell& var, double to) {
-    D140Add(self, var, (to - D140Num(self, var)) * 0.02);
+void D140Glide(Ev& e, const VarCell& var, double to) {
+    D140Add(e, var, (to - e[var]) * 0.02);
 }
 
 // The spin counts down (the sound when it ends), then the flare counts up
 // to 10, which starts the line. True once the spin is over.
-bool D140Spin(CInstance* self, CInstance* other, const D140Item& item) {
-    if (Gt(D140Num(self, item.spin), 0)) {
-        D140Add(self, item.spin, -1);
-        if (Le(D140Num(self, item.spin), 0)) BossSound(self, other, k140ItemSound);
+bool D140Spin(Ev& e, const D140Item& item) {
+    if (Gt(e[item.spin], 0)) {
+        D140Add(e, item.spin, -1);
+        if (Le(e[item.spin], 0)) BossSound(e, k140ItemSound);
         return false;
     }
-    if (Lt(D140Num(self, item.flare), 10)) {
-        D140Add(self, item.flare, 1);
-        if (Ge(D140Num(self, item.flare), 10)) BossSetNum(self, item.line, 1);
+    if (Lt(e[item.flare], 10)) {
+        D140Add(e, item.flare, 1);
+        if (Ge(e[item.flare], 10)) e[item.line] = 1;
     }
     return true;
 }
 
 // The backdrop's revival, asked for once item B's line has run; at a count
 // of 360 the loop's volume falls by the overshoot and the end fade begins.
-void D140RevivalWait(CInstance* self) {
-    const bool lineDone = Ge(D140Num(self, d140_item_B_line), 30);
-    if (!Exists(self, obj_stage03_boss_back_ob)) {
-        if (lineDone) BossSetNum(self, ds_demo_end, 1);
+void D140RevivalWait(Ev& e) {
+    const bool lineDone = Ge(e[d140_item_B_line], 30);
+    if (!Exists(e.self, obj_stage03_boss_back_ob)) {
+        if (lineDone) e[ds_demo_end] = 1;
         return;
     }
     if (lineDone) BossSetOf(obj_stage03_boss_back_ob, d140_hukkatsu_mode, 1);
-    const double count = NumOf(self, obj_stage03_boss_back_ob, d140_hukkatsu_count);
+    const double count = e.of(obj_stage03_boss_back_ob)[d140_hukkatsu_count];
     if (!Ge(count, k140Revived)) return;
     BossSetOf(obj_audio_task, d140_volume_1038, 100 - std::max(std::min(count - k140Revived, 100.0), 0.0));
-    BossSetNum(self, ds_demo_end, 1);
+    e[ds_demo_end] = 1;
 }
 
-void D140Items(CInstance* self, CInstance* other) {
-    if (Eq(D140Num(self, d140_item_on), 0)) {
-        D140PlaceItems(self);
+void D140Items(Ev& e) {
+    if (Eq(e[d140_item_on], 0)) {
+        D140PlaceItems(e);
         return;
     }
-    const double c = D140Middle(self), floor = D140Num(self, bo_y_set_bottom);
-    D140Glide(self, d140_item_A_x, c - 64);
-    D140Glide(self, d140_item_A_y, floor - 96 - 16);
-    D140Glide(self, d140_item_B_x, c + 64);
-    D140Glide(self, d140_item_B_y, floor - 96 + 16);
-    BossSetNum(self, bv_x, (D140Num(self, d140_item_A_x) + D140Num(self, d140_item_B_x)) / 2);
-    BossSetNum(self, bo_camera_vs, 0);
-    D140Spin(self, other, kD140A);
-    if (D140Spin(self, other, kD140B)) D140RevivalWait(self);
+    const double c = D140Middle(e), floor = e[bo_y_set_bottom];
+    D140Glide(e, d140_item_A_x, c - 64);
+    D140Glide(e, d140_item_A_y, floor - 96 - 16);
+    D140Glide(e, d140_item_B_x, c + 64);
+    D140Glide(e, d140_item_B_y, floor - 96 + 16);
+    e[bv_x] = (e[d140_item_A_x] + e[d140_item_B_x]) / 2;
+    e[bo_camera_vs] = 0;
+    D140Spin(e, kD140A);
+    if (D140Spin(e, kD140B)) D140RevivalWait(e);
 }
 
-void D140Sprite(CInstance* self, CInstance* other, const D140Item& item, double xscale, double yscale, double alpha) {
-    Call(self, other, fn_draw_sprite_ext, Real(item.sprite), Real(0), Get(self, item.x), Get(self, item.y),
-         Real(xscale), Real(yscale), Real(4 * D140Num(self, item.spin)), Real(k140White), Real(alpha));
+void D140Sprite(Ev& e, const D140Item& item, double xscale, double yscale, double alpha) {
+    e.call(fn_draw_sprite_ext, item.sprite, 0, e[item.x], e[item.y], xscale, yscale, 4 * e[item.spin],
+           k140White, alpha);
 }
-void D140Fog(CInstance* self, CInstance* other, bool on) {
-    Call(self, other, d140_gpu_set_fog, Real(on ? 1 : 0), Real(k140White), Real(0), Real(on ? 1 : 0));
+void D140Fog(Ev& e, bool on) {
+    e.call(d140_gpu_set_fog, on ? 1 : 0, k140White, 0, on ? 1 : 0);
 }
 
 // An item, widened and flattened by its flare under a white copy as
 // opaque as the flare is far, and its line: it widens to 704 pixels a
 // side by L 10 and fades out by L 30, L advancing once a drawn frame.
-void D140DrawItem(CInstance* self, CInstance* other, const D140Item& item) {
-    const double n = D140Num(self, item.flare);
-    const double s = 1 - BossCos(self, other, 9 * n), t = BossSin(self, other, 9 * n);
-    D140Sprite(self, other, item, 1 + 20 * s, 1 - t, 1);
-    D140Fog(self, other, true);
-    if (!Eq(n, 0)) D140Sprite(self, other, item, 1 + 20 * s, 1 - t, 0.1 * n);
-    D140Fog(self, other, false);
-    const double was = D140Num(self, item.line);
+void D140DrawItem(Ev& e, const D140Item& item) {
+    const double n = e[item.flare];
+    const double s = 1 - cos360(e, 9 * n), t = sin360(e, 9 * n);
+    D140Sprite(e, item, 1 + 20 * s, 1 - t, 1);
+    D140Fog(e, true);
+    if (!Eq(n, 0)) D140Sprite(e, item, 1 + 20 * s, 1 - t, 0.1 * n);
+    D140Fog(e, false);
+    const double was = e[item.line];
     if (!(Gt(was, 0) && Lt(was, 30))) return;
     const double line = was + 1;
-    BossSetNum(self, item.line, line);
-    const double w = Lt(line, 10) ? 1 - BossCos(self, other, 9 * line) : 1;
+    e[item.line] = line;
+    const double w = Lt(line, 10) ? 1 - cos360(e, 9 * line) : 1;
     const double alpha = Ge(line, 10) ? 1 - 0.05 * (line - 10) : 1;
-    const double px = D140Num(self, item.x), py = D140Num(self, item.y);
-    Call(self, other, d140_draw_set_alpha, Real(alpha));
-    Call(self, other, d140_draw_line, Real(px - 64 - 640 * w), Real(py), Real(px + 64 + 640 * w), Real(py));
-    Call(self, other, d140_draw_set_alpha, Real(1));
+    const double px = e[item.x], py = e[item.y];
+    e.call(d140_draw_set_alpha, alpha);
+    e.call(d140_draw_line, px - 64 - 640 * w, py, px + 64 + 640 * w, py);
+    e.call(d140_draw_set_alpha, 1);
 }
 
 } // namespace
 
 void vsl_Object_NSdestroy_0_140_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_140_PreCreate_0");
-    DefeatPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatPreCreate(e);
 }
 
 // The shared start values with this arena's bounds, and the two items at
 // the body's place, not yet shown.
 void vsl_Object_NSdestroy_0_140_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_140_Create_0");
-    DefeatCreate(self, other, true);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatCreate(e, true);
     frame.Line(1);
-    BossSetNum(self, bo_x_set_left, k140Left);
-    BossSetNum(self, bo_x_set_right, k140Right);
-    BossSetNum(self, bo_y_set_bottom, k140Floor);
-    BossSetNum(self, d140_item_on, 0);
-    const double x = D140Num(self, bv_x), y = D140Num(self, bv_y);
+    e[bo_x_set_left] = k140Left;
+    e[bo_x_set_right] = k140Right;
+    e[bo_y_set_bottom] = k140Floor;
+    e[d140_item_on] = 0;
+    const double x = e[bv_x], y = e[bv_y];
     for (const D140Item* item : {&kD140A, &kD140B}) {
-        BossSetNum(self, item->x, x);
-        BossSetNum(self, item->y, y);
-        BossSetNum(self, item->spin, 0);
-        BossSetNum(self, item->flare, 0);
-        BossSetNum(self, item->line, 0);
+        e[item->x] = x;
+        e[item->y] = y;
+        e[item->spin] = 0;
+        e[item->flare] = 0;
+        e[item->line] = 0;
     }
 }
 
 // The end fade once the revival is over; else the chain and blast, then
 // the items; the message on the first step, the music fade on the 20th.
 void vsl_Object_NSdestroy_0_140_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_140_Step_0");
-    if (DefeatHeld(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (DefeatHeld(e)) return;
     frame.Line(1);
-    if (Truthy(Get(self, ds_demo_end))) {
-        D140EndFade(self);
+    if (e[ds_demo_end]) {
+        D140EndFade(e);
         return;
     }
     frame.Line(2);
-    DefeatCount(self);
-    if (Eq(D140Num(self, bo_drop), 0)) {
-        if (Eq(D140Num(self, ds_interval), 0)) DefeatChainStep(self, other);
-        else if (Eq(D140Num(self, ds_interval), 1)) D140Items(self, other);
+    DefeatCount(e);
+    if (Eq(e[bo_drop], 0)) {
+        if (Eq(e[ds_interval], 0))
+            DefeatChainStep(e);
+        else if (Eq(e[ds_interval], 1))
+            D140Items(e);
     }
     frame.Line(3);
-    if (Eq(D140Num(self, bo_count), 1)) {
+    if (Eq(e[bo_count], 1)) {
         BossSetOf(obj_input_task, eo_ignore_A, 1);
-        game::RunScript(vsl_Script_message_create, self, other, Text("#t46"));
+        e.script(vsl_Script_message_create, "#t46");
     }
-    DefeatMusicFade(self);
+    DefeatMusicFade(e);
 }
 
 // The body until the items are placed, then the two items.
 void vsl_Object_NSdestroy_0_140_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_140_Draw_0");
-    if (Eq(D140Num(self, d140_item_on), 0)) {
-        DefeatDrawSelf(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (Eq(e[d140_item_on], 0)) {
+        DefeatDrawSelf(e);
         return;
     }
-    D140DrawItem(self, other, kD140A);
-    D140DrawItem(self, other, kD140B);
+    D140DrawItem(e, kD140A);
+    D140DrawItem(e, kD140B);
 }
 
 // The black end fade, 0.005 a step once the revival is over.
 void vsl_Object_NSdestroy_0_140_Draw_75(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSdestroy_0_140_Draw_75");
-    DefeatFadeDraw(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    DefeatFadeDraw(e);
 }

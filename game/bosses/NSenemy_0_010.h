@@ -6,25 +6,26 @@
 #pragma once
 
 #include <cstdint>
+#include "game/system/scripts.h"
 
 class CInstance;
 
 namespace game::bosses {
 
 // The arena's middle, (x_set_left + x_set_right) / 2.
-double B010Middle(CInstance* self);
+double B010Middle(Ev& e);
 
 // Attack drivers 2 to 5, the sway phase and the laser breath.
-void B010Drivers(CInstance* self, CInstance* other);
+void B010Drivers(Ev& e);
 // The drain-shot fan, the trail barrage and the depth rule.
-void B010Phases(CInstance* self, CInstance* other);
+void B010Phases(Ev& e);
 // The water probe, the growth, the chain walk with the hit parts, the
 // water contact, the rain and splashes, the leap placement, the hit-flag
 // merge and the shared damage.
-void B010Body(CInstance* self, CInstance* other);
+void B010Body(Ev& e);
 
 // The leaping serpent made at the arena edge of side s (the entrance and
 // the double leap); answers its id.
-int32_t B010Leap(CInstance* self, CInstance* other, double side);
+int32_t B010Leap(Ev& e, double side);
 
 } // namespace game::bosses

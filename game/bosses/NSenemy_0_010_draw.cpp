@@ -26,46 +26,42 @@ struct B010Point {
 };
 
 // The point at angle `a` and distance `r` from (x, y).
-B010Point B010Placed(CInstance* self, double x, double y, double a, double r) {
-    return {x + BossSin(self, self, a) * r, y + BossCos(self, self, a) * r};
+B010Point B010Placed(Ev& e, double x, double y, double a, double r) {
+    return {x + BossSin(e.self, e.self, a) * r, y + BossCos(e.self, e.self, a) * r};
 }
 
-void B010Sprite(CInstance* self, CInstance* other, double sprite, double frame, double x, double y, double xs,
-                double ys, double angle) {
-    Call(self, other, fn_draw_sprite_ext, Real(sprite), Real(frame), Real(x), Real(y), Real(xs), Real(ys), Real(angle),
-         Real(k010White), Real(1));
+void B010Sprite(Ev& e, double sprite, double frame, double x, double y, double xs, double ys, double angle) {
+    e.call(fn_draw_sprite_ext, sprite, frame, x, y, xs, ys, angle, k010White, 1);
 }
 
 // The strip from node 0 up to the neck, its fins, and the head at node n - 2.
-void B010DrawStrip(CInstance* self, CInstance* other, double shake) {
-    const int32_t n =
-        static_cast<int32_t>(std::floor(NumSelf(self, bo_body_length) * NumSelf(self, bo_len) / 38));
-    const double s = NumSelf(self, bo_is_xscale);
-    const auto node = [&](int32_t i, int32_t field) { return BossNum(self, bo_body_array, 4 * i + field); };
+void B010DrawStrip(Ev& e, double shake) {
+    const int32_t n = static_cast<int32_t>(std::floor(e[bo_body_length] * e[bo_len] / 38));
+    const double s = e[bo_is_xscale];
+    const auto node = [&](int32_t i, int32_t field) { return e[bo_body_array][4 * i + field]; };
     for (int32_t i = 0; i <= n - 2; ++i) {
         const double xi = node(i, 0), yi = node(i, 1), ai = node(i, 2), wi = node(i, 3);
         if (i < n - 2) {
             const double xn = node(i + 1, 0), yn = node(i + 1, 1), an = node(i + 1, 2), wn = node(i + 1, 3);
-            const B010Point p1 = B010Placed(self, xn, yn, an - 90 * s, 35 + wn);
-            const B010Point p2 = B010Placed(self, xi, yi, ai - 90 * s, 35 + wi);
-            const B010Point p3 = B010Placed(self, xi, yi, ai + 90 * s, 35 + wi);
-            const B010Point p4 = B010Placed(self, xn, yn, an + 90 * s, 35 + wn);
-            Call(self, other, bo_draw_sprite_pos, Real(k010Segment), Real(0), Real(p1.x + shake), Real(p1.y),
-                 Real(p2.x + shake), Real(p2.y), Real(p3.x + shake), Real(p3.y), Real(p4.x + shake), Real(p4.y),
-                 Real(1));
+            const B010Point p1 = B010Placed(e, xn, yn, an - 90 * s, 35 + wn);
+            const B010Point p2 = B010Placed(e, xi, yi, ai - 90 * s, 35 + wi);
+            const B010Point p3 = B010Placed(e, xi, yi, ai + 90 * s, 35 + wi);
+            const B010Point p4 = B010Placed(e, xn, yn, an + 90 * s, 35 + wn);
+            e.call(bo_draw_sprite_pos, k010Segment, 0, p1.x + shake, p1.y, p2.x + shake, p2.y, p3.x + shake,
+                   p3.y, p4.x + shake, p4.y, 1);
             const double mx = (xi + xn) / 2, my = (yi + yn) / 2;
             if (i == n - 4) {
-                const B010Point f = B010Placed(self, mx, my, ai + 90 * s, 17);
-                B010Sprite(self, other, k010FinLow, 0, f.x + shake, f.y, s, 1, ai + 90 * s);
+                const B010Point f = B010Placed(e, mx, my, ai + 90 * s, 17);
+                B010Sprite(e, k010FinLow, 0, f.x + shake, f.y, s, 1, ai + 90 * s);
             }
             if (i == n - 3) {
-                const B010Point f = B010Placed(self, mx, my, ai - 90 * s, 17);
-                const double swing = 15 * BossSin(self, other, 2 * NumSelf(self, bo_body_rot));
-                B010Sprite(self, other, k010FinHigh, 0, f.x + shake, f.y, s, 1, ai + 90 * s + swing);
+                const B010Point f = B010Placed(e, mx, my, ai - 90 * s, 17);
+                const double swing = 15 * sin360(e, 2 * e[bo_body_rot]);
+                B010Sprite(e, k010FinHigh, 0, f.x + shake, f.y, s, 1, ai + 90 * s + swing);
             }
         } else {
-            const double mouth = Eq(NumSelf(self, bv_image_index), 0) ? 0 : 1;
-            B010Sprite(self, other, k010Head, mouth, xi + shake, yi, s, 1, ai + 90 * s);
+            const double mouth = Eq(e[bv_image_index], 0) ? 0 : 1;
+            B010Sprite(e, k010Head, mouth, xi + shake, yi, s, 1, ai + 90 * s);
         }
     }
 }
@@ -73,14 +69,14 @@ void B010DrawStrip(CInstance* self, CInstance* other, double shake) {
 // The column of the barrage: 19 ball segments and a head, trembling with
 // `shake_span`, swaying more toward the top, standing between the arena's
 // middle and the view's centre; an open mouth keeps the launch point.
-void B010DrawColumn(CInstance* self, CInstance* other) {
-    const double rise = NumSelf(self, bo_attack_02b), span = NumSelf(self, bo_shake_span);
-    double level = NumSelf(self, bo_y_set_bottom) + 32 - 32 * rise;
-    const double c = (NumSelf(self, bo_x_set_left) + NumSelf(self, bo_x_set_right)) / 2;
-    const double v = NumOf(self, obj_gauge, bo_xx) + 320;
-    const double b = NumSelf(self, bo_body_rot);
-    const auto sn = [&](double a) { return BossSin(self, other, a); };
-    const auto cs = [&](double a) { return BossCos(self, other, a); };
+void B010DrawColumn(Ev& e) {
+    const double rise = e[bo_attack_02b], span = e[bo_shake_span];
+    double level = e[bo_y_set_bottom] + 32 - 32 * rise;
+    const double c = (e[bo_x_set_left] + e[bo_x_set_right]) / 2;
+    const double v = e.of(obj_gauge)[bo_xx] + 320;
+    const double b = e[bo_body_rot];
+    const auto sn = [&](double a) { return sin360(e, a); };
+    const auto cs = [&](double a) { return cos360(e, a); };
     for (int32_t k = 0; k < 20; ++k) {
         const double jx = sn(15 * b) * 3 * cs(25 * b) * span * 0.05 * k;
         const double jy = cs(20 * b) * 3 * sn(27 * b) * span * 0.05 * k;
@@ -90,20 +86,20 @@ void B010DrawColumn(CInstance* self, CInstance* other) {
         if (k < 19) {
             if (k == 16) {
                 const double w = (0.25 + 0.25 * nk) * 0.5;
-                B010Sprite(self, other, k010FinHigh, 0, m + 12 + jx, level - 4 + jy, w, g, 15 * sn(2 * b));
-                B010Sprite(self, other, k010FinHigh, 0, m - 12 + jx, level - 4 + jy, -w, g, -15 * sn(2 * b));
+                B010Sprite(e, k010FinHigh, 0, m + 12 + jx, level - 4 + jy, w, g, 15 * sn(2 * b));
+                B010Sprite(e, k010FinHigh, 0, m - 12 + jx, level - 4 + jy, -w, g, -15 * sn(2 * b));
             }
-            B010Sprite(self, other, k010Column, 2, m + jx, level + jy, g, g, 0);
+            B010Sprite(e, k010Column, 2, m + jx, level + jy, g, g, 0);
             if (k == 14) {
-                B010Sprite(self, other, k010ColumnFin, 0, m + 14 + jx, level + jy, g, g, 0);
-                B010Sprite(self, other, k010ColumnFin, 0, m - 14 + jx, level + jy, -g, g, 0);
+                B010Sprite(e, k010ColumnFin, 0, m + 14 + jx, level + jy, g, g, 0);
+                B010Sprite(e, k010ColumnFin, 0, m - 14 + jx, level + jy, -g, g, 0);
             }
         } else {
-            const double mouth = Eq(NumSelf(self, bv_image_index), 0) ? 0 : 1;
-            B010Sprite(self, other, k010Column, mouth, m + jx, level + jy, g, g, 0);
+            const double mouth = Eq(e[bv_image_index], 0) ? 0 : 1;
+            B010Sprite(e, k010Column, mouth, m + jx, level + jy, g, g, 0);
             if (mouth == 1) {
-                BossSetNum(self, bo_back_shot_point_x, m + jx);
-                BossSetNum(self, bo_back_shot_point_y, level + jy);
+                e[bo_back_shot_point_x] = m + jx;
+                e[bo_back_shot_point_y] = level + jy;
             }
         }
         level -= 10 * sn(90 * rise) * cs(4.5 * k) + cs(0.75 * b + 25 * k) * 0.5 * k;
@@ -114,13 +110,14 @@ void B010DrawColumn(CInstance* self, CInstance* other) {
 
 // The serpent, white while hit; nothing on the blink's dark steps.
 void vsl_Object_NSenemy_0_010_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_010_Draw_0");
-    if (Ge(NumSelf(self, bo_boss_des_count), 4)) return;
-    const bool flash = Truthy(Get(self, en_damage_flash));
-    if (flash) Call(self, other, ef_gpu_set_fog, Real(1), Real(k010White), Real(0), Real(1));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (Ge(e[bo_boss_des_count], 4)) return;
+    const bool flash = Truthy(e[en_damage_flash]);
+    if (flash) e.call(ef_gpu_set_fog, 1, k010White, 0, 1);
     frame.Line(1);
-    B010DrawStrip(self, other, NumSelf(self, en_dmage_shockwave));
+    B010DrawStrip(e, e[en_dmage_shockwave]);
     frame.Line(2);
-    if (Truthy(Get(self, bo_attack_02a))) B010DrawColumn(self, other);
-    if (flash) Call(self, other, ef_gpu_set_fog, Real(0), Real(k010White), Real(0), Real(0));
+    if (e[bo_attack_02a]) B010DrawColumn(e);
+    if (flash) e.call(ef_gpu_set_fog, 0, k010White, 0, 0);
 }

@@ -19,80 +19,79 @@ using namespace game::bosses;
 namespace {
 
 // A burst where the part lies.
-void B012Burst(CInstance* self, CInstance* other) {
-    const double x = NumSelf(self, bv_x), y = NumSelf(self, bv_y);
-    const double bx = x + BossRandom(self, other, -16, 16);
-    const double by = y + BossRandom(self, other, -16, 16);
-    BossCreate(self, other, bx, by, 0, obj_bomb_maker);
-    const double sx = x + BossRandom(self, other, -48, 48);
-    const double sy = y + BossRandom(self, other, -48, 48);
-    BossCreate(self, other, sx, sy, 0, obj_smoke);
+void B012Burst(Ev& e) {
+    const double x = e[bv_x], y = e[bv_y];
+    const double bx = x + random_range(e, -16, 16);
+    const double by = y + random_range(e, -16, 16);
+    e.create(bx, by, 0, obj_bomb_maker);
+    const double sx = x + random_range(e, -48, 48);
+    const double sy = y + random_range(e, -48, 48);
+    e.create(sx, sy, 0, obj_smoke);
     BossSetOf(obj_audio_task, eo_loop_audio_15, 1);
-    BossShake(self, other, 3);
-    BossPadShake(self, other, 0, 0.2, 0.2);
+    BossShake(e, 3);
+    BossPadShake(e, 0, 0.2, 0.2);
 }
 
 // The head part's finish: the flash over the view, the big explosion, the
 // reward thrown up inside the arena drifting toward its middle, the ring.
-void B012HeadFinish(CInstance* self, CInstance* other) {
-    const double x = NumSelf(self, bv_x), y = NumSelf(self, bv_y);
-    BossCreate(self, other, NumOf(self, obj_gauge, bo_xx) + 320, NumOf(self, obj_gauge, bo_yy) + 180, -500,
-               obj_hyper_bomb);
-    const int32_t big = BossCreate(self, other, x, y, 0, obj_bomb_maker);
+void B012HeadFinish(Ev& e) {
+    const double x = e[bv_x], y = e[bv_y];
+    e.create(e.of(obj_gauge)[bo_xx] + 320, e.of(obj_gauge)[bo_yy] + 180, -500, obj_hyper_bomb);
+    const int32_t big = e.create(x, y, 0, obj_bomb_maker);
     BossSetOf(big, eo_is_big, 1);
-    BossShake(self, other, 16);
-    const int32_t reward = BossCreate(self, other, x, y, 0, obj_NSitem_0_89);
-    const double left = NumSelf(self, bo_x_set_left), right = NumSelf(self, bo_x_set_right);
-    const double bottom = NumSelf(self, bo_y_set_bottom);
-    if (Lt(BossNumOf(self, reward, bv_x, ARRAY_INDEX_NONE), left + 16)) BossSetOf(reward, bv_x, left + 16);
-    if (Gt(BossNumOf(self, reward, bv_x, ARRAY_INDEX_NONE), right - 16)) BossSetOf(reward, bv_x, right - 16);
-    if (Gt(BossNumOf(self, reward, bv_y, ARRAY_INDEX_NONE), bottom - 32)) BossSetOf(reward, bv_y, bottom - 32);
+    BossShake(e, 16);
+    const int32_t reward = e.create(x, y, 0, obj_NSitem_0_89);
+    const double left = e[bo_x_set_left], right = e[bo_x_set_right];
+    const double bottom = e[bo_y_set_bottom];
+    if (Lt(BossNumOf(e, reward, bv_x, ARRAY_INDEX_NONE), left + 16)) BossSetOf(reward, bv_x, left + 16);
+    if (Gt(BossNumOf(e, reward, bv_x, ARRAY_INDEX_NONE), right - 16)) BossSetOf(reward, bv_x, right - 16);
+    if (Gt(BossNumOf(e, reward, bv_y, ARRAY_INDEX_NONE), bottom - 32)) BossSetOf(reward, bv_y, bottom - 32);
     BossSetOf(reward, bo_gravity_C, -3);
-    double drift = ((left + right) / 2 - BossNumOf(self, reward, bv_x, ARRAY_INDEX_NONE)) * 0.05;
+    double drift = ((left + right) / 2 - BossNumOf(e, reward, bv_x, ARRAY_INDEX_NONE)) * 0.05;
     if (Lt(drift, -4)) drift = -4;
     if (Gt(drift, 4)) drift = 4;
     BossSetOf(reward, bo_x_velo, drift);
-    BossCreate(self, other, x, y, -100, obj_boss_destroy_ring);
+    e.create(x, y, -100, obj_boss_destroy_ring);
 }
 
 // Twelve bursts 21 steps apart, then the finish and the part is gone.
-void B012Death(CInstance* self, CInstance* other) {
-    const double count = NumSelf(self, bo_boss_des_count) + 1;
-    BossSetNum(self, bo_boss_des_count, count);
+void B012Death(Ev& e) {
+    const double count = e[bo_boss_des_count] + 1;
+    e[bo_boss_des_count] = count;
     if (!Eq(count, 1)) return;
-    if (Lt(NumSelf(self, bo_boss_des_count2), 12)) {
-        B012Burst(self, other);
-        BossSetNum(self, bo_boss_des_count, -20);
-        BossSetNum(self, bo_boss_des_count2, NumSelf(self, bo_boss_des_count2) + 1);
+    if (Lt(e[bo_boss_des_count2], 12)) {
+        B012Burst(e);
+        e[bo_boss_des_count] = -20;
+        e[bo_boss_des_count2] += 1;
         return;
     }
-    if (Truthy(Get(self, bo_hed_mode))) {
-        B012HeadFinish(self, other);
+    if (e[bo_hed_mode]) {
+        B012HeadFinish(e);
     } else {
-        const double bx = NumSelf(self, bv_x) + BossRandom(self, other, -16, 16);
-        const double by = NumSelf(self, bv_y) + BossRandom(self, other, -16, 16);
-        BossCreate(self, other, bx, by, 0, obj_bomb_maker);
+        const double bx = e[bv_x] + random_range(e, -16, 16);
+        const double by = e[bv_y] + random_range(e, -16, 16);
+        e.create(bx, by, 0, obj_bomb_maker);
     }
-    Call(self, other, fn_instance_destroy);
+    e.call(fn_instance_destroy);
 }
 
 // The part's shake and flash go to the leaping serpent while it exists
 // (the shake to the boss as well), else to the boss; a running shake or
 // flash there is left alone.
-void B012Relay(CInstance* self) {
-    const double kick = NumSelf(self, en_dmage_shockwave);
-    const bool leaping = Exists(self, obj_NSenemy_0_011);
+void B012Relay(Ev& e) {
+    const double kick = e[en_dmage_shockwave];
+    const bool leaping = Exists(e.self, obj_NSenemy_0_011);
     if (!Eq(kick, 0)) {
-        if (leaping && Eq(NumOf(self, obj_NSenemy_0_011, en_dmage_shockwave), 0))
+        if (leaping && Eq(e.of(obj_NSenemy_0_011)[en_dmage_shockwave], 0))
             BossSetOf(obj_NSenemy_0_011, en_dmage_shockwave, kick);
-        if (Exists(self, obj_NSenemy_0_010) && Eq(NumOf(self, obj_NSenemy_0_010, en_dmage_shockwave), 0))
+        if (Exists(e.self, obj_NSenemy_0_010) && Eq(e.of(obj_NSenemy_0_010)[en_dmage_shockwave], 0))
             BossSetOf(obj_NSenemy_0_010, en_dmage_shockwave, kick);
     }
-    if (!Truthy(Get(self, en_damage_flash))) return;
+    if (!e[en_damage_flash]) return;
     if (leaping) {
-        if (!Truthy(GetOf(self, obj_NSenemy_0_011, en_damage_flash))) BossSetOf(obj_NSenemy_0_011, en_damage_flash, 1);
-    } else if (Exists(self, obj_NSenemy_0_010)) {
-        if (!Truthy(GetOf(self, obj_NSenemy_0_010, en_damage_flash))) BossSetOf(obj_NSenemy_0_010, en_damage_flash, 1);
+        if (!e.of(obj_NSenemy_0_011)[en_damage_flash]) BossSetOf(obj_NSenemy_0_011, en_damage_flash, 1);
+    } else if (Exists(e.self, obj_NSenemy_0_010)) {
+        if (!e.of(obj_NSenemy_0_010)[en_damage_flash]) BossSetOf(obj_NSenemy_0_010, en_damage_flash, 1);
     }
 }
 
@@ -101,47 +100,55 @@ void B012Relay(CInstance* self) {
 // A hit body of the serpent: hurts by touch, no damage numbers of its own,
 // the arena the boss gives it.
 void vsl_Object_NSenemy_0_012_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_012_Create_0");
-    EnemyRecord(self, other,
-                {.hp = 2000, .kind = 2, .atk = 18, .experience = 2.5, .name = "nekomata", .mp = EnemyRange{5.7, 6.2},
-                 .attri = {0, 5, 5, 5, 5, 5, 5}, .redBar = false});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecord(e, {.hp = 2000,
+                    .kind = 2,
+                    .atk = 18,
+                    .experience = 2.5,
+                    .name = "nekomata",
+                    .mp = EnemyRange{5.7, 6.2},
+                    .attri = {0, 5, 5, 5, 5, 5, 5},
+                    .redBar = false});
     frame.Line(1);
-    BossSetNum(self, bo_hed_mode, 0);
-    BossSetNum(self, bo_not_damage_counter, 1);
-    BossSetNum(self, bo_boss_des_count, 0);
-    BossSetNum(self, bo_boss_des_count2, 0);
-    BossSetNum(self, bo_x_set_left, 5184);
-    BossSetNum(self, bo_x_set_right, 6336);
-    BossSetNum(self, bo_y_set_bottom, 4256);
+    e[bo_hed_mode] = 0;
+    e[bo_not_damage_counter] = 1;
+    e[bo_boss_des_count] = 0;
+    e[bo_boss_des_count2] = 0;
+    e[bo_x_set_left] = 5184;
+    e[bo_x_set_right] = 6336;
+    e[bo_y_set_bottom] = 4256;
 }
 
 // Depth 0; the death bursts once the shared hit points are gone, else the
 // flash and shake, handed on to the visible serpent.
 void vsl_Object_NSenemy_0_012_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_012_Step_0");
-    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
-    BossSetNum(self, bv_depth, 0);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
+    e[bv_depth] = 0;
     frame.Line(1);
-    if (BossFallen(self)) {
-        B012Death(self, other);
+    if (BossFallen(e)) {
+        B012Death(e);
         return;
     }
     frame.Line(2);
-    BossHitReactions(self, BossHold::None);
-    B012Relay(self);
+    BossHitReactions(e, BossHold::None);
+    B012Relay(e);
 }
 
 // The part is never drawn.
 void vsl_Object_NSenemy_0_012_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_012_Draw_0");
+    CFrame frame(__func__);
 }
 
 void vsl_Object_NSenemy_0_012_Destroy_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_012_Destroy_0");
+    CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_012_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_012_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

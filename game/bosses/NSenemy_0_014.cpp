@@ -21,44 +21,50 @@ constexpr double k014Wind = 494, k014Fire = 493, k014Impact = 423;
 
 // A shot of 15 damage that gives 15 magic to a heroine of its element.
 void vsl_Object_NSenemy_0_014_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_014_Create_0");
-    EnemyRecordReduced(self, other,
-                       {.hp = 20, .kind = 3, .atk = 15, .experience = 2, .mp = EnemyRange{1, 2}, .invincible = 3,
-                        .attri = {0, 5, 5, 5, 5, 5, 5}});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecordReduced(e, {.hp = 20,
+                           .kind = 3,
+                           .atk = 15,
+                           .experience = 2,
+                           .mp = EnemyRange{1, 2},
+                           .invincible = 3,
+                           .attri = {0, 5, 5, 5, 5, 5, 5}});
     frame.Line(1);
-    BossSetNum(self, bo_atk_on, 0);
-    EnemyCollisionTiles(self, other);
-    BossSetNum(self, bo_set_dir, 0);
-    BossSetNum(self, bo_attribute, 0);
-    BossSetNum(self, bo_set_speed, 4);
-    BossSetNum(self, bo_drain_atk, 15);
+    e[bo_atk_on] = 0;
+    EnemyCollisionTiles(e);
+    e[bo_set_dir] = 0;
+    e[bo_attribute] = 0;
+    e[bo_set_speed] = 4;
+    e[bo_drain_atk] = 15;
 }
 
 // Straight on along `set_dir`; gone off the widened view or into the ground.
 void vsl_Object_NSenemy_0_014_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_014_Step_0");
-    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(self, other, 320, 180)) Call(self, other, fn_instance_destroy);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
+    if (EnemyOffScreen(e, 320, 180)) e.call(fn_instance_destroy);
     frame.Line(1);
-    const double dir = NumSelf(self, bo_set_dir), speed = NumSelf(self, bo_set_speed);
-    BossSetNum(self, bv_x, NumSelf(self, bv_x) + BossSin(self, other, dir) * speed);
-    BossSetNum(self, bv_y, NumSelf(self, bv_y) + BossCos(self, other, dir) * speed);
-    Set(self, en_attri_number, Get(self, bo_attribute));
-    const bool wind = Eq(NumSelf(self, bo_attribute), 0);
-    BossSetNum(self, bv_sprite_index, wind ? k014Wind : k014Fire);
+    const double dir = e[bo_set_dir], speed = e[bo_set_speed];
+    e[bv_x] += sin360(e, dir) * speed;
+    e[bv_y] += cos360(e, dir) * speed;
+    e[en_attri_number] = e[bo_attribute];
+    const bool wind = Eq(e[bo_attribute], 0);
+    e[bv_sprite_index] = wind ? k014Wind : k014Fire;
     frame.Line(2);
-    if (!EnemySolid(self, other, NumSelf(self, bv_x), NumSelf(self, bv_y))) return;
-    const int32_t puff =
-        BossCreate(self, other, NumSelf(self, bv_x), NumSelf(self, bv_y), NumSelf(self, bv_depth), obj_total_effect_ob);
+    if (!EnemySolid(e, e[bv_x], e[bv_y])) return;
+    const int32_t puff = e.create(e[bv_x], e[bv_y], e[bv_depth], obj_total_effect_ob);
     BossSetOf(puff, bv_sprite_index, k014Impact);
-    const ScriptValue colour = wind ? Call(self, other, fn_make_colour_rgb, Real(169), Real(197), Real(255))
-                                    : Call(self, other, fn_make_colour_rgb, Real(255), Real(148), Real(53));
-    SetOf(puff, bv_image_blend, colour);
-    Call(self, other, fn_instance_destroy);
+    const ScriptValue colour =
+        wind ? e.call(fn_make_colour_rgb, 169, 197, 255) : e.call(fn_make_colour_rgb, 255, 148, 53);
+    e.of(puff)[bv_image_blend] = colour;
+    e.call(fn_instance_destroy);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_014_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_014_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

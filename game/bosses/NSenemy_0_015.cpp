@@ -19,15 +19,15 @@ constexpr double k015Spark = 502;
 constexpr double k015White = 16777215;
 
 // The pair of sparks R apart on either side of (x, y), turning with the count.
-void B015Pair(CInstance* self, CInstance* other, double x, double y, double count, double pos, double scale,
-              double angle, double colour, double alpha) {
-    double r = BossSin(self, other, count * 2) * 64 * pos;
+void B015Pair(Ev& e, double x, double y, double count, double pos, double scale, double angle, double colour,
+              double alpha) {
+    double r = sin360(e, count * 2) * 64 * pos;
     if (Le(r, 0)) r = 0;
     const double phi = count * 6;
-    const double ox = BossSin(self, other, phi) * r, oy = BossCos(self, other, phi) * r;
+    const double ox = sin360(e, phi) * r, oy = cos360(e, phi) * r;
     for (double sign : {1.0, -1.0})
-        Call(self, other, fn_draw_sprite_ext, Real(k015Spark), Real(0), Real(x + sign * ox), Real(y + sign * oy),
-             Real(scale), Real(scale), Real(angle), Real(colour), Real(alpha));
+        e.call(fn_draw_sprite_ext, k015Spark, 0, x + sign * ox, y + sign * oy, scale, scale, angle, colour,
+               alpha);
 }
 
 } // namespace
@@ -35,48 +35,54 @@ void B015Pair(CInstance* self, CInstance* other, double x, double y, double coun
 // A harmless start just in front of the column, flying from where it was
 // made; the serpent gives it the target.
 void vsl_Object_NSenemy_0_015_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_015_Create_0");
-    EnemyRecordReduced(self, other,
-                       {.hp = 20, .kind = 3, .atk = 17, .experience = 2, .mp = EnemyRange{1, 2}, .invincible = 2,
-                        .attri = {0, 5, 5, 5, 5, 5, 5}});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecordReduced(e, {.hp = 20,
+                           .kind = 3,
+                           .atk = 17,
+                           .experience = 2,
+                           .mp = EnemyRange{1, 2},
+                           .invincible = 2,
+                           .attri = {0, 5, 5, 5, 5, 5, 5}});
     frame.Line(1);
-    BossSetNum(self, bo_atk_on, 0);
-    Set(self, bo_start_x, Get(self, bv_x));
-    Set(self, bo_start_y, Get(self, bv_y));
+    e[bo_atk_on] = 0;
+    e[bo_start_x] = e[bv_x];
+    e[bo_start_y] = e[bv_y];
     for (const VarCell* zero : {&bo_end_x, &bo_end_y, &bo_move_count, &bo_move_pos})
-        BossSetNum(self, *zero, 0);
+        e[*zero] = 0;
     for (const VarCell* ring :
          {&en_afterarray_x, &en_afterarray_y, &bo_afterarray_count, &bo_afterarray_pos, &en_afterarray_angle})
-        Set(self, *ring, game::ArrayLiteral({Real(0)}));
+        e[*ring] = game::ArrayLiteral({Real(0)});
 }
 
 // The eased flight to the target and beyond, the spin, the swelling, the
 // fade, the depth coming forward, the window of danger and the after-images.
 void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_015_Step_0");
-    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(self, other, 640, 180)) Call(self, other, fn_instance_destroy);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
+    if (EnemyOffScreen(e, 640, 180)) e.call(fn_instance_destroy);
     frame.Line(1);
-    BossSetNum(self, bv_image_angle, NumSelf(self, bv_image_angle) + 22.5);
-    const double count = NumSelf(self, bo_move_count) + 2;
-    BossSetNum(self, bo_move_count, count);
+    e[bv_image_angle] += 22.5;
+    const double count = e[bo_move_count] + 2;
+    e[bo_move_count] = count;
     if (Lt(count, 90)) {
-        BossSetNum(self, bo_move_pos, 1 - BossCos(self, other, count));
+        e[bo_move_pos] = 1 - cos360(e, count);
     } else {
-        BossSetNum(self, bo_move_pos, 1 + BossSin(self, other, count - 90));
-        BossSetNum(self, bv_image_alpha, 2 - NumSelf(self, bo_move_pos));
+        e[bo_move_pos] = 1 + sin360(e, count - 90);
+        e[bv_image_alpha] = 2 - e[bo_move_pos];
     }
-    if (Ge(count, 180)) Call(self, other, fn_instance_destroy);
+    if (Ge(count, 180)) e.call(fn_instance_destroy);
     frame.Line(2);
-    const double pos = NumSelf(self, bo_move_pos);
-    BossSetNum(self, bv_image_xscale, 0.25 + pos * 0.75);
-    BossSetNum(self, bv_image_yscale, 0.25 + pos * 0.75);
-    BossSetNum(self, en_invincible, Le(80, count) && Le(count, 100) ? 3 : 2);
-    const double sx = NumSelf(self, bo_start_x), sy = NumSelf(self, bo_start_y);
-    BossSetNum(self, bv_x, sx + (NumSelf(self, bo_end_x) - sx) * pos);
-    BossSetNum(self, bv_y, sy + (NumSelf(self, bo_end_y) - sy) * pos);
-    BossSetNum(self, bv_depth, 670 - count * 0.24);
-    if (Ge(count, 90)) BossSetNum(self, bv_depth, 100 - (count - 90));
+    const double pos = e[bo_move_pos];
+    e[bv_image_xscale] = 0.25 + pos * 0.75;
+    e[bv_image_yscale] = 0.25 + pos * 0.75;
+    e[en_invincible] = Le(80, count) && Le(count, 100) ? 3 : 2;
+    const double sx = e[bo_start_x], sy = e[bo_start_y];
+    e[bv_x] = sx + (e[bo_end_x] - sx) * pos;
+    e[bv_y] = sy + (e[bo_end_y] - sy) * pos;
+    e[bv_depth] = 670 - count * 0.24;
+    if (Ge(count, 90)) e[bv_depth] = 100 - (count - 90);
     frame.Line(3);
     const struct {
         const VarCell* ring;
@@ -87,34 +93,33 @@ void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
                  {&bo_afterarray_pos, &bo_move_pos},
                  {&en_afterarray_angle, &bv_image_angle}};
     for (const auto& r : rings) {
-        Set(self, *r.ring, game::RunScript(vsl_Script_array_shift, self, other, Get(self, *r.ring), Real(0), Real(16)));
-        Set(self, *r.ring, Get(self, *r.value), 0);
+        e[*r.ring] = e.script(vsl_Script_array_shift, e[*r.ring], 0, 16);
+        e[*r.ring][0] = e[*r.value];
     }
 }
 
 // The after-images every fourth step back, oldest and greenest first, then
 // the pair itself.
 void vsl_Object_NSenemy_0_015_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_015_Draw_0");
-    const double alpha = NumSelf(self, bv_image_alpha);
-    const double length = game::ArrayLength(Get(self, en_afterarray_x));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double alpha = e[bv_image_alpha];
+    const double length = game::ArrayLength(e[en_afterarray_x]);
     for (double i = length / 4 - 1; Gt(i, 0); i -= 1) {
         const int32_t j = static_cast<int32_t>(4 * i);
-        const double pos = BossNum(self, bo_afterarray_pos, j);
-        const double colour =
-            Num(Call(self, other, fn_make_colour_rgb, Real(255 - 16 * i), Real(255), Real(255 - 16 * i)));
-        B015Pair(self, other, BossNum(self, en_afterarray_x, j), BossNum(self, en_afterarray_y, j),
-                 BossNum(self, bo_afterarray_count, j), pos, 0.25 + pos * 0.75, BossNum(self, en_afterarray_angle, j),
-                 colour, alpha);
+        const double pos = e[bo_afterarray_pos][j];
+        const double colour = Num(e.call(fn_make_colour_rgb, 255 - 16 * i, 255, 255 - 16 * i));
+        B015Pair(e, e[en_afterarray_x][j], e[en_afterarray_y][j], e[bo_afterarray_count][j], pos,
+                 0.25 + pos * 0.75, e[en_afterarray_angle][j], colour, alpha);
     }
     frame.Line(1);
-    B015Pair(self, other, NumSelf(self, bv_x), NumSelf(self, bv_y), NumSelf(self, bo_move_count),
-             NumSelf(self, bo_move_pos), NumSelf(self, bv_image_xscale), NumSelf(self, bv_image_angle), k015White,
-             alpha);
+    B015Pair(e, e[bv_x], e[bv_y], e[bo_move_count], e[bo_move_pos], e[bv_image_xscale], e[bv_image_angle],
+             k015White, alpha);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_015_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_015_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

@@ -28,43 +28,43 @@ game::Var b020_attack_01h("attack_01h"), b020_attack_01i("attack_01i"), b020_att
     b020_attack_04d("attack_04d"), b020_attack_05a("attack_05a"), b020_attack_07a("attack_07a"),
     b020_attack_07b("attack_07b"), b020_attack_07c("attack_07c"), b020_attack_07d("attack_07d"),
     b020_moonsault_anim("moonsault_anim");
-game::Var b020_obe_on("obe_on"), b020_obe_wake("obe_wake"), b020_obe_alpha("obe_alpha"), b020_obe_color("obe_color"),
-    b020_obe_huwahuwa_round("obe_huwahuwa_round"), b020_obe_anim("obe_anim"), b020_obe_white("obe_white"),
-    b020_obe_rot("obe_rot"), b020_obe_rot2("obe_rot2"), b020_obe_effect_count("obe_effect_count"),
-    b020_obe_rotend("obe_rotend"), b020_obe1_x("obe1_x"), b020_obe1_y("obe1_y"), b020_obe2_x("obe2_x"),
-    b020_obe2_y("obe2_y"), b020_rot2_span("rot2_span"), b020_obe_side_span("obe_side_span"),
-    b020_huwahuwa_round("huwahuwa_round"), b020_huwahuwa_span("huwahuwa_span"), b020_air_mode("air_mode"),
-    b020_afterarray_alpha("afterarray_alpha");
-game::Var b020_crouchdown("crouchdown"), b020_sliding("sliding"), b020_ground_D("ground_D"), b020_stop("stop"),
-    b020_knock_back("knock_back"), b020_destroy("destroy"), b020_skill_invincible("skill_invincible"), b020_hp("hp"),
-    b020_instant_item("instant_item");
+game::Var b020_obe_on("obe_on"), b020_obe_wake("obe_wake"), b020_obe_alpha("obe_alpha"),
+    b020_obe_color("obe_color"), b020_obe_huwahuwa_round("obe_huwahuwa_round"), b020_obe_anim("obe_anim"),
+    b020_obe_white("obe_white"), b020_obe_rot("obe_rot"), b020_obe_rot2("obe_rot2"),
+    b020_obe_effect_count("obe_effect_count"), b020_obe_rotend("obe_rotend"), b020_obe1_x("obe1_x"),
+    b020_obe1_y("obe1_y"), b020_obe2_x("obe2_x"), b020_obe2_y("obe2_y"), b020_rot2_span("rot2_span"),
+    b020_obe_side_span("obe_side_span"), b020_huwahuwa_round("huwahuwa_round"),
+    b020_huwahuwa_span("huwahuwa_span"), b020_air_mode("air_mode"), b020_afterarray_alpha("afterarray_alpha");
+game::Var b020_crouchdown("crouchdown"), b020_sliding("sliding"), b020_ground_D("ground_D"),
+    b020_stop("stop"), b020_knock_back("knock_back"), b020_destroy("destroy"),
+    b020_skill_invincible("skill_invincible"), b020_hp("hp"), b020_instant_item("instant_item");
 game::Builtin b020_draw_line_width("draw_line_width"), b020_draw_set_colour("draw_set_colour"),
     b020_collision_line("collision_line"), b020_point_distance("point_distance");
 
-double B020PlayerX(CInstance* self) {
-    return NumOf(self, obj_player, v__x);
+double B020PlayerX(Ev& e) {
+    return e.of(obj_player)[v__x];
 }
 
-void B020FacePlayer(CInstance* self) {
-    BossSetNum(self, bv_image_xscale, Lt(NumSelf(self, bv_x), B020PlayerX(self)) ? -1 : 1);
+void B020FacePlayer(Ev& e) {
+    e[bv_image_xscale] = Lt(e[bv_x], B020PlayerX(e)) ? -1 : 1;
 }
 
-void B020Offsets(CInstance* self, CInstance* other, B020Derived& d) {
-    const double r = NumSelf(self, b020_huwahuwa_round), s = NumSelf(self, b020_huwahuwa_span);
-    const double q = NumSelf(self, b020_obe_huwahuwa_round), w = NumSelf(self, b020_obe_white);
-    d.hx = BossSin(self, other, r) * 2 * BossCos(self, other, 2 * r) * s;
-    d.hy = BossSin(self, other, 1.5 * r) * 4 * BossCos(self, other, 3 * r) * s;
-    d.tx = BossSin(self, other, q) * 2 * BossCos(self, other, 1.5 * q) * 2 * w;
-    d.ty = BossSin(self, other, 1.5 * q) * 2 * BossCos(self, other, 2.5 * q) * 2 * w * s;
+void B020Offsets(Ev& e, B020Derived& d) {
+    const double r = e[b020_huwahuwa_round], s = e[b020_huwahuwa_span];
+    const double q = e[b020_obe_huwahuwa_round], w = e[b020_obe_white];
+    d.hx = sin360(e, r) * 2 * cos360(e, 2 * r) * s;
+    d.hy = sin360(e, 1.5 * r) * 4 * cos360(e, 3 * r) * s;
+    d.tx = sin360(e, q) * 2 * cos360(e, 1.5 * q) * 2 * w;
+    d.ty = sin360(e, 1.5 * q) * 2 * cos360(e, 2.5 * q) * 2 * w * s;
 }
 
-B020Derived B020Derive(CInstance* self, CInstance* other) {
+B020Derived B020Derive(Ev& e) {
     B020Derived d;
-    if (game::ArrayLength(Get(self, en_afterarray_x)) > 5) {
-        d.dx = BossNum(self, en_afterarray_x, 5);
-        d.dy = BossNum(self, en_afterarray_y, 5);
+    if (game::ArrayLength(e[en_afterarray_x]) > 5) {
+        d.dx = e[en_afterarray_x][5];
+        d.dy = e[en_afterarray_y][5];
     }
-    B020Offsets(self, other, d);
+    B020Offsets(e, d);
     return d;
 }
 
@@ -77,113 +77,114 @@ constexpr double k020OrbFactor = 1500;
 
 // The consumables' stock loses what the fight has used: every even entry
 // of global instant_item that holds 1 becomes 0.
-void B020ClearConsumables(CInstance* self, CInstance* other) {
-    const ScriptValue stock = GetGlobal(b020_instant_item);
-    const double n = Num(Call(self, other, fn_array_length_1d, stock));
+void B020ClearConsumables(Ev& e) {
+    const ScriptValue stock = global[b020_instant_item];
+    const double n = Num(e.call(fn_array_length_1d, stock));
     for (double i = 0; Lt(i, n / 2); i += 1) {
         const auto at = static_cast<int32_t>(i * 2);
-        if (Eq(Num(GetGlobal(b020_instant_item, at)), 1)) SetGlobal(b020_instant_item, Real(0), at);
+        if (Eq(global[b020_instant_item][at], 1)) global[b020_instant_item][at] = 0;
     }
 }
 
-void B020Defeat(CInstance* self, CInstance* other) {
-    B020ClearConsumables(self, other);
-    BossHandOver(self, other, {.rumble = true, .defeatObject = obj_NSdestroy_0_020, .achievement = "korimo_16"});
+void B020Defeat(Ev& e) {
+    B020ClearConsumables(e);
+    BossHandOver(e, {.rumble = true, .defeatObject = obj_NSdestroy_0_020, .achievement = "korimo_16"});
 }
 
 // The choice between attacks: 30 steps standing, then the next slot of the
 // eleven; slots 3 and 6 fall through to 4 and 7 while the orbs sleep, and
 // the cycle wraps at 8 while more than half of the hit points are left.
-void B020Schedule(CInstance* self) {
-    if (!Eq(NumSelf(self, bo_attack_number), 1)) return;
-    const double wait = NumSelf(self, bo_attack_interval) + 1;
-    BossSetNum(self, bo_attack_interval, wait);
+void B020Schedule(Ev& e) {
+    if (!Eq(e[bo_attack_number], 1)) return;
+    const double wait = e[bo_attack_interval] + 1;
+    e[bo_attack_interval] = wait;
     if (!Gt(wait, 30)) return;
-    const bool orbs = Truthy(Get(self, b020_obe_on));
-    const auto slot = [&](double n) { return Eq(NumSelf(self, bo_attack_number00), n); };
-    const auto attack = [&](double a) { BossSetNum(self, bo_attack_number, a); };
+    const bool orbs = Truthy(e[b020_obe_on]);
+    const auto slot = [&](double n) { return Eq(e[bo_attack_number00], n); };
+    const auto attack = [&](double a) { e[bo_attack_number] = a; };
     if (slot(0)) attack(2);
     if (slot(1)) attack(3);
     if (slot(2)) attack(4);
     if (slot(3)) {
-        if (orbs) attack(8);
-        else BossSetNum(self, bo_attack_number00, 4);
+        if (orbs)
+            attack(8);
+        else
+            e[bo_attack_number00] = 4;
     }
     if (slot(4)) attack(2);
     if (slot(5)) attack(5);
     if (slot(6)) {
-        if (orbs) attack(7);
-        else BossSetNum(self, bo_attack_number00, 7);
+        if (orbs)
+            attack(7);
+        else
+            e[bo_attack_number00] = 7;
     }
     if (slot(7)) attack(4);
     if (slot(8)) attack(6);
     if (slot(9)) attack(9);
     if (slot(10)) attack(7);
-    const double next = NumSelf(self, bo_attack_number00) + 1;
-    BossSetNum(self, bo_attack_number00, next);
-    const bool aboveHalf = Lt(NumSelf(self, en_enemy_hp_temp) / 2, NumSelf(self, en_enemy_hp));
-    if (Ge(next, aboveHalf ? 8 : 11)) BossSetNum(self, bo_attack_number00, 0);
-    BossSetNum(self, bo_attack_interval, 0);
+    const double next = e[bo_attack_number00] + 1;
+    e[bo_attack_number00] = next;
+    const bool aboveHalf = Lt(e[en_enemy_hp_temp] / 2, e[en_enemy_hp]);
+    if (Ge(next, aboveHalf ? 8 : 11)) e[bo_attack_number00] = 0;
+    e[bo_attack_interval] = 0;
 }
 
 // The jump: gravity 0.2 a step (with air_mode only while still rising, the
 // hover phase running), and the landing on the arena floor.
-void B020Jump(CInstance* self, CInstance* other) {
-    if (!Truthy(Get(self, bo_jump_mode))) return;
-    double g = NumSelf(self, bo_gravity_C);
-    if (Truthy(Get(self, b020_air_mode))) {
+void B020Jump(Ev& e) {
+    if (!e[bo_jump_mode]) return;
+    double g = e[bo_gravity_C];
+    if (e[b020_air_mode]) {
         if (Lt(g, 0)) g += 0.2;
-        BossSetNum(self, b020_huwahuwa_round, NumSelf(self, b020_huwahuwa_round) + 1);
+        e[b020_huwahuwa_round] += 1;
     } else {
         g += 0.2;
     }
-    BossSetNum(self, bo_gravity_C, g);
-    BossSetNum(self, bv_y, NumSelf(self, bv_y) + g);
-    if (Ge(NumSelf(self, bv_y), NumSelf(self, bo_y_set_bottom))) {
-        BossSetNum(self, bo_gravity_C, 0);
-        Set(self, bv_y, Get(self, bo_y_set_bottom));
-        BossSetNum(self, bo_jump_mode, 0);
-        BossSetNum(self, en_sprite_anim, 530);
-        BossSound(self, other, 2);
+    e[bo_gravity_C] = g;
+    e[bv_y] += g;
+    if (Ge(e[bv_y], e[bo_y_set_bottom])) {
+        e[bo_gravity_C] = 0;
+        e[bv_y] = e[bo_y_set_bottom];
+        e[bo_jump_mode] = 0;
+        e[en_sprite_anim] = 530;
+        BossSound(e, 2);
     }
 }
 
-void B020Clamp(CInstance* self, const VarCell& var) {
-    const double left = NumSelf(self, bo_x_set_left) + 12, right = NumSelf(self, bo_x_set_right) - 12;
-    if (Le(NumSelf(self, var), left)) BossSetNum(self, var, left);
-    if (Ge(NumSelf(self, var), right)) BossSetNum(self, var, right);
+void B020Clamp(Ev& e, const VarCell& var) {
+    const double left = e[bo_x_set_left] + 12, right = e[bo_x_set_right] - 12;
+    if (Le(e[var], left)) e[var] = left;
+    if (Ge(e[var], right)) e[var] = right;
 }
 
 // The end of every live step: the clocks, the orbs' animation, the
 // somersault frame, the opacity and arena clamps, the orb drop, the
 // after-image rings and the animation driver.
-void B020Tail(CInstance* self, CInstance* other, const B020Derived& d) {
-    BossSetNum(self, en_anim_count, NumSelf(self, en_anim_count) + 1);
-    B020OrbAnimation(self);
-    if (Eq(NumSelf(self, en_sprite_anim), 531)) Set(self, bv_image_index, Get(self, b020_moonsault_anim));
-    if (Ge(NumSelf(self, bv_image_alpha), 1)) BossSetNum(self, bv_image_alpha, 1);
-    if (Le(NumSelf(self, bv_image_alpha), 0)) BossSetNum(self, bv_image_alpha, 0);
-    B020Clamp(self, bv_x);
-    B020Clamp(self, b020_attack_01i);
-    B020Clamp(self, bo_attack_02b);
-    B020Clamp(self, b020_attack_07b);
-    BossOrbDrop(self, other, k020OrbFactor);
+void B020Tail(Ev& e, const B020Derived& d) {
+    e[en_anim_count] += 1;
+    B020OrbAnimation(e);
+    if (Eq(e[en_sprite_anim], 531)) e[bv_image_index] = e[b020_moonsault_anim];
+    if (Ge(e[bv_image_alpha], 1)) e[bv_image_alpha] = 1;
+    if (Le(e[bv_image_alpha], 0)) e[bv_image_alpha] = 0;
+    B020Clamp(e, bv_x);
+    B020Clamp(e, b020_attack_01i);
+    B020Clamp(e, bo_attack_02b);
+    B020Clamp(e, b020_attack_07b);
+    BossOrbDrop(e, k020OrbFactor);
     const struct {
         const VarCell* ring;
         ScriptValue value;
     } rings[] = {
-        {&en_afterarray_index, Get(self, bv_sprite_index)},
-        {&en_afterarray_image, Get(self, bv_image_index)},
-        {&en_afterarray_x, Real(NumSelf(self, bv_x) + d.hx)},
-        {&en_afterarray_y, Real(NumSelf(self, bv_y) + d.hy)},
-        {&en_afterarray_xscale, Get(self, bv_image_xscale)},
-        {&b020_afterarray_alpha, Get(self, bv_image_alpha)},
+        {&en_afterarray_index, e[bv_sprite_index]},  {&en_afterarray_image, e[bv_image_index]},
+        {&en_afterarray_x, Real(e[bv_x] + d.hx)},    {&en_afterarray_y, Real(e[bv_y] + d.hy)},
+        {&en_afterarray_xscale, e[bv_image_xscale]}, {&b020_afterarray_alpha, e[bv_image_alpha]},
     };
     for (const auto& r : rings) {
-        Set(self, *r.ring, game::RunScript(vsl_Script_array_shift, self, other, Get(self, *r.ring), Real(0), Real(15)));
-        Set(self, *r.ring, r.value, 0);
+        e[*r.ring] = e.script(vsl_Script_array_shift, e[*r.ring], 0, 15);
+        e[*r.ring][0] = r.value;
     }
-    game::RunScript(vsl_Script_cnc_animation, self, other, Real(0));
+    e.script(vsl_Script_cnc_animation, 0);
 }
 
 } // namespace
@@ -192,99 +193,129 @@ void B020Tail(CInstance* self, CInstance* other, const B020Derived& d) {
 // to 12096 over the floor 2080, the orbs asleep, the rings of one entry and
 // the animation tables of its lunge and landing.
 void vsl_Object_NSenemy_0_020_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_020_Create_0");
-    const double hp = Truthy(GetGlobal(bo_boss_hp1)) ? 1 : k020Hp;
-    EnemyRecord(self, other,
-                {.hp = hp, .kind = 8, .atk = 13, .experience = 300, .name = "karuvetta", .mp = EnemyRange{8, 10},
-                 .invincible = 0, .attri = {5, 5, 5, 5, 5, 10, 0}, .attribute = -1});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double hp = Truthy(global[bo_boss_hp1]) ? 1 : k020Hp;
+    EnemyRecord(e, {.hp = hp,
+                    .kind = 8,
+                    .atk = 13,
+                    .experience = 300,
+                    .name = "karuvetta",
+                    .mp = EnemyRange{8, 10},
+                    .invincible = 0,
+                    .attri = {5, 5, 5, 5, 5, 10, 0},
+                    .attribute = -1});
     frame.Line(1);
-    BossSetNum(self, bd_cube_hp_temp, hp);
-    BossSetNum(self, bo_x_set_left, 10944);
-    BossSetNum(self, bo_x_set_right, 12096);
-    BossSetNum(self, bo_y_set_bottom, 2080);
+    e[bd_cube_hp_temp] = hp;
+    e[bo_x_set_left] = 10944;
+    e[bo_x_set_right] = 12096;
+    e[bo_y_set_bottom] = 2080;
     for (const VarCell* zero :
-         {&bo_appearance, &bo_appearance_count, &bo_attack_interval, &bo_attack_number, &bo_attack_number00,
-          &bo_attack_00a, &bo_attack_00b, &bo_attack_00c, &bo_attack_00d, &bo_attack_01a, &bo_attack_01b,
-          &bo_attack_01c, &bo_attack_01d, &bo_attack_01e, &bo_attack_01f, &bo_attack_01g, &b020_attack_01h,
-          &b020_attack_01i, &b020_attack_01j, &bo_attack_02a, &bo_attack_02b, &bo_attack_02c, &bo_attack_02d,
-          &bo_attack_03a, &b020_attack_03b, &b020_attack_03c, &b020_attack_03d, &b020_attack_03e, &b020_attack_03f,
-          &bo_attack_04a, &bo_attack_04b, &b020_attack_04c, &b020_attack_04d, &b020_attack_05a, &b020_attack_07a,
-          &b020_attack_07b, &b020_attack_07c, &b020_attack_07d, &b020_moonsault_anim})
-        BossSetNum(self, *zero, 0);
+         {&bo_appearance,      &bo_appearance_count, &bo_attack_interval, &bo_attack_number,
+          &bo_attack_number00, &bo_attack_00a,       &bo_attack_00b,      &bo_attack_00c,
+          &bo_attack_00d,      &bo_attack_01a,       &bo_attack_01b,      &bo_attack_01c,
+          &bo_attack_01d,      &bo_attack_01e,       &bo_attack_01f,      &bo_attack_01g,
+          &b020_attack_01h,    &b020_attack_01i,     &b020_attack_01j,    &bo_attack_02a,
+          &bo_attack_02b,      &bo_attack_02c,       &bo_attack_02d,      &bo_attack_03a,
+          &b020_attack_03b,    &b020_attack_03c,     &b020_attack_03d,    &b020_attack_03e,
+          &b020_attack_03f,    &bo_attack_04a,       &bo_attack_04b,      &b020_attack_04c,
+          &b020_attack_04d,    &b020_attack_05a,     &b020_attack_07a,    &b020_attack_07b,
+          &b020_attack_07c,    &b020_attack_07d,     &b020_moonsault_anim})
+        e[*zero] = 0;
     frame.Line(2);
-    for (const VarCell* zero :
-         {&b020_obe_on, &b020_obe_wake, &b020_obe_alpha, &b020_obe_color, &b020_obe_huwahuwa_round, &b020_obe_anim,
-          &b020_obe_white, &b020_obe_rot, &b020_obe_rot2, &b020_obe_effect_count, &b020_obe_rotend, &b020_obe1_x,
-          &b020_obe1_y, &b020_obe2_x, &b020_obe2_y, &b020_huwahuwa_round, &b020_huwahuwa_span, &b020_air_mode,
-          &bo_gravity_C, &bo_jump_mode, &bd_bosslash_mode, &bo_speed_clear})
-        BossSetNum(self, *zero, 0);
-    BossSetNum(self, b020_rot2_span, 1);
-    BossSetNum(self, b020_obe_side_span, 1);
-    BossSetNum(self, bo_camera_vs, 1);
+    for (const VarCell* zero : {&b020_obe_on,
+                                &b020_obe_wake,
+                                &b020_obe_alpha,
+                                &b020_obe_color,
+                                &b020_obe_huwahuwa_round,
+                                &b020_obe_anim,
+                                &b020_obe_white,
+                                &b020_obe_rot,
+                                &b020_obe_rot2,
+                                &b020_obe_effect_count,
+                                &b020_obe_rotend,
+                                &b020_obe1_x,
+                                &b020_obe1_y,
+                                &b020_obe2_x,
+                                &b020_obe2_y,
+                                &b020_huwahuwa_round,
+                                &b020_huwahuwa_span,
+                                &b020_air_mode,
+                                &bo_gravity_C,
+                                &bo_jump_mode,
+                                &bd_bosslash_mode,
+                                &bo_speed_clear})
+        e[*zero] = 0;
+    e[b020_rot2_span] = 1;
+    e[b020_obe_side_span] = 1;
+    e[bo_camera_vs] = 1;
     frame.Line(3);
-    for (const VarCell* ring : {&en_afterarray_index, &en_afterarray_image, &en_afterarray_x, &en_afterarray_y,
-                                &en_afterarray_xscale, &b020_afterarray_alpha})
-        Set(self, *ring, game::ArrayLiteral({Real(0)}));
+    for (const VarCell* ring : {&en_afterarray_index, &en_afterarray_image, &en_afterarray_x,
+                                &en_afterarray_y, &en_afterarray_xscale, &b020_afterarray_alpha})
+        e[*ring] = game::ArrayLiteral({Real(0)});
     frame.Line(4);
-    BossSetNum(self, en_sprite_anim, 515);
-    BossSetNum(self, en_anim, 515);
-    BossSetNum(self, en_temp_anim, 515);
-    for (const VarCell* zero : {&en_animbool, &en_anim_speed, &en_anim_point, &en_anim_count, &en_anim_frame_con})
-        BossSetNum(self, *zero, 0);
+    e[en_sprite_anim] = 515;
+    e[en_anim] = 515;
+    e[en_temp_anim] = 515;
+    for (const VarCell* zero :
+         {&en_animbool, &en_anim_speed, &en_anim_point, &en_anim_count, &en_anim_frame_con})
+        e[*zero] = 0;
     const int32_t row = ARRAY_INDEX_ROW_STRIDE;
     const double loop[3] = {536, 9, 12};
     for (int32_t c = 0; c < 3; ++c)
-        Set(self, en_animloop, Real(loop[c]), c);
+        e[en_animloop][c] = loop[c];
     const double chain[3][2] = {{519, 537}, {530, 515}, {537, 515}};
     for (int32_t r = 0; r < 3; ++r)
         for (int32_t c = 0; c < 2; ++c)
-            Set(self, en_animchan, Real(chain[r][c]), r * row + c);
+            e[en_animchan][r * row + c] = chain[r][c];
 }
 
 // The frame (with the defeat going on into the flash, the shake and the
 // time stop), the live counters, the start gate, the schedule, the jump,
 // the attacks with the orbit pass, and the tail.
 void vsl_Object_NSenemy_0_020_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_020_Step_0");
-    if (BossFrameOpen(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (BossFrameOpen(e)) return;
     frame.Line(1);
-    if (BossFallen(self)) B020Defeat(self, other);
-    BossHitReactions(self, BossHold::None);
-    if (EnemyTimeGate(self, other)) return;
-    if (BossFallen(self)) return;
+    if (BossFallen(e)) B020Defeat(e);
+    BossHitReactions(e, BossHold::None);
+    if (EnemyTimeGate(e)) return;
+    if (BossFallen(e)) return;
     frame.Line(2);
-    BossLiveCount(self);
-    if (Lt(NumSelf(self, en_enemy_mp), 4)) BossSetNum(self, en_enemy_mp, NumSelf(self, en_enemy_mp) + 0.005);
-    if (Eq(NumSelf(self, bo_appearance), 0)) {
-        BossSetNum(self, bo_appearance_count, NumSelf(self, bo_appearance_count) + 1);
-        BossSetNum(self, bv_image_alpha, NumSelf(self, bv_image_alpha) + 0.02);
+    BossLiveCount(e);
+    if (Lt(e[en_enemy_mp], 4)) e[en_enemy_mp] += 0.005;
+    if (Eq(e[bo_appearance], 0)) {
+        e[bo_appearance_count] += 1;
+        e[bv_image_alpha] += 0.02;
     }
-    if (Truthy(GetOf(self, obj_gauge, bo_boss_mode)) && Eq(NumSelf(self, bo_attack_number), 0))
-        BossSetNum(self, bo_attack_number, 1);
+    if (e.of(obj_gauge)[bo_boss_mode] && Eq(e[bo_attack_number], 0)) e[bo_attack_number] = 1;
     frame.Line(3);
-    B020Schedule(self);
-    B020Jump(self, other);
-    B020Attacks2To5(self, other);
-    const B020Derived d = B020Derive(self, other);
+    B020Schedule(e);
+    B020Jump(e);
+    B020Attacks2To5(e);
+    const B020Derived d = B020Derive(e);
     frame.Line(4);
-    B020Attack6(self, other, d);
-    B020OrbitPass(self, other, d);
-    B020Attacks7And8(self, other);
-    B020Attack9(self, other);
+    B020Attack6(e, d);
+    B020OrbitPass(e, d);
+    B020Attacks7And8(e);
+    B020Attack9(e);
     frame.Line(5);
-    B020Tail(self, other, d);
+    B020Tail(e, d);
 }
 
 // The after-image rings released.
 void vsl_Object_NSenemy_0_020_Destroy_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_020_Destroy_0");
-    for (const VarCell* ring :
-         {&en_afterarray_index, &en_afterarray_image, &en_afterarray_x, &en_afterarray_y, &en_afterarray_xscale})
-        BossSetNum(self, *ring, 0);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    for (const VarCell* ring : {&en_afterarray_index, &en_afterarray_image, &en_afterarray_x,
+                                &en_afterarray_y, &en_afterarray_xscale})
+        e[*ring] = 0;
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_020_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_020_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

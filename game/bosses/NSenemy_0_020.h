@@ -10,6 +10,7 @@
 
 #include "Files/Code/Code_Game.h"
 #include "game/system/cells.h"
+#include "game/system/scripts.h"
 
 class CInstance;
 
@@ -18,10 +19,10 @@ namespace game::bosses {
 extern game::Var b020_attack_01h, b020_attack_01i, b020_attack_01j, b020_attack_03b, b020_attack_03c,
     b020_attack_03d, b020_attack_03e, b020_attack_03f, b020_attack_04c, b020_attack_04d, b020_attack_05a,
     b020_attack_07a, b020_attack_07b, b020_attack_07c, b020_attack_07d, b020_moonsault_anim;
-extern game::Var b020_obe_on, b020_obe_wake, b020_obe_alpha, b020_obe_color, b020_obe_huwahuwa_round, b020_obe_anim,
-    b020_obe_white, b020_obe_rot, b020_obe_rot2, b020_obe_effect_count, b020_obe_rotend, b020_obe1_x, b020_obe1_y,
-    b020_obe2_x, b020_obe2_y, b020_rot2_span, b020_obe_side_span, b020_huwahuwa_round, b020_huwahuwa_span,
-    b020_air_mode, b020_afterarray_alpha;
+extern game::Var b020_obe_on, b020_obe_wake, b020_obe_alpha, b020_obe_color, b020_obe_huwahuwa_round,
+    b020_obe_anim, b020_obe_white, b020_obe_rot, b020_obe_rot2, b020_obe_effect_count, b020_obe_rotend,
+    b020_obe1_x, b020_obe1_y, b020_obe2_x, b020_obe2_y, b020_rot2_span, b020_obe_side_span,
+    b020_huwahuwa_round, b020_huwahuwa_span, b020_air_mode, b020_afterarray_alpha;
 // What the boss reads and writes of the heroine and the globals.
 extern game::Var b020_crouchdown, b020_sliding, b020_ground_D, b020_stop, b020_knock_back, b020_destroy,
     b020_skill_invincible, b020_hp, b020_instant_item;
@@ -29,26 +30,26 @@ extern game::Builtin b020_draw_line_width, b020_draw_set_colour, b020_collision_
 
 // The values each live step derives once attacks 2 to 5 have run.
 struct B020Derived {
-    double dx = 0, dy = 0;  // the delayed position (entry 5 of the rings)
-    double hx = 0, hy = 0;  // the hover offset
-    double tx = 0, ty = 0;  // the orbs' tremble offset
+    double dx = 0, dy = 0; // the delayed position (entry 5 of the rings)
+    double hx = 0, hy = 0; // the hover offset
+    double tx = 0, ty = 0; // the orbs' tremble offset
 };
-B020Derived B020Derive(CInstance* self, CInstance* other);
+B020Derived B020Derive(Ev& e);
 // The hover and tremble offsets alone (the Draw computes them afresh).
-void B020Offsets(CInstance* self, CInstance* other, B020Derived& d);
+void B020Offsets(Ev& e, B020Derived& d);
 
 // Faces the heroine: image_xscale -1 when x < player._x, else 1.
-void B020FacePlayer(CInstance* self);
-double B020PlayerX(CInstance* self);
+void B020FacePlayer(Ev& e);
+double B020PlayerX(Ev& e);
 
 // Attacks 2 to 5 (somersault, rope, lunge, fire leap).
-void B020Attacks2To5(CInstance* self, CInstance* other);
+void B020Attacks2To5(Ev& e);
 // Attack 6, the orbit pass, attacks 7 and 8, attack 9.
-void B020Attack6(CInstance* self, CInstance* other, const B020Derived& d);
-void B020OrbitPass(CInstance* self, CInstance* other, const B020Derived& d);
-void B020Attacks7And8(CInstance* self, CInstance* other);
-void B020Attack9(CInstance* self, CInstance* other);
+void B020Attack6(Ev& e, const B020Derived& d);
+void B020OrbitPass(Ev& e, const B020Derived& d);
+void B020Attacks7And8(Ev& e);
+void B020Attack9(Ev& e);
 // The orbs' animation and tremble phase (in the tail).
-void B020OrbAnimation(CInstance* self);
+void B020OrbAnimation(Ev& e);
 
 } // namespace game::bosses

@@ -1,26 +1,31 @@
-// NSenemy_0_021, the ice block of boss 020's rope (and boss 140's): it holds the heroine frozen for 119 steps and breaks in the 120th.
-// The block itself is the bosses' ice library (common/boss_ice.h).
+// NSenemy_0_021, the ice block of boss 020's rope (and boss 140's): it holds the heroine frozen for 119 steps
+// and breaks in the 120th. The block itself is the bosses' ice library (common/boss_ice.h).
 #include "game/bosses/common/boss_ice.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"
+#include "game/system/scripts.h"
 
 void vsl_Object_NSenemy_0_021_Create_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_NSenemy_0_021_Create_0");
-    game::bosses::BossIceCreate(self, other, game::bosses::BossIce::Catch);
+    game::bosses::BossIceCreate(e, game::bosses::BossIce::Catch);
 }
 
 void vsl_Object_NSenemy_0_021_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_NSenemy_0_021_Step_0");
-    game::bosses::BossIceStep(self, other, game::bosses::BossIce::Catch);
+    game::bosses::BossIceStep(e, game::bosses::BossIce::Catch);
 }
 
 // Its sprite facing her way, jolted by side_span; no flash, no shake.
 void vsl_Object_NSenemy_0_021_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_NSenemy_0_021_Draw_0");
-    game::bosses::BossIceDraw(self, other);
+    game::bosses::BossIceDraw(e);
 }
 
 void vsl_Object_NSenemy_0_021_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_NSenemy_0_021_PreCreate_0");
-    game::enemies::EnemyPreCreate(self, other);
+    game::enemies::EnemyPreCreate(e);
 }

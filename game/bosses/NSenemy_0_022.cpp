@@ -1,26 +1,32 @@
-// NSenemy_0_022, the ice block the thrown chain leaves on the heroine: it holds her like the rope's block, and each fresh left or right press brings its break 2 steps closer.
-// The block itself is the bosses' ice library (common/boss_ice.h).
+// NSenemy_0_022, the ice block the thrown chain leaves on the heroine: it holds her like the rope's block,
+// and each fresh left or right press brings its break 2 steps closer. The block itself is the bosses' ice
+// library (common/boss_ice.h).
 #include "game/bosses/common/boss_ice.h"
 #include "game/enemies/common/enemy_frame.h"
 #include "game/system/game_values.h"
+#include "game/system/scripts.h"
 
 void vsl_Object_NSenemy_0_022_Create_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_NSenemy_0_022_Create_0");
-    game::bosses::BossIceCreate(self, other, game::bosses::BossIce::Chain);
+    game::bosses::BossIceCreate(e, game::bosses::BossIce::Chain);
 }
 
 void vsl_Object_NSenemy_0_022_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_NSenemy_0_022_Step_0");
-    game::bosses::BossIceStep(self, other, game::bosses::BossIce::Chain);
+    game::bosses::BossIceStep(e, game::bosses::BossIce::Chain);
 }
 
 // Its sprite facing her way, jolted by side_span; no flash, no shake.
 void vsl_Object_NSenemy_0_022_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_NSenemy_0_022_Draw_0");
-    game::bosses::BossIceDraw(self, other);
+    game::bosses::BossIceDraw(e);
 }
 
 void vsl_Object_NSenemy_0_022_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_NSenemy_0_022_PreCreate_0");
-    game::enemies::EnemyPreCreate(self, other);
+    game::enemies::EnemyPreCreate(e);
 }

@@ -19,42 +19,49 @@ game::Builtin b024_draw_self("draw_self");
 } // namespace
 
 void vsl_Object_NSenemy_0_024_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_024_Create_0");
-    EnemyRecordReduced(self, other,
-                       {.hp = 20, .atk = 22, .experience = 2, .invincible = 3, .attri = {5, 0, 4, 5, 5, 5, 5},
-                        .attribute = 1, .terrain = true});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecordReduced(e, {.hp = 20,
+                           .atk = 22,
+                           .experience = 2,
+                           .invincible = 3,
+                           .attri = {5, 0, 4, 5, 5, 5, 5},
+                           .attribute = 1,
+                           .terrain = true});
     frame.Line(1);
-    BossSetNum(self, b024_fire_atk, 1);
-    BossSetNum(self, bo_drain_atk, 20);
-    BossSetNum(self, bo_velocity_X, 0);
-    BossSetNum(self, bo_gravity_C, -2);
+    e[b024_fire_atk] = 1;
+    e[bo_drain_atk] = 20;
+    e[bo_velocity_X] = 0;
+    e[bo_gravity_C] = -2;
 }
 
 void vsl_Object_NSenemy_0_024_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_024_Step_0");
-    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(self, other)) Call(self, other, fn_instance_destroy);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
+    if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
     frame.Line(1);
-    BossSetNum(self, bv_x, NumSelf(self, bv_x) + NumSelf(self, bo_velocity_X));
-    BossSetNum(self, bv_y, NumSelf(self, bv_y) + NumSelf(self, bo_gravity_C));
-    if (Lt(NumSelf(self, bo_gravity_C), 8)) BossSetNum(self, bo_gravity_C, NumSelf(self, bo_gravity_C) + 0.2);
-    BossSetNum(self, bv_image_angle, NumSelf(self, bv_image_angle) + 22.5);
+    e[bv_x] += e[bo_velocity_X];
+    e[bv_y] += e[bo_gravity_C];
+    if (Lt(e[bo_gravity_C], 8)) e[bo_gravity_C] += 0.2;
+    e[bv_image_angle] += 22.5;
     frame.Line(2);
-    if (!EnemySolid(self, other, NumSelf(self, bv_x), NumSelf(self, bv_y))) return;
+    if (!EnemySolid(e, e[bv_x], e[bv_y])) return;
     for (int32_t i = 0; i < 10; ++i)
-        if (EnemySolid(self, other, NumSelf(self, bv_x), NumSelf(self, bv_y)))
-            BossSetNum(self, bv_y, NumSelf(self, bv_y) - 1);
-    BossCreate(self, other, NumSelf(self, bv_x), NumSelf(self, bv_y), NumSelf(self, bv_depth) - 20, obj_NSenemy_0_025);
-    Call(self, other, fn_instance_destroy);
-    BossShake(self, other, 3);
+        if (EnemySolid(e, e[bv_x], e[bv_y])) e[bv_y] -= 1;
+    e.create(e[bv_x], e[bv_y], e[bv_depth] - 20, obj_NSenemy_0_025);
+    e.call(fn_instance_destroy);
+    BossShake(e, 3);
 }
 
 void vsl_Object_NSenemy_0_024_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_024_Draw_0");
-    Call(self, other, b024_draw_self);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(b024_draw_self);
 }
 
 void vsl_Object_NSenemy_0_024_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_024_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

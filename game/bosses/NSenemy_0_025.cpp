@@ -20,50 +20,56 @@ game::Builtin b025_draw_self("draw_self");
 } // namespace
 
 void vsl_Object_NSenemy_0_025_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_025_Create_0");
-    EnemyRecordReduced(self, other,
-                       {.hp = 20, .atk = 22, .experience = 2, .invincible = 3, .attri = {5, 0, 4, 5, 5, 5, 5},
-                        .attribute = 1});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecordReduced(e, {.hp = 20,
+                           .atk = 22,
+                           .experience = 2,
+                           .invincible = 3,
+                           .attri = {5, 0, 4, 5, 5, 5, 5},
+                           .attribute = 1});
     frame.Line(1);
-    BossSetNum(self, b025_fire_atk, 1);
-    BossSetNum(self, bo_drain_atk, 20);
-    BossSetNum(self, b025_fire_effect_count1, 0);
-    BossSetNum(self, b025_fire_effect_count2, BossRandom(self, other, -100, 0));
+    e[b025_fire_atk] = 1;
+    e[bo_drain_atk] = 20;
+    e[b025_fire_effect_count1] = 0;
+    e[b025_fire_effect_count2] = random_range(e, -100, 0);
     BossSetOf(obj_audio_task, eo_loop_audio_16, 1);
 }
 
 void vsl_Object_NSenemy_0_025_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_025_Step_0");
-    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(self, other)) Call(self, other, fn_instance_destroy);
-    if (Ge(NumSelf(self, bv_image_index), NumSelf(self, bv_image_number) - 0.5)) Call(self, other, fn_instance_destroy);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
+    if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
+    if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) e.call(fn_instance_destroy);
     frame.Line(1);
-    const double c1 = NumSelf(self, b025_fire_effect_count1) + 1, c2 = NumSelf(self, b025_fire_effect_count2) + 1;
-    BossSetNum(self, b025_fire_effect_count1, c1);
-    BossSetNum(self, b025_fire_effect_count2, c2);
+    const double c1 = e[b025_fire_effect_count1] + 1, c2 = e[b025_fire_effect_count2] + 1;
+    e[b025_fire_effect_count1] = c1;
+    e[b025_fire_effect_count2] = c2;
     if (Ge(c1, 1)) {
-        BossSetNum(self, b025_fire_effect_count1, BossRandom(self, other, -10, -1));
-        const double r1 = BossRandom(self, other, -16, 16), r2 = BossRandom(self, other, -16, 16);
-        const int32_t puff = BossCreate(self, other, NumSelf(self, bv_x) + r1,
-                                        NumSelf(self, bv_y) - 16 + r2 - NumSelf(self, bv_image_index) * 5.3,
-                                        NumSelf(self, bv_depth) - 10, obj_total_effect_ob);
-        if (Lt(NumSelf(self, b025_fire_effect_count2), 1)) {
+        e[b025_fire_effect_count1] = random_range(e, -10, -1);
+        const double r1 = random_range(e, -16, 16), r2 = random_range(e, -16, 16);
+        const int32_t puff = e.create(e[bv_x] + r1, e[bv_y] - 16 + r2 - e[bv_image_index] * 5.3,
+                                      e[bv_depth] - 10, obj_total_effect_ob);
+        if (Lt(e[b025_fire_effect_count2], 1)) {
             BossSetOf(puff, bv_sprite_index, 416);
         } else {
             BossSetOf(puff, bv_sprite_index, 433);
-            BossSetNum(self, b025_fire_effect_count2, BossRandom(self, other, -100, 0));
+            e[b025_fire_effect_count2] = random_range(e, -100, 0);
         }
     }
     frame.Line(2);
-    if (Ge(NumSelf(self, bv_sprite_index), 4)) BossSetNum(self, en_invincible, 2);
+    if (Ge(e[bv_sprite_index], 4)) e[en_invincible] = 2;
 }
 
 void vsl_Object_NSenemy_0_025_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_025_Draw_0");
-    Call(self, other, b025_draw_self);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(b025_draw_self);
 }
 
 void vsl_Object_NSenemy_0_025_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_025_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

@@ -17,40 +17,45 @@ game::Var b026_fire_atk("fire_atk"), b026_ob_count("ob_count");
 } // namespace
 
 void vsl_Object_NSenemy_0_026_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_026_Create_0");
-    EnemyRecordReduced(self, other,
-                       {.hp = 20, .atk = 22, .experience = 2, .invincible = 3, .attri = {5, 0, 4, 5, 5, 5, 5},
-                        .attribute = 1});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecordReduced(e, {.hp = 20,
+                           .atk = 22,
+                           .experience = 2,
+                           .invincible = 3,
+                           .attri = {5, 0, 4, 5, 5, 5, 5},
+                           .attribute = 1});
     frame.Line(1);
-    BossSetNum(self, b026_fire_atk, 1);
-    BossSetNum(self, bo_x_velo, 0);
-    BossSetNum(self, b026_ob_count, -8);
+    e[b026_fire_atk] = 1;
+    e[bo_x_velo] = 0;
+    e[b026_ob_count] = -8;
 }
 
 void vsl_Object_NSenemy_0_026_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_026_Step_0");
-    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(self, other)) Call(self, other, fn_instance_destroy);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
+    if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
     frame.Line(1);
-    BossSetNum(self, bv_image_xscale, 0.5);
-    const double velo = NumSelf(self, bo_x_velo);
-    BossSetNum(self, bv_x, NumSelf(self, bv_x) + velo);
-    const double count = NumSelf(self, b026_ob_count) + 1;
-    BossSetNum(self, b026_ob_count, count);
+    e[bv_image_xscale] = 0.5;
+    const double velo = e[bo_x_velo];
+    e[bv_x] += velo;
+    const double count = e[b026_ob_count] + 1;
+    e[b026_ob_count] = count;
     if (Ge(count, 1)) {
-        BossSetNum(self, b026_ob_count, -8);
-        BossCreate(self, other, NumSelf(self, bv_x) + velo * 3, NumSelf(self, bv_y), NumSelf(self, bv_depth),
-                   obj_NSenemy_0_025);
-        BossShake(self, other, 3);
+        e[b026_ob_count] = -8;
+        e.create(e[bv_x] + velo * 3, e[bv_y], e[bv_depth], obj_NSenemy_0_025);
+        BossShake(e, 3);
     }
 }
 
 // Never drawn.
 void vsl_Object_NSenemy_0_026_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_026_Draw_0");
+    CFrame frame(__func__);
 }
 
 void vsl_Object_NSenemy_0_026_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_026_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

@@ -18,73 +18,74 @@ namespace {
 game::Var b027_second_speed("second_speed"), b027_fire_random("fire_random");
 game::Builtin b027_draw_self("draw_self"), b027_round("round");
 
-int32_t B027Effect(CInstance* self, CInstance* other, double sprite) {
-    const double r1 = BossRandom(self, other, -24, 24), r2 = BossRandom(self, other, -24, 24);
-    const int32_t e = BossCreate(self, other, NumSelf(self, bv_x) + r1, NumSelf(self, bv_y) + r2,
-                                 NumSelf(self, bv_depth) - 20, obj_total_effect_ob);
-    BossSetOf(e, bv_sprite_index, sprite);
-    return e;
+int32_t B027Effect(Ev& e, double sprite) {
+    const double r1 = random_range(e, -24, 24), r2 = random_range(e, -24, 24);
+    const int32_t e_ = e.create(e[bv_x] + r1, e[bv_y] + r2, e[bv_depth] - 20, obj_total_effect_ob);
+    BossSetOf(e_, bv_sprite_index, sprite);
+    return e_;
 }
 } // namespace
 
 void vsl_Object_NSenemy_0_027_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_027_Create_0");
-    EnemyRecordReduced(self, other,
-                       {.hp = 20, .atk = 22, .experience = 2, .invincible = 3, .attribute = 0, .terrain = true});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecordReduced(
+        e, {.hp = 20, .atk = 22, .experience = 2, .invincible = 3, .attribute = 0, .terrain = true});
     frame.Line(1);
-    BossSetNum(self, bo_set_dir, 0);
-    BossSetNum(self, bo_set_speed, 7);
-    BossSetNum(self, b027_second_speed, 0);
-    BossSetNum(self, b027_fire_random, 0);
+    e[bo_set_dir] = 0;
+    e[bo_set_speed] = 7;
+    e[b027_second_speed] = 0;
+    e[b027_fire_random] = 0;
 }
 
 void vsl_Object_NSenemy_0_027_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_027_Step_0");
-    const double k = NumGlobal(v_slow_speed);
-    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(self, other)) Call(self, other, fn_instance_destroy);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double k = global[v_slow_speed];
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
+    if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
     frame.Line(1);
-    double speed = NumSelf(self, bo_set_speed);
-    if (Truthy(Get(self, b027_second_speed))) {
+    double speed = e[bo_set_speed];
+    if (e[b027_second_speed]) {
         if (Lt(speed, 10)) speed += 0.25;
     } else if (Gt(speed, 0)) {
         speed -= 0.5;
     } else {
-        BossSetNum(self, b027_second_speed, 1);
+        e[b027_second_speed] = 1;
     }
-    BossSetNum(self, bo_set_speed, speed);
-    const double x = NumSelf(self, bv_x), y = NumSelf(self, bv_y);
-    const double aim = Num(Call(self, other, fn_point_direction, Real(x), Real(y), GetOf(self, obj_player, bv_x),
-                                Real(NumOf(self, obj_player, bv_y) - 32))) + 90;
-    BossSetNum(self, bo_set_dir,
-               Num(game::RunScript(vsl_Script_homing_first360, self, other, Get(self, bo_set_dir), Real(aim),
-                                   Real(10 - speed))));
+    e[bo_set_speed] = speed;
+    const double x = e[bv_x], y = e[bv_y];
+    const double aim =
+        Num(e.call(fn_point_direction, x, y, e.of(obj_player)[bv_x], e.of(obj_player)[bv_y] - 32)) + 90;
+    e[bo_set_dir] = Num(e.script(vsl_Script_homing_first360, e[bo_set_dir], aim, 10 - speed));
     frame.Line(2);
-    const double dir = NumSelf(self, bo_set_dir);
-    BossSetNum(self, bv_x, x + EnemySin360(self, other, dir) * speed * k);
-    BossSetNum(self, bv_y, y + EnemyCos360(self, other, dir) * speed * k);
-    BossSetNum(self, bv_image_angle, dir);
-    if (EnemySolid(self, other, NumSelf(self, bv_x), NumSelf(self, bv_y))) {
-        B027Effect(self, other, 404);
-        Call(self, other, fn_instance_destroy);
+    const double dir = e[bo_set_dir];
+    e[bv_x] = x + sin360(e, dir) * speed * k;
+    e[bv_y] = y + cos360(e, dir) * speed * k;
+    e[bv_image_angle] = dir;
+    if (EnemySolid(e, e[bv_x], e[bv_y])) {
+        B027Effect(e, 404);
+        e.call(fn_instance_destroy);
     }
     frame.Line(3);
-    const double trail = NumSelf(self, b027_fire_random) + 1;
-    BossSetNum(self, b027_fire_random, trail);
+    const double trail = e[b027_fire_random] + 1;
+    e[b027_fire_random] = trail;
     if (Ge(trail, 1)) {
-        const int32_t e = B027Effect(self, other, 523);
-        const double side = Num(Call(self, other, b027_round, Real(BossRandom(self, other, 0, 1))));
-        BossSetOf(e, bv_image_xscale, (side - 0.5) * 2);
-        BossSetNum(self, b027_fire_random, -5);
+        const int32_t e_ = B027Effect(e, 523);
+        const double side = Num(e.call(b027_round, random_range(e, 0, 1)));
+        BossSetOf(e_, bv_image_xscale, (side - 0.5) * 2);
+        e[b027_fire_random] = -5;
     }
 }
 
 void vsl_Object_NSenemy_0_027_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_027_Draw_0");
-    Call(self, other, b027_draw_self);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(b027_draw_self);
 }
 
 void vsl_Object_NSenemy_0_027_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_027_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

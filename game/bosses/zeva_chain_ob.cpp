@@ -23,48 +23,51 @@ constexpr double k194White = 16777215;
 } // namespace
 
 void vsl_Object_zeva_chain_ob_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_zeva_chain_ob_Create_0");
-    BossSetNum(self, bo_set_dir, 0);
-    BossSetNum(self, bo_set_speed, 10);
-    BossSetNum(self, b194_chain_rot, 0);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[bo_set_dir] = 0;
+    e[bo_set_speed] = 10;
+    e[b194_chain_rot] = 0;
 }
 
 void vsl_Object_zeva_chain_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_zeva_chain_ob_Step_0");
-    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
-    const double dir = NumSelf(self, bo_set_dir), speed = NumSelf(self, bo_set_speed);
-    const double ux = EnemySin360(self, other, dir), uy = EnemyCos360(self, other, dir);
-    const double x = NumSelf(self, bv_x) + ux * speed, y = NumSelf(self, bv_y) + uy * speed;
-    BossSetNum(self, bv_x, x);
-    BossSetNum(self, bv_y, y);
-    BossSetNum(self, bv_image_angle, dir + 90);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
+    const double dir = e[bo_set_dir], speed = e[bo_set_speed];
+    const double ux = sin360(e, dir), uy = cos360(e, dir);
+    const double x = e[bv_x] + ux * speed, y = e[bv_y] + uy * speed;
+    e[bv_x] = x;
+    e[bv_y] = y;
+    e[bv_image_angle] = dir + 90;
     frame.Line(1);
-    const ScriptValue hit = Call(self, other, b020_collision_line, Real(x - 50 * ux), Real(y - 50 * uy),
-                                 Real(x + 50 * ux), Real(y + 50 * uy), Real(obj_player), Real(0), Real(0));
+    const ScriptValue hit =
+        e.call(b020_collision_line, x - 50 * ux, y - 50 * uy, x + 50 * ux, y + 50 * uy, obj_player, 0, 0);
     bool caught = IdOf(hit) >= 0;
     if (caught)
         for (const VarCell* guard :
              {&b020_stop, &b020_knock_back, &en_invincible, &b020_destroy, &b020_skill_invincible})
-            caught = caught && !Truthy(GetOf(self, obj_player, *guard));
+            caught = caught && !e.of(obj_player)[*guard];
     if (caught && !Exists(self, obj_NSenemy_0_022)) {
-        BossCreate(self, other, NumOf(self, obj_player, bv_x), NumOf(self, obj_player, bv_y),
-                   NumOf(self, obj_player_vision, bv_depth) - 1, obj_NSenemy_0_022);
-        Call(self, other, fn_instance_destroy);
+        e.create(e.of(obj_player)[bv_x], e.of(obj_player)[bv_y], e.of(obj_player_vision)[bv_depth] - 1,
+                 obj_NSenemy_0_022);
+        e.call(fn_instance_destroy);
     }
-    BossSetNum(self, b194_chain_rot, NumSelf(self, b194_chain_rot) + 9);
+    e[b194_chain_rot] += 9;
 }
 
 // Fourteen pieces on a horizontal line through the centre, shortened by the
 // spin; in the second half of each turn drawn from the far end.
 void vsl_Object_zeva_chain_ob_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_zeva_chain_ob_Draw_0");
-    const double rot = NumSelf(self, b194_chain_rot), x = NumSelf(self, bv_x), y = NumSelf(self, bv_y);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double rot = e[b194_chain_rot], x = e[bv_x], y = e[bv_y];
     const bool back = std::floor((rot - 360 * std::floor(rot / 360)) / 180) == 1;
-    const double spin = EnemyCos360(self, other, rot), bob = EnemyCos360(self, other, rot / 2);
+    const double spin = cos360(e, rot), bob = cos360(e, rot / 2);
     for (int32_t k = 0; k < 14; ++k) {
         const int32_t i = back ? 13 - k : k;
-        const double s = bob * (4 - i * 0.666666666666667) +
-                         EnemySin360(self, other, rot * 3 + 20 * i) * 2 * EnemySin360(self, other, 15 * i);
+        const double s =
+            bob * (4 - i * 0.666666666666667) + sin360(e, rot * 3 + 20 * i) * 2 * sin360(e, 15 * i);
         const double px = x + spin * (38 - 6.33333333333333 * i);
         double sprite = 525, piece = std::trunc(rot * 0.0222222222222222);
         if (i == 0) {
@@ -74,12 +77,12 @@ void vsl_Object_zeva_chain_ob_Draw_0(CInstance* self, CInstance* other) {
             sprite = 526;
             piece = std::trunc((rot + 180) * 0.0333333333333333);
         }
-        Call(self, other, fn_draw_sprite_ext, Real(sprite), Real(piece), Real(px), Real(y + s), Real(1), Real(1),
-             Real(0), Real(k194White), Real(1));
+        e.call(fn_draw_sprite_ext, sprite, piece, px, y + s, 1, 1, 0, k194White, 1);
     }
 }
 
 void vsl_Object_zeva_chain_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_zeva_chain_ob_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

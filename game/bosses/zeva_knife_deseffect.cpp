@@ -12,20 +12,23 @@ using namespace game::enemies;
 using namespace game::bosses;
 
 void vsl_Object_zeva_knife_deseffect_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_zeva_knife_deseffect_Create_0");
-    BossSetNum(self, bo_count, 0);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[bo_count] = 0;
 }
 
 void vsl_Object_zeva_knife_deseffect_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_zeva_knife_deseffect_Step_0");
-    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
-    const double count = NumSelf(self, bo_count) + 1;
-    BossSetNum(self, bo_count, count);
-    if (Ge(count, 240)) BossSetNum(self, bv_image_alpha, 1 - (count - 240) * 0.02);
-    if (Le(NumSelf(self, bv_image_alpha), 0)) Call(self, other, fn_instance_destroy);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
+    const double count = e[bo_count] + 1;
+    e[bo_count] = count;
+    if (Ge(count, 240)) e[bv_image_alpha] = 1 - (count - 240) * 0.02;
+    if (Le(e[bv_image_alpha], 0)) e.call(fn_instance_destroy);
 }
 
 void vsl_Object_zeva_knife_deseffect_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_zeva_knife_deseffect_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

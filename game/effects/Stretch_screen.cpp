@@ -11,46 +11,48 @@ using namespace game::effects;
 
 // No picture yet; the window's size as it stands.
 void vsl_Object_Stretch_screen_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_Stretch_screen_Create_0");
-    Set(self, fx_stretch_s, Real(-1));
-    Set(self, fx_temp_window_x, Call(self, other, fxf_window_get_width));
-    Set(self, fx_temp_window_y, Call(self, other, fxf_window_get_height));
-    Set(self, fx_change_resize, Real(0));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[fx_stretch_s] = -1;
+    e[fx_temp_window_x] = e.call(fxf_window_get_width);
+    e[fx_temp_window_y] = e.call(fxf_window_get_height);
+    e[fx_change_resize] = 0;
 }
 
 // The picture made again whenever it is lost, and view 0 sent into it (from
 // the next view pass); a new window size noted for the GUI pass.
 void vsl_Object_Stretch_screen_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_Stretch_screen_Draw_0");
-    if (!Truthy(Call(self, other, fxf_surface_exists, Get(self, fx_stretch_s)))) {
-        Set(self, fx_stretch_s, Call(self, other, fxf_surface_create, Real(640), Real(360)));
-        Set(self, fxb_view_surface_id, Get(self, fx_stretch_s), 0);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (!e.call(fxf_surface_exists, e[fx_stretch_s])) {
+        e[fx_stretch_s] = e.call(fxf_surface_create, 640, 360);
+        e[fxb_view_surface_id][0] = e[fx_stretch_s];
     }
-    const ScriptValue width = Call(self, other, fxf_window_get_width);
-    const ScriptValue height = Call(self, other, fxf_window_get_height);
-    if (!Equal(width, Get(self, fx_temp_window_x))) Set(self, fx_change_resize, Real(1));
-    if (!Equal(height, Get(self, fx_temp_window_y))) Set(self, fx_change_resize, Real(1));
-    if (Equal(Get(self, fx_change_resize), Real(1))) {
-        Set(self, fx_temp_window_x, width);
-        Set(self, fx_temp_window_y, height);
+    const ScriptValue width = e.call(fxf_window_get_width);
+    const ScriptValue height = e.call(fxf_window_get_height);
+    if (!Equal(width, e[fx_temp_window_x])) e[fx_change_resize] = 1;
+    if (!Equal(height, e[fx_temp_window_y])) e[fx_change_resize] = 1;
+    if (Equal(e[fx_change_resize], Real(1))) {
+        e[fx_temp_window_x] = width;
+        e[fx_temp_window_y] = height;
     }
 }
 
 // The resize clear, then the picture stretched over the GUI rectangle.
 void vsl_Object_Stretch_screen_Draw_64(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_Stretch_screen_Draw_64");
-    if (Equal(Get(self, fx_change_resize), Real(1))) {
-        Call(self, other, fxf_screen_clear_alpha, Real(0), Real(0));
-        Set(self, fx_change_resize, Real(0));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (Equal(e[fx_change_resize], Real(1))) {
+        e.call(fxf_screen_clear_alpha, 0, 0);
+        e[fx_change_resize] = 0;
     }
-    if (Truthy(Call(self, other, fxf_surface_exists, Get(self, fx_stretch_s)))) {
-        Call(self, other, fxf_screen_clear_alpha, Real(0), Real(0));
-        Call(self, other, fxf_draw_surface_stretched, Get(self, fx_stretch_s), Real(0), Real(0), Real(640),
-             Real(360));
+    if (e.call(fxf_surface_exists, e[fx_stretch_s])) {
+        e.call(fxf_screen_clear_alpha, 0, 0);
+        e.call(fxf_draw_surface_stretched, e[fx_stretch_s], 0, 0, 640, 360);
     }
 }
 
 void vsl_Object_Stretch_screen_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_Stretch_screen_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -17,74 +17,76 @@ namespace {
 
 constexpr double kFxEnemyTint = 96 + 16 * 256 + 0 * 65536;
 
-void FxEnemyFrame(CInstance* self, CInstance* other) {
-    Call(self, other, fn_draw_sprite_ext, Get(self, bv_sprite_index), Get(self, bv_image_index), Real(128),
-         Real(128), Get(self, bv_image_xscale), Get(self, bv_image_yscale), Get(self, bv_image_angle),
-         Real(kFxWhite), Real(1));
+void FxEnemyFrame(Ev& e) {
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], 128, 128, e[bv_image_xscale],
+           e[bv_image_yscale], e[bv_image_angle], kFxWhite, 1);
 }
 
 } // namespace
 
 void vsl_Object_after_effect_enemy_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_enemy_Create_0");
-    FxPut(self, fx_alpha, 0);
-    FxPut(self, fx_erase, 0);
-    FxPut(self, fx_af_sur, FxSurfaceNew(self, other));
-    FxPut(self, fx_af_sur2, FxSurfaceNew(self, other));
-    FxPut(self, fx_surf_count, 0);
-    FxPut(self, fx_surf_count2, 0);
-    FxPut(self, fx_color, kFxEnemyTint);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[fx_alpha] = 0;
+    e[fx_erase] = 0;
+    e[fx_af_sur] = FxSurfaceNew(e);
+    e[fx_af_sur2] = FxSurfaceNew(e);
+    e[fx_surf_count] = 0;
+    e[fx_surf_count2] = 0;
+    e[fx_color] = kFxEnemyTint;
 }
 
 // Holds the frame; unless the game is paused, fades and counts.
 void vsl_Object_after_effect_enemy_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_enemy_Step_0");
-    FxPut(self, bv_image_speed, 0);
-    if (FxPaused(self, other)) return;
-    FxAfterImageFade(self, other);
-    FxAdd(self, fx_surf_count, 1);
-    FxAdd(self, fx_surf_count2, 1);
-    FxPut(self, bv_image_alpha, FxGet(self, fx_alpha));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[bv_image_speed] = 0;
+    if (FxPaused(e)) return;
+    FxAfterImageFade(e);
+    FxAdd(e, fx_surf_count, 1);
+    FxAdd(e, fx_surf_count2, 1);
+    e[bv_image_alpha] = double(e[fx_alpha]);
 }
 
 // Draws the silhouette and the composition once each (again after a lost
 // surface), then adds the composition onto the scene.
 void vsl_Object_after_effect_enemy_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_enemy_Draw_0");
-    if (FxSurfaceRemake(self, other, fx_af_sur2)) FxPut(self, fx_surf_count2, 0);
-    if (Eq(FxGet(self, fx_surf_count2), 1)) {
-        FxTargetCleared(self, other, FxGet(self, fx_af_sur2));
-        FxFog(self, other, FxGet(self, fx_color));
-        FxEnemyFrame(self, other);
-        FxFogOff(self, other);
-        FxTargetReset(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxSurfaceRemake(e, fx_af_sur2)) e[fx_surf_count2] = 0;
+    if (Eq(e[fx_surf_count2], 1)) {
+        FxTargetCleared(e, e[fx_af_sur2]);
+        FxFog(e, e[fx_color]);
+        FxEnemyFrame(e);
+        FxFogOff(e);
+        FxTargetReset(e);
     }
-    if (FxSurfaceRemake(self, other, fx_af_sur)) FxPut(self, fx_surf_count, 0);
-    if (Eq(FxGet(self, fx_surf_count), 1)) {
-        FxTargetCleared(self, other, FxGet(self, fx_af_sur));
-        FxShader(self, other, 1);
-        FxEnemyFrame(self, other);
-        FxShaderOff(self, other);
-        FxBlendMultiply(self, other);
-        FxDrawSurface(self, other, FxGet(self, fx_af_sur2), 0, 0);
-        FxBlend(self, other, kFxBlendNormal);
-        FxTargetReset(self, other);
+    if (FxSurfaceRemake(e, fx_af_sur)) e[fx_surf_count] = 0;
+    if (Eq(e[fx_surf_count], 1)) {
+        FxTargetCleared(e, e[fx_af_sur]);
+        FxShader(e, 1);
+        FxEnemyFrame(e);
+        FxShaderOff(e);
+        FxBlendMultiply(e);
+        FxDrawSurface(e, e[fx_af_sur2], 0, 0);
+        FxBlend(e, kFxBlendNormal);
+        FxTargetReset(e);
     }
-    if (Ge(FxGet(self, fx_surf_count), 1)) {
-        FxBlend(self, other, kFxBlendAdd);
-        FxDrawSurfaceExt(self, other, FxGet(self, fx_af_sur), FxGet(self, bv_x) - 128,
-                         FxGet(self, bv_y) - 128, 1, kFxWhite, FxGet(self, bv_image_alpha));
-        FxBlend(self, other, kFxBlendNormal);
+    if (Ge(e[fx_surf_count], 1)) {
+        FxBlend(e, kFxBlendAdd);
+        FxDrawSurfaceExt(e, e[fx_af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[bv_image_alpha]);
+        FxBlend(e, kFxBlendNormal);
     }
 }
 
 void vsl_Object_after_effect_enemy_Destroy_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_enemy_Destroy_0");
-    FxSurfaceRelease(self, other, fx_af_sur);
-    FxSurfaceRelease(self, other, fx_af_sur2);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxSurfaceRelease(e, fx_af_sur);
+    FxSurfaceRelease(e, fx_af_sur2);
 }
 
 void vsl_Object_after_effect_enemy_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_enemy_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -21,60 +21,63 @@ constexpr double kFxWindTint = 169 + 197 * 256 + 255 * 65536;
 constexpr double kFxFireTint = 255 + 148 * 256 + 53 * 65536;
 
 // The snapshot through shader 1, multiplied by the element's colour.
-void FxAfterCompose(CInstance* self, CInstance* other) {
-    const double snapshot = FxGet(self, fx_af_sur2);
-    FxTargetCleared(self, other, FxGet(self, fx_af_sur));
-    FxShader(self, other, 1);
-    FxDrawSurface(self, other, snapshot, 0, 0);
-    FxShaderOff(self, other);
-    const double element = NumGlobal(fx_attribute);
-    if (Eq(element, 0)) FxFog(self, other, kFxWindTint);
-    if (Eq(element, 1)) FxFog(self, other, kFxFireTint);
-    FxBlendMultiply(self, other);
-    FxDrawSurfaceExt(self, other, snapshot, 0, 0, 1, kFxWhite, 1);
-    FxBlend(self, other, kFxBlendNormal);
-    FxTargetReset(self, other);
+void FxAfterCompose(Ev& e) {
+    const double snapshot = e[fx_af_sur2];
+    FxTargetCleared(e, e[fx_af_sur]);
+    FxShader(e, 1);
+    FxDrawSurface(e, snapshot, 0, 0);
+    FxShaderOff(e);
+    const double element = global[fx_attribute];
+    if (Eq(element, 0)) FxFog(e, kFxWindTint);
+    if (Eq(element, 1)) FxFog(e, kFxFireTint);
+    FxBlendMultiply(e);
+    FxDrawSurfaceExt(e, snapshot, 0, 0, 1, kFxWhite, 1);
+    FxBlend(e, kFxBlendNormal);
+    FxTargetReset(e);
 }
 
 } // namespace
 
 void vsl_Object_after_effect_ob_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_ob_Create_0");
-    FxPut(self, fx_alpha, 0);
-    FxPut(self, fx_erase, 0);
-    FxPut(self, fx_af_sur, FxSurfaceNew(self, other));
-    FxPut(self, fx_af_sur2, -1);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[fx_alpha] = 0;
+    e[fx_erase] = 0;
+    e[fx_af_sur] = FxSurfaceNew(e);
+    e[fx_af_sur2] = -1;
 }
 
 // Fades unless the game is paused.
 void vsl_Object_after_effect_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_ob_Step_0");
-    if (FxPaused(self, other)) return;
-    FxAfterImageFade(self, other);
-    FxPut(self, bv_image_alpha, FxGet(self, fx_alpha));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxPaused(e)) return;
+    FxAfterImageFade(e);
+    e[bv_image_alpha] = double(e[fx_alpha]);
 }
 
 // Takes the snapshot once, recomposes the tinted picture and adds it onto
 // the scene at half strength.
 void vsl_Object_after_effect_ob_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_ob_Draw_0");
-    FxSnapshot(self, other, fx_af_sur2);
-    FxSurfaceRemake(self, other, fx_af_sur);
-    FxAfterCompose(self, other);
-    FxFogOff(self, other);
-    FxBlend(self, other, kFxBlendAdd);
-    FxDrawSurfaceExt(self, other, FxGet(self, fx_af_sur), FxGet(self, bv_x) - 128, FxGet(self, bv_y) - 128, 1,
-                     kFxWhite, FxGet(self, bv_image_alpha) * 0.5);
-    FxBlend(self, other, kFxBlendNormal);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxSnapshot(e, fx_af_sur2);
+    FxSurfaceRemake(e, fx_af_sur);
+    FxAfterCompose(e);
+    FxFogOff(e);
+    FxBlend(e, kFxBlendAdd);
+    FxDrawSurfaceExt(e, e[fx_af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[bv_image_alpha] * 0.5);
+    FxBlend(e, kFxBlendNormal);
 }
 
 void vsl_Object_after_effect_ob_Destroy_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_ob_Destroy_0");
-    FxSurfaceRelease(self, other, fx_af_sur);
-    FxSurfaceRelease(self, other, fx_af_sur2);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxSurfaceRelease(e, fx_af_sur);
+    FxSurfaceRelease(e, fx_af_sur2);
 }
 
 void vsl_Object_after_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -13,35 +13,38 @@ using namespace game::scripts;
 using namespace game::effects;
 
 void vsl_Object_after_effect_ob2_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_after_effect_ob2_Create_0");
-    FxPut(self, fx_self_surf, -1);
-    FxPut(self, fx_alpha, 1);
-    FxPut(self, fx_life, 30);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[fx_self_surf] = -1;
+    e[fx_alpha] = 1;
+    e[fx_life] = 30;
 }
 
 void vsl_Object_after_effect_ob2_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_ob2_Step_0");
-    if (Gt(FxGet(self, fx_life), 0))
-        FxAdd(self, fx_life, -1);
-    else if (Gt(FxGet(self, fx_alpha), 0))
-        FxAdd(self, fx_alpha, -0.02);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (Gt(e[fx_life], 0))
+        FxAdd(e, fx_life, -1);
+    else if (Gt(e[fx_alpha], 0))
+        FxAdd(e, fx_alpha, -0.02);
     else
-        FxDestroy(self, other);
+        FxDestroy(e);
 }
 
 void vsl_Object_after_effect_ob2_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_ob2_Draw_0");
-    FxSnapshot(self, other, fx_self_surf);
-    FxDrawSurfaceExt(self, other, FxGet(self, fx_self_surf), FxGet(self, bv_x) - 128, FxGet(self, bv_y) - 128,
-                     1, kFxWhite, FxGet(self, fx_alpha));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxSnapshot(e, fx_self_surf);
+    FxDrawSurfaceExt(e, e[fx_self_surf], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[fx_alpha]);
 }
 
 void vsl_Object_after_effect_ob2_Destroy_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_ob2_Destroy_0");
-    FxSurfaceRelease(self, other, fx_self_surf);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxSurfaceRelease(e, fx_self_surf);
 }
 
 void vsl_Object_after_effect_ob2_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_ob2_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

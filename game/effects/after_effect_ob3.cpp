@@ -34,62 +34,64 @@ constexpr double kFxGlowBand = 255 + 219 * 256 + 0 * 65536;
 constexpr double kFxGlowShade = 95 + 25 * 256 + 0 * 65536;
 
 // src through the shader into dst.
-void FxGlowPass(CInstance* self, CInstance* other, const VarCell& dst, double shader, double src) {
-    FxTargetCleared(self, other, FxGet(self, dst));
-    FxShader(self, other, shader);
-    FxDrawSurface(self, other, src, 0, 0);
-    FxShaderOff(self, other);
-    FxTargetReset(self, other);
+void FxGlowPass(Ev& e, const VarCell& dst, double shader, double src) {
+    FxTargetCleared(e, e[dst]);
+    FxShader(e, shader);
+    FxDrawSurface(e, src, 0, 0);
+    FxShaderOff(e);
+    FxTargetReset(e);
 }
 
-void FxGlowMote(CInstance* self, CInstance* other) {
-    const double x = FxGet(self, bv_x) + 128 + FxRandom(self, other, -32, 32);
-    const double y = FxGet(self, bv_y) + 128 + FxRandom(self, other, -32, 32);
-    const int32_t mote = FxCreate(self, other, x, y, FxGet(self, bv_depth) - 10, obj_dice_levelup_effect_ob);
-    SetOf(mote, bv_image_blend, Get(self, fx_first_color));
-    SetOf(mote, bv_image_yscale, Real(FxRandom(self, other, 0.5, 1)));
-    SetOf(mote, fx_set_speed, Real(FxRandom(self, other, 1, 3)));
+void FxGlowMote(Ev& e) {
+    const double x = e[bv_x] + 128 + random_range(e, -32, 32);
+    const double y = e[bv_y] + 128 + random_range(e, -32, 32);
+    const int32_t mote = e.create(x, y, e[bv_depth] - 10, obj_dice_levelup_effect_ob);
+    e.of(mote)[bv_image_blend] = e[fx_first_color];
+    e.of(mote)[bv_image_yscale] = random_range(e, 0.5, 1);
+    e.of(mote)[fx_set_speed] = random_range(e, 1, 3);
 }
 
 } // namespace
 
 void vsl_Object_after_effect_ob3_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_ob3_Create_0");
-    FxPut(self, fx_self_surf, FxHeroinePictureLive(self, other) ? FxHeroinePicture(self, other) : -1);
-    FxPut(self, fx_self_surf2, FxSurfaceNew(self, other));
-    FxPut(self, fx_self_surf3, FxSurfaceNew(self, other));
-    FxPut(self, fx_shad_A, 0);
-    FxPut(self, fx_shad_B, 0);
-    FxPut(self, fx_shad_C, 1);
-    FxPut(self, fx_effect_count, 0);
-    FxPut(self, fx_first_color, kFxGlowBand);
-    FxPut(self, fx_second_color, kFxGlowShade);
-    FxPut(self, bv_x, NumOf(self, obj_player, bv_x) - 128);
-    FxPut(self, bv_y, NumOf(self, obj_player, bv_y) - 160);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[fx_self_surf] = FxHeroinePictureLive(e) ? FxHeroinePicture(e, other) : -1;
+    e[fx_self_surf2] = FxSurfaceNew(e);
+    e[fx_self_surf3] = FxSurfaceNew(e);
+    e[fx_shad_A] = 0;
+    e[fx_shad_B] = 0;
+    e[fx_shad_C] = 1;
+    e[fx_effect_count] = 0;
+    e[fx_first_color] = kFxGlowBand;
+    e[fx_second_color] = kFxGlowShade;
+    e[bv_x] = e.of(obj_player)[bv_x] - 128;
+    e[bv_y] = e.of(obj_player)[bv_y] - 160;
 }
 
 // Follows her picture; unless the game is paused, grows, fades and throws
 // off a mote every third step while it is still bright.
 void vsl_Object_after_effect_ob3_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_ob3_Step_0");
-    FxPut(self, bv_x, NumOf(self, obj_player_vision, bv_x) - 128);
-    FxPut(self, bv_y, NumOf(self, obj_player_vision, bv_y) - 128);
-    if (FxPaused(self, other)) return;
-    if (Eq(FxGet(self, fx_shad_A), 0)) {
-        if (Lt(FxGet(self, fx_shad_B), 1))
-            FxAdd(self, fx_shad_B, 0.05);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[bv_x] = e.of(obj_player_vision)[bv_x] - 128;
+    e[bv_y] = e.of(obj_player_vision)[bv_y] - 128;
+    if (FxPaused(e)) return;
+    if (Eq(e[fx_shad_A], 0)) {
+        if (Lt(e[fx_shad_B], 1))
+            FxAdd(e, fx_shad_B, 0.05);
         else
-            FxPut(self, fx_shad_A, 1);
-    } else if (Le(FxGet(self, fx_shad_C), 0)) {
-        FxDestroy(self, other);
+            e[fx_shad_A] = 1;
+    } else if (Le(e[fx_shad_C], 0)) {
+        FxDestroy(e);
     } else {
-        FxAdd(self, fx_shad_C, -0.02);
+        FxAdd(e, fx_shad_C, -0.02);
     }
-    if (Gt(FxGet(self, fx_shad_C), 0.25)) {
-        FxAdd(self, fx_effect_count, 1);
-        if (Ge(FxGet(self, fx_effect_count), 1)) {
-            FxPut(self, fx_effect_count, -2);
-            FxGlowMote(self, other);
+    if (Gt(e[fx_shad_C], 0.25)) {
+        FxAdd(e, fx_effect_count, 1);
+        if (Ge(e[fx_effect_count], 1)) {
+            e[fx_effect_count] = -2;
+            FxGlowMote(e);
         }
     }
 }
@@ -100,34 +102,36 @@ void vsl_Object_after_effect_ob3_Step_2(CInstance*, CInstance*) {
 
 // Her picture through the two shaders, then the silhouette and the band.
 void vsl_Object_after_effect_ob3_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_ob3_Draw_0");
-    FxTakeHeroinePicture(self, other, fx_self_surf);
-    FxSurfaceRemake(self, other, fx_self_surf);
-    FxSurfaceRemake(self, other, fx_self_surf2);
-    FxGlowPass(self, other, fx_self_surf2, 1, FxGet(self, fx_self_surf));
-    FxSurfaceRemake(self, other, fx_self_surf3);
-    FxGlowPass(self, other, fx_self_surf3, 4, FxGet(self, fx_self_surf2));
-    const double x = FxGet(self, bv_x), y = FxGet(self, bv_y);
-    const double rise = FxGet(self, fx_shad_B), fade = FxGet(self, fx_shad_C);
-    FxFog(self, other, FxGet(self, fx_second_color));
-    FxDrawSurfaceExt(self, other, FxGet(self, fx_self_surf), x, y, 1, kFxWhite, rise * fade);
-    FxFogOff(self, other);
-    FxBlend(self, other, kFxBlendAdd);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxTakeHeroinePicture(e, fx_self_surf);
+    FxSurfaceRemake(e, fx_self_surf);
+    FxSurfaceRemake(e, fx_self_surf2);
+    FxGlowPass(e, fx_self_surf2, 1, e[fx_self_surf]);
+    FxSurfaceRemake(e, fx_self_surf3);
+    FxGlowPass(e, fx_self_surf3, 4, e[fx_self_surf2]);
+    const double x = e[bv_x], y = e[bv_y];
+    const double rise = e[fx_shad_B], fade = e[fx_shad_C];
+    FxFog(e, e[fx_second_color]);
+    FxDrawSurfaceExt(e, e[fx_self_surf], x, y, 1, kFxWhite, rise * fade);
+    FxFogOff(e);
+    FxBlend(e, kFxBlendAdd);
     const double h = rise * 128;
-    Call(self, other, fxf_draw_surface_part_ext, Get(self, fx_self_surf3), Real(0), Real(192 - h), Real(256),
-         Real(h), Real(x), Real(y + 192 - h), Real(1), Real(1), Get(self, fx_first_color), Real(fade));
-    FxBlend(self, other, kFxBlendNormal);
+    e.call(fxf_draw_surface_part_ext, e[fx_self_surf3], 0, 192 - h, 256, h, x, y + 192 - h, 1, 1,
+           e[fx_first_color], fade);
+    FxBlend(e, kFxBlendNormal);
 }
 
 // Frees its own surfaces; her picture stays with player_vision.
 void vsl_Object_after_effect_ob3_Destroy_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_ob3_Destroy_0");
-    FxReleaseOwnPicture(self, other, fx_self_surf);
-    FxSurfaceRelease(self, other, fx_self_surf2);
-    FxSurfaceRelease(self, other, fx_self_surf3);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxReleaseOwnPicture(e, fx_self_surf);
+    FxSurfaceRelease(e, fx_self_surf2);
+    FxSurfaceRelease(e, fx_self_surf3);
 }
 
 void vsl_Object_after_effect_ob3_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_after_effect_ob3_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -8,131 +8,129 @@ using namespace game::scripts;
 
 namespace game::effects {
 
-bool FxSurfaceExists(CInstance* self, CInstance* other, double surface) {
-    return Truthy(Call(self, other, fxf_surface_exists, Real(surface)));
+bool FxSurfaceExists(Ev& e, double surface) {
+    return Truthy(e.call(fxf_surface_exists, surface));
 }
 
-bool FxSurfaceHeld(CInstance* self, CInstance* other, const VarCell& var) {
-    return FxSurfaceExists(self, other, FxGet(self, var));
+bool FxSurfaceHeld(Ev& e, const VarCell& var) {
+    return FxSurfaceExists(e, e[var]);
 }
 
-double FxSurfaceNew(CInstance* self, CInstance* other) {
-    return Num(Call(self, other, fxf_surface_create, Real(kFxPictureSize), Real(kFxPictureSize)));
+double FxSurfaceNew(Ev& e) {
+    return Num(e.call(fxf_surface_create, kFxPictureSize, kFxPictureSize));
 }
 
-bool FxSurfaceRemake(CInstance* self, CInstance* other, const VarCell& var) {
-    if (FxSurfaceHeld(self, other, var)) return false;
-    FxPut(self, var, FxSurfaceNew(self, other));
+bool FxSurfaceRemake(Ev& e, const VarCell& var) {
+    if (FxSurfaceHeld(e, var)) return false;
+    e[var] = FxSurfaceNew(e);
     return true;
 }
 
-void FxSurfaceRelease(CInstance* self, CInstance* other, const VarCell& var) {
-    if (FxSurfaceHeld(self, other, var)) Call(self, other, fxf_surface_free, Get(self, var));
+void FxSurfaceRelease(Ev& e, const VarCell& var) {
+    if (FxSurfaceHeld(e, var)) e.call(fxf_surface_free, e[var]);
 }
 
-double FxHeroinePicture(CInstance* self, CInstance*) {
-    return NumOf(self, obj_player_vision, fxo_player_surface);
+double FxHeroinePicture(Ev& e, CInstance*) {
+    return e.of(obj_player_vision)[fxo_player_surface];
 }
 
-bool FxHeroinePictureLive(CInstance* self, CInstance* other) {
-    return FxSurfaceExists(self, other, FxHeroinePicture(self, other));
+bool FxHeroinePictureLive(Ev& e) {
+    return FxSurfaceExists(e, FxHeroinePicture(e, e.other));
 }
 
 namespace {
 
-bool FxOwnsPicture(CInstance* self, CInstance* other, const VarCell& var) {
-    return FxSurfaceHeld(self, other, var) && !Eq(FxGet(self, var), FxHeroinePicture(self, other));
+bool FxOwnsPicture(Ev& e, const VarCell& var) {
+    return FxSurfaceHeld(e, var) && !Eq(e[var], FxHeroinePicture(e, e.other));
 }
 
 } // namespace
 
-void FxTakeHeroinePicture(CInstance* self, CInstance* other, const VarCell& var) {
-    if (!FxHeroinePictureLive(self, other)) return;
-    FxReleaseOwnPicture(self, other, var);
-    FxPut(self, var, FxHeroinePicture(self, other));
+void FxTakeHeroinePicture(Ev& e, const VarCell& var) {
+    if (!FxHeroinePictureLive(e)) return;
+    FxReleaseOwnPicture(e, var);
+    e[var] = FxHeroinePicture(e, e.other);
 }
 
-void FxReleaseOwnPicture(CInstance* self, CInstance* other, const VarCell& var) {
-    if (FxOwnsPicture(self, other, var)) Call(self, other, fxf_surface_free, Get(self, var));
+void FxReleaseOwnPicture(Ev& e, const VarCell& var) {
+    if (FxOwnsPicture(e, var)) e.call(fxf_surface_free, e[var]);
 }
 
-void FxTargetCleared(CInstance* self, CInstance* other, double surface) {
-    Call(self, other, fxf_surface_set_target, Real(surface));
-    Call(self, other, fxf_draw_clear_alpha, Real(kFxWhite), Real(0));
+void FxTargetCleared(Ev& e, double surface) {
+    e.call(fxf_surface_set_target, surface);
+    e.call(fxf_draw_clear_alpha, kFxWhite, 0);
 }
 
-void FxTargetReset(CInstance* self, CInstance* other) {
-    Call(self, other, fxf_surface_reset_target);
+void FxTargetReset(Ev& e) {
+    e.call(fxf_surface_reset_target);
 }
 
-void FxDrawSurface(CInstance* self, CInstance* other, double surface, double x, double y) {
-    Call(self, other, fxf_draw_surface, Real(surface), Real(x), Real(y));
+void FxDrawSurface(Ev& e, double surface, double x, double y) {
+    e.call(fxf_draw_surface, surface, x, y);
 }
 
-void FxDrawSurfaceExt(CInstance* self, CInstance* other, double surface, double x, double y, double scale,
-                      double colour, double alpha) {
-    Call(self, other, fxf_draw_surface_ext, Real(surface), Real(x), Real(y), Real(scale), Real(scale),
-         Real(0), Real(colour), Real(alpha));
+void FxDrawSurfaceExt(Ev& e, double surface, double x, double y, double scale, double colour, double alpha) {
+    e.call(fxf_draw_surface_ext, surface, x, y, scale, scale, 0, colour, alpha);
 }
 
-void FxFog(CInstance* self, CInstance* other, double colour) {
-    Call(self, other, fxf_gpu_set_fog, Real(1), Real(colour), Real(0), Real(1));
+void FxFog(Ev& e, double colour) {
+    e.call(fxf_gpu_set_fog, 1, colour, 0, 1);
 }
 
-void FxFogOff(CInstance* self, CInstance* other) {
-    Call(self, other, fxf_gpu_set_fog, Real(0), Real(kFxWhite), Real(0), Real(0));
+void FxFogOff(Ev& e) {
+    e.call(fxf_gpu_set_fog, 0, kFxWhite, 0, 0);
 }
 
-void FxBlend(CInstance* self, CInstance* other, double mode) {
-    Call(self, other, fxf_gpu_set_blendmode, Real(mode));
+void FxBlend(Ev& e, double mode) {
+    e.call(fxf_gpu_set_blendmode, mode);
 }
 
-void FxBlendMultiply(CInstance* self, CInstance* other) {
-    Call(self, other, fxf_gpu_set_blendmode_ext, Real(kFxFactorZero), Real(kFxFactorSrcColour));
+void FxBlendMultiply(Ev& e) {
+    e.call(fxf_gpu_set_blendmode_ext, kFxFactorZero, kFxFactorSrcColour);
 }
 
-void FxShader(CInstance* self, CInstance* other, double shader) {
-    Call(self, other, fxf_shader_set, Real(shader));
+void FxShader(Ev& e, double shader) {
+    e.call(fxf_shader_set, shader);
 }
 
-void FxShaderOff(CInstance* self, CInstance* other) {
-    Call(self, other, fxf_shader_reset);
+void FxShaderOff(Ev& e) {
+    e.call(fxf_shader_reset);
 }
 
-void FxSnapshot(CInstance* self, CInstance* other, const VarCell& var) {
-    if (FxSurfaceHeld(self, other, var)) return;
-    FxPut(self, var, FxSurfaceNew(self, other));
-    if (!FxHeroinePictureLive(self, other)) return;
-    FxTargetCleared(self, other, FxGet(self, var));
-    FxDrawSurface(self, other, FxHeroinePicture(self, other), 0, 0);
-    FxTargetReset(self, other);
+void FxSnapshot(Ev& e, const VarCell& var) {
+    if (FxSurfaceHeld(e, var)) return;
+    e[var] = FxSurfaceNew(e);
+    if (!FxHeroinePictureLive(e)) return;
+    FxTargetCleared(e, e[var]);
+    FxDrawSurface(e, FxHeroinePicture(e, e.other), 0, 0);
+    FxTargetReset(e);
 }
 
-void FxAfterImageFade(CInstance* self, CInstance* other) {
-    if (Truthy(Get(self, fx_erase))) {
-        if (Le(FxGet(self, fx_alpha), 0))
-            FxDestroy(self, other);
+void FxAfterImageFade(Ev& e) {
+    if (e[fx_erase]) {
+        if (Le(e[fx_alpha], 0))
+            FxDestroy(e);
         else
-            FxAdd(self, fx_alpha, -0.02);
-    } else if (Lt(FxGet(self, fx_alpha), 1)) {
-        FxAdd(self, fx_alpha, 0.05);
+            FxAdd(e, fx_alpha, -0.02);
+    } else if (Lt(e[fx_alpha], 1)) {
+        FxAdd(e, fx_alpha, 0.05);
     } else {
-        FxPut(self, fx_erase, 1);
+        e[fx_erase] = 1;
     }
 }
 
-void FxSilhouetteDraw(CInstance* self, CInstance* other, double colour) {
-    FxTakeHeroinePicture(self, other, fx_af_sur);
-    FxSurfaceRemake(self, other, fx_af_sur);
-    FxFog(self, other, colour);
-    FxDrawSurfaceExt(self, other, FxGet(self, fx_af_sur), FxGet(self, bv_x) - 128, FxGet(self, bv_y) - 128, 1,
-                     kFxWhite, FxGet(self, bv_image_alpha) * FxGet(self, fx_warp_alpha));
-    FxFogOff(self, other);
+void FxSilhouetteDraw(Ev& e, double colour) {
+    FxTakeHeroinePicture(e, fx_af_sur);
+    FxSurfaceRemake(e, fx_af_sur);
+    FxFog(e, colour);
+    FxDrawSurfaceExt(e, e[fx_af_sur], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite,
+                     e[bv_image_alpha] * e[fx_warp_alpha]);
+    FxFogOff(e);
 }
 
-void FxSilhouetteFollow(CInstance* self) {
-    FxPut(self, bv_x, NumOf(self, obj_player_vision, bv_x));
-    FxPut(self, bv_y, NumOf(self, obj_player_vision, bv_y));
+void FxSilhouetteFollow(Ev& e) {
+    e[bv_x] = double(e.of(obj_player_vision)[bv_x]);
+    e[bv_y] = double(e.of(obj_player_vision)[bv_y]);
 }
 
 } // namespace game::effects

@@ -13,36 +13,38 @@ using namespace game::scripts;
 using namespace game::effects;
 
 void vsl_Object_black_smoke_effect_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_black_smoke_effect_ob_Create_0");
-    FxPut(self, fx_count, 0);
-    FxPut(self, fx_alpha, 0);
-    FxPut(self, fx_scale, 0.5);
-    FxPut(self, fx_move_y, 0);
-    FxPut(self, bv_image_alpha, 0);
-    FxPut(self, bv_image_xscale, 0.5);
-    FxPut(self, bv_image_yscale, 0.5);
-    FxPut(self, bv_image_blend, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[fx_count] = 0;
+    e[fx_alpha] = 0;
+    e[fx_scale] = 0.5;
+    e[fx_move_y] = 0;
+    e[bv_image_alpha] = 0;
+    e[bv_image_xscale] = 0.5;
+    e[bv_image_yscale] = 0.5;
+    e[bv_image_blend] = 0;
 }
 
 void vsl_Object_black_smoke_effect_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_black_smoke_effect_ob_Step_0");
-    if (FxPaused(self, other)) return;
-    FxAdd(self, fx_count, 1);
-    const double count = FxGet(self, fx_count);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxPaused(e)) return;
+    FxAdd(e, fx_count, 1);
+    const double count = e[fx_count];
     if (Lt(count, 10)) {
-        FxPut(self, fx_alpha, count * 0.1);
+        e[fx_alpha] = count * 0.1;
     } else {
-        FxPut(self, fx_alpha, 1 - (count - 10) * 0.015);
-        FxPut(self, fx_scale, 0.5 + (count - 10) * 0.007);
+        e[fx_alpha] = 1 - (count - 10) * 0.015;
+        e[fx_scale] = 0.5 + (count - 10) * 0.007;
     }
-    if (Ge(count, 76)) FxDestroy(self, other);
-    FxPut(self, bv_image_alpha, FxGet(self, fx_alpha) * 0.25);
-    Set(self, bv_image_xscale, Get(self, fx_scale));
-    Set(self, bv_image_yscale, Get(self, fx_scale));
-    FxAdd(self, bv_y, FxGet(self, fx_move_y));
+    if (Ge(count, 76)) FxDestroy(e);
+    e[bv_image_alpha] = e[fx_alpha] * 0.25;
+    e[bv_image_xscale] = e[fx_scale];
+    e[bv_image_yscale] = e[fx_scale];
+    FxAdd(e, bv_y, e[fx_move_y]);
 }
 
 void vsl_Object_black_smoke_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_black_smoke_effect_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -23,87 +23,89 @@ namespace {
 constexpr double kFxRingSize = 512, kFxRingCentre = 256;
 constexpr double kFxRingBlack = 0, kFxRingGrey = 8421504, kFxRingWhite = 16777215;
 
-bool FxRingSurface(CInstance* self, CInstance* other) {
-    return Truthy(Call(self, other, fxf_surface_exists, Get(self, fx_boss_ring)));
+bool FxRingSurface(Ev& e) {
+    return Truthy(e.call(fxf_surface_exists, e[fx_boss_ring]));
 }
 
-void FxRingColour(CInstance* self, CInstance* other, double colour) {
-    Call(self, other, fxf_draw_set_colour, Real(colour));
+void FxRingColour(Ev& e, double colour) {
+    e.call(fxf_draw_set_colour, colour);
 }
 
-void FxRingCircle(CInstance* self, CInstance* other, double radius, bool outline) {
-    Call(self, other, fxf_draw_circle, Real(kFxRingCentre), Real(kFxRingCentre), Real(radius),
-         Real(outline ? 1 : 0));
+void FxRingCircle(Ev& e, double radius, bool outline) {
+    e.call(fxf_draw_circle, kFxRingCentre, kFxRingCentre, radius, outline ? 1 : 0);
 }
 
 // Past 20 the ring is over: it goes, and its surface with it.
-void FxRingEnd(CInstance* self, CInstance* other) {
-    if (!Gt(FxGet(self, fx_ring), 20)) return;
-    FxDestroy(self, other);
-    if (FxRingSurface(self, other)) Call(self, other, fxf_surface_free, Get(self, fx_boss_ring));
+void FxRingEnd(Ev& e) {
+    if (!Gt(e[fx_ring], 20)) return;
+    FxDestroy(e);
+    if (FxRingSurface(e)) e.call(fxf_surface_free, e[fx_boss_ring]);
 }
 
-void FxRingPaint(CInstance* self, CInstance* other) {
-    const double ring = FxGet(self, fx_ring);
-    Call(self, other, fxf_surface_set_target, Get(self, fx_boss_ring));
-    FxRingColour(self, other, kFxRingBlack);
-    FxRingCircle(self, other, ring * 11, false);
-    FxRingColour(self, other, kFxRingGrey);
-    FxRingCircle(self, other, ring * 11, true);
-    FxRingCircle(self, other, ring * 10, false);
+void FxRingPaint(Ev& e) {
+    const double ring = e[fx_ring];
+    e.call(fxf_surface_set_target, e[fx_boss_ring]);
+    FxRingColour(e, kFxRingBlack);
+    FxRingCircle(e, ring * 11, false);
+    FxRingColour(e, kFxRingGrey);
+    FxRingCircle(e, ring * 11, true);
+    FxRingCircle(e, ring * 10, false);
     if (Ge(ring, 10)) {
-        FxRingColour(self, other, kFxRingBlack);
-        FxRingCircle(self, other, (ring - 10) * 20, false);
+        FxRingColour(e, kFxRingBlack);
+        FxRingCircle(e, (ring - 10) * 20, false);
     }
-    FxRingColour(self, other, kFxRingWhite);
-    Call(self, other, fxf_surface_reset_target);
+    FxRingColour(e, kFxRingWhite);
+    e.call(fxf_surface_reset_target);
 }
 
 } // namespace
 
 void vsl_Object_boss_destroy_ring_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_boss_destroy_ring_Create_0");
-    FxPut(self, fx_ring, 0);
-    Set(self, fx_boss_ring, Call(self, other, fxf_surface_create, Real(kFxRingSize), Real(kFxRingSize)));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[fx_ring] = 0;
+    e[fx_boss_ring] = e.call(fxf_surface_create, kFxRingSize, kFxRingSize);
 }
 
 // Grows half a unit every step that neither the pause nor the time stop
 // holds.
 void vsl_Object_boss_destroy_ring_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_boss_destroy_ring_Step_0");
-    if (FxPaused(self, other)) return;
-    if (FxTimeStopped(self, other)) return;
-    FxAdd(self, fx_ring, 0.5);
-    FxRingEnd(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxPaused(e)) return;
+    if (FxTimeStopped(e)) return;
+    FxAdd(e, fx_ring, 0.5);
+    FxRingEnd(e);
 }
 
 // Repaints the discs (making the surface again if it was lost) and adds
 // them onto the scene.
 void vsl_Object_boss_destroy_ring_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_boss_destroy_ring_Draw_0");
-    if (!FxRingSurface(self, other))
-        Set(self, fx_boss_ring, Call(self, other, fxf_surface_create, Real(kFxRingSize), Real(kFxRingSize)));
-    if (FxRingSurface(self, other)) FxRingPaint(self, other);
-    if (FxRingSurface(self, other)) {
-        Call(self, other, fxf_gpu_set_blendmode, Real(1));
-        Call(self, other, fxf_draw_surface, Get(self, fx_boss_ring), Real(FxGet(self, bv_x) - kFxRingCentre),
-             Real(FxGet(self, bv_y) - kFxRingCentre));
-        Call(self, other, fxf_gpu_set_blendmode, Real(0));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (!FxRingSurface(e)) e[fx_boss_ring] = e.call(fxf_surface_create, kFxRingSize, kFxRingSize);
+    if (FxRingSurface(e)) FxRingPaint(e);
+    if (FxRingSurface(e)) {
+        e.call(fxf_gpu_set_blendmode, 1);
+        e.call(fxf_draw_surface, e[fx_boss_ring], e[bv_x] - kFxRingCentre, e[bv_y] - kFxRingCentre);
+        e.call(fxf_gpu_set_blendmode, 0);
     }
 }
 
 // The same end test after drawing.
 void vsl_Object_boss_destroy_ring_Draw_73(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_boss_destroy_ring_Draw_73");
-    FxRingEnd(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxRingEnd(e);
 }
 
 void vsl_Object_boss_destroy_ring_Destroy_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_boss_destroy_ring_Destroy_0");
-    if (FxRingSurface(self, other)) Call(self, other, fxf_surface_free, Get(self, fx_boss_ring));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxRingSurface(e)) e.call(fxf_surface_free, e[fx_boss_ring]);
 }
 
 void vsl_Object_boss_destroy_ring_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_boss_destroy_ring_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

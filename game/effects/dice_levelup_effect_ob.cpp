@@ -8,24 +8,26 @@ using namespace game::scripts;
 using namespace game::effects;
 
 void vsl_Object_dice_levelup_effect_ob_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_dice_levelup_effect_ob_Create_0");
-    FxPut(self, fx_alpha, 1);
-    FxPut(self, fx_set_speed, FxRandom(self, other, 1, 2));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[fx_alpha] = 1;
+    e[fx_set_speed] = random_range(e, 1, 2);
 }
 
 void vsl_Object_dice_levelup_effect_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_dice_levelup_effect_ob_Step_0");
-    if (FxPaused(self, other)) return;
-    FxAdd(self, bv_y, -FxGet(self, fx_set_speed));
-    if (Le(FxGet(self, fx_alpha), 0)) {
-        FxDestroy(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxPaused(e)) return;
+    FxAdd(e, bv_y, -e[fx_set_speed]);
+    if (Le(e[fx_alpha], 0)) {
+        FxDestroy(e);
     } else {
-        FxAdd(self, fx_alpha, -0.025);
+        FxAdd(e, fx_alpha, -0.025);
     }
-    Set(self, bv_image_alpha, Get(self, fx_alpha));
+    e[bv_image_alpha] = e[fx_alpha];
 }
 
 void vsl_Object_dice_levelup_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_dice_levelup_effect_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

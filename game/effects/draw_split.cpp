@@ -13,66 +13,68 @@ using namespace game::effects;
 
 namespace {
 
-ScriptValue FxSplitSurface(CInstance* self, CInstance* other, double w, double h) {
-    return Call(self, other, fxf_surface_create, Real(w), Real(h));
+ScriptValue FxSplitSurface(Ev& e, double w, double h) {
+    return e.call(fxf_surface_create, w, h);
 }
 
 // "background" at the camera's corner, "tile_map3" at half its x.
-void FxSplitPlaceLayers(CInstance* self, CInstance* other, const ScriptValue& bg, const ScriptValue& tm, int32_t view) {
-    const ScriptValue camera = GetGlobal(bv_view_camera, view);
-    const double cx = Num(Call(self, other, fn_camera_get_view_x, camera));
-    const double cy = Num(Call(self, other, fn_camera_get_view_y, camera));
-    Call(self, other, fxf_layer_x, bg, Real(cx));
-    Call(self, other, fxf_layer_y, bg, Real(cy));
-    Call(self, other, fxf_layer_x, tm, Real(cx / 2));
-    Call(self, other, fxf_layer_y, tm, Real(cy));
+void FxSplitPlaceLayers(Ev& e, const ScriptValue& bg, const ScriptValue& tm, int32_t view) {
+    const ScriptValue camera = global[bv_view_camera][view];
+    const double cx = Num(e.call(fn_camera_get_view_x, camera));
+    const double cy = Num(e.call(fn_camera_get_view_y, camera));
+    e.call(fxf_layer_x, bg, cx);
+    e.call(fxf_layer_y, bg, cy);
+    e.call(fxf_layer_x, tm, cx / 2);
+    e.call(fxf_layer_y, tm, cy);
 }
 
 } // namespace
 
 // The three pictures; no offset; no view drawn yet.
 void vsl_Object_draw_split_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_draw_split_Create_0");
-    Set(self, fx_view_temp, FxSplitSurface(self, other, 16, 16));
-    Set(self, fx_view1, FxSplitSurface(self, other, 1028, 512));
-    Set(self, fx_view2, FxSplitSurface(self, other, 1028, 512));
-    Set(self, fx_testx, Real(0));
-    Set(self, fx_testy, Real(0));
-    Set(self, fx_draw_count, Real(0));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[fx_view_temp] = FxSplitSurface(e, 16, 16);
+    e[fx_view1] = FxSplitSurface(e, 1028, 512);
+    e[fx_view2] = FxSplitSurface(e, 1028, 512);
+    e[fx_testx] = 0;
+    e[fx_testy] = 0;
+    e[fx_draw_count] = 0;
 }
 
 // A new frame: no view drawn yet; the two view pictures made again if lost.
 void vsl_Object_draw_split_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_draw_split_Step_0");
-    Set(self, fx_draw_count, Real(0));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[fx_draw_count] = 0;
     for (const game::Var* v : {&fx_view1, &fx_view2})
-        if (!Truthy(Call(self, other, fxf_surface_exists, Get(self, *v))))
-            Set(self, *v, FxSplitSurface(self, other, 1028, 512));
+        if (!e.call(fxf_surface_exists, e[*v])) e[*v] = FxSplitSurface(e, 1028, 512);
 }
 
 // At the start of each view: the layers placed for camera 1 (first view)
 // or camera 2 on scroll (second view), the targets asserted, the offset
 // moved by the arrow keys.
 void vsl_Object_draw_split_Draw_72(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_draw_split_Draw_72");
-    const ScriptValue bg = Call(self, other, fxf_layer_get_id, Text("background"));
-    const ScriptValue tm = Call(self, other, fxf_layer_get_id, Text("tile_map3"));
-    Call(self, other, fxf_draw_set_alpha, Real(1));
-    if (Equal(Get(self, fx_draw_count), Real(0))) {
-        Call(self, other, fxf_view_set_visible, Real(1), Real(1));
-        FxSplitPlaceLayers(self, other, bg, tm, 1);
-        Set(self, fxb_view_surface_id, Get(self, fx_view1), 1);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const ScriptValue bg = e.call(fxf_layer_get_id, "background");
+    const ScriptValue tm = e.call(fxf_layer_get_id, "tile_map3");
+    e.call(fxf_draw_set_alpha, 1);
+    if (Equal(e[fx_draw_count], Real(0))) {
+        e.call(fxf_view_set_visible, 1, 1);
+        FxSplitPlaceLayers(e, bg, tm, 1);
+        e[fxb_view_surface_id][1] = e[fx_view1];
     }
-    if (Equal(Get(self, fx_draw_count), Real(1))) {
-        const double sx = Num(GetOf(self, obj_scroll, bv_x)), sy = Num(GetOf(self, obj_scroll, bv_y));
-        Call(self, other, fxf_camera_set_view_pos, GetGlobal(bv_view_camera, 2),
-             Real(sx - 320 + Num(Get(self, fx_testx))), Real(sy - 180 + Num(Get(self, fx_testy))));
-        Call(self, other, fxf_view_set_visible, Real(2), Real(1));
-        FxSplitPlaceLayers(self, other, bg, tm, 2);
-        Set(self, fxb_view_surface_id, Get(self, fx_view2), 2);
+    if (Equal(e[fx_draw_count], Real(1))) {
+        const double sx = e.of(obj_scroll)[bv_x], sy = e.of(obj_scroll)[bv_y];
+        e.call(fxf_camera_set_view_pos, global[bv_view_camera][2], sx - 320 + e[fx_testx],
+               sy - 180 + e[fx_testy]);
+        e.call(fxf_view_set_visible, 2, 1);
+        FxSplitPlaceLayers(e, bg, tm, 2);
+        e[fxb_view_surface_id][2] = e[fx_view2];
     }
-    Set(self, fxb_view_surface_id, Get(self, fx_view_temp), 3);
-    Set(self, fxb_view_surface_id, Real(-1), 0);
+    e[fxb_view_surface_id][3] = e[fx_view_temp];
+    e[fxb_view_surface_id][0] = -1;
     struct Arrow {
         int32_t key;
         const game::Var* offset;
@@ -80,25 +82,25 @@ void vsl_Object_draw_split_Draw_72(CInstance* self, CInstance* other) {
     };
     for (const Arrow a : {Arrow{39, &fx_testx, 1}, Arrow{37, &fx_testx, -1}, Arrow{38, &fx_testy, -1},
                           Arrow{40, &fx_testy, 1}})
-        if (Truthy(Call(self, other, fxf_keyboard_check, Real(a.key))))
-            Set(self, *a.offset, Real(Num(Get(self, *a.offset)) + a.by));
+        if (e.call(fxf_keyboard_check, a.key)) e[*a.offset] += a.by;
 }
 
 // One more view drawn this frame.
 void vsl_Object_draw_split_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_draw_split_Draw_0");
-    Set(self, fx_draw_count, Real(Num(Get(self, fx_draw_count)) + 1));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[fx_draw_count] += 1;
 }
 
 // The three pictures freed.
 void vsl_Object_draw_split_Destroy_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_draw_split_Destroy_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     for (const game::Var* v : {&fx_view_temp, &fx_view1, &fx_view2})
-        if (Truthy(Call(self, other, fxf_surface_exists, Get(self, *v))))
-            Call(self, other, fxf_surface_free, Get(self, *v));
+        if (e.call(fxf_surface_exists, e[*v])) e.call(fxf_surface_free, e[*v]);
 }
 
 void vsl_Object_draw_split_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_draw_split_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

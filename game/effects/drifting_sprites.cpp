@@ -21,114 +21,120 @@ namespace {
 
 // The common head of every Step: false when the pause or the time stop
 // holds it.
-bool FxDriftRuns(CInstance* self, CInstance* other) {
-    if (FxPaused(self, other)) return false;
-    return !FxTimeStopped(self, other);
+bool FxDriftRuns(Ev& e) {
+    if (FxPaused(e)) return false;
+    return !FxTimeStopped(e);
 }
 
 // slow_motion, the view test (margins 32) and the animation's end.
-void FxDriftPlayOnce(CInstance* self, CInstance* other, double end) {
-    FxSlowMotion(self, other);
-    if (FxFrameOut(self, other, 32, 32)) FxDestroy(self, other);
-    FxEndAtLastFrame(self, other, end);
+void FxDriftPlayOnce(Ev& e, double end) {
+    FxSlowMotion(e);
+    if (FxFrameOut(e, 32, 32)) FxDestroy(e);
+    FxEndAtLastFrame(e, end);
 }
 
 } // namespace
 
 // A star that sinks slowly while it plays.
 void vsl_Object_kestra_after_star_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_kestra_after_star_Step_0");
-    const double s = NumGlobal(v_slow_speed);
-    if (!FxDriftRuns(self, other)) return;
-    FxDriftPlayOnce(self, other, 0.5);
-    FxAdd(self, bv_y, 0.2 * s);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double s = global[v_slow_speed];
+    if (!FxDriftRuns(e)) return;
+    FxDriftPlayOnce(e, 0.5);
+    FxAdd(e, bv_y, 0.2 * s);
 }
 
 void vsl_Object_kestra_after_star_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_kestra_after_star_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_kestra_after_mist_Create_0");
-    FxPut(self, fx_x_ran, 0);
-    FxPut(self, fx_y_ran, 0);
-    FxPut(self, fx_depth_mode, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[fx_x_ran] = 0;
+    e[fx_y_ran] = 0;
+    e[fx_depth_mode] = 0;
 }
 
 // A mist puff that drifts while it plays, its last frame never shown.
 void vsl_Object_kestra_after_mist_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_kestra_after_mist_Step_0");
-    const double s = NumGlobal(v_slow_speed);
-    if (!FxDriftRuns(self, other)) return;
-    FxDriftPlayOnce(self, other, 1);
-    FxAdd(self, bv_x, FxGet(self, fx_x_ran) * s);
-    FxAdd(self, bv_y, FxGet(self, fx_y_ran) * s);
-    if (Truthy(Get(self, fx_depth_mode))) FxAdd(self, bv_depth, 1);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double s = global[v_slow_speed];
+    if (!FxDriftRuns(e)) return;
+    FxDriftPlayOnce(e, 1);
+    FxAdd(e, bv_x, e[fx_x_ran] * s);
+    FxAdd(e, bv_y, e[fx_y_ran] * s);
+    if (e[fx_depth_mode]) FxAdd(e, bv_depth, 1);
 }
 
 void vsl_Object_kestra_after_mist_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_kestra_after_mist_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_nivra_star_effect_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_nivra_star_effect_Create_0");
-    FxPut(self, fx_move_speed, 1);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[fx_move_speed] = 1;
 }
 
 // A star that sinks at move_speed while it plays.
 void vsl_Object_nivra_star_effect_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_nivra_star_effect_Step_0");
-    const double s = NumGlobal(v_slow_speed);
-    if (!FxDriftRuns(self, other)) return;
-    FxDriftPlayOnce(self, other, 0.5);
-    FxAdd(self, bv_y, FxGet(self, fx_move_speed) * s);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double s = global[v_slow_speed];
+    if (!FxDriftRuns(e)) return;
+    FxDriftPlayOnce(e, 0.5);
+    FxAdd(e, bv_y, e[fx_move_speed] * s);
 }
 
 void vsl_Object_nivra_star_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_nivra_star_effect_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // At rest on one of its first five frames, never animating.
 void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_nivra_ice_hahen_ob_Create_0");
-    FxPut(self, fx_set_gravity, 0.2);
-    FxPut(self, fx_set_g_MAX, 8);
-    FxPut(self, fx_gravity_C, 0);
-    FxPut(self, fx_velocity_X, 0);
-    Set(self, bv_image_index,
-        Call(self, other, fn_round, Call(self, other, fn_random_range, Real(0), Real(4))));
-    FxPut(self, bv_image_speed, 0);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[fx_set_gravity] = 0.2;
+    e[fx_set_g_MAX] = 8;
+    e[fx_gravity_C] = 0;
+    e[fx_velocity_X] = 0;
+    e[bv_image_index] = e.call(fn_round, e.call(fn_random_range, 0, 4));
+    e[bv_image_speed] = 0;
 }
 
 // Falls faster up to set_g_MAX; gone below the view.
 void vsl_Object_nivra_ice_hahen_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_nivra_ice_hahen_ob_Step_0");
-    const double s = NumGlobal(v_slow_speed);
-    if (!FxDriftRuns(self, other)) return;
-    if (Lt(FxGet(self, fx_gravity_C), FxGet(self, fx_set_g_MAX)))
-        FxAdd(self, fx_gravity_C, FxGet(self, fx_set_gravity));
-    FxAdd(self, bv_x, FxGet(self, fx_velocity_X) * s);
-    FxAdd(self, bv_y, FxGet(self, fx_gravity_C) * s);
-    if (Ge(FxGet(self, bv_y), FxViewBottom(self))) FxDestroy(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double s = global[v_slow_speed];
+    if (!FxDriftRuns(e)) return;
+    if (Lt(e[fx_gravity_C], e[fx_set_g_MAX])) FxAdd(e, fx_gravity_C, e[fx_set_gravity]);
+    FxAdd(e, bv_x, e[fx_velocity_X] * s);
+    FxAdd(e, bv_y, e[fx_gravity_C] * s);
+    if (Ge(e[bv_y], FxViewBottom(e))) FxDestroy(e);
 }
 
 void vsl_Object_nivra_ice_hahen_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_nivra_ice_hahen_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // Fades out, 0.02 a step.
 void vsl_Object_nivra_mist_effect_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_nivra_mist_effect_Step_0");
-    if (!FxDriftRuns(self, other)) return;
-    FxAdd(self, bv_image_alpha, -0.02);
-    if (Le(FxGet(self, bv_image_alpha), 0)) FxDestroy(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (!FxDriftRuns(e)) return;
+    FxAdd(e, bv_image_alpha, -0.02);
+    if (Le(e[bv_image_alpha], 0)) FxDestroy(e);
 }
 
 void vsl_Object_nivra_mist_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_nivra_mist_effect_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -17,72 +17,57 @@ constexpr double kFxSparkWidth = 2;
 
 } // namespace
 
-bool FxPaused(CInstance* self, CInstance* other) {
-    return Truthy(game::RunScript(vsl_Script_pause_code, self, other));
+bool FxPaused(Ev& e) {
+    return Truthy(e.script(vsl_Script_pause_code));
 }
 
-bool FxTimeStopped(CInstance* self, CInstance* other) {
-    return Truthy(game::RunScript(vsl_Script_theworld, self, other));
+bool FxTimeStopped(Ev& e) {
+    return Truthy(e.script(vsl_Script_theworld));
 }
 
-void FxSlowMotion(CInstance* self, CInstance* other) {
-    game::RunScript(vsl_Script_slow_motion, self, other);
+void FxSlowMotion(Ev& e) {
+    e.script(vsl_Script_slow_motion);
 }
 
-bool FxAnimationDone(CInstance* self, double k) {
-    return Ge(NumSelf(self, bv_image_index), NumSelf(self, bv_image_number) - k);
+bool FxAnimationDone(Ev& e, double k) {
+    return Ge(e[bv_image_index], e[bv_image_number] - k);
 }
 
-void FxEndAtLastFrame(CInstance* self, CInstance* other, double k) {
-    if (FxAnimationDone(self, k)) FxDestroy(self, other);
+void FxEndAtLastFrame(Ev& e, double k) {
+    if (FxAnimationDone(e, k)) FxDestroy(e);
 }
 
-void FxDestroy(CInstance* self, CInstance* other) {
-    Call(self, other, fn_instance_destroy);
+void FxDestroy(Ev& e) {
+    e.call(fn_instance_destroy);
 }
 
 void FxPreCreate(CInstance* self, CInstance* other) {
-    Call(self, other, fxf_event_inherited);
+    Ev e(self, other);
+    e.call(fxf_event_inherited);
 }
 
-int32_t FxCreate(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object) {
-    return IdOf(Call(self, other, fn_instance_create_depth, Real(x), Real(y), Real(depth), Real(object)));
-}
-
-double FxRandom(CInstance* self, CInstance* other, double a, double b) {
-    return Num(Call(self, other, fn_random_range, Real(a), Real(b)));
-}
-
-void FxSparks(CInstance* self, CInstance* other, int32_t count, FxSparkKind kind) {
+void FxSparks(Ev& e, int32_t count, FxSparkKind kind) {
     for (int32_t i = 0; i < count; ++i) {
-        const double x = FxGet(self, bv_x) + FxRandom(self, other, -32, 32);
-        const double y = FxGet(self, bv_y) + FxRandom(self, other, -32, 32);
-        const int32_t spark = FxCreate(self, other, x, y, FxGet(self, bv_depth), obj_particle);
+        const double x = e[bv_x] + random_range(e, -32, 32);
+        const double y = e[bv_y] + random_range(e, -32, 32);
+        const int32_t spark = e.create(x, y, e[bv_depth], obj_particle);
         if (kind != FxSparkKind::Explosion) continue;
-        SetOf(spark, fx_set_color1, Real(kFxSparkHead));
-        SetOf(spark, fx_set_color2, Real(kFxSparkTail));
-        SetOf(spark, fx_set_wide, Real(kFxSparkWidth));
+        e.of(spark)[fx_set_color1] = kFxSparkHead;
+        e.of(spark)[fx_set_color2] = kFxSparkTail;
+        e.of(spark)[fx_set_wide] = kFxSparkWidth;
     }
 }
 
-double FxCount(CInstance* self, CInstance* other, int32_t object) {
-    return Num(Call(self, other, fn_instance_number, Real(object)));
+double FxCount(Ev& e, int32_t object) {
+    return Num(e.call(fn_instance_number, object));
 }
 
-double FxSin360(CInstance* self, CInstance* other, double degrees) {
-    return Num(game::RunScript(vsl_Script_sin360, self, other, Real(degrees)));
+bool FxFrameOut(Ev& e, double mx, double my) {
+    return Truthy(e.script(vsl_Script_frameout, mx, my));
 }
 
-double FxCos360(CInstance* self, CInstance* other, double degrees) {
-    return Num(game::RunScript(vsl_Script_cos360, self, other, Real(degrees)));
-}
-
-bool FxFrameOut(CInstance* self, CInstance* other, double mx, double my) {
-    return Truthy(game::RunScript(vsl_Script_frameout, self, other, Real(mx), Real(my)));
-}
-
-double FxViewBottom(CInstance* self) {
-    return NumOf(self, obj_gauge, fxo_yy) + 360;
+double FxViewBottom(Ev& e) {
+    return e.of(obj_gauge)[fxo_yy] + 360;
 }
 
 } // namespace game::effects

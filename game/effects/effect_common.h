@@ -23,50 +23,36 @@ namespace game::effects {
 
 // --- guards ------------------------------------------------------------------------------------
 // True while the game is paused (the Step then does nothing more).
-bool FxPaused(CInstance* self, CInstance* other);
+bool FxPaused(Ev& e);
 // True while the heroine's time stop runs.
-bool FxTimeStopped(CInstance* self, CInstance* other);
+bool FxTimeStopped(Ev& e);
 // The animation at the slow-motion factor.
-void FxSlowMotion(CInstance* self, CInstance* other);
+void FxSlowMotion(Ev& e);
 
 // --- the end of an animation -------------------------------------------------------------------
 // image_index >= image_number - k (the runtime's comparison).
-bool FxAnimationDone(CInstance* self, double k);
+bool FxAnimationDone(Ev& e, double k);
 // Destroys the effect once its animation has come within k of its end.
-void FxEndAtLastFrame(CInstance* self, CInstance* other, double k);
-void FxDestroy(CInstance* self, CInstance* other);
+void FxEndAtLastFrame(Ev& e, double k);
+void FxDestroy(Ev& e);
 // Every PreCreate of an effect: only the parent's.
 void FxPreCreate(CInstance* self, CInstance* other);
 
-// --- making effects ----------------------------------------------------------------------------
-int32_t FxCreate(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object);
-// random_range(a, b): the next draw of the game's one random sequence.
-double FxRandom(CInstance* self, CInstance* other, double a, double b);
 // Sparks (`particle`) around the caller at its depth, each offset by a
 // random -32 to 32 on x, then on y. Explosion sparks are white to orange
 // and two pixels wide; impact sparks keep their own pale colours.
 enum class FxSparkKind { Impact, Explosion };
-void FxSparks(CInstance* self, CInstance* other, int32_t count, FxSparkKind kind);
+void FxSparks(Ev& e, int32_t count, FxSparkKind kind);
 // How many instances of the object are active.
-double FxCount(CInstance* self, CInstance* other, int32_t object);
+double FxCount(Ev& e, int32_t object);
 
-// --- angles and the view -----------------------------------------------------------------------
-double FxSin360(CInstance* self, CInstance* other, double degrees);
-double FxCos360(CInstance* self, CInstance* other, double degrees);
 // The caller's box wholly outside the view widened by the margins.
-bool FxFrameOut(CInstance* self, CInstance* other, double mx, double my);
+bool FxFrameOut(Ev& e, double mx, double my);
 // The bottom edge of the view as the status display keeps it (its yy + 360).
-double FxViewBottom(CInstance* self);
+double FxViewBottom(Ev& e);
 
-// --- small helpers -----------------------------------------------------------------------------
-inline double FxGet(CInstance* self, const VarCell& var) {
-    return game::scripts::NumSelf(self, var);
-}
-inline void FxPut(CInstance* self, const VarCell& var, double value) {
-    vsl::Set(self, var, vsl::Real(value));
-}
-inline void FxAdd(CInstance* self, const VarCell& var, double delta) {
-    FxPut(self, var, FxGet(self, var) + delta);
+inline void FxAdd(Ev& e, const VarCell& var, double delta) {
+    e[var] += delta;
 }
 
 } // namespace game::effects

@@ -26,64 +26,65 @@ const game::Var* const kFxDrawLists[] = {&v_draw_listx,  &v_draw_listy,  &v_draw
                                          &v_draw_listc,  &v_draw_listxs, &v_draw_listys, &v_draw_listro,
                                          &v_draw_listco, &v_draw_listal};
 
-ScriptValue FxDrawEntry(CInstance* self, CInstance* other, const VarCell& list, double i) {
-    return Call(self, other, fn_ds_list_find_value, Get(self, list), Real(i));
+ScriptValue FxDrawEntry(Ev& e, const VarCell& list, double i) {
+    return e.call(fn_ds_list_find_value, e[list], i);
 }
 
-double FxDrawSize(CInstance* self, CInstance* other) {
-    return Num(Call(self, other, fn_ds_list_size, Get(self, v_draw_listx)));
+double FxDrawSize(Ev& e) {
+    return Num(e.call(fn_ds_list_size, e[v_draw_listx]));
 }
 
 // The entry's counter has run past its sprite's frame count.
-bool FxDrawExpired(CInstance* self, CInstance* other, double i) {
-    const double frames =
-        Num(Call(self, other, fxf_sprite_get_number, FxDrawEntry(self, other, v_draw_lists, i)));
-    return Gt(Num(FxDrawEntry(self, other, v_draw_listc, i)), frames);
+bool FxDrawExpired(Ev& e, double i) {
+    const double frames = Num(e.call(fxf_sprite_get_number, FxDrawEntry(e, v_draw_lists, i)));
+    return Gt(Num(FxDrawEntry(e, v_draw_listc, i)), frames);
 }
 
 } // namespace
 
 // Makes the ten empty lists.
 void vsl_Object_effect_draw_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_effect_draw_Create_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     for (const game::Var* list : kFxDrawLists)
-        Set(self, *list, Call(self, other, fn_ds_list_create));
+        e[*list] = e.call(fn_ds_list_create);
 }
 
 // Drops the entries that have played out (an entry moving into a freed
 // slot waits for the next Step) and keeps the drawer at depth 5.
 void vsl_Object_effect_draw_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_effect_draw_Step_0");
-    for (double i = 0; Lt(i, FxDrawSize(self, other)); i += 1) {
-        if (!FxDrawExpired(self, other, i)) continue;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    for (double i = 0; Lt(i, FxDrawSize(e)); i += 1) {
+        if (!FxDrawExpired(e, i)) continue;
         for (const game::Var* list : kFxDrawLists)
-            Call(self, other, fxf_ds_list_delete, Get(self, *list), Real(i));
+            e.call(fxf_ds_list_delete, e[*list], i);
     }
-    FxPut(self, bv_depth, 5);
+    e[bv_depth] = 5;
 }
 
 // Draws each live entry at its counter's frame and advances every counter,
 // except while the game is paused.
 void vsl_Object_effect_draw_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_effect_draw_Draw_0");
-    for (double i = 0; Lt(i, FxDrawSize(self, other)); i += 1) {
-        const double counter = Num(FxDrawEntry(self, other, v_draw_listc, i));
-        if (!FxDrawExpired(self, other, i)) {
-            Call(self, other, fn_draw_sprite_ext, FxDrawEntry(self, other, v_draw_lists, i),
-                 Real(static_cast<double>(static_cast<int64_t>(counter))),
-                 FxDrawEntry(self, other, v_draw_listx, i), FxDrawEntry(self, other, v_draw_listy, i),
-                 FxDrawEntry(self, other, v_draw_listxs, i), FxDrawEntry(self, other, v_draw_listys, i),
-                 FxDrawEntry(self, other, v_draw_listro, i), FxDrawEntry(self, other, v_draw_listco, i),
-                 FxDrawEntry(self, other, v_draw_listal, i));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    for (double i = 0; Lt(i, FxDrawSize(e)); i += 1) {
+        const double counter = Num(FxDrawEntry(e, v_draw_listc, i));
+        if (!FxDrawExpired(e, i)) {
+            e.call(fn_draw_sprite_ext, FxDrawEntry(e, v_draw_lists, i),
+                   static_cast<double>(static_cast<int64_t>(counter)), FxDrawEntry(e, v_draw_listx, i),
+                   FxDrawEntry(e, v_draw_listy, i), FxDrawEntry(e, v_draw_listxs, i),
+                   FxDrawEntry(e, v_draw_listys, i), FxDrawEntry(e, v_draw_listro, i),
+                   FxDrawEntry(e, v_draw_listco, i), FxDrawEntry(e, v_draw_listal, i));
         }
-        if (!Truthy(GetOf(self, obj_input_task, v_pause))) {
-            const double speed = Num(FxDrawEntry(self, other, v_draw_listi, i));
-            Call(self, other, fxf_ds_list_replace, Get(self, v_draw_listc), Real(i), Real(counter + speed));
+        if (!e.of(obj_input_task)[v_pause]) {
+            const double speed = Num(FxDrawEntry(e, v_draw_listi, i));
+            e.call(fxf_ds_list_replace, e[v_draw_listc], i, counter + speed);
         }
     }
 }
 
 void vsl_Object_effect_draw_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_effect_draw_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -11,32 +11,35 @@ using namespace game::effects;
 
 namespace {
 
-double FxPinnedView(CInstance* self, CInstance* other, const BuiltinCell& edge) {
-    return Num(Call(self, other, edge, Get(self, bv_view_camera, 0)));
+double FxPinnedView(Ev& e, const BuiltinCell& edge) {
+    return Num(e.call(edge, e[bv_view_camera][0]));
 }
 
 } // namespace
 
 void vsl_Object_gauge_down_ob_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_gauge_down_ob_Create_0");
-    FxPut(self, fx_relative_x, FxGet(self, bv_x) - FxPinnedView(self, other, fn_camera_get_view_x));
-    FxPut(self, fx_relative_y, FxGet(self, bv_y) - FxPinnedView(self, other, fn_camera_get_view_y));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[fx_relative_x] = e[bv_x] - FxPinnedView(e, fn_camera_get_view_x);
+    e[fx_relative_y] = e[bv_y] - FxPinnedView(e, fn_camera_get_view_y);
 }
 
 void vsl_Object_gauge_down_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_gauge_down_ob_Step_0");
-    FxEndAtLastFrame(self, other, 0.5);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxEndAtLastFrame(e, 0.5);
 }
 
 // Back to its place on the screen, then drawn as itself.
 void vsl_Object_gauge_down_ob_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_gauge_down_ob_Draw_0");
-    FxPut(self, bv_x, FxPinnedView(self, other, fn_camera_get_view_x) + FxGet(self, fx_relative_x));
-    FxPut(self, bv_y, FxPinnedView(self, other, fn_camera_get_view_y) + FxGet(self, fx_relative_y));
-    Call(self, other, fxf_draw_self);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[bv_x] = FxPinnedView(e, fn_camera_get_view_x) + e[fx_relative_x];
+    e[bv_y] = FxPinnedView(e, fn_camera_get_view_y) + e[fx_relative_y];
+    e.call(fxf_draw_self);
 }
 
 void vsl_Object_gauge_down_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_gauge_down_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

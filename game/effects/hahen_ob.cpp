@@ -31,113 +31,116 @@ constexpr double kFxDebrisShader = 1;
 
 // One step backwards through the record (after the wait); gone when the
 // record is used up.
-void FxDebrisRewind(CInstance* self, CInstance* other) {
-    if (!Truthy(Get(self, fx_reverse)) || !Ge(NumOf(self, obj_player, fxo_pause_ivent_count), 40)) return;
-    if (Gt(FxGet(self, fx_end_count), 0)) {
-        FxAdd(self, fx_end_count, -1);
+void FxDebrisRewind(Ev& e) {
+    if (!e[fx_reverse] || !Ge(e.of(obj_player)[fxo_pause_ivent_count], 40)) return;
+    if (Gt(e[fx_end_count], 0)) {
+        FxAdd(e, fx_end_count, -1);
         return;
     }
-    FxAdd(self, fx_count, -1);
-    FxAdd(self, fx_drop_count, -1);
-    const double at = FxGet(self, fx_drop_count);
+    FxAdd(e, fx_count, -1);
+    FxAdd(e, fx_drop_count, -1);
+    const double at = e[fx_drop_count];
     if (Ge(at, 0)) {
         const int32_t i = static_cast<int32_t>(at);
-        Set(self, bv_x, Get(self, fx_x_array, i));
-        Set(self, bv_y, Get(self, fx_y_array, i));
-        Set(self, fx_velocity_X, Get(self, fx_velo_array, i));
-        Set(self, fx_gravity_C, Get(self, fx_grav_array, i));
+        e[bv_x] = e[fx_x_array][i];
+        e[bv_y] = e[fx_y_array][i];
+        e[fx_velocity_X] = e[fx_velo_array][i];
+        e[fx_gravity_C] = e[fx_grav_array][i];
     }
-    if (Lt(FxGet(self, fx_drop_count), 0)) FxDestroy(self, other);
+    if (Lt(e[fx_drop_count], 0)) FxDestroy(e);
 }
 
-void FxDebrisFly(CInstance* self, CInstance* other, double s) {
-    if (Truthy(Get(self, fx_reverse))) {
-        const int32_t i = static_cast<int32_t>(FxGet(self, fx_drop_count));
-        Set(self, fx_x_array, Get(self, bv_x), i);
-        Set(self, fx_y_array, Get(self, bv_y), i);
-        Set(self, fx_velo_array, Get(self, fx_velocity_X), i);
-        Set(self, fx_grav_array, Get(self, fx_gravity_C), i);
-        FxAdd(self, fx_drop_count, 1);
+void FxDebrisFly(Ev& e, double s) {
+    if (e[fx_reverse]) {
+        const int32_t i = static_cast<int32_t>(e[fx_drop_count]);
+        e[fx_x_array][i] = e[bv_x];
+        e[fx_y_array][i] = e[bv_y];
+        e[fx_velo_array][i] = e[fx_velocity_X];
+        e[fx_grav_array][i] = e[fx_gravity_C];
+        FxAdd(e, fx_drop_count, 1);
     }
-    if (Lt(FxGet(self, fx_gravity_C), 8)) FxAdd(self, fx_gravity_C, 0.2 * s);
-    if (Truthy(Get(self, fx_second_hahen)) &&
-        Truthy(game::RunScript(vsl_Script_TestCollision, self, other, Get(self, bv_x), Get(self, bv_y))))
-        FxPut(self, fx_gravity_C, -FxGet(self, fx_gravity_C) * 0.7);
-    FxAdd(self, fx_count, 1);
-    FxAdd(self, bv_x, FxGet(self, fx_velocity_X) * s);
-    FxAdd(self, bv_y, FxGet(self, fx_gravity_C) * s);
+    if (Lt(e[fx_gravity_C], 8)) FxAdd(e, fx_gravity_C, 0.2 * s);
+    if (e[fx_second_hahen] && Truthy(e.script(vsl_Script_TestCollision, e[bv_x], e[bv_y])))
+        e[fx_gravity_C] = -e[fx_gravity_C] * 0.7;
+    FxAdd(e, fx_count, 1);
+    FxAdd(e, bv_x, e[fx_velocity_X] * s);
+    FxAdd(e, bv_y, e[fx_gravity_C] * s);
 }
 
 // Lying still: a recording piece waits (counting until the pieces are all
 // down), any other goes.
-void FxDebrisRest(CInstance* self, CInstance* other) {
-    if (!Truthy(Get(self, fx_reverse))) {
-        FxDestroy(self, other);
+void FxDebrisRest(Ev& e) {
+    if (!e[fx_reverse]) {
+        FxDestroy(e);
         return;
     }
-    const int32_t parent = IdOf(Get(self, fx_parent_ob));
-    if (!Truthy(GetOf(self, parent, fx_ivent_end))) FxAdd(self, fx_end_count, 1);
-    if (Truthy(Get(self, fx_second_hahen))) SetOf(parent, fx_ivent_end, Real(1));
+    const int32_t parent = IdOf(e[fx_parent_ob]);
+    if (!e.of(parent)[fx_ivent_end]) FxAdd(e, fx_end_count, 1);
+    if (e[fx_second_hahen]) e.of(parent)[fx_ivent_end] = 1;
 }
 
 } // namespace
 
 // A random throw, spin and frame; the record starts at the creation point.
 void vsl_Object_hahen_ob_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_hahen_ob_Create_0");
-    FxPut(self, fx_velocity_X, FxRandom(self, other, -1.3, 1.3));
-    FxPut(self, fx_gravity_C, FxRandom(self, other, -1.5, 0.1));
-    FxPut(self, fx_rotate, FxRandom(self, other, -1.5, 1.5));
-    FxPut(self, fx_anim, FxRandom(self, other, 0, 100));
-    Set(self, v_collision_Tiles, Call(self, other, fn_layer_tilemap_get_id, Text("collision_map")));
-    FxPut(self, fx_count, 0);
-    Set(self, fx_x_array, game::ArrayLiteral({Get(self, bv_x)}));
-    Set(self, fx_y_array, game::ArrayLiteral({Get(self, bv_y)}));
-    Set(self, fx_velo_array, game::ArrayLiteral({Real(0)}));
-    Set(self, fx_grav_array, game::ArrayLiteral({Real(0)}));
-    FxPut(self, fx_drop_count, 0);
-    FxPut(self, fx_end_count, 0);
-    FxPut(self, fx_reverse, 0);
-    FxPut(self, fx_second_hahen, 0);
-    FxPut(self, fx_parent_ob, 0);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[fx_velocity_X] = random_range(e, -1.3, 1.3);
+    e[fx_gravity_C] = random_range(e, -1.5, 0.1);
+    e[fx_rotate] = random_range(e, -1.5, 1.5);
+    e[fx_anim] = random_range(e, 0, 100);
+    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[fx_count] = 0;
+    e[fx_x_array] = game::ArrayLiteral({e[bv_x]});
+    e[fx_y_array] = game::ArrayLiteral({e[bv_y]});
+    e[fx_velo_array] = game::ArrayLiteral({Real(0)});
+    e[fx_grav_array] = game::ArrayLiteral({Real(0)});
+    e[fx_drop_count] = 0;
+    e[fx_end_count] = 0;
+    e[fx_reverse] = 0;
+    e[fx_second_hahen] = 0;
+    e[fx_parent_ob] = 0;
 }
 
 // Rewinds in the time stop, else flies or lies still; spins unless
 // rewinding.
 void vsl_Object_hahen_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_hahen_ob_Step_0");
-    const double s = NumGlobal(v_slow_speed);
-    if (FxPaused(self, other)) return;
-    if (FxTimeStopped(self, other)) {
-        FxDebrisRewind(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double s = global[v_slow_speed];
+    if (FxPaused(e)) return;
+    if (FxTimeStopped(e)) {
+        FxDebrisRewind(e);
         return;
     }
-    if (Lt(FxGet(self, fx_count), kFxDebrisFlight)) {
-        FxDebrisFly(self, other, s);
+    if (Lt(e[fx_count], kFxDebrisFlight)) {
+        FxDebrisFly(e, s);
     } else {
-        FxDebrisRest(self, other);
+        FxDebrisRest(e);
     }
-    Set(self, bv_image_index, Get(self, fx_anim));
-    FxAdd(self, bv_image_angle, FxGet(self, fx_rotate));
+    e[bv_image_index] = e[fx_anim];
+    FxAdd(e, bv_image_angle, e[fx_rotate]);
 }
 
 // Nothing is drawn: the time-stop shader is set and reset at once.
 void vsl_Object_hahen_ob_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_hahen_ob_Draw_0");
-    if (Lt(FxGet(self, fx_count), kFxDebrisFlight) && Truthy(GetOf(self, obj_player, v_pause))) {
-        Call(self, other, fxf_shader_set, Real(kFxDebrisShader));
-        Call(self, other, fxf_shader_reset);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (Lt(e[fx_count], kFxDebrisFlight) && e.of(obj_player)[v_pause]) {
+        e.call(fxf_shader_set, kFxDebrisShader);
+        e.call(fxf_shader_reset);
     }
 }
 
 // Lets go of the record.
 void vsl_Object_hahen_ob_Destroy_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_hahen_ob_Destroy_0");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     for (const game::Var* v : {&fx_x_array, &fx_y_array, &fx_velo_array, &fx_grav_array})
-        FxPut(self, *v, 0);
+        e[*v] = 0;
 }
 
 void vsl_Object_hahen_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_hahen_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

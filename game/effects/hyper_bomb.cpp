@@ -22,54 +22,56 @@ constexpr double kFxFlashWhite = 16777215;
 } // namespace
 
 void vsl_Object_hyper_bomb_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_hyper_bomb_Create_0");
-    FxPut(self, fx_yscale, 0);
-    FxPut(self, fx_xscale, 10);
-    FxPut(self, fx_alpha, 100);
-    FxPut(self, fx_shake_count, 0);
-    FxPut(self, fx_shake_size, 10);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[fx_yscale] = 0;
+    e[fx_xscale] = 10;
+    e[fx_alpha] = 100;
+    e[fx_shake_count] = 0;
+    e[fx_shake_size] = 10;
 }
 
 // Opens, widens, fades and ends; shakes the screen every sixth step.
 void vsl_Object_hyper_bomb_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_hyper_bomb_Step_0");
-    if (Lt(FxGet(self, fx_yscale), 90)) {
-        FxAdd(self, fx_yscale, 10);
-    } else if (Lt(FxGet(self, fx_xscale), 90)) {
-        FxAdd(self, fx_xscale, 5);
-    } else if (Le(FxGet(self, fx_alpha), 0)) {
-        FxDestroy(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (Lt(e[fx_yscale], 90)) {
+        FxAdd(e, fx_yscale, 10);
+    } else if (Lt(e[fx_xscale], 90)) {
+        FxAdd(e, fx_xscale, 5);
+    } else if (Le(e[fx_alpha], 0)) {
+        FxDestroy(e);
     } else {
-        FxAdd(self, fx_alpha, -1);
+        FxAdd(e, fx_alpha, -1);
     }
-    FxAdd(self, fx_shake_count, 1);
-    if (Ge(FxGet(self, fx_shake_count), 1)) {
-        FxPut(self, fx_shake_count, -5);
-        game::RunScript(vsl_Script_window_shake, self, other, Get(self, fx_shake_size));
-        if (Gt(FxGet(self, fx_shake_size), 0)) FxAdd(self, fx_shake_size, -1);
+    FxAdd(e, fx_shake_count, 1);
+    if (Ge(e[fx_shake_count], 1)) {
+        e[fx_shake_count] = -5;
+        e.script(vsl_Script_window_shake, e[fx_shake_size]);
+        if (Gt(e[fx_shake_size], 0)) FxAdd(e, fx_shake_size, -1);
     }
 }
 
 // The white rectangle; once fully open it spans the view's width (and 2
 // pixels beyond each side) and stays at the flash's own height.
 void vsl_Object_hyper_bomb_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_hyper_bomb_Draw_0");
-    Call(self, other, fxf_draw_set_colour, Real(kFxFlashWhite));
-    Call(self, other, fxf_draw_set_alpha, Real(FxGet(self, fx_alpha) * 0.01));
-    const double w = (1 - FxCos360(self, other, FxGet(self, fx_xscale))) * 640;
-    const double h = (1 - FxCos360(self, other, FxGet(self, fx_yscale))) * 360;
-    const double x = FxGet(self, bv_x), y = FxGet(self, bv_y);
-    if (Lt(FxGet(self, fx_xscale), 90)) {
-        Call(self, other, fxf_draw_rectangle, Real(x - w), Real(y - h), Real(x + w), Real(y + h), Real(0));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(fxf_draw_set_colour, kFxFlashWhite);
+    e.call(fxf_draw_set_alpha, e[fx_alpha] * 0.01);
+    const double w = (1 - cos360(e, e[fx_xscale])) * 640;
+    const double h = (1 - cos360(e, e[fx_yscale])) * 360;
+    const double x = e[bv_x], y = e[bv_y];
+    if (Lt(e[fx_xscale], 90)) {
+        e.call(fxf_draw_rectangle, x - w, y - h, x + w, y + h, 0);
     } else {
-        const double left = NumOf(self, obj_gauge, fxo_xx);
-        Call(self, other, fxf_draw_rectangle, Real(left - 2), Real(y - h), Real(left + 642), Real(y + h),
-             Real(0));
+        const double left = e.of(obj_gauge)[fxo_xx];
+        e.call(fxf_draw_rectangle, left - 2, y - h, left + 642, y + h, 0);
     }
-    Call(self, other, fxf_draw_set_alpha, Real(1));
+    e.call(fxf_draw_set_alpha, 1);
 }
 
 void vsl_Object_hyper_bomb_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_hyper_bomb_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -15,35 +15,37 @@ using namespace game::scripts;
 using namespace game::effects;
 
 void vsl_Object_invisivirity_effect_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_invisivirity_effect_Create_0");
-    FxPut(self, fx_count, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[fx_count] = 0;
 }
 
 void vsl_Object_invisivirity_effect_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_invisivirity_effect_Step_0");
-    if (FxPaused(self, other)) return;
-    if (Lt(FxGet(self, fx_count), 1)) {
-        FxAdd(self, fx_count, 0.1);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxPaused(e)) return;
+    if (Lt(e[fx_count], 1)) {
+        FxAdd(e, fx_count, 0.1);
         return;
     }
-    FxDestroy(self, other);
-    SetOf(obj_player_vision, fxo_make_colors,
-          Call(self, other, fn_make_colour_rgb, Real(255), Real(255), Real(255)));
-    SetOf(obj_player_vision, fxo_outline_true, Real(1));
-    SetOf(obj_player_vision, fxo_outline, Real(0));
+    FxDestroy(e);
+    e.of(obj_player_vision)[fxo_make_colors] = e.call(fn_make_colour_rgb, 255, 255, 255);
+    e.of(obj_player_vision)[fxo_outline_true] = 1;
+    e.of(obj_player_vision)[fxo_outline] = 0;
 }
 
 void vsl_Object_invisivirity_effect_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_invisivirity_effect_Draw_0");
-    const double count = FxGet(self, fx_count);
-    const ScriptValue colour = Call(self, other, fn_make_colour_rgb, Real(std::trunc(255 - count * 130)),
-                                    Real(std::trunc(255 - count * 99)), Real(std::trunc(255 - count * 130)));
-    Call(self, other, fxf_draw_set_colour, colour);
-    Call(self, other, fxf_draw_circle, Get(self, bv_x), Get(self, bv_y), Real(16 - count * 16), Real(0));
-    Call(self, other, fxf_draw_set_colour, Real(kFxWhite));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double count = e[fx_count];
+    const ScriptValue colour = e.call(fn_make_colour_rgb, std::trunc(255 - count * 130),
+                                      std::trunc(255 - count * 99), std::trunc(255 - count * 130));
+    e.call(fxf_draw_set_colour, colour);
+    e.call(fxf_draw_circle, e[bv_x], e[bv_y], 16 - count * 16, 0);
+    e.call(fxf_draw_set_colour, kFxWhite);
 }
 
 void vsl_Object_invisivirity_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_invisivirity_effect_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

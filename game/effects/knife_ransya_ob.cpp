@@ -12,33 +12,35 @@ using namespace game::effects;
 
 namespace {
 
-void FxOverlayPin(CInstance* self) {
-    Set(self, bv_image_xscale, GetOf(self, obj_player_vision, bv_image_xscale));
-    Set(self, bv_x, GetOf(self, obj_player_vision, bv_x));
-    Set(self, bv_y, GetOf(self, obj_player_vision, bv_y));
+void FxOverlayPin(Ev& e) {
+    e[bv_image_xscale] = e.of(obj_player_vision)[bv_image_xscale];
+    e[bv_x] = e.of(obj_player_vision)[bv_x];
+    e[bv_y] = e.of(obj_player_vision)[bv_y];
 }
 
 } // namespace
 
 void vsl_Object_knife_ransya_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_knife_ransya_ob_Create_0");
-    FxOverlayPin(self);
-    FxPut(self, bv_depth, NumOf(self, obj_player_vision, bv_depth) - 10);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    FxOverlayPin(e);
+    e[bv_depth] = e.of(obj_player_vision)[bv_depth] - 10;
 }
 
 void vsl_Object_knife_ransya_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_knife_ransya_ob_Step_0");
-    if (FxPaused(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxPaused(e)) return;
     bool moving;
-    if (Truthy(GetOf(self, obj_player, v_pause)))
-        moving = Ge(NumOf(self, obj_player, fxo_pause_ivent_count), 40);
+    if (e.of(obj_player)[v_pause])
+        moving = Ge(e.of(obj_player)[fxo_pause_ivent_count], 40);
     else
-        moving = !Truthy(GetOf(self, obj_player, fxo_stop));
-    FxPut(self, bv_image_speed, moving ? 1 : 0);
-    FxOverlayPin(self);
+        moving = !e.of(obj_player)[fxo_stop];
+    e[bv_image_speed] = moving ? 1 : 0;
+    FxOverlayPin(e);
 }
 
 void vsl_Object_knife_ransya_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_knife_ransya_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

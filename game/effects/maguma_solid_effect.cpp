@@ -23,45 +23,47 @@ constexpr double kFxLavaRed = 139 + 0 * 256 + 0 * 65536;
 } // namespace
 
 void vsl_Object_maguma_solid_effect_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_maguma_solid_effect_Create_0");
-    FxPut(self, fx_master_ob, -1);
-    FxPut(self, fx_alpha, 0);
-    FxPut(self, fx_af_sur, -1);
-    FxPut(self, fx_warp_alpha, 1);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[fx_master_ob] = -1;
+    e[fx_alpha] = 0;
+    e[fx_af_sur] = -1;
+    e[fx_warp_alpha] = 1;
 }
 
 void vsl_Object_maguma_solid_effect_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_maguma_solid_effect_Step_0");
-    FxSilhouetteFollow(self);
-    FxPut(self, bv_image_speed, 0);
-    if (FxPaused(self, other)) return;
-    if (!Eq(FxGet(self, fx_master_ob), -1)) {
-        const int32_t lava = static_cast<int32_t>(FxGet(self, fx_master_ob));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxSilhouetteFollow(e);
+    e[bv_image_speed] = 0;
+    if (FxPaused(e)) return;
+    if (!Eq(e[fx_master_ob], -1)) {
+        const int32_t lava = static_cast<int32_t>(e[fx_master_ob]);
         if (Exists(self, lava)) {
-            FxPut(self, fx_alpha,
-                  std::max(std::min((FxGet(self, bv_y) - FxViewBottom(self)) * 0.1, 1.0), 0.0));
-            if (!Truthy(GetOf(self, lava, fxo_maguma_on))) FxDestroy(self, other);
+            e[fx_alpha] = std::max(std::min((e[bv_y] - FxViewBottom(e)) * 0.1, 1.0), 0.0);
+            if (!e.of(lava)[fxo_maguma_on]) FxDestroy(e);
         }
     } else {
-        FxDestroy(self, other);
+        FxDestroy(e);
     }
-    FxPut(self, bv_image_alpha, FxGet(self, fx_alpha));
-    if (Gt(FxGet(self, bv_y), FxViewBottom(self) + 20))
-        FxPut(self, bv_y, NumOf(self, obj_gauge, fxo_yy) + 380);
+    e[bv_image_alpha] = double(e[fx_alpha]);
+    if (Gt(e[bv_y], FxViewBottom(e) + 20)) e[bv_y] = e.of(obj_gauge)[fxo_yy] + 380;
 }
 
 void vsl_Object_maguma_solid_effect_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_maguma_solid_effect_Draw_0");
-    FxSilhouetteDraw(self, other, kFxLavaRed);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxSilhouetteDraw(e, kFxLavaRed);
 }
 
 // Frees a surface of its own; her picture stays with player_vision.
 void vsl_Object_maguma_solid_effect_Destroy_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_maguma_solid_effect_Destroy_0");
-    FxReleaseOwnPicture(self, other, fx_af_sur);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxReleaseOwnPicture(e, fx_af_sur);
 }
 
 void vsl_Object_maguma_solid_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_maguma_solid_effect_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -12,80 +12,78 @@ using namespace game::effects;
 
 namespace {
 
-ScriptValue FxViewX(CInstance* self, CInstance* other, int32_t view) {
-    return Call(self, other, fn_camera_get_view_x, GetGlobal(bv_view_camera, view));
+ScriptValue FxViewX(Ev& e, int32_t view) {
+    return e.call(fn_camera_get_view_x, global[bv_view_camera][view]);
 }
 
-ScriptValue FxViewY(CInstance* self, CInstance* other, int32_t view) {
-    return Call(self, other, fn_camera_get_view_y, GetGlobal(bv_view_camera, view));
+ScriptValue FxViewY(Ev& e, int32_t view) {
+    return e.call(fn_camera_get_view_y, global[bv_view_camera][view]);
 }
 
 } // namespace
 
 // No picture yet; the window's size as it stands.
 void vsl_Object_motion_blur_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_motion_blur_Create_0");
-    Set(self, fx_stretch_s, Real(-1));
-    Set(self, fx_temp_window_x, Call(self, other, fxf_window_get_width));
-    Set(self, fx_temp_window_y, Call(self, other, fxf_window_get_height));
-    Set(self, fx_change_resize, Real(0));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[fx_stretch_s] = -1;
+    e[fx_temp_window_x] = e.call(fxf_window_get_width);
+    e[fx_temp_window_y] = e.call(fxf_window_get_height);
+    e[fx_change_resize] = 0;
 }
 
 // View 1 on view 0; view 0 into the picture while the blur is on (from the
 // next view pass), back on the screen once slow motion has ended at
 // strength 1; a new window size noted.
 void vsl_Object_motion_blur_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_motion_blur_Draw_0");
-    Call(self, other, fxf_camera_set_view_pos, GetGlobal(bv_view_camera, 1), FxViewX(self, other, 0),
-         FxViewY(self, other, 0));
-    const ScriptValue strength = GetOf(self, obj_player, fxo_slow_red);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(fxf_camera_set_view_pos, global[bv_view_camera][1], FxViewX(e, 0), FxViewY(e, 0));
+    const ScriptValue strength = e.of(obj_player)[fxo_slow_red];
     if (Less(Real(0), strength)) {
-        if (!Truthy(Call(self, other, fxf_surface_exists, Get(self, fx_stretch_s))))
-            Set(self, fx_stretch_s, Call(self, other, fxf_surface_create, Real(640), Real(360)));
-        SetGlobal(fxb_view_surface_id, Get(self, fx_stretch_s), 0);
+        if (!e.call(fxf_surface_exists, e[fx_stretch_s]))
+            e[fx_stretch_s] = e.call(fxf_surface_create, 640, 360);
+        global[fxb_view_surface_id][0] = e[fx_stretch_s];
     } else {
-        SetGlobal(fxb_view_surface_id, Real(-1), 0);
+        global[fxb_view_surface_id][0] = -1;
     }
-    if (!Truthy(GetOf(self, obj_player, v_slow)) && Equal(strength, Real(1)))
-        SetGlobal(fxb_view_surface_id, Real(-1), 0);
-    const ScriptValue width = Call(self, other, fxf_window_get_width);
-    const ScriptValue height = Call(self, other, fxf_window_get_height);
-    if (!Equal(width, Get(self, fx_temp_window_x)) || !Equal(height, Get(self, fx_temp_window_y)))
-        Set(self, fx_change_resize, Real(1));
-    if (Equal(Get(self, fx_change_resize), Real(1))) {
-        Set(self, fx_temp_window_x, width);
-        Set(self, fx_temp_window_y, height);
+    if (!e.of(obj_player)[v_slow] && Equal(strength, Real(1))) global[fxb_view_surface_id][0] = -1;
+    const ScriptValue width = e.call(fxf_window_get_width);
+    const ScriptValue height = e.call(fxf_window_get_height);
+    if (!Equal(width, e[fx_temp_window_x]) || !Equal(height, e[fx_temp_window_y])) e[fx_change_resize] = 1;
+    if (Equal(e[fx_change_resize], Real(1))) {
+        e[fx_temp_window_x] = width;
+        e[fx_temp_window_y] = height;
     }
 }
 
 // The blur: the picture over the window, then its magnified copy.
 void vsl_Object_motion_blur_Draw_74(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_motion_blur_Draw_74");
-    if (!Less(Real(0), GetOf(self, obj_player, fxo_slow_red))) return;
-    if (Truthy(Get(self, fx_change_resize))) {
-        Call(self, other, fxf_draw_set_colour, Real(0));
-        Call(self, other, fxf_draw_rectangle, Real(0), Real(0), Call(self, other, fxf_window_get_width),
-             Call(self, other, fxf_window_get_height), Real(0));
-        Call(self, other, fxf_draw_set_colour, Real(16777215));
-        Set(self, fx_change_resize, Real(0));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (!Less(Real(0), e.of(obj_player)[fxo_slow_red])) return;
+    if (e[fx_change_resize]) {
+        e.call(fxf_draw_set_colour, 0);
+        e.call(fxf_draw_rectangle, 0, 0, e.call(fxf_window_get_width), e.call(fxf_window_get_height), 0);
+        e.call(fxf_draw_set_colour, 16777215);
+        e[fx_change_resize] = 0;
     }
-    const double vx = Num(FxViewX(self, other, 0));
-    const double vy = Num(FxViewY(self, other, 0));
-    const double w = Num(Call(self, other, fxf_window_get_width));
-    const double h = Num(Call(self, other, fxf_window_get_height));
-    if (Truthy(Call(self, other, fxf_surface_exists, Get(self, fx_stretch_s)))) {
-        Call(self, other, fxf_draw_surface_stretched, Get(self, fx_stretch_s), Real(0), Real(0), Real(w), Real(h));
-        Call(self, other, fxf_draw_set_alpha, Real(0.4));
-        const double s = 1 + 0.004 * Num(GetOf(self, obj_player, fxo_slow_red));
-        const double ox = (Num(GetOf(self, obj_player, bv_x)) - vx) / 640 * (w * s - w);
-        const double oy = (Num(GetOf(self, obj_player, bv_y)) - 32 - vy) / 360 * (h * s - h);
-        Call(self, other, fxf_draw_surface_stretched, Get(self, fx_stretch_s), Real(-ox), Real(-oy), Real(w * s),
-             Real(h * s));
+    const double vx = Num(FxViewX(e, 0));
+    const double vy = Num(FxViewY(e, 0));
+    const double w = Num(e.call(fxf_window_get_width));
+    const double h = Num(e.call(fxf_window_get_height));
+    if (e.call(fxf_surface_exists, e[fx_stretch_s])) {
+        e.call(fxf_draw_surface_stretched, e[fx_stretch_s], 0, 0, w, h);
+        e.call(fxf_draw_set_alpha, 0.4);
+        const double s = 1 + 0.004 * e.of(obj_player)[fxo_slow_red];
+        const double ox = (e.of(obj_player)[bv_x] - vx) / 640 * (w * s - w);
+        const double oy = (e.of(obj_player)[bv_y] - 32 - vy) / 360 * (h * s - h);
+        e.call(fxf_draw_surface_stretched, e[fx_stretch_s], -ox, -oy, w * s, h * s);
     }
-    Call(self, other, fxf_draw_set_alpha, Real(1));
+    e.call(fxf_draw_set_alpha, 1);
 }
 
 void vsl_Object_motion_blur_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_motion_blur_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

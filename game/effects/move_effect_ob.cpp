@@ -9,21 +9,23 @@ using namespace game::scripts;
 using namespace game::effects;
 
 void vsl_Object_move_effect_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_move_effect_ob_Create_0");
-    FxPut(self, fx_set_dir, 0);
-    FxPut(self, fx_set_speed, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[fx_set_dir] = 0;
+    e[fx_set_speed] = 0;
 }
 
 void vsl_Object_move_effect_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_move_effect_ob_Step_0");
-    if (FxPaused(self, other)) return;
-    const double dir = FxGet(self, fx_set_dir);
-    FxAdd(self, bv_x, FxSin360(self, other, dir) * FxGet(self, fx_set_speed));
-    FxAdd(self, bv_y, FxCos360(self, other, dir) * FxGet(self, fx_set_speed));
-    FxEndAtLastFrame(self, other, 0.5);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxPaused(e)) return;
+    const double dir = e[fx_set_dir];
+    FxAdd(e, bv_x, sin360(e, dir) * e[fx_set_speed]);
+    FxAdd(e, bv_y, cos360(e, dir) * e[fx_set_speed]);
+    FxEndAtLastFrame(e, 0.5);
 }
 
 void vsl_Object_move_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_move_effect_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

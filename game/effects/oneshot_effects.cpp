@@ -44,216 +44,231 @@ constexpr double kFxWhite = 16777215, kFxBlack = 0;
 constexpr double kFxImpactSparkLimit = 7;
 
 // The pause test and slow motion; false when the Step ends here.
-bool FxOneShotGuards(CInstance* self, CInstance* other, const FxOneShotRule& rule) {
-    if (rule.pause && FxPaused(self, other)) return false;
-    if (rule.slow) FxSlowMotion(self, other);
+bool FxOneShotGuards(Ev& e, const FxOneShotRule& rule) {
+    if (rule.pause && FxPaused(e)) return false;
+    if (rule.slow) FxSlowMotion(e);
     return true;
 }
 
 // The whole Step of a member without extras.
-void FxOneShotStep(CInstance* self, CInstance* other, const FxOneShotRule& rule) {
-    if (!FxOneShotGuards(self, other, rule)) return;
-    FxEndAtLastFrame(self, other, rule.end);
+void FxOneShotStep(Ev& e, const FxOneShotRule& rule) {
+    if (!FxOneShotGuards(e, rule)) return;
+    FxEndAtLastFrame(e, rule.end);
 }
 
 // 0 or 1 with equal chance.
-double FxCoin(CInstance* self, CInstance* other) {
-    return std::floor(FxRandom(self, other, 0.1, 1.9));
+double FxCoin(Ev& e) {
+    return std::floor(random_range(e, 0.1, 1.9));
 }
 
 } // namespace
 
 // A mote of an item's glitter: rises 1.5 pixels a step, through a pause.
 void vsl_Object_item_particle_object_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_item_particle_object_Step_0");
-    FxOneShotStep(self, other, kFxItemParticle);
-    FxAdd(self, bv_y, -1.5);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxOneShotStep(e, kFxItemParticle);
+    FxAdd(e, bv_y, -1.5);
 }
 
 void vsl_Object_item_particle_object_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_item_particle_object_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // A puff of smoke.
 void vsl_Object_smoke_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_smoke_Step_0");
-    FxOneShotStep(self, other, kFxSmoke);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxOneShotStep(e, kFxSmoke);
 }
 
 void vsl_Object_smoke_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_smoke_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // A hit spark; its sparks are still to come.
 void vsl_Object_impact_effect_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_impact_effect_Create_0");
-    FxPut(self, fx_first_on, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[fx_first_on] = 0;
 }
 
 // In its first unpaused step it throws three sparks, unless seven or more
 // are about or effects are turned down; it never tries again.
 void vsl_Object_impact_effect_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_impact_effect_Step_0");
-    if (!FxOneShotGuards(self, other, kFxImpact)) return;
-    if (!Truthy(Get(self, fx_first_on))) {
-        FxPut(self, fx_first_on, 1);
-        if (Eq(NumGlobal(fxo_graphic_level), 0) &&
-            Le(FxCount(self, other, obj_particle), kFxImpactSparkLimit))
-            FxSparks(self, other, 3, FxSparkKind::Impact);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (!FxOneShotGuards(e, kFxImpact)) return;
+    if (!e[fx_first_on]) {
+        e[fx_first_on] = 1;
+        if (Eq(global[fxo_graphic_level], 0) && Le(FxCount(e, obj_particle), kFxImpactSparkLimit))
+            FxSparks(e, 3, FxSparkKind::Impact);
     }
-    FxEndAtLastFrame(self, other, kFxImpact.end);
+    FxEndAtLastFrame(e, kFxImpact.end);
 }
 
 void vsl_Object_impact_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_impact_effect_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // A blast of an explosion: one of two pictures, mirrored or not, played a
 // little faster or slower at random.
 void vsl_Object_bomb_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_bomb_Create_0");
-    FxPut(self, bv_sprite_index, Eq(FxCoin(self, other), 0) ? kFxBlastB : kFxBlastA);
-    FxPut(self, bv_image_xscale, Eq(FxCoin(self, other), 0) ? -1 : 1);
-    FxPut(self, bv_image_speed, FxRandom(self, other, 0.8, 1.2));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[bv_sprite_index] = Eq(FxCoin(e), 0) ? kFxBlastB : kFxBlastA;
+    e[bv_image_xscale] = Eq(FxCoin(e), 0) ? -1 : 1;
+    e[bv_image_speed] = random_range(e, 0.8, 1.2);
 }
 
 // Plays to its last frame while sinking behind later-drawn things.
 void vsl_Object_bomb_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_bomb_Step_0");
-    if (!FxOneShotGuards(self, other, kFxBomb)) return;
-    FxEndAtLastFrame(self, other, kFxBomb.end);
-    FxAdd(self, bv_depth, 1);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (!FxOneShotGuards(e, kFxBomb)) return;
+    FxEndAtLastFrame(e, kFxBomb.end);
+    FxAdd(e, bv_depth, 1);
 }
 
 void vsl_Object_bomb_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_bomb_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // The mark of a hit on the heroine; it plays on through a pause, and the
 // regional edition shows its own picture.
 void vsl_Object_damage_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_damage_Step_0");
-    FxOneShotStep(self, other, kFxDamage);
-    if (Truthy(GetGlobal(fxo_steam_china))) FxPut(self, bv_sprite_index, kFxDamageSubstitute);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxOneShotStep(e, kFxDamage);
+    if (global[fxo_steam_china]) e[bv_sprite_index] = kFxDamageSubstitute;
 }
 
 void vsl_Object_damage_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_damage_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // The ring an arrow leaves.
 void vsl_Object_arrow_ring_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_arrow_ring_Step_0");
-    FxOneShotStep(self, other, kFxArrowRing);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxOneShotStep(e, kFxArrowRing);
 }
 
 void vsl_Object_arrow_ring_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_arrow_ring_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // The large ring of the spirit's arrow.
 void vsl_Object_arrow_ring_big_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_arrow_ring_big_Step_0");
-    FxOneShotStep(self, other, kFxArrowRing);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxOneShotStep(e, kFxArrowRing);
 }
 
 void vsl_Object_arrow_ring_big_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_arrow_ring_big_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // The stun knife's lightning.
 void vsl_Object_thunder_effect_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_thunder_effect_Step_0");
-    FxOneShotStep(self, other, kFxThunder);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxOneShotStep(e, kFxThunder);
 }
 
 void vsl_Object_thunder_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_thunder_effect_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // A ring that the pause holds, unless the heroine's slow motion is on; then
 // it plays on at full speed.
 void vsl_Object_ring_effect_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ring_effect_Step_0");
-    if (FxPaused(self, other)) {
-        if (!Truthy(GetOf(self, obj_player, v_slow))) return;
-        FxPut(self, bv_image_speed, 1);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxPaused(e)) {
+        if (!e.of(obj_player)[v_slow]) return;
+        e[bv_image_speed] = 1;
     }
-    FxEndAtLastFrame(self, other, 0.5);
+    FxEndAtLastFrame(e, 0.5);
 }
 
 // Drawn plain, in black while the heroine's time stop runs.
 void vsl_Object_ring_effect_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ring_effect_Draw_0");
-    const double colour = Truthy(GetOf(self, obj_player, v_pause)) ? kFxBlack : kFxWhite;
-    Call(self, other, fn_draw_sprite_ext, Get(self, bv_sprite_index), Get(self, bv_image_index),
-         Get(self, bv_x), Get(self, bv_y), Real(1), Real(1), Real(0), Real(colour), Real(1));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double colour = Truthy(e.of(obj_player)[v_pause]) ? kFxBlack : kFxWhite;
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], 1, 1, 0, colour, 1);
 }
 
 void vsl_Object_ring_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ring_effect_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // A bolt of lightning.
 void vsl_Object_vertical_thunder_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_vertical_thunder_Step_0");
-    FxOneShotStep(self, other, kFxVerticalThunder);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxOneShotStep(e, kFxVerticalThunder);
 }
 
 void vsl_Object_vertical_thunder_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_vertical_thunder_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // The flash of a knife stopped by a wall or a block.
 void vsl_Object_knife_stick_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_knife_stick_ob_Step_0");
-    FxOneShotStep(self, other, kFxKnifeStick);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxOneShotStep(e, kFxKnifeStick);
 }
 
 void vsl_Object_knife_stick_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_knife_stick_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // Dust kicked up by a heavy enemy.
 void vsl_Object_sunabokori_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_sunabokori_ob_Step_0");
-    FxOneShotStep(self, other, kFxDust);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxOneShotStep(e, kFxDust);
 }
 
 void vsl_Object_sunabokori_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_sunabokori_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // The ring of the floating sword.
 void vsl_Object_karuvetta_bullet_ring_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_karuvetta_bullet_ring_ob_Step_0");
-    FxOneShotStep(self, other, kFxSwordRing);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxOneShotStep(e, kFxSwordRing);
 }
 
 void vsl_Object_karuvetta_bullet_ring_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_karuvetta_bullet_ring_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // A large blast of a big explosion.
 void vsl_Object_big_bomb_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_big_bomb_Step_0");
-    FxOneShotStep(self, other, kFxBigBomb);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxOneShotStep(e, kFxBigBomb);
 }
 
 void vsl_Object_big_bomb_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_big_bomb_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

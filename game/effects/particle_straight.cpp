@@ -11,33 +11,36 @@ using namespace game::scripts;
 using namespace game::effects;
 
 void vsl_Object_particle_straight_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_particle_straight_Create_0");
-    FxPut(self, fx_size, 4);
-    FxPut(self, fx_x_velo, 0);
-    FxPut(self, fx_y_velo, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[fx_size] = 4;
+    e[fx_x_velo] = 0;
+    e[fx_y_velo] = 0;
 }
 
 // Shrinks (gone at 0) and moves.
 void vsl_Object_particle_straight_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_particle_straight_Step_0");
-    if (Gt(FxGet(self, fx_size), 0)) {
-        FxAdd(self, fx_size, -0.2);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (Gt(e[fx_size], 0)) {
+        FxAdd(e, fx_size, -0.2);
     } else {
-        FxDestroy(self, other);
+        FxDestroy(e);
     }
-    FxAdd(self, bv_x, FxGet(self, fx_x_velo) * 0.2);
-    FxAdd(self, bv_y, FxGet(self, fx_y_velo) * 0.2);
+    FxAdd(e, bv_x, e[fx_x_velo] * 0.2);
+    FxAdd(e, bv_y, e[fx_y_velo] * 0.2);
 }
 
 // The square grows right and down from its position, in the current draw
 // colour and alpha.
 void vsl_Object_particle_straight_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_particle_straight_Draw_0");
-    const double x = FxGet(self, bv_x), y = FxGet(self, bv_y), size = FxGet(self, fx_size);
-    Call(self, other, fxf_draw_rectangle, Real(x), Real(y), Real(x + size), Real(y + size), Real(0));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double x = e[bv_x], y = e[bv_y], size = e[fx_size];
+    e.call(fxf_draw_rectangle, x, y, x + size, y + size, 0);
 }
 
 void vsl_Object_particle_straight_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_particle_straight_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -19,55 +19,57 @@ constexpr double kFxRainSplash = 937;
 
 // Frames 1 to 10 in turn; on reaching the floor line the splash begins
 // (after one more move).
-void FxRainFall(CInstance* self) {
-    FxAdd(self, fx_anim_count, 1);
-    if (Ge(FxGet(self, fx_anim_count), 10)) FxPut(self, fx_anim_count, 0);
-    FxPut(self, bv_image_index, FxGet(self, fx_anim_count) + 1);
-    const double floor = FxGet(self, fx_y_set_bottom) - 16;
-    if (Ge(FxGet(self, bv_y), floor)) {
-        FxPut(self, bv_y, floor);
-        FxPut(self, fx_anim_count, 0);
-        FxPut(self, fx_des_mode, 1);
+void FxRainFall(Ev& e) {
+    FxAdd(e, fx_anim_count, 1);
+    if (Ge(e[fx_anim_count], 10)) e[fx_anim_count] = 0;
+    e[bv_image_index] = e[fx_anim_count] + 1;
+    const double floor = e[fx_y_set_bottom] - 16;
+    if (Ge(e[bv_y], floor)) {
+        e[bv_y] = floor;
+        e[fx_anim_count] = 0;
+        e[fx_des_mode] = 1;
     }
-    if (Lt(FxGet(self, fx_gravity_C), 8)) FxAdd(self, fx_gravity_C, 0.2);
-    FxAdd(self, bv_y, FxGet(self, fx_gravity_C));
-    FxAdd(self, bv_x, FxGet(self, fx_velocity_C));
-    FxPut(self, bv_image_angle, FxGet(self, fx_velocity_C) * 15 * (8 - FxGet(self, fx_gravity_C)) * 0.0625);
+    if (Lt(e[fx_gravity_C], 8)) FxAdd(e, fx_gravity_C, 0.2);
+    FxAdd(e, bv_y, e[fx_gravity_C]);
+    FxAdd(e, bv_x, e[fx_velocity_C]);
+    e[bv_image_angle] = e[fx_velocity_C] * 15 * (8 - e[fx_gravity_C]) * 0.0625;
 }
 
-void FxRainSplash(CInstance* self, CInstance* other) {
-    FxAdd(self, fx_anim_count, 0.5);
-    FxPut(self, bv_sprite_index, kFxRainSplash);
-    if (Ge(FxGet(self, fx_anim_count), 12)) FxDestroy(self, other);
-    Set(self, bv_image_index, Get(self, fx_anim_count));
-    FxPut(self, bv_image_angle, 0);
+void FxRainSplash(Ev& e) {
+    FxAdd(e, fx_anim_count, 0.5);
+    e[bv_sprite_index] = kFxRainSplash;
+    if (Ge(e[fx_anim_count], 12)) FxDestroy(e);
+    e[bv_image_index] = e[fx_anim_count];
+    e[bv_image_angle] = 0;
 }
 
 } // namespace
 
 void vsl_Object_rain_effect_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_rain_effect_Create_0");
-    FxPut(self, fx_des_mode, 0);
-    FxPut(self, fx_anim_count, 0);
-    FxPut(self, fx_gravity_C, 0);
-    FxPut(self, fx_velocity_C, 0);
-    FxPut(self, fx_y_set_bottom, kFxRainFloor);
-    FxPut(self, bv_image_index, 1);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[fx_des_mode] = 0;
+    e[fx_anim_count] = 0;
+    e[fx_gravity_C] = 0;
+    e[fx_velocity_C] = 0;
+    e[fx_y_set_bottom] = kFxRainFloor;
+    e[bv_image_index] = 1;
 }
 
 // Falls, then splashes; half transparent throughout.
 void vsl_Object_rain_effect_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_rain_effect_Step_0");
-    if (FxPaused(self, other)) return;
-    if (Eq(FxGet(self, fx_des_mode), 0)) {
-        FxRainFall(self);
-    } else if (Eq(FxGet(self, fx_des_mode), 1)) {
-        FxRainSplash(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxPaused(e)) return;
+    if (Eq(e[fx_des_mode], 0)) {
+        FxRainFall(e);
+    } else if (Eq(e[fx_des_mode], 1)) {
+        FxRainSplash(e);
     }
-    FxPut(self, bv_image_alpha, 0.5);
+    e[bv_image_alpha] = 0.5;
 }
 
 void vsl_Object_rain_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_rain_effect_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

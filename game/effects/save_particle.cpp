@@ -20,55 +20,53 @@ constexpr double kFxMoteArrival = 120;
 
 // After 120 steps: the sway narrows, the rise speeds up to 2, then it
 // fades and goes.
-void FxMoteLeave(CInstance* self, CInstance* other) {
-    if (Gt(FxGet(self, fx_huwahuwa_span), 0)) FxAdd(self, fx_huwahuwa_span, -0.01);
-    if (Gt(FxGet(self, fx_move_speed), -2)) {
-        FxAdd(self, fx_move_speed, -0.02);
-    } else if (Gt(FxGet(self, fx_alpha), 0)) {
-        FxAdd(self, fx_alpha, -0.1);
+void FxMoteLeave(Ev& e) {
+    if (Gt(e[fx_huwahuwa_span], 0)) FxAdd(e, fx_huwahuwa_span, -0.01);
+    if (Gt(e[fx_move_speed], -2)) {
+        FxAdd(e, fx_move_speed, -0.02);
+    } else if (Gt(e[fx_alpha], 0)) {
+        FxAdd(e, fx_alpha, -0.1);
     } else {
-        FxDestroy(self, other);
+        FxDestroy(e);
     }
 }
 
 } // namespace
 
 void vsl_Object_save_particle_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_save_particle_Create_0");
-    FxPut(self, fx_huwahuwa_round, FxRandom(self, other, 0, 360));
-    FxPut(self, fx_huwahuwa_span, 1);
-    Set(self, fx_temp_x, Get(self, bv_x));
-    Set(self, fx_temp_y, Get(self, bv_y));
-    FxPut(self, fx_move_speed, -3);
-    FxPut(self, fx_count, 0);
-    FxPut(self, fx_alpha, 0);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[fx_huwahuwa_round] = random_range(e, 0, 360);
+    e[fx_huwahuwa_span] = 1;
+    e[fx_temp_x] = e[bv_x];
+    e[fx_temp_y] = e[bv_y];
+    e[fx_move_speed] = -3;
+    e[fx_count] = 0;
+    e[fx_alpha] = 0;
 }
 
 // Sways around the moving base point; arrives, hovers, leaves.
 void vsl_Object_save_particle_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_save_particle_Step_0");
-    if (FxPaused(self, other)) return;
-    FxAdd(self, fx_huwahuwa_round, 1);
-    const double r = FxGet(self, fx_huwahuwa_round);
-    FxAdd(self, fx_temp_y, FxGet(self, fx_move_speed));
-    const double span = FxGet(self, fx_huwahuwa_span);
-    FxPut(self, bv_x,
-          FxGet(self, fx_temp_x) +
-              FxSin360(self, other, r * 1.5) * kFxMoteSway * FxCos360(self, other, r * 2) * span);
-    FxPut(self, bv_y,
-          FxGet(self, fx_temp_y) +
-              FxCos360(self, other, r * 0.5) * kFxMoteSway * FxSin360(self, other, r) * span);
-    FxAdd(self, fx_count, 1);
-    if (Ge(FxGet(self, fx_count), kFxMoteArrival)) {
-        FxMoteLeave(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxPaused(e)) return;
+    FxAdd(e, fx_huwahuwa_round, 1);
+    const double r = e[fx_huwahuwa_round];
+    FxAdd(e, fx_temp_y, e[fx_move_speed]);
+    const double span = e[fx_huwahuwa_span];
+    e[bv_x] = e[fx_temp_x] + sin360(e, r * 1.5) * kFxMoteSway * cos360(e, r * 2) * span;
+    e[bv_y] = e[fx_temp_y] + cos360(e, r * 0.5) * kFxMoteSway * sin360(e, r) * span;
+    FxAdd(e, fx_count, 1);
+    if (Ge(e[fx_count], kFxMoteArrival)) {
+        FxMoteLeave(e);
     } else {
-        if (Lt(FxGet(self, fx_alpha), 1)) FxAdd(self, fx_alpha, 0.01);
-        if (Lt(FxGet(self, fx_move_speed), 0)) FxAdd(self, fx_move_speed, 0.1);
+        if (Lt(e[fx_alpha], 1)) FxAdd(e, fx_alpha, 0.01);
+        if (Lt(e[fx_move_speed], 0)) FxAdd(e, fx_move_speed, 0.1);
     }
-    Set(self, bv_image_alpha, Get(self, fx_alpha));
+    e[bv_image_alpha] = e[fx_alpha];
 }
 
 void vsl_Object_save_particle_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_save_particle_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

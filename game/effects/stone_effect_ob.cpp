@@ -17,67 +17,65 @@ using namespace game::effects;
 
 namespace {
 
-bool FxStoneSolid(CInstance* self, CInstance* other, double x, double y) {
-    return Truthy(game::RunScript(vsl_Script_TestCollision, self, other, Real(x), Real(y)));
+bool FxStoneSolid(Ev& e, double x, double y) {
+    return Truthy(e.script(vsl_Script_TestCollision, x, y));
 }
 
-void FxStoneBelowView(CInstance* self, CInstance* other) {
-    if (Ge(FxGet(self, bv_y), FxViewBottom(self))) FxDestroy(self, other);
+void FxStoneBelowView(Ev& e) {
+    if (Ge(e[bv_y], FxViewBottom(e))) FxDestroy(e);
 }
 
-void FxStoneMove(CInstance* self) {
-    FxAdd(self, bv_x, FxGet(self, fx_velocity_C));
-    FxAdd(self, bv_y, FxGet(self, fx_gravity_C));
+void FxStoneMove(Ev& e) {
+    FxAdd(e, bv_x, e[fx_velocity_C]);
+    FxAdd(e, bv_y, e[fx_gravity_C]);
 }
 
-void FxStoneFall(CInstance* self, double cap) {
-    if (Lt(FxGet(self, fx_gravity_C), cap)) FxAdd(self, fx_gravity_C, 0.1);
+void FxStoneFall(Ev& e, double cap) {
+    if (Lt(e[fx_gravity_C], cap)) FxAdd(e, fx_gravity_C, 0.1);
 }
 
-void FxStoneCrumb(CInstance* self, CInstance* other) {
-    FxAdd(self, bv_y, 1.5);
-    FxAdd(self, bv_image_alpha, -0.05);
-    if (Le(FxGet(self, bv_image_alpha), 0)) FxDestroy(self, other);
+void FxStoneCrumb(Ev& e) {
+    FxAdd(e, bv_y, 1.5);
+    FxAdd(e, bv_image_alpha, -0.05);
+    if (Le(e[bv_image_alpha], 0)) FxDestroy(e);
 }
 
-void FxStoneFalling(CInstance* self, CInstance* other) {
-    if (!Truthy(Get(self, fx_first_on))) {
-        FxPut(self, fx_gravity_C, FxRandom(self, other, -1, 0));
-        FxPut(self, fx_velocity_C, FxRandom(self, other, -0.15, 0.15));
-        FxPut(self, fx_first_on, 1);
+void FxStoneFalling(Ev& e) {
+    if (!e[fx_first_on]) {
+        e[fx_gravity_C] = random_range(e, -1, 0);
+        e[fx_velocity_C] = random_range(e, -0.15, 0.15);
+        e[fx_first_on] = 1;
     }
-    FxStoneFall(self, 4);
-    FxStoneMove(self);
-    if (FxStoneSolid(self, other, FxGet(self, bv_x), FxGet(self, bv_y))) FxDestroy(self, other);
-    FxStoneBelowView(self, other);
+    FxStoneFall(e, 4);
+    FxStoneMove(e);
+    if (FxStoneSolid(e, e[bv_x], e[bv_y])) FxDestroy(e);
+    FxStoneBelowView(e);
 }
 
-void FxStoneBouncing(CInstance* self, CInstance* other) {
-    if (!Truthy(Get(self, fx_first_on))) {
-        FxPut(self, fx_gravity_C, FxRandom(self, other, -2, -1));
-        FxPut(self, fx_velocity_C, FxRandom(self, other, -0.5, 0.5));
-        FxPut(self, fx_velocity_A, FxRandom(self, other, -6, 6));
-        FxPut(self, fx_first_on, 1);
+void FxStoneBouncing(Ev& e) {
+    if (!e[fx_first_on]) {
+        e[fx_gravity_C] = random_range(e, -2, -1);
+        e[fx_velocity_C] = random_range(e, -0.5, 0.5);
+        e[fx_velocity_A] = random_range(e, -6, 6);
+        e[fx_first_on] = 1;
     }
-    FxStoneFall(self, 8);
-    FxStoneMove(self);
-    if (FxStoneSolid(self, other, FxGet(self, bv_x), FxGet(self, bv_y))) {
-        FxAdd(self, bv_y, -FxGet(self, fx_gravity_C));
-        FxPut(self, fx_gravity_C, -FxGet(self, fx_gravity_C) * 0.5);
-        FxAdd(self, fx_life, -1);
+    FxStoneFall(e, 8);
+    FxStoneMove(e);
+    if (FxStoneSolid(e, e[bv_x], e[bv_y])) {
+        FxAdd(e, bv_y, -e[fx_gravity_C]);
+        e[fx_gravity_C] = -e[fx_gravity_C] * 0.5;
+        FxAdd(e, fx_life, -1);
     }
-    FxStoneBelowView(self, other);
-    FxAdd(self, bv_image_angle, FxGet(self, fx_velocity_A));
-    if (Le(FxGet(self, fx_life), 0)) FxDestroy(self, other);
+    FxStoneBelowView(e);
+    FxAdd(e, bv_image_angle, e[fx_velocity_A]);
+    if (Le(e[fx_life], 0)) FxDestroy(e);
 }
 
-void FxStoneThrown(CInstance* self, CInstance* other) {
-    FxStoneMove(self);
-    FxStoneBelowView(self, other);
-    FxStoneFall(self, 8);
-    if (Ge(FxGet(self, fx_gravity_C), 0) &&
-        FxStoneSolid(self, other, FxGet(self, bv_x), FxGet(self, bv_y) - 8))
-        FxDestroy(self, other);
+void FxStoneThrown(Ev& e) {
+    FxStoneMove(e);
+    FxStoneBelowView(e);
+    FxStoneFall(e, 8);
+    if (Ge(e[fx_gravity_C], 0) && FxStoneSolid(e, e[bv_x], e[bv_y] - 8)) FxDestroy(e);
 }
 
 } // namespace
@@ -85,30 +83,32 @@ void FxStoneThrown(CInstance* self, CInstance* other) {
 // A crumb on frame 0 that does not animate, until the creator says which
 // kind it is.
 void vsl_Object_stone_effect_ob_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stone_effect_ob_Create_0");
-    FxPut(self, fx_cate, 0);
-    FxPut(self, bv_image_speed, 0);
-    Set(self, bv_image_index, Get(self, fx_cate));
-    FxPut(self, fx_gravity_C, 0);
-    FxPut(self, fx_velocity_C, 0);
-    FxPut(self, fx_velocity_A, 0);
-    FxPut(self, fx_first_on, 0);
-    FxPut(self, fx_life, 2);
-    Set(self, v_collision_Tiles, Call(self, other, fn_layer_tilemap_get_id, Text("collision_map")));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[fx_cate] = 0;
+    e[bv_image_speed] = 0;
+    e[bv_image_index] = e[fx_cate];
+    e[fx_gravity_C] = 0;
+    e[fx_velocity_C] = 0;
+    e[fx_velocity_A] = 0;
+    e[fx_first_on] = 0;
+    e[fx_life] = 2;
+    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
 }
 
 // Shows the frame of its kind and runs that kind's rule.
 void vsl_Object_stone_effect_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stone_effect_ob_Step_0");
-    Set(self, bv_image_index, Get(self, fx_cate));
-    const double kind = FxGet(self, fx_cate);
-    if (Eq(kind, 0)) FxStoneCrumb(self, other);
-    if (Eq(kind, 1)) FxStoneFalling(self, other);
-    if (Eq(kind, 2)) FxStoneBouncing(self, other);
-    if (Eq(kind, 3)) FxStoneThrown(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[bv_image_index] = e[fx_cate];
+    const double kind = e[fx_cate];
+    if (Eq(kind, 0)) FxStoneCrumb(e);
+    if (Eq(kind, 1)) FxStoneFalling(e);
+    if (Eq(kind, 2)) FxStoneBouncing(e);
+    if (Eq(kind, 3)) FxStoneThrown(e);
 }
 
 void vsl_Object_stone_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stone_effect_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -24,79 +24,80 @@ namespace {
 
 // With notdestroy: the life counts down, then the alpha fades to nothing;
 // otherwise the animation's end ends it.
-void FxTotalLife(CInstance* self, CInstance* other) {
-    if (Truthy(Get(self, fx_notdestroy))) {
-        if (Gt(FxGet(self, fx_life), 0)) {
-            FxAdd(self, fx_life, -1);
-        } else if (Le(FxGet(self, bv_image_alpha), 0)) {
-            FxDestroy(self, other);
+void FxTotalLife(Ev& e) {
+    if (e[fx_notdestroy]) {
+        if (Gt(e[fx_life], 0)) {
+            FxAdd(e, fx_life, -1);
+        } else if (Le(e[bv_image_alpha], 0)) {
+            FxDestroy(e);
         } else {
-            FxAdd(self, bv_image_alpha, -FxGet(self, fx_life_alpha));
+            FxAdd(e, bv_image_alpha, -e[fx_life_alpha]);
         }
         return;
     }
-    if (FxAnimationDone(self, FxGet(self, fx_anim_end))) FxDestroy(self, other);
-    if (Truthy(Get(self, fx_feed_out_mode))) {
-        const double frames = FxGet(self, bv_image_number);
-        FxPut(self, bv_image_alpha, (frames - FxGet(self, bv_image_index)) * (1 / frames));
+    if (FxAnimationDone(e, e[fx_anim_end])) FxDestroy(e);
+    if (e[fx_feed_out_mode]) {
+        const double frames = e[bv_image_number];
+        e[bv_image_alpha] = (frames - e[bv_image_index]) * (1 / frames);
     }
 }
 
-void FxTotalFall(CInstance* self) {
-    if (!Gt(FxGet(self, fx_set_gravity_max), 0)) return;
-    if (Lt(FxGet(self, fx_gravity_C), FxGet(self, fx_set_gravity_max)))
-        FxAdd(self, fx_gravity_C, FxGet(self, fx_set_gravity));
-    FxAdd(self, bv_y, FxGet(self, fx_gravity_C));
+void FxTotalFall(Ev& e) {
+    if (!Gt(e[fx_set_gravity_max], 0)) return;
+    if (Lt(e[fx_gravity_C], e[fx_set_gravity_max])) FxAdd(e, fx_gravity_C, e[fx_set_gravity]);
+    FxAdd(e, bv_y, e[fx_gravity_C]);
 }
 
-void FxTotalMove(CInstance* self, CInstance* other) {
-    if (Le(FxGet(self, fx_set_speed), 0)) {
-        FxPut(self, fx_set_speed, 0);
+void FxTotalMove(Ev& e) {
+    if (Le(e[fx_set_speed], 0)) {
+        e[fx_set_speed] = 0;
         return;
     }
-    const double dir = FxGet(self, fx_set_dir);
-    FxAdd(self, bv_x, FxSin360(self, other, dir) * FxGet(self, fx_set_speed));
-    FxAdd(self, bv_y, FxCos360(self, other, dir) * FxGet(self, fx_set_speed));
-    FxAdd(self, fx_set_speed, -FxGet(self, fx_set_speed_down));
+    const double dir = e[fx_set_dir];
+    FxAdd(e, bv_x, sin360(e, dir) * e[fx_set_speed]);
+    FxAdd(e, bv_y, cos360(e, dir) * e[fx_set_speed]);
+    FxAdd(e, fx_set_speed, -e[fx_set_speed_down]);
 }
 
 } // namespace
 
 // Plays once, in place, unmoving, until a creator says otherwise.
 void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_total_effect_ob_Create_0");
-    FxPut(self, fx_anim_end, 0.5);
-    FxPut(self, fx_not_stop, 0);
-    FxPut(self, fx_feed_out_mode, 0);
-    FxPut(self, fx_set_speed, 0);
-    FxPut(self, fx_set_dir, 0);
-    FxPut(self, fx_set_speed_down, 0);
-    FxPut(self, fx_set_gravity, 0);
-    FxPut(self, fx_set_gravity_max, 0);
-    FxPut(self, fx_gravity_C, 0);
-    FxPut(self, fx_depth_move, 0);
-    FxPut(self, fx_notdestroy, 0);
-    FxPut(self, fx_life, 0);
-    FxPut(self, fx_life_alpha, 1);
-    FxPut(self, fx_i_speed, 1);
-    FxPut(self, fx_i_angle, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[fx_anim_end] = 0.5;
+    e[fx_not_stop] = 0;
+    e[fx_feed_out_mode] = 0;
+    e[fx_set_speed] = 0;
+    e[fx_set_dir] = 0;
+    e[fx_set_speed_down] = 0;
+    e[fx_set_gravity] = 0;
+    e[fx_set_gravity_max] = 0;
+    e[fx_gravity_C] = 0;
+    e[fx_depth_move] = 0;
+    e[fx_notdestroy] = 0;
+    e[fx_life] = 0;
+    e[fx_life_alpha] = 1;
+    e[fx_i_speed] = 1;
+    e[fx_i_angle] = 0;
 }
 
 // Pause (unless not_stop), life or animation end, fall, motion, depth,
 // off screen by 64 pixels, animation speed, spin.
 void vsl_Object_total_effect_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_total_effect_ob_Step_0");
-    if (!Truthy(Get(self, fx_not_stop)) && FxPaused(self, other)) return;
-    FxTotalLife(self, other);
-    FxTotalFall(self);
-    FxTotalMove(self, other);
-    if (!Eq(FxGet(self, fx_depth_move), 0)) FxAdd(self, bv_depth, FxGet(self, fx_depth_move));
-    if (FxFrameOut(self, other, 64, 64)) FxDestroy(self, other);
-    Set(self, bv_image_speed, Get(self, fx_i_speed));
-    FxAdd(self, bv_image_angle, FxGet(self, fx_i_angle));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (!e[fx_not_stop] && FxPaused(e)) return;
+    FxTotalLife(e);
+    FxTotalFall(e);
+    FxTotalMove(e);
+    if (!Eq(e[fx_depth_move], 0)) FxAdd(e, bv_depth, e[fx_depth_move]);
+    if (FxFrameOut(e, 64, 64)) FxDestroy(e);
+    e[bv_image_speed] = e[fx_i_speed];
+    FxAdd(e, bv_image_angle, e[fx_i_angle]);
 }
 
 void vsl_Object_total_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_total_effect_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -22,54 +22,57 @@ namespace {
 
 constexpr double kFxWarpGlint = 255 + 247 * 256 + 227 * 65536;
 
-void FxWarpFly(CInstance* self, CInstance* other, int32_t warp) {
-    const double rot = FxGet(self, fx_move_rot);
-    const double share = FxSin360(self, other, rot);
-    const double sx = FxGet(self, fx_start_x), sy = FxGet(self, fx_start_y);
-    FxPut(self, bv_x, sx + (NumOf(self, warp, bv_x) - sx) * share);
-    FxPut(self, bv_y, sy + (NumOf(self, warp, bv_y) - sy) * share);
-    double a = std::fabs(1 - FxCos360(self, other, rot * 2));
+void FxWarpFly(Ev& e, int32_t warp) {
+    const double rot = e[fx_move_rot];
+    const double share = sin360(e, rot);
+    const double sx = e[fx_start_x], sy = e[fx_start_y];
+    e[bv_x] = sx + (e.of(warp)[bv_x] - sx) * share;
+    e[bv_y] = sy + (e.of(warp)[bv_y] - sy) * share;
+    double a = std::fabs(1 - cos360(e, rot * 2));
     if (Ge(a, 1)) a = 1;
-    FxPut(self, bv_image_alpha, a);
+    e[bv_image_alpha] = a;
 }
 
 } // namespace
 
 void vsl_Object_warp_effect_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_warp_effect_Create_0");
-    FxPut(self, fx_move_rot, 0);
-    FxPut(self, fx_start_x, FxGet(self, bv_x));
-    FxPut(self, fx_start_y, FxGet(self, bv_y));
-    FxPut(self, fx_anim_count, 0);
-    FxPut(self, fx_master_ob, -1);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[fx_move_rot] = 0;
+    e[fx_start_x] = double(e[bv_x]);
+    e[fx_start_y] = double(e[bv_y]);
+    e[fx_anim_count] = 0;
+    e[fx_master_ob] = -1;
 }
 
 void vsl_Object_warp_effect_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_warp_effect_Step_0");
-    if (FxFrameOut(self, other, 0, 0)) return;
-    if (FxPaused(self, other)) return;
-    if (Lt(FxGet(self, fx_move_rot), 90))
-        FxAdd(self, fx_move_rot, 0.5);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxFrameOut(e, 0, 0)) return;
+    if (FxPaused(e)) return;
+    if (Lt(e[fx_move_rot], 90))
+        FxAdd(e, fx_move_rot, 0.5);
     else
-        FxDestroy(self, other);
-    if (!Eq(FxGet(self, fx_master_ob), -1)) {
-        const int32_t warp = static_cast<int32_t>(FxGet(self, fx_master_ob));
-        if (Exists(self, warp)) FxWarpFly(self, other, warp);
+        FxDestroy(e);
+    if (!Eq(e[fx_master_ob], -1)) {
+        const int32_t warp = static_cast<int32_t>(e[fx_master_ob]);
+        if (Exists(self, warp)) FxWarpFly(e, warp);
     } else {
-        FxDestroy(self, other);
+        FxDestroy(e);
     }
-    FxAdd(self, fx_anim_count, 1);
+    FxAdd(e, fx_anim_count, 1);
 }
 
 void vsl_Object_warp_effect_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_warp_effect_Draw_0");
-    const double frameIndex = std::trunc(FxGet(self, fx_anim_count) * 0.75);
-    const double scale = 1 + (2 - FxSin360(self, other, FxGet(self, fx_move_rot)) * 2);
-    Call(self, other, fn_draw_sprite_ext, Get(self, bv_sprite_index), Real(frameIndex), Get(self, bv_x),
-         Get(self, bv_y), Real(scale), Real(scale), Real(0), Real(kFxWarpGlint), Get(self, bv_image_alpha));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double frameIndex = std::trunc(e[fx_anim_count] * 0.75);
+    const double scale = 1 + (2 - sin360(e, e[fx_move_rot]) * 2);
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], frameIndex, e[bv_x], e[bv_y], scale, scale, 0,
+           kFxWarpGlint, e[bv_image_alpha]);
 }
 
 void vsl_Object_warp_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_warp_effect_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

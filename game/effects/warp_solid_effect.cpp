@@ -19,57 +19,59 @@ namespace {
 constexpr double kFxWarpGold = 200 + 162 * 256 + 81 * 65536;
 
 // The warp's position outside the view (its edges included in the view).
-bool FxWarpOutOfView(CInstance* self, int32_t warp) {
-    const double wx = NumOf(self, warp, bv_x), wy = NumOf(self, warp, bv_y);
-    const double xx = NumOf(self, obj_gauge, fxo_xx), yy = NumOf(self, obj_gauge, fxo_yy);
+bool FxWarpOutOfView(Ev& e, int32_t warp) {
+    const double wx = e.of(warp)[bv_x], wy = e.of(warp)[bv_y];
+    const double xx = e.of(obj_gauge)[fxo_xx], yy = e.of(obj_gauge)[fxo_yy];
     return Lt(wx, xx) || Gt(wx, xx + 640) || Lt(wy, yy) || Gt(wy, yy + 360);
 }
 
 } // namespace
 
 void vsl_Object_warp_solid_effect_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_warp_solid_effect_Create_0");
-    FxPut(self, fx_master_ob, -1);
-    FxPut(self, fx_alpha, 0);
-    FxPut(self, fx_af_sur, -1);
-    FxPut(self, fx_warp_alpha, 1);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[fx_master_ob] = -1;
+    e[fx_alpha] = 0;
+    e[fx_af_sur] = -1;
+    e[fx_warp_alpha] = 1;
 }
 
 void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_warp_solid_effect_Step_0");
-    FxSilhouetteFollow(self);
-    FxPut(self, bv_depth, 101);
-    if (FxPaused(self, other)) return;
-    if (!Eq(FxGet(self, fx_master_ob), -1)) {
-        const int32_t warp = static_cast<int32_t>(FxGet(self, fx_master_ob));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxSilhouetteFollow(e);
+    e[bv_depth] = 101;
+    if (FxPaused(e)) return;
+    if (!Eq(e[fx_master_ob], -1)) {
+        const int32_t warp = static_cast<int32_t>(e[fx_master_ob]);
         // A warp that is gone is out of view too: the silhouette ends.
         if (!Exists(self, warp)) {
-            FxDestroy(self, other);
+            FxDestroy(e);
         } else {
-            FxPut(self, fx_alpha,
-                  Num(Call(self, other, fxf_point_distance, Get(self, bv_x), Get(self, bv_y),
-                           GetOf(self, warp, bv_x), GetOf(self, warp, bv_y))) *
-                      0.01);
-            if (FxWarpOutOfView(self, warp)) FxDestroy(self, other);
+            e[fx_alpha] =
+                Num(e.call(fxf_point_distance, e[bv_x], e[bv_y], e.of(warp)[bv_x], e.of(warp)[bv_y])) * 0.01;
+            if (FxWarpOutOfView(e, warp)) FxDestroy(e);
         }
     } else {
-        FxDestroy(self, other);
+        FxDestroy(e);
     }
-    FxPut(self, bv_image_alpha, 1 - FxGet(self, fx_alpha));
+    e[bv_image_alpha] = 1 - e[fx_alpha];
 }
 
 void vsl_Object_warp_solid_effect_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_warp_solid_effect_Draw_0");
-    FxSilhouetteDraw(self, other, kFxWarpGold);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxSilhouetteDraw(e, kFxWarpGold);
 }
 
 // Frees a surface of its own; her picture stays with player_vision.
 void vsl_Object_warp_solid_effect_Destroy_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_warp_solid_effect_Destroy_0");
-    FxReleaseOwnPicture(self, other, fx_af_sur);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxReleaseOwnPicture(e, fx_af_sur);
 }
 
 void vsl_Object_warp_solid_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_warp_solid_effect_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -9,23 +9,25 @@ using namespace game::scripts;
 using namespace game::effects;
 
 void vsl_Object_white_ring_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_white_ring_Create_0");
-    FxPut(self, fx_color, 16777215);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[fx_color] = 16777215;
 }
 
 void vsl_Object_white_ring_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_white_ring_Step_0");
-    FxEndAtLastFrame(self, other, 0.5);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxEndAtLastFrame(e, 0.5);
 }
 
 void vsl_Object_white_ring_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_white_ring_Draw_0");
-    Call(self, other, fn_draw_sprite_ext, Get(self, bv_sprite_index), Get(self, bv_image_index),
-         Get(self, bv_x), Get(self, bv_y), Get(self, bv_image_xscale), Get(self, bv_image_yscale),
-         Get(self, bv_image_angle), Get(self, fx_color), Real(1));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], e[bv_image_xscale],
+           e[bv_image_yscale], e[bv_image_angle], e[fx_color], 1);
 }
 
 void vsl_Object_white_ring_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_white_ring_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

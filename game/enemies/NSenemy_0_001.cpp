@@ -18,8 +18,14 @@ namespace {
 
 // Standing, walking, wind-up and strike; the strike at 40, its sound at 42,
 // done at 75.
-constexpr EnemyStriker k001Striker{.standing = 476, .walking = 477, .windUp = 479, .strike = 478,
-                                   .strikeAt = 40, .soundAt = 42, .endAt = 75, .sound = 22};
+constexpr EnemyStriker k001Striker{.standing = 476,
+                                   .walking = 477,
+                                   .windUp = 479,
+                                   .strike = 478,
+                                   .strikeAt = 40,
+                                   .soundAt = 42,
+                                   .endAt = 75,
+                                   .sound = 22};
 
 } // namespace
 
@@ -27,48 +33,57 @@ constexpr EnemyStriker k001Striker{.standing = 476, .walking = 477, .windUp = 47
 // where it was placed, the level's tiles), its walking and attack state,
 // and the animation driver with the strike looping from frame 3.
 void vsl_Object_NSenemy_0_001_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_001_Create_0");
-    EnemyRecord(self, other,
-                {.hp = 33, .kind = 1, .atk = 18, .experience = 1.5, .name = "baketanuki", .mp = EnemyRange{5.5, 6.2},
-                 .attri = {5, 5, 5 + EnemySeeded(self, other, 3.9), 5, 5, 10, 5}, .terrain = true});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecord(e, {.hp = 33,
+                    .kind = 1,
+                    .atk = 18,
+                    .experience = 1.5,
+                    .name = "baketanuki",
+                    .mp = EnemyRange{5.5, 6.2},
+                    .attri = {5, 5, 5 + EnemySeeded(e, 3.9), 5, 5, 10, 5},
+                    .terrain = true});
     frame.Line(1);
-    EnemyStrikerCreate(self, other, k001Striker);
+    EnemyStrikerCreate(e, k001Striker);
 }
 
 // The common frame (depth behind the heroine, hit stop, the orbs before
 // mini_status, the sword drop 6 of 7), then the walker's own step.
 void vsl_Object_NSenemy_0_001_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_001_Step_0");
-    if (EnemyPauseGates(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e)) return;
     frame.Line(1);
-    EnemyDepth(self, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(self);
+    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
+    EnemyRedBar(e);
     frame.Line(2);
-    if (EnemyDeath(self, other)) {
-        EnemyOrbs(self, other, 23, 4);
-        EnemyStatusMarker(self, other);
-        EnemySwordDrop(self, other, 6, 7);
+    if (EnemyDeath(e)) {
+        EnemyOrbs(e, 23, 4);
+        EnemyStatusMarker(e);
+        EnemySwordDrop(e, 6, 7);
     }
     frame.Line(3);
-    EnemyHitFlash(self);
-    EnemyHitShake(self);
-    if (EnemyHitStop(self)) return;
-    if (EnemyTimeGate(self, other)) return;
-    if (EnemyOffScreen(self, other)) return;
-    EnemyActivation(self, other);
+    EnemyHitFlash(e);
+    EnemyHitShake(e);
+    if (EnemyHitStop(e)) return;
+    if (EnemyTimeGate(e)) return;
+    if (EnemyOffScreen(e)) return;
+    EnemyActivation(e);
     frame.Line(4);
-    EnemyStrikerStep(self, other, k001Striker);
+    EnemyStrikerStep(e, k001Striker);
 }
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_001_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_001_Draw_0");
-    if (EnemyOffScreen(self, other, 128, 128)) return;
-    EnemyDrawBody(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyOffScreen(e, 128, 128)) return;
+    EnemyDrawBody(e);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_001_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_001_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

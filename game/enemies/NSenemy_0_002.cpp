@@ -27,23 +27,23 @@ constexpr double k002RedShader = 2;
 // The runner's own step: first facing, distance keeping, the attack chance
 // and the pounce, the dashes and walks with their push-outs, gravity, the
 // ceiling and the landing.
-void E002Behaviour(CInstance* self, CInstance* other) {
-    const double s = NumGlobal(v_slow_speed);
-    const double px = NumOf(self, obj_player, v__x), py = NumOf(self, obj_player, eo__y);
-    EnemyWalkerFirstFacing(self, px);
-    EnemyWalkerKeepDistance(self, other, px, s);
-    EnemyWalkerPounceChance(self, other, px, py);
-    if (Eq(NumSelf(self, ew_attack_on), 1))
-        EnemyWalkerPounce(self, other, px, s, {.leapAt = 50, .sound = k002LeapSound, .risingFrames = true});
-    EnemyWalkerDashes(self, other, s, true);
-    EnemyWalkerWalks(self, other, s);
-    EnemyWalkerGravity(self, s);
-    EnemyWalkerCeiling(self, other);
-    if (EnemyWalkerFootSolid(self, other)) {
-        if (EnemyWalkerPounceLanded(self, other)) Set(self, en_knockback_dir, Real(0));
-        EnemyWalkerLand(self, other, false);
+void E002Behaviour(Ev& e) {
+    const double s = global[v_slow_speed];
+    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    EnemyWalkerFirstFacing(e, px);
+    EnemyWalkerKeepDistance(e, px, s);
+    EnemyWalkerPounceChance(e, px, py);
+    if (Eq(e[ew_attack_on], 1))
+        EnemyWalkerPounce(e, px, s, {.leapAt = 50, .sound = k002LeapSound, .risingFrames = true});
+    EnemyWalkerDashes(e, s, true);
+    EnemyWalkerWalks(e, s);
+    EnemyWalkerGravity(e, s);
+    EnemyWalkerCeiling(e);
+    if (EnemyWalkerFootSolid(e)) {
+        if (EnemyWalkerPounceLanded(e)) e[en_knockback_dir] = 0;
+        EnemyWalkerLand(e, false);
     }
-    EnemyWalkerSettle(self, other);
+    EnemyWalkerSettle(e);
 }
 
 } // namespace
@@ -52,70 +52,81 @@ void E002Behaviour(CInstance* self, CInstance* other) {
 // it was placed, the level's tiles), its walking and pounce state, its
 // after-image rings, and red mode off until its summoner sets it.
 void vsl_Object_NSenemy_0_002_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_002_Create_0");
-    EnemyRecord(self, other,
-                {.hp = 30, .kind = 2, .atk = 17, .experience = 1.5, .name = "nekomata", .mp = EnemyRange{5.7, 6.2},
-                 .attri = {5, 5 + EnemySeeded(self, other, 4.9), 4, 5, 5, 5, 5}, .terrain = true});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecord(e, {.hp = 30,
+                    .kind = 2,
+                    .atk = 17,
+                    .experience = 1.5,
+                    .name = "nekomata",
+                    .mp = EnemyRange{5.7, 6.2},
+                    .attri = {5, 5 + EnemySeeded(e, 4.9), 4, 5, 5, 5, 5},
+                    .terrain = true});
     frame.Line(1);
-    EnemyWalkerCreate(self, other, {k002Stand, k002Run, k002Attack});
-    EnemyWalkerPouncerCreate(self);
-    Set(self, en_knockback_dir, Real(0));
-    Set(self, e002_red_mode, Real(0));
+    EnemyWalkerCreate(e, {k002Stand, k002Run, k002Attack});
+    EnemyWalkerPouncerCreate(e);
+    e[en_knockback_dir] = 0;
+    e[e002_red_mode] = 0;
 }
 
 // Lets go of the after-image rings.
 void vsl_Object_NSenemy_0_002_Destroy_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_NSenemy_0_002_Destroy_0");
-    EnemyTrailClear(self);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    EnemyTrailClear(e);
 }
 
 // The common frame (depth behind the heroine, mini_status before the orbs,
 // hit stop), the latch kept awake in red mode, then the runner's own step,
 // its trail and its water entry.
 void vsl_Object_NSenemy_0_002_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_002_Step_0");
-    if (EnemyPauseGates(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e)) return;
     frame.Line(1);
-    EnemyDepth(self, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(self);
+    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
+    EnemyRedBar(e);
     frame.Line(2);
-    if (EnemyDeath(self, other)) {
-        EnemyStatusMarker(self, other);
-        EnemyOrbs(self, other, 20, 6);
+    if (EnemyDeath(e)) {
+        EnemyStatusMarker(e);
+        EnemyOrbs(e, 20, 6);
     }
     frame.Line(3);
-    EnemyHitFlash(self);
-    EnemyHitShake(self);
-    if (EnemyHitStop(self)) return;
-    if (EnemyTimeGate(self, other)) return;
-    if (EnemyOffScreen(self, other)) return;
+    EnemyHitFlash(e);
+    EnemyHitShake(e);
+    if (EnemyHitStop(e)) return;
+    if (EnemyTimeGate(e)) return;
+    if (EnemyOffScreen(e)) return;
     // In red mode the latch never lets go.
-    EnemyActivation(self, other, {.heldBy = &e002_red_mode});
-    if (Truthy(Get(self, e002_red_mode))) Set(self, en_frame_on, Real(1));
+    EnemyActivation(e, {.heldBy = &e002_red_mode});
+    if (e[e002_red_mode]) e[en_frame_on] = 1;
     frame.Line(4);
-    E002Behaviour(self, other);
+    E002Behaviour(e);
     frame.Line(5);
-    EnemyTrailPush(self, other, 15, EnemyTrailSixth::None);
-    EnemyWalkerWater(self, other);
+    EnemyTrailPush(e, 15, EnemyTrailSixth::None);
+    EnemyWalkerWater(e);
 }
 
 // The copies of its attack pose 15, 10 and 5 steps old, then the body with
 // its flash; all of it through the red shader in red mode.
 void vsl_Object_NSenemy_0_002_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_002_Draw_0");
-    if (EnemyOffScreen(self, other, 128, 128)) return;
-    const double attack = NumSelf(self, en_attack);
-    const bool red = Truthy(Get(self, e002_red_mode));
-    if (red) Call(self, other, e002_shader_set, Real(k002RedShader));
-    EnemyTrailDraw(self, other,
-                   {.at = {15, 10, 5}, .guard = &en_afterarray_index, .sixth = EnemyTrailSixth::None,
-                    .onlySprite = attack});
-    EnemyDrawBody(self, other);
-    if (red) Call(self, other, e002_shader_reset);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyOffScreen(e, 128, 128)) return;
+    const double attack = e[en_attack];
+    const bool red = Truthy(e[e002_red_mode]);
+    if (red) e.call(e002_shader_set, k002RedShader);
+    EnemyTrailDraw(e, {.at = {15, 10, 5},
+                       .guard = &en_afterarray_index,
+                       .sixth = EnemyTrailSixth::None,
+                       .onlySprite = attack});
+    EnemyDrawBody(e);
+    if (red) e.call(e002_shader_reset);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_002_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_002_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

@@ -15,8 +15,9 @@ using namespace game::enemies;
 
 namespace {
 
-game::Var e003_crouchdown("crouchdown"), e003_sliding("sliding"), e003_stop("stop"), e003_knock_back("knock_back"),
-    e003_destroy("destroy"), e003_skill_invincible("skill_invincible"), e003_hp("hp"), e003_ice_count("ice_count");
+game::Var e003_crouchdown("crouchdown"), e003_sliding("sliding"), e003_stop("stop"),
+    e003_knock_back("knock_back"), e003_destroy("destroy"), e003_skill_invincible("skill_invincible"),
+    e003_hp("hp"), e003_ice_count("ice_count");
 
 constexpr double k003Stand = 508, k003Run = 509, k003Attack = 510;
 constexpr double k003LeapSound = 12;
@@ -28,45 +29,44 @@ constexpr double k003IceHold = -120;
 // A touch during the attack freezes the heroine, unless she is already
 // held, knocked back, invincible, at her end, shielded by a skill, or out
 // of hit points: an ice block on her, holding for 240 steps.
-void E003IceTouch(CInstance* self, CInstance* other) {
+void E003IceTouch(Ev& e) {
     double rise = 0;
-    if (Truthy(GetOf(self, obj_player, e003_crouchdown))) rise = k003CrouchRise;
-    if (Truthy(GetOf(self, obj_player, e003_sliding))) rise = k003SlideRise;
+    if (e.of(obj_player)[e003_crouchdown]) rise = k003CrouchRise;
+    if (e.of(obj_player)[e003_sliding]) rise = k003SlideRise;
     const ScriptValue touched =
-        Call(self, other, fn_collision_circle, Get(self, bv_x), Real(NumSelf(self, bv_y) - rise),
-             Real(k003TouchRadius), Real(obj_player), Real(1), Real(0));
+        e.call(fn_collision_circle, e[bv_x], e[bv_y] - rise, k003TouchRadius, obj_player, 1, 0);
     if (IdOf(touched) < 0) return;
-    for (const VarCell* held : {&e003_stop, &e003_knock_back, &en_invincible, &e003_destroy, &e003_skill_invincible})
-        if (Truthy(GetOf(self, obj_player, *held))) return;
-    if (!Gt(NumGlobal(e003_hp), 0)) return;
-    const ScriptValue ice =
-        Call(self, other, fn_instance_create_depth, GetOf(self, obj_player, bv_x), GetOf(self, obj_player, bv_y),
-             Real(NumOf(self, obj_player_vision, bv_depth) - 1), Real(obj_NSenemy_0_009));
-    SetOf(IdOf(ice), e003_ice_count, Real(k003IceHold));
+    for (const VarCell* held :
+         {&e003_stop, &e003_knock_back, &en_invincible, &e003_destroy, &e003_skill_invincible})
+        if (e.of(obj_player)[*held]) return;
+    if (!Gt(global[e003_hp], 0)) return;
+    const ScriptValue ice = e.call(fn_instance_create_depth, e.of(obj_player)[bv_x], e.of(obj_player)[bv_y],
+                                   e.of(obj_player_vision)[bv_depth] - 1, obj_NSenemy_0_009);
+    e.of(IdOf(ice))[e003_ice_count] = k003IceHold;
 }
 
 // The pouncer's own step: first facing, distance keeping, the attack chance
 // and the pounce, the dashes and walks with their push-outs, gravity, the
 // ceiling, the ice touch and the landing.
-void E003Behaviour(CInstance* self, CInstance* other) {
-    const double s = NumGlobal(v_slow_speed);
-    const double px = NumOf(self, obj_player, v__x), py = NumOf(self, obj_player, eo__y);
-    EnemyWalkerFirstFacing(self, px);
-    EnemyWalkerKeepDistance(self, other, px, s);
+void E003Behaviour(Ev& e) {
+    const double s = global[v_slow_speed];
+    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    EnemyWalkerFirstFacing(e, px);
+    EnemyWalkerKeepDistance(e, px, s);
     // From the wind-up until it lands the weapons skip it.
-    if (EnemyWalkerPounceChance(self, other, px, py)) Set(self, en_invincible, Real(1));
-    if (Eq(NumSelf(self, ew_attack_on), 1))
-        EnemyWalkerPounce(self, other, px, s, {.leapAt = 40, .sound = k003LeapSound, .risingFrames = false});
-    EnemyWalkerDashes(self, other, s, false);
-    EnemyWalkerWalks(self, other, s);
-    EnemyWalkerGravity(self, s);
-    EnemyWalkerCeiling(self, other);
-    if (Eq(NumSelf(self, ew_attack_on), 1)) E003IceTouch(self, other);
-    if (EnemyWalkerFootSolid(self, other)) {
-        if (EnemyWalkerPounceLanded(self, other)) Set(self, en_invincible, Real(0));
-        EnemyWalkerLand(self, other, false);
+    if (EnemyWalkerPounceChance(e, px, py)) e[en_invincible] = 1;
+    if (Eq(e[ew_attack_on], 1))
+        EnemyWalkerPounce(e, px, s, {.leapAt = 40, .sound = k003LeapSound, .risingFrames = false});
+    EnemyWalkerDashes(e, s, false);
+    EnemyWalkerWalks(e, s);
+    EnemyWalkerGravity(e, s);
+    EnemyWalkerCeiling(e);
+    if (Eq(e[ew_attack_on], 1)) E003IceTouch(e);
+    if (EnemyWalkerFootSolid(e)) {
+        if (EnemyWalkerPounceLanded(e)) e[en_invincible] = 0;
+        EnemyWalkerLand(e, false);
     }
-    EnemyWalkerSettle(self, other);
+    EnemyWalkerSettle(e);
 }
 
 } // namespace
@@ -75,58 +75,69 @@ void E003Behaviour(CInstance* self, CInstance* other) {
 // where it was placed, the level's tiles), its walking and pounce state and
 // its after-image rings.
 void vsl_Object_NSenemy_0_003_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_003_Create_0");
-    EnemyRecord(self, other,
-                {.hp = 37, .kind = 2, .atk = 18, .experience = 2, .name = "nekomata", .mp = EnemyRange{5.7, 6.2},
-                 .attri = {5, 5, 3 + EnemySeeded(self, other, 3.9), 5, 5, 5, 5}, .terrain = true});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecord(e, {.hp = 37,
+                    .kind = 2,
+                    .atk = 18,
+                    .experience = 2,
+                    .name = "nekomata",
+                    .mp = EnemyRange{5.7, 6.2},
+                    .attri = {5, 5, 3 + EnemySeeded(e, 3.9), 5, 5, 5, 5},
+                    .terrain = true});
     frame.Line(1);
-    EnemyWalkerCreate(self, other, {k003Stand, k003Run, k003Attack});
-    EnemyWalkerPouncerCreate(self);
+    EnemyWalkerCreate(e, {k003Stand, k003Run, k003Attack});
+    EnemyWalkerPouncerCreate(e);
 }
 
 // Lets go of the after-image rings.
 void vsl_Object_NSenemy_0_003_Destroy_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_NSenemy_0_003_Destroy_0");
-    EnemyTrailClear(self);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    EnemyTrailClear(e);
 }
 
 // The common frame (depth behind the heroine, the orbs, hit stop), then the
 // pouncer's own step, its trail and its water entry.
 void vsl_Object_NSenemy_0_003_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_003_Step_0");
-    if (EnemyPauseGates(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e)) return;
     frame.Line(1);
-    EnemyDepth(self, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(self);
+    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
+    EnemyRedBar(e);
     frame.Line(2);
-    if (EnemyDeath(self, other)) EnemyOrbs(self, other, 20, 5);
+    if (EnemyDeath(e)) EnemyOrbs(e, 20, 5);
     frame.Line(3);
-    EnemyHitFlash(self);
-    EnemyHitShake(self);
-    if (EnemyHitStop(self)) return;
-    if (EnemyTimeGate(self, other)) return;
-    if (EnemyOffScreen(self, other)) return;
-    EnemyActivation(self, other);
+    EnemyHitFlash(e);
+    EnemyHitShake(e);
+    if (EnemyHitStop(e)) return;
+    if (EnemyTimeGate(e)) return;
+    if (EnemyOffScreen(e)) return;
+    EnemyActivation(e);
     frame.Line(4);
-    E003Behaviour(self, other);
+    E003Behaviour(e);
     frame.Line(5);
-    EnemyTrailPush(self, other, 15, EnemyTrailSixth::None);
-    EnemyWalkerWater(self, other);
+    EnemyTrailPush(e, 15, EnemyTrailSixth::None);
+    EnemyWalkerWater(e);
 }
 
 // The copies of its attack pose 15, 10 and 5 steps old, then the body with
 // its flash.
 void vsl_Object_NSenemy_0_003_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_003_Draw_0");
-    if (EnemyOffScreen(self, other, 128, 128)) return;
-    EnemyTrailDraw(self, other,
-                   {.at = {15, 10, 5}, .guard = &en_afterarray_index, .sixth = EnemyTrailSixth::None,
-                    .onlySprite = NumSelf(self, en_attack)});
-    EnemyDrawBody(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyOffScreen(e, 128, 128)) return;
+    EnemyTrailDraw(e, {.at = {15, 10, 5},
+                       .guard = &en_afterarray_index,
+                       .sixth = EnemyTrailSixth::None,
+                       .onlySprite = e[en_attack]});
+    EnemyDrawBody(e);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_003_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_003_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

@@ -24,70 +24,67 @@ constexpr double k004SpitSound = 12, k004FireSound = 148;
 // cycle (same random part); otherwise, with the heroine within 256 across
 // and 96 up or down, the attack starts and holds the cycle, else a new
 // cycle with a new random part.
-void E004AttackChance(CInstance* self, CInstance* other, double px, double py) {
-    if (!Ge(NumSelf(self, ew_system_count), 100 + NumSelf(self, ew_system_random))) return;
-    if (Gt(NumSelf(self, e004_attack_interval), 0)) {
-        Set(self, ew_system_count, Real(0));
+void E004AttackChance(Ev& e, double px, double py) {
+    if (!Ge(e[ew_system_count], 100 + e[ew_system_random])) return;
+    if (Gt(e[e004_attack_interval], 0)) {
+        e[ew_system_count] = 0;
         return;
     }
-    const double x = NumSelf(self, bv_x), y = NumSelf(self, bv_y);
-    if (Gt(x + 256, px) && Lt(x - 256, px) && Lt(y - 96, py) && Gt(y + 96, py) &&
-        Eq(NumSelf(self, ew_attack_on), 0)) {
-        Set(self, ew_attack_on, Real(1));
-        Set(self, ew_attack_count, Real(0));
+    const double x = e[bv_x], y = e[bv_y];
+    if (Gt(x + 256, px) && Lt(x - 256, px) && Lt(y - 96, py) && Gt(y + 96, py) && Eq(e[ew_attack_on], 0)) {
+        e[ew_attack_on] = 1;
+        e[ew_attack_count] = 0;
     }
-    if (Eq(NumSelf(self, ew_attack_on), 0)) {
-        Set(self, ew_system_count, Real(0));
-        EnemyWalkerNewRandom(self, other);
+    if (Eq(e[ew_attack_on], 0)) {
+        e[ew_system_count] = 0;
+        EnemyWalkerNewRandom(e);
     }
 }
 
 // The spit: the shot 24 pixels in front of its mouth and 11 up, flying the
 // way the walker faced when the attack began, with a shake and two sounds.
-void E004Fire(CInstance* self, CInstance* other) {
-    Call(self, other, fn_audio_play_sound, Real(k004SpitSound), Real(10), Real(0));
-    const double facing = NumSelf(self, bv_image_xscale);
-    const ScriptValue shot =
-        Call(self, other, fn_instance_create_depth, Real(NumSelf(self, bv_x) - 24 * facing),
-             Real(NumSelf(self, bv_y) - 11), Real(NumSelf(self, bv_depth) - 1), Real(obj_NSenemy_0_005));
-    SetOf(IdOf(shot), e004_set_dir, Real(-90 * facing));
-    game::RunScript(vsl_Script_window_shake, self, other, Real(5));
-    Call(self, other, fn_audio_play_sound, Real(k004FireSound), Real(10), Real(0));
+void E004Fire(Ev& e) {
+    e.call(fn_audio_play_sound, k004SpitSound, 10, 0);
+    const double facing = e[bv_image_xscale];
+    const ScriptValue shot = e.call(fn_instance_create_depth, e[bv_x] - 24 * facing, e[bv_y] - 11,
+                                    e[bv_depth] - 1, obj_NSenemy_0_005);
+    e.of(IdOf(shot))[e004_set_dir] = -90 * facing;
+    e.script(vsl_Script_window_shake, 5);
+    e.call(fn_audio_play_sound, k004FireSound, 10, 0);
 }
 
 // The attack's timeline: turn at 1, the spitting pose until 45, the shot
 // at 45, done at 90 with a new cool-down.
-void E004Attack(CInstance* self, CInstance* other, double px, double s) {
-    const double count = NumSelf(self, ew_attack_count) + s;
-    Set(self, ew_attack_count, Real(count));
-    if (EnemySlowRound(self, other, count, 1)) EnemyWalkerFace(self, px);
-    if (Le(count, 45)) Set(self, bv_sprite_index, Get(self, en_attack));
-    if (EnemySlowRound(self, other, count, 45)) E004Fire(self, other);
+void E004Attack(Ev& e, double px, double s) {
+    const double count = e[ew_attack_count] + s;
+    e[ew_attack_count] = count;
+    if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
+    if (Le(count, 45)) e[bv_sprite_index] = e[en_attack];
+    if (EnemySlowRound(e, count, 45)) E004Fire(e);
     if (Ge(count, 90)) {
-        Set(self, bv_sprite_index, Get(self, ew_stand));
-        Set(self, ew_attack_count, Real(0));
-        Set(self, ew_attack_on, Real(0));
-        Set(self, e004_attack_interval,
-            Call(self, other, fn_round, Call(self, other, fn_random_range, Real(0), Real(200))));
+        e[bv_sprite_index] = e[ew_stand];
+        e[ew_attack_count] = 0;
+        e[ew_attack_on] = 0;
+        e[e004_attack_interval] = e.call(fn_round, e.call(fn_random_range, 0, 200));
     }
 }
 
 // The walker's own step: first facing, distance keeping, the cool-down,
 // the attack chance and the attack, the walks with their push-outs, gravity
 // and the landing.
-void E004Behaviour(CInstance* self, CInstance* other) {
-    const double s = NumGlobal(v_slow_speed);
-    const double px = NumOf(self, obj_player, v__x), py = NumOf(self, obj_player, eo__y);
-    EnemyWalkerFirstFacing(self, px);
-    EnemyWalkerKeepDistance(self, other, px, s);
-    const double rest = NumSelf(self, e004_attack_interval);
-    if (Gt(rest, 0)) Set(self, e004_attack_interval, Real(rest - s));
-    E004AttackChance(self, other, px, py);
-    if (Eq(NumSelf(self, ew_attack_on), 1)) E004Attack(self, other, px, s);
-    EnemyWalkerWalks(self, other, s);
-    EnemyWalkerGravity(self, s);
-    if (EnemyWalkerFootSolid(self, other)) EnemyWalkerLand(self, other, true);
-    EnemyWalkerSettle(self, other);
+void E004Behaviour(Ev& e) {
+    const double s = global[v_slow_speed];
+    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    EnemyWalkerFirstFacing(e, px);
+    EnemyWalkerKeepDistance(e, px, s);
+    const double rest = e[e004_attack_interval];
+    if (Gt(rest, 0)) e[e004_attack_interval] = rest - s;
+    E004AttackChance(e, px, py);
+    if (Eq(e[ew_attack_on], 1)) E004Attack(e, px, s);
+    EnemyWalkerWalks(e, s);
+    EnemyWalkerGravity(e, s);
+    if (EnemyWalkerFootSolid(e)) EnemyWalkerLand(e, true);
+    EnemyWalkerSettle(e);
 }
 
 } // namespace
@@ -96,44 +93,53 @@ void E004Behaviour(CInstance* self, CInstance* other) {
 // fixed by where it was placed, the level's tiles), its walking and attack
 // state and no cool-down.
 void vsl_Object_NSenemy_0_004_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_004_Create_0");
-    EnemyRecord(self, other,
-                {.hp = 40, .kind = 1, .atk = 20, .experience = 2.5, .name = "baketanuki", .mp = EnemyRange{5.5, 6.2},
-                 .attri = {5, 0, 4 + EnemySeeded(self, other, 2.9), 5, 5, 5, 5}, .terrain = true});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecord(e, {.hp = 40,
+                    .kind = 1,
+                    .atk = 20,
+                    .experience = 2.5,
+                    .name = "baketanuki",
+                    .mp = EnemyRange{5.5, 6.2},
+                    .attri = {5, 0, 4 + EnemySeeded(e, 2.9), 5, 5, 5, 5},
+                    .terrain = true});
     frame.Line(1);
-    EnemyWalkerCreate(self, other, {k004Stand, k004Run, k004Attack});
-    Set(self, e004_attack_interval, Real(0));
+    EnemyWalkerCreate(e, {k004Stand, k004Run, k004Attack});
+    e[e004_attack_interval] = 0;
 }
 
 // The common frame (depth behind the heroine, the orbs, no hit stop), then
 // the walker's own step.
 void vsl_Object_NSenemy_0_004_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_004_Step_0");
-    if (EnemyPauseGates(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e)) return;
     frame.Line(1);
-    EnemyDepth(self, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(self);
+    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
+    EnemyRedBar(e);
     frame.Line(2);
-    if (EnemyDeath(self, other)) EnemyOrbs(self, other, 20, 7);
+    if (EnemyDeath(e)) EnemyOrbs(e, 20, 7);
     frame.Line(3);
-    EnemyHitFlash(self);
-    EnemyHitShake(self);
-    if (EnemyTimeGate(self, other)) return;
-    if (EnemyOffScreen(self, other)) return;
-    EnemyActivation(self, other);
+    EnemyHitFlash(e);
+    EnemyHitShake(e);
+    if (EnemyTimeGate(e)) return;
+    if (EnemyOffScreen(e)) return;
+    EnemyActivation(e);
     frame.Line(4);
-    E004Behaviour(self, other);
+    E004Behaviour(e);
 }
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_004_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_004_Draw_0");
-    if (EnemyOffScreen(self, other, 128, 128)) return;
-    EnemyDrawBody(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyOffScreen(e, 128, 128)) return;
+    EnemyDrawBody(e);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_004_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_004_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

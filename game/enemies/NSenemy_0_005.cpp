@@ -27,62 +27,70 @@ constexpr double k005BurstSprite = 417, k005PuffSprite = 433;
 // The shot's record (22 contact damage, fire, out of the weapons' reach),
 // its flight straight down at 7 until its creator aims it, and its trail.
 void vsl_Object_NSenemy_0_005_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_005_Create_0");
-    EnemyRecordReduced(self, other,
-                       {.hp = 20, .kind = 3, .atk = 22, .experience = 2, .mp = EnemyRange{1, 2}, .invincible = 3,
-                        .attri = {5, 0, 4, 5, 5, 5, 5}, .attribute = 1});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecordReduced(e, {.hp = 20,
+                           .kind = 3,
+                           .atk = 22,
+                           .experience = 2,
+                           .mp = EnemyRange{1, 2},
+                           .invincible = 3,
+                           .attri = {5, 0, 4, 5, 5, 5, 5},
+                           .attribute = 1});
     frame.Line(1);
-    Set(self, e005_atk_on, Real(0));
-    EnemyCollisionTiles(self, other);
-    Set(self, e005_set_dir, Real(0));
-    Set(self, e005_set_speed, Real(7));
-    Set(self, e005_fire_random, Real(0));
-    Set(self, e005_random_r, Real(0));
-    Set(self, es_first_count, Real(0));
-    Set(self, es_first_col, Real(0));
-    Set(self, en_knockback_dir, Real(0));
-    Set(self, e005_fire_atk, Real(1));
+    e[e005_atk_on] = 0;
+    EnemyCollisionTiles(e);
+    e[e005_set_dir] = 0;
+    e[e005_set_speed] = 7;
+    e[e005_fire_random] = 0;
+    e[e005_random_r] = 0;
+    e[es_first_count] = 0;
+    e[es_first_col] = 0;
+    e[en_knockback_dir] = 0;
+    e[e005_fire_atk] = 1;
 }
 
 // Paused it waits; far off screen it is removed (the step still runs out);
 // it flies, hands the heroine the side it flies to, turns its picture
 // along its flight, bursts on a wall and leaves a puff every sixth step.
 void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_005_Step_0");
-    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     frame.Line(1);
-    if (EnemyOffScreen(self, other)) Call(self, other, fn_instance_destroy);
-    const double dir = NumSelf(self, e005_set_dir), speed = NumSelf(self, e005_set_speed);
-    Set(self, bv_x, Real(NumSelf(self, bv_x) + EnemySin360(self, other, dir) * speed));
-    Set(self, bv_y, Real(NumSelf(self, bv_y) + EnemyCos360(self, other, dir) * speed));
-    const double vx = EnemySin360(self, other, dir) * speed;
+    if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
+    const double dir = e[e005_set_dir], speed = e[e005_set_speed];
+    e[bv_x] += sin360(e, dir) * speed;
+    e[bv_y] += cos360(e, dir) * speed;
+    const double vx = sin360(e, dir) * speed;
     double side = 0;
     if (!(Lt(-0.5, vx) && Lt(vx, 0.5))) side = Gt(vx, 0) ? -1 : 1;
-    Set(self, en_knockback_dir, Real(side));
-    Set(self, bv_image_angle, Real(dir));
+    e[en_knockback_dir] = side;
+    e[bv_image_angle] = dir;
     frame.Line(2);
-    if (EnemyShotHitsWall(self, other)) {
-        EnemyShotEffect(self, other, k005BurstSprite);
-        Call(self, other, fn_instance_destroy);
+    if (EnemyShotHitsWall(e)) {
+        EnemyShotEffect(e, k005BurstSprite);
+        e.call(fn_instance_destroy);
     }
     frame.Line(3);
-    const double trail = NumSelf(self, e005_fire_random) + 1;
-    Set(self, e005_fire_random, Real(trail));
+    const double trail = e[e005_fire_random] + 1;
+    e[e005_fire_random] = trail;
     if (Ge(trail, 1)) {
-        EnemyShotSpark(self, other, k005PuffSprite);
-        Set(self, e005_fire_random,
-            Real(-5 - Num(Call(self, other, fn_random_range, Real(0), Get(self, e005_random_r)))));
+        EnemyShotSpark(e, k005PuffSprite);
+        e[e005_fire_random] = -5 - Num(e.call(fn_random_range, 0, e[e005_random_r]));
     }
 }
 
 // The sprite along its flight.
 void vsl_Object_NSenemy_0_005_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_005_Draw_0");
-    Call(self, other, e005_draw_self);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(e005_draw_self);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_005_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_005_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

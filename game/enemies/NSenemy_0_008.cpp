@@ -27,62 +27,69 @@ constexpr double k008Scale = 0.5;
 // The bullet's record (20 contact damage, out of the weapons' reach), the
 // level's tiles, and its flight straight down at 7 until it is aimed.
 void vsl_Object_NSenemy_0_008_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_008_Create_0");
-    EnemyRecordReduced(self, other,
-                       {.hp = 20, .kind = 3, .atk = 20, .experience = 2, .mp = EnemyRange{1, 2}, .invincible = 3,
-                        .attribute = 0});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecordReduced(e, {.hp = 20,
+                           .kind = 3,
+                           .atk = 20,
+                           .experience = 2,
+                           .mp = EnemyRange{1, 2},
+                           .invincible = 3,
+                           .attribute = 0});
     frame.Line(1);
-    Set(self, e008_atk_on, Real(0));
-    EnemyCollisionTiles(self, other);
-    Set(self, e008_set_dir, Real(0));
-    Set(self, e008_set_speed, Real(7));
-    Set(self, e008_fire_random, Real(0));
-    Set(self, es_first_count, Real(0));
-    Set(self, es_first_col, Real(0));
+    e[e008_atk_on] = 0;
+    EnemyCollisionTiles(e);
+    e[e008_set_dir] = 0;
+    e[e008_set_speed] = 7;
+    e[e008_fire_random] = 0;
+    e[es_first_count] = 0;
+    e[es_first_col] = 0;
 }
 
 // Paused or in the time stop it hangs; far off screen it is removed (the
 // step still runs out); it flies, sparks on a wall and ends there, and
 // leaves a spark every third step.
 void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_008_Step_0");
-    const double slow = NumGlobal(v_slow_speed);
-    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
-    if (EnemyTimeGate(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double slow = global[v_slow_speed];
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
+    if (EnemyTimeGate(e)) return;
     frame.Line(1);
-    if (EnemyOffScreen(self, other)) Call(self, other, fn_instance_destroy);
-    const double dir = NumSelf(self, e008_set_dir), speed = NumSelf(self, e008_set_speed);
-    Set(self, bv_x, Real(NumSelf(self, bv_x) + EnemySin360(self, other, dir) * speed * slow));
-    Set(self, bv_y, Real(NumSelf(self, bv_y) + EnemyCos360(self, other, dir) * speed * slow));
-    Set(self, bv_image_angle, Real(dir));
+    if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
+    const double dir = e[e008_set_dir], speed = e[e008_set_speed];
+    e[bv_x] += sin360(e, dir) * speed * slow;
+    e[bv_y] += cos360(e, dir) * speed * slow;
+    e[bv_image_angle] = dir;
     frame.Line(2);
-    if (EnemyShotHitsWall(self, other)) {
+    if (EnemyShotHitsWall(e)) {
         const int32_t impact =
-            IdOf(Call(self, other, fn_instance_create_depth, Get(self, bv_x), Get(self, bv_y),
-                      Real(NumSelf(self, bv_depth) - 20), Real(obj_total_effect_ob)));
-        SetOf(impact, bv_sprite_index, Real(k008ImpactSprite));
-        SetOf(impact, bv_image_xscale, Real(k008Scale));
-        SetOf(impact, bv_image_angle, Get(self, bv_image_angle));
-        Call(self, other, fn_instance_destroy);
+            IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], e[bv_depth] - 20, obj_total_effect_ob));
+        e.of(impact)[bv_sprite_index] = k008ImpactSprite;
+        e.of(impact)[bv_image_xscale] = k008Scale;
+        e.of(impact)[bv_image_angle] = e[bv_image_angle];
+        e.call(fn_instance_destroy);
     }
     frame.Line(3);
-    const double trail = NumSelf(self, e008_fire_random) + 1;
-    Set(self, e008_fire_random, Real(trail));
+    const double trail = e[e008_fire_random] + 1;
+    e[e008_fire_random] = trail;
     if (Ge(trail, 1)) {
-        EnemyShotSpark(self, other, k008SparkSprite);
-        Set(self, e008_fire_random, Real(-2));
+        EnemyShotSpark(e, k008SparkSprite);
+        e[e008_fire_random] = -2;
     }
-    Set(self, bv_image_xscale, Real(k008Scale));
+    e[bv_image_xscale] = k008Scale;
 }
 
 // The sprite along its flight, at half width.
 void vsl_Object_NSenemy_0_008_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_008_Draw_0");
-    Call(self, other, e008_draw_self);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(e008_draw_self);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_008_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_008_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

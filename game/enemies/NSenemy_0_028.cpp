@@ -18,21 +18,26 @@ namespace {
 
 // Standing, walking, wind-up and strike; the strike at 35, its sound at 38,
 // done at 65.
-constexpr EnemyStriker k028Striker{.standing = 549, .walking = 550, .windUp = 551, .strike = 552,
-                                   .strikeAt = 35, .soundAt = 38, .endAt = 65, .sound = 22};
+constexpr EnemyStriker k028Striker{.standing = 549,
+                                   .walking = 550,
+                                   .windUp = 551,
+                                   .strike = 552,
+                                   .strikeAt = 35,
+                                   .soundAt = 38,
+                                   .endAt = 65,
+                                   .sound = 22};
 
 game::Var e028_x_velo("x_velo");
 
 // The horn thrown 28 pixels above the origin, forward and up, facing as
 // the walker did; its own Create has run, these values replace its rest.
-void E028Horn(CInstance* self, CInstance* other) {
+void E028Horn(Ev& e) {
     const int32_t horn =
-        IdOf(Call(self, other, fn_instance_create_depth, Get(self, bv_x), Real(NumSelf(self, bv_y) - 28),
-                  Get(self, bv_depth), Real(obj_dragoon_horn)));
-    const double facing = NumSelf(self, bv_image_xscale);
-    SetOf(horn, bv_image_xscale, Real(facing));
-    SetOf(horn, e028_x_velo, Real(facing * -1.5));
-    SetOf(horn, ew_gravity_C, Real(-2));
+        IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y] - 28, e[bv_depth], obj_dragoon_horn));
+    const double facing = e[bv_image_xscale];
+    e.of(horn)[bv_image_xscale] = facing;
+    e.of(horn)[e028_x_velo] = facing * -1.5;
+    e.of(horn)[ew_gravity_C] = -2;
 }
 
 } // namespace
@@ -40,48 +45,57 @@ void E028Horn(CInstance* self, CInstance* other) {
 // The combat record (60 hit points, fire resistance fixed by where it was
 // placed), the walker's state and the animation driver.
 void vsl_Object_NSenemy_0_028_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_028_Create_0");
-    EnemyRecord(self, other,
-                {.hp = 60, .kind = 1, .atk = 18, .experience = 1.5, .name = "baketanuki", .mp = EnemyRange{5.5, 6.2},
-                 .attri = {7 + EnemySeeded(self, other, 3.9), 5, 3, 5, 5, 5, 5}, .terrain = true});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecord(e, {.hp = 60,
+                    .kind = 1,
+                    .atk = 18,
+                    .experience = 1.5,
+                    .name = "baketanuki",
+                    .mp = EnemyRange{5.5, 6.2},
+                    .attri = {7 + EnemySeeded(e, 3.9), 5, 3, 5, 5, 5, 5},
+                    .terrain = true});
     frame.Line(1);
-    EnemyStrikerCreate(self, other, k028Striker);
+    EnemyStrikerCreate(e, k028Striker);
 }
 
 // The common frame (depth behind the heroine, hit stop; the orbs, the
 // status marker and the horn at death), then the walker's own step.
 void vsl_Object_NSenemy_0_028_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_028_Step_0");
-    if (EnemyPauseGates(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e)) return;
     frame.Line(1);
-    EnemyDepth(self, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(self);
+    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
+    EnemyRedBar(e);
     frame.Line(2);
-    if (EnemyDeath(self, other)) {
-        EnemyOrbs(self, other, 30, 4);
-        EnemyStatusMarker(self, other);
-        E028Horn(self, other);
+    if (EnemyDeath(e)) {
+        EnemyOrbs(e, 30, 4);
+        EnemyStatusMarker(e);
+        E028Horn(e);
     }
     frame.Line(3);
-    EnemyHitFlash(self);
-    EnemyHitShake(self);
-    if (EnemyHitStop(self)) return;
-    if (EnemyTimeGate(self, other)) return;
-    if (EnemyOffScreen(self, other)) return;
-    EnemyActivation(self, other);
+    EnemyHitFlash(e);
+    EnemyHitShake(e);
+    if (EnemyHitStop(e)) return;
+    if (EnemyTimeGate(e)) return;
+    if (EnemyOffScreen(e)) return;
+    EnemyActivation(e);
     frame.Line(4);
-    EnemyStrikerStep(self, other, k028Striker);
+    EnemyStrikerStep(e, k028Striker);
 }
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_028_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_028_Draw_0");
-    if (EnemyOffScreen(self, other, 128, 128)) return;
-    EnemyDrawBody(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyOffScreen(e, 128, 128)) return;
+    EnemyDrawBody(e);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_028_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_028_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

@@ -22,36 +22,36 @@ constexpr EnemyPounce k029Pounce{.leapAt = 15, .sound = -1, .risingFrames = true
 game::Var e029_zanzou_count("zanzou_count");
 
 // A fading copy of itself every 15 behaviour steps, behind it.
-void E029AfterImage(CInstance* self, CInstance* other) {
-    const double count = NumSelf(self, e029_zanzou_count) + 1;
-    Set(self, e029_zanzou_count, Real(count));
+void E029AfterImage(Ev& e) {
+    const double count = e[e029_zanzou_count] + 1;
+    e[e029_zanzou_count] = count;
     if (!Ge(count, 15)) return;
-    Set(self, e029_zanzou_count, Real(0));
-    const int32_t copy = IdOf(Call(self, other, fn_instance_create_depth, Get(self, bv_x), Get(self, bv_y),
-                                   Real(NumSelf(self, bv_depth) + 20), Real(obj_after_effect_enemy)));
+    e[e029_zanzou_count] = 0;
+    const int32_t copy =
+        IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], e[bv_depth] + 20, obj_after_effect_enemy));
     for (const VarCell* v : {&bv_sprite_index, &bv_image_index, &bv_image_xscale, &bv_image_yscale})
-        SetOf(copy, *v, Get(self, *v));
+        e.of(copy)[*v] = e[*v];
 }
 
-void E029Behaviour(CInstance* self, CInstance* other) {
-    const double s = NumGlobal(v_slow_speed);
-    const double px = NumOf(self, obj_player, v__x), py = NumOf(self, obj_player, eo__y);
-    EnemyActivation(self, other);
-    EnemyWalkerFirstFacing(self, px);
-    EnemyWalkerKeepDistance(self, other, px, s);
-    EnemyWalkerPounceChance(self, other, px, py);
-    if (Eq(NumSelf(self, ew_attack_on), 1)) EnemyWalkerPounce(self, other, px, s, k029Pounce);
-    EnemyWalkerDashes(self, other, s, false);
-    EnemyWalkerWalks(self, other, s);
-    EnemyWalkerGravity(self, s);
-    EnemyWalkerCeiling(self, other);
-    if (EnemyWalkerFootSolid(self, other)) {
-        EnemyWalkerPounceLanded(self, other, 15);
-        EnemyWalkerLand(self, other, true);
+void E029Behaviour(Ev& e) {
+    const double s = global[v_slow_speed];
+    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    EnemyActivation(e);
+    EnemyWalkerFirstFacing(e, px);
+    EnemyWalkerKeepDistance(e, px, s);
+    EnemyWalkerPounceChance(e, px, py);
+    if (Eq(e[ew_attack_on], 1)) EnemyWalkerPounce(e, px, s, k029Pounce);
+    EnemyWalkerDashes(e, s, false);
+    EnemyWalkerWalks(e, s);
+    EnemyWalkerGravity(e, s);
+    EnemyWalkerCeiling(e);
+    if (EnemyWalkerFootSolid(e)) {
+        EnemyWalkerPounceLanded(e, 15);
+        EnemyWalkerLand(e, true);
     }
-    EnemyWalkerSettle(self, other);
-    EnemyWalkerWater(self, other, {.push = 4, .leaving = true});
-    E029AfterImage(self, other);
+    EnemyWalkerSettle(e);
+    EnemyWalkerWater(e, {.push = 4, .leaving = true});
+    E029AfterImage(e);
 }
 
 } // namespace
@@ -59,60 +59,70 @@ void E029Behaviour(CInstance* self, CInstance* other) {
 // The combat record (70 hit points, fire resistance fixed by where it was
 // placed, immune to the third attribute), then a slow, light walker.
 void vsl_Object_NSenemy_0_029_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_029_Create_0");
-    EnemyRecord(self, other,
-                {.hp = 70, .kind = 1, .atk = 18, .experience = 1.5, .name = "baketanuki", .mp = EnemyRange{5.5, 6.2},
-                 .attri = {7 + EnemySeeded(self, other, 3.9), 10, 0, 5, 5, 5, 5}, .terrain = true});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecord(e, {.hp = 70,
+                    .kind = 1,
+                    .atk = 18,
+                    .experience = 1.5,
+                    .name = "baketanuki",
+                    .mp = EnemyRange{5.5, 6.2},
+                    .attri = {7 + EnemySeeded(e, 3.9), 10, 0, 5, 5, 5, 5},
+                    .terrain = true});
     frame.Line(1);
-    EnemyWalkerCreate(self, other, {k029Stand, k029Run, k029Attack});
-    Set(self, ew_move_speed, Real(1));
-    Set(self, ew_player_distance, Real(16));
-    Set(self, ew_gravity_MAX, Real(4));
-    Set(self, ew_gravity_P, Real(0.125));
-    Set(self, ew_left_dash, Real(0));
-    Set(self, ew_right_dash, Real(0));
-    Set(self, ew_watar_in, Real(0));
-    Set(self, ew_water_object, Real(-1));
-    Set(self, e029_zanzou_count, Real(0));
+    EnemyWalkerCreate(e, {k029Stand, k029Run, k029Attack});
+    e[ew_move_speed] = 1;
+    e[ew_player_distance] = 16;
+    e[ew_gravity_MAX] = 4;
+    e[ew_gravity_P] = 0.125;
+    e[ew_left_dash] = 0;
+    e[ew_right_dash] = 0;
+    e[ew_watar_in] = 0;
+    e[ew_water_object] = -1;
+    e[e029_zanzou_count] = 0;
 }
 
 // The common frame (depth behind the heroine, the orbs before the status
 // marker, no hit stop), then the walker's own step.
 void vsl_Object_NSenemy_0_029_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_029_Step_0");
-    if (EnemyPauseGates(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e)) return;
     frame.Line(1);
-    EnemyDepth(self, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(self);
+    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
+    EnemyRedBar(e);
     frame.Line(2);
-    if (EnemyDeath(self, other)) {
-        EnemyOrbs(self, other, 28, 3);
-        EnemyStatusMarker(self, other);
+    if (EnemyDeath(e)) {
+        EnemyOrbs(e, 28, 3);
+        EnemyStatusMarker(e);
     }
     frame.Line(3);
-    EnemyHitFlash(self);
-    EnemyHitShake(self);
-    if (EnemyTimeGate(self, other)) return;
-    if (EnemyOffScreen(self, other)) return;
+    EnemyHitFlash(e);
+    EnemyHitShake(e);
+    if (EnemyTimeGate(e)) return;
+    if (EnemyOffScreen(e)) return;
     frame.Line(4);
-    E029Behaviour(self, other);
+    E029Behaviour(e);
 }
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_029_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_029_Draw_0");
-    if (EnemyOffScreen(self, other, 128, 128)) return;
-    EnemyDrawBody(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyOffScreen(e, 128, 128)) return;
+    EnemyDrawBody(e);
 }
 
 // The trail clean-up (it keeps no trail of its own).
 void vsl_Object_NSenemy_0_029_Destroy_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_029_Destroy_0");
-    EnemyTrailClear(self);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyTrailClear(e);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_029_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_029_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

@@ -27,58 +27,62 @@ game::Builtin e031_draw_self("draw_self");
 // The shot's record (it cannot be hit), its flight at rest and a quarter
 // turn of the picture at random.
 void vsl_Object_NSenemy_0_031_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_031_Create_0");
-    EnemyRecordReduced(self, other,
-                       {.hp = 20, .kind = 3, .atk = 22, .experience = 2, .mp = EnemyRange{1, 2}, .invincible = 3});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecordReduced(
+        e, {.hp = 20, .kind = 3, .atk = 22, .experience = 2, .mp = EnemyRange{1, 2}, .invincible = 3});
     frame.Line(1);
-    Set(self, e031_atk_on, Real(0));
-    Set(self, e031_set_dir, Real(0));
-    Set(self, e031_set_speed, Real(7));
-    Set(self, e031_scale, Real(0.5));
-    Set(self, e031_life, Real(50));
-    Set(self, e031_alpha, Real(1));
-    const double quarter = std::floor(Num(Call(self, other, fn_random_range, Real(0), Real(4))));
-    Set(self, bv_image_angle, Real(quarter * 90));
+    e[e031_atk_on] = 0;
+    e[e031_set_dir] = 0;
+    e[e031_set_speed] = 7;
+    e[e031_scale] = 0.5;
+    e[e031_life] = 50;
+    e[e031_alpha] = 1;
+    const double quarter = std::floor(Num(e.call(fn_random_range, 0, 4)));
+    e[bv_image_angle] = quarter * 90;
 }
 
 // Flight, growth, life and fading, green.
 void vsl_Object_NSenemy_0_031_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_031_Step_0");
-    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     frame.Line(1);
-    if (EnemyOffScreen(self, other)) Call(self, other, fn_instance_destroy);
-    const double dir = NumSelf(self, e031_set_dir), speed = NumSelf(self, e031_set_speed);
-    Set(self, bv_x, Real(NumSelf(self, bv_x) + EnemySin360(self, other, dir) * speed));
-    Set(self, bv_y, Real(NumSelf(self, bv_y) + EnemyCos360(self, other, dir) * speed));
-    if (Gt(speed, 0.5)) Set(self, e031_set_speed, Real(speed - 0.5));
-    if (Lt(NumSelf(self, e031_scale), 1)) Set(self, e031_scale, Real(NumSelf(self, e031_scale) + 0.01));
+    if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
+    const double dir = e[e031_set_dir], speed = e[e031_set_speed];
+    e[bv_x] += sin360(e, dir) * speed;
+    e[bv_y] += cos360(e, dir) * speed;
+    if (Gt(speed, 0.5)) e[e031_set_speed] = speed - 0.5;
+    if (Lt(e[e031_scale], 1)) e[e031_scale] += 0.01;
     frame.Line(2);
-    const double life = NumSelf(self, e031_life);
+    const double life = e[e031_life];
     if (Gt(life, 0)) {
-        Set(self, e031_life, Real(life - 1));
+        e[e031_life] = life - 1;
     } else {
-        Set(self, en_invincible, Real(2));
-        const double alpha = NumSelf(self, e031_alpha);
+        e[en_invincible] = 2;
+        const double alpha = e[e031_alpha];
         if (Gt(alpha, 0)) {
-            Set(self, e031_alpha, Real(alpha - 0.05));
+            e[e031_alpha] = alpha - 0.05;
         } else {
-            Call(self, other, fn_instance_destroy);
+            e.call(fn_instance_destroy);
         }
     }
-    Set(self, bv_image_alpha, Get(self, e031_alpha));
-    Set(self, bv_image_xscale, Get(self, e031_scale));
-    Set(self, bv_image_yscale, Get(self, e031_scale));
-    Set(self, bv_image_blend, Real(k031Green));
+    e[bv_image_alpha] = e[e031_alpha];
+    e[bv_image_xscale] = e[e031_scale];
+    e[bv_image_yscale] = e[e031_scale];
+    e[bv_image_blend] = k031Green;
 }
 
 // Itself, as it stands.
 void vsl_Object_NSenemy_0_031_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_031_Draw_0");
-    Call(self, other, e031_draw_self);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(e031_draw_self);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_031_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_031_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

@@ -25,62 +25,60 @@ constexpr double k036HopSound = 12;
 
 game::Var e036_temp_attri_array("temp_attri_array"), e036_attack_end("attack_end");
 
-bool E036Is(CInstance* self, const VarCell& var, double value) {
-    return Eq(NumSelf(self, var), value);
+bool E036Is(Ev& e, const VarCell& var, double value) {
+    return Eq(e[var], value);
 }
 
 // The hop's light shake, its sound and the dust at its feet, 32 pixels
 // to the right whichever way it faces.
-void E036Hop(CInstance* self, CInstance* other) {
-    game::RunScript(vsl_Script_window_shake, self, other, Real(2));
-    Call(self, other, fn_audio_play_sound, Real(k036HopSound), Real(10), Real(0));
-    const int32_t dust =
-        IdOf(Call(self, other, fn_instance_create_depth, Real(NumSelf(self, bv_x) + 32), Real(NumSelf(self, bv_y) + 48),
-                  Real(NumSelf(self, bv_depth) + 10), Real(obj_total_effect_ob)));
-    SetOf(dust, bv_sprite_index, Real(k036HopEffect));
-    SetOf(dust, bv_image_xscale, Get(self, bv_image_xscale));
+void E036Hop(Ev& e) {
+    e.script(vsl_Script_window_shake, 2);
+    e.call(fn_audio_play_sound, k036HopSound, 10, 0);
+    const int32_t dust = e.create(e[bv_x] + 32, e[bv_y] + 48, e[bv_depth] + 10, obj_total_effect_ob);
+    e.of(dust)[bv_sprite_index] = k036HopEffect;
+    e.of(dust)[bv_image_xscale] = e[bv_image_xscale];
 }
 
 // The recovery in whole steps: the attack sprite's frame 0 until 30.
-void E036Recovery(CInstance* self) {
-    if (!Ge(NumSelf(self, e036_attack_end), 1)) return;
-    const double end = NumSelf(self, e036_attack_end) + 1;
-    Set(self, e036_attack_end, Real(end));
-    Set(self, bv_sprite_index, Real(k036Attack));
-    if (Lt(end, 30)) Set(self, bv_image_index, Real(0));
+void E036Recovery(Ev& e) {
+    if (!Ge(e[e036_attack_end], 1)) return;
+    const double end = e[e036_attack_end] + 1;
+    e[e036_attack_end] = end;
+    e[bv_sprite_index] = k036Attack;
+    if (Lt(end, 30)) e[bv_image_index] = 0;
     if (Ge(end, 30)) {
-        Set(self, e036_attack_end, Real(0));
-        Set(self, bv_sprite_index, Get(self, ew_stand));
+        e[e036_attack_end] = 0;
+        e[bv_sprite_index] = e[ew_stand];
     }
 }
 
-void E036Behaviour(CInstance* self, CInstance* other) {
-    const double s = NumGlobal(v_slow_speed);
-    const double px = NumOf(self, obj_player, v__x), py = NumOf(self, obj_player, eo__y);
-    EnemyActivation(self, other);
-    EnemyWalkerFirstFacing(self, px);
-    if (E036Is(self, e036_attack_end, 0)) EnemyWalkerKeepDistance(self, other, px, s);
-    EnemyWalkerChargeChance(self, other, px, py);
-    if (E036Is(self, ew_attack_on, 1) && E036Is(self, e036_attack_end, 0)) {
-        EnemyWalkerPounce(self, other, px, s, k036Pounce);
-        if (EnemySlowRound(self, other, NumSelf(self, ew_attack_count), k036Pounce.leapAt)) E036Hop(self, other);
+void E036Behaviour(Ev& e) {
+    const double s = global[v_slow_speed];
+    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    EnemyActivation(e);
+    EnemyWalkerFirstFacing(e, px);
+    if (E036Is(e, e036_attack_end, 0)) EnemyWalkerKeepDistance(e, px, s);
+    EnemyWalkerChargeChance(e, px, py);
+    if (E036Is(e, ew_attack_on, 1) && E036Is(e, e036_attack_end, 0)) {
+        EnemyWalkerPounce(e, px, s, k036Pounce);
+        if (EnemySlowRound(e, e[ew_attack_count], k036Pounce.leapAt)) E036Hop(e);
     }
-    EnemyWalkerDashes(self, other, s, true);
-    EnemyWalkerWalks(self, other, s);
-    EnemyWalkerGravity(self, s);
-    EnemyWalkerCeiling(self, other);
-    if (EnemyWalkerFootSolid(self, other)) {
-        if (EnemyWalkerPounceLanded(self, other, 50)) {
-            Set(self, e036_attack_end, Real(1));
-            game::RunScript(vsl_Script_window_shake, self, other, Real(5));
-            Set(self, en_knockback_dir, Real(0));
+    EnemyWalkerDashes(e, s, true);
+    EnemyWalkerWalks(e, s);
+    EnemyWalkerGravity(e, s);
+    EnemyWalkerCeiling(e);
+    if (EnemyWalkerFootSolid(e)) {
+        if (EnemyWalkerPounceLanded(e, 50)) {
+            e[e036_attack_end] = 1;
+            e.script(vsl_Script_window_shake, 5);
+            e[en_knockback_dir] = 0;
         }
-        EnemyWalkerLand(self, other, true);
+        EnemyWalkerLand(e, true);
     }
-    E036Recovery(self);
-    EnemyWalkerSettle(self, other);
-    EnemyTrailPush(self, other, 15, EnemyTrailSixth::None);
-    EnemyWalkerWater(self, other);
+    E036Recovery(e);
+    EnemyWalkerSettle(e);
+    EnemyTrailPush(e, 15, EnemyTrailSixth::None);
+    EnemyWalkerWater(e);
 }
 
 } // namespace
@@ -90,64 +88,74 @@ void E036Behaviour(CInstance* self, CInstance* other) {
 // map, then a walker 80 pixels tall that keeps 96 pixels off, its pounce
 // and recovery state and its trail.
 void vsl_Object_NSenemy_0_036_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_036_Create_0");
-    EnemyRecord(self, other,
-                {.hp = 1000, .kind = 2, .atk = 35, .experience = 5, .name = "nekomata", .mp = EnemyRange{5.7, 6.2},
-                 .attri = {5, 5, 5, 5, 5, 5 + EnemySeeded(self, other, 3.9), 5}});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecord(e, {.hp = 1000,
+                    .kind = 2,
+                    .atk = 35,
+                    .experience = 5,
+                    .name = "nekomata",
+                    .mp = EnemyRange{5.7, 6.2},
+                    .attri = {5, 5, 5, 5, 5, 5 + EnemySeeded(e, 3.9), 5}});
     frame.Line(1);
-    Set(self, e036_temp_attri_array, Get(self, en_attri_array));
-    EnemyCollisionTiles(self, other);
-    EnemyWalkerCreate(self, other, {k036Stand, k036Run, k036Attack});
-    Set(self, ew_ysize, Real(80));
-    Set(self, ew_player_distance, Real(96));
-    Set(self, e036_attack_end, Real(0));
-    EnemyWalkerPouncerCreate(self);
-    Set(self, en_knockback_dir, Real(0));
+    e[e036_temp_attri_array] = e[en_attri_array];
+    EnemyCollisionTiles(e);
+    EnemyWalkerCreate(e, {k036Stand, k036Run, k036Attack});
+    e[ew_ysize] = 80;
+    e[ew_player_distance] = 96;
+    e[e036_attack_end] = 0;
+    EnemyWalkerPouncerCreate(e);
+    e[en_knockback_dir] = 0;
 }
 
 // The common frame (depth behind the heroine; at death the big explosion,
 // the status marker and the orbs; the hit stop ends the step), then the
 // runner's own step.
 void vsl_Object_NSenemy_0_036_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_036_Step_0");
-    if (EnemyPauseGates(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e)) return;
     frame.Line(1);
-    EnemyDepth(self, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(self);
+    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
+    EnemyRedBar(e);
     frame.Line(2);
-    if (EnemyDeath(self, other, EnemyExplosion::Big)) {
-        EnemyStatusMarker(self, other);
-        EnemyOrbs(self, other, 37, 12);
+    if (EnemyDeath(e, EnemyExplosion::Big)) {
+        EnemyStatusMarker(e);
+        EnemyOrbs(e, 37, 12);
     }
     frame.Line(3);
-    EnemyHitFlash(self);
-    EnemyHitShake(self);
-    if (EnemyHitStop(self)) return;
-    if (EnemyTimeGate(self, other)) return;
-    if (EnemyOffScreen(self, other)) return;
+    EnemyHitFlash(e);
+    EnemyHitShake(e);
+    if (EnemyHitStop(e)) return;
+    if (EnemyTimeGate(e)) return;
+    if (EnemyOffScreen(e)) return;
     frame.Line(4);
-    E036Behaviour(self, other);
+    E036Behaviour(e);
 }
 
 // The copies of its pounce (entries 15, 10, 5 showing the attack sprite),
 // then the body.
 void vsl_Object_NSenemy_0_036_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_036_Draw_0");
-    if (EnemyOffScreen(self, other, 128, 128)) return;
-    EnemyTrailDraw(self, other,
-                   {.at = {15, 10, 5}, .guard = &en_afterarray_index, .sixth = EnemyTrailSixth::None,
-                    .onlySprite = NumSelf(self, en_attack)});
-    EnemyDrawBody(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyOffScreen(e, 128, 128)) return;
+    EnemyTrailDraw(e, {.at = {15, 10, 5},
+                       .guard = &en_afterarray_index,
+                       .sixth = EnemyTrailSixth::None,
+                       .onlySprite = e[en_attack]});
+    EnemyDrawBody(e);
 }
 
 // The trail clean-up.
 void vsl_Object_NSenemy_0_036_Destroy_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_036_Destroy_0");
-    EnemyTrailClear(self);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyTrailClear(e);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_036_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_036_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

@@ -21,136 +21,127 @@ constexpr double k037LaunchSound = 90;
 // How far out the dash reaches.
 constexpr double k037Reach = 640;
 
-game::Var e037_free_move("free_move"),
-    e037_attack_start_x("attack_start_x"), e037_attack_start_y("attack_start_y"), e037_attack_dir("attack_dir"),
-    e037_attack_anim("attack_anim"), e037_attack_rot_speed("attack_rot_speed"), e037_dis_dir("dis_dir");
+game::Var e037_free_move("free_move"), e037_attack_start_x("attack_start_x"),
+    e037_attack_start_y("attack_start_y"), e037_attack_dir("attack_dir"), e037_attack_anim("attack_anim"),
+    e037_attack_rot_speed("attack_rot_speed"), e037_dis_dir("dis_dir");
 
-double E037(CInstance* self, const VarCell& var) {
-    return NumSelf(self, var);
-}
-
-void E037Add(CInstance* self, const VarCell& var, double d) {
-    Set(self, var, Real(NumSelf(self, var) + d));
-}
-
-bool E037FacesRight(CInstance* self) {
-    return Eq(E037(self, bv_image_xscale), 1);
+bool E037FacesRight(Ev& e) {
+    return Eq(e[bv_image_xscale], 1);
 }
 
 // Facing her, steering towards a point 128 pixels beside her on its own
 // side, and the swoop's trigger once ready and within reach.
-void E037Approach(CInstance* self, CInstance* other, double px, double py, double s) {
-    Set(self, bv_image_xscale, Real(Lt(E037(self, bv_x), px) ? 1 : -1));
-    EnemyFlierSteer(self, other, E037FacesRight(self) ? px - 128 : px + 128, py - 64, s);
-    EnemyFlierReady(self, px, py, s);
+void E037Approach(Ev& e, double px, double py, double s) {
+    e[bv_image_xscale] = Lt(e[bv_x], px) ? 1 : -1;
+    EnemyFlierSteer(e, E037FacesRight(e) ? px - 128 : px + 128, py - 64, s);
+    EnemyFlierReady(e, px, py, s);
 }
 
 // The aim during the wind-up, at most 5 degrees a step, held to the cone
 // 45 to 135 degrees facing right and 225 to 315 facing left.
-void E037WindUp(CInstance* self, CInstance* other) {
-    if (Lt(E037(self, e037_attack_anim), 3)) E037Add(self, e037_attack_anim, 0.25);
-    double dir = Num(game::RunScript(vsl_Script_homing360, self, other, Get(self, e037_attack_dir),
-                                     Get(self, e037_dis_dir), Real(5)));
-    if (E037FacesRight(self)) {
+void E037WindUp(Ev& e) {
+    if (Lt(e[e037_attack_anim], 3)) e[e037_attack_anim] += 0.25;
+    double dir = Num(e.script(vsl_Script_homing360, e[e037_attack_dir], e[e037_dis_dir], 5));
+    if (E037FacesRight(e)) {
         if (Lt(dir, 45) || Ge(dir, 270)) dir = 45;
         if (Ge(dir, 135) && Lt(dir, 270)) dir = 135;
-        Set(self, bv_image_angle, Real(dir - 90));
+        e[bv_image_angle] = dir - 90;
     }
-    if (Eq(E037(self, bv_image_xscale), -1)) {
+    if (Eq(e[bv_image_xscale], -1)) {
         if (Gt(dir, 315) || Le(dir, 90)) dir = 315;
         if (Ge(dir, 90) && Lt(dir, 225)) dir = 225;
-        Set(self, bv_image_angle, Real(dir + 90));
+        e[bv_image_angle] = dir + 90;
     }
-    Set(self, e037_attack_dir, Real(dir));
-    Set(self, e037_attack_start_x, Get(self, bv_x));
-    Set(self, e037_attack_start_y, Get(self, bv_y));
+    e[e037_attack_dir] = dir;
+    e[e037_attack_start_x] = e[bv_x];
+    e[e037_attack_start_y] = e[bv_y];
 }
 
-void E037Turn(CInstance* self, double degrees) {
-    E037Add(self, bv_image_angle, E037FacesRight(self) ? -degrees : degrees);
+void E037Turn(Ev& e, double degrees) {
+    e[bv_image_angle] += E037FacesRight(e) ? -degrees : degrees;
 }
 
 // The dash: the phase climbs by 3 to 180 while the flier runs out along
 // its line by 640 x sin(phase) and, from 90 on, comes back from the far
 // side; then it folds its wings and the swoop ends.
-void E037Dash(CInstance* self, CInstance* other, double count) {
+void E037Dash(Ev& e, double count) {
     if (Eq(count, 40)) {
-        E037Turn(self, 90);
-        Set(self, bv_sprite_index, Real(k037Launch));
-        game::CallIfPresent(self, other, fn_audio_play_sound, Real(k037LaunchSound), Real(10), Real(0));
+        E037Turn(e, 90);
+        e[bv_sprite_index] = k037Launch;
+        e.callIfPresent(fn_audio_play_sound, k037LaunchSound, 10, 0);
     }
-    if (Lt(E037(self, e037_attack_rot_speed), 180)) {
-        E037Add(self, e037_attack_rot_speed, 3);
+    if (Lt(e[e037_attack_rot_speed], 180)) {
+        e[e037_attack_rot_speed] += 3;
     } else {
-        Set(self, bv_image_angle, Real(0));
-        Set(self, bv_sprite_index, Real(k037WindUp));
-        if (Gt(E037(self, e037_attack_anim), 0)) {
-            E037Add(self, e037_attack_anim, -0.25);
+        e[bv_image_angle] = 0;
+        e[bv_sprite_index] = k037WindUp;
+        if (Gt(e[e037_attack_anim], 0)) {
+            e[e037_attack_anim] += -0.25;
         } else {
-            Set(self, e037_attack_rot_speed, Real(0));
-            Set(self, e000_attack_count, Real(0));
-            Set(self, en_attack, Real(0));
-            Set(self, e037_free_move, Real(1));
-            Set(self, bv_sprite_index, Real(k037Hover));
-            Set(self, en_knockback_dir, Real(0));
+            e[e037_attack_rot_speed] = 0;
+            e[e000_attack_count] = 0;
+            e[en_attack] = 0;
+            e[e037_free_move] = 1;
+            e[bv_sprite_index] = k037Hover;
+            e[en_knockback_dir] = 0;
         }
     }
-    const double phase = E037(self, e037_attack_rot_speed), dir = E037(self, e037_attack_dir);
-    const double r = k037Reach * EnemySin360(self, other, phase);
-    const double dx = r * EnemySin360(self, other, dir), dy = r * EnemyCos360(self, other, dir);
-    const double sx = E037(self, e037_attack_start_x), sy = E037(self, e037_attack_start_y);
+    const double phase = e[e037_attack_rot_speed], dir = e[e037_attack_dir];
+    const double r = k037Reach * sin360(e, phase);
+    const double dx = r * sin360(e, dir), dy = r * cos360(e, dir);
+    const double sx = e[e037_attack_start_x], sy = e[e037_attack_start_y];
     if (Lt(phase, 90)) {
-        Set(self, bv_x, Real(sx + dx));
-        Set(self, bv_y, Real(sy + dy));
+        e[bv_x] = sx + dx;
+        e[bv_y] = sy + dy;
         double side = 0;
         if (Le(dx, -0.5)) side = 1;
         if (Ge(dx, 0.5)) side = -1;
-        Set(self, en_knockback_dir, Real(side));
+        e[en_knockback_dir] = side;
     } else {
-        Set(self, bv_x, Real(sx - dx));
-        Set(self, bv_y, Real(sy - dy));
+        e[bv_x] = sx - dx;
+        e[bv_y] = sy - dy;
     }
     if (Eq(phase, 9)) {
-        E037Turn(self, 180);
-        Set(self, bv_sprite_index, Real(k037Dash));
+        E037Turn(e, 180);
+        e[bv_sprite_index] = k037Dash;
     }
     if (Eq(phase, 171)) {
-        E037Turn(self, 180);
-        Set(self, bv_sprite_index, Real(k037Launch));
+        E037Turn(e, 180);
+        e[bv_sprite_index] = k037Launch;
     }
 }
 
 // The swoop in whole steps: the aim taken at its start, the wind-up to 39,
 // the dash from 40.
-void E037Swoop(CInstance* self, CInstance* other, double px, double py) {
-    if (Eq(E037(self, e000_attack_count), 0)) {
-        Set(self, bv_sprite_index, Real(k037WindUp));
-        Set(self, e037_free_move, Real(0));
-        Set(self, e037_attack_dir, Real(E037FacesRight(self) ? 90 : 270));
-        const float towards = static_cast<float>(
-            Num(Call(self, other, fn_point_direction, Get(self, bv_x), Get(self, bv_y), Real(px), Real(py - 32))));
+void E037Swoop(Ev& e, double px, double py) {
+    if (Eq(e[e000_attack_count], 0)) {
+        e[bv_sprite_index] = k037WindUp;
+        e[e037_free_move] = 0;
+        e[e037_attack_dir] = E037FacesRight(e) ? 90 : 270;
+        const float towards =
+            static_cast<float>(Num(e.call(fn_point_direction, e[bv_x], e[bv_y], px, py - 32)));
         const float aim = towards + 90.0f;
-        Set(self, e037_dis_dir, game::RunScript(vsl_Script_dir360, self, other, Real(aim)));
+        e[e037_dis_dir] = e.script(vsl_Script_dir360, aim);
     }
-    E037Add(self, e000_attack_count, 1);
-    Set(self, bv_image_index, Get(self, e037_attack_anim));
-    const double count = E037(self, e000_attack_count);
-    if (Gt(count, 0) && Lt(count, 40)) E037WindUp(self, other);
-    if (Ge(count, 40)) E037Dash(self, other, count);
+    e[e000_attack_count] += 1;
+    e[bv_image_index] = e[e037_attack_anim];
+    const double count = e[e000_attack_count];
+    if (Gt(count, 0) && Lt(count, 40)) E037WindUp(e);
+    if (Ge(count, 40)) E037Dash(e, count);
 }
 
-void E037Behaviour(CInstance* self, CInstance* other) {
-    EnemyActivation(self, other, {.heldBy = &en_attack});
-    if (Eq(E037(self, en_frame_on), 0)) return;
-    const double s = NumGlobal(v_slow_speed);
-    const double px = NumOf(self, obj_player, v__x), py = NumOf(self, obj_player, eo__y);
-    if (Eq(E037(self, en_attack), 1)) {
-        E037Swoop(self, other, px, py);
+void E037Behaviour(Ev& e) {
+    EnemyActivation(e, {.heldBy = &en_attack});
+    if (Eq(e[en_frame_on], 0)) return;
+    const double s = global[v_slow_speed];
+    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    if (Eq(e[en_attack], 1)) {
+        E037Swoop(e, px, py);
     } else {
-        E037Approach(self, other, px, py, s);
+        E037Approach(e, px, py, s);
     }
-    if (Eq(E037(self, e037_free_move), 1)) EnemyFlierDrift(self, 0.5, s);
-    EnemyTrailPush(self, other, 20, EnemyTrailSixth::Angle);
+    if (Eq(e[e037_free_move], 1)) EnemyFlierDrift(e, 0.5, s);
+    EnemyTrailPush(e, 20, EnemyTrailSixth::Angle);
 }
 
 } // namespace
@@ -159,57 +150,65 @@ void E037Behaviour(CInstance* self, CInstance* other) {
 // its approach and swoop state (random timer, phase and offsets, in that
 // order) and its rings.
 void vsl_Object_NSenemy_0_037_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_037_Create_0");
-    EnemyRecord(self, other,
-                {.hp = 33, .atk = 24, .experience = 2, .category = false, .attri = {0, 5, 5, 5, 5, 5, 5},
-                 .terrain = true});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecord(e, {.hp = 33,
+                    .atk = 24,
+                    .experience = 2,
+                    .category = false,
+                    .attri = {0, 5, 5, 5, 5, 5, 5},
+                    .terrain = true});
     frame.Line(1);
-    EnemyFlierCreate(self, other);
-    Set(self, e037_free_move, Real(1));
-    Set(self, e037_attack_start_x, Get(self, bv_x));
-    Set(self, e037_attack_start_y, Get(self, bv_y));
+    EnemyFlierCreate(e);
+    e[e037_free_move] = 1;
+    e[e037_attack_start_x] = e[bv_x];
+    e[e037_attack_start_y] = e[bv_y];
     for (const VarCell* v : {&e037_attack_dir, &e037_attack_anim, &e037_attack_rot_speed, &e037_dis_dir})
-        Set(self, *v, Real(0));
+        e[*v] = 0;
     frame.Line(2);
-    EnemyFlierRings(self, EnemyTrailSixth::Angle);
-    Set(self, en_knockback_dir, Real(0));
+    EnemyFlierRings(e, EnemyTrailSixth::Angle);
+    e[en_knockback_dir] = 0;
 }
 
 // The common frame (depth 0; at death the orbs only; no hit stop and no
 // off-screen gate; awake through a swoop), then the flier's own step.
 void vsl_Object_NSenemy_0_037_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_037_Step_0");
-    if (EnemyPauseGates(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e)) return;
     frame.Line(1);
-    EnemyDepth(self, EnemyDepthRule::Fixed, 0);
-    EnemyRedBar(self);
+    EnemyDepth(e, EnemyDepthRule::Fixed, 0);
+    EnemyRedBar(e);
     frame.Line(2);
-    if (EnemyDeath(self, other)) EnemyOrbs(self, other, 15, 4);
+    if (EnemyDeath(e)) EnemyOrbs(e, 15, 4);
     frame.Line(3);
-    EnemyHitFlash(self);
-    EnemyHitShake(self);
-    if (EnemyTimeGate(self, other)) return;
+    EnemyHitFlash(e);
+    EnemyHitShake(e);
+    if (EnemyTimeGate(e)) return;
     frame.Line(4);
-    E037Behaviour(self, other);
+    E037Behaviour(e);
 }
 
 // Three sea-green copies from the ring (entries 12, 8, 4), then the body.
 void vsl_Object_NSenemy_0_037_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_037_Draw_0");
-    if (EnemyOffScreen(self, other, 128, 128)) return;
-    const double tint = Num(Call(self, other, fn_make_colour_rgb, Real(50), Real(204), Real(191)));
-    EnemyTrailDraw(self, other,
-                   {.at = {12, 8, 4}, .guard = &en_afterarray_index, .sixth = EnemyTrailSixth::Angle, .colour = tint});
-    EnemyDrawBody(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyOffScreen(e, 128, 128)) return;
+    const double tint = Num(e.call(fn_make_colour_rgb, 50, 204, 191));
+    EnemyTrailDraw(
+        e,
+        {.at = {12, 8, 4}, .guard = &en_afterarray_index, .sixth = EnemyTrailSixth::Angle, .colour = tint});
+    EnemyDrawBody(e);
 }
 
 // Nothing: the flier's Destroy is empty.
 void vsl_Object_NSenemy_0_037_Destroy_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_037_Destroy_0");
+    CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_037_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_037_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

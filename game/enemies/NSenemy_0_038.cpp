@@ -20,100 +20,98 @@ constexpr double k038Rest = 596, k038Walk = 597, k038WindUp = 598, k038Throw = 5
 constexpr double k038ThrowSound = 105, k038CatchSound = 70, k038ShotBreak = 421;
 constexpr double k038White = 16777215;
 // The poses through the animation driver; the throw loops from frame 2.
-constexpr EnemyStriker k038Poses{.standing = k038Rest, .walking = k038Walk, .windUp = k038WindUp,
-                                 .strike = k038Throw, .strikeAt = 50, .soundAt = 50, .endAt = 0,
+constexpr EnemyStriker k038Poses{.standing = k038Rest,
+                                 .walking = k038Walk,
+                                 .windUp = k038WindUp,
+                                 .strike = k038Throw,
+                                 .strikeAt = 50,
+                                 .soundAt = 50,
+                                 .endAt = 0,
                                  .sound = k038ThrowSound};
 
 game::Var e038_bullet_ob("bullet_ob"), e038_set_dir("set_dir"), e038_master_ob("master_ob"),
     e038_move_count("move_count");
 
-double E038(CInstance* self, const VarCell& var) {
-    return NumSelf(self, var);
-}
-
-bool E038ShotOut(CInstance* self, CInstance* other) {
-    const ScriptValue shot = Get(self, e038_bullet_ob);
-    return !Eq(Num(shot), -1) && Truthy(Call(self, other, fn_instance_exists, shot));
+bool E038ShotOut(Ev& e) {
+    const ScriptValue shot = e[e038_bullet_ob];
+    return !Eq(Num(shot), -1) && e.call(fn_instance_exists, shot);
 }
 
 // At its death: an effect where the shot was, one depth in front of it,
 // and the shot gone.
-void E038TakeShot(CInstance* self, CInstance* other) {
-    if (!E038ShotOut(self, other)) return;
-    const int32_t shot = IdOf(Get(self, e038_bullet_ob));
-    const int32_t effect =
-        IdOf(Call(self, other, fn_instance_create_depth, GetOf(self, shot, bv_x), GetOf(self, shot, bv_y),
-                  Real(Num(GetOf(self, shot, bv_depth)) - 1), Real(obj_total_effect_ob)));
-    SetOf(effect, bv_sprite_index, Real(k038ShotBreak));
-    Call(self, other, fn_instance_destroy, Real(shot));
+void E038TakeShot(Ev& e) {
+    if (!E038ShotOut(e)) return;
+    const int32_t shot = IdOf(e[e038_bullet_ob]);
+    const int32_t effect = IdOf(e.call(fn_instance_create_depth, e.of(shot)[bv_x], e.of(shot)[bv_y],
+                                       e.of(shot)[bv_depth] - 1, obj_total_effect_ob));
+    e.of(effect)[bv_sprite_index] = k038ShotBreak;
+    e.call(fn_instance_destroy, shot);
 }
 
 // At the end of a cycle, with her middle within 128 up or down: the
 // wind-up; without, a new cycle.
-void E038AttackChance(CInstance* self, CInstance* other, double py) {
-    if (!Ge(E038(self, ew_system_count), 150 + E038(self, ew_system_random))) return;
-    const double y = E038(self, bv_y);
-    if (Lt(y - 128, py - 32) && Lt(py - 32, y + 128) && Eq(E038(self, ew_attack_on), 0)) {
-        Set(self, ew_attack_on, Real(1));
-        Set(self, ew_attack_count, Real(0));
-        Set(self, ew_system_count, Real(0));
-        EnemyWalkerNewRandom(self, other);
+void E038AttackChance(Ev& e, double py) {
+    if (!Ge(e[ew_system_count], 150 + e[ew_system_random])) return;
+    const double y = e[bv_y];
+    if (Lt(y - 128, py - 32) && Lt(py - 32, y + 128) && Eq(e[ew_attack_on], 0)) {
+        e[ew_attack_on] = 1;
+        e[ew_attack_count] = 0;
+        e[ew_system_count] = 0;
+        EnemyWalkerNewRandom(e);
     }
-    if (Eq(E038(self, ew_attack_on), 0)) {
-        Set(self, ew_system_count, Real(0));
-        EnemyWalkerNewRandom(self, other);
+    if (Eq(e[ew_attack_on], 0)) {
+        e[ew_system_count] = 0;
+        EnemyWalkerNewRandom(e);
     }
 }
 
 // The throw straight ahead, 20 pixels in front and 7 below.
-void E038Throw(CInstance* self, CInstance* other) {
-    Set(self, en_sprite_anim, Real(k038Throw));
-    const double facing = E038(self, bv_image_xscale);
-    const ScriptValue shot =
-        Call(self, other, fn_instance_create_depth, Real(E038(self, bv_x) - 20 * facing), Real(E038(self, bv_y) + 7),
-             Real(E038(self, bv_depth) - 1), Real(obj_NSenemy_0_042));
-    SetOf(IdOf(shot), e038_set_dir, Real(-90 * facing));
-    SetOf(IdOf(shot), bv_image_xscale, Real(facing));
-    SetOf(IdOf(shot), e038_master_ob, Get(self, bv_id));
-    Set(self, e038_bullet_ob, shot);
-    game::CallIfPresent(self, other, fn_audio_play_sound, Real(k038ThrowSound), Real(10), Real(0));
+void E038Throw(Ev& e) {
+    e[en_sprite_anim] = k038Throw;
+    const double facing = e[bv_image_xscale];
+    const ScriptValue shot = e.call(fn_instance_create_depth, e[bv_x] - 20 * facing, e[bv_y] + 7,
+                                    e[bv_depth] - 1, obj_NSenemy_0_042);
+    e.of(IdOf(shot))[e038_set_dir] = -90 * facing;
+    e.of(IdOf(shot))[bv_image_xscale] = facing;
+    e.of(IdOf(shot))[e038_master_ob] = e[bv_id];
+    e[e038_bullet_ob] = shot;
+    e.callIfPresent(fn_audio_play_sound, k038ThrowSound, 10, 0);
 }
 
 // The attack: turn at 1, the wind-up with its hum to 50, the throw at 50,
 // and the catch once the shot is back within 16 pixels after 60 steps.
-void E038Attack(CInstance* self, CInstance* other, double px, double py, double s) {
-    const double count = E038(self, ew_attack_count) + s;
-    Set(self, ew_attack_count, Real(count));
-    if (EnemySlowRound(self, other, count, 1)) EnemyWalkerFace(self, px);
-    if (!Eq(E038(self, bv_sprite_index), k038Throw)) Set(self, en_sprite_anim, Real(k038WindUp));
-    if (Lt(count, 50)) EnemyShotHum(self, other, px, py);
-    if (EnemySlowRound(self, other, count, 50)) E038Throw(self, other);
-    if (!Ge(count, 50) || !E038ShotOut(self, other)) return;
-    const ScriptValue shot = Get(self, e038_bullet_ob);
-    if (!Ge(Num(GetOf(self, IdOf(shot), e038_move_count)), 60)) return;
-    if (!Truthy(Call(self, other, fn_collision_circle, Get(self, bv_x), Get(self, bv_y), Real(16), shot, Real(0), Real(0))))
-        return;
-    Call(self, other, fn_instance_destroy, shot);
-    Set(self, ew_attack_on, Real(0));
-    Set(self, en_sprite_anim, Real(k038Rest));
-    game::CallIfPresent(self, other, fn_audio_play_sound, Real(k038CatchSound), Real(10), Real(0));
-    Set(self, e038_bullet_ob, Real(-1));
+void E038Attack(Ev& e, double px, double py, double s) {
+    const double count = e[ew_attack_count] + s;
+    e[ew_attack_count] = count;
+    if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
+    if (!Eq(e[bv_sprite_index], k038Throw)) e[en_sprite_anim] = k038WindUp;
+    if (Lt(count, 50)) EnemyShotHum(e, px, py);
+    if (EnemySlowRound(e, count, 50)) E038Throw(e);
+    if (!Ge(count, 50) || !E038ShotOut(e)) return;
+    const ScriptValue shot = e[e038_bullet_ob];
+    if (!Ge(e.of(IdOf(shot))[e038_move_count], 60)) return;
+    if (!e.call(fn_collision_circle, e[bv_x], e[bv_y], 16, shot, 0, 0)) return;
+    e.call(fn_instance_destroy, shot);
+    e[ew_attack_on] = 0;
+    e[en_sprite_anim] = k038Rest;
+    e.callIfPresent(fn_audio_play_sound, k038CatchSound, 10, 0);
+    e[e038_bullet_ob] = -1;
 }
 
-void E038Behaviour(CInstance* self, CInstance* other) {
-    const double s = NumGlobal(v_slow_speed);
-    const double px = NumOf(self, obj_player, v__x), py = NumOf(self, obj_player, eo__y);
+void E038Behaviour(Ev& e) {
+    const double s = global[v_slow_speed];
+    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
     const EnemyWalkerPoses poses{.cell = &en_sprite_anim, .stand = k038Rest, .run = k038Walk};
-    EnemyWalkerFirstFacing(self, px);
-    EnemyWalkerKeepDistance(self, other, px, s, poses);
-    E038AttackChance(self, other, py);
-    if (Truthy(Get(self, ew_attack_on))) E038Attack(self, other, px, py, s);
-    EnemyWalkerWalks(self, other, s, poses);
-    EnemyWalkerGravity(self, s);
-    if (EnemyWalkerFootSolid(self, other)) EnemyWalkerLand(self, other, true);
-    EnemyWalkerSettle(self, other);
-    game::RunScript(vsl_Script_cnc_animation, self, other, Real(0));
-    Set(self, en_anim_count, Real(E038(self, en_anim_count) + 1));
+    EnemyWalkerFirstFacing(e, px);
+    EnemyWalkerKeepDistance(e, px, s, poses);
+    E038AttackChance(e, py);
+    if (e[ew_attack_on]) E038Attack(e, px, py, s);
+    EnemyWalkerWalks(e, s, poses);
+    EnemyWalkerGravity(e, s);
+    if (EnemyWalkerFootSolid(e)) EnemyWalkerLand(e, true);
+    EnemyWalkerSettle(e);
+    e.script(vsl_Script_cnc_animation, 0);
+    e[en_anim_count] += 1;
 }
 
 } // namespace
@@ -123,59 +121,65 @@ void E038Behaviour(CInstance* self, CInstance* other) {
 // poses through the animation driver (the throw looping from frame 2) and
 // no shot out.
 void vsl_Object_NSenemy_0_038_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_038_Create_0");
-    EnemyRecord(self, other,
-                {.hp = 100, .atk = 18, .experience = 3, .category = false,
-                 .attri = {5, 5, 5, 5, 5, 10 - EnemySeeded(self, other, 3.9), 5}, .terrain = true});
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecord(e, {.hp = 100,
+                    .atk = 18,
+                    .experience = 3,
+                    .category = false,
+                    .attri = {5, 5, 5, 5, 5, 10 - EnemySeeded(e, 3.9), 5},
+                    .terrain = true});
     frame.Line(1);
-    EnemyStrikerCreate(self, other, k038Poses);
-    Set(self, ew_player_distance, Real(192));
-    Set(self, en_animloop, Real(2), 1);
-    Set(self, e038_bullet_ob, Real(-1));
+    EnemyStrikerCreate(e, k038Poses);
+    e[ew_player_distance] = 192;
+    e[en_animloop][1] = 2;
+    e[e038_bullet_ob] = -1;
 }
 
 // The common frame (depth behind the heroine; at death the orbs, the
 // status marker, the shot taken along and one sword in 20 kills; the hit
 // stop ends the step), then the walker's own step.
 void vsl_Object_NSenemy_0_038_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_038_Step_0");
-    if (EnemyPauseGates(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e)) return;
     frame.Line(1);
-    EnemyDepth(self, EnemyDepthRule::PlayerPlus10);
-    EnemyRedBar(self);
+    EnemyDepth(e, EnemyDepthRule::PlayerPlus10);
+    EnemyRedBar(e);
     frame.Line(2);
-    if (EnemyDeath(self, other)) {
-        EnemyOrbs(self, other, 27, 7);
-        EnemyStatusMarker(self, other);
-        E038TakeShot(self, other);
-        EnemyItemDrop(self, other, "sword", 19, 20);
+    if (EnemyDeath(e)) {
+        EnemyOrbs(e, 27, 7);
+        EnemyStatusMarker(e);
+        E038TakeShot(e);
+        EnemyItemDrop(e, "sword", 19, 20);
     }
     frame.Line(3);
-    EnemyHitFlash(self);
-    EnemyHitShake(self);
-    if (EnemyHitStop(self)) return;
-    if (EnemyTimeGate(self, other)) return;
-    if (EnemyOffScreen(self, other)) return;
-    EnemyActivation(self, other);
+    EnemyHitFlash(e);
+    EnemyHitShake(e);
+    if (EnemyHitStop(e)) return;
+    if (EnemyTimeGate(e)) return;
+    if (EnemyOffScreen(e)) return;
+    EnemyActivation(e);
     frame.Line(4);
-    E038Behaviour(self, other);
+    E038Behaviour(e);
 }
 
 // The wind-up's glow under the body (no shake, no flash), then the body.
 void vsl_Object_NSenemy_0_038_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_038_Draw_0");
-    if (EnemyOffScreen(self, other, 128, 128)) return;
-    if (Eq(E038(self, bv_sprite_index), k038WindUp)) {
-        const double facing = E038(self, bv_image_xscale);
-        Call(self, other, fn_draw_sprite_ext, Real(k038Glow), Real(static_cast<int32_t>(E038(self, en_anim_count) * 0.5)),
-             Real(E038(self, bv_x) - facing), Real(E038(self, bv_y) + 6), Real(facing), Real(1), Real(0),
-             Real(k038White), Real(1));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyOffScreen(e, 128, 128)) return;
+    if (Eq(e[bv_sprite_index], k038WindUp)) {
+        const double facing = e[bv_image_xscale];
+        e.call(fn_draw_sprite_ext, k038Glow, static_cast<int32_t>(e[en_anim_count] * 0.5), e[bv_x] - facing,
+               e[bv_y] + 6, facing, 1, 0, k038White, 1);
     }
-    EnemyDrawBody(self, other);
+    EnemyDrawBody(e);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_038_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_038_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

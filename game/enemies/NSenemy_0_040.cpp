@@ -21,21 +21,17 @@ game::Var e040_atk_on("atk_on"), e040_set_dir("set_dir"), e040_set_speed("set_sp
     e040_super_knockback("super_knockback");
 game::Builtin e040_draw_self("draw_self");
 
-double E040(CInstance* self, const VarCell& var) {
-    return NumSelf(self, var);
-}
-
 // Terrain 6 pixels ahead: a still image of the shot stays behind, 20 depth
 // units nearer, and the shot is gone with a sound.
-void E040Break(CInstance* self, CInstance* other) {
-    const int32_t image = IdOf(Call(self, other, fn_instance_create_depth, Get(self, bv_x), Get(self, bv_y),
-                                    Real(E040(self, bv_depth) - 20), Real(obj_zeva_knife_deseffect)));
-    SetOf(image, bv_sprite_index, Real(k040BrokenImage));
-    SetOf(image, bv_image_angle, Get(self, bv_image_angle));
-    SetOf(image, bv_image_speed, Real(0));
-    SetOf(image, bv_image_index, Real(0));
-    Call(self, other, fn_instance_destroy);
-    game::CallIfPresent(self, other, fn_audio_play_sound, Real(k040BreakSound), Real(10), Real(0));
+void E040Break(Ev& e) {
+    const int32_t image =
+        IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], e[bv_depth] - 20, obj_zeva_knife_deseffect));
+    e.of(image)[bv_sprite_index] = k040BrokenImage;
+    e.of(image)[bv_image_angle] = e[bv_image_angle];
+    e.of(image)[bv_image_speed] = 0;
+    e.of(image)[bv_image_index] = 0;
+    e.call(fn_instance_destroy);
+    e.callIfPresent(fn_audio_play_sound, k040BreakSound, 10, 0);
 }
 
 } // namespace
@@ -43,47 +39,54 @@ void E040Break(CInstance* self, CInstance* other) {
 // The shot's record (never hit, 25 damage on touch), then its flight at
 // 10 pixels a step and the strong knock-back.
 void vsl_Object_NSenemy_0_040_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_040_Create_0");
-    EnemyRecordReduced(self, other,
-                       {.hp = 20, .atk = 25, .experience = 2, .category = false, .invincible = 3,
-                        .attri = {5, 0, 4, 5, 5, 5, 5}});
-    Set(self, e040_atk_on, Real(0));
-    EnemyCollisionTiles(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyRecordReduced(e, {.hp = 20,
+                           .atk = 25,
+                           .experience = 2,
+                           .category = false,
+                           .invincible = 3,
+                           .attri = {5, 0, 4, 5, 5, 5, 5}});
+    e[e040_atk_on] = 0;
+    EnemyCollisionTiles(e);
     frame.Line(1);
-    Set(self, e040_set_dir, Real(0));
-    Set(self, e040_set_speed, Real(10));
-    Set(self, en_knockback_dir, Real(0));
-    Set(self, e040_super_knockback, Real(1));
+    e[e040_set_dir] = 0;
+    e[e040_set_speed] = 10;
+    e[en_knockback_dir] = 0;
+    e[e040_super_knockback] = 1;
 }
 
 // Only the pause holds it: it leaves far off screen, flies on, turns its
 // picture along its flight and breaks on terrain ahead.
 void vsl_Object_NSenemy_0_040_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_040_Step_0");
-    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
-    if (EnemyOffScreen(self, other)) Call(self, other, fn_instance_destroy);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
+    if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
     frame.Line(1);
-    const double dir = E040(self, e040_set_dir), speed = E040(self, e040_set_speed);
-    const double h = EnemySin360(self, other, dir) * speed;
-    Set(self, bv_x, Real(E040(self, bv_x) + h));
-    Set(self, bv_y, Real(E040(self, bv_y) + EnemyCos360(self, other, dir) * speed));
-    EnemyShotKnockback(self, h);
-    Set(self, bv_image_angle, Real(dir - 90));
+    const double dir = e[e040_set_dir], speed = e[e040_set_speed];
+    const double h = sin360(e, dir) * speed;
+    e[bv_x] += h;
+    e[bv_y] += cos360(e, dir) * speed;
+    EnemyShotKnockback(e, h);
+    e[bv_image_angle] = dir - 90;
     frame.Line(2);
-    const double ax = E040(self, bv_x) + EnemySin360(self, other, dir) * 6;
-    const double ay = E040(self, bv_y) + EnemyCos360(self, other, dir) * 6;
-    if (EnemySolid(self, other, ax, ay)) E040Break(self, other);
-    Set(self, bv_image_index, Real(0));
+    const double ax = e[bv_x] + sin360(e, dir) * 6;
+    const double ay = e[bv_y] + cos360(e, dir) * 6;
+    if (EnemySolid(e, ax, ay)) E040Break(e);
+    e[bv_image_index] = 0;
 }
 
 // Its own sprite as it stands.
 void vsl_Object_NSenemy_0_040_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_040_Draw_0");
-    Call(self, other, e040_draw_self);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(e040_draw_self);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_040_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSenemy_0_040_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

@@ -26,97 +26,92 @@ game::Var eh_x_velo("x_velo"), eh_wakeup_mode("wakeup_mode"), eh_wakeup_count("w
     eh_wakeup_vision("wakeup_vision"), eh_wakeup_effect("wakeup_effect"), eh_feed_out_mode("feed_out_mode");
 game::Builtin eh_draw_self("draw_self");
 
-bool EnemyHornSolid(CInstance* self, CInstance* other, double dx = 0, double dy = 0) {
-    return EnemySolid(self, other, NumSelf(self, bv_x) + dx, NumSelf(self, bv_y) + dy);
-}
-
-void EnemyHornAdd(CInstance* self, const VarCell& var, double d) {
-    Set(self, var, Real(NumSelf(self, var) + d));
+bool EnemyHornSolid(Ev& e, double dx = 0, double dy = 0) {
+    return EnemySolid(e, e[bv_x] + dx, e[bv_y] + dy);
 }
 
 // Out of a solid point one pixel at a time, ten at most, against `toward`.
-void EnemyHornBackOut(CInstance* self, CInstance* other, const VarCell& axis, double step) {
-    for (int32_t i = 0; i < 10 && EnemyHornSolid(self, other); ++i)
-        EnemyHornAdd(self, axis, step);
+void EnemyHornBackOut(Ev& e, const VarCell& axis, double step) {
+    for (int32_t i = 0; i < 10 && EnemyHornSolid(e); ++i)
+        e[axis] += step;
 }
 
 // A floor or ceiling contact: out of it, the slope's drift, a landing
 // (settling when soft), the bounce and its sound.
-void EnemyHornContact(CInstance* self, CInstance* other) {
-    EnemyHornBackOut(self, other, bv_y, Le(NumSelf(self, ew_gravity_C), 0) ? 1 : -1);
+void EnemyHornContact(Ev& e) {
+    EnemyHornBackOut(e, bv_y, Le(e[ew_gravity_C], 0) ? 1 : -1);
     double left = 0, right = 0;
     for (int32_t i = 0; i < 10; ++i) {
-        if (!EnemyHornSolid(self, other, -5, -5 + i)) left = i;
-        if (!EnemyHornSolid(self, other, 5, -5 + i)) right = i;
+        if (!EnemyHornSolid(e, -5, -5 + i)) left = i;
+        if (!EnemyHornSolid(e, 5, -5 + i)) right = i;
     }
-    double velo = NumSelf(self, eh_x_velo) + right - left;
+    double velo = e[eh_x_velo] + right - left;
     if (Gt(velo, 5)) velo = 5;
     if (Lt(velo, -5)) velo = -5;
-    Set(self, eh_x_velo, Real(velo));
-    double fall = NumSelf(self, ew_gravity_C);
+    e[eh_x_velo] = velo;
+    double fall = e[ew_gravity_C];
     if (Gt(fall, 0)) {
-        if (Lt(fall, 2)) Set(self, eh_wakeup_mode, Real(1));
+        if (Lt(fall, 2)) e[eh_wakeup_mode] = 1;
         fall *= 0.5;
     }
-    Set(self, ew_gravity_C, Real(-fall));
-    Call(self, other, fn_audio_play_sound, Real(kEnemyHornBounceSound), Real(10), Real(0));
+    e[ew_gravity_C] = -fall;
+    e.call(fn_audio_play_sound, kEnemyHornBounceSound, 10, 0);
 }
 
-void EnemyHornFlight(CInstance* self, CInstance* other) {
-    if (Lt(NumSelf(self, ew_gravity_C), 8)) EnemyHornAdd(self, ew_gravity_C, 0.1);
-    Set(self, eh_x_velo, Real(NumSelf(self, eh_x_velo) * 0.99));
-    EnemyHornAdd(self, bv_x, NumSelf(self, eh_x_velo));
-    if (EnemyHornSolid(self, other)) {
-        EnemyHornBackOut(self, other, bv_x, Le(NumSelf(self, eh_x_velo), 0) ? 1 : -1);
-        Set(self, eh_x_velo, Real(-NumSelf(self, eh_x_velo)));
+void EnemyHornFlight(Ev& e) {
+    if (Lt(e[ew_gravity_C], 8)) e[ew_gravity_C] += 0.1;
+    e[eh_x_velo] *= 0.99;
+    e[bv_x] += double(e[eh_x_velo]);
+    if (EnemyHornSolid(e)) {
+        EnemyHornBackOut(e, bv_x, Le(e[eh_x_velo], 0) ? 1 : -1);
+        e[eh_x_velo] = -e[eh_x_velo];
     }
-    EnemyHornAdd(self, bv_y, NumSelf(self, ew_gravity_C));
-    if (EnemyHornSolid(self, other)) EnemyHornContact(self, other);
+    e[bv_y] += double(e[ew_gravity_C]);
+    if (EnemyHornSolid(e)) EnemyHornContact(e);
 }
 
 // A spark of the rising, somewhere across the horn's width.
-void EnemyHornSpark(CInstance* self, CInstance* other) {
-    const double sx = NumSelf(self, bv_x) + Num(Call(self, other, fn_random_range, Real(-8), Real(8)));
-    const int32_t spark = IdOf(Call(self, other, fn_instance_create_depth, Real(sx), Get(self, bv_y),
-                                    Real(NumSelf(self, bv_depth) - 10), Real(obj_total_effect_ob)));
-    SetOf(spark, bv_sprite_index, Real(kEnemyHornSpark));
-    SetOf(spark, eh_feed_out_mode, Real(1));
-    SetOf(spark, bv_image_xscale, Real(0.25));
-    SetOf(spark, bv_image_yscale, Real(0.25));
-    const double quarter = std::floor(Num(Call(self, other, fn_random_range, Real(0), Real(4))));
-    SetOf(spark, bv_image_angle, Real(quarter * 90));
+void EnemyHornSpark(Ev& e) {
+    const double sx = e[bv_x] + Num(e.call(fn_random_range, -8, 8));
+    const int32_t spark =
+        IdOf(e.call(fn_instance_create_depth, sx, e[bv_y], e[bv_depth] - 10, obj_total_effect_ob));
+    e.of(spark)[bv_sprite_index] = kEnemyHornSpark;
+    e.of(spark)[eh_feed_out_mode] = 1;
+    e.of(spark)[bv_image_xscale] = 0.25;
+    e.of(spark)[bv_image_yscale] = 0.25;
+    const double quarter = std::floor(Num(e.call(fn_random_range, 0, 4)));
+    e.of(spark)[bv_image_angle] = quarter * 90;
 }
 
-void EnemyHornWake(CInstance* self, CInstance* other) {
-    const double count = NumSelf(self, eh_wakeup_count) + 1;
-    Set(self, eh_wakeup_count, Real(count));
+void EnemyHornWake(Ev& e) {
+    const double count = e[eh_wakeup_count] + 1;
+    e[eh_wakeup_count] = count;
     if (Le(count, 8)) {
-        if (EnemyHornSolid(self, other, -count)) EnemyHornAdd(self, bv_x, 1);
-        if (EnemyHornSolid(self, other, count)) EnemyHornAdd(self, bv_x, -1);
+        if (EnemyHornSolid(e, -count)) e[bv_x] += 1;
+        if (EnemyHornSolid(e, count)) e[bv_x] += -1;
         // The heroine is in every stage room; her x is read as it is.
-        Set(self, bv_image_xscale, Real(Lt(NumOf(self, obj_player, bv_x), NumSelf(self, bv_x)) ? 1 : -1));
+        e[bv_image_xscale] = Lt(e.of(obj_player)[bv_x], e[bv_x]) ? 1 : -1;
     }
     if (Eq(count, 9)) {
-        Call(self, other, fn_audio_play_sound, Real(kEnemyHornWakeSound), Real(10), Real(0));
-        if (EnemyHornSolid(self, other, -8) || EnemyHornSolid(self, other, 8) || EnemyHornSolid(self, other, -8, -48) ||
-            EnemyHornSolid(self, other, 8, -48))
-            Call(self, other, fn_instance_destroy);
+        e.call(fn_audio_play_sound, kEnemyHornWakeSound, 10, 0);
+        if (EnemyHornSolid(e, -8) || EnemyHornSolid(e, 8) || EnemyHornSolid(e, -8, -48) ||
+            EnemyHornSolid(e, 8, -48))
+            e.call(fn_instance_destroy);
     }
-    if (Lt(NumSelf(self, eh_wakeup_vision), 60)) {
-        EnemyHornAdd(self, eh_wakeup_vision, 1);
-        EnemyHornAdd(self, en_anim, 1);
+    if (Lt(e[eh_wakeup_vision], 60)) {
+        e[eh_wakeup_vision] += 1;
+        e[en_anim] += 1;
     }
-    if (Eq(NumSelf(self, eh_wakeup_vision), 60)) {
+    if (Eq(e[eh_wakeup_vision], 60)) {
         const int32_t walker =
-            IdOf(Call(self, other, fn_instance_create_depth, Get(self, bv_x), Real(NumSelf(self, bv_y) - 32),
-                      Get(self, bv_depth), Real(obj_NSenemy_0_028)));
-        SetOf(walker, bv_image_xscale, Get(self, bv_image_xscale));
-        Call(self, other, fn_instance_destroy);
+            IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y] - 32, e[bv_depth], obj_NSenemy_0_028));
+        e.of(walker)[bv_image_xscale] = e[bv_image_xscale];
+        e.call(fn_instance_destroy);
     }
-    EnemyHornAdd(self, eh_wakeup_effect, 1);
-    if (Ge(NumSelf(self, eh_wakeup_effect), 1)) {
-        Set(self, eh_wakeup_effect, Real(-4));
-        EnemyHornSpark(self, other);
+    e[eh_wakeup_effect] += 1;
+    if (Ge(e[eh_wakeup_effect], 1)) {
+        e[eh_wakeup_effect] = -4;
+        EnemyHornSpark(e);
     }
 }
 
@@ -124,53 +119,56 @@ void EnemyHornWake(CInstance* self, CInstance* other) {
 
 // At rest and facing left; the walker that throws it sets its speeds.
 void vsl_Object_dragoon_horn_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_dragoon_horn_Create_0");
-    EnemyCollisionTiles(self, other);
-    Set(self, eh_x_velo, Real(0));
-    Set(self, ew_gravity_C, Real(0));
-    Set(self, eh_wakeup_mode, Real(0));
-    Set(self, eh_wakeup_count, Real(0));
-    Set(self, eh_wakeup_vision, Real(0));
-    Set(self, en_anim, Real(0));
-    Set(self, eh_wakeup_effect, Real(0));
-    Set(self, bv_image_xscale, Real(1));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyCollisionTiles(e);
+    e[eh_x_velo] = 0;
+    e[ew_gravity_C] = 0;
+    e[eh_wakeup_mode] = 0;
+    e[eh_wakeup_count] = 0;
+    e[eh_wakeup_vision] = 0;
+    e[en_anim] = 0;
+    e[eh_wakeup_effect] = 0;
+    e[bv_image_xscale] = 1;
 }
 
 // Flying until settled, then waking; it spins throughout, never slower
 // than 3 degrees a step.
 void vsl_Object_dragoon_horn_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_dragoon_horn_Step_0");
-    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     frame.Line(1);
-    if (Eq(NumSelf(self, eh_wakeup_mode), 0)) EnemyHornFlight(self, other);
+    if (Eq(e[eh_wakeup_mode], 0)) EnemyHornFlight(e);
     frame.Line(2);
-    if (Eq(NumSelf(self, eh_wakeup_mode), 1)) EnemyHornWake(self, other);
+    if (Eq(e[eh_wakeup_mode], 1)) EnemyHornWake(e);
     frame.Line(3);
-    double turn = NumSelf(self, eh_x_velo) * 10;
+    double turn = e[eh_x_velo] * 10;
     if (Ge(turn, 0) && Lt(turn, 3)) turn = 3;
     if (Gt(turn, -3) && Lt(turn, 0)) turn = -3;
-    EnemyHornAdd(self, bv_image_angle, turn);
+    e[bv_image_angle] += turn;
 }
 
 // The horn itself, or the walker rising out of the ground: the top rows of
 // its standing picture, centred on the horn, in brightening grey.
 void vsl_Object_dragoon_horn_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_dragoon_horn_Draw_0");
-    const double vision = NumSelf(self, eh_wakeup_vision);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double vision = e[eh_wakeup_vision];
     if (Eq(vision, 0)) {
-        Call(self, other, eh_draw_self);
+        e.call(eh_draw_self);
         return;
     }
-    const double grey = 75 + 3 * NumSelf(self, eh_wakeup_count);
-    const double facing = NumSelf(self, bv_image_xscale);
-    const ScriptValue colour = Call(self, other, fn_make_colour_rgb, Real(grey), Real(grey), Real(grey));
-    Call(self, other, fn_draw_sprite_part_ext, Real(kEnemyHornRising), Real(NumSelf(self, en_anim) * 0.1), Real(0),
-         Real(0), Real(96), Real(4 + vision), Real(NumSelf(self, bv_x) - 48 * facing),
-         Real(NumSelf(self, bv_y) - 3 - vision), Real(facing), Real(1), colour, Real(1));
+    const double grey = 75 + 3 * e[eh_wakeup_count];
+    const double facing = e[bv_image_xscale];
+    const ScriptValue colour = e.call(fn_make_colour_rgb, grey, grey, grey);
+    e.call(fn_draw_sprite_part_ext, kEnemyHornRising, e[en_anim] * 0.1, 0, 0, 96, 4 + vision,
+           e[bv_x] - 48 * facing, e[bv_y] - 3 - vision, facing, 1, colour, 1);
 }
 
 // Only the inherited event.
 void vsl_Object_dragoon_horn_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_dragoon_horn_PreCreate_0");
-    EnemyPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    EnemyPreCreate(e);
 }

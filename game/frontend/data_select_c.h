@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "game/frontend/frontend_cells.h"
+#include "game/system/scripts.h"
 
 namespace game::frontend::slots {
 
@@ -21,24 +22,24 @@ constexpr int32_t kSlotCount = 3;
 constexpr int32_t kEntryRoom = 102, kEntryExperience = 106, kEntryDate = 107, kEntryMode = 241;
 
 extern game::Var ds_wakeup, ds_blackcount, ds_verticalpoint, ds_horizontalpoint, ds_horizontal[kSlotCount],
-    ds_horizontal_span[kSlotCount], ds_gotonext, ds_back, ds_goto, ds_goto_interval, ds_delete_mode, ds_delete_con,
-    ds_delete_con_select, ds_delete_alpha, ds_reload, ds_alpha_round, ds_load_temp[kSlotCount], ds_next_jump,
-    ds_load_level[kSlotCount], ds_is_all_clear;
+    ds_horizontal_span[kSlotCount], ds_gotonext, ds_back, ds_goto, ds_goto_interval, ds_delete_mode,
+    ds_delete_con, ds_delete_con_select, ds_delete_alpha, ds_reload, ds_alpha_round, ds_load_temp[kSlotCount],
+    ds_next_jump, ds_load_level[kSlotCount], ds_is_all_clear;
 
 // Reads the three slot files into the screen: the slot arrays (damaged
 // entries made harmless), the saved rooms of `next_jump` and the levels.
-void ReadSlots(CInstance* self, CInstance* other);
+void ReadSlots(Ev& e);
 // Entry `entry` of slot n's array.
-ScriptValue SlotEntry(CInstance* self, int32_t slot, int32_t entry);
+ScriptValue SlotEntry(Ev& e, int32_t slot, int32_t entry);
 // True when slot n's `next_jump` names a saved run to continue (neither 0
 // nor "#").
-bool ContinuesRun(CInstance* self, int32_t slot);
+bool ContinuesRun(Ev& e, int32_t slot);
 // "game<n>.sav".
-ScriptValue SlotFileName(CInstance* self, CInstance* other, double slot);
+ScriptValue SlotFileName(Ev& e, double slot);
 
 // Sets the game's globals for the run in the chosen slot: the saved run
 // continued, or a new run. False when the saved run's file has gone since
 // the screen read it: nothing is set then.
-bool StartRun(CInstance* self, CInstance* other, int32_t slot);
+bool StartRun(Ev& e, int32_t slot);
 
 } // namespace game::frontend::slots

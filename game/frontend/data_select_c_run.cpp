@@ -20,42 +20,41 @@ constexpr double kFullHealth = 300;
 // The music manager's request to fade the playing music out and stop it.
 constexpr const char* kMusicFadeOut = "3";
 
-void Continue(CInstance* self, CInstance* other) {
-    SetGlobal(fg_skill_total, Real(0));
-    SetGlobal(fg_skill, game::ArrayLiteral({}));
-    SetGlobal(fg_skilluse, Real(0));
-    SetGlobal(fg_save_temp, game::RunScript(vsl_Script_load_save_data, self, other, Real(0),
-                                            GetGlobal(fg_savenumber), Real(0), Real(0), Real(1)));
-    SetGlobal(fg_isload, Real(1));
-    SetGlobal(fg_hp, Real(kFullHealth));
-    SetGlobal(fg_mp, Real(kFullHealth));
-    SetGlobal(fg_mapchange_pos, Real(0));
-    SetGlobal(fg_music_play, Text(kMusicFadeOut));
-    SetGlobal(fg_attribute, Real(0));
+void Continue(Ev& e) {
+    global[fg_skill_total] = 0;
+    global[fg_skill] = game::ArrayLiteral({});
+    global[fg_skilluse] = 0;
+    global[fg_save_temp] = e.script(vsl_Script_load_save_data, 0, global[fg_savenumber], 0, 0, 1);
+    global[fg_isload] = 1;
+    global[fg_hp] = kFullHealth;
+    global[fg_mp] = kFullHealth;
+    global[fg_mapchange_pos] = 0;
+    global[fg_music_play] = Text(kMusicFadeOut);
+    global[fg_attribute] = 0;
 }
 
-void NewRun(CInstance* self) {
+void NewRun(Ev& e) {
     NewRunValues();
-    SetGlobal(fg_music_play, Text(kMusicFadeOut));
-    const double mode = N(self, ds_horizontalpoint);
-    if (Eq(mode, -1)) SetGlobal(fg_ex_mode, Real(1));
-    if (Eq(mode, -2)) SetGlobal(fg_ex_mode, Real(2));
+    global[fg_music_play] = Text(kMusicFadeOut);
+    const double mode = e[ds_horizontalpoint];
+    if (Eq(mode, -1)) global[fg_ex_mode] = 1;
+    if (Eq(mode, -2)) global[fg_ex_mode] = 2;
 }
 
 } // namespace fe_slots_run
 
 namespace game::frontend::slots {
 
-bool StartRun(CInstance* self, CInstance* other, int32_t slot) {
+bool StartRun(Ev& e, int32_t slot) {
     using namespace fe_slots_run;
-    if (!ContinuesRun(self, slot)) {
-        NewRun(self);
+    if (!ContinuesRun(e, slot)) {
+        NewRun(e);
         return true;
     }
     // A file gone since the screen read it would continue a run of zeros
     // in the saved room.
-    if (!Truthy(Call(self, other, ff_file_exists, SlotFileName(self, other, slot)))) return false;
-    Continue(self, other);
+    if (!e.call(ff_file_exists, SlotFileName(e, slot))) return false;
+    Continue(e);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // where the room places it.
 #include "game/frontend/data_select_c.h"
 #include "game/system/object_index.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -14,8 +15,8 @@ using namespace game::scripts;
 using namespace game::frontend;
 using namespace game::frontend::slots;
 
-double Bar(CInstance* self, const VarCell& v) {
-    return NumOf(self, obj_data_select_c, v);
+double Bar(Ev& e, const VarCell& v) {
+    return e.of(obj_data_select_c)[v];
 }
 
 } // namespace fe_slot_cursor
@@ -23,20 +24,21 @@ double Bar(CInstance* self, const VarCell& v) {
 // Glides to the bar, snaps within a pixel, picks its frame and hides behind
 // the delete confirmation.
 void vsl_Object_data_select_cursor_ob_Step_0(CInstance* self, CInstance*) {
+    Ev e(self, nullptr);
     using namespace fe_slot_cursor;
-    CFrame frame("vsl_Object_data_select_cursor_ob_Step_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    Put(self, bv_image_speed, 0);
+    e[bv_image_speed] = 0;
     frame.Line(2);
-    const double target = Bar(self, bv_y);
-    Put(self, bv_y, N(self, bv_y) + ((target - 1) - N(self, bv_y)) * 0.2);
+    const double target = Bar(e, bv_y);
+    e[bv_y] += ((target - 1) - e[bv_y]) * 0.2;
     frame.Line(3);
-    if (Ge(N(self, bv_y), target - 2) && Le(N(self, bv_y), target)) Put(self, bv_y, target - 1);
+    if (Ge(e[bv_y], target - 2) && Le(e[bv_y], target)) e[bv_y] = target - 1;
     frame.Line(4);
-    Put(self, bv_image_index, Lt(Bar(self, ds_verticalpoint), 3) ? 0 : 1);
+    e[bv_image_index] = Lt(Bar(e, ds_verticalpoint), 3) ? 0 : 1;
     frame.Line(5);
-    const bool confirming = Truthy(Real(Bar(self, ds_delete_mode))) && Truthy(Real(Bar(self, ds_delete_con)));
-    Put(self, bv_image_alpha, confirming ? 0 : 1);
+    const bool confirming = Truthy(Real(Bar(e, ds_delete_mode))) && Truthy(Real(Bar(e, ds_delete_con)));
+    e[bv_image_alpha] = confirming ? 0 : 1;
 }
 
 // Nothing in the room: the highlight is drawn on the GUI layer.
@@ -46,14 +48,16 @@ void vsl_Object_data_select_cursor_ob_Draw_0(CInstance*, CInstance*) {
 
 // The highlight with its frame and alpha.
 void vsl_Object_data_select_cursor_ob_Draw_74(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_slot_cursor;
-    CFrame frame("vsl_Object_data_select_cursor_ob_Draw_74");
-    Call(self, other, ff_draw_self);
+    CFrame frame(__func__);
+    e.call(ff_draw_self);
 }
 
 // The highlight adds nothing to its parent's pre-creation.
 void vsl_Object_data_select_cursor_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_slot_cursor;
-    CFrame frame("vsl_Object_data_select_cursor_ob_PreCreate_0");
-    Inherited(self, other);
+    CFrame frame(__func__);
+    Inherited(e);
 }

@@ -36,33 +36,31 @@ struct StageLayer {
 constexpr StageLayer kStageLayers[] = {
     {"stage00_back2", 7}, {"stage01_back2", 6}, {"stage02_back2", 5}, {"stage03_back2", 4}};
 
-ScriptValue Camera(CInstance* self) {
-    return Get(self, bv_view_camera, 0);
+ScriptValue Camera(Ev& e) {
+    return e[bv_view_camera][0];
 }
 
 // Step 4: the music and the achievement of a run without a retry.
-void MusicAndAchievement(CInstance* self, CInstance* other) {
-    SetGlobal(fg_music_play, Text(Eq(N(self, ed_ending_pattern), 0) ? "end" : "end2"));
-    if (!Equal(GetGlobal(fg_save_temp, kRetryMark), Text("1")))
-        game::RunScript(vsl_Script_ach_send, self, other, Text("korimo_17"));
+void MusicAndAchievement(Ev& e) {
+    global[fg_music_play] = Text(Eq(e[ed_ending_pattern], 0) ? "end" : "end2");
+    if (!Equal(global[fg_save_temp][kRetryMark], Text("1"))) e.script(vsl_Script_ach_send, "korimo_17");
 }
 
 // Step 6: the pan of the full ending, picture by picture.
-void Pan(CInstance* self) {
-    if (!Eq(N(self, ed_ending_pattern), 0)) return;
-    if (Lt(N(self, ed_x_interval), kPanPause)) {
-        Put(self, ed_x_interval, N(self, ed_x_interval) + 1);
-        if (Eq(N(self, ed_x_interval), kPanPause)) Put(self, ed_x_count, N(self, ed_x_count) + 1);
+void Pan(Ev& e) {
+    if (!Eq(e[ed_ending_pattern], 0)) return;
+    if (Lt(e[ed_x_interval], kPanPause)) {
+        e[ed_x_interval] += 1;
+        if (Eq(e[ed_x_interval], kPanPause)) e[ed_x_count] += 1;
     } else {
-        if (Lt(N(self, ed_set_x), kPanLength) && Lt(N(self, ed_x_count), kLastPicture))
-            Put(self, ed_set_x, N(self, ed_set_x) + kPanSpeed);
-        if (Ge(N(self, ed_set_x), kPanLength)) {
-            Put(self, ed_set_x, 0);
-            Put(self, ed_x_interval, 0);
+        if (Lt(e[ed_set_x], kPanLength) && Lt(e[ed_x_count], kLastPicture)) e[ed_set_x] += kPanSpeed;
+        if (Ge(e[ed_set_x], kPanLength)) {
+            e[ed_set_x] = 0;
+            e[ed_x_interval] = 0;
         }
     }
-    Put(self, bv_x, 576 + N(self, ed_set_x) + 320 * N(self, ed_x_count));
-    Put(self, bv_y, 16);
+    e[bv_x] = 576 + e[ed_set_x] + 320 * e[ed_x_count];
+    e[bv_y] = 16;
 }
 
 } // namespace fe_ending
@@ -70,75 +68,79 @@ void Pan(CInstance* self) {
 // The ending's pattern from the entry value, its timeline at rest, and the
 // staff file read.
 void vsl_Object_ending_system_Create_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_ending;
-    CFrame frame("vsl_Object_ending_system_Create_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    Set(self, ed_ending_pattern, GetGlobal(fg_mapchange_pos));
+    e[ed_ending_pattern] = global[fg_mapchange_pos];
     for (const game::Var* v : {&ed_count, &ed_text_on, &ed_x_interval, &ed_set_x, &ed_x_count})
-        Put(self, *v, 0);
+        e[*v] = 0;
     frame.Line(2);
-    LoadRoll(self, other);
+    LoadRoll(e);
 }
 
 // One step of the ending: its clock, the music, the start of the roll and
 // the pan, the roll's own step, and the camera on the follow point.
 void vsl_Object_ending_system_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_ending;
-    CFrame frame("vsl_Object_ending_system_Step_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    Put(self, ed_count, N(self, ed_count) + 1);
+    e[ed_count] += 1;
     frame.Line(2);
-    Put(self, bv_depth, -100);
-    const double count = N(self, ed_count);
+    e[bv_depth] = -100;
+    const double count = e[ed_count];
     frame.Line(3);
     if (Eq(count, 1)) {
-        Put(self, bv_x, 320);
-        Put(self, bv_y, 180);
+        e[bv_x] = 320;
+        e[bv_y] = 180;
     }
     frame.Line(4);
-    if (Eq(count, 10)) MusicAndAchievement(self, other);
+    if (Eq(count, 10)) MusicAndAchievement(e);
     frame.Line(5);
     if (Eq(count, kRollStart)) {
-        Put(self, ed_text_on, 1);
-        Put(self, ed_read_on, 1);
+        e[ed_text_on] = 1;
+        e[ed_read_on] = 1;
     }
     frame.Line(6);
-    if (Truthy(Get(self, ed_text_on))) RollStep(self, other);
+    if (e[ed_text_on]) RollStep(e);
     frame.Line(7);
-    if (Truthy(Get(self, ed_text_on))) Pan(self);
+    if (e[ed_text_on]) Pan(e);
     frame.Line(8);
-    Call(self, other, ff_camera_set_view_pos, Camera(self), Real(N(self, bv_x) - 320), Real(N(self, bv_y) + 16));
+    e.call(ff_camera_set_view_pos, Camera(e), e[bv_x] - 320, e[bv_y] + 16);
 }
 
 // The background layer held to the screen, and each stage layer scrolling
 // at half speed and shown only during its picture.
 void vsl_Object_ending_system_Draw_72(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_ending;
-    CFrame frame("vsl_Object_ending_system_Draw_72");
+    CFrame frame(__func__);
     frame.Line(1);
-    const ScriptValue backgrounds = Call(self, other, ff_layer_get_id, Text("backgrounds"));
-    Call(self, other, ff_layer_x, backgrounds, Call(self, other, fn_camera_get_view_x, Camera(self)));
-    Call(self, other, ff_layer_y, backgrounds, Call(self, other, fn_camera_get_view_y, Camera(self)));
+    const ScriptValue backgrounds = e.call(ff_layer_get_id, "backgrounds");
+    e.call(ff_layer_x, backgrounds, e.call(fn_camera_get_view_x, Camera(e)));
+    e.call(ff_layer_y, backgrounds, e.call(fn_camera_get_view_y, Camera(e)));
     frame.Line(2);
     for (const StageLayer& layer : kStageLayers) {
-        const ScriptValue viewX = Call(self, other, fn_camera_get_view_x, Camera(self));
-        Call(self, other, ff_tilemap_x, Call(self, other, fn_layer_tilemap_get_id, Text(layer.name)),
-             Real(Num(viewX) / 2));
-        Call(self, other, ff_layer_set_visible, Call(self, other, ff_layer_get_id, Text(layer.name)),
-             Real(Eq(N(self, ed_x_count), layer.picture) ? 1 : 0));
+        const ScriptValue viewX = e.call(fn_camera_get_view_x, Camera(e));
+        e.call(ff_tilemap_x, e.call(fn_layer_tilemap_get_id, Text(layer.name)), Num(viewX) / 2);
+        e.call(ff_layer_set_visible, e.call(ff_layer_get_id, Text(layer.name)),
+               Eq(e[ed_x_count], layer.picture) ? 1 : 0);
     }
 }
 
 // The staff roll.
 void vsl_Object_ending_system_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_ending;
-    CFrame frame("vsl_Object_ending_system_Draw_0");
-    DrawRoll(self, other);
+    CFrame frame(__func__);
+    DrawRoll(e);
 }
 
 // The ending adds nothing to its parent's pre-creation.
 void vsl_Object_ending_system_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_ending;
-    CFrame frame("vsl_Object_ending_system_PreCreate_0");
-    Inherited(self, other);
+    CFrame frame(__func__);
+    Inherited(e);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/frontend/frontend_cells.h"
+#include "game/system/scripts.h"
 
 namespace game::frontend::ending {
 
@@ -15,10 +16,10 @@ extern game::Var ed_text_on;
 extern game::Var ed_read_on;
 
 // Create: the roll's state and the staff file's lines.
-void LoadRoll(CInstance* self, CInstance* other);
+void LoadRoll(Ev& e);
 // The roll's part of the step, while `text_on` is set.
-void RollStep(CInstance* self, CInstance* other);
+void RollStep(Ev& e);
 // The current block, revealed letter by letter (full ending only).
-void DrawRoll(CInstance* self, CInstance* other);
+void DrawRoll(Ev& e);
 
 } // namespace game::frontend::ending

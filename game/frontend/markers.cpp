@@ -2,21 +2,25 @@
 // runner's default drawing. Boss 010 keeps one mark00 beside it; the other
 // two exist only where a room places them.
 #include "game/frontend/frontend_cells.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
 // Each marker adds nothing to its parent's pre-creation.
 void vsl_Object_mark00_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_mark00_PreCreate_0");
-    game::frontend::Inherited(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    game::frontend::Inherited(e);
 }
 
 void vsl_Object_mark01_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_mark01_PreCreate_0");
-    game::frontend::Inherited(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    game::frontend::Inherited(e);
 }
 
 void vsl_Object_mark02_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_mark02_PreCreate_0");
-    game::frontend::Inherited(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    game::frontend::Inherited(e);
 }

@@ -23,39 +23,38 @@ game::Var op_count("count"), op_green_alpha("green_alpha");
 
 // The scene starts at step 0 with the picture unseen.
 void vsl_Object_openig_anim_ob_Create_0(CInstance* self, CInstance*) {
+    Ev e(self, nullptr);
     using namespace fe_opening;
-    CFrame frame("vsl_Object_openig_anim_ob_Create_0");
-    Put(self, op_count, 0);
-    Put(self, op_green_alpha, 0);
+    CFrame frame(__func__);
+    e[op_count] = 0;
+    e[op_green_alpha] = 0;
 }
 
 // The scene's clock (held by an open message), the fades, the message and
 // the way into the first stage.
 void vsl_Object_openig_anim_ob_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_opening;
-    CFrame frame("vsl_Object_openig_anim_ob_Step_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    if (!Exists(self, obj_textbox)) Put(self, op_count, N(self, op_count) + 1);
+    if (!Exists(self, obj_textbox)) e[op_count] += 1;
     frame.Line(2);
-    if (Le(N(self, op_count), 100)) Put(self, op_green_alpha, N(self, op_green_alpha) + 0.01);
+    if (Le(e[op_count], 100)) e[op_green_alpha] += 0.01;
     frame.Line(3);
-    if (Eq(N(self, op_count), 120) && !Exists(self, obj_textbox))
-        game::RunScript(vsl_Script_message_create, self, other, Text("#s0a"));
+    if (Eq(e[op_count], 120) && !Exists(self, obj_textbox)) e.script(vsl_Script_message_create, "#s0a");
     frame.Line(4);
-    if (Gt(N(self, op_count), 120) && Gt(N(self, op_green_alpha), 0))
-        Put(self, op_green_alpha, N(self, op_green_alpha) - 0.01);
+    if (Gt(e[op_count], 120) && Gt(e[op_green_alpha], 0)) e[op_green_alpha] -= 0.01;
     frame.Line(5);
-    if (Eq(N(self, op_count), 220)) Call(self, other, ff_room_goto, Real(kFirstStageRoom));
+    if (Eq(e[op_count], 220)) e.call(ff_room_goto, kFirstStageRoom);
 }
 
 // The opening picture at the room's corner while it shows.
 void vsl_Object_openig_anim_ob_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_opening;
-    CFrame frame("vsl_Object_openig_anim_ob_Draw_0");
-    const double alpha = N(self, op_green_alpha);
-    if (Gt(alpha, 0))
-        Call(self, other, fn_draw_sprite_ext, Real(kPicture), Real(0), Real(0), Real(0), Real(1), Real(1), Real(0),
-             Real(kWhite), Real(alpha));
+    CFrame frame(__func__);
+    const double alpha = e[op_green_alpha];
+    if (Gt(alpha, 0)) e.call(fn_draw_sprite_ext, kPicture, 0, 0, 0, 1, 1, 0, kWhite, alpha);
 }
 
 // Nothing on the GUI layer: the message window draws its own.
@@ -65,7 +64,8 @@ void vsl_Object_openig_anim_ob_Draw_64(CInstance*, CInstance*) {
 
 // The opening adds nothing to its parent's pre-creation.
 void vsl_Object_openig_anim_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_opening;
-    CFrame frame("vsl_Object_openig_anim_ob_PreCreate_0");
-    Inherited(self, other);
+    CFrame frame(__func__);
+    Inherited(e);
 }

@@ -30,23 +30,22 @@ double Random(CInstance* self, CInstance* other, double a, double b) {
 }
 
 // A sparkle timer: at 90 it restarts below 80 and makes one sparkle.
-void Sparkle(CInstance* self, CInstance* other, const game::Var& timer, double sprite) {
-    if (!Ge(N(self, timer), 90)) return;
-    Put(self, timer, Random(self, other, 0, 80));
-    const double x = kSparkleX + Random(self, other, -kSparkleSpanX, kSparkleSpanX);
-    const double y = kSparkleY + Random(self, other, -kSparkleSpanY, kSparkleSpanY);
-    const ScriptValue made =
-        Call(self, other, fn_instance_create_depth, Real(x), Real(y), Real(0), Real(obj_total_effect_ob));
-    SetOf(IdOf(made), bv_sprite_index, Real(sprite));
+void Sparkle(Ev& e, const game::Var& timer, double sprite) {
+    if (!Ge(e[timer], 90)) return;
+    e[timer] = random_range(e, 0, 80);
+    const double x = kSparkleX + random_range(e, -kSparkleSpanX, kSparkleSpanX);
+    const double y = kSparkleY + random_range(e, -kSparkleSpanY, kSparkleSpanY);
+    const ScriptValue made = e.call(fn_instance_create_depth, x, y, 0, obj_total_effect_ob);
+    e.of(IdOf(made))[bv_sprite_index] = sprite;
 }
 
-void Standing(CInstance* self, CInstance* other) {
-    Put(self, tl_anim_count02, N(self, tl_anim_count02) + 0.5);
-    if (Ge(N(self, tl_anim_count02), 89)) Put(self, tl_anim_count02, N(self, tl_anim_count02) - 30);
-    Put(self, tl_effect_count00, N(self, tl_effect_count00) + 1);
-    Put(self, tl_effect_count01, N(self, tl_effect_count01) + 1);
-    Sparkle(self, other, tl_effect_count00, kSparkleSprite0);
-    Sparkle(self, other, tl_effect_count01, kSparkleSprite1);
+void Standing(Ev& e) {
+    e[tl_anim_count02] += 0.5;
+    if (Ge(e[tl_anim_count02], 89)) e[tl_anim_count02] -= 30;
+    e[tl_effect_count00] += 1;
+    e[tl_effect_count01] += 1;
+    Sparkle(e, tl_effect_count00, kSparkleSprite0);
+    Sparkle(e, tl_effect_count01, kSparkleSprite1);
 }
 
 } // namespace fe_title_logo
@@ -54,64 +53,64 @@ void Standing(CInstance* self, CInstance* other) {
 // The intro at its start, the standing loop at frame 25 and the two
 // sparkle timers at random points below 80.
 void vsl_Object_title_logo_Create_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_title_logo;
-    CFrame frame("vsl_Object_title_logo_Create_0");
-    Put(self, tl_anim_count00, 0);
-    Put(self, tl_anim_count01, 0);
-    Put(self, tl_anim_count02, 25);
-    Put(self, tl_anim_count03, 0);
-    Put(self, tl_effect_count00, Random(self, other, 0, 80));
-    Put(self, tl_effect_count01, Random(self, other, 0, 80));
-    Put(self, tl_count, 0);
+    CFrame frame(__func__);
+    e[tl_anim_count00] = 0;
+    e[tl_anim_count01] = 0;
+    e[tl_anim_count02] = 25;
+    e[tl_anim_count03] = 0;
+    e[tl_effect_count00] = random_range(e, 0, 80);
+    e[tl_effect_count01] = random_range(e, 0, 80);
+    e[tl_count] = 0;
 }
 
 // The intro's frames and shrinking copy, the switch to the standing form,
 // the standing loop with its sparkles, and the start sound at step 10.
 void vsl_Object_title_logo_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_title_logo;
-    CFrame frame("vsl_Object_title_logo_Step_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    if (Lt(N(self, tl_anim_count03), 1)) Put(self, tl_anim_count03, N(self, tl_anim_count03) + 0.016);
+    if (Lt(e[tl_anim_count03], 1)) e[tl_anim_count03] += 0.016;
     frame.Line(2);
-    if (Lt(N(self, tl_anim_count00), 30)) {
-        Put(self, tl_anim_count00, N(self, tl_anim_count00) + 0.48);
-    } else if (Lt(N(self, tl_anim_count01), 1)) {
-        Put(self, tl_anim_count01, N(self, tl_anim_count01) + 1);
+    if (Lt(e[tl_anim_count00], 30)) {
+        e[tl_anim_count00] += 0.48;
+    } else if (Lt(e[tl_anim_count01], 1)) {
+        e[tl_anim_count01] += 1;
     } else {
-        Standing(self, other);
+        Standing(e);
     }
     frame.Line(3);
-    Put(self, tl_count, N(self, tl_count) + 1);
-    if (Eq(N(self, tl_count), 10)) PlaySound(self, other, kStartSound);
+    e[tl_count] += 1;
+    if (Eq(e[tl_count], 10)) PlaySound(self, other, kStartSound);
 }
 
 // The intro with its shrinking copy, or the picture and the standing logo.
 void vsl_Object_title_logo_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_title_logo;
-    CFrame frame("vsl_Object_title_logo_Draw_0");
-    const ScriptValue x = Get(self, bv_x), y = Get(self, bv_y);
-    if (Lt(N(self, tl_anim_count01), 1)) {
+    CFrame frame(__func__);
+    const ScriptValue x = e[bv_x], y = e[bv_y];
+    if (Lt(e[tl_anim_count01], 1)) {
         frame.Line(1);
-        Call(self, other, fn_draw_sprite_ext, Real(kIntroSprite), Real(std::trunc(N(self, tl_anim_count00))), x, y,
-             Real(1), Real(1), Real(0), Real(kWhite), Real(1));
-        const double progress = N(self, tl_anim_count03);
+        e.call(fn_draw_sprite_ext, kIntroSprite, std::trunc(e[tl_anim_count00]), x, y, 1, 1, 0, kWhite, 1);
+        const double progress = e[tl_anim_count03];
         if (Lt(progress, 1)) {
-            const double s =
-                2 - Num(game::RunScript(vsl_Script_sin360, self, other, Real(progress * 90)));
-            Call(self, other, fn_draw_sprite_ext, Real(kCopySprite), Real(0), x, y, Real(s), Real(s), Real(0),
-                 Real(kWhite), Real(progress));
+            const double s = 2 - Num(e.script(vsl_Script_sin360, progress * 90));
+            e.call(fn_draw_sprite_ext, kCopySprite, 0, x, y, s, s, 0, kWhite, progress);
         }
         return;
     }
     frame.Line(2);
-    Call(self, other, fn_draw_sprite, Real(kPictureSprite), Real(Truthy(GetGlobal(fg_steam_china)) ? 1 : 0), Real(0),
-         Real(0));
-    Call(self, other, fn_draw_sprite, Real(kStandingSprite), Real(std::trunc(N(self, tl_anim_count02))), x, y);
+    e.call(fn_draw_sprite, kPictureSprite, Truthy(global[fg_steam_china]) ? 1 : 0, 0, 0);
+    e.call(fn_draw_sprite, kStandingSprite, std::trunc(e[tl_anim_count02]), x, y);
 }
 
 // The logo adds nothing to its parent's pre-creation.
 void vsl_Object_title_logo_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_title_logo;
-    CFrame frame("vsl_Object_title_logo_PreCreate_0");
-    Inherited(self, other);
+    CFrame frame(__func__);
+    Inherited(e);
 }

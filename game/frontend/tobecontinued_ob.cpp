@@ -26,86 +26,86 @@ game::Var tb_count("count"), tb_green_alpha("green_alpha"), tb_b_alpha("b_alpha"
     tb_sprite_anim("sprite_anim");
 
 // Step 4: the music and the waving picture.
-void MusicAndWave(CInstance* self, CInstance* other) {
-    SetGlobal(fg_music_play, Text("gameover"));
-    SetOf(obj_audio_task, fa_not_loop, Real(1));
-    if (Exists(self, obj_raster_effect)) return;
-    const int32_t wave = IdOf(Call(self, other, fn_instance_create_depth, Real(kWaveX), Real(kWaveY),
-                                   Real(N(self, bv_depth) - 100), Real(obj_raster_effect)));
-    SetOf(wave, tb_sprite_anim, Real(kWaveSprite));
-    SetOf(wave, bv_sprite_index, Real(kWaveSprite));
-    Put(self, tb_green_alpha, 0.01);
+void MusicAndWave(Ev& e) {
+    global[fg_music_play] = "gameover";
+    e.of(obj_audio_task)[fa_not_loop] = 1;
+    if (Exists(e.self, obj_raster_effect)) return;
+    const int32_t wave = e.create(kWaveX, kWaveY, e[bv_depth] - 100, obj_raster_effect);
+    e.of(wave)[tb_sprite_anim] = kWaveSprite;
+    e.of(wave)[bv_sprite_index] = kWaveSprite;
+    e[tb_green_alpha] = 0.01;
 }
 
 } // namespace fe_tobecontinued
 
 // The screen starts at step 0, nothing shown, not hurried.
 void vsl_Object_tobecontinued_ob_Create_0(CInstance* self, CInstance*) {
+    Ev e(self, nullptr);
     using namespace fe_tobecontinued;
-    CFrame frame("vsl_Object_tobecontinued_ob_Create_0");
+    CFrame frame(__func__);
     for (const game::Var* v : {&tb_count, &tb_green_alpha, &tb_b_alpha, &tb_tobe_end})
-        Put(self, *v, 0);
+        e[*v] = 0;
 }
 
 // The clock (held by an open message), the picture's fade-in, the message,
 // the music and the wave, the hurry on confirm, the cover and the way back
 // to the title.
 void vsl_Object_tobecontinued_ob_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_tobecontinued;
-    CFrame frame("vsl_Object_tobecontinued_ob_Step_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    if (!Exists(self, obj_textbox)) Put(self, tb_count, N(self, tb_count) + 1);
+    if (!Exists(self, obj_textbox)) e[tb_count] += 1;
     frame.Line(2);
-    if (Gt(N(self, tb_green_alpha), 0) && Lt(N(self, tb_green_alpha), 1))
-        Put(self, tb_green_alpha, N(self, tb_green_alpha) + 0.01);
+    if (Gt(e[tb_green_alpha], 0) && Lt(e[tb_green_alpha], 1)) e[tb_green_alpha] += 0.01;
     frame.Line(3);
-    if (Eq(N(self, tb_count), 60)) game::RunScript(vsl_Script_message_create, self, other, Text("#s0b"));
+    if (Eq(e[tb_count], 60)) e.script(vsl_Script_message_create, "#s0b");
     frame.Line(4);
-    if (Eq(N(self, tb_count), 70)) MusicAndWave(self, other);
+    if (Eq(e[tb_count], 70)) MusicAndWave(e);
     frame.Line(5);
-    if (Ge(N(self, tb_count), 120) && Eq(Input(self, fi_systembutton05_count), 1)) {
-        Put(self, tb_tobe_end, 1);
-        if (Lt(N(self, tb_count), 500)) Put(self, tb_count, 500);
+    if (Ge(e[tb_count], 120) && Eq(Input(self, fi_systembutton05_count), 1)) {
+        e[tb_tobe_end] = 1;
+        if (Lt(e[tb_count], 500)) e[tb_count] = 500;
     }
     frame.Line(6);
-    const bool hurried = Truthy(Get(self, tb_tobe_end));
-    if (hurried) Put(self, tb_count, N(self, tb_count) + 3);
+    const bool hurried = Truthy(e[tb_tobe_end]);
+    if (hurried) e[tb_count] += 3;
     frame.Line(7);
-    if (Ge(N(self, tb_count), 500) && Lt(N(self, tb_b_alpha), 1))
-        Put(self, tb_b_alpha, N(self, tb_b_alpha) + (hurried ? 0.02 : 0.005));
+    if (Ge(e[tb_count], 500) && Lt(e[tb_b_alpha], 1)) e[tb_b_alpha] += (hurried ? 0.02 : 0.005);
     frame.Line(8);
-    if (Ge(N(self, tb_count), 700)) {
-        SetGlobal(fg_music_play, Text(kMusicQuickFade));
-        Call(self, other, ff_room_goto, Real(kTitleRoom));
+    if (Ge(e[tb_count], 700)) {
+        global[fg_music_play] = Text(kMusicQuickFade);
+        e.call(ff_room_goto, kTitleRoom);
     }
 }
 
 // The picture at the room's corner while it shows.
 void vsl_Object_tobecontinued_ob_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_tobecontinued;
-    CFrame frame("vsl_Object_tobecontinued_ob_Draw_0");
-    const double alpha = N(self, tb_green_alpha);
-    if (Gt(alpha, 0))
-        Call(self, other, fn_draw_sprite_ext, Real(kPicture), Real(0), Real(0), Real(0), Real(1), Real(1), Real(0),
-             Real(kWhite), Real(alpha));
+    CFrame frame(__func__);
+    const double alpha = e[tb_green_alpha];
+    if (Gt(alpha, 0)) e.call(fn_draw_sprite_ext, kPicture, 0, 0, 0, 1, 1, 0, kWhite, alpha);
 }
 
 // The black cover over the room, the message and the wave.
 void vsl_Object_tobecontinued_ob_Draw_75(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_tobecontinued;
-    CFrame frame("vsl_Object_tobecontinued_ob_Draw_75");
-    const double alpha = N(self, tb_b_alpha);
+    CFrame frame(__func__);
+    const double alpha = e[tb_b_alpha];
     if (!Gt(alpha, 0)) return;
-    SetColour(self, other, kBlack);
-    SetAlpha(self, other, alpha);
-    FillRect(self, other, -1, -1, 640, 360);
-    SetAlpha(self, other, 1);
-    SetColour(self, other, kWhite);
+    SetColour(e, kBlack);
+    SetAlpha(e, alpha);
+    FillRect(e, -1, -1, 640, 360);
+    SetAlpha(e, 1);
+    SetColour(e, kWhite);
 }
 
 // The screen adds nothing to its parent's pre-creation.
 void vsl_Object_tobecontinued_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace fe_tobecontinued;
-    CFrame frame("vsl_Object_tobecontinued_ob_PreCreate_0");
-    Inherited(self, other);
+    CFrame frame(__func__);
+    Inherited(e);
 }

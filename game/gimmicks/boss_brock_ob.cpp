@@ -15,52 +15,53 @@ namespace {
 
 game::Var bb_des_count("des_count"), bb_bounding_arrow_on("bounding_arrow_on");
 
-bool BrockInView(CInstance* self) {
-    const double x = NumSelf(self, bv_x), y = NumSelf(self, bv_y);
-    const double vx = NumOf(self, obj_gauge, gm_xx), vy = NumOf(self, obj_gauge, gm_yy);
+bool BrockInView(Ev& e) {
+    const double x = e[bv_x], y = e[bv_y];
+    const double vx = e.of(obj_gauge)[gm_xx], vy = e.of(obj_gauge)[gm_yy];
     return Le(vx, x) && Le(x, vx + 640) && Le(vy, y) && Le(y, vy + 360);
 }
 
 } // namespace
 
 void vsl_Object_boss_brock_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_boss_brock_ob_Create_0");
-    Set(self, gm_destroy, Real(0));
-    Set(self, bb_des_count, Real(0));
-    Set(self, gm_sound_count, Real(0));
-    Set(self, bb_bounding_arrow_on, Real(1));
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[gm_destroy] = 0;
+    e[bb_des_count] = 0;
+    e[gm_sound_count] = 0;
+    e[bb_bounding_arrow_on] = 1;
 }
 
 void vsl_Object_boss_brock_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_boss_brock_ob_Step_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
-    if (GmPaused(self, other) || GmTimeStopped(self, other)) return;
+    if (GmPaused(e) || GmTimeStopped(e)) return;
     frame.Line(2);
-    if (Eq(NumSelf(self, gm_destroy), 1)) {
-        Set(self, bb_des_count, Real(NumSelf(self, bb_des_count) + 1));
-        Set(self, gm_sound_count, Real(NumSelf(self, gm_sound_count) + 1));
-        if (Ge(NumSelf(self, gm_sound_count), 1) && BrockInView(self)) {
-            Set(self, gm_sound_count, Real(-15));
-            GmSound(self, other, 55);
+    if (Eq(e[gm_destroy], 1)) {
+        e[bb_des_count] += 1;
+        e[gm_sound_count] += 1;
+        if (Ge(e[gm_sound_count], 1) && BrockInView(e)) {
+            e[gm_sound_count] = -15;
+            GmSound(e, 55);
         }
-        const double xscale = NumSelf(self, bv_image_xscale);
-        if (Eq(xscale, 1)) Set(self, bv_x, Real(NumSelf(self, bv_x) + 2));
-        if (Eq(xscale, -1)) Set(self, bv_x, Real(NumSelf(self, bv_x) - 2));
+        const double xscale = e[bv_image_xscale];
+        if (Eq(xscale, 1)) e[bv_x] += 2;
+        if (Eq(xscale, -1)) e[bv_x] -= 2;
         // A knife stuck in the wall's box falls out, one a step.
-        const double left = NumSelf(self, bv_x) - NumSelf(self, bv_sprite_xoffset);
-        const double top = NumSelf(self, bv_y) - NumSelf(self, bv_sprite_yoffset);
-        const int32_t knife = IdOf(Call(self, other, fn_collision_rectangle, Real(left), Real(top),
-                                        Real(left + NumSelf(self, bv_sprite_width)),
-                                        Real(top + NumSelf(self, bv_sprite_height)), Real(obj_knife_stop_ob),
-                                        Real(0), Real(1)));
-        if (knife != kNoOne) GmDropWeapon(self, other, knife, 0);
-        if (Ge(NumSelf(self, bb_des_count), 48)) Call(self, other, fn_instance_destroy);
+        const double left = e[bv_x] - e[bv_sprite_xoffset];
+        const double top = e[bv_y] - e[bv_sprite_yoffset];
+        const int32_t knife = IdOf(e.call(fn_collision_rectangle, left, top, left + e[bv_sprite_width],
+                                          top + e[bv_sprite_height], obj_knife_stop_ob, 0, 1));
+        if (knife != kNoOne) GmDropWeapon(e, knife, 0);
+        if (Ge(e[bb_des_count], 48)) e.call(fn_instance_destroy);
     }
     frame.Line(3);
-    Set(self, bv_depth, Real(101));
+    e[bv_depth] = 101;
 }
 
 void vsl_Object_boss_brock_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_boss_brock_ob_PreCreate_0");
-    GmPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    GmPreCreate(e);
 }

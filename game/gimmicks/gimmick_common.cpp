@@ -35,30 +35,29 @@ constexpr double kGmChainRope = GmRgb(204, 201, 198);
 constexpr double kGmChainLinkOuter = GmRgb(151, 151, 151);
 constexpr double kGmChainLinkInner = GmRgb(51, 51, 51);
 
-void GmLine(CInstance* self, CInstance* other, double x1, double y1, double x2, double y2, double width) {
-    Call(self, other, gmf_draw_line_width, Real(x1), Real(y1), Real(x2), Real(y2), Real(width));
+void GmLine(Ev& e, double x1, double y1, double x2, double y2, double width) {
+    e.call(gmf_draw_line_width, x1, y1, x2, y2, width);
 }
 
-void GmColour(CInstance* self, CInstance* other, double colour) {
-    Call(self, other, gmf_draw_set_colour, Real(colour));
+void GmColour(Ev& e, double colour) {
+    e.call(gmf_draw_set_colour, colour);
 }
 
 // The links along A->B: floor(length / 5) of them, the first `s` from A,
 // then every 5 px; answers what is left of the length past the last one.
-double GmChainLinks(CInstance* self, CInstance* other, double ax, double ay, double bx, double by, double s) {
-    const double length = Num(Call(self, other, gmf_point_distance, Real(ax), Real(ay), Real(bx), Real(by)));
-    const double theta =
-        Num(Call(self, other, fn_point_direction, Real(ax), Real(ay), Real(bx), Real(by))) + 90;
-    const double ux = GmSin(self, other, theta), uy = GmCos(self, other, theta);
+double GmChainLinks(Ev& e, double ax, double ay, double bx, double by, double s) {
+    const double length = Num(e.call(gmf_point_distance, ax, ay, bx, by));
+    const double theta = Num(e.call(fn_point_direction, ax, ay, bx, by)) + 90;
+    const double ux = sin360(e, theta), uy = cos360(e, theta);
     double qx = ax, qy = ay, rest = length;
     const int64_t links = static_cast<int64_t>(std::floor(length / 5));
     for (int64_t i = 0; i < links; ++i) {
         const double x1 = qx + s * ux, y1 = qy + s * uy;
         const double x2 = qx + (s + 2) * ux, y2 = qy + (s + 2) * uy;
-        GmColour(self, other, kGmChainLinkOuter);
-        GmLine(self, other, x1, y1, x2, y2, 4);
-        GmColour(self, other, kGmChainLinkInner);
-        GmLine(self, other, x1, y1, x2, y2, 2);
+        GmColour(e, kGmChainLinkOuter);
+        GmLine(e, x1, y1, x2, y2, 4);
+        GmColour(e, kGmChainLinkInner);
+        GmLine(e, x1, y1, x2, y2, 2);
         qx += s * ux;
         qy += s * uy;
         rest -= 5;
@@ -69,94 +68,82 @@ double GmChainLinks(CInstance* self, CInstance* other, double ax, double ay, dou
 
 } // namespace
 
-bool GmPaused(CInstance* self, CInstance* other) {
-    return Truthy(game::RunScript(vsl_Script_pause_code, self, other));
+bool GmPaused(Ev& e) {
+    return Truthy(e.script(vsl_Script_pause_code));
 }
 
-bool GmTimeStopped(CInstance* self, CInstance* other) {
-    return Truthy(game::RunScript(vsl_Script_theworld, self, other));
+bool GmTimeStopped(Ev& e) {
+    return Truthy(e.script(vsl_Script_theworld));
 }
 
-bool GmFrameOut(CInstance* self, CInstance* other, double mx, double my) {
-    return Truthy(game::RunScript(vsl_Script_frameout, self, other, Real(mx), Real(my)));
+bool GmFrameOut(Ev& e, double mx, double my) {
+    return Truthy(e.script(vsl_Script_frameout, mx, my));
 }
 
-double GmSin(CInstance* self, CInstance* other, double degrees) {
-    return Num(game::RunScript(vsl_Script_sin360, self, other, Real(degrees)));
+void GmSound(Ev& e, double sound) {
+    e.callIfPresent(fn_audio_play_sound, sound, 10, 0);
 }
 
-double GmCos(CInstance* self, CInstance* other, double degrees) {
-    return Num(game::RunScript(vsl_Script_cos360, self, other, Real(degrees)));
+void GmShake(Ev& e, double strength) {
+    e.script(vsl_Script_window_shake, strength);
 }
 
-void GmSound(CInstance* self, CInstance* other, double sound) {
-    game::CallIfPresent(self, other, fn_audio_play_sound, Real(sound), Real(10), Real(0));
+void GmPreCreate(Ev& e) {
+    e.call(gmf_event_inherited);
 }
 
-void GmShake(CInstance* self, CInstance* other, double strength) {
-    game::RunScript(vsl_Script_window_shake, self, other, Real(strength));
-}
-
-void GmPreCreate(CInstance* self, CInstance* other) {
-    Call(self, other, gmf_event_inherited);
-}
-
-int32_t GmCreate(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object) {
-    return IdOf(Call(self, other, fn_instance_create_depth, Real(x), Real(y), Real(depth), Real(object)));
-}
-
-void GmDropWeapon(CInstance* self, CInstance* other, int32_t weapon, double depth) {
-    GmCreate(self, other, NumOf(self, weapon, bv_x), NumOf(self, weapon, bv_y), depth, obj_knife_drop_ob);
-    Call(self, other, fn_instance_destroy, Real(weapon), Real(1));
+void GmDropWeapon(Ev& e, int32_t weapon, double depth) {
+    e.create(e.of(weapon)[bv_x], e.of(weapon)[bv_y], depth, obj_knife_drop_ob);
+    e.call(fn_instance_destroy, weapon, 1);
 }
 
 bool GmFlagSet(const ScriptValue& entry) {
     return Equal(entry, Text("1"));
 }
 
-int32_t GmLinked(CInstance* self) {
-    const double end = NumSelf(self, gm_end_ob);
+int32_t GmLinked(Ev& e) {
+    const double end = e[gm_end_ob];
     if (Eq(end, -1)) return -1;
     const int32_t gear = static_cast<int32_t>(end);
-    return Exists(self, gear) ? gear : -1;
+    return Exists(e.self, gear) ? gear : -1;
 }
 
 double GmGearLift(double rotAngle) {
     return std::fabs(rotAngle) * 0.133333333333333;
 }
 
-void GmDrawChain(CInstance* self, CInstance* other) {
-    const double tempY = NumSelf(self, gm_temp_y);
-    double px = NumSelf(self, bv_x) - 1, py = tempY - 1;
-    double h = tempY - NumSelf(self, bv_y);
+void GmDrawChain(Ev& e) {
+    const double tempY = e[gm_temp_y];
+    double px = e[bv_x] - 1, py = tempY - 1;
+    double h = tempY - e[bv_y];
     double s = 5, carry = 0;
-    const int32_t pairs = game::ArrayLength(Get(self, gm_rope_array)) / 2;
+    const int32_t pairs = game::ArrayLength(e[gm_rope_array]) / 2;
     for (int32_t k = 0; k < pairs; ++k) {
         if (k > 0) s = carry;
-        const double dx = Num(Get(self, gm_rope_array, 2 * k)), dy = Num(Get(self, gm_rope_array, 2 * k + 1));
+        const double dx = e[gm_rope_array][2 * k], dy = e[gm_rope_array][2 * k + 1];
         const double ax = px, ay = py - h, bx = px + dx, by = py + dy;
-        GmColour(self, other, kGmChainRope);
-        GmLine(self, other, ax, ay, bx, by, 2);
-        const double rest = GmChainLinks(self, other, ax, ay, bx, by, s);
+        GmColour(e, kGmChainRope);
+        GmLine(e, ax, ay, bx, by, 2);
+        const double rest = GmChainLinks(e, ax, ay, bx, by, s);
         if (k == 0) carry = 5 - rest;
         px += dx;
         py += dy;
         h = 0;
     }
-    const int32_t gear = GmLinked(self);
+    const int32_t gear = GmLinked(e);
     if (gear >= 0) {
-        GmColour(self, other, kGmChainRope);
-        const double gx = NumOf(self, gear, bv_x), gy = NumOf(self, gear, bv_y);
-        const double d0 = Num(Call(self, other, fn_point_direction, Real(gx), Real(gy), Real(px), Real(py)));
-        double rho = NumOf(self, gear, gm_rot_angle);
+        GmColour(e, kGmChainRope);
+        const double gx = e.of(gear)[bv_x], gy = e.of(gear)[bv_y];
+        const double d0 = Num(e.call(fn_point_direction, gx, gy, px, py));
+        double rho = e.of(gear)[gm_rot_angle];
         if (Lt(rho, -90)) rho = -90;
         if (Gt(rho, 90)) rho = 90;
-        const double ex = gx + GmSin(self, other, d0 + 90 + rho) * 16 - 1;
-        const double ey = gy + GmCos(self, other, d0 + 90 + rho) * 16 - 1;
-        GmLine(self, other, px, py, ex, ey, 2);
-        GmChainLinks(self, other, px, py, ex, ey, carry);
+        const double ex = gx + sin360(e, d0 + 90 + rho) * 16 - 1;
+        const double ey = gy + cos360(e, d0 + 90 + rho) * 16 - 1;
+        GmLine(e, px, py, ex, ey, 2);
+        GmChainLinks(e, px, py, ex, ey, carry);
     }
-    GmColour(self, other, kGmWhite);
+    GmColour(e, kGmWhite);
 }
 
 } // namespace game::gimmicks

@@ -48,24 +48,21 @@ constexpr double GmRgb(int32_t r, int32_t g, int32_t b) {
 }
 
 // --- guards and small calls --------------------------------------------------------------------
-bool GmPaused(CInstance* self, CInstance* other);
-bool GmTimeStopped(CInstance* self, CInstance* other);
+bool GmPaused(Ev& e);
+bool GmTimeStopped(Ev& e);
 // The caller's box wholly outside the view widened by the margins.
-bool GmFrameOut(CInstance* self, CInstance* other, double mx, double my);
-double GmSin(CInstance* self, CInstance* other, double degrees);
-double GmCos(CInstance* self, CInstance* other, double degrees);
+bool GmFrameOut(Ev& e, double mx, double my);
 // audio_play_sound(sound, 10, false).
-void GmSound(CInstance* self, CInstance* other, double sound);
-void GmShake(CInstance* self, CInstance* other, double strength);
-void GmPreCreate(CInstance* self, CInstance* other);
-int32_t GmCreate(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object);
+void GmSound(Ev& e, double sound);
+void GmShake(Ev& e, double strength);
+void GmPreCreate(Ev& e);
 // A spent weapon (`knife_drop_ob`, depth `depth`) where the instance
 // stands, then the instance destroyed (its Destroy event runs).
-void GmDropWeapon(CInstance* self, CInstance* other, int32_t weapon, double depth);
+void GmDropWeapon(Ev& e, int32_t weapon, double depth);
 // The save flag entry counts as set: the text "1", or the number 1.
 bool GmFlagSet(const ScriptValue& entry);
 // The id in `end_ob` when it names an existing instance, else -1.
-int32_t GmLinked(CInstance* self);
+int32_t GmLinked(Ev& e);
 
 // --- gears ------------------------------------------------------------------------------------
 // The height a gear's angle gives: 0.133333333333333 px a degree, either way.
@@ -73,6 +70,6 @@ double GmGearLift(double rotAngle);
 // The chain of a gate or cabin (its `rope_array`, its `end_ob` gear): the
 // first segment from its current top (x - 1, temp_y - 1 - lift), then the
 // fixed pulley points, then the gear's rim.
-void GmDrawChain(CInstance* self, CInstance* other);
+void GmDrawChain(Ev& e);
 
 } // namespace game::gimmicks

@@ -18,51 +18,55 @@ game::Var gg_bounding_arrow_on("bounding_arrow_on");
 
 // Shut, with no gear; its creator gives the chain and the gear.
 void vsl_Object_gimmick_shutter_gia_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_gimmick_shutter_gia_ob_Create_0");
-    Set(self, gm_rope_array, game::ArrayLiteral({Real(0), Real(0)}));
-    Set(self, gm_end_ob, Real(-1));
-    Set(self, gm_temp_y, Get(self, bv_y));
-    Set(self, gg_bounding_arrow_on, Real(1));
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[gm_rope_array] = game::ArrayLiteral({Real(0), Real(0)});
+    e[gm_end_ob] = -1;
+    e[gm_temp_y] = e[bv_y];
+    e[gg_bounding_arrow_on] = 1;
 }
 
 void vsl_Object_gimmick_shutter_gia_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_gimmick_shutter_gia_ob_Step_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
-    if (GmPaused(self, other)) return;
+    if (GmPaused(e)) return;
     frame.Line(2);
     double lift = 0;
-    const int32_t gear = GmLinked(self);
+    const int32_t gear = GmLinked(e);
     if (gear >= 0) {
-        lift = GmGearLift(NumOf(self, gear, gm_rot_angle));
-        SetOf(gear, bv_depth, Real(-10));
+        lift = GmGearLift(e.of(gear)[gm_rot_angle]);
+        e.of(gear)[bv_depth] = -10;
     }
     frame.Line(3);
-    const double x = NumSelf(self, bv_x);
-    const double y = NumSelf(self, gm_temp_y) - lift;
-    Set(self, bv_y, Real(y));
+    const double x = e[bv_x];
+    const double y = e[gm_temp_y] - lift;
+    e[bv_y] = y;
     frame.Line(4);
     // Crouching she passes 12 px lower, sliding 20.
     double r = 0;
-    if (Truthy(GetOf(self, obj_player, gm_crouchdown))) r = 12;
-    if (Truthy(GetOf(self, obj_player, gm_sliding))) r = 20;
-    const int32_t touched = IdOf(Call(self, other, fn_collision_rectangle, Real(x - 16), Real(y),
-                                      Real(x + 16), Real(y + 96 - r), Real(obj_player), Real(0), Real(0)));
+    if (e.of(obj_player)[gm_crouchdown]) r = 12;
+    if (e.of(obj_player)[gm_sliding]) r = 20;
+    const int32_t touched =
+        IdOf(e.call(fn_collision_rectangle, x - 16, y, x + 16, y + 96 - r, obj_player, 0, 0));
     if (touched != kNoOne) {
-        const double px = NumOf(self, obj_player, bv_x);
-        if (Le(x - 16, px) && Lt(px, x)) SetOf(obj_player, bv_x, Real(x - 16));
-        const double now = NumOf(self, obj_player, bv_x);
-        if (Le(x, now) && Le(now, x + 16)) SetOf(obj_player, bv_x, Real(x + 16));
+        const double px = e.of(obj_player)[bv_x];
+        if (Le(x - 16, px) && Lt(px, x)) e.of(obj_player)[bv_x] = x - 16;
+        const double now = e.of(obj_player)[bv_x];
+        if (Le(x, now) && Le(now, x + 16)) e.of(obj_player)[bv_x] = x + 16;
     }
 }
 
 // The gate, then its chain up over the pulleys to the gear.
 void vsl_Object_gimmick_shutter_gia_ob_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_gimmick_shutter_gia_ob_Draw_0");
-    Call(self, other, gmf_draw_self);
-    GmDrawChain(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(gmf_draw_self);
+    GmDrawChain(e);
 }
 
 void vsl_Object_gimmick_shutter_gia_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_gimmick_shutter_gia_ob_PreCreate_0");
-    GmPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    GmPreCreate(e);
 }

@@ -25,179 +25,171 @@ game::Var ps_purchase_exit("purchase_exit"), ps_exit_count("exit_count"), ps_wak
 
 constexpr int32_t kPsVisits = 217;
 
-double PsNum(CInstance* self, const VarCell& var) {
-    return NumSelf(self, var);
-}
-void PsPut(CInstance* self, const VarCell& var, double value) {
-    Set(self, var, Real(value));
-}
-ScriptValue PsVisits(CInstance* self, CInstance* other) {
-    return Call(self, other, fn_string, GetGlobal(gm_save_temp, kPsVisits));
+ScriptValue PsVisits(Ev& e) {
+    return e.call(fn_string, global[gm_save_temp][kPsVisits]);
 }
 
 // Her arrival: input held, the music taken and replaced, a greeting on the
 // first visit of this shop; the visit is marked once no window is open.
-void PsApproached(CInstance* self, CInstance* other) {
-    SetOf(obj_input_task, gm_ignore_A, Real(1));
-    SetOf(obj_player, ps_back_dash, Real(0));
-    SetOf(obj_player, ps_back_dash_count, Real(0));
-    if (Eq(PsNum(self, ps_first_wake), 0)) {
-        Set(self, ps_bgm_temp, GetGlobal(gm_music_play));
+void PsApproached(Ev& e) {
+    e.of(obj_input_task)[gm_ignore_A] = 1;
+    e.of(obj_player)[ps_back_dash] = 0;
+    e.of(obj_player)[ps_back_dash_count] = 0;
+    if (Eq(e[ps_first_wake], 0)) {
+        e[ps_bgm_temp] = global[gm_music_play];
         // Music that had been faded out comes back as the stage's own.
-        if (Equal(Get(self, ps_bgm_temp), Text("4")))
-            Set(self, ps_bgm_temp,
-                Text("bgm0") + Call(self, other, fn_string, Real(PsNum(self, gmb_room) - 5)));
-        PsPut(self, ps_first_wake, 1);
+        if (Equal(e[ps_bgm_temp], Text("4")))
+            e[ps_bgm_temp] = Text("bgm0") + e.call(fn_string, e[gmb_room] - 5);
+        e[ps_first_wake] = 1;
     }
-    SetOf(obj_player, ps_player_dir, Get(self, bv_image_xscale));
-    SetGlobal(gm_music_play, Text("ivent00"));
-    if (Exists(self, obj_textbox) && Eq(NumOf(self, obj_textbox, ps_format_temp), 5))
-        SetOf(obj_textbox, gm_out_end, Real(1));
-    if (Exists(self, obj_textbox)) return;
-    const double p = PsNum(self, gmb_room) - 4;
-    const ScriptValue text = PsVisits(self, other);
-    if (!Equal(Call(self, other, gmf_string_char_at, text, Real(p)), Text("1"))) {
-        const double n = Num(Call(self, other, gmf_string_count, Text("1"), text));
-        if (Eq(n, 0)) game::RunScript(vsl_Script_message_create, self, other, Text("#s03"));
-        if (Eq(n, 1)) game::RunScript(vsl_Script_message_create, self, other, Text("#s26"));
+    e.of(obj_player)[ps_player_dir] = e[bv_image_xscale];
+    global[gm_music_play] = "ivent00";
+    if (Exists(e.self, obj_textbox) && Eq(e.of(obj_textbox)[ps_format_temp], 5))
+        e.of(obj_textbox)[gm_out_end] = 1;
+    if (Exists(e.self, obj_textbox)) return;
+    const double p = e[gmb_room] - 4;
+    const ScriptValue text = PsVisits(e);
+    if (!Equal(e.call(gmf_string_char_at, text, p), Text("1"))) {
+        const double n = Num(e.call(gmf_string_count, "1", text));
+        if (Eq(n, 0)) e.script(vsl_Script_message_create, "#s03");
+        if (Eq(n, 1)) e.script(vsl_Script_message_create, "#s26");
     } else {
-        PsPut(self, ps_wakeup, 1);
+        e[ps_wakeup] = 1;
     }
-    SetGlobal(gm_save_temp, Call(self, other, fn_string_delete, PsVisits(self, other), Real(p), Real(1)),
-              kPsVisits);
-    SetGlobal(gm_save_temp, Call(self, other, fn_string_insert, Text("1"), PsVisits(self, other), Real(p)),
-              kPsVisits);
-    DebugLine(self, Text("purchase=") + GetGlobal(gm_save_temp, kPsVisits));
+    global[gm_save_temp][kPsVisits] = e.call(fn_string_delete, PsVisits(e), p, 1);
+    global[gm_save_temp][kPsVisits] = e.call(fn_string_insert, "1", PsVisits(e), p);
+    DebugLine(e, Text("purchase=") + global[gm_save_temp][kPsVisits].value());
 }
 
 // Waking up to 22 (the shop opens there), or falling asleep from 18.
-void PsWakeState(CInstance* self, CInstance* other) {
-    double count = PsNum(self, ps_wakeup_count);
-    if (Eq(PsNum(self, ps_wakeup), 1)) {
+void PsWakeState(Ev& e) {
+    double count = e[ps_wakeup_count];
+    if (Eq(e[ps_wakeup], 1)) {
         if (Lt(count, 22)) {
             count += 0.2;
-            PsPut(self, ps_wakeup_count, count);
-            if (Eq(count, 4)) GmSound(self, other, 211);
-            if (Eq(count, 14)) GmSound(self, other, 209);
+            e[ps_wakeup_count] = count;
+            if (Eq(count, 4)) GmSound(e, 211);
+            if (Eq(count, 14)) GmSound(e, 209);
         }
-        PsPut(self, bv_sprite_index, 906);
-        PsPut(self, bv_image_index, count);
+        e[bv_sprite_index] = 906;
+        e[bv_image_index] = count;
         return;
     }
     if (Gt(count, 18)) {
         count = 18;
-        PsPut(self, ps_wakeup_count, count);
+        e[ps_wakeup_count] = count;
     }
     if (Le(count, 0)) {
-        PsPut(self, bv_sprite_index, 905);
+        e[bv_sprite_index] = 905;
         return;
     }
-    PsPut(self, bv_sprite_index, 906);
-    PsPut(self, bv_image_index, count);
-    if (Eq(count, 18)) GmSound(self, other, 209);
+    e[bv_sprite_index] = 906;
+    e[bv_image_index] = count;
+    if (Eq(count, 18)) GmSound(e, 209);
     if (Eq(count, 6)) {
-        GmSound(self, other, 210);
-        GmSound(self, other, 60);
+        GmSound(e, 210);
+        GmSound(e, 60);
     }
-    PsPut(self, ps_wakeup_count, count - 0.2);
+    e[ps_wakeup_count] = count - 0.2;
 }
 
 // After the shop: 20 steps of walking her away, then all given back.
-void PsFarewell(CInstance* self) {
-    PsPut(self, ps_wakeup, 0);
-    PsPut(self, ps_exit_count, PsNum(self, ps_exit_count) + 1);
-    if (Ge(PsNum(self, ps_exit_count), 20)) {
-        PsPut(self, ps_exit_count, 0);
-        PsPut(self, ps_purchase_exit, 0);
-        SetOf(obj_input_task, gm_ignore_A, Real(0));
-        SetGlobal(gm_music_play, Get(self, ps_bgm_temp));
-        PsPut(self, ps_first_wake, 0);
+void PsFarewell(Ev& e) {
+    e[ps_wakeup] = 0;
+    e[ps_exit_count] += 1;
+    if (Ge(e[ps_exit_count], 20)) {
+        e[ps_exit_count] = 0;
+        e[ps_purchase_exit] = 0;
+        e.of(obj_input_task)[gm_ignore_A] = 0;
+        global[gm_music_play] = e[ps_bgm_temp];
+        e[ps_first_wake] = 0;
     }
-    const double px = NumOf(self, obj_player, bv_x), x = PsNum(self, bv_x);
-    if (Ge(px, x)) SetOf(obj_input_task, gm_v_button_right, Real(1));
-    if (Le(px, x)) SetOf(obj_input_task, gm_v_button_left, Real(1));
+    const double px = e.of(obj_player)[bv_x], x = e[bv_x];
+    if (Ge(px, x)) e.of(obj_input_task)[gm_v_button_right] = 1;
+    if (Le(px, x)) e.of(obj_input_task)[gm_v_button_left] = 1;
 }
 
 // An arrow across the line 14 px to his side is caught and falls.
-void PsCatch(CInstance* self, CInstance* other) {
-    const double lx = PsNum(self, bv_x) - 14 * PsNum(self, bv_image_xscale), y = PsNum(self, bv_y);
-    const int32_t arrow = IdOf(Call(self, other, fn_collision_line, Real(lx), Real(y - 27), Real(lx),
-                                    Real(y + 15), Real(obj_bounding_arrow), Real(1), Real(0)));
+void PsCatch(Ev& e) {
+    const double lx = e[bv_x] - 14 * e[bv_image_xscale], y = e[bv_y];
+    const int32_t arrow = IdOf(e.call(fn_collision_line, lx, y - 27, lx, y + 15, obj_bounding_arrow, 1, 0));
     if (arrow == kNoOne) return;
-    PsPut(self, ps_guard_on, 1);
-    if (Gt(PsNum(self, ps_guard_anim2), 0)) PsPut(self, ps_guard_anim2, 0);
-    GmCreate(self, other, NumOf(self, arrow, bv_x), NumOf(self, arrow, bv_y), 0, obj_knife_drop_ob);
-    Call(self, other, fn_instance_destroy, Real(arrow));
-    GmSound(self, other, 205);
-    GmSound(self, other, 68);
-    GmShake(self, other, 1);
+    e[ps_guard_on] = 1;
+    if (Gt(e[ps_guard_anim2], 0)) e[ps_guard_anim2] = 0;
+    e.create(e.of(arrow)[bv_x], e.of(arrow)[bv_y], 0, obj_knife_drop_ob);
+    e.call(fn_instance_destroy, arrow);
+    GmSound(e, 205);
+    GmSound(e, 68);
+    GmShake(e, 1);
 }
 
 // The guard pose: 20 loops, then the recovery back to sleep.
-void PsGuard(CInstance* self) {
-    if (Lt(PsNum(self, ps_guard_anim2), 20)) {
-        double anim = PsNum(self, ps_guard_anim1) + 0.5;
+void PsGuard(Ev& e) {
+    if (Lt(e[ps_guard_anim2], 20)) {
+        double anim = e[ps_guard_anim1] + 0.5;
         if (Ge(anim, 4)) {
             anim -= 2;
-            PsPut(self, ps_guard_anim2, PsNum(self, ps_guard_anim2) + 1);
+            e[ps_guard_anim2] += 1;
         }
-        PsPut(self, ps_guard_anim1, anim);
-        PsPut(self, bv_sprite_index, 907);
-        PsPut(self, bv_image_index, anim);
+        e[ps_guard_anim1] = anim;
+        e[bv_sprite_index] = 907;
+        e[bv_image_index] = anim;
         return;
     }
-    const double anim = PsNum(self, ps_guard_anim3) + 0.25;
-    PsPut(self, ps_guard_anim3, anim);
-    PsPut(self, bv_sprite_index, 908);
-    PsPut(self, bv_image_index, anim);
+    const double anim = e[ps_guard_anim3] + 0.25;
+    e[ps_guard_anim3] = anim;
+    e[bv_sprite_index] = 908;
+    e[bv_image_index] = anim;
     if (Ge(anim, 4)) {
-        PsPut(self, ps_guard_anim1, 0);
-        PsPut(self, ps_guard_anim2, 0);
-        PsPut(self, ps_guard_anim3, 0);
-        PsPut(self, bv_sprite_index, 905);
-        PsPut(self, ps_guard_on, 0);
+        e[ps_guard_anim1] = 0;
+        e[ps_guard_anim2] = 0;
+        e[ps_guard_anim3] = 0;
+        e[bv_sprite_index] = 905;
+        e[ps_guard_on] = 0;
     }
 }
 
 } // namespace
 
 void vsl_Object_purchase_staff_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_purchase_staff_Create_0");
-    PsPut(self, ps_purchase_exit, 0);
-    PsPut(self, ps_exit_count, 0);
-    PsPut(self, ps_wakeup, 0);
-    PsPut(self, ps_wakeup_count, 0);
-    Set(self, ps_bgm_temp, Text(""));
-    PsPut(self, ps_first_wake, 0);
-    PsPut(self, ps_guard_on, 0);
-    PsPut(self, ps_guard_anim1, 0);
-    PsPut(self, ps_guard_anim2, 0);
-    PsPut(self, ps_guard_anim3, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[ps_purchase_exit] = 0;
+    e[ps_exit_count] = 0;
+    e[ps_wakeup] = 0;
+    e[ps_wakeup_count] = 0;
+    e[ps_bgm_temp] = "";
+    e[ps_first_wake] = 0;
+    e[ps_guard_on] = 0;
+    e[ps_guard_anim1] = 0;
+    e[ps_guard_anim2] = 0;
+    e[ps_guard_anim3] = 0;
 }
 
 void vsl_Object_purchase_staff_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_purchase_staff_Step_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
-    if (GmFrameOut(self, other, 0, 0) || GmPaused(self, other)) return;
+    if (GmFrameOut(e, 0, 0) || GmPaused(e)) return;
     frame.Line(2);
-    const double px = NumOf(self, obj_player, bv_x), x = PsNum(self, bv_x);
-    if (Eq(PsNum(self, ps_purchase_exit), 0) && Le(x - 128, px) && Le(px, x + 128)) {
-        if (Eq(PsNum(self, ps_wakeup), 0)) PsApproached(self, other);
-        if (Ge(PsNum(self, ps_wakeup_count), 22) && !Exists(self, obj_purchase))
-            GmCreate(self, other, NumOf(self, obj_gauge, gm_xx), NumOf(self, obj_gauge, gm_yy), -790,
-                     obj_purchase);
+    const double px = e.of(obj_player)[bv_x], x = e[bv_x];
+    if (Eq(e[ps_purchase_exit], 0) && Le(x - 128, px) && Le(px, x + 128)) {
+        if (Eq(e[ps_wakeup], 0)) PsApproached(e);
+        if (Ge(e[ps_wakeup_count], 22) && !Exists(self, obj_purchase))
+            e.create(e.of(obj_gauge)[gm_xx], e.of(obj_gauge)[gm_yy], -790, obj_purchase);
     }
     frame.Line(3);
-    PsWakeState(self, other);
+    PsWakeState(e);
     frame.Line(4);
-    if (Eq(PsNum(self, ps_purchase_exit), 1)) PsFarewell(self);
+    if (Eq(e[ps_purchase_exit], 1)) PsFarewell(e);
     frame.Line(5);
-    PsCatch(self, other);
+    PsCatch(e);
     frame.Line(6);
-    if (Eq(PsNum(self, ps_guard_on), 1)) PsGuard(self);
+    if (Eq(e[ps_guard_on], 1)) PsGuard(e);
 }
 
 void vsl_Object_purchase_staff_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_purchase_staff_PreCreate_0");
-    GmPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    GmPreCreate(e);
 }

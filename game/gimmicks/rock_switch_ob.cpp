@@ -18,90 +18,91 @@ game::Var rs_switch_on("switch_on"), rs_switch_count("switch_count"), rs_player_
 constexpr double kRsColours[] = {GmRgb(85, 156, 251), GmRgb(85, 251, 180), GmRgb(251, 226, 85),
                                  GmRgb(251, 85, 106), GmRgb(155, 85, 251), GmRgb(255, 255, 0)};
 
-int32_t RsFlag(CInstance* self) {
-    return 200 + static_cast<int32_t>(NumSelf(self, gm_serial_number));
+int32_t RsFlag(Ev& e) {
+    return 200 + static_cast<int32_t>(e[gm_serial_number]);
 }
 
 // Locked down: the flag stored, and over a door in view an effect in the
 // switch's colour with a chime.
-void RsPressed(CInstance* self, CInstance* other) {
-    SetGlobal(gm_save_temp, Text("1"), RsFlag(self));
-    Set(self, rs_switch_on, Real(1));
-    const double vx = NumOf(self, obj_gauge, gm_xx), vy = NumOf(self, obj_gauge, gm_yy);
-    const int32_t door = IdOf(Call(self, other, fn_collision_rectangle, Real(vx), Real(vy), Real(vx + 640),
-                                   Real(vy + 360), Real(obj_rock_door_ob), Real(0), Real(1)));
+void RsPressed(Ev& e) {
+    global[gm_save_temp][RsFlag(e)] = "1";
+    e[rs_switch_on] = 1;
+    const double vx = e.of(obj_gauge)[gm_xx], vy = e.of(obj_gauge)[gm_yy];
+    const int32_t door =
+        IdOf(e.call(fn_collision_rectangle, vx, vy, vx + 640, vy + 360, obj_rock_door_ob, 0, 1));
     if (door == kNoOne) return;
-    const int32_t effect =
-        GmCreate(self, other, NumOf(self, door, bv_x), NumOf(self, door, bv_y) + 48, 0, obj_total_effect_ob);
-    SetOf(effect, bv_sprite_index, Real(405));
-    SetOf(effect, bv_image_blend, Get(self, rs_color));
-    GmSound(self, other, 88);
+    const int32_t effect = e.create(e.of(door)[bv_x], e.of(door)[bv_y] + 48, 0, obj_total_effect_ob);
+    e.of(effect)[bv_sprite_index] = 405;
+    e.of(effect)[bv_image_blend] = e[rs_color];
+    GmSound(e, 88);
 }
 
 } // namespace
 
 void vsl_Object_rock_switch_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_rock_switch_ob_Create_0");
-    Set(self, bv_image_speed, Real(0));
-    Set(self, bv_image_index, Real(0));
-    Set(self, gm_serial_number, Real(0));
-    Set(self, rs_switch_on, Real(0));
-    Set(self, rs_switch_count, Real(0));
-    Set(self, gm_start_y, Get(self, bv_y));
-    Set(self, rs_player_on, Real(0));
-    Set(self, gm_count, Real(0));
-    Set(self, rs_color, Real(kGmWhite));
-    Set(self, rs_bounding_arrow_on, Real(1));
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[bv_image_speed] = 0;
+    e[bv_image_index] = 0;
+    e[gm_serial_number] = 0;
+    e[rs_switch_on] = 0;
+    e[rs_switch_count] = 0;
+    e[gm_start_y] = e[bv_y];
+    e[rs_player_on] = 0;
+    e[gm_count] = 0;
+    e[rs_color] = kGmWhite;
+    e[rs_bounding_arrow_on] = 1;
 }
 
 void vsl_Object_rock_switch_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_rock_switch_ob_Step_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
-    if (GmFrameOut(self, other, 0, 0) || GmPaused(self, other)) return;
+    if (GmFrameOut(e, 0, 0) || GmPaused(e)) return;
     frame.Line(2);
-    const double number = NumSelf(self, gm_serial_number);
+    const double number = e[gm_serial_number];
     for (int32_t i = 0; i < 6; ++i)
-        if (Eq(number, i)) Set(self, rs_color, Real(kRsColours[i]));
+        if (Eq(number, i)) e[rs_color] = kRsColours[i];
     frame.Line(3);
-    Set(self, gm_count, Real(NumSelf(self, gm_count) + 1));
-    if (Eq(NumSelf(self, gm_count), 1) && GmFlagSet(GetGlobal(gm_save_temp, RsFlag(self)))) {
-        Set(self, rs_switch_on, Real(1));
-        Set(self, rs_switch_count, Real(8));
+    e[gm_count] += 1;
+    if (Eq(e[gm_count], 1) && GmFlagSet(global[gm_save_temp][RsFlag(e)])) {
+        e[rs_switch_on] = 1;
+        e[rs_switch_count] = 8;
     }
     frame.Line(4);
-    if (Eq(NumSelf(self, rs_switch_on), 0)) {
-        Set(self, rs_player_on, Real(0));
-        const double x = NumSelf(self, bv_x), y = NumSelf(self, bv_y);
-        const double px = NumOf(self, obj_player, bv_x), py = NumOf(self, obj_player, bv_y);
+    if (Eq(e[rs_switch_on], 0)) {
+        e[rs_player_on] = 0;
+        const double x = e[bv_x], y = e[bv_y];
+        const double px = e.of(obj_player)[bv_x], py = e.of(obj_player)[bv_y];
         if (Le(py + 8, y) && Lt(y, py + 32) && Le(x - 21, px) && Le(px, x + 21) &&
-            Eq(NumOf(self, obj_player, gm_ground_D), 0)) {
-            Set(self, rs_switch_count, Real(NumSelf(self, rs_switch_count) + 0.5));
-            SetOf(obj_player, bv_y, Real(py + 0.5));
-            Set(self, rs_player_on, Real(1));
+            Eq(e.of(obj_player)[gm_ground_D], 0)) {
+            e[rs_switch_count] += 0.5;
+            e.of(obj_player)[bv_y] = py + 0.5;
+            e[rs_player_on] = 1;
         }
-        if (Ge(NumSelf(self, rs_switch_count), 8)) RsPressed(self, other);
-        if (Eq(NumSelf(self, rs_player_on), 0) && Gt(NumSelf(self, rs_switch_count), 0))
-            Set(self, rs_switch_count, Real(NumSelf(self, rs_switch_count) - 0.5));
+        if (Ge(e[rs_switch_count], 8)) RsPressed(e);
+        if (Eq(e[rs_player_on], 0) && Gt(e[rs_switch_count], 0)) e[rs_switch_count] -= 0.5;
     }
     frame.Line(5);
-    Set(self, bv_y, Real(NumSelf(self, gm_start_y) + NumSelf(self, rs_switch_count)));
+    e[bv_y] = e[gm_start_y] + e[rs_switch_count];
 }
 
 // While raised, a glow in its colour pulsing over it; then the plate.
 void vsl_Object_rock_switch_ob_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_rock_switch_ob_Draw_0");
-    if (GmFrameOut(self, other, 0, 0)) return;
-    if (Eq(NumSelf(self, rs_switch_on), 0)) {
-        Call(self, other, gmf_gpu_set_blendmode, Real(1));
-        const double yscale = 1 + 0.25 * GmSin(self, other, NumSelf(self, gm_count) * 5);
-        Call(self, other, fn_draw_sprite_ext, Real(322), Real(1), Get(self, bv_x),
-             Real(NumSelf(self, bv_y) - 2), Real(1), Real(yscale), Real(0), Get(self, rs_color), Real(1));
-        Call(self, other, gmf_gpu_set_blendmode, Real(0));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (GmFrameOut(e, 0, 0)) return;
+    if (Eq(e[rs_switch_on], 0)) {
+        e.call(gmf_gpu_set_blendmode, 1);
+        const double yscale = 1 + 0.25 * sin360(e, e[gm_count] * 5);
+        e.call(fn_draw_sprite_ext, 322, 1, e[bv_x], e[bv_y] - 2, 1, yscale, 0, e[rs_color], 1);
+        e.call(gmf_gpu_set_blendmode, 0);
     }
-    Call(self, other, gmf_draw_self);
+    e.call(gmf_draw_self);
 }
 
 void vsl_Object_rock_switch_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_rock_switch_ob_PreCreate_0");
-    GmPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    GmPreCreate(e);
 }

@@ -36,276 +36,264 @@ constexpr double kWpPoints[] = {4,  10, 40, 6,  15, 32, 9,  19, 31, 12, 10, 41, 
                                 10, 20, 10, 42, 22, 12, 11, 25, 22, 12, 29, 20, 21, 31, 17, 20};
 constexpr double kWpBaseTint = GmRgb(255, 247, 227);
 
-double WpNum(CInstance* self, const VarCell& var) {
-    return NumSelf(self, var);
+double WpInput(Ev& e, const VarCell& var) {
+    return e.of(obj_input_task)[var];
 }
-void WpPut(CInstance* self, const VarCell& var, double value) {
-    Set(self, var, Real(value));
-}
-double WpInput(CInstance* self, const VarCell& var) {
-    return NumOf(self, obj_input_task, var);
-}
-double WpFound(CInstance* self, int32_t entry) {
-    return Num(Get(self, wp_warp_array, entry));
+double WpFound(Ev& e, int32_t entry) {
+    return e[wp_warp_array][entry];
 }
 
-void WpCloseHint(CInstance* self) {
-    if (Exists(self, obj_textbox)) SetOf(obj_textbox, gm_out_end, Real(1));
+void WpCloseHint(Ev& e) {
+    if (Exists(e.self, obj_textbox)) e.of(obj_textbox)[gm_out_end] = 1;
 }
 
-void WpCancel(CInstance* self, CInstance* other) {
-    WpPut(self, wp_close, 1);
-    SetOf(obj_input_task, wp_outpause, Real(0));
-    GmSound(self, other, 102);
-    WpCloseHint(self);
+void WpCancel(Ev& e) {
+    e[wp_close] = 1;
+    e.of(obj_input_task)[wp_outpause] = 0;
+    GmSound(e, 102);
+    WpCloseHint(e);
 }
 
 // One particle 120 to 160 px away, mostly above, gliding in.
-int32_t WpParticle(CInstance* self, CInstance* other) {
-    const double b = Num(Call(self, other, fn_random_range, Real(120), Real(160)));
-    const double d = Num(Call(self, other, fn_random_range, Real(75), Real(285)));
-    const int32_t p = GmCreate(self, other, WpNum(self, bv_x) + GmSin(self, other, d) * b,
-                               WpNum(self, bv_y) + GmCos(self, other, d) * b, 102, obj_warp_effect);
-    SetOf(p, bv_sprite_index, Real(430));
+int32_t WpParticle(Ev& e) {
+    const double b = Num(e.call(fn_random_range, 120, 160));
+    const double d = Num(e.call(fn_random_range, 75, 285));
+    const int32_t p = e.create(e[bv_x] + sin360(e, d) * b, e[bv_y] + cos360(e, d) * b, 102, obj_warp_effect);
+    e.of(p)[bv_sprite_index] = 430;
     return p;
 }
 
 // She walks to the centre; there the game pauses and the map opens.
-void WpApproach(CInstance* self) {
-    const double px = NumOf(self, obj_player, bv_x), x = WpNum(self, bv_x);
-    if (Lt(px, x - 5)) SetOf(obj_input_task, gm_v_button_right, Real(1));
-    if (Gt(px, x + 5)) SetOf(obj_input_task, gm_v_button_left, Real(1));
+void WpApproach(Ev& e) {
+    const double px = e.of(obj_player)[bv_x], x = e[bv_x];
+    if (Lt(px, x - 5)) e.of(obj_input_task)[gm_v_button_right] = 1;
+    if (Gt(px, x + 5)) e.of(obj_input_task)[gm_v_button_left] = 1;
     if (Le(x - 5, px) && Le(px, x + 5)) {
-        SetOf(obj_input_task, gm_v_button_right, Real(0));
-        SetOf(obj_input_task, gm_v_button_left, Real(0));
-        WpPut(self, wp_map_on, 1);
-        WpPut(self, wp_message_on, 0);
-        SetOf(obj_input_task, wp_outpause, Real(1));
-        SetOf(obj_scroll, wp_surf_true, Real(0));
+        e.of(obj_input_task)[gm_v_button_right] = 0;
+        e.of(obj_input_task)[gm_v_button_left] = 0;
+        e[wp_map_on] = 1;
+        e[wp_message_on] = 0;
+        e.of(obj_input_task)[wp_outpause] = 1;
+        e.of(obj_scroll)[wp_surf_true] = 0;
     }
 }
 
 // The menu: once the map has faded in, the hint, the cursor over the found
 // points, Cancel and Confirm.
-void WpMenu(CInstance* self, CInstance* other) {
-    WpPut(self, wp_left_move, 0);
-    WpPut(self, wp_right_move, 0);
-    if (Lt(NumOf(self, obj_scroll, wp_pause_count), 10))
-        SetOf(obj_scroll, wp_pause_count, Real(NumOf(self, obj_scroll, wp_pause_count) + 1));
-    if (!Ge(NumOf(self, obj_scroll, wp_pause_count), 10)) return;
-    if (Eq(WpNum(self, wp_message_on), 0)) {
+void WpMenu(Ev& e) {
+    e[wp_left_move] = 0;
+    e[wp_right_move] = 0;
+    if (Lt(e.of(obj_scroll)[wp_pause_count], 10))
+        e.of(obj_scroll)[wp_pause_count] = e.of(obj_scroll)[wp_pause_count] + 1;
+    if (!Ge(e.of(obj_scroll)[wp_pause_count], 10)) return;
+    if (Eq(e[wp_message_on], 0)) {
         int32_t found = 0;
         for (int32_t i = 0; i <= 20; ++i)
-            if (Eq(WpFound(self, i), 1)) ++found;
-        game::RunScript(vsl_Script_message_create, self, other, Text(found > 1 ? "#ra0" : "#ra1"));
-        DebugLine(self, Text("map#=") + Call(self, other, fn_string, Real(found)));
-        WpPut(self, wp_message_on, 1);
+            if (Eq(WpFound(e, i), 1)) ++found;
+        e.script(vsl_Script_message_create, Text(found > 1 ? "#ra0" : "#ra1"));
+        DebugLine(e, Text("map#=") + e.call(fn_string, found));
+        e[wp_message_on] = 1;
     }
-    if (Eq(WpInput(self, wp_left_count), 1)) {
-        WpPut(self, wp_select, WpNum(self, wp_select) - 1);
-        WpPut(self, wp_left_move, 1);
-        GmSound(self, other, 136);
+    if (Eq(WpInput(e, wp_left_count), 1)) {
+        e[wp_select] -= 1;
+        e[wp_left_move] = 1;
+        GmSound(e, 136);
     }
-    if (Eq(WpInput(self, wp_right_count), 1)) {
-        WpPut(self, wp_select, WpNum(self, wp_select) + 1);
-        WpPut(self, wp_right_move, 1);
-        GmSound(self, other, 136);
+    if (Eq(WpInput(e, wp_right_count), 1)) {
+        e[wp_select] += 1;
+        e[wp_right_move] = 1;
+        GmSound(e, 136);
     }
     // On to the next found point in the direction of the press, round
     // over 0 to 20.
-    double select = WpNum(self, wp_select);
-    const bool left = Eq(WpNum(self, wp_left_move), 1), right = Eq(WpNum(self, wp_right_move), 1);
+    double select = e[wp_select];
+    const bool left = Eq(e[wp_left_move], 1), right = Eq(e[wp_right_move], 1);
     for (int32_t k = 0; k < 21; ++k) {
         if (Gt(select, 20)) select = 0;
         if (Lt(select, 0)) select = 20;
-        if (Eq(WpFound(self, static_cast<int32_t>(select)), 0)) {
+        if (Eq(WpFound(e, static_cast<int32_t>(select)), 0)) {
             if (left) select -= 1;
             if (right) select += 1;
         }
     }
-    WpPut(self, wp_select, select);
-    if (Eq(WpInput(self, wp_cancel_count), 1)) WpCancel(self, other);
-    if (Eq(WpInput(self, wp_confirm_count), 1)) {
+    e[wp_select] = select;
+    if (Eq(WpInput(e, wp_cancel_count), 1)) WpCancel(e);
+    if (Eq(WpInput(e, wp_confirm_count), 1)) {
         // Only a found point of the table can be left for; anything else
         // the cursor may rest on closes the menu as Cancel does.
         const bool listed = Ge(select, 0) && Le(select, 10) && Eq(select, std::floor(select)) &&
-                            Eq(WpFound(self, static_cast<int32_t>(select)), 1);
-        if (!Eq(select, WpNum(self, wp_kiten_select)) && listed) {
-            WpPut(self, wp_close, 1);
-            WpPut(self, wp_transport, 1);
-            SetOf(obj_input_task, wp_outpause, Real(0));
-            GmSound(self, other, 145);
-            GmSound(self, other, 132);
-            WpCloseHint(self);
-            SetOf(obj_player_vision, wp_hidden, Real(1));
+                            Eq(WpFound(e, static_cast<int32_t>(select)), 1);
+        if (!Eq(select, e[wp_kiten_select]) && listed) {
+            e[wp_close] = 1;
+            e[wp_transport] = 1;
+            e.of(obj_input_task)[wp_outpause] = 0;
+            GmSound(e, 145);
+            GmSound(e, 132);
+            WpCloseHint(e);
+            e.of(obj_player_vision)[wp_hidden] = 1;
         } else {
-            WpCancel(self, other);
+            WpCancel(e);
         }
     }
 }
 
 // While idle: the point of the map cell the camera is in.
-void WpFindSelf(CInstance* self, CInstance* other) {
-    const int32_t entries =
-        static_cast<int32_t>(Num(Call(self, other, fn_array_length_1d, Get(self, wp_warp_list_array))) / 3);
-    const double mx = NumOf(self, obj_scroll, wp_map_point_x), my = NumOf(self, obj_scroll, wp_map_point_y);
+void WpFindSelf(Ev& e) {
+    const int32_t entries = static_cast<int32_t>(Num(e.call(fn_array_length_1d, e[wp_warp_list_array])) / 3);
+    const double mx = e.of(obj_scroll)[wp_map_point_x], my = e.of(obj_scroll)[wp_map_point_y];
     for (int32_t i = 0; i < entries; ++i) {
-        if (Eq(Num(Get(self, wp_warp_list_array, 3 * i)), mx) &&
-            Eq(Num(Get(self, wp_warp_list_array, 3 * i + 1)), my)) {
-            WpPut(self, wp_select, i);
-            WpPut(self, wp_kiten_select, i);
+        if (Eq(e[wp_warp_list_array][3 * i], mx) && Eq(e[wp_warp_list_array][3 * i + 1], my)) {
+            e[wp_select] = i;
+            e[wp_kiten_select] = i;
         }
     }
 }
 
 // The white fade; 10 steps after it is complete, the room change.
-void WpDepart(CInstance* self, CInstance* other) {
-    SetGlobal(gm_music_play, Text("1"));
-    if (Lt(WpNum(self, wp_trans_count), 100)) {
-        WpPut(self, wp_trans_count, WpNum(self, wp_trans_count) + 0.5);
-        if (Exists(self, obj_warp_solid_effect) && Gt(NumOf(self, obj_warp_solid_effect, gm_warp_alpha), 0))
-            SetOf(obj_warp_solid_effect, gm_warp_alpha,
-                  Real(NumOf(self, obj_warp_solid_effect, gm_warp_alpha) - 0.01));
+void WpDepart(Ev& e) {
+    global[gm_music_play] = "1";
+    if (Lt(e[wp_trans_count], 100)) {
+        e[wp_trans_count] += 0.5;
+        if (Exists(e.self, obj_warp_solid_effect) && Gt(e.of(obj_warp_solid_effect)[gm_warp_alpha], 0))
+            e.of(obj_warp_solid_effect)[gm_warp_alpha] = e.of(obj_warp_solid_effect)[gm_warp_alpha] - 0.01;
     } else {
-        WpPut(self, wp_trans_inval, WpNum(self, wp_trans_inval) + 1);
+        e[wp_trans_inval] += 1;
     }
-    if (!Ge(WpNum(self, wp_trans_inval), 10)) return;
-    SetOf(obj_input_task, gm_ignore_A, Real(1));
+    if (!Ge(e[wp_trans_inval], 10)) return;
+    e.of(obj_input_task)[gm_ignore_A] = 1;
     const ScriptValue code =
-        Call(self, other, fn_string,
-             Get(self, wp_warp_list_array, 3 * static_cast<int32_t>(WpNum(self, wp_select)) + 2));
-    const ScriptValue first = game::RunScript(vsl_Script_string_left, self, other, code, Real(1));
-    const ScriptValue last = game::RunScript(vsl_Script_string_right, self, other, code, Real(1));
-    const double room = Num(game::RunScript(vsl_Script_string_to_round, self, other, first)) + 4;
-    SetGlobal(gm_mapchange_pos,
-              Real(10 + Num(game::RunScript(vsl_Script_string_to_round, self, other, last))));
-    SetOf(obj_stage_task, wp_goto_room, Real(room));
-    Call(self, other, gmf_room_goto, Real(room));
+        e.call(fn_string, e[wp_warp_list_array][3 * static_cast<int32_t>(e[wp_select]) + 2]);
+    const ScriptValue first = e.script(vsl_Script_string_left, code, 1);
+    const ScriptValue last = e.script(vsl_Script_string_right, code, 1);
+    const double room = Num(e.script(vsl_Script_string_to_round, first)) + 4;
+    global[gm_mapchange_pos] = 10 + Num(e.script(vsl_Script_string_to_round, last));
+    e.of(obj_stage_task)[wp_goto_room] = room;
+    e.call(gmf_room_goto, room);
 }
 
 // A burst of 45 particles on the first counted step, then one every fifth.
-void WpParticles(CInstance* self, CInstance* other) {
-    if (GmPaused(self, other)) return;
-    WpPut(self, gm_count, WpNum(self, gm_count) + 1);
-    if (Eq(WpNum(self, gm_count), 1)) {
+void WpParticles(Ev& e) {
+    if (GmPaused(e)) return;
+    e[gm_count] += 1;
+    if (Eq(e[gm_count], 1)) {
         for (int32_t i = 0; i < 45; ++i) {
-            const int32_t p = WpParticle(self, other);
-            SetOf(p, wp_move_rot, Real(9.0 * i));
-            SetOf(p, bv_image_alpha, Real(0));
-            SetOf(p, gm_master_ob, Get(self, bv_id));
+            const int32_t p = WpParticle(e);
+            e.of(p)[wp_move_rot] = 9.0 * i;
+            e.of(p)[bv_image_alpha] = 0;
+            e.of(p)[gm_master_ob] = e[bv_id];
         }
     }
-    WpPut(self, wp_effect_count, WpNum(self, wp_effect_count) + 1);
-    if (Gt(WpNum(self, wp_effect_count), 1)) {
-        WpPut(self, wp_effect_count, -3);
-        const int32_t p = WpParticle(self, other);
-        SetOf(p, bv_image_alpha, Real(0));
-        SetOf(p, gm_master_ob, Get(self, bv_id));
+    e[wp_effect_count] += 1;
+    if (Gt(e[wp_effect_count], 1)) {
+        e[wp_effect_count] = -3;
+        const int32_t p = WpParticle(e);
+        e.of(p)[bv_image_alpha] = 0;
+        e.of(p)[gm_master_ob] = e[bv_id];
     }
 }
 
 } // namespace
 
 void vsl_Object_warp_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_warp_Create_0");
-    WpPut(self, bv_depth, 500);
-    WpPut(self, wp_kidou_on, 0);
-    WpPut(self, wp_map_on, 0);
-    WpPut(self, wp_warp_on, 0);
-    Set(self, wp_warp_array, game::ArrayLiteral({Real(0), Real(0), Real(0), Real(0), Real(0), Real(0)}));
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[bv_depth] = 500;
+    e[wp_kidou_on] = 0;
+    e[wp_map_on] = 0;
+    e[wp_warp_on] = 0;
+    e[wp_warp_array] = game::ArrayLiteral({Real(0), Real(0), Real(0), Real(0), Real(0), Real(0)});
     for (int32_t i = 6; i < 26; ++i)
-        Set(self, wp_warp_array, Real(0), i);
+        e[wp_warp_array][i] = 0;
     for (const VarCell* zero : {&wp_select, &wp_kiten_select, &wp_left_move, &wp_right_move, &wp_close,
                                 &wp_transport, &wp_trans_count, &wp_trans_inval})
-        WpPut(self, *zero, 0);
-    Set(self, wp_warp_list_array, game::ArrayLiteral({}));
+        e[*zero] = 0;
+    e[wp_warp_list_array] = game::ArrayLiteral({});
     for (int32_t i = 0; i < 33; ++i)
-        Set(self, wp_warp_list_array, Real(kWpPoints[i]), i);
-    WpPut(self, gm_count, 0);
-    WpPut(self, wp_effect_count, 0);
-    WpPut(self, wp_message_on, 0);
+        e[wp_warp_list_array][i] = kWpPoints[i];
+    e[gm_count] = 0;
+    e[wp_effect_count] = 0;
+    e[wp_message_on] = 0;
 }
 
 void vsl_Object_warp_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_warp_Step_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
-    if (GmFrameOut(self, other, 0, 0)) return;
+    if (GmFrameOut(e, 0, 0)) return;
     frame.Line(2);
     if (!Exists(self, obj_warp_solid_effect)) {
-        const int32_t tint =
-            GmCreate(self, other, WpNum(self, bv_x), WpNum(self, bv_y), 101, obj_warp_solid_effect);
-        SetOf(tint, gm_master_ob, Get(self, bv_id));
+        const int32_t tint = e.create(e[bv_x], e[bv_y], 101, obj_warp_solid_effect);
+        e.of(tint)[gm_master_ob] = e[bv_id];
     }
     frame.Line(3);
-    SetOf(obj_scroll, wp_warp_ob, Get(self, bv_id));
+    e.of(obj_scroll)[wp_warp_ob] = e[bv_id];
     frame.Line(4);
-    WpPut(self, bv_image_speed, 1);
-    if (Eq(WpInput(self, wp_pauseon), 1)) WpPut(self, bv_image_speed, 0);
-    if (Eq(WpInput(self, wp_resume), 1)) WpPut(self, bv_image_speed, 1);
+    e[bv_image_speed] = 1;
+    if (Eq(WpInput(e, wp_pauseon), 1)) e[bv_image_speed] = 0;
+    if (Eq(WpInput(e, wp_resume), 1)) e[bv_image_speed] = 1;
     frame.Line(5);
     const bool touch =
-        IdOf(Call(self, other, fn_collision_circle, Get(self, bv_x), Real(WpNum(self, bv_y) + 24), Real(32),
-                  Real(obj_player), Real(0), Real(0))) != kNoOne;
+        IdOf(e.call(fn_collision_circle, e[bv_x], e[bv_y] + 24, 32, obj_player, 0, 0)) != kNoOne;
     frame.Line(6);
-    if (!Eq(WpNum(self, wp_close), 1)) {
+    if (!Eq(e[wp_close], 1)) {
         if (touch) {
-            if (Eq(WpNum(self, wp_kidou_on), 0) && Eq(WpNum(self, wp_transport), 0))
-                SetOf(obj_player, wp_up_vision_on, Real(1));
-            if (Eq(NumOf(self, obj_player, gm_ground_D), 0) && Eq(WpInput(self, wp_pause), 0) &&
-                Eq(WpInput(self, wp_button_up_count), 1)) {
-                WpPut(self, wp_kidou_on, 1);
-                SetOf(obj_input_task, gm_ignore_A, Real(1));
+            if (Eq(e[wp_kidou_on], 0) && Eq(e[wp_transport], 0)) e.of(obj_player)[wp_up_vision_on] = 1;
+            if (Eq(e.of(obj_player)[gm_ground_D], 0) && Eq(WpInput(e, wp_pause), 0) &&
+                Eq(WpInput(e, wp_button_up_count), 1)) {
+                e[wp_kidou_on] = 1;
+                e.of(obj_input_task)[gm_ignore_A] = 1;
             }
         }
-        const bool active = Eq(WpNum(self, wp_kidou_on), 1), shown = Eq(WpNum(self, wp_map_on), 1);
+        const bool active = Eq(e[wp_kidou_on], 1), shown = Eq(e[wp_map_on], 1);
         if (active && !shown)
-            WpApproach(self);
+            WpApproach(e);
         else if (active && shown)
-            WpMenu(self, other);
-        else if (!active && Eq(WpNum(self, wp_transport), 0))
-            WpFindSelf(self, other);
+            WpMenu(e);
+        else if (!active && Eq(e[wp_transport], 0))
+            WpFindSelf(e);
     }
     frame.Line(7);
-    if (Eq(WpNum(self, wp_map_on), 1)) SetOf(obj_scroll, wp_map_on, Real(1));
+    if (Eq(e[wp_map_on], 1)) e.of(obj_scroll)[wp_map_on] = 1;
     frame.Line(8);
-    if (Eq(WpNum(self, wp_close), 1)) {
-        if (Gt(NumOf(self, obj_scroll, wp_pause_count), 0))
-            SetOf(obj_scroll, wp_pause_count, Real(NumOf(self, obj_scroll, wp_pause_count) - 1));
-        if (Le(NumOf(self, obj_scroll, wp_pause_count), 0)) {
-            WpPut(self, wp_kidou_on, 0);
-            WpPut(self, wp_map_on, 0);
-            if (!Eq(WpNum(self, wp_transport), 1)) SetOf(obj_input_task, gm_ignore_A, Real(0));
-            WpPut(self, wp_close, 0);
+    if (Eq(e[wp_close], 1)) {
+        if (Gt(e.of(obj_scroll)[wp_pause_count], 0))
+            e.of(obj_scroll)[wp_pause_count] = e.of(obj_scroll)[wp_pause_count] - 1;
+        if (Le(e.of(obj_scroll)[wp_pause_count], 0)) {
+            e[wp_kidou_on] = 0;
+            e[wp_map_on] = 0;
+            if (!Eq(e[wp_transport], 1)) e.of(obj_input_task)[gm_ignore_A] = 0;
+            e[wp_close] = 0;
         }
     }
     frame.Line(9);
-    if (Eq(WpNum(self, wp_transport), 1)) WpDepart(self, other);
+    if (Eq(e[wp_transport], 1)) WpDepart(e);
     frame.Line(10);
-    WpParticles(self, other);
+    WpParticles(e);
 }
 
 // The base, a little taller and warm white, then the warp itself.
 void vsl_Object_warp_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_warp_Draw_0");
-    if (GmFrameOut(self, other, 0, 0)) return;
-    Call(self, other, fn_draw_sprite_ext, Real(318), Real(std::trunc(WpNum(self, gm_count) * 0.5)),
-         Get(self, bv_x), Real(WpNum(self, bv_y) + 32), Real(1), Real(1.05), Real(0), Real(kWpBaseTint),
-         Real(1));
-    Call(self, other, fn_draw_sprite, Get(self, bv_sprite_index), Get(self, bv_image_index), Get(self, bv_x),
-         Get(self, bv_y));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (GmFrameOut(e, 0, 0)) return;
+    e.call(fn_draw_sprite_ext, 318, std::trunc(e[gm_count] * 0.5), e[bv_x], e[bv_y] + 32, 1, 1.05, 0,
+           kWpBaseTint, 1);
+    e.call(fn_draw_sprite, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y]);
 }
 
 // The departure's white over the whole screen.
 void vsl_Object_warp_Draw_75(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_warp_Draw_75");
-    if (!Eq(WpNum(self, wp_transport), 1)) return;
-    Call(self, other, gmf_draw_set_colour, Real(kGmWhite));
-    Call(self, other, gmf_draw_set_alpha, Real(WpNum(self, wp_trans_count) * 0.01));
-    Call(self, other, gmf_draw_rectangle, Real(-1), Real(-1), Real(642), Real(362), Real(0));
-    Call(self, other, gmf_draw_set_alpha, Real(1));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (!Eq(e[wp_transport], 1)) return;
+    e.call(gmf_draw_set_colour, kGmWhite);
+    e.call(gmf_draw_set_alpha, e[wp_trans_count] * 0.01);
+    e.call(gmf_draw_rectangle, -1, -1, 642, 362, 0);
+    e.call(gmf_draw_set_alpha, 1);
 }
 
 void vsl_Object_warp_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_warp_PreCreate_0");
-    GmPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    GmPreCreate(e);
 }

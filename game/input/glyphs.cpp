@@ -5,6 +5,7 @@
 
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
+#include "game/system/scripts.h"
 
 namespace glyphs {
 
@@ -34,41 +35,41 @@ game::Var gl_pad_name9("pad_name9");
 game::Builtin gl_draw_sprite("draw_sprite");
 game::Builtin gl_string("string");
 
-void GlyphSprite(CInstance* self, CInstance* other, const ScriptValue& sprite, double frame, double x,
-                 double y) {
-    Call(self, other, gl_draw_sprite, sprite, Real(frame), Real(x), Real(y));
+void GlyphSprite(Ev& e, const ScriptValue& sprite, double frame, double x, double y) {
+    e.call(gl_draw_sprite, sprite, frame, x, y);
 }
 
 } // namespace
 
-void DrawAlphabetGlyph(CInstance* self, CInstance* other, const ScriptValue& character, double x, double y) {
+void DrawAlphabetGlyph(Ev& e, const ScriptValue& character, double x, double y) {
     // Texts compare byte for byte; a number is never a character.
     if (character.Kind() != VALUE_STRING) return;
     double frame = 0;
     for (const char* c : kGlyphAlphabet) {
-        if (Equal(character, Text(c))) GlyphSprite(self, other, Real(kKeySprite), frame, x, y);
+        if (Equal(character, Text(c))) GlyphSprite(e, Real(kKeySprite), frame, x, y);
         ++frame;
     }
 }
 
 void DrawKeyGlyph(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& key,
                   const ScriptValue& character, double x, double y) {
-    const ScriptValue code = Call(self, other, gl_string, key);
+    Ev e(self, other);
+    const ScriptValue code = e.call(gl_string, key);
     for (int32_t k = 0; k < kGlyphNamedKeys; ++k)
-        if (Equal(Call(self, other, gl_string, Get(task, gl_keyname, k * ARRAY_INDEX_ROW_STRIDE)), code))
-            GlyphSprite(self, other, Real(kKeySprite), kGlyphFirstNamedFrame + k, x, y);
-    DrawAlphabetGlyph(self, other, character, x, y);
+        if (Equal(e.call(gl_string, at(task)[gl_keyname][k * ARRAY_INDEX_ROW_STRIDE]), code))
+            GlyphSprite(e, Real(kKeySprite), kGlyphFirstNamedFrame + k, x, y);
+    DrawAlphabetGlyph(e, character, x, y);
 }
 
 void DrawPadGlyph(CInstance* self, CInstance* other, CInstance* task, const game::Var& table,
                   const ScriptValue& sprite, const ScriptValue& button, double x, double y) {
-    const int32_t length = game::ArrayLength(Get(task, table));
+    Ev e(self, other);
+    const int32_t length = game::ArrayLength(at(task)[table]);
     for (int32_t j = 0; j < length; ++j)
-        if (Equal(Get(task, table, j), button)) GlyphSprite(self, other, sprite, j, x, y);
+        if (Equal(at(task)[table][j], button)) GlyphSprite(e, sprite, j, x, y);
 }
 
-void DrawPadGlyphOfKind(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& button,
-                        double x, double y) {
+void DrawPadGlyphOfKind(Ev& e, CInstance* task, const ScriptValue& button, double x, double y) {
     struct Kind {
         double xinput;
         const game::Var* table;
@@ -78,21 +79,20 @@ void DrawPadGlyphOfKind(CInstance* self, CInstance* other, CInstance* task, cons
                           {1, &gl_pad_name1, kPadSpriteKind1},
                           {2, &gl_pad_name2, kPadSprite},
                           {9, &gl_pad_name9, kPadSpriteConsole}};
-    const ScriptValue kind = Get(task, gl_xinput);
+    const ScriptValue kind = at(task)[gl_xinput];
     for (const Kind& k : kinds)
         if (Equal(kind, Real(k.xinput)))
-            DrawPadGlyph(self, other, task, *k.table, Real(k.sprite), button, x, y);
+            DrawPadGlyph(e.self, e.other, task, *k.table, Real(k.sprite), button, x, y);
 }
 
-ScriptValue PadButtonName(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& button,
-                          const char* word) {
+ScriptValue PadButtonName(Ev& e, CInstance* task, const ScriptValue& button, const char* word) {
     const double code = ScriptValue_ToReal(&button);
     // Codes past the twelve names (the d-pad and the sticks' axes) have no
     // name of their own and read like unnamed buttons.
     const double index = code - kGlyphFirstNamedButton;
     if (std::nearbyint(code + 1) >= kGlyphFirstNamedButton + 1 && index < kGlyphButtonNames)
-        return Get(task, gl_gp_buttonname, static_cast<int32_t>(index));
-    return Text(word) + Call(self, other, gl_string, button + 1);
+        return at(task)[gl_gp_buttonname][static_cast<int32_t>(index)];
+    return Text(word) + e.call(gl_string, button + 1);
 }
 
 } // namespace glyphs

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Files/Code/Code_Game.h"
+#include "game/system/scripts.h"
 
 namespace game {
 class Var;
@@ -31,18 +32,16 @@ constexpr double kPadSpriteConsole = 799;
 void DrawKeyGlyph(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& key,
                   const ScriptValue& character, double x, double y);
 // Only the alphabet part: the display character's frame.
-void DrawAlphabetGlyph(CInstance* self, CInstance* other, const ScriptValue& character, double x, double y);
+void DrawAlphabetGlyph(Ev& e, const ScriptValue& character, double x, double y);
 // Every entry of the pad table (a variable of `task`) equal to the button
 // draws that frame of the sprite.
 void DrawPadGlyph(CInstance* self, CInstance* other, CInstance* task, const game::Var& table,
                   const ScriptValue& sprite, const ScriptValue& button, double x, double y);
 // The same with the table and sprite of the current pad kind; no pad (or a
 // kind the game does not know) draws nothing.
-void DrawPadGlyphOfKind(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& button,
-                        double x, double y);
+void DrawPadGlyphOfKind(Ev& e, CInstance* task, const ScriptValue& button, double x, double y);
 // The named pad buttons by their name; any other by the word and its
 // number counted from 1.
-ScriptValue PadButtonName(CInstance* self, CInstance* other, CInstance* task, const ScriptValue& button,
-                          const char* word);
+ScriptValue PadButtonName(Ev& e, CInstance* task, const ScriptValue& button, const char* word);
 
 } // namespace glyphs

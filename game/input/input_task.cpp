@@ -45,12 +45,12 @@ constexpr Action kActions[kInputCount] = {
 constexpr int32_t kNamedButtons = 12;
 constexpr double kFirstNamedButton = 32769;
 constexpr const char* kButtonNames[kNamedButtons][3] = {
-    {"gp_face1", "按键1", "BUTTON B"},        {"gp_face2", "按键2", "BUTTON A"},
-    {"gp_face3", "按键3", "BUTTON Y"},        {"gp_face4", "按键4", "BUTTON X"},
-    {"gp_shoulderl", "左扳机", "BUTTON L"},   {"gp_shoulderr", "右扳机", "BUTTON R"},
+    {"gp_face1", "按键1", "BUTTON B"},         {"gp_face2", "按键2", "BUTTON A"},
+    {"gp_face3", "按键3", "BUTTON Y"},         {"gp_face4", "按键4", "BUTTON X"},
+    {"gp_shoulderl", "左扳机", "BUTTON L"},    {"gp_shoulderr", "右扳机", "BUTTON R"},
     {"gp_shoulderlb", "左2扳机", "BUTTON ZL"}, {"gp_shoulderrb", "右2扳机", "BUTTON ZR"},
-    {"gp_select", "选择", "BUTTON -"},        {"gp_start", "开始", "BUTTON +"},
-    {"gp_stickl", "左摇杆", "STICK L"},       {"gp_stickr", "右摇杆", "STICK R"},
+    {"gp_select", "选择", "BUTTON -"},         {"gp_start", "开始", "BUTTON +"},
+    {"gp_stickl", "左摇杆", "STICK L"},        {"gp_stickr", "右摇杆", "STICK R"},
 };
 
 // Keys shown by name rather than by their character.
@@ -99,8 +99,8 @@ constexpr KeyName kKeyNames[] = {
 };
 
 // The pads the game knows by their description; the index is the pad kind.
-constexpr const char* kPadDescriptions[3] = {"Xbox 360 Controller (XInput STANDARD GAMEPAD)", "Sony DualShock 4",
-                                             "XInput STANDARD GAMEPAD"};
+constexpr const char* kPadDescriptions[3] = {"Xbox 360 Controller (XInput STANDARD GAMEPAD)",
+                                             "Sony DualShock 4", "XInput STANDARD GAMEPAD"};
 
 // Which pad code each frame of a kind's button pictures shows (kinds 0, 1,
 // 2 and 9). Kind 1's small numbers are raw button indices.
@@ -110,7 +110,8 @@ struct FrameMap {
 };
 constexpr FrameMap kFrameMaps[4] = {
     {12, {32769, 32770, 32771, 32772, 32773, 32774, 32775, 32776, 32778, 32777, 32779, 32780}},
-    {16, {32769, 32770, 32771, 32772, 32773, 32774, 32775, 32776, 32778, 19, 32777, 16, 17, 18, 32779, 32780}},
+    {16,
+     {32769, 32770, 32771, 32772, 32773, 32774, 32775, 32776, 32778, 19, 32777, 16, 17, 18, 32779, 32780}},
     {12, {32769, 32770, 32771, 32772, 32773, 32774, 32775, 32776, 32778, 32777, 32779, 32780}},
     {12, {32772, 32771, 32770, 32769, 32773, 32774, 32775, 32776, 32778, 32777, 32779, 32780}},
 };
@@ -132,8 +133,10 @@ struct InputCells {
     game::Var scripted;
 };
 #define KK_INPUT_CELLS(n)                                                                                    \
-    {game::Var("button" n), game::Var("button" n "_count"), game::Var("systembutton" n),                  \
-     game::Var("systembutton" n "_count"), game::Var("v_button" n)}
+    {                                                                                                        \
+        game::Var("button" n), game::Var("button" n "_count"), game::Var("systembutton" n),                  \
+            game::Var("systembutton" n "_count"), game::Var("v_button" n)                                    \
+    }
 InputCells g_inputs[kInputCount] = {
     KK_INPUT_CELLS("_up"), KK_INPUT_CELLS("_down"), KK_INPUT_CELLS("_right"), KK_INPUT_CELLS("_left"),
     KK_INPUT_CELLS("00"),  KK_INPUT_CELLS("01"),    KK_INPUT_CELLS("02"),     KK_INPUT_CELLS("03"),
@@ -287,7 +290,8 @@ double InputNumber(const ScriptValue& v) {
 }
 
 bool Exists(CInstance* self, CInstance* other, int32_t object) {
-    return Truthy(Call(self, other, f_instance_exists, Real(object)));
+    Ev e(self, other);
+    return Truthy(e.call(f_instance_exists, object));
 }
 
 // A variable of another object's instance, read as 0 when no instance has
@@ -305,22 +309,22 @@ bool ConsoleMode() {
     return Equal(GetGlobal(g_OS), Real(kConsoleOS));
 }
 
-void SetAllStates(CInstance* self, double value) {
+void SetAllStates(Ev& e, double value) {
     for (const InputCells& in : g_inputs)
-        Set(self, in.state, Real(value));
+        e[in.state] = value;
 }
 
-void ClearStatesAndCounters(CInstance* self, bool keepPause) {
+void ClearStatesAndCounters(Ev& e, bool keepPause) {
     for (int32_t i = 0; i < kInputCount; ++i) {
         if (keepPause && i == kPauseInput) continue;
-        Set(self, g_inputs[i].state, Real(0));
-        Set(self, g_inputs[i].count, Real(0));
+        e[g_inputs[i].state] = 0;
+        e[g_inputs[i].count] = 0;
     }
 }
 
 // --- the Create's bindings and tables ---------------------------------------------
 
-void ReadBindings(CInstance* self, CInstance* other) {
+void ReadBindings(Ev& e) {
     const bool console = ConsoleMode();
     for (int32_t a = 0; a < kInputCount - 4; ++a) {
         const kk_input_names::Action& act = kActions[a + 4];
@@ -328,258 +332,254 @@ void ReadBindings(CInstance* self, CInstance* other) {
         // The console pad has confirm and cancel the other way round.
         if (console && a == 5) fallback = kActions[10].pad;
         if (console && a == 6) fallback = kActions[9].pad;
-        Set(self, i_button, Call(self, other, f_ini_read_real, Text("keyconfig"), Text(act.padKey), Real(fallback)), a);
+        e[i_button][a] = e.call(f_ini_read_real, "keyconfig", Text(act.padKey), fallback);
     }
     for (int32_t i = 0; i < kInputCount; ++i)
-        Set(self, i_key, Call(self, other, f_ini_read_real, Text("keyconfig"), Text(kActions[i].codeKey), Real(kActions[i].key)), i);
+        e[i_key][i] = e.call(f_ini_read_real, "keyconfig", Text(kActions[i].codeKey), kActions[i].key);
     for (int32_t i = 0; i < kInputCount; ++i)
-        Set(self, i_keychar,
-            Call(self, other, f_ini_read_string, Text("keyconfig"), Text(kActions[i].charKey), Text(kActions[i].character)), i);
+        e[i_keychar][i] =
+            e.call(f_ini_read_string, "keyconfig", Text(kActions[i].charKey), Text(kActions[i].character));
 }
 
-void FillActionNames(CInstance* self, CInstance* other) {
-    const bool china = Truthy(GetGlobal(g_steam_china));
+void FillActionNames(Ev& e) {
+    const bool china = Truthy(global[g_steam_china]);
     for (int32_t i = 0; i < kInputCount; ++i)
-        Set(self, i_actionname, Text(china ? kActions[i].chineseLabel : kActions[i].label), i);
+        e[i_actionname][i] = Text(china ? kActions[i].chineseLabel : kActions[i].label);
     if (china) return;
-    const double found =
-        InputNumber(game::RunScript(vsl_Script_array_find, self, other, GetGlobal(g_txt), Text("+pause00")));
+    const double found = InputNumber(e.script(vsl_Script_array_find, global[g_txt], "+pause00"));
     if (found > 0)
         for (int32_t i = 0; i < kInputCount; ++i)
-            Set(self, i_actionname, GetGlobal(g_txt, static_cast<int32_t>(found) + 1 + i), i);
+            e[i_actionname][i] = global[g_txt][static_cast<int32_t>(found) + 1 + i];
 }
 
-void FillKeyNames(CInstance* self) {
-    const bool china = Truthy(GetGlobal(g_steam_china));
+void FillKeyNames(Ev& e) {
+    const bool china = Truthy(global[g_steam_china]);
     int32_t row = 0;
     for (const kk_input_names::KeyName& k : kk_input_names::kKeyNames) {
-        Set(self, i_keyname, Real(k.code), row * ARRAY_INDEX_ROW_STRIDE);
-        Set(self, i_keyname, Text(china ? k.chinese : k.english), row * ARRAY_INDEX_ROW_STRIDE + 1);
+        e[i_keyname][row * ARRAY_INDEX_ROW_STRIDE] = k.code;
+        e[i_keyname][row * ARRAY_INDEX_ROW_STRIDE + 1] = Text(china ? k.chinese : k.english);
         ++row;
     }
 }
 
-void FillButtonNames(CInstance* self, int32_t column) {
+void FillButtonNames(Ev& e, int32_t column) {
     for (int32_t i = 0; i < kk_input_names::kNamedButtons; ++i)
-        Set(self, i_gp_buttonname, Text(kk_input_names::kButtonNames[i][column]), i);
+        e[i_gp_buttonname][i] = Text(kk_input_names::kButtonNames[i][column]);
 }
 
-void WriteBindings(CInstance* self, CInstance* other) {
+void WriteBindings(Ev& e) {
     for (int32_t a = 0; a < kInputCount - 4; ++a)
-        Call(self, other, f_ini_write_real, Text("keyconfig"), Text(kActions[a + 4].padKey), Get(self, i_button, a));
+        e.call(f_ini_write_real, "keyconfig", Text(kActions[a + 4].padKey), e[i_button][a]);
     for (int32_t i = 0; i < kInputCount; ++i)
-        Call(self, other, f_ini_write_real, Text("keyconfig"), Text(kActions[i].codeKey), Get(self, i_key, i));
+        e.call(f_ini_write_real, "keyconfig", Text(kActions[i].codeKey), e[i_key][i]);
     for (int32_t i = 0; i < kInputCount; ++i)
-        Call(self, other, f_ini_write_string, Text("keyconfig"), Text(kActions[i].charKey), Get(self, i_keychar, i));
+        e.call(f_ini_write_string, "keyconfig", Text(kActions[i].charKey), e[i_keychar][i]);
 }
 
-void FillPadTables(CInstance* self) {
+void FillPadTables(Ev& e) {
     for (int32_t j = 0; j < 3; ++j)
-        Set(self, i_pad_name, Text(kk_input_names::kPadDescriptions[j]), j);
+        e[i_pad_name][j] = Text(kk_input_names::kPadDescriptions[j]);
     const game::Var* maps[] = {&i_pad_name0, &i_pad_name1, &i_pad_name2, &i_pad_name9};
     for (int32_t m = 0; m < 4; ++m) {
         const kk_input_names::FrameMap& map = kk_input_names::kFrameMaps[m];
         for (int32_t j = 0; j < map.frames; ++j)
-            Set(self, *maps[m], Real(map.codes[j]), j);
+            e[*maps[m]][j] = map.codes[j];
     }
 }
 
-void RecognisePad(CInstance* self, CInstance* other) {
-    const int32_t slots = static_cast<int32_t>(InputNumber(Call(self, other, f_gamepad_get_device_count)));
+void RecognisePad(Ev& e) {
+    const int32_t slots = static_cast<int32_t>(InputNumber(e.call(f_gamepad_get_device_count)));
     for (int32_t i = 0; i < slots; ++i) {
-        const ScriptValue description = Call(self, other, f_gamepad_get_description, Real(i));
+        const ScriptValue description = e.call(f_gamepad_get_description, i);
         for (int32_t j = 0; j < 3; ++j)
-            if (Equal(Get(self, i_pad_name, j), description)) Set(self, i_xinput, Real(j));
+            if (Equal(e[i_pad_name][j], description)) e[i_xinput] = j;
     }
-    if (ConsoleMode()) Set(self, i_xinput, Real(9));
+    if (ConsoleMode()) e[i_xinput] = 9;
     struct Kind {
         double xinput;
         double sprite;
         const game::Var* map;
     };
-    const Kind kinds[] = {{0, 797, &i_pad_name0}, {1, 798, &i_pad_name1}, {2, 797, &i_pad_name2}, {9, 799, &i_pad_name9}};
+    const Kind kinds[] = {
+        {0, 797, &i_pad_name0}, {1, 798, &i_pad_name1}, {2, 797, &i_pad_name2}, {9, 799, &i_pad_name9}};
     for (const Kind& k : kinds) {
-        if (!Equal(Get(self, i_xinput), Real(k.xinput))) continue;
-        Set(self, i_extra_font, Real(k.sprite));
-        Set(self, i_pnx, Get(self, *k.map));
+        if (!Equal(e[i_xinput], Real(k.xinput))) continue;
+        e[i_extra_font] = k.sprite;
+        e[i_pnx] = e[*k.map];
     }
 }
 
 // --- the Step's phases -----------------------------------------------------------
 
-void DebugKeys(CInstance* self, CInstance* other) {
-    if (!Truthy(GetGlobal(g_debugmode))) return;
-    if (Truthy(Call(self, other, f_keyboard_check, Real(49)))) SetGlobal(g_experience, GetGlobal(g_experience) + 100);
-    if (Truthy(Call(self, other, f_keyboard_check, Real(50)))) SetGlobal(g_gold, GetGlobal(g_gold) + 100000);
-    if (Truthy(Call(self, other, f_keyboard_check_pressed, Real(51))) && Exists(self, other, obj_scroll)) {
+void DebugKeys(Ev& e) {
+    if (!global[g_debugmode]) return;
+    if (e.call(f_keyboard_check, 49)) global[g_experience] = global[g_experience].value() + 100;
+    if (e.call(f_keyboard_check, 50)) global[g_gold] = global[g_gold].value() + 100000;
+    if (e.call(f_keyboard_check_pressed, 51) && Exists(e.self, e.other, obj_scroll)) {
         const bool on = Equal(OtherValue(obj_scroll, o_scroll_mode), Real(1));
-        SetOf(obj_scroll, o_scroll_mode, Real(on ? 0 : 1));
+        e.of(obj_scroll)[o_scroll_mode] = on ? 0 : 1;
     }
 }
 
-void ReadPads(CInstance* self, CInstance* other) {
+void ReadPads(Ev& e) {
     const bool console = ConsoleMode();
-    const int32_t total = static_cast<int32_t>(InputNumber(Get(self, i_total_device)));
+    const int32_t total = static_cast<int32_t>(InputNumber(e[i_total_device]));
     for (int32_t k = 0; k < total; ++k) {
-        const ScriptValue pad = GetGlobal(g_gp, k);
-        const ScriptValue v = Call(self, other, f_gamepad_axis_value, pad, Real(kGpAxisLV));
-        if (!Less(v, Real(0.5))) Set(self, g_inputs[kDown].state, Real(1));
-        if (!Less(Real(-0.5), v)) Set(self, g_inputs[kUp].state, Real(1));
-        const ScriptValue h = Call(self, other, f_gamepad_axis_value, pad, Real(kGpAxisLH));
-        if (!Less(h, Real(0.5))) Set(self, g_inputs[kRight].state, Real(1));
-        if (!Less(Real(-0.5), h)) Set(self, g_inputs[kLeft].state, Real(1));
+        const ScriptValue pad = global[g_gp][k];
+        const ScriptValue v = e.call(f_gamepad_axis_value, pad, kGpAxisLV);
+        if (!Less(v, Real(0.5))) e[g_inputs[kDown].state] = 1;
+        if (!Less(Real(-0.5), v)) e[g_inputs[kUp].state] = 1;
+        const ScriptValue h = e.call(f_gamepad_axis_value, pad, kGpAxisLH);
+        if (!Less(h, Real(0.5))) e[g_inputs[kRight].state] = 1;
+        if (!Less(Real(-0.5), h)) e[g_inputs[kLeft].state] = 1;
         const struct {
             double code;
             int32_t input;
         } dpad[] = {{kGpPadD, kDown}, {kGpPadU, kUp}, {kGpPadR, kRight}, {kGpPadL, kLeft}};
         for (const auto& d : dpad)
-            if (Truthy(Call(self, other, f_gamepad_button_check, pad, Real(d.code)))) Set(self, g_inputs[d.input].state, Real(1));
+            if (e.call(f_gamepad_button_check, pad, d.code)) e[g_inputs[d.input].state] = 1;
         for (int32_t a = 0; a < kInputCount - 4; ++a) {
-            if (!Truthy(Call(self, other, f_gamepad_button_check, pad, Get(self, i_button, a)))) continue;
-            Set(self, g_inputs[a + 4].state, Real(1));
-            if (!console) Set(self, i_focus_pad, pad);
+            if (!e.call(f_gamepad_button_check, pad, e[i_button][a])) continue;
+            e[g_inputs[a + 4].state] = 1;
+            if (!console) e[i_focus_pad] = pad;
         }
     }
 }
 
-void ReadKeyboard(CInstance* self, CInstance* other) {
-    if (!Truthy(Call(self, other, f_keyboard_check, Real(kVkAnyKey)))) return;
+void ReadKeyboard(Ev& e) {
+    if (!e.call(f_keyboard_check, kVkAnyKey)) return;
     for (int32_t i = 0; i < kInputCount; ++i)
-        if (Truthy(Call(self, other, f_keyboard_check, Get(self, i_key, i)))) Set(self, g_inputs[i].state, Real(1));
+        if (e.call(f_keyboard_check, e[i_key][i])) e[g_inputs[i].state] = 1;
 }
 
-void CountHolds(CInstance* self) {
-    Set(self, i_press_any_button, Real(0));
+void CountHolds(Ev& e) {
+    e[i_press_any_button] = 0;
     for (const InputCells& in : g_inputs)
-        if (Truthy(Get(self, in.state))) {
-            Set(self, in.count, Get(self, in.count) + 1);
-            Set(self, i_press_any_button, Real(1));
+        if (e[in.state]) {
+            e[in.count] = e[in.count].value() + 1;
+            e[i_press_any_button] = 1;
         }
     for (const InputCells& in : g_inputs)
-        if (Truthy(Get(self, in.menu))) Set(self, in.menuCount, Get(self, in.menuCount) + 1);
+        if (e[in.menu]) e[in.menuCount] = e[in.menuCount].value() + 1;
     for (const InputCells& in : g_inputs)
-        if (!Truthy(Get(self, in.state))) Set(self, in.count, Real(0));
+        if (!e[in.state]) e[in.count] = 0;
     for (const InputCells& in : g_inputs)
-        if (!Truthy(Get(self, in.menu))) Set(self, in.menuCount, Real(0));
+        if (!e[in.menu]) e[in.menuCount] = 0;
 }
 
 // The pause: the key with its delay and guards, requests from other
 // objects, and the first-step markers.
-void RunPause(CInstance* self, CInstance* other) {
+void RunPause(Ev& e) {
     const InputCells& key = g_inputs[kPauseInput];
-    if (!Truthy(Get(self, i_ignore_A))) {
-        if (!Truthy(Get(self, key.state))) Set(self, i_pause_off, Get(self, i_pause_off) + 1);
+    if (!e[i_ignore_A]) {
+        if (!e[key.state]) e[i_pause_off] = e[i_pause_off].value() + 1;
     } else {
-        Set(self, i_pause_off, Real(0));
+        e[i_pause_off] = 0;
     }
 
-    if (Exists(self, other, obj_textbox) && !Equal(OtherValue(obj_textbox, o_format_temp), Real(5)))
-        Set(self, i_pause_textbox, Real(1));
-    if (Truthy(Get(self, i_pause_textbox))) Set(self, key.count, Real(0));
-    if (Truthy(Get(self, i_pause_textbox)) && !Truthy(Get(self, key.state))) Set(self, i_pause_textbox, Real(0));
+    if (Exists(e.self, e.other, obj_textbox) && !Equal(OtherValue(obj_textbox, o_format_temp), Real(5)))
+        e[i_pause_textbox] = 1;
+    if (e[i_pause_textbox]) e[key.count] = 0;
+    if (e[i_pause_textbox] && !e[key.state]) e[i_pause_textbox] = 0;
 
-    if (!Truthy(Get(self, i_outpause))) {
-        const bool asked = (Equal(Get(self, key.count), Real(1)) && Less(Real(5), Get(self, i_pause_off))) ||
-                           Truthy(Get(self, i_outresume));
-        if (asked && Exists(self, other, obj_gauge) && !Exists(self, other, obj_config_system) &&
-            !Exists(self, other, obj_game_setting_system) &&
-            !(Exists(self, other, obj_scroll) && Truthy(OtherValue(obj_scroll, o_ui_off)))) {
-            Set(self, i_pauserelease, Real(1));
-            Set(self, i_pause, Real(Truthy(Get(self, i_pause)) ? 0 : 1));
-            const int32_t sound = Truthy(Get(self, i_pause)) ? kSoundPause : kSoundUnpause;
-            game::CallIfPresent(self, other, f_audio_play_sound, Real(sound), Real(10), Real(0));
+    if (!e[i_outpause]) {
+        const bool asked = (Equal(e[key.count], Real(1)) && Less(Real(5), e[i_pause_off])) || e[i_outresume];
+        if (asked && Exists(e.self, e.other, obj_gauge) && !Exists(e.self, e.other, obj_config_system) &&
+            !Exists(e.self, e.other, obj_game_setting_system) &&
+            !(Exists(e.self, e.other, obj_scroll) && Truthy(OtherValue(obj_scroll, o_ui_off)))) {
+            e[i_pauserelease] = 1;
+            e[i_pause] = Truthy(e[i_pause]) ? 0 : 1;
+            const int32_t sound = Truthy(e[i_pause]) ? kSoundPause : kSoundUnpause;
+            e.callIfPresent(f_audio_play_sound, sound, 10, 0);
         }
-        Set(self, i_outresume, Real(0));
-        Set(self, i_pauserelease, Real(0));
+        e[i_outresume] = 0;
+        e[i_pauserelease] = 0;
     }
 
-    const bool requested = Truthy(Get(self, i_outpause));
-    if (requested && Less(Get(self, i_outpause_count), Real(2)))
-        Set(self, i_outpause_count, Get(self, i_outpause_count) + 1);
-    if (!requested && Less(Real(0), Get(self, i_outpause_count)))
-        Set(self, i_outpause_count, Get(self, i_outpause_count) - 1);
-    if (Equal(Get(self, i_outpause_count), Real(1))) Set(self, i_pause, Real(requested ? 1 : 0));
+    const bool requested = Truthy(e[i_outpause]);
+    if (requested && Less(e[i_outpause_count], Real(2)))
+        e[i_outpause_count] = e[i_outpause_count].value() + 1;
+    if (!requested && Less(Real(0), e[i_outpause_count]))
+        e[i_outpause_count] = e[i_outpause_count].value() - 1;
+    if (Equal(e[i_outpause_count], Real(1))) e[i_pause] = requested ? 1 : 0;
 
-    if (Truthy(Get(self, i_pause))) {
-        Set(self, i_pauseon, Get(self, i_pauseon) + 1);
-        Set(self, i_resume, Real(0));
+    if (e[i_pause]) {
+        e[i_pauseon] = e[i_pauseon].value() + 1;
+        e[i_resume] = 0;
     } else {
-        Set(self, i_resume, Get(self, i_resume) + 1);
-        Set(self, i_pauseon, Real(0));
+        e[i_resume] = e[i_resume].value() + 1;
+        e[i_pauseon] = 0;
     }
 }
 
 // The knock-back and dialogue blocks; true when a block ended the step.
-void RunBlocks(CInstance* self, CInstance* other) {
-    if (!Exists(self, other, obj_player)) return;
+void RunBlocks(Ev& e) {
+    if (!Exists(e.self, e.other, obj_player)) return;
     if (Truthy(OtherValue(obj_player, o_knock_back)) || Truthy(OtherValue(obj_player, o_destroy))) {
-        ClearStatesAndCounters(self, true);
+        ClearStatesAndCounters(e, true);
         return;
     }
-    if (!Exists(self, other, obj_textbox)) return;
-    const ScriptValue type = Call(self, other, f_string_char_at, OtherValue(obj_textbox, o_stringserial_H), Real(2));
-    if (!Equal(type, Text("r"))) ClearStatesAndCounters(self, false);
+    if (!Exists(e.self, e.other, obj_textbox)) return;
+    const ScriptValue type = e.call(f_string_char_at, OtherValue(obj_textbox, o_stringserial_H), 2);
+    if (!Equal(type, Text("r"))) ClearStatesAndCounters(e, false);
 }
 
 // --- the End Step's jobs ---------------------------------------------------------
 
-void SendAchievements(CInstance* self, CInstance* other) {
-    const double pending = InputNumber(Get(self, i_ach_len));
+void SendAchievements(Ev& e) {
+    const double pending = InputNumber(e[i_ach_len]);
     if (pending < 1) return;
-    Set(self, i_ach_count, Get(self, i_ach_count) + 1);
+    e[i_ach_count] = e[i_ach_count].value() + 1;
     // The oldest waiting id; the queue never holds fewer entries than wait,
     // but a count written by hand past its end must not read past it.
     const int32_t oldest = static_cast<int32_t>(pending) - 1;
-    if (oldest < game::ArrayLength(GetGlobal(g_steam_ach))) {
-        const ScriptValue id = GetGlobal(g_steam_ach, oldest);
-        if (!Truthy(Call(self, other, f_steam_get_achievement, id))) Call(self, other, f_steam_set_achievement, id);
+    if (oldest < game::ArrayLength(global[g_steam_ach])) {
+        const ScriptValue id = global[g_steam_ach][oldest];
+        if (!e.call(f_steam_get_achievement, id)) e.call(f_steam_set_achievement, id);
     }
-    if (Less(Get(self, i_ach_count), Real(kAchievementTurn))) return;
-    Set(self, i_ach_len, Get(self, i_ach_len) - 1);
-    Set(self, i_ach_count, Real(0));
+    if (Less(e[i_ach_count], Real(kAchievementTurn))) return;
+    e[i_ach_len] = e[i_ach_len].value() - 1;
+    e[i_ach_count] = 0;
     int32_t held = 0;
     for (int32_t i = 1; i <= 21; ++i) {
-        const ScriptValue two = game::RunScript(vsl_Script_string_right, self, other,
-                                                Text("0") + Call(self, other, f_string, Real(i)), Real(2));
-        if (Truthy(Call(self, other, f_steam_get_achievement, Text("korimo_") + two))) ++held;
+        const ScriptValue two = e.script(vsl_Script_string_right, Text("0") + e.call(f_string, i), 2);
+        if (e.call(f_steam_get_achievement, Text("korimo_") + two)) ++held;
     }
-    if (held == 21) Call(self, other, f_steam_set_achievement, Text("korimo_22"));
+    if (held == 21) e.call(f_steam_set_achievement, "korimo_22");
 }
 
-void AnswerScreenshot(CInstance* self, CInstance* other) {
-    if (!Truthy(Call(self, other, f_steam_is_screenshot_requested))) return;
-    const ScriptValue name = Text("Tarnwick_") + Call(self, other, f_string, GetGlobal(g_scrn_num)) + Text(".png");
-    game::CallIfPresent(self, other, f_screen_save, name);
-    Call(self, other, f_steam_send_screenshot, name, Call(self, other, f_window_get_width),
-         Call(self, other, f_window_get_height));
-    SetGlobal(g_scrn_num, GetGlobal(g_scrn_num) + 1);
+void AnswerScreenshot(Ev& e) {
+    if (!e.call(f_steam_is_screenshot_requested)) return;
+    const ScriptValue name = Text("Tarnwick_") + e.call(f_string, global[g_scrn_num]) + Text(".png");
+    e.callIfPresent(f_screen_save, name);
+    e.call(f_steam_send_screenshot, name, e.call(f_window_get_width), e.call(f_window_get_height));
+    global[g_scrn_num] = global[g_scrn_num].value() + 1;
 }
 
-void DriveRumble(CInstance* self, CInstance* other) {
-    const bool vibrate = Truthy(GetGlobal(g_vibrate));
+void DriveRumble(Ev& e) {
+    const bool vibrate = Truthy(global[g_vibrate]);
     if (!ConsoleMode()) {
-        if (Truthy(Get(self, i_gpd_shake))) Set(self, i_gpd_shake_count, Get(self, i_gpd_shake_count) - 1);
-        if (!Equal(Get(self, i_focus_pad), Real(-1)) && vibrate)
-            Call(self, other, f_gamepad_set_vibration, Get(self, i_focus_pad), Get(self, i_gpd_shake_l_size),
-                 Get(self, i_gpd_shake_r_size));
-        if (!Less(Real(kRumbleTail), Get(self, i_gpd_shake_count)))
-            for (const game::Var* v : {&i_gpd_shake, &i_gpd_shake_count, &i_gpd_shake_l_size, &i_gpd_shake_r_size})
-                Set(self, *v, Real(0));
+        if (e[i_gpd_shake]) e[i_gpd_shake_count] = e[i_gpd_shake_count].value() - 1;
+        if (!Equal(e[i_focus_pad], Real(-1)) && vibrate)
+            e.call(f_gamepad_set_vibration, e[i_focus_pad], e[i_gpd_shake_l_size], e[i_gpd_shake_r_size]);
+        if (!Less(Real(kRumbleTail), e[i_gpd_shake_count]))
+            for (const game::Var* v :
+                 {&i_gpd_shake, &i_gpd_shake_count, &i_gpd_shake_l_size, &i_gpd_shake_r_size})
+                e[*v] = 0;
         return;
     }
     for (int32_t i = 0; i < kConsolePadSlots; ++i)
-        if (!Truthy(Call(self, other, f_switch_controller_is_at_rest, Real(i)))) Set(self, i_focus_pad, Real(i));
-    if (Truthy(Get(self, i_swc_shake))) {
-        if (!Equal(Get(self, i_focus_pad), Real(-1)) && vibrate)
+        if (!e.call(f_switch_controller_is_at_rest, i)) e[i_focus_pad] = i;
+    if (e[i_swc_shake]) {
+        if (!Equal(e[i_focus_pad], Real(-1)) && vibrate)
             for (double motor : {0.0, 1.0})
-                Call(self, other, f_switch_controller_vibrate_hd, Get(self, i_focus_pad), Real(motor),
-                     Get(self, i_swc_shake_size), Get(self, i_swc_shake_min), Get(self, i_swc_shake_size),
-                     Get(self, i_swc_shake_max));
-        Set(self, i_swc_shake_count, Get(self, i_swc_shake_count) - 1);
+                e.call(f_switch_controller_vibrate_hd, e[i_focus_pad], motor, e[i_swc_shake_size],
+                       e[i_swc_shake_min], e[i_swc_shake_size], e[i_swc_shake_max]);
+        e[i_swc_shake_count] = e[i_swc_shake_count].value() - 1;
     }
-    if (!Less(Real(kRumbleTail), Get(self, i_swc_shake_count))) {
-        Set(self, i_swc_shake, Real(0));
-        Set(self, i_swc_shake_count, Real(0));
+    if (!Less(Real(kRumbleTail), e[i_swc_shake_count])) {
+        e[i_swc_shake] = 0;
+        e[i_swc_shake_count] = 0;
     }
 }
 
@@ -596,27 +596,27 @@ void EndCatch(bool caught) {
     if (caught) SetOf(obj_config_c, o_config_out, Real(1));
 }
 
-bool Fresh(CInstance* self, int32_t input) {
-    return Equal(Get(self, g_inputs[input].menuCount), Real(1));
+bool Fresh(Ev& e, int32_t input) {
+    return Equal(e[g_inputs[input].menuCount], Real(1));
 }
 
 // Language and vibration step through their choices, wrapping.
-void StepSetting(CInstance* self, const game::Var& var, double last) {
-    double value = InputNumber(Cursor(self, nullptr, var));
-    if (Fresh(self, kRight)) value += 1;
-    if (Fresh(self, kLeft)) value -= 1;
+void StepSetting(Ev& e, const game::Var& var, double last) {
+    double value = InputNumber(Cursor(e.self, nullptr, var));
+    if (Fresh(e, kRight)) value += 1;
+    if (Fresh(e, kLeft)) value -= 1;
     if (value > last) value = 0;
     if (value < 0) value = last;
-    SetOf(obj_config_c, var, Real(value));
+    e.of(obj_config_c)[var] = value;
 }
 
 // The volume moves once on a press, then, after a pause, every step while
 // the direction is held.
-void StepVolume(CInstance* self) {
-    const bool right = Truthy(Get(self, g_inputs[kRight].menu));
-    const bool left = Truthy(Get(self, g_inputs[kLeft].menu));
-    double press = InputNumber(Cursor(self, nullptr, o_volume_keypress));
-    double volume = InputNumber(Cursor(self, nullptr, o_volume_temp));
+void StepVolume(Ev& e) {
+    const bool right = Truthy(e[g_inputs[kRight].menu]);
+    const bool left = Truthy(e[g_inputs[kLeft].menu]);
+    double press = InputNumber(Cursor(e.self, nullptr, o_volume_keypress));
+    double volume = InputNumber(Cursor(e.self, nullptr, o_volume_temp));
     if (right) {
         if (press < 0) press = 0;
         press += 1;
@@ -632,170 +632,169 @@ void StepVolume(CInstance* self) {
     if (!right && !left) press = 0;
     if (volume >= 100) volume = 100;
     if (volume <= 0) volume = 0;
-    SetOf(obj_config_c, o_volume_keypress, Real(press));
-    SetOf(obj_config_c, o_volume_temp, Real(volume));
+    e.of(obj_config_c)[o_volume_keypress] = press;
+    e.of(obj_config_c)[o_volume_temp] = volume;
 }
 
 // The console's settings rows edit the cursor object's copies of the
 // language, the volume and the vibration; a fresh confirm ends the edit.
-void EditConsoleSetting(CInstance* self, int32_t row) {
+void EditConsoleSetting(Ev& e, int32_t row) {
     if (row == 0) {
-        const int32_t languages = game::ArrayLength(GetGlobal(g_lang));
-        StepSetting(self, o_language_temp, languages - 1);
+        const int32_t languages = game::ArrayLength(global[g_lang]);
+        StepSetting(e, o_language_temp, languages - 1);
     } else if (row == 1) {
-        StepVolume(self);
+        StepVolume(e);
     } else {
-        StepSetting(self, o_vibrate_temp, 1);
+        StepSetting(e, o_vibrate_temp, 1);
     }
-    if (Fresh(self, static_cast<int32_t>(kConfirmInput))) {
+    if (Fresh(e, static_cast<int32_t>(kConfirmInput))) {
         EndCatch(true);
-        Set(self, i_change_set_mode, Real(0));
+        e[i_change_set_mode] = 0;
     }
 }
 
 // The armed row takes the pad button held last; a direction row cannot
 // hold a pad button and only stops waiting.
-void CatchPadButton(CInstance* self, CInstance* other) {
-    const int32_t total = static_cast<int32_t>(InputNumber(Get(self, i_total_device)));
+void CatchPadButton(Ev& e) {
+    const int32_t total = static_cast<int32_t>(InputNumber(e[i_total_device]));
     for (int32_t k = 0; k < total; ++k) {
-        const ScriptValue pad = GetGlobal(g_gp, k);
-        const int32_t buttons = static_cast<int32_t>(InputNumber(Call(self, other, f_gamepad_button_count, pad)));
+        const ScriptValue pad = global[g_gp][k];
+        const int32_t buttons = static_cast<int32_t>(InputNumber(e.call(f_gamepad_button_count, pad)));
         for (int32_t b = 0; b < buttons; ++b) {
-            if (!Truthy(Call(self, other, f_gamepad_button_check, pad, Real(b)))) continue;
+            if (!e.call(f_gamepad_button_check, pad, b)) continue;
             double code = 0;
             for (int32_t i = 0; i < kk_input_names::kNamedButtons; ++i)
-                if (Truthy(Call(self, other, f_gamepad_button_check, pad, Get(self, i_buttonallay, i))))
-                    code = InputNumber(Get(self, i_buttonallay, i));
-            const double row = InputNumber(Cursor(self, other, o_config_V));
+                if (e.call(f_gamepad_button_check, pad, e[i_buttonallay][i]))
+                    code = InputNumber(e[i_buttonallay][i]);
+            const double row = InputNumber(Cursor(e.self, e.other, o_config_V));
             if (row <= 3) {
                 // On the console the first three rows are settings; the
                 // fourth only waits.
                 if (ConsoleMode()) {
-                    if (row >= 0 && row <= 2) EditConsoleSetting(self, static_cast<int32_t>(row));
+                    if (row >= 0 && row <= 2) EditConsoleSetting(e, static_cast<int32_t>(row));
                     continue;
                 }
                 EndCatch(false);
-                Set(self, i_change_set_mode, Real(0));
+                e[i_change_set_mode] = 0;
                 continue;
             }
-            Set(self, i_temp_button, Real(code != 0 ? code : b), static_cast<int32_t>(row) - 4);
+            e[i_temp_button][static_cast<int32_t>(row) - 4] = code != 0 ? code : b;
             EndCatch(true);
-            Set(self, i_change_set_mode, Real(0));
+            e[i_change_set_mode] = 0;
         }
     }
 }
 
 // The armed row takes the key pressed last, shown by its name when it has
 // one and by the character it typed otherwise.
-void CatchKey(CInstance* self, CInstance* other) {
-    if (!Truthy(Call(self, other, f_keyboard_check, Real(kVkAnyKey)))) return;
-    const int32_t row = static_cast<int32_t>(InputNumber(Cursor(self, other, o_config_V)));
+void CatchKey(Ev& e) {
+    if (!e.call(f_keyboard_check, kVkAnyKey)) return;
+    const int32_t row = static_cast<int32_t>(InputNumber(Cursor(e.self, e.other, o_config_V)));
     if (row < 0 || row >= kInputCount) return;
-    Set(self, i_temp_key, Get(self, b_keyboard_lastkey), row);
-    Set(self, i_temp_keychar, Get(self, b_keyboard_lastchar), row);
-    const ScriptValue typed = Call(self, other, f_string, Get(self, i_temp_key, row));
-    const int32_t rows = static_cast<int32_t>(sizeof kk_input_names::kKeyNames / sizeof kk_input_names::kKeyNames[0]);
+    e[i_temp_key][row] = e[b_keyboard_lastkey];
+    e[i_temp_keychar][row] = e[b_keyboard_lastchar];
+    const ScriptValue typed = e.call(f_string, e[i_temp_key][row]);
+    const int32_t rows =
+        static_cast<int32_t>(sizeof kk_input_names::kKeyNames / sizeof kk_input_names::kKeyNames[0]);
     for (int32_t j = 0; j < rows; ++j)
-        if (Equal(Call(self, other, f_string, Get(self, i_keyname, j * ARRAY_INDEX_ROW_STRIDE)), typed))
-            Set(self, i_temp_keychar, Get(self, i_keyname, j * ARRAY_INDEX_ROW_STRIDE + 1), row);
+        if (Equal(e.call(f_string, e[i_keyname][j * ARRAY_INDEX_ROW_STRIDE]), typed))
+            e[i_temp_keychar][row] = e[i_keyname][j * ARRAY_INDEX_ROW_STRIDE + 1];
     EndCatch(true);
-    Set(self, i_change_set_mode, Real(0));
+    e[i_change_set_mode] = 0;
 }
 
-void CopyBindings(CInstance* self, const game::Var& buttonFrom, const game::Var& keyFrom, const game::Var& charFrom,
+void CopyBindings(Ev& e, const game::Var& buttonFrom, const game::Var& keyFrom, const game::Var& charFrom,
                   const game::Var& buttonTo, const game::Var& keyTo, const game::Var& charTo) {
     for (int32_t a = 0; a < kInputCount - 4; ++a)
-        Set(self, buttonTo, Get(self, buttonFrom, a), a);
+        e[buttonTo][a] = e[buttonFrom][a];
     for (int32_t i = 0; i < kInputCount; ++i)
-        Set(self, keyTo, Get(self, keyFrom, i), i);
+        e[keyTo][i] = e[keyFrom][i];
     for (int32_t i = 0; i < kInputCount; ++i)
-        Set(self, charTo, Get(self, charFrom, i), i);
+        e[charTo][i] = e[charFrom][i];
 }
 
-void LoadDefaultLayout(CInstance* self) {
+void LoadDefaultLayout(Ev& e) {
     const bool console = ConsoleMode();
     for (int32_t i = 0; i < kInputCount; ++i) {
-        Set(self, i_temp_key, Real(kActions[i].key), i);
-        Set(self, i_temp_keychar, Text(kActions[i].character), i);
+        e[i_temp_key][i] = kActions[i].key;
+        e[i_temp_keychar][i] = Text(kActions[i].character);
     }
     for (int32_t a = 0; a < kInputCount - 4; ++a) {
         double pad = kActions[a + 4].pad;
         if (console && a == 5) pad = kActions[10].pad;
         if (console && a == 6) pad = kActions[9].pad;
-        Set(self, i_temp_button, Real(pad), a);
+        e[i_temp_button][a] = pad;
     }
 }
 
 // Console chords over all pads together: face4 (defaults) or face2 (save)
 // with both shoulders, without the other face button.
-bool PadChord(CInstance* self, CInstance* other, double with, double without) {
+bool PadChord(Ev& e, double with, double without) {
     if (!ConsoleMode()) return false;
     const double needed[] = {with, 32773, 32774};
     bool held[3] = {}, other_held = false;
-    const int32_t total = static_cast<int32_t>(InputNumber(Get(self, i_total_device)));
+    const int32_t total = static_cast<int32_t>(InputNumber(e[i_total_device]));
     for (int32_t k = 0; k < total; ++k) {
-        const ScriptValue pad = GetGlobal(g_gp, k);
+        const ScriptValue pad = global[g_gp][k];
         for (int32_t n = 0; n < 3; ++n)
-            if (Truthy(Call(self, other, f_gamepad_button_check, pad, Real(needed[n])))) held[n] = true;
-        if (Truthy(Call(self, other, f_gamepad_button_check, pad, Real(without)))) other_held = true;
+            if (e.call(f_gamepad_button_check, pad, needed[n])) held[n] = true;
+        if (e.call(f_gamepad_button_check, pad, without)) other_held = true;
     }
     return held[0] && held[1] && held[2] && !other_held;
 }
 
-void RunDefaults(CInstance* self, CInstance* other) {
-    const bool defaultsChord = PadChord(self, other, 32772, 32770);
-    const bool saveChord = PadChord(self, other, 32770, 32772);
-    if (Equal(Get(self, i_default_on), Real(0)) &&
-        (Truthy(Call(self, other, f_keyboard_check_pressed, Real(kVkF2))) || defaultsChord)) {
-        Set(self, i_default_on, Real(1));
-        LoadDefaultLayout(self);
+void RunDefaults(Ev& e) {
+    const bool defaultsChord = PadChord(e, 32772, 32770);
+    const bool saveChord = PadChord(e, 32770, 32772);
+    if (Equal(e[i_default_on], Real(0)) &&
+        (Truthy(e.call(f_keyboard_check_pressed, kVkF2)) || defaultsChord)) {
+        e[i_default_on] = 1;
+        LoadDefaultLayout(e);
     }
-    if (Equal(Get(self, i_default_on), Real(1)) && !Truthy(Call(self, other, f_keyboard_check, Real(kVkF2))) &&
-        !defaultsChord && !saveChord)
-        Set(self, i_default_on, Real(2));
-    if (Equal(Get(self, i_default_on), Real(2)) &&
-        (Truthy(Call(self, other, f_keyboard_check_pressed, Real(kVkF2))) || saveChord)) {
-        Set(self, i_default_on, Real(3));
-        SetOf(obj_config_c, o_config_V, Real(kExitRow));
-        SetOf(obj_config_c, o_config_H, Real(1));
-        Set(self, g_inputs[static_cast<int32_t>(kConfirmInput)].menuCount, Real(1));
+    if (Equal(e[i_default_on], Real(1)) && !e.call(f_keyboard_check, kVkF2) && !defaultsChord && !saveChord)
+        e[i_default_on] = 2;
+    if (Equal(e[i_default_on], Real(2)) && (Truthy(e.call(f_keyboard_check_pressed, kVkF2)) || saveChord)) {
+        e[i_default_on] = 3;
+        e.of(obj_config_c)[o_config_V] = kExitRow;
+        e.of(obj_config_c)[o_config_H] = 1;
+        e[g_inputs[static_cast<int32_t>(kConfirmInput)].menuCount] = 1;
     }
 }
 
-void WriteKeyConfig(CInstance* self, CInstance* other) {
-    Call(self, other, f_ini_open, Text("config.ini"));
-    WriteBindings(self, other);
-    Call(self, other, f_ini_close);
-    Set(self, i_save_ini, Real(0));
+void WriteKeyConfig(Ev& e) {
+    e.call(f_ini_open, "config.ini");
+    WriteBindings(e);
+    e.call(f_ini_close);
+    e[i_save_ini] = 0;
 }
 
 // The screen phase: opening, arming, applying and writing, the F2 defaults,
 // and play input held silent while the screen is up.
-void RunKeyConfig(CInstance* self, CInstance* other) {
-    if (!Truthy(GetGlobal(g_config))) {
-        Set(self, i_default_on, Real(0));
+void RunKeyConfig(Ev& e) {
+    if (!global[g_config]) {
+        e[i_default_on] = 0;
         return;
     }
-    Set(self, i_configcount, Get(self, i_configcount) + 1);
-    if (Exists(self, other, obj_config_c) && Truthy(Cursor(self, other, o_changebutton)) &&
-        !Truthy(Get(self, i_change_set_mode)) && !Truthy(Get(self, i_press_any_button)))
-        Set(self, i_change_set_mode, Real(1));
-    if (Equal(Get(self, i_configcount), Real(1))) {
-        const ScriptValue camera = Get(self, b_view_camera, 0);
-        const ScriptValue vx = Call(self, other, f_camera_get_view_x, camera);
-        const ScriptValue vy = Call(self, other, f_camera_get_view_y, camera);
-        Call(self, other, f_instance_create_depth, vx + 320, vy + 180, Real(0), Real(obj_config_system));
-        Call(self, other, f_instance_create_depth, vx + 320, vy + 52, Real(-1), Real(obj_config_c));
-        CopyBindings(self, i_button, i_key, i_keychar, i_temp_button, i_temp_key, i_temp_keychar);
+    e[i_configcount] = e[i_configcount].value() + 1;
+    if (Exists(e.self, e.other, obj_config_c) && Truthy(Cursor(e.self, e.other, o_changebutton)) &&
+        !e[i_change_set_mode] && !e[i_press_any_button])
+        e[i_change_set_mode] = 1;
+    if (Equal(e[i_configcount], Real(1))) {
+        const ScriptValue camera = e[b_view_camera][0];
+        const ScriptValue vx = e.call(f_camera_get_view_x, camera);
+        const ScriptValue vy = e.call(f_camera_get_view_y, camera);
+        e.call(f_instance_create_depth, vx + 320, vy + 180, 0, obj_config_system);
+        e.call(f_instance_create_depth, vx + 320, vy + 52, -1, obj_config_c);
+        CopyBindings(e, i_button, i_key, i_keychar, i_temp_button, i_temp_key, i_temp_keychar);
     }
-    if (Truthy(Get(self, i_save_layout))) {
-        CopyBindings(self, i_temp_button, i_temp_key, i_temp_keychar, i_button, i_key, i_keychar);
-        Set(self, i_save_layout, Real(0));
-        Set(self, i_save_ini, Real(1));
+    if (e[i_save_layout]) {
+        CopyBindings(e, i_temp_button, i_temp_key, i_temp_keychar, i_button, i_key, i_keychar);
+        e[i_save_layout] = 0;
+        e[i_save_ini] = 1;
     }
-    if (Truthy(Get(self, i_save_ini))) WriteKeyConfig(self, other);
-    RunDefaults(self, other);
-    ClearStatesAndCounters(self, false);
+    if (e[i_save_ini]) WriteKeyConfig(e);
+    RunDefaults(e);
+    ClearStatesAndCounters(e, false);
 }
 
 } // namespace kk_input_task
@@ -804,158 +803,162 @@ void RunKeyConfig(CInstance* self, CInstance* other) {
 // "config.ini" (written straight back), the pads present now and their
 // kind, every state at rest and the name tables.
 void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_input_task;
-    CFrame frame("vsl_Object_input_task_Create_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    Call(self, other, f_game_set_speed, Real(60), Real(0));
+    e.call(f_game_set_speed, 60, 0);
     frame.Line(2);
-    SetGlobal(g_config, Real(0));
+    global[g_config] = 0;
     for (const game::Var* v : {&i_configcount, &i_press_any_button, &i_change_set_mode, &i_total_device})
-        Set(self, *v, Real(0));
+        e[*v] = 0;
     frame.Line(3);
-    Call(self, other, f_ini_open, Text("config.ini"));
+    e.call(f_ini_open, "config.ini");
     frame.Line(4);
-    SetGlobal(g_sound, Call(self, other, f_ini_read_real, Text("sound"), Text("master_gain"), Real(50)));
-    game::CallIfPresent(self, other, f_audio_master_gain, GetGlobal(g_sound) * 0.01);
+    global[g_sound] = e.call(f_ini_read_real, "sound", "master_gain", 50);
+    e.callIfPresent(f_audio_master_gain, global[g_sound].value() * 0.01);
     frame.Line(5);
-    SetGlobal(g_gp, game::ArrayLiteral({}));
+    global[g_gp] = game::ArrayLiteral({});
     int32_t k = 0;
-    const double slots = InputNumber(Call(self, other, f_gamepad_get_device_count));
+    const double slots = InputNumber(e.call(f_gamepad_get_device_count));
     for (int32_t i = 0; i < slots; ++i) {
-        if (!Truthy(Call(self, other, f_gamepad_is_connected, Real(i)))) continue;
-        SetGlobal(g_gp, Real(i), k++);
-        Set(self, i_total_device, Get(self, i_total_device) + 1);
+        if (!e.call(f_gamepad_is_connected, i)) continue;
+        global[g_gp][k++] = i;
+        e[i_total_device] = e[i_total_device].value() + 1;
     }
     frame.Line(6);
-    SetGlobal(g_vibrate, Call(self, other, f_ini_read_real, Text("gamepad"), Text("vibrate"), Real(1)));
+    global[g_vibrate] = e.call(f_ini_read_real, "gamepad", "vibrate", 1);
     frame.Line(7);
     for (int32_t i = 0; i < kk_input_names::kNamedButtons; ++i)
-        Set(self, i_buttonallay, Real(kk_input_names::kFirstNamedButton + i), i);
+        e[i_buttonallay][i] = kk_input_names::kFirstNamedButton + i;
     frame.Line(8);
-    FillButtonNames(self, Truthy(GetGlobal(g_steam_china)) ? 1 : 0);
+    FillButtonNames(e, Truthy(global[g_steam_china]) ? 1 : 0);
     frame.Line(9);
-    ReadBindings(self, other);
+    ReadBindings(e);
     frame.Line(12);
     for (const InputCells& in : g_inputs) {
-        Set(self, in.state, Real(0));
-        Set(self, in.menu, Real(0));
-        Set(self, in.scripted, Real(0));
+        e[in.state] = 0;
+        e[in.menu] = 0;
+        e[in.scripted] = 0;
     }
     frame.Line(13);
-    FillActionNames(self, other);
+    FillActionNames(e);
     frame.Line(14);
-    Set(self, i_config_txt, game::RunScript(vsl_Script_array_find, self, other, GetGlobal(g_txt), Text("+config00")));
+    e[i_config_txt] = e.script(vsl_Script_array_find, global[g_txt], "+config00");
     frame.Line(15);
-    FillKeyNames(self);
+    FillKeyNames(e);
     frame.Line(16);
-    WriteBindings(self, other);
-    Call(self, other, f_ini_write_real, Text("sound"), Text("master_gain"), GetGlobal(g_sound));
-    Call(self, other, f_ini_close);
+    WriteBindings(e);
+    e.call(f_ini_write_real, "sound", "master_gain", global[g_sound]);
+    e.call(f_ini_close);
     frame.Line(17);
     for (int32_t a = 0; a < kInputCount - 4; ++a)
-        Set(self, i_temp_button, Get(self, i_button, a), a);
+        e[i_temp_button][a] = e[i_button][a];
     for (int32_t i = 0; i < kInputCount; ++i) {
-        Set(self, i_temp_key, Get(self, i_key, i), i);
-        Set(self, i_temp_keychar, Get(self, i_keychar, i), i);
+        e[i_temp_key][i] = e[i_key][i];
+        e[i_temp_keychar][i] = e[i_keychar][i];
     }
     for (const game::Var* v : {&i_save_layout, &i_save_ini, &i_pause, &i_pauseon, &i_resume, &i_pauserelease,
                                &i_outpause, &i_outpause_count, &i_pause_textbox, &i_ignore_A})
-        Set(self, *v, Real(0));
+        e[*v] = 0;
     frame.Line(18);
     for (const InputCells& in : g_inputs) {
-        Set(self, in.count, Real(2));
-        Set(self, in.menuCount, Real(2));
+        e[in.count] = 2;
+        e[in.menuCount] = 2;
     }
     frame.Line(19);
-    Set(self, i_outresume, Real(0));
-    Set(self, b_depth, Real(-2200));
-    Set(self, i_default_on, Real(0));
+    e[i_outresume] = 0;
+    e[b_depth] = -2200;
+    e[i_default_on] = 0;
     frame.Line(20);
-    FillPadTables(self);
+    FillPadTables(e);
     for (const game::Var* v : {&i_pnx, &i_xinput, &i_extra_font})
-        Set(self, *v, Real(-1));
+        e[*v] = -1;
     frame.Line(21);
-    RecognisePad(self, other);
+    RecognisePad(e);
     frame.Line(24);
-    Set(self, i_ach_count, Real(0));
-    Set(self, i_ach_len, Real(0));
+    e[i_ach_count] = 0;
+    e[i_ach_len] = 0;
     frame.Line(25);
-    if (!Equal(Get(self, b_room), Real(kKeyConfigRoom))) game::CallIfPresent(self, other, f_draw_texture_flush);
+    if (!Equal(e[b_room], Real(kKeyConfigRoom))) e.callIfPresent(f_draw_texture_flush);
     frame.Line(26);
-    if (ConsoleMode()) FillButtonNames(self, 2);
+    if (ConsoleMode()) FillButtonNames(e, 2);
     frame.Line(27);
-    Set(self, i_pause_off, Real(0));
-    Set(self, i_focus_pad, Real(-1));
-    Set(self, i_swc_shake, Real(0));
-    Set(self, i_swc_shake_count, Real(0));
-    Set(self, i_swc_shake_size, Real(1));
-    Set(self, i_swc_shake_min, Real(160));
-    Set(self, i_swc_shake_max, Real(320));
-    Set(self, i_gpd_shake, Real(1));
-    Set(self, i_gpd_shake_count, Real(0));
-    Set(self, i_gpd_shake_l_size, Real(0));
-    Set(self, i_gpd_shake_r_size, Real(0));
+    e[i_pause_off] = 0;
+    e[i_focus_pad] = -1;
+    e[i_swc_shake] = 0;
+    e[i_swc_shake_count] = 0;
+    e[i_swc_shake_size] = 1;
+    e[i_swc_shake_min] = 160;
+    e[i_swc_shake_max] = 320;
+    e[i_gpd_shake] = 1;
+    e[i_gpd_shake_count] = 0;
+    e[i_gpd_shake_l_size] = 0;
+    e[i_gpd_shake_r_size] = 0;
 }
 
 // Each step: keyboard and pads become the thirteen button states with their
 // held counters and menu copies; scripted scenes, the key configuration,
 // the pause and the knock-back and dialogue blocks then have their say.
 void vsl_Object_input_task_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_input_task;
-    CFrame frame("vsl_Object_input_task_Step_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    DebugKeys(self, other);
+    DebugKeys(e);
     frame.Line(2);
-    SetAllStates(self, 0);
+    SetAllStates(e, 0);
     frame.Line(3);
-    ReadPads(self, other);
+    ReadPads(e);
     frame.Line(4);
-    if (Truthy(Get(self, i_change_set_mode))) CatchPadButton(self, other);
+    if (e[i_change_set_mode]) CatchPadButton(e);
     frame.Line(5);
-    ReadKeyboard(self, other);
+    ReadKeyboard(e);
     frame.Line(6);
-    if (Truthy(Get(self, i_change_set_mode))) CatchKey(self, other);
+    if (e[i_change_set_mode]) CatchKey(e);
     frame.Line(7);
     for (const InputCells& in : g_inputs)
-        Set(self, in.menu, Real(Truthy(Get(self, in.state)) ? 1 : 0));
+        e[in.menu] = Truthy(e[in.state]) ? 1 : 0;
     frame.Line(8);
-    if (Truthy(Get(self, i_ignore_A))) {
-        SetAllStates(self, 0);
+    if (e[i_ignore_A]) {
+        SetAllStates(e, 0);
         for (const InputCells& in : g_inputs)
-            Set(self, in.state, Get(self, in.scripted));
+            e[in.state] = e[in.scripted];
     }
     frame.Line(9);
     for (const InputCells& in : g_inputs)
-        Set(self, in.scripted, Real(0));
+        e[in.scripted] = 0;
     frame.Line(10);
-    CountHolds(self);
+    CountHolds(e);
     frame.Line(11);
-    RunKeyConfig(self, other);
+    RunKeyConfig(e);
     frame.Line(12);
-    RunPause(self, other);
+    RunPause(e);
     frame.Line(13);
-    RunBlocks(self, other);
+    RunBlocks(e);
 }
 
 // After every object's step: queued achievements go to the store client one
 // turn at a time, a requested screenshot is saved and handed over, and the
 // requested rumble runs its course.
 void vsl_Object_input_task_Step_2(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_input_task;
-    CFrame frame("vsl_Object_input_task_Step_2");
+    CFrame frame(__func__);
     frame.Line(1);
-    if (Truthy(GetGlobal(g_steam_api))) {
-        SendAchievements(self, other);
+    if (global[g_steam_api]) {
+        SendAchievements(e);
         frame.Line(2);
-        AnswerScreenshot(self, other);
+        AnswerScreenshot(e);
     }
     frame.Line(3);
-    DriveRumble(self, other);
+    DriveRumble(e);
 }
 
 // The input manager adds nothing to its parent's pre-creation.
 void vsl_Object_input_task_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_input_task;
-    CFrame frame("vsl_Object_input_task_PreCreate_0");
-    Call(self, other, f_event_inherited);
+    CFrame frame(__func__);
+    e.call(f_event_inherited);
 }

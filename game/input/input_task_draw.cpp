@@ -6,6 +6,7 @@
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
 #include "game/system/object_index.h"
+#include "game/system/scripts.h"
 
 namespace kk_input_draw {
 
@@ -65,11 +66,12 @@ double DrawNumber(const ScriptValue& v) {
 }
 
 void Colour(CInstance* self, CInstance* other, double colour) {
-    Call(self, other, fd_draw_set_color, Real(colour));
+    Ev e(self, other);
+    e.call(fd_draw_set_color, colour);
 }
 
-void HalfText(CInstance* self, CInstance* other, double x, double y, const ScriptValue& text) {
-    Call(self, other, fd_draw_text_transformed, Real(x), Real(y), text, Real(kHalf), Real(kHalf), Real(0));
+void HalfText(Ev& e, double x, double y, const ScriptValue& text) {
+    e.call(fd_draw_text_transformed, x, y, text, kHalf, kHalf, 0);
 }
 
 // A variable of the cursor object; 0 until it has set it.
@@ -87,12 +89,12 @@ bool Console() {
 
 // The console's and the Chinese edition's fixed help: the change-layout
 // line, then the defaults (or, once they are loaded, save-and-exit) line.
-void FixedHelp(CInstance* self, CInstance* other, double X, double Y, const ScriptValue& changeLayout,
-               const char* defaults, const char* saveAndExit) {
-    Call(self, other, fd_draw_text, Real(X - 280), Real(Y + 150), changeLayout);
-    const bool loaded = !Less(Get(self, d_default_on), Real(1));
-    if (loaded) Colour(self, other, kRed);
-    HalfText(self, other, X - 280, Y + 164, Text(loaded ? saveAndExit : defaults));
+void FixedHelp(Ev& e, double X, double Y, const ScriptValue& changeLayout, const char* defaults,
+               const char* saveAndExit) {
+    e.call(fd_draw_text, X - 280, Y + 150, changeLayout);
+    const bool loaded = !Less(e[d_default_on], Real(1));
+    if (loaded) Colour(e.self, e.other, kRed);
+    HalfText(e, X - 280, Y + 164, Text(loaded ? saveAndExit : defaults));
 }
 
 // A line of the text file; a line the file lacks reads as empty, so a short
@@ -105,57 +107,57 @@ ScriptValue TextLine(int32_t line) {
 // One line from the text file: the change-layout help with the pad's and
 // the key's glyph in its text, then the defaults or save prompt in colour,
 // drawn character by character.
-void ComposedHelp(CInstance* self, CInstance* other, double X, double Y) {
-    const int32_t base = static_cast<int32_t>(DrawNumber(Get(self, d_config_txt)));
-    const bool padKnown = !Less(Get(self, d_xinput), Real(0));
-    const bool loaded = !Less(Get(self, d_default_on), Real(1));
+void ComposedHelp(Ev& e, double X, double Y) {
+    const int32_t base = static_cast<int32_t>(DrawNumber(e[d_config_txt]));
+    const bool padKnown = !Less(e[d_xinput], Real(0));
+    const bool loaded = !Less(e[d_default_on], Real(1));
     const ScriptValue first = TextLine(base + 1) + Text(padKnown ? "-①or②  " : "-②  ");
     const ScriptValue second = TextLine(base + (loaded ? 3 : 2)) + Text("-F2KEY");
     const ScriptValue line = first + second;
-    const int32_t firstLength = static_cast<int32_t>(DrawNumber(Call(self, other, fd_string_length, first)));
-    const int32_t length = static_cast<int32_t>(DrawNumber(Call(self, other, fd_string_length, line)));
+    const int32_t firstLength = static_cast<int32_t>(DrawNumber(e.call(fd_string_length, first)));
+    const int32_t length = static_cast<int32_t>(DrawNumber(e.call(fd_string_length, line)));
     double offset = 0;
     for (int32_t i = 1; i <= length; ++i) {
-        if (i == firstLength + 1) Colour(self, other, loaded ? kRed : kOrange);
-        const ScriptValue c = Call(self, other, fd_string_char_at, line, Real(i));
+        if (i == firstLength + 1) Colour(e.self, e.other, loaded ? kRed : kOrange);
+        const ScriptValue c = e.call(fd_string_char_at, line, i);
         const double x = X - 280 + offset;
         if (Equal(c, Text("①"))) {
-            glyphs::DrawPadGlyph(self, other, self, d_pnx, Get(self, d_extra_font),
-                                 Get(self, d_button, kConfirmAction), x, Y + 151);
+            glyphs::DrawPadGlyph(e.self, e.other, e.self, d_pnx, e[d_extra_font], e[d_button][kConfirmAction],
+                                 x, Y + 151);
             offset += kHelpGlyphAdvance;
         } else if (Equal(c, Text("②"))) {
-            glyphs::DrawKeyGlyph(self, other, self, Get(self, d_key, kConfirmRow),
-                                 Get(self, d_keychar, kConfirmRow), x, Y + 151);
+            glyphs::DrawKeyGlyph(e.self, e.other, e.self, e[d_key][kConfirmRow], e[d_keychar][kConfirmRow], x,
+                                 Y + 151);
             offset += kHelpGlyphAdvance;
         } else {
-            HalfText(self, other, x, Y + 154, c);
-            offset += DrawNumber(Call(self, other, fd_string_width, c)) / 2;
+            HalfText(e, x, Y + 154, c);
+            offset += DrawNumber(e.call(fd_string_width, c)) / 2;
         }
     }
 }
 
-void HelpLine(CInstance* self, CInstance* other, double X, double Y) {
-    const ScriptValue confirmButton = Get(self, d_button, kConfirmAction);
+void HelpLine(Ev& e, double X, double Y) {
+    const ScriptValue confirmButton = e[d_button][kConfirmAction];
     if (Console()) {
-        const ScriptValue name = glyphs::PadButtonName(self, other, self, confirmButton, "Button");
-        FixedHelp(self, other, X, Y, Text("Change layout - ") + name, "Default - L & R & X",
+        const ScriptValue name = glyphs::PadButtonName(e, e.self, confirmButton, "Button");
+        FixedHelp(e, X, Y, Text("Change layout - ") + name, "Default - L & R & X",
                   "Save and Exit - L & R & A");
         return;
     }
-    if (Truthy(GetGlobal(dg_steam_china))) {
-        const ScriptValue name = glyphs::PadButtonName(self, other, self, confirmButton, "Button");
-        FixedHelp(self, other, X, Y,
-                  Text("更改布局 -") + Get(self, d_keychar, kConfirmRow) + Text(" 或 ") + name, "默认 - F2键",
-                  "保存并离开 - F2键");
+    if (global[dg_steam_china]) {
+        const ScriptValue name = glyphs::PadButtonName(e, e.self, confirmButton, "Button");
+        FixedHelp(e, X, Y, Text("更改布局 -") + e[d_keychar][kConfirmRow].value() + Text(" 或 ") + name,
+                  "默认 - F2键", "保存并离开 - F2键");
         return;
     }
-    ComposedHelp(self, other, X, Y);
+    ComposedHelp(e, X, Y);
 }
 
 // Row r: its label, its key by name and glyph, and for an action its pad
 // button by name and glyph. The selected row is black, orange while it
 // waits for a new binding.
 void Row(CInstance* self, CInstance* other, double X, double Y, int32_t r) {
+    Ev e(self, other);
     const double textY = Y - 138 + 22 * r, glyphY = Y - 140 + 22 * r;
     double colour = kWhite;
     if (Equal(CursorValue(d_config_V), Real(r)))
@@ -163,24 +165,22 @@ void Row(CInstance* self, CInstance* other, double X, double Y, int32_t r) {
     Colour(self, other, colour);
     const bool console = Console();
     if (!console) {
-        HalfText(self, other, X - 200, textY, Get(self, d_actionname, r));
-        const ScriptValue code = Call(self, other, fd_string, Get(self, d_temp_key, r));
+        HalfText(e, X - 200, textY, e[d_actionname][r]);
+        const ScriptValue code = e.call(fd_string, e[d_temp_key][r]);
         for (int32_t k = 0; k < kNamedKeyRows; ++k) {
-            if (!Equal(Call(self, other, fd_string, Get(self, d_keyname, k * ARRAY_INDEX_ROW_STRIDE)), code))
-                continue;
-            HalfText(self, other, X + 5, textY, Get(self, d_keyname, k * ARRAY_INDEX_ROW_STRIDE + 1));
-            Call(self, other, fd_draw_sprite, Real(glyphs::kKeySprite), Real(49 + k), Real(X + 96),
-                 Real(glyphY));
+            if (!Equal(e.call(fd_string, e[d_keyname][k * ARRAY_INDEX_ROW_STRIDE]), code)) continue;
+            HalfText(e, X + 5, textY, e[d_keyname][k * ARRAY_INDEX_ROW_STRIDE + 1]);
+            e.call(fd_draw_sprite, glyphs::kKeySprite, 49 + k, X + 96, glyphY);
         }
-        const ScriptValue character = Get(self, d_temp_keychar, r);
-        HalfText(self, other, X + 5, textY, character);
-        glyphs::DrawAlphabetGlyph(self, other, character, X + 96, glyphY);
+        const ScriptValue character = e[d_temp_keychar][r];
+        HalfText(e, X + 5, textY, character);
+        glyphs::DrawAlphabetGlyph(e, character, X + 96, glyphY);
     }
     if (r < kFirstActionRow) return;
-    const ScriptValue button = Get(self, d_temp_button, r - kFirstActionRow);
-    const char* word = Truthy(GetGlobal(dg_steam_china)) ? "按钮" : "Button";
-    HalfText(self, other, X + 133, textY, glyphs::PadButtonName(self, other, self, button, word));
-    glyphs::DrawPadGlyphOfKind(self, other, self, button, X + 252, glyphY);
+    const ScriptValue button = e[d_temp_button][r - kFirstActionRow];
+    const char* word = Truthy(global[dg_steam_china]) ? "按钮" : "Button";
+    HalfText(e, X + 133, textY, glyphs::PadButtonName(e, self, button, word));
+    glyphs::DrawPadGlyphOfKind(e, self, button, X + 252, glyphY);
 }
 
 } // namespace kk_input_draw
@@ -188,14 +188,15 @@ void Row(CInstance* self, CInstance* other, double X, double Y, int32_t r) {
 // The input manager's own draw sets the text state that later draws start
 // from: white, the small font, left aligned. It draws nothing itself.
 void vsl_Object_input_task_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_input_draw;
-    CFrame frame("vsl_Object_input_task_Draw_0");
+    CFrame frame(__func__);
     frame.Line(1);
     Colour(self, other, kWhite);
     frame.Line(2);
-    Call(self, other, fd_draw_set_font, GetGlobal(dg_font7));
+    e.call(fd_draw_set_font, global[dg_font7]);
     frame.Line(3);
-    Call(self, other, fd_draw_set_halign, Real(0));
+    e.call(fd_draw_set_halign, 0);
     frame.Line(4);
     Colour(self, other, kWhite);
 }
@@ -204,22 +205,21 @@ void vsl_Object_input_task_Draw_0(CInstance* self, CInstance* other) {
 // is open: the help line below, then the thirteen bindings as the player is
 // editing them.
 void vsl_Object_input_task_Draw_74(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_input_draw;
-    CFrame frame("vsl_Object_input_task_Draw_74");
+    CFrame frame(__func__);
     frame.Line(1);
-    if (!Truthy(GetGlobal(dg_config))) return;
+    if (!global[dg_config]) return;
     frame.Line(2);
     Colour(self, other, kWhite);
-    Call(self, other, fd_draw_set_font, GetGlobal(dg_font0x));
+    e.call(fd_draw_set_font, global[dg_font0x]);
     frame.Line(3);
-    if (!Truthy(Call(self, other, fd_instance_exists, Real(obj_config_system))) ||
-        !Truthy(Call(self, other, fd_instance_exists, Real(obj_config_c))))
-        return;
+    if (!e.call(fd_instance_exists, obj_config_system) || !e.call(fd_instance_exists, obj_config_c)) return;
     frame.Line(4);
-    const double X = DrawNumber(GetOf(self, obj_config_system, d_x));
-    const double Y = DrawNumber(GetOf(self, obj_config_system, d_y));
+    const double X = DrawNumber(e.of(obj_config_system)[d_x]);
+    const double Y = DrawNumber(e.of(obj_config_system)[d_y]);
     frame.Line(5);
-    HelpLine(self, other, X, Y);
+    HelpLine(e, X, Y);
     frame.Line(6);
     for (int32_t r = 0; r < kRows; ++r)
         Row(self, other, X, Y, r);

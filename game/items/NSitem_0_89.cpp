@@ -33,141 +33,143 @@ constexpr int32_t kItFreeTries = 10;
 constexpr double kItBounceSound = 123;
 constexpr double kItRewardFinal = 3, kItRewardHop = 1, kItRewardBouncing = 0;
 
-bool ItSolid(CInstance* self, CInstance* other, double x, double y) {
-    return Truthy(game::RunScript(vsl_Script_TestCollision, self, other, Real(x), Real(y)));
+bool ItSolid(Ev& e, double x, double y) {
+    return Truthy(e.script(vsl_Script_TestCollision, x, y));
 }
 
-void ItRewardFall(CInstance* self) {
-    if (Lt(FxGet(self, it_gravity_C), kItFallCap)) FxAdd(self, it_gravity_C, kItFall);
+void ItRewardFall(Ev& e) {
+    if (Lt(e[it_gravity_C], kItFallCap)) FxAdd(e, it_gravity_C, kItFall);
 }
 
 // Out of a wall one pixel at a time against the motion; the wall reflects
 // the throw whether or not ten pixels freed it.
-void ItRewardWall(CInstance* self, CInstance* other) {
-    if (ItSolid(self, other, FxGet(self, bv_x), FxGet(self, bv_y))) {
+void ItRewardWall(Ev& e) {
+    if (ItSolid(e, e[bv_x], e[bv_y])) {
         for (int32_t i = 0; i < kItFreeTries; ++i) {
-            FxAdd(self, bv_x, Gt(FxGet(self, it_x_velo), 0) ? -1 : 1);
-            if (!ItSolid(self, other, FxGet(self, bv_x), FxGet(self, bv_y))) break;
+            FxAdd(e, bv_x, Gt(e[it_x_velo], 0) ? -1 : 1);
+            if (!ItSolid(e, e[bv_x], e[bv_y])) break;
         }
-        FxPut(self, it_x_velo, -FxGet(self, it_x_velo));
+        e[it_x_velo] = -e[it_x_velo];
     }
 }
 
 // Pushes the feet out of the floor (up when falling, down when rising);
 // answers true once they are free.
-bool ItRewardUnstick(CInstance* self, CInstance* other) {
+bool ItRewardUnstick(Ev& e) {
     for (int32_t i = 0; i < kItFreeTries; ++i) {
-        FxAdd(self, bv_y, Gt(FxGet(self, it_gravity_C), 0) ? -1 : 1);
-        if (!ItSolid(self, other, FxGet(self, bv_x), FxGet(self, bv_y) + kItFootProbe)) return true;
+        FxAdd(e, bv_y, Gt(e[it_gravity_C], 0) ? -1 : 1);
+        if (!ItSolid(e, e[bv_x], e[bv_y] + kItFootProbe)) return true;
     }
     return false;
 }
 
 // The deepest free probe of one side, 0 to 9 (0 when none is free).
-double ItRewardSlopeDepth(CInstance* self, CInstance* other, double side) {
+double ItRewardSlopeDepth(Ev& e, double side) {
     double depth = 0;
-    const double x = FxGet(self, bv_x) + side, y = FxGet(self, bv_y);
+    const double x = e[bv_x] + side, y = e[bv_y];
     for (int32_t i = 0; i <= 9; ++i)
-        if (!ItSolid(self, other, x, y - 5 + i)) depth = i;
+        if (!ItSolid(e, x, y - 5 + i)) depth = i;
     return depth;
 }
 
 // A floor contact: free the feet, roll towards the lower side, bounce, and
 // start the final hop once the bounce is too weak.
-void ItRewardFloor(CInstance* self, CInstance* other) {
-    ItRewardUnstick(self, other);
-    const double left = ItRewardSlopeDepth(self, other, -5);
-    const double right = ItRewardSlopeDepth(self, other, 5);
-    const double velo = FxGet(self, it_x_velo) + right - left;
-    FxPut(self, it_x_velo, std::fmin(std::fmax(velo, -5), 5));
-    if (Gt(FxGet(self, it_gravity_C), 0)) {
-        FxPut(self, it_gravity_C, FxGet(self, it_gravity_C) * 0.75);
-        if (Eq(std::floor(FxRandom(self, other, 0, 1.999)), 0)) FxPut(self, it_rot_dir, -FxGet(self, it_rot_dir));
+void ItRewardFloor(Ev& e) {
+    ItRewardUnstick(e);
+    const double left = ItRewardSlopeDepth(e, -5);
+    const double right = ItRewardSlopeDepth(e, 5);
+    const double velo = e[it_x_velo] + right - left;
+    e[it_x_velo] = std::fmin(std::fmax(velo, -5), 5);
+    if (Gt(e[it_gravity_C], 0)) {
+        e[it_gravity_C] *= 0.75;
+        if (Eq(std::floor(random_range(e, 0, 1.999)), 0)) e[it_rot_dir] = -e[it_rot_dir];
     }
-    FxPut(self, it_gravity_C, -FxGet(self, it_gravity_C));
-    if (Gt(FxGet(self, it_gravity_C), -1)) {
-        const double angle = Num(game::RunScript(vsl_Script_dir360, self, other, Get(self, bv_image_angle)));
-        FxPut(self, it_rot_angle, angle);
-        FxPut(self, it_gravity_C, -1.5);
-        FxPut(self, it_rot_speed, Lt(angle, 180) ? (290 - angle) / 30 : (70 - angle) / 30);
-        FxPut(self, it_drop_end, kItRewardHop);
+    e[it_gravity_C] = -e[it_gravity_C];
+    if (Gt(e[it_gravity_C], -1)) {
+        const double angle = Num(e.script(vsl_Script_dir360, e[bv_image_angle]));
+        e[it_rot_angle] = angle;
+        e[it_gravity_C] = -1.5;
+        e[it_rot_speed] = Lt(angle, 180) ? (290 - angle) / 30 : (70 - angle) / 30;
+        e[it_drop_end] = kItRewardHop;
     }
-    ItSound(self, other, kItBounceSound);
+    ItSound(e, kItBounceSound);
 }
 
 // At least 3 degrees a step, in the direction of travel times rot_dir.
-void ItRewardSpin(CInstance* self) {
-    double s = FxGet(self, it_x_velo) * 10;
+void ItRewardSpin(Ev& e) {
+    double s = e[it_x_velo] * 10;
     if (Ge(s, 0) && Lt(s, 3)) s = 3;
     if (Gt(s, -3) && Lt(s, 0)) s = -3;
-    FxAdd(self, bv_image_angle, s * FxGet(self, it_rot_dir));
+    FxAdd(e, bv_image_angle, s * e[it_rot_dir]);
 }
 
-void ItRewardBounce(CInstance* self, CInstance* other) {
-    ItRewardFall(self);
-    FxPut(self, it_x_velo, FxGet(self, it_x_velo) * 0.99);
-    FxAdd(self, bv_x, FxGet(self, it_x_velo));
-    ItRewardWall(self, other);
-    FxAdd(self, bv_y, FxGet(self, it_gravity_C));
-    if (ItSolid(self, other, FxGet(self, bv_x), FxGet(self, bv_y) + kItFootProbe)) ItRewardFloor(self, other);
-    ItRewardSpin(self);
+void ItRewardBounce(Ev& e) {
+    ItRewardFall(e);
+    e[it_x_velo] *= 0.99;
+    FxAdd(e, bv_x, e[it_x_velo]);
+    ItRewardWall(e);
+    FxAdd(e, bv_y, e[it_gravity_C]);
+    if (ItSolid(e, e[bv_x], e[bv_y] + kItFootProbe)) ItRewardFloor(e);
+    ItRewardSpin(e);
 }
 
 // The last small hop, straight up and down, turning onto its side.
-void ItRewardHop(CInstance* self, CInstance* other) {
-    FxAdd(self, it_rot_angle, FxGet(self, it_rot_speed));
-    ItRewardFall(self);
-    FxAdd(self, bv_y, FxGet(self, it_gravity_C));
-    FxAdd(self, it_test_count, 1);
-    DebugLine(self, Text("test_count=") + Call(self, other, fn_string, Get(self, it_test_count)));
-    if (ItSolid(self, other, FxGet(self, bv_x), FxGet(self, bv_y) + kItFootProbe) && ItRewardUnstick(self, other))
-        FxPut(self, it_drop_end, kItRewardFinal);
+void ItRewardHop(Ev& e) {
+    FxAdd(e, it_rot_angle, e[it_rot_speed]);
+    ItRewardFall(e);
+    FxAdd(e, bv_y, e[it_gravity_C]);
+    FxAdd(e, it_test_count, 1);
+    DebugLine(e, Text("test_count=") + e.call(fn_string, e[it_test_count]));
+    if (ItSolid(e, e[bv_x], e[bv_y] + kItFootProbe) && ItRewardUnstick(e)) e[it_drop_end] = kItRewardFinal;
 }
 
 } // namespace
 
 void vsl_Object_NSitem_0_89_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSitem_0_89_Create_0");
-    FxPut(self, it_item_number, 89);
-    Set(self, it_collision_Tiles, Call(self, other, fn_layer_tilemap_get_id, Text("collision_map")));
-    FxPut(self, it_x_velo, 0);
-    FxPut(self, it_gravity_C, 0);
-    FxPut(self, it_drop_end, kItRewardBouncing);
-    FxPut(self, it_rot_angle, 0);
-    FxPut(self, it_rot_speed, 0);
-    FxPut(self, it_rot_dir, 1);
-    FxPut(self, it_test_count, 0);
-    FxPut(self, it_particle_count, 0);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[it_item_number] = 89;
+    e[it_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[it_x_velo] = 0;
+    e[it_gravity_C] = 0;
+    e[it_drop_end] = kItRewardBouncing;
+    e[it_rot_angle] = 0;
+    e[it_rot_speed] = 0;
+    e[it_rot_dir] = 1;
+    e[it_test_count] = 0;
+    e[it_particle_count] = 0;
 }
 
 // Bounces and spins until a bounce is too weak, hops onto its side, rests.
 void vsl_Object_NSitem_0_89_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSitem_0_89_Step_0");
-    if (FxPaused(self, other)) return;
-    FxPut(self, bv_depth, kItRewardDepth);
-    const double state = FxGet(self, it_drop_end);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxPaused(e)) return;
+    e[bv_depth] = kItRewardDepth;
+    const double state = e[it_drop_end];
     if (Eq(state, kItRewardBouncing)) {
-        ItRewardBounce(self, other);
+        ItRewardBounce(e);
     } else if (!Eq(state, kItRewardFinal)) {
-        ItRewardHop(self, other);
+        ItRewardHop(e);
     }
-    if (!Eq(FxGet(self, it_drop_end), kItRewardBouncing)) Set(self, bv_image_angle, Get(self, it_rot_angle));
+    if (!Eq(e[it_drop_end], kItRewardBouncing)) e[bv_image_angle] = e[it_rot_angle];
 }
 
 // Drawn flat with its sparkles near the view; gone once item 89 is owned.
 void vsl_Object_NSitem_0_89_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSitem_0_89_Draw_0");
-    if (ItFarOut(self, other)) return;
-    Call(self, other, fxf_draw_self);
-    FxAdd(self, it_particle_count, 1);
-    if (Gt(FxGet(self, it_particle_count), 4)) {
-        FxPut(self, it_particle_count, 0);
-        ItSparkle(self, other, FxGet(self, bv_x), FxGet(self, bv_y));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (ItFarOut(e)) return;
+    e.call(fxf_draw_self);
+    FxAdd(e, it_particle_count, 1);
+    if (Gt(e[it_particle_count], 4)) {
+        e[it_particle_count] = 0;
+        ItSparkle(e, e[bv_x], e[bv_y]);
     }
-    ItItemDestroy(self, other);
+    ItItemDestroy(e);
 }
 
 void vsl_Object_NSitem_0_89_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSitem_0_89_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -44,179 +44,180 @@ double ItClamp01(double v) {
     return std::fmin(std::fmax(v, 0), 1);
 }
 
-void ItSpecialTrail(CInstance* self, CInstance* other, const VarCell& trail, const ScriptValue& now) {
-    Set(self, trail, game::RunScript(vsl_Script_array_shift, self, other, Get(self, trail), Real(0),
-                                     Real(kItSpecialTrail)));
-    Set(self, trail, now, 0);
+void ItSpecialTrail(Ev& e, const VarCell& trail, const ScriptValue& now) {
+    e[trail] = e.script(vsl_Script_array_shift, e[trail], 0, kItSpecialTrail);
+    e[trail][0] = now;
 }
 
 // The flight: a sway of 16 px each way while rising along an arc to 32 px
 // above the start; the trail's strength rises, holds and fades.
-void ItSpecialFlight(CInstance* self, CInstance* other) {
-    const double count = FxGet(self, it_count);
+void ItSpecialFlight(Ev& e) {
+    const double count = e[it_count];
     const double k = ItClamp01((count - 10) * 0.05);
-    FxPut(self, bv_x, FxGet(self, it_start_x) + FxSin360(self, other, k * 360) * 16);
-    FxPut(self, bv_y, FxGet(self, it_start_y) - k * 32 - FxSin360(self, other, k * 180) * 48);
+    e[bv_x] = e[it_start_x] + sin360(e, k * 360) * 16;
+    e[bv_y] = e[it_start_y] - k * 32 - sin360(e, k * 180) * 48;
     if (Lt(count, 10)) {
-        FxPut(self, it_alpha, ItClamp01(count * 0.1));
+        e[it_alpha] = ItClamp01(count * 0.1);
     } else if (Lt(count, 30)) {
-        FxPut(self, it_alpha, 1);
+        e[it_alpha] = 1;
     } else {
-        FxPut(self, it_alpha, ItClamp01((40 - count) * 0.1));
+        e[it_alpha] = ItClamp01((40 - count) * 0.1);
     }
-    ItSpecialTrail(self, other, it_afterarray_x, Get(self, bv_x));
-    ItSpecialTrail(self, other, it_afterarray_y, Get(self, bv_y));
+    ItSpecialTrail(e, it_afterarray_x, e[bv_x]);
+    ItSpecialTrail(e, it_afterarray_y, e[bv_y]);
 }
 
 // A new wave's ten ripples, each 3 to 5 rows high, 10 to 30 rows apart.
-void ItSpecialRippleList(CInstance* self, CInstance* other) {
+void ItSpecialRippleList(Ev& e) {
     double pos = 0;
     for (int32_t i = 0; i < kItSpecialRipples; ++i) {
-        const double r = FxRandom(self, other, 3, 5);
-        Set(self, it_yugami_array_x, Real(pos + r / 2), i);
-        Set(self, it_yugami_array_r, Real(r), i);
-        pos += r + FxRandom(self, other, 10, 30);
+        const double r = random_range(e, 3, 5);
+        e[it_yugami_array_x][i] = pos + r / 2;
+        e[it_yugami_array_r][i] = r;
+        pos += r + random_range(e, 10, 30);
     }
 }
 
 // The row offsets from the ripple list: half-sine bulges, alternately
 // right and left.
-void ItSpecialRippleRows(CInstance* self, CInstance* other) {
-    const ScriptValue centres = Get(self, it_yugami_array_x);
-    const ScriptValue heights = Get(self, it_yugami_array_r);
+void ItSpecialRippleRows(Ev& e) {
+    const ScriptValue centres = e[it_yugami_array_x];
+    const ScriptValue heights = e[it_yugami_array_r];
     double sign = 1;
     for (int32_t i = 0; i < ItLength(centres); ++i) {
         const double centre = ItNumAt(centres, i), r = ItNumAt(heights, i);
         for (double j = 0; Lt(j, r); j += 1) {
             const int32_t row = static_cast<int32_t>(std::floor(centre - r / 2 + j));
-            Set(self, it_yugami_array, Real(FxSin360(self, other, 180 / r * j) * r * sign), row);
+            e[it_yugami_array][row] = sin360(e, 180 / r * j) * r * sign;
         }
         sign = -sign;
     }
 }
 
 // A wave of 30 steps every 30 to 100 steps.
-void ItSpecialRipples(CInstance* self, CInstance* other) {
-    FxAdd(self, it_yugami_interval, 1);
-    if (Ge(FxGet(self, it_yugami_interval), 0)) {
-        if (Lt(FxGet(self, it_yugami_count), 180)) {
-            FxAdd(self, it_yugami_count, 6);
+void ItSpecialRipples(Ev& e) {
+    FxAdd(e, it_yugami_interval, 1);
+    if (Ge(e[it_yugami_interval], 0)) {
+        if (Lt(e[it_yugami_count], 180)) {
+            FxAdd(e, it_yugami_count, 6);
         } else {
-            FxPut(self, it_yugami_count, 0);
-            FxPut(self, it_yugami_interval, FxRandom(self, other, -100, -30));
-            FxPut(self, it_yugami_create, 0);
+            e[it_yugami_count] = 0;
+            e[it_yugami_interval] = random_range(e, -100, -30);
+            e[it_yugami_create] = 0;
         }
     }
-    if (!Truthy(Get(self, it_yugami_create))) {
-        FxPut(self, it_yugami_create, 1);
-        ItSpecialRippleList(self, other);
+    if (!e[it_yugami_create]) {
+        e[it_yugami_create] = 1;
+        ItSpecialRippleList(e);
     }
-    ItSpecialRippleRows(self, other);
-    FxAdd(self, it_yugami_alpha, 1);
+    ItSpecialRippleRows(e);
+    FxAdd(e, it_yugami_alpha, 1);
 }
 
-double ItSpecialFrame(CInstance* self) {
-    return FxGet(self, it_item_number) - kItSpecialFirst;
+double ItSpecialFrame(Ev& e) {
+    return e[it_item_number] - kItSpecialFirst;
 }
 
 // The trail (only the segments recorded so far) and the glowing dot.
-void ItSpecialDrawFlight(CInstance* self, CInstance* other) {
-    Call(self, other, fxf_draw_set_colour, Real(kItTrailColour));
-    const ScriptValue xs = Get(self, it_afterarray_x), ys = Get(self, it_afterarray_y);
-    const double alpha = FxGet(self, it_alpha);
+void ItSpecialDrawFlight(Ev& e) {
+    e.call(fxf_draw_set_colour, kItTrailColour);
+    const ScriptValue xs = e[it_afterarray_x], ys = e[it_afterarray_y];
+    const double alpha = e[it_alpha];
     const int32_t recorded = std::min(ItLength(xs), ItLength(ys));
     for (int32_t i = 0; i < kItSpecialTrail - 1 && i + 1 < recorded; ++i)
-        Call(self, other, fxf_draw_line_width, ItAt(xs, i), ItAt(ys, i), ItAt(xs, i + 1), ItAt(ys, i + 1),
-             Real((11 - i) * alpha));
-    Call(self, other, fxf_draw_set_alpha, Real(1));
-    Call(self, other, fn_draw_sprite_ext, Real(kItSpecialDot), Real(0), Get(self, bv_x), Get(self, bv_y),
-         Real(alpha * 0.0625), Real(alpha * 0.0625), Real(0), Real(kItTrailColour), Real(1));
-    Call(self, other, fxf_draw_set_colour, Real(kItWhite));
+        e.call(fxf_draw_line_width, ItAt(xs, i), ItAt(ys, i), ItAt(xs, i + 1), ItAt(ys, i + 1),
+               (11 - i) * alpha);
+    e.call(fxf_draw_set_alpha, 1);
+    e.call(fn_draw_sprite_ext, kItSpecialDot, 0, e[bv_x], e[bv_y], alpha * 0.0625, alpha * 0.0625, 0,
+           kItTrailColour, 1);
+    e.call(fxf_draw_set_colour, kItWhite);
 }
 
 // The rippled picture, row by row, shimmering.
-void ItSpecialDrawRippled(CInstance* self, CInstance* other) {
-    const double shimmer = 0.75 + FxSin360(self, other, FxGet(self, it_yugami_alpha) * 45) * 0.1;
-    const double w = FxSin360(self, other, FxGet(self, it_yugami_count));
-    const double xscale = FxGet(self, bv_image_xscale);
-    const double x = FxGet(self, bv_x), y = FxGet(self, bv_y);
-    const ScriptValue rows = Get(self, it_yugami_array);
+void ItSpecialDrawRippled(Ev& e) {
+    const double shimmer = 0.75 + sin360(e, e[it_yugami_alpha] * 45) * 0.1;
+    const double w = sin360(e, e[it_yugami_count]);
+    const double xscale = e[bv_image_xscale];
+    const double x = e[bv_x], y = e[bv_y];
+    const ScriptValue rows = e[it_yugami_array];
     for (int32_t i = 0; i < kItSpecialRows; ++i)
-        Call(self, other, fn_draw_sprite_part_ext, Real(kItSpecialPictures), Real(ItSpecialFrame(self)), Real(0),
-             Real(i), Real(kItSpecialWidth), Real(1), Real(x - 32 * xscale + ItNumAt(rows, i) * w), Real(y - 40 + i),
-             Real(xscale), Real(1), Real(kItWhite), Real(shimmer));
+        e.call(fn_draw_sprite_part_ext, kItSpecialPictures, ItSpecialFrame(e), 0, i, kItSpecialWidth, 1,
+               x - 32 * xscale + ItNumAt(rows, i) * w, y - 40 + i, xscale, 1, kItWhite, shimmer);
 }
 
 } // namespace
 
 void vsl_Object_NSitem_0_91_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSitem_0_91_Create_0");
-    FxPut(self, it_item_number, kItSpecialFirst);
-    FxPut(self, it_count, 0);
-    FxPut(self, it_key_on, 0);
-    Set(self, it_start_x, Get(self, bv_x));
-    Set(self, it_start_y, Get(self, bv_y));
-    FxPut(self, it_alpha, 0);
-    Set(self, it_afterarray_x, game::ArrayLiteral({Real(0)}));
-    Set(self, it_afterarray_y, game::ArrayLiteral({Real(0)}));
-    FxPut(self, it_anim, 0);
-    Set(self, it_yugami_array, game::ArrayLiteral({}));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[it_item_number] = kItSpecialFirst;
+    e[it_count] = 0;
+    e[it_key_on] = 0;
+    e[it_start_x] = e[bv_x];
+    e[it_start_y] = e[bv_y];
+    e[it_alpha] = 0;
+    e[it_afterarray_x] = game::ArrayLiteral({Real(0)});
+    e[it_afterarray_y] = game::ArrayLiteral({Real(0)});
+    e[it_anim] = 0;
+    e[it_yugami_array] = game::ArrayLiteral({});
     for (int32_t i = 0; i < kItSpecialRows; ++i)
-        Set(self, it_yugami_array, Real(0), i);
-    Set(self, it_yugami_array_x, game::ArrayLiteral({}));
-    Set(self, it_yugami_array_r, game::ArrayLiteral({}));
-    FxPut(self, it_yugami_interval, FxRandom(self, other, -60, -30));
-    FxPut(self, it_yugami_count, 0);
-    FxPut(self, it_yugami_create, 0);
-    FxPut(self, it_yugami_alpha, 0);
-    FxPut(self, it_verticalp, 0);
-    FxPut(self, it_particle_count, 0);
-    FxPut(self, bv_sprite_index, kItSpecialFinal);
+        e[it_yugami_array][i] = 0;
+    e[it_yugami_array_x] = game::ArrayLiteral({});
+    e[it_yugami_array_r] = game::ArrayLiteral({});
+    e[it_yugami_interval] = random_range(e, -60, -30);
+    e[it_yugami_count] = 0;
+    e[it_yugami_create] = 0;
+    e[it_yugami_alpha] = 0;
+    e[it_verticalp] = 0;
+    e[it_particle_count] = 0;
+    e[bv_sprite_index] = kItSpecialFinal;
 }
 
 // Waits with its ripples until the heroine comes near, then flies its path.
 void vsl_Object_NSitem_0_91_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSitem_0_91_Step_0");
-    if (FxPaused(self, other)) return;
-    const double heroX = NumOf(self, obj_player, bv_x);
-    if (ItFarOut(self, other)) {
-        FxPut(self, bv_image_xscale, Lt(FxGet(self, bv_x), heroX) ? -1 : 1);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxPaused(e)) return;
+    const double heroX = e.of(obj_player)[bv_x];
+    if (ItFarOut(e)) {
+        e[bv_image_xscale] = Lt(e[bv_x], heroX) ? -1 : 1;
         return;
     }
-    const double distance = Num(Call(self, other, itf_point_distance, Get(self, bv_x), Get(self, bv_y), Real(heroX),
-                                     Real(NumOf(self, obj_player, bv_y) - 32)));
-    if (Lt(distance, kItSpecialReach)) FxPut(self, it_key_on, 1);
-    if (Truthy(Get(self, it_key_on)) && Lt(FxGet(self, it_count), kItSpecialSteps)) FxAdd(self, it_count, 1);
-    ItSpecialFlight(self, other);
-    FxAdd(self, it_anim, 1);
-    ItSpecialRipples(self, other);
+    const double distance =
+        Num(e.call(itf_point_distance, e[bv_x], e[bv_y], heroX, e.of(obj_player)[bv_y] - 32));
+    if (Lt(distance, kItSpecialReach)) e[it_key_on] = 1;
+    if (e[it_key_on] && Lt(e[it_count], kItSpecialSteps)) FxAdd(e, it_count, 1);
+    ItSpecialFlight(e);
+    FxAdd(e, it_anim, 1);
+    ItSpecialRipples(e);
 }
 
 // The picture (rippled, then shrinking), the flight and the final sprite.
 void vsl_Object_NSitem_0_91_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSitem_0_91_Draw_0");
-    if (ItFarOut(self, other)) return;
-    ItItemDestroy(self, other);
-    const double count = FxGet(self, it_count);
-    if (Gt(count, 0) && Lt(count, kItSpecialSteps)) ItSpecialDrawFlight(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (ItFarOut(e)) return;
+    ItItemDestroy(e);
+    const double count = e[it_count];
+    if (Gt(count, 0) && Lt(count, kItSpecialSteps)) ItSpecialDrawFlight(e);
     if (Lt(count, 10)) {
         const double a = std::fmax(1 - count * 0.1, 0);
         if (Eq(a, 1)) {
-            ItSpecialDrawRippled(self, other);
+            ItSpecialDrawRippled(e);
         } else {
-            Call(self, other, fn_draw_sprite_ext, Real(kItSpecialPictures), Real(ItSpecialFrame(self)),
-                 Get(self, bv_x), Get(self, bv_y), Real(a), Real(a), Real(0), Real(kItWhite), Real(1));
+            e.call(fn_draw_sprite_ext, kItSpecialPictures, ItSpecialFrame(e), e[bv_x], e[bv_y], a, a, 0,
+                   kItWhite, 1);
         }
     }
     if (Ge(count, 30) && Lt(count, kItSpecialSteps)) {
         const double a = std::fmin((count - 30) * 0.1, 1);
-        Call(self, other, fn_draw_sprite_ext, Real(kItSpecialFinal), Real(std::trunc(FxGet(self, it_anim) * 0.5)),
-             Get(self, bv_x), Get(self, bv_y), Real(a), Real(a), Real(0), Real(kItWhite), Real(1));
+        e.call(fn_draw_sprite_ext, kItSpecialFinal, std::trunc(e[it_anim] * 0.5), e[bv_x], e[bv_y], a, a, 0,
+               kItWhite, 1);
     }
-    if (Ge(count, kItSpecialSteps)) ItItemEffect(self, other);
+    if (Ge(count, kItSpecialSteps)) ItItemEffect(e);
 }
 
 void vsl_Object_NSitem_0_91_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_NSitem_0_91_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

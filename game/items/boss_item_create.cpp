@@ -26,31 +26,32 @@ constexpr double kItSettleSound = 53, kItEndSound = 26;
 
 // The orbs, invisible until their own first step, in front of it.
 void vsl_Object_boss_item_create_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_boss_item_create_Create_0");
-    FxPut(self, it_count, 0);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[it_count] = 0;
     for (int32_t i = 0; i < kItRewardOrbs; ++i) {
-        const int32_t orb = FxCreate(self, other, FxGet(self, bv_x), FxGet(self, bv_y), FxGet(self, bv_depth) - 10,
-                                     obj_item_obe_effect_par);
-        SetOf(orb, it_master_ob, Real(self->id));
-        SetOf(orb, it_serial_number, Real(i));
-        SetOf(orb, bv_image_alpha, Real(0));
+        const int32_t orb = e.create(e[bv_x], e[bv_y], e[bv_depth] - 10, obj_item_obe_effect_par);
+        e.of(orb)[it_master_ob] = self->id;
+        e.of(orb)[it_serial_number] = i;
+        e.of(orb)[bv_image_alpha] = 0;
     }
 }
 
 void vsl_Object_boss_item_create_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_boss_item_create_Step_0");
-    if (FxPaused(self, other)) return;
-    FxAdd(self, it_count, 1);
-    const double count = FxGet(self, it_count);
-    if (Eq(count, kItSettleStep)) ItSound(self, other, kItSettleSound);
-    if (Eq(count, kItFlashStep)) SetOf(obj_gauge, ito_flash_effect, Real(1));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxPaused(e)) return;
+    FxAdd(e, it_count, 1);
+    const double count = e[it_count];
+    if (Eq(count, kItSettleStep)) ItSound(e, kItSettleSound);
+    if (Eq(count, kItFlashStep)) e.of(obj_gauge)[ito_flash_effect] = 1;
     if (Eq(count, kItEndStep)) {
-        FxDestroy(self, other);
-        ItSound(self, other, kItEndSound);
+        FxDestroy(e);
+        ItSound(e, kItEndSound);
     }
 }
 
 void vsl_Object_boss_item_create_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_boss_item_create_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

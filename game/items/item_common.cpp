@@ -10,26 +10,26 @@ using namespace game::effects;
 
 namespace game::items {
 
-bool ItFarOut(CInstance* self, CInstance* other) {
-    return FxFrameOut(self, other, 128, 128);
+bool ItFarOut(Ev& e) {
+    return FxFrameOut(e, 128, 128);
 }
 
-void ItItemEffect(CInstance* self, CInstance* other) {
-    game::RunScript(vsl_Script_item_effect, self, other);
+void ItItemEffect(Ev& e) {
+    e.script(vsl_Script_item_effect);
 }
 
-void ItItemDestroy(CInstance* self, CInstance* other) {
-    game::RunScript(vsl_Script_item_destroy, self, other);
+void ItItemDestroy(Ev& e) {
+    e.script(vsl_Script_item_destroy);
 }
 
-void ItSparkle(CInstance* self, CInstance* other, double x, double y) {
-    const double px = x + FxRandom(self, other, 0, 24) - 12;
-    const double py = y + FxRandom(self, other, 0, 24) - 12;
-    FxCreate(self, other, px, py, 110, obj_item_particle_object);
+void ItSparkle(Ev& e, double x, double y) {
+    const double px = x + random_range(e, 0, 24) - 12;
+    const double py = y + random_range(e, 0, 24) - 12;
+    e.create(px, py, 110, obj_item_particle_object);
 }
 
-void ItSound(CInstance* self, CInstance* other, double sound) {
-    game::CallIfPresent(self, other, fn_audio_play_sound, Real(sound), Real(10), Real(0));
+void ItSound(Ev& e, double sound) {
+    e.callIfPresent(fn_audio_play_sound, sound, 10, 0);
 }
 
 int32_t ItLength(const ScriptValue& array) {

@@ -17,15 +17,15 @@ namespace game::items {
 constexpr double kItWhite = 16777215;
 
 // The item is more than 128 pixels outside the view: it is not drawn.
-bool ItFarOut(CInstance* self, CInstance* other);
+bool ItFarOut(Ev& e);
 // The bobbing picture with its sparkles (`item_effect`).
-void ItItemEffect(CInstance* self, CInstance* other);
+void ItItemEffect(Ev& e);
 // Removes the item when its number is owned (`item_destroy`).
-void ItItemDestroy(CInstance* self, CInstance* other);
+void ItItemDestroy(Ev& e);
 // A sparkle of an item's glitter within 12 pixels of (x, y).
-void ItSparkle(CInstance* self, CInstance* other, double x, double y);
+void ItSparkle(Ev& e, double x, double y);
 // audio_play_sound(sound, 10, false).
-void ItSound(CInstance* self, CInstance* other, double sound);
+void ItSound(Ev& e, double sound);
 // make_colour_rgb.
 constexpr double ItColour(double r, double g, double b) {
     return r + g * 256 + b * 65536;

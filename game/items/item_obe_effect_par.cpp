@@ -33,88 +33,90 @@ constexpr double kItOrbsPerRing = 32;
 constexpr double kItOrbPlaceAngle = 11.25;
 
 // Fade in once the delay has run out.
-void ItOrbFade(CInstance* self) {
-    if (Gt(FxGet(self, it_alpha_span), 0)) {
-        FxAdd(self, it_alpha_span, -1);
-    } else if (Lt(FxGet(self, it_alpha), 1)) {
-        FxAdd(self, it_alpha, 0.1);
+void ItOrbFade(Ev& e) {
+    if (Gt(e[it_alpha_span], 0)) {
+        FxAdd(e, it_alpha_span, -1);
+    } else if (Lt(e[it_alpha], 1)) {
+        FxAdd(e, it_alpha, 0.1);
     }
 }
 
 // The timeline: settle from step 90, then turn and close in.
-void ItOrbPhase(CInstance* self, CInstance* other) {
-    FxAdd(self, it_count, 1);
-    if (!Ge(FxGet(self, it_count), 90)) return;
-    if (Lt(FxGet(self, it_set_span), 90)) {
-        FxAdd(self, it_set_span, 1);
+void ItOrbPhase(Ev& e) {
+    FxAdd(e, it_count, 1);
+    if (!Ge(e[it_count], 90)) return;
+    if (Lt(e[it_set_span], 90)) {
+        FxAdd(e, it_set_span, 1);
         return;
     }
-    FxAdd(self, it_rot, 3);
-    if (Le(FxGet(self, it_second_span), 0)) {
-        FxDestroy(self, other);
+    FxAdd(e, it_rot, 3);
+    if (Le(e[it_second_span], 0)) {
+        FxDestroy(e);
     } else {
-        FxAdd(self, it_second_span, -0.5);
+        FxAdd(e, it_second_span, -0.5);
     }
 }
 
 // The place on its ring, plus the wander scaled by the settling c.
-void ItOrbPlace(CInstance* self, CInstance* other, double c) {
-    FxAdd(self, it_huwahuwa_round, 0.2);
-    const double h = FxGet(self, it_huwahuwa_round);
-    const double dx = FxSin360(self, other, 1.2 * h) * 480 * FxCos360(self, other, 1.4 * h) * c;
-    const double dy = FxCos360(self, other, 1.3 * h) * 256 * FxSin360(self, other, h) * c;
-    const double serial = FxGet(self, it_serial_number);
+void ItOrbPlace(Ev& e, double c) {
+    FxAdd(e, it_huwahuwa_round, 0.2);
+    const double h = e[it_huwahuwa_round];
+    const double dx = sin360(e, 1.2 * h) * 480 * cos360(e, 1.4 * h) * c;
+    const double dy = cos360(e, 1.3 * h) * 256 * sin360(e, h) * c;
+    const double serial = e[it_serial_number];
     const double ring = std::floor(serial / kItOrbsPerRing);
     const double a = (serial - kItOrbsPerRing * ring) * kItOrbPlaceAngle;
-    const double r = FxGet(self, it_second_span);
-    const double rot = FxGet(self, it_rot);
-    const double ex = FxGet(self, it_end_x), ey = FxGet(self, it_end_y);
+    const double r = e[it_second_span];
+    const double rot = e[it_rot];
+    const double ex = e[it_end_x], ey = e[it_end_y];
     if (Eq(ring, 0)) {
-        FxPut(self, bv_x, ex + FxSin360(self, other, a) * r * FxCos360(self, other, rot) + dx);
-        FxPut(self, bv_y, ey + FxCos360(self, other, a) * r + dy);
+        e[bv_x] = ex + sin360(e, a) * r * cos360(e, rot) + dx;
+        e[bv_y] = ey + cos360(e, a) * r + dy;
     } else if (Eq(ring, 1)) {
-        FxPut(self, bv_x, ex + FxSin360(self, other, a) * r * FxSin360(self, other, rot) + dx);
-        FxPut(self, bv_y, ey + FxCos360(self, other, a) * r + dy);
+        e[bv_x] = ex + sin360(e, a) * r * sin360(e, rot) + dx;
+        e[bv_y] = ey + cos360(e, a) * r + dy;
     }
 }
 
 } // namespace
 
 void vsl_Object_item_obe_effect_par_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_item_obe_effect_par_Create_0");
-    FxPut(self, it_master_ob, -1);
-    FxPut(self, it_alpha, 0);
-    Set(self, it_end_x, Get(self, bv_x));
-    Set(self, it_end_y, Get(self, bv_y));
-    FxPut(self, it_huwahuwa_round, FxRandom(self, other, 0, 3600));
-    FxPut(self, it_count, 0);
-    FxPut(self, bv_image_index, FxRandom(self, other, 0, 100));
-    FxPut(self, it_serial_number, 0);
-    FxPut(self, it_rot, 0);
-    FxPut(self, it_set_span, 0);
-    FxPut(self, it_second_span, 32);
-    FxPut(self, it_alpha_span, FxRandom(self, other, 0, 80));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[it_master_ob] = -1;
+    e[it_alpha] = 0;
+    e[it_end_x] = e[bv_x];
+    e[it_end_y] = e[bv_y];
+    e[it_huwahuwa_round] = random_range(e, 0, 3600);
+    e[it_count] = 0;
+    e[bv_image_index] = random_range(e, 0, 100);
+    e[it_serial_number] = 0;
+    e[it_rot] = 0;
+    e[it_set_span] = 0;
+    e[it_second_span] = 32;
+    e[it_alpha_span] = random_range(e, 0, 80);
 }
 
 // Follows the spawner, fades in, wanders, settles on its ring and closes in.
 void vsl_Object_item_obe_effect_par_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_item_obe_effect_par_Step_0");
-    if (FxPaused(self, other)) return;
-    if (!Eq(FxGet(self, it_master_ob), -1)) {
-        const int32_t master = static_cast<int32_t>(FxGet(self, it_master_ob));
-        Set(self, it_end_x, GetOf(self, master, bv_x));
-        Set(self, it_end_y, GetOf(self, master, bv_y));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxPaused(e)) return;
+    if (!Eq(e[it_master_ob], -1)) {
+        const int32_t master = static_cast<int32_t>(e[it_master_ob]);
+        e[it_end_x] = e.of(master)[bv_x];
+        e[it_end_y] = e.of(master)[bv_y];
     }
-    ItOrbFade(self);
-    ItOrbPhase(self, other);
-    const double c = FxCos360(self, other, FxGet(self, it_set_span));
-    ItOrbPlace(self, other, c);
-    FxPut(self, bv_image_xscale, 0.5 + 0.5 * c);
-    FxPut(self, bv_image_yscale, 0.5 + 0.5 * c);
-    Set(self, bv_image_alpha, Get(self, it_alpha));
+    ItOrbFade(e);
+    ItOrbPhase(e);
+    const double c = cos360(e, e[it_set_span]);
+    ItOrbPlace(e, c);
+    e[bv_image_xscale] = 0.5 + 0.5 * c;
+    e[bv_image_yscale] = 0.5 + 0.5 * c;
+    e[bv_image_alpha] = e[it_alpha];
 }
 
 void vsl_Object_item_obe_effect_par_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_item_obe_effect_par_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

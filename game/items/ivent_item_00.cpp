@@ -33,83 +33,86 @@ constexpr double kItVillainTurns = 546, kItVillainSpeaks = 515;
 constexpr double kItRollFrom = 5;
 constexpr double kItWaitSteps = 60;
 
-void ItEventRoll(CInstance* self, CInstance* other) {
-    if (Lt(FxGet(self, it_scale), 1)) FxAdd(self, it_scale, 0.1);
-    const double wake = FxGet(self, it_wake_count);
+void ItEventRoll(Ev& e) {
+    if (Lt(e[it_scale], 1)) FxAdd(e, it_scale, 0.1);
+    const double wake = e[it_wake_count];
     if (Eq(wake, 60)) {
-        FxPut(self, bv_sprite_index, kItRollSprite);
-        FxPut(self, bv_image_index, 0);
+        e[bv_sprite_index] = kItRollSprite;
+        e[bv_image_index] = 0;
     }
     if (!Ge(wake, 60)) return;
-    if (Ge(FxGet(self, bv_image_index), FxGet(self, bv_image_number) - 0.5)) {
-        FxPut(self, bv_image_index, kItRollFrom);
-        FxPut(self, it_bool00, 1);
+    if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) {
+        e[bv_image_index] = kItRollFrom;
+        e[it_bool00] = 1;
     }
-    if (Truthy(Get(self, it_bool00))) {
-        FxAdd(self, it_rot, 6);
-        FxAdd(self, bv_x, -0.75);
+    if (e[it_bool00]) {
+        FxAdd(e, it_rot, 6);
+        FxAdd(e, bv_x, -0.75);
     }
-    const bool villain = Exists(self, obj_ex_villain01);
-    if (Eq(wake, 80) && villain) SetOf(obj_ex_villain01, bv_sprite_index, Real(kItVillainTurns));
-    if (Ge(wake, 80) && villain && Gt(NumOf(self, obj_ex_villain01, bv_x) + 32, FxGet(self, bv_x))) {
-        FxPut(self, it_end_anim, 1);
-        SetOf(obj_ex_villain01, ito_outline_true, Real(1));
+    const bool villain = Exists(e.self, obj_ex_villain01);
+    if (Eq(wake, 80) && villain) e.of(obj_ex_villain01)[bv_sprite_index] = kItVillainTurns;
+    if (Ge(wake, 80) && villain && Gt(e.of(obj_ex_villain01)[bv_x] + 32, e[bv_x])) {
+        e[it_end_anim] = 1;
+        e.of(obj_ex_villain01)[ito_outline_true] = 1;
     }
 }
 
-void ItEventArrived(CInstance* self, CInstance* other) {
-    FxPut(self, bv_sprite_index, kItShrinkSprite);
-    FxPut(self, it_rot, 0);
-    if (Gt(FxGet(self, it_scale), 0)) FxAdd(self, it_scale, -0.1);
-    if (Gt(FxGet(self, it_scale), 0)) return;
-    FxAdd(self, it_end_count, 1);
-    if (!Ge(FxGet(self, it_end_count), kItWaitSteps)) return;
-    if (!Truthy(Get(self, it_text_create))) {
-        game::RunScript(vsl_Script_message_create, self, other, Text("#s35"));
-        if (Exists(self, obj_ex_villain01)) SetOf(obj_ex_villain01, bv_sprite_index, Real(kItVillainSpeaks));
-        FxPut(self, it_text_create, 1);
-    } else if (!Exists(self, obj_textbox) && Exists(self, obj_ex_villain01)) {
-        SetOf(obj_ex_villain01, ito_exit_mode, Real(1));
-        FxDestroy(self, other);
+void ItEventArrived(Ev& e) {
+    e[bv_sprite_index] = kItShrinkSprite;
+    e[it_rot] = 0;
+    if (Gt(e[it_scale], 0)) FxAdd(e, it_scale, -0.1);
+    if (Gt(e[it_scale], 0)) return;
+    FxAdd(e, it_end_count, 1);
+    if (!Ge(e[it_end_count], kItWaitSteps)) return;
+    if (!e[it_text_create]) {
+        e.script(vsl_Script_message_create, "#s35");
+        if (Exists(e.self, obj_ex_villain01)) e.of(obj_ex_villain01)[bv_sprite_index] = kItVillainSpeaks;
+        e[it_text_create] = 1;
+    } else if (!Exists(e.self, obj_textbox) && Exists(e.self, obj_ex_villain01)) {
+        e.of(obj_ex_villain01)[ito_exit_mode] = 1;
+        FxDestroy(e);
     }
 }
 
 } // namespace
 
 void vsl_Object_ivent_item_00_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_ivent_item_00_Create_0");
-    for (const VarCell* var : {&it_wake_count, &it_scale, &it_rot, &it_bool00, &it_end_anim, &it_end_count,
-                               &it_text_create})
-        FxPut(self, *var, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    for (const VarCell* var :
+         {&it_wake_count, &it_scale, &it_rot, &it_bool00, &it_end_anim, &it_end_count, &it_text_create})
+        e[*var] = 0;
 }
 
 // Pops in, rolls to the villain, shrinks away, opens the message, and ends
 // with it.
 void vsl_Object_ivent_item_00_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ivent_item_00_Step_0");
-    FxAdd(self, it_wake_count, 1);
-    if (!Truthy(Get(self, it_end_anim))) {
-        ItEventRoll(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    FxAdd(e, it_wake_count, 1);
+    if (!e[it_end_anim]) {
+        ItEventRoll(e);
     } else {
-        ItEventArrived(self, other);
+        ItEventArrived(e);
     }
-    Set(self, bv_image_xscale, Get(self, it_scale));
-    Set(self, bv_image_yscale, Get(self, it_scale));
-    Set(self, bv_image_angle, Get(self, it_rot));
+    e[bv_image_xscale] = e[it_scale];
+    e[bv_image_yscale] = e[it_scale];
+    e[bv_image_angle] = e[it_rot];
 }
 
 // Drawn shaking at first; the shake dies away over 60 steps.
 void vsl_Object_ivent_item_00_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ivent_item_00_Draw_0");
-    const double w = FxGet(self, it_wake_count);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double w = e[it_wake_count];
     const double fade = std::fmax(60 - w, 0) / 60;
-    const double x = FxGet(self, bv_x) + FxSin360(self, other, 16 * w) * 8 * FxCos360(self, other, 14 * w) * fade;
-    const double y = FxGet(self, bv_y) + FxCos360(self, other, 18 * w) * 8 * FxCos360(self, other, 12 * w) * fade;
-    Call(self, other, fn_draw_sprite_ext, Get(self, bv_sprite_index), Get(self, bv_image_index), Real(x), Real(y),
-         Get(self, bv_image_xscale), Get(self, bv_image_yscale), Get(self, bv_image_angle), Real(kItWhite), Real(1));
+    const double x = e[bv_x] + sin360(e, 16 * w) * 8 * cos360(e, 14 * w) * fade;
+    const double y = e[bv_y] + cos360(e, 18 * w) * 8 * cos360(e, 12 * w) * fade;
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], x, y, e[bv_image_xscale],
+           e[bv_image_yscale], e[bv_image_angle], kItWhite, 1);
 }
 
 void vsl_Object_ivent_item_00_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ivent_item_00_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -39,48 +39,44 @@ constexpr double kItCoinSprite = 301, kItDiceSprite = 300;
 constexpr double kItDiceRed = ItColour(255, 5, 76), kItDiceBlue = ItColour(0, 179, 227);
 
 // Burst: slow down to half a pixel a step; chase: speed up again to 8.
-void ItOrbSpeed(CInstance* self) {
-    if (Truthy(Get(self, it_second_speed))) {
-        if (Lt(FxGet(self, it_move_speed), kItOrbSpeed)) FxAdd(self, it_move_speed, 0.5);
+void ItOrbSpeed(Ev& e) {
+    if (e[it_second_speed]) {
+        if (Lt(e[it_move_speed], kItOrbSpeed)) FxAdd(e, it_move_speed, 0.5);
         return;
     }
-    FxPut(self, it_move_speed, FxGet(self, it_move_speed) * 0.9);
-    if (Le(FxGet(self, it_move_speed), 0.5)) FxPut(self, it_second_speed, 1);
+    e[it_move_speed] *= 0.9;
+    if (Le(e[it_move_speed], 0.5)) e[it_second_speed] = 1;
 }
 
-void ItOrbSteer(CInstance* self, CInstance* other) {
-    const double target = Num(Call(self, other, fn_arctan2, Real(FxGet(self, it_dis_x) - FxGet(self, bv_x)),
-                                   Real(FxGet(self, it_dis_y) - FxGet(self, bv_y)))) *
-                          kItDegreesPerRadian;
-    Set(self, it_dir,
-        game::RunScript(vsl_Script_homing360, self, other, Get(self, it_dir), Real(target), Get(self, it_homing)));
-    if (Lt(FxGet(self, it_homing), kItOrbTurnMost)) FxAdd(self, it_homing, 1);
+void ItOrbSteer(Ev& e) {
+    const double target =
+        Num(e.call(fn_arctan2, e[it_dis_x] - e[bv_x], e[it_dis_y] - e[bv_y])) * kItDegreesPerRadian;
+    e[it_dir] = e.script(vsl_Script_homing360, e[it_dir], target, e[it_homing]);
+    if (Lt(e[it_homing], kItOrbTurnMost)) FxAdd(e, it_homing, 1);
 }
 
-void ItOrbTrail(CInstance* self, CInstance* other, const VarCell& trail, const ScriptValue& now) {
-    Set(self, trail,
-        game::RunScript(vsl_Script_array_shift, self, other, Get(self, trail), Real(0), Real(kItOrbTrail)));
-    Set(self, trail, now, 0);
+void ItOrbTrail(Ev& e, const VarCell& trail, const ScriptValue& now) {
+    e[trail] = e.script(vsl_Script_array_shift, e[trail], 0, kItOrbTrail);
+    e[trail][0] = now;
 }
 
-void ItOrbCredit(CInstance* self) {
-    if (!Eq(FxGet(self, it_is_coin), 0)) {
-        SetGlobal(ito_gold, Real(NumGlobal(ito_gold) + FxGet(self, it_is_coin)));
+void ItOrbCredit(Ev& e) {
+    if (!Eq(e[it_is_coin], 0)) {
+        global[ito_gold] = global[ito_gold] + e[it_is_coin];
         return;
     }
-    if (!Ge(NumGlobal(ito_attribute), 0) || !Ge(NumGlobal(ito_exaction), 1)) return;
-    const VarCell& gaugeVar = !Eq(FxGet(self, it_is_color), 0) ? ito_extra_round_E : ito_extra_round_D;
-    SetGlobal(gaugeVar, Real(NumGlobal(gaugeVar) + FxGet(self, it_is_dice)));
+    if (!Ge(global[ito_attribute], 0) || !Ge(global[ito_exaction], 1)) return;
+    const VarCell& gaugeVar = !Eq(e[it_is_color], 0) ? ito_extra_round_E : ito_extra_round_D;
+    global[gaugeVar] = global[gaugeVar] + e[it_is_dice];
 }
 
-void ItOrbCollect(CInstance* self, CInstance* other) {
-    if (!Truthy(Get(self, it_second_speed))) return;
-    const ScriptValue hit = Call(self, other, fn_collision_circle, Get(self, bv_x), Get(self, bv_y), Real(kItOrbReach),
-                                 Real(obj_player), Real(0), Real(1));
+void ItOrbCollect(Ev& e) {
+    if (!e[it_second_speed]) return;
+    const ScriptValue hit = e.call(fn_collision_circle, e[bv_x], e[bv_y], kItOrbReach, obj_player, 0, 1);
     if (IdOf(hit) == kNoOne) return;
-    FxDestroy(self, other);
-    SetOf(obj_audio_task, ito_loop_audio_28, Real(1));
-    ItOrbCredit(self);
+    FxDestroy(e);
+    e.of(obj_audio_task)[ito_loop_audio_28] = 1;
+    ItOrbCredit(e);
 }
 
 // The colours of trail segment i, at its start and its end.
@@ -88,87 +84,90 @@ struct ItOrbShade {
     double start, end;
 };
 
-ItOrbShade ItOrbSegmentShade(CInstance* self, int32_t i) {
+ItOrbShade ItOrbSegmentShade(Ev& e, int32_t i) {
     const auto rgb = [](double r, double g, double b) {
         return ItColour(std::trunc(r), std::trunc(g), std::trunc(b));
     };
-    if (!Eq(FxGet(self, it_is_coin), 0))
+    if (!Eq(e[it_is_coin], 0))
         return {rgb(229 - 22.9 * i, 227 - 22.7 * i, 188 - 18.8 * i),
                 rgb(206.1 - 22.9 * i, 204.3 - 22.7 * i, 169.2 - 18.8 * i)};
-    if (!Eq(FxGet(self, it_is_color), 0))
-        return {rgb(255 - 25.5 * i, 5 - 0.5 * i, 76 - 7.6 * i), rgb(229 - 25.5 * i, 4.5 - 0.5 * i, 68.4 - 7.6 * i)};
+    if (!Eq(e[it_is_color], 0))
+        return {rgb(255 - 25.5 * i, 5 - 0.5 * i, 76 - 7.6 * i),
+                rgb(229 - 25.5 * i, 4.5 - 0.5 * i, 68.4 - 7.6 * i)};
     return {rgb(0, 179 - 17.9 * i, 227 - 22.7 * i), rgb(0, 161 - 17.9 * i, 204 - 22.7 * i)};
 }
 
 } // namespace
 
 void vsl_Object_mp_get_ob_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_mp_get_ob_Create_0");
-    FxPut(self, it_is_coin, 0);
-    FxPut(self, it_is_dice, 0);
-    FxPut(self, it_is_color, 0);
-    FxPut(self, it_dir, FxRandom(self, other, 0, 360));
-    FxPut(self, it_move_speed, kItOrbSpeed);
-    FxPut(self, it_second_speed, 0);
-    FxPut(self, it_homing, 1);
-    FxPut(self, it_dis_x, 0);
-    FxPut(self, it_dis_y, 0);
-    Set(self, it_x_array, game::ArrayLiteral({Real(0)}));
-    Set(self, it_y_array, game::ArrayLiteral({Real(0)}));
-    FxPut(self, it_count, 0);
-    FxPut(self, bv_image_speed, 0);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[it_is_coin] = 0;
+    e[it_is_dice] = 0;
+    e[it_is_color] = 0;
+    e[it_dir] = random_range(e, 0, 360);
+    e[it_move_speed] = kItOrbSpeed;
+    e[it_second_speed] = 0;
+    e[it_homing] = 1;
+    e[it_dis_x] = 0;
+    e[it_dis_y] = 0;
+    e[it_x_array] = game::ArrayLiteral({Real(0)});
+    e[it_y_array] = game::ArrayLiteral({Real(0)});
+    e[it_count] = 0;
+    e[bv_image_speed] = 0;
 }
 
 // Flies at the heroine and is taken on touching her in the chase; with no
 // heroine it hangs where it is.
 void vsl_Object_mp_get_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_mp_get_ob_Step_0");
-    if (FxPaused(self, other)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (FxPaused(e)) return;
     if (Exists(self, obj_player)) {
-        FxPut(self, it_dis_x, NumOf(self, obj_player, bv_x));
-        FxPut(self, it_dis_y, NumOf(self, obj_player, bv_y) - kItOrbAim);
-        ItOrbSpeed(self);
-        ItOrbSteer(self, other);
-        const double dir = FxGet(self, it_dir), speed = FxGet(self, it_move_speed);
-        FxAdd(self, bv_x, FxSin360(self, other, dir) * speed);
-        FxAdd(self, bv_y, FxCos360(self, other, dir) * speed);
-        ItOrbTrail(self, other, it_x_array, Get(self, bv_x));
-        ItOrbTrail(self, other, it_y_array, Get(self, bv_y));
-        ItOrbCollect(self, other);
+        e[it_dis_x] = double(e.of(obj_player)[bv_x]);
+        e[it_dis_y] = e.of(obj_player)[bv_y] - kItOrbAim;
+        ItOrbSpeed(e);
+        ItOrbSteer(e);
+        const double dir = e[it_dir], speed = e[it_move_speed];
+        FxAdd(e, bv_x, sin360(e, dir) * speed);
+        FxAdd(e, bv_y, cos360(e, dir) * speed);
+        ItOrbTrail(e, it_x_array, e[bv_x]);
+        ItOrbTrail(e, it_y_array, e[bv_y]);
+        ItOrbCollect(e);
     }
-    FxAdd(self, it_count, 1);
+    FxAdd(e, it_count, 1);
 }
 
 // The trail (a point at exactly 0 is not joined), then the orb over it.
 void vsl_Object_mp_get_ob_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_mp_get_ob_Draw_0");
-    const ScriptValue xs = Get(self, it_x_array), ys = Get(self, it_y_array);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const ScriptValue xs = e[it_x_array], ys = e[it_y_array];
     const int32_t points = ItLength(xs);
     for (int32_t i = 0; points > 1 && i <= points - 2; ++i) {
         if (Eq(ItNumAt(xs, i + 1), 0) || Eq(ItNumAt(ys, i + 1), 0)) continue;
-        const ItOrbShade shade = ItOrbSegmentShade(self, i);
-        Call(self, other, itf_draw_line_width_color, ItAt(xs, i), ItAt(ys, i), ItAt(xs, i + 1), ItAt(ys, i + 1),
-             Real(4), Real(shade.start), Real(shade.end));
+        const ItOrbShade shade = ItOrbSegmentShade(e, i);
+        e.call(itf_draw_line_width_color, ItAt(xs, i), ItAt(ys, i), ItAt(xs, i + 1), ItAt(ys, i + 1), 4,
+               shade.start, shade.end);
     }
-    const double count = FxGet(self, it_count);
-    if (!Eq(FxGet(self, it_is_coin), 0)) {
-        Call(self, other, fn_draw_sprite, Real(kItCoinSprite), Real(std::trunc(count * 0.25)), Get(self, bv_x),
-             Get(self, bv_y));
+    const double count = e[it_count];
+    if (!Eq(e[it_is_coin], 0)) {
+        e.call(fn_draw_sprite, kItCoinSprite, std::trunc(count * 0.25), e[bv_x], e[bv_y]);
         return;
     }
-    const double colour = !Eq(FxGet(self, it_is_color), 0) ? kItDiceRed : kItDiceBlue;
-    Call(self, other, fn_draw_sprite_ext, Real(kItDiceSprite), Real(std::trunc(count * 0.5)), Get(self, bv_x),
-         Get(self, bv_y), Real(1), Real(1), Real(0), Real(colour), Real(1));
+    const double colour = !Eq(e[it_is_color], 0) ? kItDiceRed : kItDiceBlue;
+    e.call(fn_draw_sprite_ext, kItDiceSprite, std::trunc(count * 0.5), e[bv_x], e[bv_y], 1, 1, 0, colour, 1);
 }
 
 // Lets go of the trail.
 void vsl_Object_mp_get_ob_Destroy_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_mp_get_ob_Destroy_0");
-    FxPut(self, it_x_array, 0);
-    FxPut(self, it_y_array, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[it_x_array] = 0;
+    e[it_y_array] = 0;
 }
 
 void vsl_Object_mp_get_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_mp_get_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

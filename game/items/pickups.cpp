@@ -27,36 +27,38 @@ namespace {
 constexpr double kItNoFrame = -1;
 
 void ItPickupCreate(CInstance* self, double number, double frameShown) {
-    FxPut(self, it_item_number, number);
-    FxPut(self, it_verticalp, 0);
-    FxPut(self, it_particle_count, 0);
+    Ev e(self, nullptr);
+    e[it_item_number] = number;
+    e[it_verticalp] = 0;
+    e[it_particle_count] = 0;
     if (frameShown == kItNoFrame) return;
-    FxPut(self, bv_image_speed, 0);
-    FxPut(self, bv_image_index, frameShown);
+    e[bv_image_speed] = 0;
+    e[bv_image_index] = frameShown;
 }
 
 void ItPickupDraw(CInstance* self, CInstance* other) {
-    if (ItFarOut(self, other)) return;
-    ItItemEffect(self, other);
-    ItItemDestroy(self, other);
+    Ev e(self, other);
+    if (ItFarOut(e)) return;
+    ItItemEffect(e);
+    ItItemDestroy(e);
 }
 
 } // namespace
 
 // Each member: its number and, where one frame of its sprite shows the
 // item, that frame (the others keep their animation).
-#define IT_PICKUP(object, number, frameShown)                                                                 \
-    void vsl_Object_##object##_Create_0(CInstance* self, CInstance*) {                                         \
-        CFrame frame("vsl_Object_" #object "_Create_0");                                                       \
-        ItPickupCreate(self, number, frameShown);                                                              \
-    }                                                                                                          \
-    void vsl_Object_##object##_Draw_0(CInstance* self, CInstance* other) {                                     \
-        CFrame frame("vsl_Object_" #object "_Draw_0");                                                         \
-        ItPickupDraw(self, other);                                                                             \
-    }                                                                                                          \
-    void vsl_Object_##object##_PreCreate_0(CInstance* self, CInstance* other) {                                \
-        CFrame frame("vsl_Object_" #object "_PreCreate_0");                                                    \
-        FxPreCreate(self, other);                                                                              \
+#define IT_PICKUP(object, number, frameShown)                                                                \
+    void vsl_Object_##object##_Create_0(CInstance* self, CInstance*) {                                       \
+        CFrame frame("vsl_Object_" #object "_Create_0");                                                     \
+        ItPickupCreate(self, number, frameShown);                                                            \
+    }                                                                                                        \
+    void vsl_Object_##object##_Draw_0(CInstance* self, CInstance* other) {                                   \
+        CFrame frame("vsl_Object_" #object "_Draw_0");                                                       \
+        ItPickupDraw(self, other);                                                                           \
+    }                                                                                                        \
+    void vsl_Object_##object##_PreCreate_0(CInstance* self, CInstance* other) {                              \
+        CFrame frame("vsl_Object_" #object "_PreCreate_0");                                                  \
+        FxPreCreate(self, other);                                                                            \
     }
 
 // The skill items.

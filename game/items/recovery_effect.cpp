@@ -30,15 +30,15 @@ namespace {
 constexpr double kItHpBar = 54, kItMpBar = 161, kItBarY = 2.5;
 constexpr double kItBarLength = 100;
 
-double ItGauge(CInstance* self, const VarCell& var) {
-    return NumOf(self, obj_gauge, var);
+double ItGauge(Ev& e, const VarCell& var) {
+    return e.of(obj_gauge)[var];
 }
 
 // The tip of a bar: full at 100 + 10 x ups.
-void ItRecoveryTarget(CInstance* self, double bar, const VarCell& points, const VarCell& ups) {
-    const double tip = NumGlobal(points) * kItBarLength / (100 + 10 * NumGlobal(ups));
-    FxPut(self, it_end_x, ItGauge(self, bv_x) + bar + tip - ItGauge(self, ito_xx));
-    FxPut(self, it_end_y, ItGauge(self, bv_y) + kItBarY - ItGauge(self, ito_yy));
+void ItRecoveryTarget(Ev& e, double bar, const VarCell& points, const VarCell& ups) {
+    const double tip = global[points] * kItBarLength / (100 + 10 * global[ups]);
+    e[it_end_x] = ItGauge(e, bv_x) + bar + tip - ItGauge(e, ito_xx);
+    e[it_end_y] = ItGauge(e, bv_y) + kItBarY - ItGauge(e, ito_yy);
 }
 
 // The colour ramps, red, green and blue at t: 1 light blue to green, 2
@@ -57,51 +57,51 @@ double ItRecoveryColour(double ramp, double t) {
     return ItColour(std::trunc(r), std::trunc(g), std::trunc(b));
 }
 
-void ItRecoveryShade(CInstance* self) {
-    const double ramp = FxGet(self, it_ex_color);
+void ItRecoveryShade(Ev& e) {
+    const double ramp = e[it_ex_color];
     if (!Ge(ramp, 1) || !Le(ramp, 4)) return;
-    const double count = FxGet(self, it_count), life = FxGet(self, it_life);
-    FxPut(self, bv_image_blend, ItRecoveryColour(ramp, count / life));
-    if (Ge(count, life / 3)) FxPut(self, bv_depth, ItGauge(self, bv_depth) - 5);
-    if (Ge(ramp, 3) && Ge(count, life)) SetOf(obj_gauge, ito_recovery_mp_color, Real(1));
+    const double count = e[it_count], life = e[it_life];
+    e[bv_image_blend] = ItRecoveryColour(ramp, count / life);
+    if (Ge(count, life / 3)) e[bv_depth] = ItGauge(e, bv_depth) - 5;
+    if (Ge(ramp, 3) && Ge(count, life)) e.of(obj_gauge)[ito_recovery_mp_color] = 1;
 }
 
 } // namespace
 
 void vsl_Object_recovery_effect_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_recovery_effect_Create_0");
-    FxPut(self, it_start_x, FxGet(self, bv_x) - ItGauge(self, ito_xx));
-    FxPut(self, it_start_y, FxGet(self, bv_y) - ItGauge(self, ito_yy));
-    Set(self, it_end_x, Get(self, bv_x));
-    Set(self, it_end_y, Get(self, bv_y));
-    FxPut(self, it_x_span, 0);
-    FxPut(self, it_y_span, 0);
-    FxPut(self, it_life, 15);
-    FxPut(self, it_count, 0);
-    FxPut(self, it_cate, 0);
-    FxPut(self, it_ex_color, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[it_start_x] = e[bv_x] - ItGauge(e, ito_xx);
+    e[it_start_y] = e[bv_y] - ItGauge(e, ito_yy);
+    e[it_end_x] = e[bv_x];
+    e[it_end_y] = e[bv_y];
+    e[it_x_span] = 0;
+    e[it_y_span] = 0;
+    e[it_life] = 15;
+    e[it_count] = 0;
+    e[it_cate] = 0;
+    e[it_ex_color] = 0;
 }
 
 // One step of the flight; the step that finds it arrived ends it there.
 void vsl_Object_recovery_effect_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_recovery_effect_Step_0");
-    const double life = FxGet(self, it_life);
-    if (Ge(FxGet(self, it_count), life)) FxDestroy(self, other);
-    const double cate = FxGet(self, it_cate);
-    if (Eq(cate, 0)) ItRecoveryTarget(self, kItHpBar, ito_hp, ito_hpup);
-    if (Eq(cate, 1)) ItRecoveryTarget(self, kItMpBar, ito_mp, ito_mpup);
-    const double count = FxGet(self, it_count);
-    const double s = FxSin360(self, other, 180 / life * count);
-    const double sx = FxGet(self, it_start_x), sy = FxGet(self, it_start_y);
-    FxPut(self, bv_x, ItGauge(self, ito_xx) + sx + (FxGet(self, it_end_x) - sx) / life * count +
-                          FxGet(self, it_x_span) * s);
-    FxPut(self, bv_y, ItGauge(self, ito_yy) + sy + (FxGet(self, it_end_y) - sy) / life * count +
-                          FxGet(self, it_y_span) * s);
-    ItRecoveryShade(self);
-    FxAdd(self, it_count, 1);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double life = e[it_life];
+    if (Ge(e[it_count], life)) FxDestroy(e);
+    const double cate = e[it_cate];
+    if (Eq(cate, 0)) ItRecoveryTarget(e, kItHpBar, ito_hp, ito_hpup);
+    if (Eq(cate, 1)) ItRecoveryTarget(e, kItMpBar, ito_mp, ito_mpup);
+    const double count = e[it_count];
+    const double s = sin360(e, 180 / life * count);
+    const double sx = e[it_start_x], sy = e[it_start_y];
+    e[bv_x] = ItGauge(e, ito_xx) + sx + (e[it_end_x] - sx) / life * count + e[it_x_span] * s;
+    e[bv_y] = ItGauge(e, ito_yy) + sy + (e[it_end_y] - sy) / life * count + e[it_y_span] * s;
+    ItRecoveryShade(e);
+    FxAdd(e, it_count, 1);
 }
 
 void vsl_Object_recovery_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_recovery_effect_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -38,120 +38,125 @@ struct ItWeaponKind {
     double cate;             // the panel's kind
 };
 
-const ItWeaponKind kItSword{ito_extra_array_B, "=sword", ito_sword_list_txt, ito_extra_equip_B, ito_equip_B_done, 0};
-const ItWeaponKind kItBow{ito_extra_array_C, "=bow", ito_bow_list_txt, ito_extra_equip_C, ito_equip_C_done, 1};
+const ItWeaponKind kItSword{ito_extra_array_B, "=sword",         ito_sword_list_txt,
+                            ito_extra_equip_B, ito_equip_B_done, 0};
+const ItWeaponKind kItBow{ito_extra_array_C, "=bow",           ito_bow_list_txt,
+                          ito_extra_equip_C, ito_equip_C_done, 1};
 
 constexpr double kItPanelX = 453 + 190, kItPanelY = 95, kItPanelDepth = -500;
 constexpr double kItWeaponSound = 195;
 
 // The owned-list entry of this weapon: the prefix and the number's last
 // two digits.
-ScriptValue ItWeaponEntry(CInstance* self, CInstance* other, const ItWeaponKind& kind) {
-    const ScriptValue digits = Text("0") + Call(self, other, fn_string, Get(self, it_item_number));
-    return Text(kind.prefix) + game::RunScript(vsl_Script_string_right, self, other, digits, Real(2));
+ScriptValue ItWeaponEntry(Ev& e, const ItWeaponKind& kind) {
+    const ScriptValue digits = Text("0") + e.call(fn_string, e[it_item_number]);
+    return Text(kind.prefix) + e.script(vsl_Script_string_right, digits, 2);
 }
 
-bool ItWeaponFound(CInstance* self, CInstance* other, const ItWeaponKind& kind) {
-    const ScriptValue flag = Call(self, other, itf_string_char_at, GetGlobal(kind.found),
-                                  Real(FxGet(self, it_item_number) + 1));
+bool ItWeaponFound(Ev& e, const ItWeaponKind& kind) {
+    const ScriptValue flag = e.call(itf_string_char_at, global[kind.found], e[it_item_number] + 1);
     return flag.Kind() == VALUE_STRING && Equal(flag, Text("1"));
 }
 
-bool ItWeaponTouched(CInstance* self, CInstance* other) {
-    const ScriptValue hit = Call(self, other, fn_collision_circle, Get(self, bv_x), Get(self, bv_y), Real(16),
-                                 Real(obj_player), Real(0), Real(1));
+bool ItWeaponTouched(Ev& e) {
+    const ScriptValue hit = e.call(fn_collision_circle, e[bv_x], e[bv_y], 16, obj_player, 0, 1);
     return IdOf(hit) != kNoOne;
 }
 
-void ItWeaponCollect(CInstance* self, CInstance* other, const ItWeaponKind& kind) {
-    const ScriptValue entry = ItWeaponEntry(self, other, kind);
-    SetGlobal(kind.owned, entry, ItLength(GetGlobal(kind.owned)));
-    if (Lt(NumGlobal(kind.equipped), 0)) SetGlobal(kind.equipped, Real(0));
-    SetOf(obj_scroll, kind.changed, Real(1));
-    SetGlobal(kind.found, game::RunScript(vsl_Script_list_line, self, other, GetGlobal(kind.found),
-                                          Get(self, it_item_number)));
-    const int32_t panel = FxCreate(self, other, NumOf(self, obj_gauge, ito_xx) + kItPanelX,
-                                   NumOf(self, obj_gauge, ito_yy) + kItPanelY, kItPanelDepth, obj_get_a_weapon_ob);
-    SetOf(panel, it_cate, Real(kind.cate));
-    SetOf(panel, it_serial_number, Get(self, it_item_number));
-    ItSound(self, other, kItWeaponSound);
-    SetOf(obj_player_vision, ito_make_colors, Real(kItWhite));
-    SetOf(obj_player_vision, ito_outline_true, Real(1));
-    SetOf(obj_player_vision, ito_outline, Real(0));
-    FxDestroy(self, other);
+void ItWeaponCollect(Ev& e, const ItWeaponKind& kind) {
+    const ScriptValue entry = ItWeaponEntry(e, kind);
+    global[kind.owned][ItLength(global[kind.owned])] = entry;
+    if (Lt(global[kind.equipped], 0)) global[kind.equipped] = 0;
+    e.of(obj_scroll)[kind.changed] = 1;
+    global[kind.found] = e.script(vsl_Script_list_line, global[kind.found], e[it_item_number]);
+    const int32_t panel = e.create(e.of(obj_gauge)[ito_xx] + kItPanelX, e.of(obj_gauge)[ito_yy] + kItPanelY,
+                                   kItPanelDepth, obj_get_a_weapon_ob);
+    e.of(panel)[it_cate] = kind.cate;
+    e.of(panel)[it_serial_number] = e[it_item_number];
+    ItSound(e, kItWeaponSound);
+    e.of(obj_player_vision)[ito_make_colors] = kItWhite;
+    e.of(obj_player_vision)[ito_outline_true] = 1;
+    e.of(obj_player_vision)[ito_outline] = 0;
+    FxDestroy(e);
 }
 
-void ItWeaponStep(CInstance* self, CInstance* other, const ItWeaponKind& kind) {
-    if (Eq(NumOf(self, obj_stage_task, it_count), 5) && ItWeaponFound(self, other, kind)) {
-        DebugLine(self, Text("item_getting_delete"));
-        FxDestroy(self, other);
+void ItWeaponStep(Ev& e, const ItWeaponKind& kind) {
+    if (Eq(e.of(obj_stage_task)[it_count], 5) && ItWeaponFound(e, kind)) {
+        DebugLine(e, Text("item_getting_delete"));
+        FxDestroy(e);
     }
-    if (ItFarOut(self, other)) {
-        if (Truthy(Get(self, it_out_erase))) FxDestroy(self, other);
+    if (ItFarOut(e)) {
+        if (e[it_out_erase]) FxDestroy(e);
         return;
     }
-    if (ItWeaponTouched(self, other)) ItWeaponCollect(self, other, kind);
-    const ScriptValue entry = ItWeaponEntry(self, other, kind);
-    const ScriptValue owned = GetGlobal(kind.owned);
+    if (ItWeaponTouched(e)) ItWeaponCollect(e, kind);
+    const ScriptValue entry = ItWeaponEntry(e, kind);
+    const ScriptValue owned = global[kind.owned];
     for (int32_t i = 0; i < ItLength(owned); ++i) {
         const ScriptValue held = ItAt(owned, i);
-        if (held.Kind() == VALUE_STRING && Equal(held, entry)) FxDestroy(self, other);
+        if (held.Kind() == VALUE_STRING && Equal(held, entry)) FxDestroy(e);
     }
-    Set(self, bv_image_index, Get(self, it_item_number));
+    e[bv_image_index] = e[it_item_number];
 }
 
-void ItWeaponCreate(CInstance* self) {
-    FxPut(self, it_item_number, 0);
-    FxPut(self, it_verticalp, 0);
-    FxPut(self, it_particle_count, 0);
-    FxPut(self, it_out_erase, 0);
+void ItWeaponCreate(Ev& e) {
+    e[it_item_number] = 0;
+    e[it_verticalp] = 0;
+    e[it_particle_count] = 0;
+    e[it_out_erase] = 0;
 }
 
-void ItWeaponDraw(CInstance* self, CInstance* other) {
-    if (!ItFarOut(self, other)) ItItemEffect(self, other);
+void ItWeaponDraw(Ev& e) {
+    if (!ItFarOut(e)) ItItemEffect(e);
 }
 
 } // namespace
 
 void vsl_Object_sword_item_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_sword_item_ob_Create_0");
-    ItWeaponCreate(self);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    ItWeaponCreate(e);
 }
 
 // Collects itself on contact; gone when already found, owned, or dropped
 // and left behind.
 void vsl_Object_sword_item_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_sword_item_ob_Step_0");
-    ItWeaponStep(self, other, kItSword);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    ItWeaponStep(e, kItSword);
 }
 
 void vsl_Object_sword_item_ob_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_sword_item_ob_Draw_0");
-    ItWeaponDraw(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    ItWeaponDraw(e);
 }
 
 void vsl_Object_sword_item_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_sword_item_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_bow_item_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_bow_item_ob_Create_0");
-    ItWeaponCreate(self);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    ItWeaponCreate(e);
 }
 
 // As the sword's, for a bow.
 void vsl_Object_bow_item_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_bow_item_ob_Step_0");
-    ItWeaponStep(self, other, kItBow);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    ItWeaponStep(e, kItBow);
 }
 
 void vsl_Object_bow_item_ob_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_bow_item_ob_Draw_0");
-    ItWeaponDraw(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    ItWeaponDraw(e);
 }
 
 void vsl_Object_bow_item_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_bow_item_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

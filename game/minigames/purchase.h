@@ -39,9 +39,9 @@ extern game::Var pc_window_off, pc_window_alpha, pc_window_shift, pc_purchase_ca
     pc_purchase_select_B, pc_purchase_select_C, pc_purchase_select_D, pc_purchase_select_E, pc_purchase_price,
     pc_soubi_item00, pc_soubi_item01, pc_reload, pc_purchase_temp, pc_cursor_dis_x, pc_cursor_dis_y,
     pc_cursor_temp_x, pc_cursor_temp_y, pc_cursor_alpha, pc_move_on, pc_buy_span, pc_sell_span, pc_text_len,
-    pc_buy_cate, pc_buy_array, pc_price_array, pc_sell_array, pc_txt_rensya, pc_txt_kougeki, pc_message_number,
-    pc_message_temp, pc_message_on, pc_message_count, pc_anim, pc_txt_array, pc_txt_array_kakaku,
-    pc_txt_array_status, pc_txt_setsumei, pc_txt_cosuu, pc_txt_num0, pc_txt_num1;
+    pc_buy_cate, pc_buy_array, pc_price_array, pc_sell_array, pc_txt_rensya, pc_txt_kougeki,
+    pc_message_number, pc_message_temp, pc_message_on, pc_message_count, pc_anim, pc_txt_array,
+    pc_txt_array_kakaku, pc_txt_array_status, pc_txt_setsumei, pc_txt_cosuu, pc_txt_num0, pc_txt_num1;
 // --- other objects' variables and the globals ---------------------------------------------------
 extern game::Var pco_xx, pco_yy, pco_out_end, pco_purchase_exit, pco_sword_array, pco_bow_array, pco_sw_speed,
     pco_sw_atk, pco_bw_speed, pco_bw_atk, pco_right_count, pco_left_count, pco_up_count, pco_down_count,
@@ -70,7 +70,7 @@ void ShopPut(CInstance* self, const VarCell& var, double value);
 ScriptValue ShopElement(CInstance* self, const VarCell& list, int32_t i);
 int32_t ShopLength(CInstance* self, CInstance* other, const ScriptValue& array);
 // audio_play_sound(sound, 10, false).
-void ShopSound(CInstance* self, CInstance* other, double sound);
+void ShopSound(Ev& e, double sound);
 
 // --- texts -------------------------------------------------------------------------------------
 // Line `index` of the language's text table; a line the table lacks (before
@@ -100,9 +100,9 @@ ShopWeapon ShopWeaponStats(CInstance* self, ShopKind kind, double number);
 // The price of what a confirmation confirms now, by the drawing's rule:
 // the consumable's price times the quantity, the weapon's price, or on the
 // sale screens a quarter of the weapon's price rounded down.
-double ShopConfirmedPrice(CInstance* self, CInstance* other);
+double ShopConfirmedPrice(Ev& e);
 // `sell_array` from the owned swords then bows, with the equipped sword's
 // and bow's positions in it (`soubi_item00`, `soubi_item01`).
-void ShopBuildSellList(CInstance* self, CInstance* other);
+void ShopBuildSellList(Ev& e);
 
 } // namespace game::minigames

@@ -24,8 +24,8 @@ constexpr double kGrey = ShopRgb(128, 128, 128);
 constexpr double kSpeedUp = ShopRgb(88, 199, 157), kSpeedDown = ShopRgb(231, 105, 75);
 constexpr double kAttackUp = ShopRgb(238, 202, 91), kAttackDown = ShopRgb(134, 77, 187);
 constexpr double kTab = 325, kCursor = 330, kListPanel = 326, kLowerPanel = 329, kBox = 284, kBar = 328,
-                 kMarks = 331, kItemIcons = 389, kSwordIcons = 383, kBowIcons = 384, kCompare = 289, kDigits = 290,
-                 kArrow = 260;
+                 kMarks = 331, kItemIcons = 389, kSwordIcons = 383, kBowIcons = 384, kCompare = 289,
+                 kDigits = 290, kArrow = 260;
 constexpr double kLeft = 0, kRight = 2;
 
 // What one frame's drawing works with.
@@ -111,7 +111,8 @@ void ItemRow(const Frame& f, Pass& p, int32_t i, double base, double number, boo
     if (f.confirm && index != kShopRestoreRow) {
         Ext(f, kBox, 0, f.cx - 171 + 32 * f.ws, f.cy - 103 + f.boxDy, kGrey, 0.8 * f.wa);
         Set(self, pc_txt_cosuu,
-            ShopLine(ShopNum(self, pc_txt_num0) + 8) + Text(" x") + Call(self, f.other, fn_string, Real(quantity)));
+            ShopLine(ShopNum(self, pc_txt_num0) + 8) + Text(" x") +
+                Call(self, f.other, fn_string, Real(quantity)));
         Ext(f, kArrow, Anim(f), f.cx - 151, f.cy - 67, 1, -1, -90, kShopWhite, f.ca);
         Ext(f, kArrow, Anim(f), f.cx - 151, f.cy - 39, -1, -1, -90, kShopWhite, f.ca);
     }
@@ -131,10 +132,11 @@ void Compare(const Frame& f, bool sword, const ShopWeapon& w, double base) {
     if (Lt(w.attack, equippedAttack)) attackState = 2, attackColour = kAttackDown;
     Ext(f, kCompare, speedState, f.cx + 94, base - 82, speedColour, f.ca);
     if (!Eq(speedState, 1))
-        Ext(f, kDigits, Num(Call(self, f.other, pcf_abs, Real(w.speed - equippedSpeed))), f.cx + 94, base - 78,
-            speedColour, f.ca);
+        Ext(f, kDigits, Num(Call(self, f.other, pcf_abs, Real(w.speed - equippedSpeed))), f.cx + 94,
+            base - 78, speedColour, f.ca);
     if (!Eq(attackState, 1)) {
-        const ScriptValue digits = Call(self, f.other, fn_string, Call(self, f.other, pcf_abs, Real(w.attack - equippedAttack)));
+        const ScriptValue digits =
+            Call(self, f.other, fn_string, Call(self, f.other, pcf_abs, Real(w.attack - equippedAttack)));
         const double b = f.cx + (sword ? 80 : 84);
         const double first = ShopRound(self, f.other, ShopLeft(self, f.other, digits, 1));
         if (Ge(Num(Call(self, f.other, fn_string_length, digits)), 2)) {
@@ -150,8 +152,8 @@ void Compare(const Frame& f, bool sword, const ShopWeapon& w, double base) {
     if (Eq(attackState, 1)) Ext(f, kCompare, 1, f.cx + 116, base - 82, attackColour, f.ca);
 }
 
-void WeaponRow(const Frame& f, Pass& p, int32_t i, double base, const ScriptValue& key, bool sword, double number,
-               bool selected) {
+void WeaponRow(const Frame& f, Pass& p, int32_t i, double base, const ScriptValue& key, bool sword,
+               double number, bool selected) {
     CInstance* self = f.self;
     // A key the text table lacks has no name and no description.
     const double line = ShopFind(self, f.other, key);
@@ -169,8 +171,9 @@ void WeaponRow(const Frame& f, Pass& p, int32_t i, double base, const ScriptValu
     }
     Plain(f, sword ? kSwordIcons : kBowIcons, number, f.cx - 154, base - 83);
     SetRowText(f, pc_txt_array_status, i,
-               Get(self, pc_txt_rensya) + Text(" ") + Call(self, f.other, fn_string, Real(w.speed + 1)) + Text(" ") +
-                   Get(self, pc_txt_kougeki) + Text(" ") + Call(self, f.other, fn_string, Real(w.attack)));
+               Get(self, pc_txt_rensya) + Text(" ") + Call(self, f.other, fn_string, Real(w.speed + 1)) +
+                   Text(" ") + Get(self, pc_txt_kougeki) + Text(" ") +
+                   Call(self, f.other, fn_string, Real(w.attack)));
     const double price = p.buying ? w.price : Num(Call(self, f.other, pcf_floor, Real(w.price / 4)));
     Align(f, kRight);
     bool owned = false;
@@ -204,7 +207,8 @@ void ListPass(const Frame& f, Pass& p) {
     // Eight empty rows in each list, new every frame.
     for (const game::Var* texts : {&pc_txt_array, &pc_txt_array_kakaku, &pc_txt_array_status})
         Set(self, *texts,
-            game::ArrayLiteral({Text(""), Text(""), Text(""), Text(""), Text(""), Text(""), Text(""), Text("")}));
+            game::ArrayLiteral(
+                {Text(""), Text(""), Text(""), Text(""), Text(""), Text(""), Text(""), Text("")}));
     if (p.buying) Set(self, pc_txt_cosuu, Text(""));
     for (int32_t i = first; i < end; ++i) {
         const int32_t at = i + static_cast<int32_t>(span);
@@ -221,7 +225,8 @@ void ListPass(const Frame& f, Pass& p) {
     }
     // The description types out half a character a frame.
     const double shown = ShopNum(self, pc_text_len);
-    if (Gt(Num(Call(self, f.other, fn_string_length, p.description)), shown)) ShopPut(self, pc_text_len, shown + 0.5);
+    if (Gt(Num(Call(self, f.other, fn_string_length, p.description)), shown))
+        ShopPut(self, pc_text_len, shown + 0.5);
     if (!f.confirm)
         Set(self, pc_txt_setsumei, ShopLeft(self, f.other, p.description, ShopNum(self, pc_text_len)));
     ShopPut(self, pc_purchase_price, p.price);
@@ -247,18 +252,24 @@ void Arrows(const Frame& f, double screen) {
 // The shop window over the view, the rows' texts for the text layer and the
 // price of the highlighted row.
 void vsl_Object_purchase_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_purchase_draw;
-    CFrame frame("vsl_Object_purchase_Draw_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    const ScriptValue camera = Get(self, bv_view_camera, 0);
-    ShopPut(self, bv_x, Num(Call(self, other, fn_camera_get_view_x, camera)));
-    ShopPut(self, bv_y, Num(Call(self, other, fn_camera_get_view_y, camera)));
-    Frame f{self, other, ShopNum(self, bv_x) + 320, ShopNum(self, bv_y) + 180, ShopNum(self, pc_window_shift),
-            ShopNum(self, pc_window_alpha), ShopNum(self, pc_cursor_alpha)};
-    const double screen = ShopNum(self, pc_purchase_temp);
+    const ScriptValue camera = e[bv_view_camera][0];
+    e[bv_x] = Num(e.call(fn_camera_get_view_x, camera));
+    e[bv_y] = Num(e.call(fn_camera_get_view_y, camera));
+    Frame f{self,
+            other,
+            e[bv_x] + 320,
+            e[bv_y] + 180,
+            e[pc_window_shift],
+            e[pc_window_alpha],
+            e[pc_cursor_alpha]};
+    const double screen = e[pc_purchase_temp];
     frame.Line(2);
     if (Eq(screen, 0)) {
-        Pair(f, f.cy - 19, ShopNum(self, pc_purchase_select_A));
+        Pair(f, f.cy - 19, e[pc_purchase_select_A]);
         Alpha(f, 1);
         Cursor(f);
     }
@@ -269,7 +280,7 @@ void vsl_Object_purchase_Draw_0(CInstance* self, CInstance* other) {
             Ext(f, kLowerPanel, 0, f.cx - 171, f.cy + 44 + 64 * f.ws, kGrey, 0.8 * f.wa);
         } else {
             f.boxDy = 42;
-            Pair(f, f.cy + 3, ShopNum(self, pc_purchase_select_D));
+            Pair(f, f.cy + 3, e[pc_purchase_select_D]);
             Ext(f, kLowerPanel, 0, f.cx - 171, f.cy - 40 - 32 * f.ws, kGrey, 0.8 * f.wa);
             f.confirm = true;
         }

@@ -71,16 +71,17 @@ void Panel(const Layer& l, bool buying, bool confirm, double shift) {
 // rows with their stats and prices, the description or the quantity, the
 // gold and the price.
 void vsl_Object_purchase_Draw_74(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_purchase_text;
-    CFrame frame("vsl_Object_purchase_Draw_74");
+    CFrame frame(__func__);
     frame.Line(1);
-    ShopPut(self, bv_x, 0);
-    ShopPut(self, bv_y, 0);
-    const Layer l{self, other, ShopNum(self, bv_x) + 320, ShopNum(self, bv_y) + 180};
-    const double screen = ShopNum(self, pc_purchase_temp);
-    const double fade = ShopNum(self, pc_cursor_alpha);
+    e[bv_x] = 0;
+    e[bv_y] = 0;
+    const Layer l{self, other, e[bv_x] + 320, e[bv_y] + 180};
+    const double screen = e[pc_purchase_temp];
+    const double fade = e[pc_cursor_alpha];
     frame.Line(2);
-    Call(self, other, pcf_draw_set_font, GetGlobal(pcg_font5x));
+    e.call(pcf_draw_set_font, global[pcg_font5x]);
     if (Eq(screen, 0)) {
         Align(l, kCentre);
         Alpha(l, fade);
@@ -89,7 +90,7 @@ void vsl_Object_purchase_Draw_74(CInstance* self, CInstance* other) {
         Alpha(l, 1);
     }
     frame.Line(3);
-    Call(self, other, pcf_draw_set_font, GetGlobal(pcg_font0x));
+    e.call(pcf_draw_set_font, global[pcg_font0x]);
     bool confirm = false;
     double shift = 0;
     if (Ge(screen, 1)) {

@@ -10,6 +10,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/system/game_values.h"
+#include "game/system/scripts.h"
 
 namespace game::player {
 
@@ -18,13 +19,13 @@ namespace {
 // The swords, one row each: speed class, attack, reach, price, pose type.
 constexpr int32_t kSwordCount = 27;
 constexpr double kSwords[kSwordCount][5] = {
-    {3, 6, 42, 200, 1},    {1, 28, 58, 350, 0},    {3, 13, 58, 220, 1},   {1, 13, 61, 230, 0},
-    {4, 13, 33, 210, 1},   {1, 21, 64, 320, 0},    {1, 9, 34, 60, 0},     {2, 12, 56, 70, 1},
-    {3, 21, 51, 400, 0},   {2, 27, 47, 600, 0},    {2, 28, 49, 900, 0},   {0, 32, 68, 2000, 2},
-    {4, 30, 33, 600, 1},   {2, 33, 50, 120, 0},    {1, 35, 52, 1100, 2},  {5, 37, 26, 700, 1},
-    {0, 37, 72, 2000, 2},  {3, 35, 45, 1000, 0},   {2, 39, 63, 3000, 1},  {2, 31, 32, 100, 0},
-    {2, 42, 110, 2000, 3}, {1, 53, 72, 3000, 2},   {5, 40, 29, 2600, 1},  {2, 46, 63, 1500, 0},
-    {3, 47, 52, 2300, 0},  {3, 51, 56, 4000, 0},   {3, 47, 130, 3200, 3},
+    {3, 6, 42, 200, 1},    {1, 28, 58, 350, 0},  {3, 13, 58, 220, 1},   {1, 13, 61, 230, 0},
+    {4, 13, 33, 210, 1},   {1, 21, 64, 320, 0},  {1, 9, 34, 60, 0},     {2, 12, 56, 70, 1},
+    {3, 21, 51, 400, 0},   {2, 27, 47, 600, 0},  {2, 28, 49, 900, 0},   {0, 32, 68, 2000, 2},
+    {4, 30, 33, 600, 1},   {2, 33, 50, 120, 0},  {1, 35, 52, 1100, 2},  {5, 37, 26, 700, 1},
+    {0, 37, 72, 2000, 2},  {3, 35, 45, 1000, 0}, {2, 39, 63, 3000, 1},  {2, 31, 32, 100, 0},
+    {2, 42, 110, 2000, 3}, {1, 53, 72, 3000, 2}, {5, 40, 29, 2600, 1},  {2, 46, 63, 1500, 0},
+    {3, 47, 52, 2300, 0},  {3, 51, 56, 4000, 0}, {3, 47, 130, 3200, 3},
 };
 
 // The bows, one row each: speed, attack, price.
@@ -36,8 +37,7 @@ constexpr double kBows[kBowCount][3] = {
 };
 
 // A table's rows laid out flat: entry row × width + field.
-template <int32_t Rows, int32_t Width>
-ScriptValue RecordFlatTable(const double (&table)[Rows][Width]) {
+template <int32_t Rows, int32_t Width> ScriptValue RecordFlatTable(const double (&table)[Rows][Width]) {
     ScriptValue array = game::ArrayLiteral({});
     for (int32_t r = 0; r < Rows; ++r)
         for (int32_t f = 0; f < Width; ++f) {
@@ -47,34 +47,34 @@ ScriptValue RecordFlatTable(const double (&table)[Rows][Width]) {
     return array;
 }
 
-void RecordCreate(CInstance* self, CInstance* other) {
+void RecordCreate(Ev& e) {
     for (int32_t i = 0; i < kRecordNumberCount; ++i)
-        Put(self, *kRecordNumbers[i].cell, kRecordNumbers[i].value);
-    const ScriptValue x = Get(self, bv_x), y = Get(self, bv_y), dir = Get(self, pr_player_dir);
+        e[*kRecordNumbers[i].cell] = kRecordNumbers[i].value;
+    const ScriptValue x = e[bv_x], y = e[bv_y], dir = e[pr_player_dir];
     for (const game::Var* atX : {&pr_x_temp, &pr__x, &pr_water_entry_x, &pr_auto_level_up_x})
-        Set(self, *atX, x);
+        e[*atX] = x;
     for (const game::Var* atY : {&pr_y_temp, &pr__y, &pr_auto_level_up_y})
-        Set(self, *atY, y);
-    Set(self, pr__xscale, dir);
-    Set(self, pr_knockback_dir, dir);
-    Set(self, pr_collision_Tiles, Call(self, other, fn_layer_tilemap_get_id, Text("collision_map")));
-    Put(self, pr_knife_total, 18 + 3 * Global(pg_exitem_A));
-    Set(self, pr_knife_array, game::ArrayLiteral({Real(30)}));
-    Set(self, pr_stone_ene, game::ArrayLiteral({}));
-    for (const game::Var* history :
-         {&pr_afterarray_index, &pr_afterarray_image, &pr_afterarray_x, &pr_afterarray_y, &pr_afterarray_xscale})
-        Set(self, *history, game::ArrayLiteral({Real(0)}));
-    Set(self, pr_auto_level_up_exp, GetGlobal(pg_experience));
-    Set(self, pr_sword_array, RecordFlatTable(kSwords));
-    Set(self, pr_bow_array, RecordFlatTable(kBows));
-    if (!Truthy(Call(self, other, pf_variable_global_exists, Text("attribute")))) SetGlobal(pg_attribute, Real(0));
+        e[*atY] = y;
+    e[pr__xscale] = dir;
+    e[pr_knockback_dir] = dir;
+    e[pr_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[pr_knife_total] = 18 + 3 * Global(pg_exitem_A);
+    e[pr_knife_array] = game::ArrayLiteral({Real(30)});
+    e[pr_stone_ene] = game::ArrayLiteral({});
+    for (const game::Var* history : {&pr_afterarray_index, &pr_afterarray_image, &pr_afterarray_x,
+                                     &pr_afterarray_y, &pr_afterarray_xscale})
+        e[*history] = game::ArrayLiteral({Real(0)});
+    e[pr_auto_level_up_exp] = vsl::global[pg_experience];
+    e[pr_sword_array] = RecordFlatTable(kSwords);
+    e[pr_bow_array] = RecordFlatTable(kBows);
+    if (!e.call(pf_variable_global_exists, "attribute")) vsl::global[pg_attribute] = 0;
 }
 
-void RecordRoomEnd(CInstance* self) {
-    for (const game::Var* history :
-         {&pr_afterarray_index, &pr_afterarray_image, &pr_afterarray_x, &pr_afterarray_y, &pr_afterarray_xscale})
-        Set(self, *history, Real(0));
-    SetGlobal(pg_slow_speed, Real(1));
+void RecordRoomEnd(Ev& e) {
+    for (const game::Var* history : {&pr_afterarray_index, &pr_afterarray_image, &pr_afterarray_x,
+                                     &pr_afterarray_y, &pr_afterarray_xscale})
+        e[*history] = 0;
+    vsl::global[pg_slow_speed] = 1;
 }
 
 } // namespace
@@ -85,18 +85,21 @@ void RecordRoomEnd(CInstance* self) {
 // equipment tables, the level's collision tiles; the spirit starts as wind
 // unless a saved element exists.
 void vsl_Object_player_Create_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_player_Create_0");
-    game::player::RecordCreate(self, other);
+    game::player::RecordCreate(e);
 }
 
 void vsl_Object_player_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_player_PreCreate_0");
-    vsl::Call(self, other, game::player::pf_event_inherited);
+    e.call(game::player::pf_event_inherited);
 }
 
 // Leaving a room: her after-image history is forgotten (each variable the
 // number 0, length 0) and slow motion is back to normal for the next room.
 void vsl_Object_player_Other_5(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_player_Other_5");
-    game::player::RecordRoomEnd(self);
+    game::player::RecordRoomEnd(e);
 }

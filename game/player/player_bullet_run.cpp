@@ -8,15 +8,17 @@
 
 // Plays once and goes; paused, it neither animates nor goes.
 void vsl_Object_player_bullet_run_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using game::player::Of;
     vsl::CFrame frame("vsl_Object_player_bullet_run_Step_0");
-    if (vsl::Truthy(vsl::CallScript(vsl_Script_pause_code, self, other))) return;
-    vsl::CallScript(vsl_Script_slow_motion, self, other);
-    if (game::scripts::Ge(Of(self, game::scripts::bv_image_index), Of(self, game::scripts::bv_image_number) - 0.5))
-        vsl::Call(self, other, game::scripts::fn_instance_destroy);
+    if (vsl::Truthy(e.script(vsl_Script_pause_code))) return;
+    e.script(vsl_Script_slow_motion);
+    if (game::scripts::Ge(e[game::scripts::bv_image_index], e[game::scripts::bv_image_number] - 0.5))
+        e.call(game::scripts::fn_instance_destroy);
 }
 
 void vsl_Object_player_bullet_run_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_player_bullet_run_PreCreate_0");
-    vsl::Call(self, other, game::player::pf_event_inherited);
+    e.call(game::player::pf_event_inherited);
 }

@@ -22,6 +22,7 @@
 #include "game/scripts/script_cells.h"
 #include "game/system/cells.h"
 #include "game/system/object_index.h"
+#include "game/system/scripts.h"
 
 // clang-format off
 #define KK_PLAYER_NUMBERS(X)                                                                                   \
@@ -98,18 +99,6 @@
 
 namespace game::player {
 
-using vsl::Call;
-using vsl::CallScript;
-using vsl::CFrame;
-using vsl::Get;
-using vsl::GetGlobal;
-using vsl::GetOf;
-using vsl::Real;
-using vsl::Set;
-using vsl::SetGlobal;
-using vsl::SetOf;
-using vsl::Text;
-using vsl::Truthy;
 using game::scripts::bv_bbox_bottom;
 using game::scripts::bv_bbox_left;
 using game::scripts::bv_bbox_right;
@@ -135,26 +124,38 @@ using game::scripts::fn_collision_rectangle;
 using game::scripts::fn_ds_list_destroy;
 using game::scripts::fn_ds_list_find_value;
 using game::scripts::fn_ds_list_size;
-using game::scripts::fn_make_colour_rgb;
-using game::scripts::fn_object_get_name;
-using game::scripts::fn_random_range;
-using game::scripts::fn_string;
-using game::scripts::fn_string_copy;
-using game::scripts::HasVariable;
-using game::scripts::kAll;
 using game::scripts::fn_instance_create_depth;
 using game::scripts::fn_instance_destroy;
 using game::scripts::fn_instance_exists;
 using game::scripts::fn_instance_number;
 using game::scripts::fn_layer_tilemap_get_id;
+using game::scripts::fn_make_colour_rgb;
+using game::scripts::fn_object_get_name;
+using game::scripts::fn_random_range;
 using game::scripts::fn_round;
+using game::scripts::fn_string;
+using game::scripts::fn_string_copy;
 using game::scripts::Ge;
 using game::scripts::Gt;
+using game::scripts::HasVariable;
 using game::scripts::IdOf;
+using game::scripts::kAll;
 using game::scripts::kNoOne;
 using game::scripts::Le;
 using game::scripts::Lt;
 using game::scripts::Num;
+using vsl::Call;
+using vsl::CallScript;
+using vsl::CFrame;
+using vsl::Get;
+using vsl::GetGlobal;
+using vsl::GetOf;
+using vsl::Real;
+using vsl::Set;
+using vsl::SetGlobal;
+using vsl::SetOf;
+using vsl::Text;
+using vsl::Truthy;
 
 // --- her record ------------------------------------------------------------------------
 #define KK_PLAYER_DECLARE_NUMBER(name, value) extern game::Var pr_##name;
@@ -184,14 +185,28 @@ struct ButtonCells {
 constexpr int32_t kButtonCount = 13;
 extern const ButtonCells kButtons[kButtonCount];
 // Her view's buttons by place in kButtons.
-enum ButtonPlace : int32_t { kUp, kDown, kRight, kLeft, kB00, kB01, kB02, kB03, kB04, kB05, kB06, kB07, kB08 };
+enum ButtonPlace : int32_t {
+    kUp,
+    kDown,
+    kRight,
+    kLeft,
+    kB00,
+    kB01,
+    kB02,
+    kB03,
+    kB04,
+    kB05,
+    kB06,
+    kB07,
+    kB08
+};
 extern game::Var pin_outpause, pin_ignore_A;
 
 // --- her picture's, the other objects' and the globals ---------------------------------
 extern game::Var pvn_sprite_anim, pvn_stop;
 extern game::Var pob_count, pob_player_level, pob_xx, pob_wall_mode, pob_dir, pob_move_speed;
-extern game::Var pg_debug_no_damage, pg_hp, pg_mp, pg_ex_mode, pg_exaction, pg_juel03, pg_juel04, pg_juel06, pg_OS,
-    pg_attribute, pg_exitem_A, pg_experience, pg_slow_speed;
+extern game::Var pg_debug_no_damage, pg_hp, pg_mp, pg_ex_mode, pg_exaction, pg_juel03, pg_juel04, pg_juel06,
+    pg_OS, pg_attribute, pg_exitem_A, pg_experience, pg_slow_speed;
 // Water, slides, strikes, hover, damage and the late records: her picture's
 // shift and animation speed, the input manager's raw direction counters,
 // the water bodies and the lava, the enemies' combat record, the effects she
@@ -199,10 +214,10 @@ extern game::Var pg_debug_no_damage, pg_hp, pg_mp, pg_ex_mode, pg_exaction, pg_j
 // magic and the save data.
 extern game::Var pvn_vision_yspan, pvn_ex_image_speed;
 extern game::Var pin_systembutton_left_count, pin_systembutton_right_count;
-extern game::Var pob_maguma_on, pob_sizumikomi, pob_player_air_on, pob_wave_scale, pob_suimen_power, pob_atk_plus,
-    pob_yy, pob_attri_array, pob_not_damage_counter, pob_enemy_hp, pob_damage_flash, pob_dmage_shockwave,
-    pob_damage_type, pob_counter_val, pob_counter_img, pob_set_dir, pob_draw_on, pob_display_text, pob_color,
-    pob_wake_count, pob_out_count;
+extern game::Var pob_maguma_on, pob_sizumikomi, pob_player_air_on, pob_wave_scale, pob_suimen_power,
+    pob_atk_plus, pob_yy, pob_attri_array, pob_not_damage_counter, pob_enemy_hp, pob_damage_flash,
+    pob_dmage_shockwave, pob_damage_type, pob_counter_val, pob_counter_img, pob_set_dir, pob_draw_on,
+    pob_display_text, pob_color, pob_wake_count, pob_out_count;
 extern game::Var pob_loop_audio_03, pob_loop_audio_40, pob_loop_audio_1006, pob_loop_audio_1511;
 extern game::Var pg_save_temp, pg_hpup, pg_music_play, pg_exitem_B, pg_mpup;
 
@@ -211,15 +226,15 @@ extern game::Var pg_save_temp, pg_hpup, pg_music_play, pg_exitem_B, pg_mpup;
 // hand-over and skill button count; the input manager's pause counter and
 // skill button; the variables set on what she creates; the sound requests;
 // the globals of the item counters and the skill list.
-extern game::Var pvn_anim_count, pvn_anim_frame_con, pvn_make_colors, pvn_outline_true, pvn_outline, pvn_arc_point_x,
-    pvn_arc_point_y;
+extern game::Var pvn_anim_count, pvn_anim_frame_con, pvn_make_colors, pvn_outline_true, pvn_outline,
+    pvn_arc_point_x, pvn_arc_point_y;
 extern game::Var pob_dice_E, pob_recovery_hp_color, pob_recovery_mp_color, pob_item_sirial, pob_item_get,
-    pob_instant_item_get, pob_skill_press, pob_item_number, pob_not_fighting, pob_scroll_mode, pob_app, pob_des,
-    pob_return_mode;
+    pob_instant_item_get, pob_skill_press, pob_item_number, pob_not_fighting, pob_scroll_mode, pob_app,
+    pob_des, pob_return_mode;
 extern game::Var pin_outpause_count, pin_systembutton02;
-extern game::Var pob_wake_rot_angle, pob_wake_interval, pob_sound, pob_wake_speed, pob_serial_number, pob_end_x,
-    pob_end_y, pob_x_span, pob_y_span, pob_cate, pob_bigattack_mode, pob_throw_mode, pob_throw_image, pob_image_dir,
-    pob_bow_atk, pob_anim_end;
+extern game::Var pob_wake_rot_angle, pob_wake_interval, pob_sound, pob_wake_speed, pob_serial_number,
+    pob_end_x, pob_end_y, pob_x_span, pob_y_span, pob_cate, pob_bigattack_mode, pob_throw_mode,
+    pob_throw_image, pob_image_dir, pob_bow_atk, pob_anim_end;
 extern game::Var pob_loop_audio_15, pob_loop_audio_1501;
 extern game::Var pg_extra_round_D, pg_extra_round_E, pg_extra_equip_C, pg_skill, pg_skill_total, pg_skilluse;
 extern game::Builtin pf_audio_sound_pitch;
@@ -237,7 +252,8 @@ inline void Put(CInstance* self, const VarCell& var, double value) {
     Set(self, var, Real(value));
 }
 inline void Add(CInstance* self, const VarCell& var, double delta) {
-    Set(self, var, Real(Of(self, var) + delta));
+    Ev e(self, nullptr);
+    e[var] += delta;
 }
 // "is set": the value reads as true.
 inline bool Flag(CInstance* self, const VarCell& var) {
@@ -245,7 +261,8 @@ inline bool Flag(CInstance* self, const VarCell& var) {
 }
 // "is n": equal under the runtime's comparison.
 inline bool Is(CInstance* self, const VarCell& var, double n) {
-    return Eq(Of(self, var), n);
+    Ev e(self, nullptr);
+    return Eq(e[var], n);
 }
 inline double Global(const VarCell& var) {
     return Num(GetGlobal(var));
@@ -253,7 +270,8 @@ inline double Global(const VarCell& var) {
 
 // Her pose: the sprite her picture shows next.
 inline double Pose(CInstance* self) {
-    return Num(GetOf(self, obj_player_vision, pvn_sprite_anim));
+    Ev e(self, nullptr);
+    return e.of(obj_player_vision)[pvn_sprite_anim];
 }
 inline void SetPose(double pose) {
     SetOf(obj_player_vision, pvn_sprite_anim, Real(pose));
@@ -274,14 +292,15 @@ void PlaySound(CInstance* self, CInstance* other, double sound);
 // A number of another object's first instance (a runtime error when none
 // exists).
 inline double OfObject(CInstance* self, int32_t target, const VarCell& var) {
-    return Num(GetOf(self, target, var));
+    Ev e(self, nullptr);
+    return e.of(target)[var];
 }
 // The angle scripts, in degrees.
 double Sin360(CInstance* self, CInstance* other, double degrees);
 double Cos360(CInstance* self, CInstance* other, double degrees);
 // The screen shake and the pad rumble.
-void Shake(CInstance* self, CInstance* other, double strength);
-void Rumble(CInstance* self, CInstance* other, double steps, double left, double right);
+void Shake(Ev& e, double strength);
+void Rumble(Ev& e, double steps, double left, double right);
 // instance_create_depth; answers the new id.
 int32_t Create(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object);
 

@@ -19,10 +19,11 @@ namespace {
 constexpr double kAheadViewWidth = 640;
 
 bool AheadCounts(CInstance* self, CInstance* other, int32_t id) {
-    const ScriptValue name = Call(self, other, fn_object_get_name, GetOf(self, id, bv_object_index));
-    const ScriptValue head = Call(self, other, fn_string_copy, name, Real(1), Real(9));
+    Ev e(self, other);
+    const ScriptValue name = e.call(fn_object_get_name, e.of(id)[bv_object_index]);
+    const ScriptValue head = e.call(fn_string_copy, name, 1, 9);
     if (!vsl::Equal(head, Text("NSenemy_0")) && !vsl::Equal(head, Text("NSdestroy"))) return false;
-    return !(HasVariable(self, id, "not_fighting") && Truthy(GetOf(self, id, pob_not_fighting)));
+    return !(HasVariable(self, id, "not_fighting") && e.of(id)[pob_not_fighting]);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
+#include "game/system/scripts.h"
 
 namespace game::player {
 
@@ -16,26 +17,27 @@ namespace {
 
 // A fresh press of a direction counts 1.5 steps more and speeds her dazed
 // animation up.
-void StunShake(CInstance* self, const game::Var& direction) {
-    if (!Eq(Num(GetOf(self, obj_input_task, direction)), 1)) return;
-    SetOf(obj_player_vision, pvn_ex_image_speed, Real(3));
-    Add(self, pr_stun_count, 1.5);
+void StunShake(Ev& e, const game::Var& direction) {
+    if (!Eq(e.of(obj_input_task)[direction], 1)) return;
+    e.of(obj_player_vision)[pvn_ex_image_speed] = 3;
+    Add(e.self, pr_stun_count, 1.5);
 }
 
 void StunDazed(CInstance* self) {
+    Ev e(self, nullptr);
     if (Is(self, pr_ground_D, 0)) {
         if (PoseIn(Pose(self), {10, 51})) SetPose(222);
         Add(self, pr_stun_count, 1);
-        StunShake(self, pin_systembutton_left_count);
-        StunShake(self, pin_systembutton_right_count);
-        const double speed = Num(GetOf(self, obj_player_vision, pvn_ex_image_speed));
-        if (Gt(speed, 1)) SetOf(obj_player_vision, pvn_ex_image_speed, Real(speed - 0.1));
+        StunShake(e, pin_systembutton_left_count);
+        StunShake(e, pin_systembutton_right_count);
+        const double speed = e.of(obj_player_vision)[pvn_ex_image_speed];
+        if (Gt(speed, 1)) e.of(obj_player_vision)[pvn_ex_image_speed] = speed - 0.1;
     }
-    Put(self, pr_stun_damage, 0);
-    if (Ge(Of(self, pr_stun_count), 180)) {
-        Put(self, pr_stun_count, 0);
-        Put(self, pr_stun, 0);
-        SetOf(obj_player_vision, pvn_ex_image_speed, Real(1));
+    e[pr_stun_damage] = 0;
+    if (Ge(e[pr_stun_count], 180)) {
+        e[pr_stun_count] = 0;
+        e[pr_stun] = 0;
+        e.of(obj_player_vision)[pvn_ex_image_speed] = 1;
         if (Is(self, pr_ground_D, 0) && Eq(Pose(self), 222)) SetPose(51);
     }
 }
@@ -76,9 +78,10 @@ bool StepBurning(StepCall& call) {
     if (Ge(Of(self, pr_fire_damage_effect), 1)) {
         Put(self, pr_fire_damage_effect, -15);
         const double x = Of(self, bv_x) + Num(Call(self, call.other, fn_random_range, Real(-16), Real(16)));
-        const double y = Of(self, bv_y) - 32 + Num(Call(self, call.other, fn_random_range, Real(-16), Real(16)));
-        const int32_t flame =
-            Create(self, call.other, x, y, Num(GetOf(self, obj_player_vision, bv_depth)) - 1, obj_total_effect_ob);
+        const double y =
+            Of(self, bv_y) - 32 + Num(Call(self, call.other, fn_random_range, Real(-16), Real(16)));
+        const int32_t flame = Create(self, call.other, x, y,
+                                     Num(GetOf(self, obj_player_vision, bv_depth)) - 1, obj_total_effect_ob);
         SetOf(flame, bv_sprite_index, Real(421));
     }
     return false;

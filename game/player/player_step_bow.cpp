@@ -33,41 +33,43 @@ constexpr BowVolleySpec kBowVolleys[] = {
     {-1, 1, {0}},
 };
 
-const BowVolleySpec& BowVolley(CInstance* self) {
+const BowVolleySpec& BowVolley(Ev& e) {
     for (const BowVolleySpec& v : kBowVolleys)
-        if (v.bow < 0 || Is(self, pr_bw_num, v.bow)) return v;
+        if (v.bow < 0 || Is(e.self, pr_bw_num, v.bow)) return v;
     return kBowVolleys[2];
 }
 
 // The aim: a held direction speeds it by 0.25 a step up to 5 (a steady 0.25
 // with the back-dash button held on the ground); let go, it stops.
 void BowAim(CInstance* self) {
-    const bool steady = Flag(self, pr_p_button07) && Is(self, pr_ground_D, 0);
-    if (Flag(self, pr_p_button_up)) {
+    Ev e(self, nullptr);
+    const bool steady = Truthy(e[pr_p_button07]) && Is(self, pr_ground_D, 0);
+    if (e[pr_p_button_up]) {
         if (steady)
-            Put(self, pr_arc_up_down, 0.25);
-        else if (Lt(Of(self, pr_arc_up_down), 5))
+            e[pr_arc_up_down] = 0.25;
+        else if (Lt(e[pr_arc_up_down], 5))
             Add(self, pr_arc_up_down, 0.25);
-    } else if (Gt(Of(self, pr_arc_up_down), 0)) {
-        Put(self, pr_arc_up_down, 0);
+    } else if (Gt(e[pr_arc_up_down], 0)) {
+        e[pr_arc_up_down] = 0;
     }
-    if (Flag(self, pr_p_button_down)) {
+    if (e[pr_p_button_down]) {
         if (steady)
-            Put(self, pr_arc_up_down, -0.25);
-        else if (Gt(Of(self, pr_arc_up_down), -5))
+            e[pr_arc_up_down] = -0.25;
+        else if (Gt(e[pr_arc_up_down], -5))
             Add(self, pr_arc_up_down, -0.25);
-    } else if (Lt(Of(self, pr_arc_up_down), 0)) {
-        Put(self, pr_arc_up_down, 0);
+    } else if (Lt(e[pr_arc_up_down], 0)) {
+        e[pr_arc_up_down] = 0;
     }
-    Add(self, pr_arc_angle, Of(self, pr_arc_up_down));
-    if (Le(Of(self, pr_arc_angle), -45)) Put(self, pr_arc_angle, -45);
-    if (Ge(Of(self, pr_arc_angle), 45)) Put(self, pr_arc_angle, 45);
+    Add(self, pr_arc_angle, e[pr_arc_up_down]);
+    if (Le(e[pr_arc_angle], -45)) e[pr_arc_angle] = -45;
+    if (Ge(e[pr_arc_angle], 45)) e[pr_arc_angle] = 45;
 }
 
 // The bow poses: raising (125 on the ground, 127 in the air), aiming (124,
 // 109), walking forwards (120) or backwards (121) with it drawn.
 void BowPose(CInstance* self) {
-    const double vx = Of(self, pr_velocity_A);
+    Ev e(self, nullptr);
+    const double vx = e[pr_velocity_A];
     if (!Is(self, pr_ground_D, 0)) {
         if (!PoseIn(Pose(self), {109, 120, 121, 124})) SetPose(127);
         if (PoseIn(Pose(self), {124, 120, 121})) SetPose(109);
@@ -87,47 +89,49 @@ void BowPose(CInstance* self) {
 }
 
 void BowShoot(CInstance* self, CInstance* other) {
-    const BowVolleySpec& volley = BowVolley(self);
-    SetGlobal(pg_mp, Real(Global(pg_mp) - 3));
+    Ev e(self, other);
+    const BowVolleySpec& volley = BowVolley(e);
+    vsl::global[pg_mp] = Global(pg_mp) - 3;
     const double x = OfObject(self, obj_player_vision, pvn_arc_point_x);
     const double y = OfObject(self, obj_player_vision, pvn_arc_point_y);
-    const double angle = Of(self, pr_arc_angle);
+    const double angle = e[pr_arc_angle];
     const bool right = Is(self, pr_player_dir, 1);
-    const double power = (Of(self, pr_atk_power) + Of(self, pr_bw_atk)) *
-                         OfObject(self, obj_gauge, pob_atk_plus) / volley.arrows;
+    const double power =
+        (e[pr_atk_power] + e[pr_bw_atk]) * OfObject(self, obj_gauge, pob_atk_plus) / volley.arrows;
     for (int32_t i = 0; i < volley.arrows; ++i) {
-        const int32_t arrow = Create(self, other, x, y, kBowArrowDepth, obj_bounding_arrow);
+        const int32_t arrow = e.create(x, y, kBowArrowDepth, obj_bounding_arrow);
         const double offset = volley.offsets[i];
-        SetOf(arrow, pob_set_dir, Real(right ? angle + 90 + offset : -angle - 90 + offset));
-        SetOf(arrow, pg_attribute, GetGlobal(pg_attribute));
-        SetOf(arrow, pob_bow_atk, Real(power));
+        e.of(arrow)[pob_set_dir] = right ? angle + 90 + offset : -angle - 90 + offset;
+        e.of(arrow)[pg_attribute] = vsl::global[pg_attribute];
+        e.of(arrow)[pob_bow_atk] = power;
     }
-    SetOf(obj_audio_task, pob_loop_audio_1501, Real(1));
-    const int32_t flash = Create(self, other, x, y, kBowArrowDepth, obj_total_effect_ob);
-    if (Eq(Global(pg_attribute), 0)) SetOf(flash, bv_sprite_index, Real(404));
-    if (Eq(Global(pg_attribute), 1)) SetOf(flash, bv_sprite_index, Real(417));
-    SetOf(flash, bv_image_xscale, Real(0.5));
-    SetOf(flash, bv_image_angle, Real(right ? angle : 180 - angle));
-    Put(self, pr_arrow_shot, 1);
+    e.of(obj_audio_task)[pob_loop_audio_1501] = 1;
+    const int32_t flash = e.create(x, y, kBowArrowDepth, obj_total_effect_ob);
+    if (Eq(Global(pg_attribute), 0)) e.of(flash)[bv_sprite_index] = 404;
+    if (Eq(Global(pg_attribute), 1)) e.of(flash)[bv_sprite_index] = 417;
+    e.of(flash)[bv_image_xscale] = 0.5;
+    e.of(flash)[bv_image_angle] = right ? angle : 180 - angle;
+    e[pr_arrow_shot] = 1;
 }
 
 void BowAfterShot(CInstance* self) {
+    Ev e(self, nullptr);
     Add(self, pr_arrow_shot_interval, 1);
     if (Is(self, pr_p_button03_count, 1) && Is(self, pr_arrow_rensya, 0) && Ge(Global(pg_mp), 3))
-        Put(self, pr_arrow_rensya, 1);
-    const double interval = Of(self, pr_arrow_shot_interval), speed = Of(self, pr_bw_speed);
+        e[pr_arrow_rensya] = 1;
+    const double interval = e[pr_arrow_shot_interval], speed = e[pr_bw_speed];
     if (Ge(interval, 15 - 2.5 * speed) && Is(self, pr_arrow_rensya, 1)) {
-        Put(self, pr_arc_count, 5);
-        Put(self, pr_arrow_shot, 0);
-        Put(self, pr_arrow_shot_interval, 0);
-        Put(self, pr_arrow_rensya, 0);
+        e[pr_arc_count] = 5;
+        e[pr_arrow_shot] = 0;
+        e[pr_arrow_shot_interval] = 0;
+        e[pr_arrow_rensya] = 0;
     }
-    if (Ge(Of(self, pr_arrow_shot_interval), 30 - 5 * speed) && Is(self, pr_arrow_rensya, 0)) {
+    if (Ge(e[pr_arrow_shot_interval], 30 - 5 * speed) && Is(self, pr_arrow_rensya, 0)) {
         for (const game::Var* cell : {&pr_arc_mode, &pr_arc_count, &pr_arrow_shot_interval, &pr_arrow_shot})
-            Put(self, *cell, 0);
+            e[*cell] = 0;
         const double pose = Is(self, pr_ground_D, 0) ? 51 : 6;
         SetPose(pose);
-        SetOf(obj_player_vision, bv_sprite_index, Real(pose));
+        e.of(obj_player_vision)[bv_sprite_index] = pose;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
+#include "game/system/scripts.h"
 
 namespace game::player {
 
@@ -22,11 +23,12 @@ namespace {
 // asked. Buttons 05 and 06 (confirm, cancel) and 08 (spirit change) keep
 // counting, so a press that starts during a lock is not lost.
 void ButtonsMask(CInstance* self, bool clearBackDashCount) {
+    Ev e(self, nullptr);
     for (const ButtonCells& b : kButtons)
-        Put(self, b.mine, 0);
+        e[b.mine] = 0;
     for (int32_t i = kUp; i <= kB04; ++i)
-        Put(self, kButtons[i].mineCount, 0);
-    if (clearBackDashCount) Put(self, kButtons[kB07].mineCount, 0);
+        e[kButtons[i].mineCount] = 0;
+    if (clearBackDashCount) e[kButtons[kB07].mineCount] = 0;
 }
 
 } // namespace
@@ -49,8 +51,9 @@ bool StepButtonCopy(StepCall& call) {
 // The hard landing's mask, right after the landing (row 16): she reads
 // down held and nothing else.
 void ApplyLandingStopMask(CInstance* self) {
+    Ev e(self, nullptr);
     ButtonsMask(self, false);
-    Put(self, pr_p_button_down, 1);
+    e[pr_p_button_down] = 1;
 }
 
 // Row 17: the skill mask, the hurt mask and getting up. On the step she
@@ -58,8 +61,8 @@ void ApplyLandingStopMask(CInstance* self) {
 bool StepButtonMasks(StepCall& call) {
     CInstance* self = call.self;
     if (Flag(self, pr_skill_ignore)) ButtonsMask(self, false);
-    if (Flag(self, pr_down_ignore) || Flag(self, pr_stun) || Flag(self, pr_knock_back) || Flag(self, pr_super_down) ||
-        Flag(self, pr_stop))
+    if (Flag(self, pr_down_ignore) || Flag(self, pr_stun) || Flag(self, pr_knock_back) ||
+        Flag(self, pr_super_down) || Flag(self, pr_stop))
         ButtonsMask(self, true);
     if (Flag(self, pr_down_ignore) && !Eq(Pose(self), 89)) {
         Put(self, pr_down_ignore, 0);
@@ -79,7 +82,8 @@ bool StepStoryHold(StepCall& call) {
                 Put(self, pr_back_dash_count, 0);
             }
         } else if (Is(self, pr_ivent_action, 1)) {
-            if (Is(self, pr_sliding, 0) && Is(self, pr_back_dash, 0) && Ge(Of(self, pr_ivent_action_count), 3)) {
+            if (Is(self, pr_sliding, 0) && Is(self, pr_back_dash, 0) &&
+                Ge(Of(self, pr_ivent_action_count), 3)) {
                 Put(self, pr_ivent_action, 0);
                 Put(self, pr_ivent_action_count, 0);
             }

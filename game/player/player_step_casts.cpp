@@ -23,67 +23,71 @@ constexpr double kCastPose = 163;
 
 // The dark stones' spawning, every sixth step while the count is below 50.
 void CastStones(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     Add(self, pr_skill02_loop, 1);
-    if (!Lt(Of(self, pr_skill02_count), 50) || !Ge(Of(self, pr_skill02_loop), 1)) return;
-    const double a = Of(self, pr_skill02_angle);
-    Put(self, pr_skill02_loop, -5);
-    SetOf(obj_audio_task, pob_loop_audio_15, Real(1));
-    const double x = Of(self, bv_x) + Cos360(self, other, 180 * a) * 8 * a;
-    const double y = Of(self, bv_y) + 48 + Sin360(self, other, 45 * a) * 24;
-    const double depth = OfObject(self, obj_player_vision, bv_depth) + Sin360(self, other, a) * 90;
-    const int32_t stone = Create(self, other, x, y, depth, obj_stone_bullet);
-    SetOf(stone, pob_wake_speed, Real(4 + Sin360(self, other, a)));
-    SetOf(stone, bv_image_index, Real(a - std::floor(a / 5) * 5));
-    SetOf(stone, pob_serial_number, Real(a));
+    if (!Lt(e[pr_skill02_count], 50) || !Ge(e[pr_skill02_loop], 1)) return;
+    const double a = e[pr_skill02_angle];
+    e[pr_skill02_loop] = -5;
+    e.of(obj_audio_task)[pob_loop_audio_15] = 1;
+    const double x = e[bv_x] + cos360(e, 180 * a) * 8 * a;
+    const double y = e[bv_y] + 48 + sin360(e, 45 * a) * 24;
+    const double depth = OfObject(self, obj_player_vision, bv_depth) + sin360(e, a) * 90;
+    const int32_t stone = e.create(x, y, depth, obj_stone_bullet);
+    e.of(stone)[pob_wake_speed] = 4 + sin360(e, a);
+    e.of(stone)[bv_image_index] = a - std::floor(a / 5) * 5;
+    e.of(stone)[pob_serial_number] = a;
     Add(self, pr_skill02_angle, 1);
-    Shake(self, other, 2);
+    Shake(e, 2);
 }
 
 // A ring of eight wisps on a circle of 96 about a point 37 above her feet.
 void CastWisps(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     for (int32_t i = 0; i < 8; ++i) {
-        const double x = Of(self, bv_x) + Sin360(self, other, 45 * i) * 96;
-        const double y = Of(self, bv_y) - 37 + Cos360(self, other, 45 * i) * 96;
-        SetOf(Create(self, other, x, y, 0, obj_wisp_bullet), pob_wake_rot_angle, Real(45 * i));
+        const double x = e[bv_x] + sin360(e, 45 * i) * 96;
+        const double y = e[bv_y] - 37 + cos360(e, 45 * i) * 96;
+        e.of(e.create(x, y, 0, obj_wisp_bullet))[pob_wake_rot_angle] = 45 * i;
     }
 }
 
 void CastWaterWake(CInstance* self, CInstance* other) {
-    const double dir = Of(self, pr_player_dir);
-    const int32_t wake =
-        Create(self, other, Of(self, bv_x) + 64 * dir, Of(self, bv_y) - 48, -100, obj_undi_wake_ob);
-    SetOf(wake, bv_image_xscale, Real(dir));
+    Ev e(self, other);
+    const double dir = e[pr_player_dir];
+    const int32_t wake = e.create(e[bv_x] + 64 * dir, e[bv_y] - 48, -100, obj_undi_wake_ob);
+    e.of(wake)[bv_image_xscale] = dir;
 }
 
 // Ten water shots from the top of the view, in pairs outwards from her,
 // each pair 10 steps after the one inside it; the left one of a pair sounds.
 void CastWaterRain(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     const double top = OfObject(self, obj_gauge, pob_yy);
     for (int32_t k = 0; k < 5; ++k) {
         for (const double side : {1.0, -1.0}) {
-            const int32_t shot =
-                Create(self, other, Of(self, bv_x) + side * (16 + 32 * k), top, -100, obj_undi_bullet_ob);
-            SetOf(shot, pob_wake_interval, Real(10 * k));
-            if (side < 0) SetOf(shot, pob_sound, Real(1));
+            const int32_t shot = e.create(e[bv_x] + side * (16 + 32 * k), top, -100, obj_undi_bullet_ob);
+            e.of(shot)[pob_wake_interval] = 10 * k;
+            if (side < 0) e.of(shot)[pob_sound] = 1;
         }
     }
 }
 
 void CastWhirlwind(CInstance* self, CInstance* other) {
-    const double dir = Of(self, pr_player_dir);
-    const int32_t jin = Create(self, other, Of(self, bv_x) - 64 * dir, Of(self, bv_y) - 160,
-                               Of(self, bv_depth) - 1, obj_bullet_jin);
-    SetOf(jin, bv_image_xscale, Real(dir));
+    Ev e(self, other);
+    const double dir = e[pr_player_dir];
+    const int32_t jin = e.create(e[bv_x] - 64 * dir, e[bv_y] - 160, e[bv_depth] - 1, obj_bullet_jin);
+    e.of(jin)[bv_image_xscale] = dir;
 }
 
 // The stones wait for this to launch.
 void CastLaunchStones(CInstance* self, CInstance*) {
-    if (Exists(self, obj_stone_bullet)) SetOf(obj_stone_bullet, pr_attack, Real(1));
+    Ev e(self, nullptr);
+    if (Exists(self, obj_stone_bullet)) e.of(obj_stone_bullet)[pr_attack] = 1;
 }
 
 void CastStonesEnd(CInstance* self, CInstance* other) {
-    Put(self, pr_skill02_loop, 0);
-    Put(self, pr_skill02_angle, 0);
+    Ev e(self, other);
+    e[pr_skill02_loop] = 0;
+    e[pr_skill02_angle] = 0;
     CastLaunchStones(self, other);
 }
 
@@ -106,19 +110,20 @@ const Cast kCasts[] = {
 };
 
 void CastPlay(CInstance* self, CInstance* other, const Cast& cast) {
-    Rumble(self, other, 0, 0.5, 0.5);
+    Ev e(self, other);
+    Rumble(e, 0, 0.5, 0.5);
     SetPose(kCastPose);
     Add(self, cast.counter, 1);
     if (Is(self, cast.counter, 1)) {
-        SetOf(obj_input_task, pin_outpause, Real(1));
+        e.of(obj_input_task)[pin_outpause] = 1;
         if (cast.start != nullptr) cast.start(self, other);
     }
-    if (Ge(Of(self, cast.counter), cast.length)) {
-        SetOf(obj_input_task, pin_outpause, Real(0));
-        Put(self, cast.flag, 0);
-        Put(self, pr_skill_stop, 0);
-        Put(self, pr_skill_ignore, 0);
-        Put(self, cast.counter, 0);
+    if (Ge(e[cast.counter], cast.length)) {
+        e.of(obj_input_task)[pin_outpause] = 0;
+        e[cast.flag] = 0;
+        e[pr_skill_stop] = 0;
+        e[pr_skill_ignore] = 0;
+        e[cast.counter] = 0;
         SetPose(Is(self, pr_ground_D, 0) ? 51 : 6);
         if (cast.end != nullptr) cast.end(self, other);
     }

@@ -22,7 +22,8 @@ constexpr int32_t kDollSlot = 132;
 constexpr double kGameOverRoom = 4;
 
 double DollReserve(StepCall& call) {
-    return Num(game::RunScript(vsl_Script_string_to_round, call.self, call.other, GetGlobal(pg_save_temp, kDollSlot)));
+    return Num(game::RunScript(vsl_Script_string_to_round, call.self, call.other,
+                               GetGlobal(pg_save_temp, kDollSlot)));
 }
 
 // Every loss is refilled from the reserve; the refill that takes it to 100
@@ -33,7 +34,8 @@ void DamageDoll(StepCall& call) {
     const double reserve = DollReserve(call);
     if (!Gt(reserve, 0)) return;
     if (Gt(most, Global(pg_hp))) {
-        SetGlobal(pg_save_temp, Call(self, call.other, fn_string, Real(reserve - (most - Global(pg_hp)))), kDollSlot);
+        SetGlobal(pg_save_temp, Call(self, call.other, fn_string, Real(reserve - (most - Global(pg_hp)))),
+                  kDollSlot);
         SetGlobal(pg_hp, Real(most));
         SetOf(obj_audio_task, pob_loop_audio_1511, Real(1));
     }
@@ -68,15 +70,16 @@ void DamageKnockBack(StepCall& call) {
 }
 
 void DamageDeath(CInstance* self) {
-    if (Flag(self, pr_knock_back)) Put(self, pr_knock_back, 0);
-    Put(self, pr_velocity_A, 0);
-    SetGlobal(pg_hp, Real(0));
-    Put(self, pr_destroy, 1);
+    Ev e(self, nullptr);
+    if (e[pr_knock_back]) e[pr_knock_back] = 0;
+    e[pr_velocity_A] = 0;
+    vsl::global[pg_hp] = 0;
+    e[pr_destroy] = 1;
     SetPose(39);
-    SetGlobal(pg_music_play, Text("1"));
-    Put(self, pr_gameover_on, 1);
+    vsl::global[pg_music_play] = "1";
+    e[pr_gameover_on] = 1;
     for (const game::Var* bow : {&pr_arc_mode, &pr_arc_count, &pr_arrow_shot_interval, &pr_arrow_shot})
-        Put(self, *bow, 0);
+        e[*bow] = 0;
 }
 
 } // namespace

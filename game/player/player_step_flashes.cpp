@@ -72,6 +72,7 @@ constexpr FlashSpec kFlashes[] = {
 };
 
 double FlashAlong(CInstance* self, CInstance* other, FlashAlongKind along, double extension) {
+    Ev e(self, other);
     switch (along) {
     case kFlashFixed:
         return 0;
@@ -80,13 +81,13 @@ double FlashAlong(CInstance* self, CInstance* other, FlashAlongKind along, doubl
     case kFlashMinus:
         return -extension;
     case kFlashSin135:
-        return Sin360(self, other, 135) * extension;
+        return sin360(e, 135) * extension;
     case kFlashCos135:
-        return Cos360(self, other, 135) * extension;
+        return cos360(e, 135) * extension;
     case kFlashSin45:
-        return Sin360(self, other, 45) * extension;
+        return sin360(e, 45) * extension;
     case kFlashCos45:
-        return Cos360(self, other, 45) * extension;
+        return cos360(e, 45) * extension;
     }
     return 0;
 }

@@ -28,35 +28,37 @@ struct HistoryCells {
 // A new newest entry: every array shifted up within its first 16 entries,
 // then entry 0 taken from her picture.
 void HeldTakeHistory(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     const HistoryCells histories[] = {
-        {pr_afterarray_index, bv_sprite_index}, {pr_afterarray_image, bv_image_index}, {pr_afterarray_x, bv_x},
-        {pr_afterarray_y, bv_y},                {pr_afterarray_xscale, bv_image_xscale},
+        {pr_afterarray_index, bv_sprite_index},
+        {pr_afterarray_image, bv_image_index},
+        {pr_afterarray_x, bv_x},
+        {pr_afterarray_y, bv_y},
+        {pr_afterarray_xscale, bv_image_xscale},
     };
     for (const HistoryCells& h : histories) {
-        const ScriptValue shifted =
-            game::RunScript(vsl_Script_array_shift, self, other, Get(self, h.history), Real(0), Real(15));
-        Set(self, h.history, shifted);
+        const ScriptValue shifted = e.script(vsl_Script_array_shift, e[h.history], 0, 15);
+        e[h.history] = shifted;
     }
     for (const HistoryCells& h : histories)
-        Set(self, h.history, GetOf(self, obj_player_vision, h.picture), 0);
+        e[h.history][0] = e.of(obj_player_vision)[h.picture];
 }
 
 // Drops listed enemies that are gone or no longer touch her body. The index
 // moves on after a removal too, so the entry that slides into its place is
 // looked at in the next step.
 void HeldPruneContacts(CInstance* self, CInstance* other) {
-    for (int32_t i = 0; i < game::ArrayLength(Get(self, pr_stone_ene)); ++i) {
-        const int32_t enemy = IdOf(Get(self, pr_stone_ene, i));
+    Ev e(self, other);
+    for (int32_t i = 0; i < game::ArrayLength(e[pr_stone_ene]); ++i) {
+        const int32_t enemy = IdOf(e[pr_stone_ene][i]);
         bool gone = !Exists(self, enemy);
         if (!gone) {
-            const double x = Of(self, bv_x), y = Of(self, bv_y);
-            gone = IdOf(Call(self, other, fn_collision_rectangle, Real(x - 6), Real(y - 54), Real(x + 6),
-                             Real(y + 3), Real(enemy), Real(1), Real(1))) == kNoOne;
+            const double x = e[bv_x], y = e[bv_y];
+            gone = IdOf(e.call(fn_collision_rectangle, x - 6, y - 54, x + 6, y + 3, enemy, 1, 1)) == kNoOne;
         }
         if (gone) {
-            const ScriptValue kept =
-                game::RunScript(vsl_Script_array_delete, self, other, Get(self, pr_stone_ene), Real(i), Real(10));
-            Set(self, pr_stone_ene, kept);
+            const ScriptValue kept = e.script(vsl_Script_array_delete, e[pr_stone_ene], i, 10);
+            e[pr_stone_ene] = kept;
         }
     }
 }

@@ -33,8 +33,8 @@ bool HoverSkim(StepCall& call) {
     CInstance* self = call.self;
     if (!Exists(self, obj_water_ob)) return false;
     const double x = Of(self, bv_x), y = Of(self, bv_y);
-    const int32_t water = IdOf(Call(self, call.other, fn_collision_line, Real(x), Real(y), Real(x), Real(y + 160),
-                                    Real(obj_water_ob), Real(1), Real(1)));
+    const int32_t water = IdOf(Call(self, call.other, fn_collision_line, Real(x), Real(y), Real(x),
+                                    Real(y + 160), Real(obj_water_ob), Real(1), Real(1)));
     if (water == kNoOne) return false;
     const double surface = Num(GetOf(self, water, bv_y));
     if (!Gt(surface, y - 32)) return false;
@@ -104,8 +104,9 @@ void HoverHold(StepCall& call, HoverReach& reach) {
 
 // The hover's own vertical speed settles by 0.5 a step.
 void HoverSettle(CInstance* self) {
-    if (Lt(Of(self, pr_hovering_glavity), 0)) Add(self, pr_hovering_glavity, 0.5);
-    if (Gt(Of(self, pr_hovering_glavity), 0)) Add(self, pr_hovering_glavity, -0.5);
+    Ev e(self, nullptr);
+    if (Lt(e[pr_hovering_glavity], 0)) Add(self, pr_hovering_glavity, 0.5);
+    if (Gt(e[pr_hovering_glavity], 0)) Add(self, pr_hovering_glavity, -0.5);
 }
 
 void HoverControl(StepCall& call, const HoverReach& reach) {
@@ -135,20 +136,22 @@ void HoverControl(StepCall& call, const HoverReach& reach) {
 }
 
 void HoverFade(CInstance* self) {
-    Put(self, pr_hovering_effect, 0);
-    if (!(Is(self, pr_p_button01, 1) && Is(self, pr_ground_D, 2)) && Gt(Of(self, pr_hovering_span), 0))
+    Ev e(self, nullptr);
+    e[pr_hovering_effect] = 0;
+    if (!(Is(self, pr_p_button01, 1) && Is(self, pr_ground_D, 2)) && Gt(e[pr_hovering_span], 0))
         Add(self, pr_hovering_span, -0.1);
-    if (Le(Of(self, pr_hovering_span), 0)) Put(self, pr_hovering_count, 135);
+    if (Le(e[pr_hovering_span], 0)) e[pr_hovering_count] = 135;
     HoverSettle(self);
 }
 
 // The gliding poses by the directions held; a later match wins.
 void HoverPose(CInstance* self) {
+    Ev e(self, nullptr);
     if (!Is(self, pr_ground_D, 2) || !Is(self, pr_p_button01, 1) || !Is(self, pr_hovering, 1) ||
         !Is(self, pr_arc_mode, 0) || !Is(self, pr_p_button07, 0) || !Is(self, pr_drill_sliding, 0))
         return;
-    const bool right = Flag(self, pr_p_button_right), left = Flag(self, pr_p_button_left);
-    const bool up = Flag(self, pr_p_button_up), down = Flag(self, pr_p_button_down);
+    const bool right = Truthy(e[pr_p_button_right]), left = Truthy(e[pr_p_button_left]);
+    const bool up = Truthy(e[pr_p_button_up]), down = Truthy(e[pr_p_button_down]);
     if (right && !up && !down) SetPose(105);
     if (right && up) SetPose(137);
     if (up && !right && !left) SetPose(8);
@@ -170,7 +173,8 @@ bool StepHover(StepCall& call) {
             HoverHold(call, reach);
         } else {
             Put(self, pr_hovering_on, 0);
-            if (!Is(self, pr_arc_mode, 1) && !Is(self, pr_drill_sliding, 1) && !PoseIn(Pose(self), {6, 37, 212}))
+            if (!Is(self, pr_arc_mode, 1) && !Is(self, pr_drill_sliding, 1) &&
+                !PoseIn(Pose(self), {6, 37, 212}))
                 SetPose(6);
         }
     } else {

@@ -41,68 +41,69 @@ constexpr ItemSkill kItemSkills[] = {
 };
 
 double ItemColour(CInstance* self, CInstance* other, double r, double g, double b) {
-    return Num(Call(self, other, fn_make_colour_rgb, Real(r), Real(g), Real(b)));
+    Ev e(self, other);
+    return Num(e.call(fn_make_colour_rgb, r, g, b));
 }
 
-void ItemStreak(CInstance* self, CInstance* other, const ItemStreakPlace& streak) {
-    const int32_t made = Create(self, other, Of(self, bv_x), Of(self, bv_y) - 80,
-                                OfObject(self, obj_gauge, bv_depth) - 5, obj_recovery_effect);
-    const double r = Of(self, pr_recovery_effect_rot);
-    SetOf(made, pob_end_x, Real(streak.endX));
-    SetOf(made, pob_end_y, Real(streak.endY));
-    SetOf(made, pob_x_span, Real(streak.defaultSpan ? Sin360(self, other, r * 3) * 32 : streak.xSpan));
-    SetOf(made, pob_y_span, Real(Cos360(self, other, r * 3) * 32));
-    SetOf(made, pob_cate, Real(streak.cate));
-    SetOf(made, bv_image_blend, Real(streak.blend));
+void ItemStreak(Ev& e, const ItemStreakPlace& streak) {
+    const int32_t made =
+        e.create(e[bv_x], e[bv_y] - 80, OfObject(e.self, obj_gauge, bv_depth) - 5, obj_recovery_effect);
+    const double r = e[pr_recovery_effect_rot];
+    e.of(made)[pob_end_x] = streak.endX;
+    e.of(made)[pob_end_y] = streak.endY;
+    e.of(made)[pob_x_span] = streak.defaultSpan ? sin360(e, r * 3) * 32 : streak.xSpan;
+    e.of(made)[pob_y_span] = cos360(e, r * 3) * 32;
+    e.of(made)[pob_cate] = streak.cate;
+    e.of(made)[bv_image_blend] = streak.blend;
 }
 
 // Health (n 1) or magic (n 2): the bar's highlight rises every step, a
 // streak flies to the bar's end.
 void ItemBarStreak(CInstance* self, CInstance* other, bool health, bool streakDue) {
+    Ev e(self, other);
     const VarCell& highlight = health ? pob_recovery_hp_color : pob_recovery_mp_color;
     const double level = OfObject(self, obj_gauge, highlight);
-    if (Lt(level, 1)) SetOf(obj_gauge, highlight, Real(level + 0.1));
+    if (Lt(level, 1)) e.of(obj_gauge)[highlight] = level + 0.1;
     if (!streakDue) return;
     const double gx = OfObject(self, obj_gauge, bv_x), gy = OfObject(self, obj_gauge, bv_y);
     const double xx = OfObject(self, obj_gauge, pob_xx), yy = OfObject(self, obj_gauge, pob_yy);
     const double endX =
         health ? gx + 54 + 100 * (Global(pg_hp) * 0.01) - xx : gx + 161 + 100 * (Global(pg_mp) * 0.01) - xx;
     ItemStreak(
-        self, other,
-        ItemStreakPlace{endX, gy + 2.5 - yy, 0, true, health ? 0.0 : 1.0, health ? 65280.0 : 16776960.0});
+        e, ItemStreakPlace{endX, gy + 2.5 - yy, 0, true, health ? 0.0 : 1.0, health ? 65280.0 : 16776960.0});
 }
 
 // The refill: a pair of streaks to the two counters.
 void ItemRefillStreaks(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     const double gx = OfObject(self, obj_gauge, bv_x), gy = OfObject(self, obj_gauge, bv_y);
     const double xx = OfObject(self, obj_gauge, pob_xx), yy = OfObject(self, obj_gauge, pob_yy);
+    ItemStreak(e, ItemStreakPlace{gx + 273 - xx, gy + 16 - yy, -32, false, 3,
+                                  ItemColour(self, other, 150, 184, 255)});
     ItemStreak(
-        self, other,
-        ItemStreakPlace{gx + 273 - xx, gy + 16 - yy, -32, false, 3, ItemColour(self, other, 150, 184, 255)});
-    ItemStreak(
-        self, other,
-        ItemStreakPlace{gx + 302 - xx, gy + 16 - yy, 32, false, 3, ItemColour(self, other, 255, 148, 53)});
+        e, ItemStreakPlace{gx + 302 - xx, gy + 16 - yy, 32, false, 3, ItemColour(self, other, 255, 148, 53)});
 }
 
 void ItemCure(CInstance* self) {
+    Ev e(self, nullptr);
     for (const game::Var* cell :
          {&pr_stun, &pr_stun_damage, &pr_stun_count, &pr_player_poison, &pr_poison_count})
-        Put(self, *cell, 0);
+        e[*cell] = 0;
     if (Exists(self, kItemFreezingShot)) Call(self, self, fn_instance_destroy, Real(kItemFreezingShot));
 }
 
 void ItemEnd(CInstance* self, CInstance* other, double n) {
+    Ev e(self, other);
     if (Eq(n, 1) || Eq(n, 2)) {
-        const double dx = Num(Call(self, other, fn_random_range, Real(-16), Real(16)));
-        const double dy = Num(Call(self, other, fn_random_range, Real(-32), Real(-64)));
-        const int32_t counter =
-            Create(self, other, Of(self, bv_x) + dx - 16, Of(self, bv_y) + dy, 0, obj_counter_object);
-        SetOf(counter, pob_counter_val, Real(50));
-        SetOf(counter, pob_counter_img, Real(Eq(n, 1) ? 3 : 2));
+        const double dx = Num(e.call(fn_random_range, -16, 16));
+        const double dy = Num(e.call(fn_random_range, -32, -64));
+        const int32_t counter = e.create(e[bv_x] + dx - 16, e[bv_y] + dy, 0, obj_counter_object);
+        e.of(counter)[pob_counter_val] = 50;
+        e.of(counter)[pob_counter_img] = Eq(n, 1) ? 3 : 2;
     }
     if (Eq(n, 4)) {
-        SetGlobal(pg_extra_round_D, Real(200));
-        SetGlobal(pg_extra_round_E, Real(200));
+        vsl::global[pg_extra_round_D] = 200;
+        vsl::global[pg_extra_round_E] = 200;
     }
     PlaySound(self, other, 26);
 }

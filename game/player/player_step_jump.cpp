@@ -10,29 +10,32 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
+#include "game/system/scripts.h"
 
 namespace game::player {
 
 namespace {
 
 void JumpFromGround(CInstance* self) {
+    Ev e(self, nullptr);
     if (!Is(self, pr_jumprelease, 1) || !Is(self, pr_back_dash, 0) || Eq(Pose(self), 132) ||
         !Is(self, pr_p_button01_count, 1) || !Is(self, pr_ground_D, 0) || !Is(self, pr_sliding_box2, 0))
         return;
-    Put(self, pr_up_velo_limit, 0);
+    e[pr_up_velo_limit] = 0;
     Add(self, pr_time_decrease, 5);
-    Put(self, pr_ground_D, 1);
-    Put(self, pr_gravity_C, 0 - Of(self, pr_jump_speed_));
-    Put(self, pr_jumprelease, 0);
-    Put(self, pr_jumprelease2, 0);
-    Put(self, pr_secondjump, 0);
+    e[pr_ground_D] = 1;
+    e[pr_gravity_C] = 0 - e[pr_jump_speed_];
+    e[pr_jumprelease] = 0;
+    e[pr_jumprelease2] = 0;
+    e[pr_secondjump] = 0;
 }
 
 void JumpRearm(CInstance* self) {
+    Ev e(self, nullptr);
     if (Is(self, pr_p_button01, 0) && Is(self, pr_ground_D, 0) && Is(self, pr_sliding, 0))
-        Put(self, pr_jumprelease, 1);
+        e[pr_jumprelease] = 1;
     if (Is(self, pr_p_button01, 0) && Is(self, pr_sliding, 1) && Is(self, pr_sliding_mid, 1))
-        Put(self, pr_jumprelease, 1);
+        e[pr_jumprelease] = 1;
 }
 
 void JumpSecond(StepCall& call) {
@@ -55,17 +58,18 @@ void JumpSecond(StepCall& call) {
 // The second jump's tilt: steered by the direction held, back to upright by
 // a degree a step with none.
 void JumpTilt(CInstance* self) {
+    Ev e(self, nullptr);
     if (!Is(self, pr_secondjump, 1)) {
-        Put(self, pr_secondjump_slope, 0);
+        e[pr_secondjump_slope] = 0;
         return;
     }
     if (!Is(self, pr_p_button_left, 1) && !Is(self, pr_p_button_right, 1)) {
-        if (Gt(Of(self, pr_secondjump_slope), 0)) Add(self, pr_secondjump_slope, -1);
-        if (Lt(Of(self, pr_secondjump_slope), 0)) Add(self, pr_secondjump_slope, 1);
+        if (Gt(e[pr_secondjump_slope], 0)) Add(self, pr_secondjump_slope, -1);
+        if (Lt(e[pr_secondjump_slope], 0)) Add(self, pr_secondjump_slope, 1);
         return;
     }
-    if (Is(self, pr_p_button_left, 1) && Lt(Of(self, pr_secondjump_slope), 20)) Add(self, pr_secondjump_slope, 1);
-    if (Is(self, pr_p_button_right, 1) && Gt(Of(self, pr_secondjump_slope), -20)) Add(self, pr_secondjump_slope, -1);
+    if (Is(self, pr_p_button_left, 1) && Lt(e[pr_secondjump_slope], 20)) Add(self, pr_secondjump_slope, 1);
+    if (Is(self, pr_p_button_right, 1) && Gt(e[pr_secondjump_slope], -20)) Add(self, pr_secondjump_slope, -1);
 }
 
 // While the second jump's first frames play, a spark leaves every third
@@ -89,10 +93,11 @@ void JumpTrail(StepCall& call) {
 }
 
 void JumpAirPose(CInstance* self) {
+    Ev e(self, nullptr);
     if (Is(self, pr_ground_D, 0) || !Is(self, pr_knock_back, 0) || !Is(self, pr_arc_mode, 0) ||
         !Is(self, pr_drill_sliding, 0) || PoseIn(Pose(self), {45, 69, 49, 37, 212}))
         return;
-    const double speed = Of(self, pr_velocity_A);
+    const double speed = e[pr_velocity_A];
     if (!Is(self, pr_ground_D, 1))
         SetPose(6);
     else if (Is(self, pr_secondjump, 1))

@@ -24,53 +24,53 @@ constexpr double kPickUpRadius = 16;
 // The skills whose full set earns the achievement.
 constexpr double kPickSkillSet[] = {2, 3, 4, 1, 5, 6, 7};
 
-bool PickIsItem(CInstance* self, CInstance* other, int32_t id) {
-    const ScriptValue name = Call(self, other, fn_object_get_name, GetOf(self, id, bv_object_index));
-    return vsl::Equal(Call(self, other, fn_string_copy, name, Real(1), Real(7)), Text("NSitem_"));
+bool PickIsItem(Ev& e, int32_t id) {
+    const ScriptValue name = e.call(fn_object_get_name, e.of(id)[bv_object_index]);
+    return vsl::Equal(e.call(fn_string_copy, name, 1, 7), Text("NSitem_"));
 }
 
 // The save data's record of a one-time item: its number as text.
-void PickRecord(CInstance* self, CInstance* other, double n) {
-    SetGlobal(pg_save_temp, Call(self, other, fn_string, Real(n)), static_cast<int32_t>(n));
+void PickRecord(Ev& e, double n) {
+    vsl::global[pg_save_temp][static_cast<int32_t>(n)] = e.call(fn_string, n);
 }
 
-void PickHelp(CInstance* self, CInstance* other, std::initializer_list<const char*> pages) {
+void PickHelp(Ev& e, std::initializer_list<const char*> pages) {
     std::vector<ScriptValue> texts;
     for (const char* page : pages)
         texts.push_back(Text(page));
     ScriptValue list = game::ArrayLiteral({});
     for (size_t i = 0; i < texts.size(); ++i)
         ScriptValue_SetIndexed(&list, &texts[i], static_cast<int32_t>(i));
-    game::RunScript(vsl_Script_manual_kidoku, self, other, list);
+    e.script(vsl_Script_manual_kidoku, list);
 }
 
-void PickSkill(CInstance* self, CInstance* other, double n) {
+void PickSkill(Ev& e, double n) {
     const int32_t total = static_cast<int32_t>(Global(pg_skill_total));
-    SetGlobal(pg_skill, Real(n), total);
-    SetGlobal(pg_skill_total, Real(total + 1));
+    vsl::global[pg_skill][total] = n;
+    vsl::global[pg_skill_total] = total + 1;
     int32_t pairs = 0;
     for (int32_t i = 0; i < total + 1; ++i) {
-        const double owned = Num(Call(self, other, fn_round, GetGlobal(pg_skill, i)));
+        const double owned = Num(e.call(fn_round, vsl::global[pg_skill][i]));
         for (double s : kPickSkillSet)
             if (Eq(owned, s)) ++pairs;
     }
-    if (pairs == 7) game::RunScript(vsl_Script_ach_send, self, other, Text("korimo_13"));
+    if (pairs == 7) e.script(vsl_Script_ach_send, "korimo_13");
 }
 
-void PickAbility(CInstance* self, CInstance* other, double n, std::initializer_list<const char*> pages) {
-    SetGlobal(pg_exaction, Real(Global(pg_exaction) + 1));
-    PickRecord(self, other, n);
-    if (pages.size() > 0) PickHelp(self, other, pages);
+void PickAbility(Ev& e, double n, std::initializer_list<const char*> pages) {
+    vsl::global[pg_exaction] = Global(pg_exaction) + 1;
+    PickRecord(e, n);
+    if (pages.size() > 0) PickHelp(e, pages);
 }
 
-void PickApply(CInstance* self, CInstance* other, double n) {
+void PickApply(Ev& e, double n) {
     auto within = [n](double lo, double hi) { return Ge(n, lo) && Le(n, hi); };
     auto raise = [&](const game::Var& cell) {
-        SetGlobal(cell, Real(Global(cell) + 1));
-        PickRecord(self, other, n);
+        vsl::global[cell] = Global(cell) + 1;
+        PickRecord(e, n);
     };
     if (within(0, 19)) {
-        PickSkill(self, other, n);
+        PickSkill(e, n);
     } else if (within(20, 39)) {
         raise(pg_hpup);
     } else if (within(40, 59)) {
@@ -80,42 +80,43 @@ void PickApply(CInstance* self, CInstance* other, double n) {
     } else if (within(70, 79)) {
         raise(pg_exitem_B);
     } else if (Eq(n, 80)) {
-        if (Lt(Global(pg_attribute), 0)) SetGlobal(pg_attribute, Real(0));
-        PickRecord(self, other, 80);
-        Call(self, other, fn_instance_destroy, Real(obj_fairy));
-        PickHelp(self, other, {"0201", "0202"});
+        if (Lt(Global(pg_attribute), 0)) vsl::global[pg_attribute] = 0;
+        PickRecord(e, 80);
+        e.call(fn_instance_destroy, obj_fairy);
+        PickHelp(e, {"0201", "0202"});
     } else if (Eq(n, 81)) {
-        PickAbility(self, other, n, {"0200", "0203", "0300", "0301", "0302"});
+        PickAbility(e, n, {"0200", "0203", "0300", "0301", "0302"});
     } else if (Eq(n, 82)) {
-        PickAbility(self, other, n, {"0003", "0204"});
+        PickAbility(e, n, {"0003", "0204"});
     } else if (Eq(n, 83)) {
-        PickAbility(self, other, n, {"0004"});
+        PickAbility(e, n, {"0004"});
     } else if (Eq(n, 84)) {
-        PickAbility(self, other, n, {});
+        PickAbility(e, n, {});
     } else if (Eq(n, 89)) {
-        PickRecord(self, other, 89);
-        SetOf(obj_scroll, pob_wall_mode, Real(0));
-        SetOf(obj_scroll, pob_scroll_mode, Real(0));
-        if (Exists(self, obj_boss_brock_ob)) SetOf(obj_boss_brock_ob, pr_destroy, Real(1));
-        SetOf(obj_gauge, pob_instant_item_get, Real(1));
+        PickRecord(e, 89);
+        e.of(obj_scroll)[pob_wall_mode] = 0;
+        e.of(obj_scroll)[pob_scroll_mode] = 0;
+        if (Exists(e.self, obj_boss_brock_ob)) e.of(obj_boss_brock_ob)[pr_destroy] = 1;
+        e.of(obj_gauge)[pob_instant_item_get] = 1;
     } else if (within(91, 95)) {
-        PickRecord(self, other, n);
-        SetOf(obj_gauge, pob_instant_item_get, Real(2));
+        PickRecord(e, n);
+        e.of(obj_gauge)[pob_instant_item_get] = 2;
     }
 }
 
 void PickTake(CInstance* self, CInstance* other, int32_t item) {
-    if (!Exists(self, item) || !PickIsItem(self, other, item)) return;
-    const ScriptValue number = GetOf(self, item, pob_item_number);
+    Ev e(self, other);
+    if (!Exists(self, item) || !PickIsItem(e, item)) return;
+    const ScriptValue number = e.of(item)[pob_item_number];
     if (Exists(self, obj_gauge)) {
-        SetOf(obj_gauge, pob_item_sirial, number);
-        SetOf(obj_gauge, pob_item_get, Real(1));
+        e.of(obj_gauge)[pob_item_sirial] = number;
+        e.of(obj_gauge)[pob_item_get] = 1;
     }
-    PickApply(self, other, Num(number));
+    PickApply(e, Num(number));
     PlaySound(self, other, 134);
-    SetOf(obj_input_task, pin_outpause, Real(1));
-    SetOf(obj_input_task, pin_outpause_count, Real(0));
-    Call(self, other, fn_instance_destroy, Real(item), Real(0));
+    e.of(obj_input_task)[pin_outpause] = 1;
+    e.of(obj_input_task)[pin_outpause_count] = 0;
+    e.call(fn_instance_destroy, item, 0);
 }
 
 } // namespace

@@ -71,52 +71,53 @@ constexpr SwingGroundPose kSwingRisingPoses[] = {
     {kSwingAnyStyle, 1, 81, 75},
 };
 
-bool SwingStyleIn(CInstance* self, uint8_t styles) {
+bool SwingStyleIn(Ev& e, uint8_t styles) {
     for (int32_t s = 0; s < 4; ++s)
-        if ((styles & SwingStyle(s)) != 0 && Is(self, pr_sw_pose, s)) return true;
+        if ((styles & SwingStyle(s)) != 0 && Is(e.self, pr_sw_pose, s)) return true;
     return false;
 }
 
 // The pose, keeping the frame position when it changes.
-void SwingPose(CInstance* self, double pose) {
-    if (Eq(Pose(self), pose)) return;
+void SwingPose(Ev& e, double pose) {
+    if (Eq(Pose(e.self), pose)) return;
     SetPose(pose);
-    SetOf(obj_player_vision, pvn_anim_frame_con, Real(1));
+    e.of(obj_player_vision)[pvn_anim_frame_con] = 1;
 }
 
-void SwingGroundPoses(CInstance* self, const SwingGroundPose* rows, int32_t count) {
-    const bool walking = !Is(self, pr_velocity_A, 0);
+void SwingGroundPoses(Ev& e, const SwingGroundPose* rows, int32_t count) {
+    const bool walking = !Is(e.self, pr_velocity_A, 0);
     for (int32_t i = 0; i < count; ++i) {
         const SwingGroundPose& row = rows[i];
-        if (!SwingStyleIn(self, row.styles)) continue;
-        if (row.form >= 0 && !Is(self, pr_throw_anim, row.form)) continue;
-        SwingPose(self, walking ? row.walking : row.standing);
+        if (!SwingStyleIn(e, row.styles)) continue;
+        if (row.form >= 0 && !Is(e.self, pr_throw_anim, row.form)) continue;
+        SwingPose(e, walking ? row.walking : row.standing);
     }
 }
 
 void SwingPoseTable(CInstance* self) {
-    const double dir = Of(self, pr_attack_dir);
+    Ev e(self, nullptr);
+    const double dir = e[pr_attack_dir];
     if (!Is(self, pr_ground_D, 0)) {
         for (const SwingAirPose& row : kSwingAirPoses)
-            if ((Eq(dir, row.dirA) || Eq(dir, row.dirB)) && SwingStyleIn(self, row.styles))
-                SwingPose(self, row.pose);
+            if ((Eq(dir, row.dirA) || Eq(dir, row.dirB)) && SwingStyleIn(e, row.styles))
+                SwingPose(e, row.pose);
         return;
     }
     if (Is(self, pr_crouchdown, 1)) {
         for (const SwingCrouchPose& row : kSwingCrouchPoses)
-            if (SwingStyleIn(self, row.styles)) SwingPose(self, row.pose);
+            if (SwingStyleIn(e, row.styles)) SwingPose(e, row.pose);
         return;
     }
     if (Eq(dir, 0) || Eq(dir, 180)) {
-        SwingGroundPoses(self, kSwingForwardPoses, static_cast<int32_t>(std::size(kSwingForwardPoses)));
+        SwingGroundPoses(e, kSwingForwardPoses, static_cast<int32_t>(std::size(kSwingForwardPoses)));
         return;
     }
     if (Eq(dir, 90)) {
-        SwingPose(self, 182);
+        SwingPose(e, 182);
         return;
     }
-    if (Is(self, pr_sw_pose, 1) || Is(self, pr_sw_pose, 3)) Put(self, pr_throw_anim, 0);
-    SwingGroundPoses(self, kSwingRisingPoses, static_cast<int32_t>(std::size(kSwingRisingPoses)));
+    if (Is(self, pr_sw_pose, 1) || Is(self, pr_sw_pose, 3)) e[pr_throw_anim] = 0;
+    SwingGroundPoses(e, kSwingRisingPoses, static_cast<int32_t>(std::size(kSwingRisingPoses)));
 }
 
 } // namespace

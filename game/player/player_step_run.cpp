@@ -11,6 +11,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
+#include "game/system/scripts.h"
 
 namespace game::player {
 
@@ -18,7 +19,8 @@ namespace {
 
 // Speed change of one step of running or braking.
 double RunStepSpeed(CInstance* self) {
-    return Of(self, pr_velocity_B) / Of(self, pr_velocity_C);
+    Ev e(self, nullptr);
+    return e[pr_velocity_B] / e[pr_velocity_C];
 }
 
 void RunDust(StepCall& call) {
@@ -38,14 +40,15 @@ void RunDust(StepCall& call) {
 // One direction held: facing (not while swinging or aiming), speed, the
 // time-stop cost and the running or turning pose on the ground.
 void RunToward(CInstance* self, const game::Var& button, double dir) {
+    Ev e(self, nullptr);
     if (!Is(self, button, 1) || !Is(self, pr_back_dash, 0) || !Is(self, pr_drill_sliding, 0)) return;
     const bool free = Is(self, pr_attack, 0) && Is(self, pr_arc_mode, 0);
-    if (free) Put(self, pr_player_dir, dir);
+    if (free) e[pr_player_dir] = dir;
     if (!Is(self, pr_crouchdown, 0)) return;
     Add(self, pr_velocity_A, dir * RunStepSpeed(self));
     Add(self, pr_time_decrease, 0.25);
     if (!Is(self, pr_ground_D, 0) || !free) return;
-    if (!Eq(Of(self, pr_run_start_dir), Of(self, pr_player_dir)))
+    if (!Eq(e[pr_run_start_dir], e[pr_player_dir]))
         SetPose(57);
     else if (!PoseIn(Pose(self), {14, 55, 57, 99}))
         SetPose(55);
@@ -59,22 +62,24 @@ void DashPose(CInstance* self) {
 }
 
 void DashEnd(CInstance* self) {
+    Ev e(self, nullptr);
     if (Is(self, pr_dash_mode, 1)) {
-        Put(self, pr_velocity_A, 0);
-        Put(self, pr_dash_xvelo, 0);
-        Put(self, pr_dash_count1, 0);
+        e[pr_velocity_A] = 0;
+        e[pr_dash_xvelo] = 0;
+        e[pr_dash_count1] = 0;
     }
-    Put(self, pr_dash_mode, 0);
+    e[pr_dash_mode] = 0;
 }
 
 void DashAfterImage(StepCall& call) {
     CInstance* self = call.self;
-    if (!Is(self, pr_dash_mode, 1) || !Le(Of(self, pr_slow_red), 0) || !Le(Of(self, pr_after_span), 0)) return;
+    if (!Is(self, pr_dash_mode, 1) || !Le(Of(self, pr_slow_red), 0) || !Le(Of(self, pr_after_span), 0))
+        return;
     Add(self, pr_dash_after, 1);
     if (!Ge(Of(self, pr_dash_after), 1)) return;
     Add(self, pr_dash_after, -3);
-    const int32_t image =
-        Create(self, call.other, Of(self, bv_x), Of(self, bv_y) - 32, Of(self, bv_depth), obj_after_effect_ob);
+    const int32_t image = Create(self, call.other, Of(self, bv_x), Of(self, bv_y) - 32, Of(self, bv_depth),
+                                 obj_after_effect_ob);
     SetOf(image, bv_sprite_index, GetOf(self, obj_player_vision, bv_sprite_index));
     SetOf(image, bv_image_index, GetOf(self, obj_player_vision, bv_image_index));
     SetOf(image, bv_image_xscale, GetOf(self, obj_player_vision, bv_image_xscale));
@@ -89,9 +94,11 @@ bool StepRunning(StepCall& call) {
     CInstance* self = call.self;
     RunDust(call);
     RunToward(self, pr_p_button_right, 1);
-    if (Ge(Of(self, pr_velocity_A), Of(self, pr_velocity_B))) Set(self, pr_velocity_A, Get(self, pr_velocity_B));
+    if (Ge(Of(self, pr_velocity_A), Of(self, pr_velocity_B)))
+        Set(self, pr_velocity_A, Get(self, pr_velocity_B));
     RunToward(self, pr_p_button_left, -1);
-    if (Le(Of(self, pr_velocity_A), -Of(self, pr_velocity_B))) Put(self, pr_velocity_A, -Of(self, pr_velocity_B));
+    if (Le(Of(self, pr_velocity_A), -Of(self, pr_velocity_B)))
+        Put(self, pr_velocity_A, -Of(self, pr_velocity_B));
     Set(self, pr_run_start_dir, Get(self, pr_player_dir));
     if (Is(self, pr_p_button07, 1) && Is(self, pr_hovering_on, 1)) Put(self, pr_velocity_A, 0);
     if (Is(self, pr_p_button07, 1) && Is(self, pr_arc_mode, 1)) {
@@ -148,17 +155,19 @@ bool StepDash(StepCall& call) {
 // pose once she has stopped on the ground.
 bool StepBraking(StepCall& call) {
     CInstance* self = call.self;
-    if ((Is(self, pr_p_button_right, 1) || Is(self, pr_p_button_left, 1)) && !Is(self, pr_crouchdown, 1)) return false;
+    if ((Is(self, pr_p_button_right, 1) || Is(self, pr_p_button_left, 1)) && !Is(self, pr_crouchdown, 1))
+        return false;
     if (Gt(Of(self, pr_velocity_A), 0)) Add(self, pr_velocity_A, -RunStepSpeed(self));
     if (Lt(Of(self, pr_velocity_A), 0)) Add(self, pr_velocity_A, RunStepSpeed(self));
     const double speed = Of(self, pr_velocity_A);
     if (!Ge(speed, -0.25) || !Le(speed, 0.25)) return false;
     Put(self, pr_velocity_A, 0);
-    if (!Is(self, pr_ground_D, 0) || !Is(self, pr_attack, 0) || !Is(self, pr_destroy, 0) || !Is(self, pr_arc_mode, 0))
+    if (!Is(self, pr_ground_D, 0) || !Is(self, pr_attack, 0) || !Is(self, pr_destroy, 0) ||
+        !Is(self, pr_arc_mode, 0))
         return false;
     const double pose = Pose(self);
-    if (PoseIn(pose, {51, 87, 88, 12, 149, 151, 153, 155, 163, 206, 208, 212, 214, 218, 222, 37, 220, 102, 226, 228,
-                      224}))
+    if (PoseIn(pose, {51,  87,  88,  12,  149, 151, 153, 155, 163, 206, 208,
+                      212, 214, 218, 222, 37,  220, 102, 226, 228, 224}))
         return false;
     if (PoseIn(pose, {14, 25, 27, 176, 55, 57, 73, 75, 182, 99, 100, 101, 130, 187, 189}))
         SetPose(51);

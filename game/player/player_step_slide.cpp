@@ -11,6 +11,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
+#include "game/system/scripts.h"
 
 namespace game::player {
 
@@ -37,7 +38,8 @@ void DrillBurst(StepCall& call, double step) {
     const double dir = Of(self, pr_player_dir), x = Of(self, bv_x), y = Of(self, bv_y);
     const double depth = Num(GetOf(self, obj_player_vision, bv_depth)) - 1;
     if (Eq(step, 4)) {
-        const int32_t spark = Create(self, call.other, x + 32 * dir, y - 22, depth, obj_player_bullet_effect2);
+        const int32_t spark =
+            Create(self, call.other, x + 32 * dir, y - 22, depth, obj_player_bullet_effect2);
         SetOf(spark, pob_dir, Real(-90 + 80 * dir));
         SetOf(spark, bv_sprite_index, Real(142));
         SetOf(spark, bv_image_xscale, Real(dir));
@@ -83,7 +85,8 @@ void SlideStart(StepCall& call) {
 }
 
 double SlideFullLength(CInstance* self) {
-    return Of(self, pr_sliding_len) + Of(self, pr_sliding_friction);
+    Ev e(self, nullptr);
+    return e[pr_sliding_len] + e[pr_sliding_friction];
 }
 
 // The end: standing up when her head-room is free, else crouched under the
@@ -91,7 +94,8 @@ double SlideFullLength(CInstance* self) {
 void SlideEndTest(StepCall& call) {
     CInstance* self = call.self;
     const double top = Of(self, bv_bbox_top);
-    if (!Solid(self, call.other, Of(self, bv_bbox_right), top) && !Solid(self, call.other, Of(self, bv_bbox_left), top)) {
+    if (!Solid(self, call.other, Of(self, bv_bbox_right), top) &&
+        !Solid(self, call.other, Of(self, bv_bbox_left), top)) {
         Put(self, pr_sliding_count, 0);
         Put(self, pr_sliding, 0);
         Put(self, pr_sliding_box2, 0);
@@ -105,29 +109,30 @@ void SlideEndTest(StepCall& call) {
 }
 
 void SlideDropThrough(CInstance* self) {
+    Ev e(self, nullptr);
     if (Is(self, pr_p_button_down, 1) && Is(self, pr_sliding, 0) && Is(self, pr_p_button01_count, 1) &&
         Is(self, pr_jumprelease, 1) && Is(self, pr_sliding_or_through, 1)) {
-        Put(self, pr_sliding_or_through, 2);
-        Put(self, pr_jumprelease, 0);
+        e[pr_sliding_or_through] = 2;
+        e[pr_jumprelease] = 0;
         // The press is used up: no jump this step.
-        Put(self, pr_p_button01, 0);
+        e[pr_p_button01] = 0;
     }
-    if (!Is(self, pr_sliding_or_through, 2)) Put(self, pr_sliding_or_through, 0);
+    if (!Is(self, pr_sliding_or_through, 2)) e[pr_sliding_or_through] = 0;
 }
 
 void BackDashStart(StepCall& call) {
     CInstance* self = call.self;
     Put(self, pr_back_dash, 1);
     PlaySound(self, call.other, 113);
-    const int32_t image =
-        Create(self, call.other, Num(GetOf(self, obj_player_vision, bv_x)), Num(GetOf(self, obj_player_vision, bv_y)),
-               Num(GetOf(self, obj_player_vision, bv_depth)) - 1, obj_after_effect_ob2);
+    const int32_t image = Create(self, call.other, Num(GetOf(self, obj_player_vision, bv_x)),
+                                 Num(GetOf(self, obj_player_vision, bv_y)),
+                                 Num(GetOf(self, obj_player_vision, bv_depth)) - 1, obj_after_effect_ob2);
     for (const VarCell* copied : {&bv_sprite_index, &bv_image_index, &bv_image_xscale, &bv_image_yscale})
         SetOf(image, *copied, GetOf(self, obj_player_vision, *copied));
     SetOf(image, pr_arc_mode, Get(self, pr_arc_mode));
     SetOf(image, pr_arc_angle, Get(self, pr_arc_angle));
-    for (const game::Var* cleared :
-         {&pr_drill_count, &pr_drill_sliding, &pr_sliding_count, &pr_sliding, &pr_sliding_box2, &pr_sliding_mid})
+    for (const game::Var* cleared : {&pr_drill_count, &pr_drill_sliding, &pr_sliding_count, &pr_sliding,
+                                     &pr_sliding_box2, &pr_sliding_mid})
         Put(self, *cleared, 0);
     Put(self, pr_jumprelease, 0);
     Put(self, pr_skill_invincible, 1);
@@ -193,7 +198,8 @@ bool StepSlide(StepCall& call) {
         Put(self, pr_crouchdown, 1);
         SetPose(19);
     }
-    if (Ge(Of(self, pr_sliding_count), SlideFullLength(self)) || Is(self, pr_knock_back, 1)) SlideEndTest(call);
+    if (Ge(Of(self, pr_sliding_count), SlideFullLength(self)) || Is(self, pr_knock_back, 1))
+        SlideEndTest(call);
     if (Ge(Of(self, pr_sliding_count), Of(self, pr_sliding_len)) && Is(self, pr_sliding_mid, 0))
         Add(self, pr_sliding_friction2, Of(self, pr_sliding_speed) / Of(self, pr_sliding_friction));
     if (Ge(Of(self, pr_sliding_count), SlideFullLength(self)) && Is(self, pr_p_button01, 1) &&

@@ -17,36 +17,37 @@ namespace {
 
 // A new spirit of the present element at a random spot above her.
 void SpiritMake(CInstance* self, CInstance* other) {
-    const double dx = Num(Call(self, other, fn_random_range, Real(-48), Real(48)));
-    const double dy = Num(Call(self, other, fn_random_range, Real(-16), Real(16)));
-    const int32_t spirit = Create(self, other, Of(self, bv_x) + dx, Of(self, bv_y) - 80 + dy,
-                                  OfObject(self, obj_player_vision, bv_depth) - 10, obj_fairy);
-    SetOf(spirit, pg_attribute, GetGlobal(pg_attribute));
-    SetOf(spirit, bv_image_xscale, Real(0));
-    SetOf(spirit, bv_image_yscale, Real(2));
+    Ev e(self, other);
+    const double dx = Num(e.call(fn_random_range, -48, 48));
+    const double dy = Num(e.call(fn_random_range, -16, 16));
+    const int32_t spirit = e.create(e[bv_x] + dx, e[bv_y] - 80 + dy,
+                                    OfObject(self, obj_player_vision, bv_depth) - 10, obj_fairy);
+    e.of(spirit)[pg_attribute] = vsl::global[pg_attribute];
+    e.of(spirit)[bv_image_xscale] = 0;
+    e.of(spirit)[bv_image_yscale] = 2;
 }
 
 void SpiritSwitch(CInstance* self, CInstance* other) {
-    SetGlobal(pg_attribute, Real(Global(pg_attribute) + 1));
-    Shake(self, other, 2);
-    if (Ge(Global(pg_attribute), 2)) SetGlobal(pg_attribute, Real(0));
-    if (Exists(self, obj_fairy)) SetOf(obj_fairy, pr_destroy, Real(1));
-    if (Exists(self, obj_fairy_line_effect_ob)) SetOf(obj_fairy_line_effect_ob, pr_destroy, Real(1));
-    const int32_t burst = Create(self, other, Of(self, bv_x), Of(self, bv_y) - 32, 0, obj_total_effect_ob);
-    SetOf(burst, bv_sprite_index, Real(145));
+    Ev e(self, other);
+    vsl::global[pg_attribute] = Global(pg_attribute) + 1;
+    Shake(e, 2);
+    if (Ge(Global(pg_attribute), 2)) vsl::global[pg_attribute] = 0;
+    if (Exists(self, obj_fairy)) e.of(obj_fairy)[pr_destroy] = 1;
+    if (Exists(self, obj_fairy_line_effect_ob)) e.of(obj_fairy_line_effect_ob)[pr_destroy] = 1;
+    const int32_t burst = e.create(e[bv_x], e[bv_y] - 32, 0, obj_total_effect_ob);
+    e.of(burst)[bv_sprite_index] = 145;
     const double element = Global(pg_attribute);
     if (Eq(element, 0) || Eq(element, 1)) {
-        const ScriptValue colour =
-            Eq(element, 0) ? Call(self, other, fn_make_colour_rgb, Real(169), Real(197), Real(255))
-                           : Call(self, other, fn_make_colour_rgb, Real(255), Real(148), Real(53));
-        SetOf(burst, bv_image_blend, colour);
-        SetOf(obj_player_vision, pvn_make_colors, colour);
+        const ScriptValue colour = Eq(element, 0) ? e.call(fn_make_colour_rgb, 169, 197, 255)
+                                                  : e.call(fn_make_colour_rgb, 255, 148, 53);
+        e.of(burst)[bv_image_blend] = colour;
+        e.of(obj_player_vision)[pvn_make_colors] = colour;
     }
     PlaySound(self, other, 202);
     SpiritMake(self, other);
-    SetOf(obj_player_vision, pvn_outline_true, Real(1));
-    SetOf(obj_player_vision, pvn_outline, Real(0));
-    Rumble(self, other, -5, 0.5, 0.5);
+    e.of(obj_player_vision)[pvn_outline_true] = 1;
+    e.of(obj_player_vision)[pvn_outline] = 0;
+    Rumble(e, -5, 0.5, 0.5);
 }
 
 } // namespace

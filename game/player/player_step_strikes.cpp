@@ -26,10 +26,11 @@ struct Strike {
 
 // A point r, r' (each 0 to 32) about the enemy's origin, less 16.
 void StrikeAbout(CInstance* self, CInstance* other, int32_t enemy, double& x, double& y) {
-    const double r = Num(Call(self, other, fn_random_range, Real(0), Real(32)));
-    const double r2 = Num(Call(self, other, fn_random_range, Real(0), Real(32)));
-    x = Num(GetOf(self, enemy, bv_x)) + r - 16;
-    y = Num(GetOf(self, enemy, bv_y)) + r2 - 16;
+    Ev e(self, other);
+    const double r = Num(e.call(fn_random_range, 0, 32));
+    const double r2 = Num(e.call(fn_random_range, 0, 32));
+    x = e.of(enemy)[bv_x] + r - 16;
+    y = e.of(enemy)[bv_y] + r2 - 16;
 }
 
 bool StrikeIsEnemy(StepCall& call, int32_t e) {
@@ -82,7 +83,8 @@ void StrikeEnemy(StepCall& call, const Strike& strike, int32_t e) {
         }
         StrikeAbout(self, call.other, e, x, y);
         const int32_t spark = Create(self, call.other, x, y, 0, obj_impact_effect);
-        SetOf(spark, bv_image_angle, Real(Num(Call(self, call.other, fn_random_range, Real(0), Real(3))) * 90));
+        SetOf(spark, bv_image_angle,
+              Real(Num(Call(self, call.other, fn_random_range, Real(0), Real(3))) * 90));
         SetOf(obj_audio_task, pob_loop_audio_03, Real(1));
     }
     if (!strike.drill) {
@@ -101,19 +103,19 @@ void StrikeRun(StepCall& call, const Strike& strike) {
     const ScriptValue all = Real(kAll), precise = Real(1), notme = Real(1);
     ScriptValue found, list;
     if (strike.drill) {
-        found = Call(self, call.other, fn_collision_rectangle, Real(x - 24), Real(y - 12), Real(x + 24), Real(y + 4),
-                     all, precise, notme);
+        found = Call(self, call.other, fn_collision_rectangle, Real(x - 24), Real(y - 12), Real(x + 24),
+                     Real(y + 4), all, precise, notme);
     } else {
-        found = Call(self, call.other, fn_collision_circle, Real(x + 24 * dir), Real(y - 4), Real(8), all, precise,
-                     notme);
+        found = Call(self, call.other, fn_collision_circle, Real(x + 24 * dir), Real(y - 4), Real(8), all,
+                     precise, notme);
     }
     if (IdOf(found) == kNoOne) return;
     if (strike.drill) {
-        list = game::RunScript(vsl_Script_collision_r, self, call.other, Real(x - 24), Real(y - 20), Real(x + 24),
-                               Real(y - 4), all, precise, notme);
+        list = game::RunScript(vsl_Script_collision_r, self, call.other, Real(x - 24), Real(y - 20),
+                               Real(x + 24), Real(y - 4), all, precise, notme);
     } else {
-        list = game::RunScript(vsl_Script_collision_c, self, call.other, Real(x + 24 * dir), Real(y - 4), Real(8), all,
-                               precise, notme);
+        list = game::RunScript(vsl_Script_collision_c, self, call.other, Real(x + 24 * dir), Real(y - 4),
+                               Real(8), all, precise, notme);
     }
     // The drill's pre-test reaches lower than its list: something under
     // her can pass the one and leave the other empty (noone, no list).

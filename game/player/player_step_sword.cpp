@@ -47,78 +47,81 @@ void SwordPose(double pose) {
     SetOf(obj_player_vision, pvn_anim_count, Real(0));
 }
 
-void SwordRules(CInstance* self, const SwordRule* rules, int32_t count) {
-    const bool left = Flag(self, pr_p_button_left), right = Flag(self, pr_p_button_right);
+void SwordRules(Ev& e, const SwordRule* rules, int32_t count) {
+    const bool left = Truthy(e[pr_p_button_left]), right = Truthy(e[pr_p_button_right]);
     for (int32_t i = 0; i < count; ++i) {
         const SwordRule& rule = rules[i];
-        if (!Flag(self, rule.up ? pr_p_button_up : pr_p_button_down)) continue;
+        if (!e[rule.up ? pr_p_button_up : pr_p_button_down]) continue;
         const bool match = rule.side == kSwordNoSide ? !left && !right
                            : rule.side == kSwordLeft ? left
                                                      : right;
         if (!match) continue;
         SwordPose(rule.pose);
-        Put(self, pr_attack_dir, rule.dir);
+        e[pr_attack_dir] = rule.dir;
     }
 }
 
 // The downward turns in the air, then the upward turns and the crouching
 // pose for a style that has them.
-void SwordTurns(CInstance* self) {
-    if (!Is(self, pr_ground_D, 0)) SwordRules(self, kSwordDownTurns, 3);
-    if (Is(self, pr_sw_pose, 2)) return;
-    SwordRules(self, kSwordUpTurns, 3);
-    if (Is(self, pr_crouchdown, 1)) SwordPose(kSwordCrouchPose);
+void SwordTurns(Ev& e) {
+    if (!Is(e.self, pr_ground_D, 0)) SwordRules(e, kSwordDownTurns, 3);
+    if (Is(e.self, pr_sw_pose, 2)) return;
+    SwordRules(e, kSwordUpTurns, 3);
+    if (Is(e.self, pr_crouchdown, 1)) SwordPose(kSwordCrouchPose);
 }
 
-double SwordForward(CInstance* self) {
-    return Is(self, pr_player_dir, 1) ? 0 : 180;
+double SwordForward(Ev& e) {
+    return Is(e.self, pr_player_dir, 1) ? 0 : 180;
 }
 
-void SwordFacing(CInstance* self) {
-    if (Flag(self, pr_p_button_left)) Put(self, pr_player_dir, -1);
-    if (Flag(self, pr_p_button_right)) Put(self, pr_player_dir, 1);
+void SwordFacing(Ev& e) {
+    if (e[pr_p_button_left]) e[pr_player_dir] = -1;
+    if (e[pr_p_button_right]) e[pr_player_dir] = 1;
 }
 
 bool SwordMayStart(CInstance* self, bool press) {
+    Ev e(self, nullptr);
     return press && Is(self, pr_attack, 0) && (Is(self, pr_sliding, 0) || Is(self, pr_sliding_mid, 1)) &&
-           Gt(Of(self, pr_knife_total), 0) && Is(self, pr_destroy, 0) && Is(self, pr_knock_back, 0) &&
+           Gt(e[pr_knife_total], 0) && Is(self, pr_destroy, 0) && Is(self, pr_knock_back, 0) &&
            Is(self, pr_drill_sliding, 0);
 }
 
 void SwordStart(CInstance* self) {
-    Put(self, pr_throw_anim, 0);
-    Put(self, pr_arc_mode, 0);
-    Put(self, pr_attack, 1);
+    Ev e(self, nullptr);
+    e[pr_throw_anim] = 0;
+    e[pr_arc_mode] = 0;
+    e[pr_attack] = 1;
     SwordPose(25);
-    if (Is(self, pr_player_dir, 1)) Put(self, pr_attack_dir, 0);
-    if (Is(self, pr_player_dir, -1)) Put(self, pr_attack_dir, 180);
-    SwordTurns(self);
+    if (Is(self, pr_player_dir, 1)) e[pr_attack_dir] = 0;
+    if (Is(self, pr_player_dir, -1)) e[pr_attack_dir] = 180;
+    SwordTurns(e);
 }
 
 void SwordFollowUp(CInstance* self) {
-    Put(self, pr_sword_rensya, 0);
-    Put(self, pr_skill01, 0);
-    Put(self, pr_skill03, 0);
-    SwordFacing(self);
+    Ev e(self, nullptr);
+    e[pr_sword_rensya] = 0;
+    e[pr_skill01] = 0;
+    e[pr_skill03] = 0;
+    SwordFacing(e);
     Add(self, pr_throw_anim, 1);
-    const bool down = Flag(self, pr_p_button_down);
+    const bool down = Truthy(e[pr_p_button_down]);
     if (Is(self, pr_crouchdown, 1)) {
-        if (Is(self, pr_sliding_mid, 0) && !down) Put(self, pr_crouchdown, 0);
+        if (Is(self, pr_sliding_mid, 0) && !down) e[pr_crouchdown] = 0;
     } else if (down) {
-        Put(self, pr_crouchdown, 1);
+        e[pr_crouchdown] = 1;
     }
-    Put(self, pr_attack_count_E, 0);
+    e[pr_attack_count_E] = 0;
     SwordPose(25);
     if (!Is(self, pr_sw_pose, 2)) {
-        double dir = SwordForward(self);
-        if (Flag(self, pr_p_button_up))
+        double dir = SwordForward(e);
+        if (e[pr_p_button_up])
             dir = 90;
         else if (!Is(self, pr_ground_D, 0) && down)
             dir = 270;
-        Put(self, pr_attack_dir, dir);
+        e[pr_attack_dir] = dir;
     }
-    SwordFacing(self);
-    SwordTurns(self);
+    SwordFacing(e);
+    SwordTurns(e);
 }
 
 // Where the hit object goes for a swing direction, and how it is aimed:
@@ -150,30 +153,31 @@ double SwordBounce(double swings) {
 // The sideways swings: crouching low and 60 ahead, standing 60 ahead, in
 // the air 45 ahead; a heavy blade for style 2.
 int32_t SwordHitSideways(CInstance* self, CInstance* other, double p) {
-    const double x = Of(self, bv_x), y = Of(self, bv_y);
+    Ev e(self, other);
+    const double x = e[bv_x], y = e[bv_y];
     double hx = x + 60 * p, hy = y - 42;
     if (Is(self, pr_crouchdown, 1))
         hy = y - 16;
     else if (!Is(self, pr_ground_D, 0))
         hx = x + 45 * p;
-    const int32_t hit = Create(self, other, hx, hy, 101, obj_player_bullet);
-    SetOf(hit, pob_dir, Real(-90 + 90 * p));
-    SetOf(hit, pob_image_dir, Real(p));
-    if (Is(self, pr_sw_pose, 2)) SetOf(hit, pob_bigattack_mode, Real(1));
+    const int32_t hit = e.create(hx, hy, 101, obj_player_bullet);
+    e.of(hit)[pob_dir] = -90 + 90 * p;
+    e.of(hit)[pob_image_dir] = p;
+    if (Is(self, pr_sw_pose, 2)) e.of(hit)[pob_bigattack_mode] = 1;
     return hit;
 }
 
 int32_t SwordHitPlaced(CInstance* self, CInstance* other, const SwordHitPlace& place, double p) {
-    const int32_t hit =
-        Create(self, other, Of(self, bv_x) + place.dx * p, Of(self, bv_y) + place.dy, 101, obj_player_bullet);
+    Ev e(self, other);
+    const int32_t hit = e.create(e[bv_x] + place.dx * p, e[bv_y] + place.dy, 101, obj_player_bullet);
     const double aim = place.aimBase + place.aimPerFacing * p;
-    SetOf(hit, pob_dir, Real(aim));
-    if (place.angled) SetOf(hit, bv_image_angle, Real(aim));
-    SetOf(hit, pob_image_dir, Real(p));
+    e.of(hit)[pob_dir] = aim;
+    if (place.angled) e.of(hit)[bv_image_angle] = aim;
+    e.of(hit)[pob_image_dir] = p;
     if (!place.bounce) return hit;
     if (!Is(self, pr_sw_pose, 2)) {
-        Put(self, pr_gravity_C, SwordBounce(Of(self, pr_up_velo_limit)));
-        if (Is(self, pr_ground_D, 0) && Lt(Of(self, pr_gravity_C), 0)) Put(self, pr_gravity_C, 0);
+        e[pr_gravity_C] = SwordBounce(e[pr_up_velo_limit]);
+        if (Is(self, pr_ground_D, 0) && Lt(e[pr_gravity_C], 0)) e[pr_gravity_C] = 0;
     }
     Add(self, pr_up_velo_limit, 1);
     return hit;

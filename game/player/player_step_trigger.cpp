@@ -54,68 +54,70 @@ double TriggerChosen() {
 }
 
 bool TriggerBlocked(CInstance* self) {
+    Ev e(self, nullptr);
     for (const game::Var* cell : {&pr_down_ignore, &pr_stun, &pr_knock_back, &pr_super_down, &pr_stop})
-        if (Flag(self, *cell)) return true;
+        if (e[*cell]) return true;
     return false;
 }
 
 void TriggerSpirit(CInstance* self, CInstance* other, const TriggerSpiritSkill& skill) {
+    Ev e(self, other);
     if (skill.most < 0) {
         if (Exists(self, skill.blocker)) return;
         if (skill.blocker2 >= 0 && Exists(self, skill.blocker2)) return;
-    } else if (Gt(Num(Call(self, other, fn_instance_number, Real(skill.blocker))), skill.most)) {
+    } else if (Gt(Num(e.call(fn_instance_number, skill.blocker)), skill.most)) {
         return;
     }
     if (!Ge(Global(pg_mp), skill.cost)) return;
-    SetGlobal(pg_mp, Real(Global(pg_mp) - skill.cost));
-    Put(self, skill.flag, 1);
-    Put(self, pr_skill_stop, 1);
-    Put(self, pr_skill_ignore, 1);
+    vsl::global[pg_mp] = Global(pg_mp) - skill.cost;
+    e[skill.flag] = 1;
+    e[pr_skill_stop] = 1;
+    e[pr_skill_ignore] = 1;
     PlaySound(self, other, 11);
 }
 
 // The decoy enemies aim at: placed for 10 magic, sent back for free.
 void TriggerDecoy(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     if (Exists(self, obj_after_effect_ob4)) {
-        SetOf(obj_after_effect_ob4, pob_return_mode, Real(1));
+        e.of(obj_after_effect_ob4)[pob_return_mode] = 1;
         PlaySound(self, other, 80);
         return;
     }
     if (!Ge(Global(pg_mp), 10)) return;
-    SetGlobal(pg_mp, Real(Global(pg_mp) - 10));
-    Create(self, other, Of(self, bv_x) - 3, Of(self, bv_y) - 31,
-           OfObject(self, obj_player_vision, bv_depth) - 10, obj_after_effect_ob4);
-    SetOf(obj_player_vision, pvn_make_colors,
-          Call(self, other, fn_make_colour_rgb, Real(255), Real(255), Real(255)));
-    SetOf(obj_player_vision, pvn_outline_true, Real(1));
-    SetOf(obj_player_vision, pvn_outline, Real(0));
+    vsl::global[pg_mp] = Global(pg_mp) - 10;
+    e.create(e[bv_x] - 3, e[bv_y] - 31, OfObject(self, obj_player_vision, bv_depth) - 10,
+             obj_after_effect_ob4);
+    e.of(obj_player_vision)[pvn_make_colors] = e.call(fn_make_colour_rgb, 255, 255, 255);
+    e.of(obj_player_vision)[pvn_outline_true] = 1;
+    e.of(obj_player_vision)[pvn_outline] = 0;
     PlaySound(self, other, 81);
-    Shake(self, other, 2);
-    Set(self, pr__x, Get(self, bv_x));
-    Set(self, pr__y, Get(self, bv_y));
-    Set(self, pr__xscale, Get(self, pr_player_dir));
+    Shake(e, 2);
+    e[pr__x] = e[bv_x];
+    e[pr__y] = e[bv_y];
+    e[pr__xscale] = e[pr_player_dir];
 }
 
 // One of the stock of item skill k used; the last one leaves the list.
 void TriggerItem(CInstance* self, CInstance* other, double k) {
+    Ev e(self, other);
     const int32_t n = static_cast<int32_t>(k - kTriggerFirstItem);
     const int32_t slot = 130 + n;
-    const double stock =
-        Num(game::RunScript(vsl_Script_string_to_round, self, other, GetGlobal(pg_save_temp, slot)));
+    const double stock = Num(e.script(vsl_Script_string_to_round, vsl::global[pg_save_temp][slot]));
     if (Le(stock, 1)) {
-        SetGlobal(pg_skill, game::RunScript(vsl_Script_array_delete, self, other, GetGlobal(pg_skill),
-                                            GetGlobal(pg_skilluse), GetGlobal(pg_skill_total)));
-        SetGlobal(pg_skill_total, Real(Global(pg_skill_total) - 1));
-        SetGlobal(pg_skilluse, Real(0));
-        SetGlobal(pg_save_temp, Text("#"), slot);
+        vsl::global[pg_skill] = e.script(vsl_Script_array_delete, vsl::global[pg_skill],
+                                         vsl::global[pg_skilluse], vsl::global[pg_skill_total]);
+        vsl::global[pg_skill_total] = Global(pg_skill_total) - 1;
+        vsl::global[pg_skilluse] = 0;
+        vsl::global[pg_save_temp][slot] = "#";
     } else {
-        SetGlobal(pg_save_temp, Call(self, other, fn_string, Real(stock - 1)), slot);
+        vsl::global[pg_save_temp][slot] = e.call(fn_string, stock - 1);
     }
     if (n == 0 || n == 1 || n == 3 || n == 4) {
-        Put(self, pr_skill_stop, 1);
-        Put(self, pr_skill_ignore, 1);
+        e[pr_skill_stop] = 1;
+        e[pr_skill_ignore] = 1;
         PlaySound(self, other, 11);
-        Put(self, pr_itemskill00, n + 1);
+        e[pr_itemskill00] = n + 1;
     }
 }
 

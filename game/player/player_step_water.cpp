@@ -12,6 +12,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/player/player_cells.h"
 #include "game/player/player_step.h"
+#include "game/system/scripts.h"
 
 namespace game::player {
 
@@ -22,9 +23,9 @@ namespace {
 int32_t WaterBody(StepCall& call) {
     CInstance* self = call.self;
     for (const int32_t kind : {obj_water_ob, obj_water_dummy}) {
-        const int32_t body =
-            IdOf(Call(self, call.other, fn_collision_rectangle, Get(self, bv_bbox_left), Get(self, bv_bbox_top),
-                      Get(self, bv_bbox_right), Get(self, bv_bbox_bottom), Real(kind), Real(0), Real(1)));
+        const int32_t body = IdOf(Call(self, call.other, fn_collision_rectangle, Get(self, bv_bbox_left),
+                                       Get(self, bv_bbox_top), Get(self, bv_bbox_right),
+                                       Get(self, bv_bbox_bottom), Real(kind), Real(0), Real(1)));
         if (body != kNoOne) return body;
     }
     return kNoOne;
@@ -41,20 +42,21 @@ void WaterSplash(StepCall& call) {
 }
 
 void WaterBreath(CInstance* self) {
-    if (Flag(self, pr_mouth_water)) {
-        if (Gt(Of(self, pr_air_gauge), 0)) {
+    Ev e(self, nullptr);
+    if (e[pr_mouth_water]) {
+        if (Gt(e[pr_air_gauge], 0)) {
             if (!Ge(Global(pg_exaction), 4)) {
                 Add(self, pr_air_gauge, -0.25);
-                Add(self, pr_air_gauge, -std::fabs(Of(self, bv_x) - Of(self, pr_water_entry_x)) * 0.25);
-                Set(self, pr_water_entry_x, Get(self, bv_x));
+                Add(self, pr_air_gauge, -std::fabs(e[bv_x] - e[pr_water_entry_x]) * 0.25);
+                e[pr_water_entry_x] = e[bv_x];
             }
         } else {
-            SetGlobal(pg_hp, Real(Global(pg_hp) - 1));
-            if (Le(Global(pg_hp), 0) && !Is(self, pr_ground_D, 0)) Put(self, pr_knock_back, 1);
+            vsl::global[pg_hp] = Global(pg_hp) - 1;
+            if (Le(Global(pg_hp), 0) && !Is(self, pr_ground_D, 0)) e[pr_knock_back] = 1;
         }
     } else {
-        Put(self, pr_air_gauge, 100);
-        Set(self, pr_water_entry_x, Get(self, bv_x));
+        e[pr_air_gauge] = 100;
+        e[pr_water_entry_x] = e[bv_x];
     }
 }
 
@@ -74,7 +76,8 @@ bool StepWater(StepCall& call) {
            40))
         Put(self, pr_mouth_water, 1);
     if (body != kNoOne) {
-        const double top = Num(GetOf(self, body, bv_bbox_top)), bottom = Num(GetOf(self, body, bv_bbox_bottom));
+        const double top = Num(GetOf(self, body, bv_bbox_top)),
+                     bottom = Num(GetOf(self, body, bv_bbox_bottom));
         const double y = Of(self, bv_y);
         if (Ge(y - 50 + mouth, top)) Put(self, pr_mouth_water, 1);
         // Her middle decides which surface she is nearer.

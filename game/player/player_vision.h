@@ -24,11 +24,11 @@ using game::scripts::fn_draw_sprite_ext;
 using game::scripts::fn_point_direction;
 
 // Her picture's variables (pv_ ones; pvn_ of player_cells.h are shared).
-extern game::Var pv_anim, pv_animbool, pv_temp_anim, pv_anim_speed, pv_anim_point, pv_anim_count, pv_anim_frame_con,
-    pv_alpha, pv_sound_true, pv_animloop, pv_attack_anim, pv_animchan, pv_outline_true, pv_outline, pv_outline_surf,
-    pv_make_colors, pv_dmage_shockwave, pv_shockwave_count, pv_zanzou_count, pv_count, pv_arc_point_x,
-    pv_arc_point_y, pv_hidden, pv_mantle_color, pv_slope, pv_vision_xspan, pv_player_surface, pv_player_surface1,
-    pv_stun_count, pv_ex_image_speed_on;
+extern game::Var pv_anim, pv_animbool, pv_temp_anim, pv_anim_speed, pv_anim_point, pv_anim_count,
+    pv_anim_frame_con, pv_alpha, pv_sound_true, pv_animloop, pv_attack_anim, pv_animchan, pv_outline_true,
+    pv_outline, pv_outline_surf, pv_make_colors, pv_dmage_shockwave, pv_shockwave_count, pv_zanzou_count,
+    pv_count, pv_arc_point_x, pv_arc_point_y, pv_hidden, pv_mantle_color, pv_slope, pv_vision_xspan,
+    pv_player_surface, pv_player_surface1, pv_stun_count, pv_ex_image_speed_on;
 // Of the player, the gauge and the enemies, read here.
 extern game::Var pv_gauge_color_change, pv_side_span, pv_rotgia_size, pv_rot_dir;
 // Built-ins of her drawing.
@@ -69,14 +69,14 @@ struct VisionDraw {
 };
 
 // The stages, in the Draw's order.
-void VisionDrawSetUp(VisionDraw& d);          // alpha, stun stars, her surface, shake, stop pose
-void VisionDrawAnchors(VisionDraw& d);        // bow-aim pieces behind her
-void VisionDrawSword(VisionDraw& d);          // the sword behind her
-void VisionDrawBody(VisionDraw& d);           // body, mantle, weapons in front
-void VisionDrawBowArm(VisionDraw& d);         // the bow arm
-void VisionDrawCompose(VisionDraw& d);        // the copy and her on screen with tints
-void VisionDrawArrowPoint(VisionDraw& d);     // arrow point and aim line
-void VisionDrawOutline(VisionDraw& d);        // outline flash and the closing reset
+void VisionDrawSetUp(VisionDraw& d);      // alpha, stun stars, her surface, shake, stop pose
+void VisionDrawAnchors(VisionDraw& d);    // bow-aim pieces behind her
+void VisionDrawSword(VisionDraw& d);      // the sword behind her
+void VisionDrawBody(VisionDraw& d);       // body, mantle, weapons in front
+void VisionDrawBowArm(VisionDraw& d);     // the bow arm
+void VisionDrawCompose(VisionDraw& d);    // the copy and her on screen with tints
+void VisionDrawArrowPoint(VisionDraw& d); // arrow point and aim line
+void VisionDrawOutline(VisionDraw& d);    // outline flash and the closing reset
 
 // Helpers of the stages.
 inline double Sin360(CInstance* self, double degrees) {
@@ -90,10 +90,12 @@ inline double Colour(CInstance* self, double r, double g, double b) {
 }
 // A player's or the gauge's variable, by object index.
 inline double PlayerOf(CInstance* self, const VarCell& var) {
-    return Num(GetOf(self, obj_player, var));
+    Ev e(self, nullptr);
+    return e.of(obj_player)[var];
 }
 inline double GaugeColourChange(CInstance* self) {
-    return Num(GetOf(self, obj_gauge, pv_gauge_color_change));
+    Ev e(self, nullptr);
+    return e.of(obj_gauge)[pv_gauge_color_change];
 }
 // draw_sprite_ext with every argument a number.
 void SpriteExt(VisionDraw& d, double sprite, double frame, double x, double y, double xscale, double yscale,

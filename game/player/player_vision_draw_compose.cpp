@@ -33,12 +33,14 @@ void Fog(VisionDraw& d, bool on, double colour, double start, double end) {
 void Blend(VisionDraw& d, double mode) {
     Call(d.self, d.other, pv_gpu_set_blendmode, Real(mode));
 }
-void Surface(VisionDraw& d, const VarCell& surface, double x, double y, double scale, double colour, double alpha) {
-    Call(d.self, d.other, pv_draw_surface_ext, Get(d.self, surface), Real(x), Real(y), Real(scale), Real(scale),
-         Real(0), Real(colour), Real(alpha));
+void Surface(VisionDraw& d, const VarCell& surface, double x, double y, double scale, double colour,
+             double alpha) {
+    Call(d.self, d.other, pv_draw_surface_ext, Get(d.self, surface), Real(x), Real(y), Real(scale),
+         Real(scale), Real(0), Real(colour), Real(alpha));
 }
 bool PlayerSet(CInstance* self, const VarCell& var) {
-    return Truthy(GetOf(self, obj_player, var));
+    Ev e(self, nullptr);
+    return Truthy(e.of(obj_player)[var]);
 }
 
 // The outline ring: the body drawn in the flash colour on the eight
@@ -54,9 +56,12 @@ void OutlineRing(VisionDraw& d) {
     d.outline_w = 1;
     Fog(d, true, Of(self, pv_make_colors), 0, 1);
     const double pose = Of(self, bv_sprite_index), frame = Of(self, bv_image_index);
-    const double xs = Of(self, bv_image_xscale), ys = Of(self, bv_image_yscale), angle = Of(self, bv_image_angle);
+    const double xs = Of(self, bv_image_xscale), ys = Of(self, bv_image_yscale),
+                 angle = Of(self, bv_image_angle);
     const double w = d.outline_w;
-    const auto body = [&](double px, double py) { SpriteExt(d, pose, frame, px, py, xs, ys, angle, kWhite, 1); };
+    const auto body = [&](double px, double py) {
+        SpriteExt(d, pose, frame, px, py, xs, ys, angle, kWhite, 1);
+    };
     for (double i = 0; Le(i, w); i += 1)
         body(64 - w + i, 64 - w);
     for (double i = 0; Le(i, w); i += 1)
@@ -71,12 +76,12 @@ void OutlineRing(VisionDraw& d) {
     Fog(d, false, kWhite, 0, 0);
     const double outline = Of(self, pv_outline), k = 1 + outline * 0.01;
     Blend(d, kBmAdd);
-    Surface(d, pv_outline_surf, Of(self, bv_x) - k * 64, Of(self, bv_y) - k * 64, k, kWhite, 1 - outline * 0.02);
+    Surface(d, pv_outline_surf, Of(self, bv_x) - k * 64, Of(self, bv_y) - k * 64, k, kWhite,
+            1 - outline * 0.02);
     Blend(d, kBmNormal);
 }
 
 } // namespace vision_compose
-
 
 void VisionDrawBowArm(VisionDraw& d) {
     using namespace vision_compose;
@@ -108,7 +113,8 @@ void VisionDrawCompose(VisionDraw& d) {
     Call(self, other, pv_surface_set_target, Real(copy));
     Call(self, other, pv_draw_clear_alpha, Real(kWhite), Real(0));
     const bool poisoned = PlayerSet(self, pv_c_player_poison);
-    if (poisoned || (Flag(self, pvn_stop) && Exists(self, obj_NSenemy_0_009)) || PlayerSet(self, pv_c_fire_damage))
+    if (poisoned || (Flag(self, pvn_stop) && Exists(self, obj_NSenemy_0_009)) ||
+        PlayerSet(self, pv_c_fire_damage))
         Call(self, other, pv_shader_set, Real(kStatusShader));
     Surface(d, pv_player_surface1, 0, 0, 1, kWhite, 1);
     Call(self, other, pv_shader_reset);
@@ -145,8 +151,10 @@ void VisionDrawArrowPoint(VisionDraw& d) {
     const double x = Of(self, bv_x), y = Of(self, bv_y), s = Of(self, bv_image_xscale);
     d.hero_x = x;
     AimOffset(d, 22, -6);
-    Put(self, pv_arc_point_x, x - 1 * s - d.aim_dx + Sin360(self, d.aim_angle + d.bow_angle + 90) * d.bow_len);
-    Put(self, pv_arc_point_y, y - d.aim_dy + d.bob_y + Cos360(self, d.aim_angle + d.bow_angle + 90) * d.bow_len);
+    Put(self, pv_arc_point_x,
+        x - 1 * s - d.aim_dx + Sin360(self, d.aim_angle + d.bow_angle + 90) * d.bow_len);
+    Put(self, pv_arc_point_y,
+        y - d.aim_dy + d.bob_y + Cos360(self, d.aim_angle + d.bow_angle + 90) * d.bow_len);
     if (d.stop_pose || PlayerSet(self, pv_c_arrow_shot) || !BowPose(Of(self, bv_sprite_index))) return;
     Call(self, d.other, pv_draw_set_alpha, Real(0.25));
     const double element = Global(pg_attribute);

@@ -42,16 +42,20 @@ void AnglesHomingStep(double& dir, double& target, double step) {
 } // namespace
 
 // Sine of an angle in degrees.
-ScriptValue& vsl_Script_sin360(CInstance* self, CInstance* other, ScriptValue& result, int argc, ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_sin360");
-    result = Call(self, other, fn_sin, Real(Num(Arg(argc, args, 0)) * kAnglesDegToRad));
+ScriptValue& vsl_Script_sin360(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                               ScriptValue** args) {
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
+    result = e.call(fn_sin, Num(Arg(argc, args, 0)) * kAnglesDegToRad);
     return result;
 }
 
 // Cosine of an angle in degrees.
-ScriptValue& vsl_Script_cos360(CInstance* self, CInstance* other, ScriptValue& result, int argc, ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_cos360");
-    result = Call(self, other, fn_cos, Real(Num(Arg(argc, args, 0)) * kAnglesDegToRad));
+ScriptValue& vsl_Script_cos360(CInstance* self, CInstance* other, ScriptValue& result, int argc,
+                               ScriptValue** args) {
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
+    result = e.call(fn_cos, Num(Arg(argc, args, 0)) * kAnglesDegToRad);
     return result;
 }
 
@@ -81,7 +85,8 @@ ScriptValue& vsl_Script_homing360(CInstance*, CInstance*, ScriptValue& result, i
 
 // One whole turn of `rate` degrees towards the target, overshooting a near
 // target.
-ScriptValue& vsl_Script_homing_first360(CInstance*, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
+ScriptValue& vsl_Script_homing_first360(CInstance*, CInstance*, ScriptValue& result, int argc,
+                                        ScriptValue** args) {
     CScriptFrame frame("vsl_Script_homing_first360");
     double dir = AnglesWrap360(Num(Arg(argc, args, 0)));
     double target = AnglesWrap360(Num(Arg(argc, args, 1)));
@@ -94,47 +99,50 @@ ScriptValue& vsl_Script_homing_first360(CInstance*, CInstance*, ScriptValue& res
 // the margins, else 0.
 ScriptValue& vsl_Script_frameout(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                  ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_frameout");
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
     const double mx = Num(Arg(argc, args, 0)), my = Num(Arg(argc, args, 1));
-    const ScriptValue camera = Get(self, bv_view_camera, 0);
-    const double cx = Num(Call(self, other, fn_camera_get_view_x, camera));
-    const double cy = Num(Call(self, other, fn_camera_get_view_y, camera));
-    const bool out = Gt(NumSelf(self, bv_bbox_top) - my, cy + 360) || Lt(NumSelf(self, bv_bbox_bottom) + my, cy) ||
-                     Gt(NumSelf(self, bv_bbox_left) - mx, cx + 640) || Lt(NumSelf(self, bv_bbox_right) + mx, cx);
+    const ScriptValue camera = e[bv_view_camera][0];
+    const double cx = Num(e.call(fn_camera_get_view_x, camera));
+    const double cy = Num(e.call(fn_camera_get_view_y, camera));
+    const bool out = Gt(e[bv_bbox_top] - my, cy + 360) || Lt(e[bv_bbox_bottom] + my, cy) ||
+                     Gt(e[bv_bbox_left] - mx, cx + 640) || Lt(e[bv_bbox_right] + mx, cx);
     ScriptValue_SetReal(&result, out ? 1 : 0);
     return result;
 }
 
 // Turns the caller to face the heroine.
-ScriptValue& vsl_Script_enemy_direction(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
-    CScriptFrame frame("vsl_Script_enemy_direction");
-    if (Exists(self, obj_player))
-        Set(self, bv_image_xscale, Real(Gt(NumSelf(self, bv_x), NumOf(self, obj_player, v__x)) ? 1 : -1));
+ScriptValue& vsl_Script_enemy_direction(CInstance* self, CInstance*, ScriptValue& result, int,
+                                        ScriptValue**) {
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
+    if (Exists(self, obj_player)) e[bv_image_xscale] = Gt(e[bv_x], e.of(obj_player)[v__x]) ? 1 : -1;
     return result;
 }
 
 // Asks the camera for a screen shake; a weaker request never cuts a
 // stronger shake short.
-ScriptValue& vsl_Script_window_shake(CInstance* self, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_window_shake");
+ScriptValue& vsl_Script_window_shake(CInstance* self, CInstance*, ScriptValue& result, int argc,
+                                     ScriptValue** args) {
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
     const ScriptValue n = Arg(argc, args, 0);
-    if (Exists(self, obj_scroll) && Lt(std::fabs(NumOf(self, obj_scroll, v_vertical_shake)) - Num(n), -0.00001))
-        SetOf(obj_scroll, v_vertical_shake, n);
+    if (Exists(self, obj_scroll) && Lt(std::fabs(e.of(obj_scroll)[v_vertical_shake]) - Num(n), -0.00001))
+        e.of(obj_scroll)[v_vertical_shake] = n;
     return result;
 }
 
 // A pseudo-perspective easing: 0 at t = 0 down to -1 at t = 1.
 ScriptValue& vsl_Script_perspective(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                     ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_perspective");
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
     const double z = Num(Arg(argc, args, 0)), fov = Num(Arg(argc, args, 1));
     double t = Num(Arg(argc, args, 2));
     if (Ge(t, 1)) t = 1;
     if (Le(t, 0)) t = 0;
-    const double a =
-        Num(Call(self, other, fn_point_direction, Real(0), Real(0), Real(fov), Real(-z))) * 0.0111111111111111;
-    const double b =
-        Num(Call(self, other, fn_point_direction, Real(0), Real(0), Real(fov), Real(-z * (1 - t)))) * 0.0111111111111111;
+    const double a = Num(e.call(fn_point_direction, 0, 0, fov, -z)) * 0.0111111111111111;
+    const double b = Num(e.call(fn_point_direction, 0, 0, fov, -z * (1 - t))) * 0.0111111111111111;
     // A depth of 0 has no angle to divide by: the curve is flat there.
     ScriptValue_SetReal(&result, a == 0 ? 0 : b / a - 1);
     return result;

@@ -19,36 +19,38 @@ ScriptValue ArraysElement(const ScriptValue& array, int32_t i) {
     return out;
 }
 
-int32_t ArraysLength(CInstance* self, const ScriptValue& array) {
-    return static_cast<int32_t>(Num(Call(self, self, fn_array_length_1d, array)));
+int32_t ArraysLength(Ev& e, const ScriptValue& array) {
+    return static_cast<int32_t>(Num(Call(e.self, e.self, fn_array_length_1d, array)));
 }
 
-ScriptValue ArraysStringRight(CInstance* self, const ScriptValue& text, const ScriptValue& n) {
-    const ScriptValue length = Call(self, self, fn_string_length, text);
-    return Call(self, self, fn_string_copy, text, length - n + 1, n);
+ScriptValue ArraysStringRight(Ev& e, const ScriptValue& text, const ScriptValue& n) {
+    const ScriptValue length = Call(e.self, e.self, fn_string_length, text);
+    return Call(e.self, e.self, fn_string_copy, text, length - n + 1, n);
 }
 
-ScriptValue ArraysStringLeft(CInstance* self, const ScriptValue& text, const ScriptValue& n) {
-    return Call(self, self, fn_string_copy, text, Real(1), n);
+ScriptValue ArraysStringLeft(Ev& e, const ScriptValue& text, const ScriptValue& n) {
+    return Call(e.self, e.self, fn_string_copy, text, Real(1), n);
 }
 
-double ArraysStringToRound(CInstance* self, ScriptValue text) {
-    const ScriptValue dot = Call(self, self, fn_string_pos, Text("."), text);
-    if (!Eq(Num(dot), 0)) text = ArraysStringLeft(self, text, dot - 1);
-    const ScriptValue digits = Call(self, self, fn_string_digits, text);
-    if (Eq(Num(Call(self, self, fn_string_length, digits)), 0)) return 0;
-    return Num(Call(self, self, fn_real, digits));
+double ArraysStringToRound(Ev& e, ScriptValue text) {
+    const ScriptValue dot = Call(e.self, e.self, fn_string_pos, Text("."), text);
+    if (!Eq(Num(dot), 0)) text = ArraysStringLeft(e, text, dot - 1);
+    const ScriptValue digits = Call(e.self, e.self, fn_string_digits, text);
+    if (Eq(Num(Call(e.self, e.self, fn_string_length, digits)), 0)) return 0;
+    return Num(Call(e.self, e.self, fn_real, digits));
 }
 
 } // namespace
 
 // Opens slot `first` by moving elements one place towards the end (at most
 // max_len of them); the caller writes the new element there.
-ScriptValue& vsl_Script_array_shift(CInstance* self, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_array_shift");
+ScriptValue& vsl_Script_array_shift(CInstance* self, CInstance*, ScriptValue& result, int argc,
+                                    ScriptValue** args) {
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
     ScriptValue array = Arg(argc, args, 0);
     const double first = Num(Arg(argc, args, 1)), maxLen = Num(Arg(argc, args, 2));
-    double len = ArraysLength(self, array);
+    double len = ArraysLength(e, array);
     if (Gt(len, maxLen)) len = maxLen;
     for (double i = len; Ge(i, first + 1); i -= 1) {
         const ScriptValue moved = ArraysElement(array, static_cast<int32_t>(i - 1));
@@ -59,12 +61,14 @@ ScriptValue& vsl_Script_array_shift(CInstance* self, CInstance*, ScriptValue& re
 }
 
 // A new array without the element at `index` (of the first max_len).
-ScriptValue& vsl_Script_array_delete(CInstance* self, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_array_delete");
+ScriptValue& vsl_Script_array_delete(CInstance* self, CInstance*, ScriptValue& result, int argc,
+                                     ScriptValue** args) {
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
     const ScriptValue array = Arg(argc, args, 0);
     const int32_t index = static_cast<int32_t>(Num(Arg(argc, args, 1)));
     ScriptValue out = Call(self, self, fn_arrays_array_create, Real(0));
-    int32_t len = ArraysLength(self, array);
+    int32_t len = ArraysLength(e, array);
     const double maxLen = Num(Arg(argc, args, 2));
     if (Gt(len, maxLen)) len = static_cast<int32_t>(maxLen);
     for (int32_t i = 0; i < index; ++i) {
@@ -80,11 +84,13 @@ ScriptValue& vsl_Script_array_delete(CInstance* self, CInstance*, ScriptValue& r
 }
 
 // Index of the first element equal to the value, or -1.
-ScriptValue& vsl_Script_array_find(CInstance* self, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_array_find");
+ScriptValue& vsl_Script_array_find(CInstance* self, CInstance*, ScriptValue& result, int argc,
+                                   ScriptValue** args) {
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
     const ScriptValue array = Arg(argc, args, 0);
     const ScriptValue value = Arg(argc, args, 1);
-    const int32_t len = ArraysLength(self, array);
+    const int32_t len = ArraysLength(e, array);
     double found = -1;
     for (int32_t i = 0; i < len; ++i) {
         const ScriptValue element = ArraysElement(array, i);
@@ -104,22 +110,25 @@ ScriptValue& vsl_Script_array_find(CInstance* self, CInstance*, ScriptValue& res
 
 // Joins an array into one line of "value," pieces (mode 0) or splits such
 // a line back into texts (mode 1), for the save file.
-ScriptValue& vsl_Script_one_line_array(CInstance* self, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_one_line_array");
+ScriptValue& vsl_Script_one_line_array(CInstance* self, CInstance*, ScriptValue& result, int argc,
+                                       ScriptValue** args) {
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
     const double mode = Num(Arg(argc, args, 0));
     ScriptValue value = Arg(argc, args, 1);
     ScriptValue_SetReal(&result, 0);
     if (Eq(mode, 0)) {
-        if (value.Kind() != VALUE_ARRAY || ArraysLength(self, value) < 1) return result;
+        if (value.Kind() != VALUE_ARRAY || ArraysLength(e, value) < 1) return result;
         ScriptValue text = Text("");
-        const int32_t len = ArraysLength(self, value);
+        const int32_t len = ArraysLength(e, value);
         for (int32_t i = 0; i < len; ++i)
             text = text + Call(self, self, fn_string, ArraysElement(value, i)) + Text(",");
-        DebugLine(self, text);
+        DebugLine(e, text);
         result = text;
     } else if (Eq(mode, 1)) {
-        if (value.Kind() != VALUE_STRING || Eq(Num(Call(self, self, fn_string_length, value)), 0)) return result;
-        DebugLine(self, value);
+        if (value.Kind() != VALUE_STRING || Eq(Num(Call(self, self, fn_string_length, value)), 0))
+            return result;
+        DebugLine(e, value);
         ScriptValue out = Call(self, self, fn_arrays_array_create, Real(0));
         for (int32_t round = 0, n = 0; round < 1000; ++round) {
             const ScriptValue p = Call(self, self, fn_string_pos, Text(","), value);
@@ -127,10 +136,10 @@ ScriptValue& vsl_Script_one_line_array(CInstance* self, CInstance*, ScriptValue&
                 result = out;
                 return result;
             }
-            const ScriptValue piece = ArraysStringLeft(self, value, p - 1);
-            DebugLine(self, piece);
+            const ScriptValue piece = ArraysStringLeft(e, value, p - 1);
+            DebugLine(e, piece);
             ScriptValue_SetIndexed(&out, &piece, n++);
-            value = ArraysStringRight(self, value, Call(self, self, fn_string_length, value) - p);
+            value = ArraysStringRight(e, value, Call(self, self, fn_string_length, value) - p);
         }
     }
     return result;
@@ -138,8 +147,10 @@ ScriptValue& vsl_Script_one_line_array(CInstance* self, CInstance*, ScriptValue&
 
 // Sets flag n (character n + 1) in a text of "0"/"1" flags; "#" is no
 // flags at all.
-ScriptValue& vsl_Script_list_line(CInstance* self, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_list_line");
+ScriptValue& vsl_Script_list_line(CInstance* self, CInstance*, ScriptValue& result, int argc,
+                                  ScriptValue** args) {
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
     ScriptValue flags = Arg(argc, args, 0);
     const ScriptValue n = Arg(argc, args, 1);
     if (flags.Kind() == VALUE_STRING && Equal(flags, Text("#"))) flags = Text("");
@@ -150,22 +161,26 @@ ScriptValue& vsl_Script_list_line(CInstance* self, CInstance*, ScriptValue& resu
     }
     flags = Call(self, self, fn_string_delete, flags, n + 1, Real(1));
     flags = Call(self, self, fn_string_insert, Text("1"), flags, n + 1);
-    DebugLine(self, Text("list_line=") + flags);
+    DebugLine(e, Text("list_line=") + flags);
     result = flags;
     return result;
 }
 
 // The last n characters of a text.
-ScriptValue& vsl_Script_string_right(CInstance* self, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_string_right");
-    result = ArraysStringRight(self, Arg(argc, args, 0), Arg(argc, args, 1));
+ScriptValue& vsl_Script_string_right(CInstance* self, CInstance*, ScriptValue& result, int argc,
+                                     ScriptValue** args) {
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
+    result = ArraysStringRight(e, Arg(argc, args, 0), Arg(argc, args, 1));
     return result;
 }
 
 // The first n characters of a text.
-ScriptValue& vsl_Script_string_left(CInstance* self, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_string_left");
-    result = ArraysStringLeft(self, Arg(argc, args, 0), Arg(argc, args, 1));
+ScriptValue& vsl_Script_string_left(CInstance* self, CInstance*, ScriptValue& result, int argc,
+                                    ScriptValue** args) {
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
+    result = ArraysStringLeft(e, Arg(argc, args, 0), Arg(argc, args, 1));
     return result;
 }
 
@@ -173,18 +188,20 @@ ScriptValue& vsl_Script_string_left(CInstance* self, CInstance*, ScriptValue& re
 // other characters dropped.
 ScriptValue& vsl_Script_string_to_round(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                         ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_string_to_round");
-    ScriptValue_SetReal(&result, ArraysStringToRound(self, Arg(argc, args, 0)));
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
+    ScriptValue_SetReal(&result, ArraysStringToRound(e, Arg(argc, args, 0)));
     return result;
 }
 
 // As string_to_round, negative when the text starts with "-".
 ScriptValue& vsl_Script_string_to_round2(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                          ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_string_to_round2");
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
     const ScriptValue text = Arg(argc, args, 0);
-    double value = ArraysStringToRound(self, text);
-    if (Equal(ArraysStringLeft(self, text, Real(1)), Text("-"))) value = -value;
+    double value = ArraysStringToRound(e, text);
+    if (Equal(ArraysStringLeft(e, text, Real(1)), Text("-"))) value = -value;
     ScriptValue_SetReal(&result, value);
     return result;
 }
@@ -192,7 +209,7 @@ ScriptValue& vsl_Script_string_to_round2(CInstance* self, CInstance*, ScriptValu
 // 1 when an object of that name exists and has an instance.
 ScriptValue& vsl_Script_instance_search(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                         ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_instance_search");
+    CScriptFrame frame(__func__);
     const ScriptValue index =
         Call(self, self, fn_asset_get_index, Call(self, self, fn_string, Arg(argc, args, 0)));
     ScriptValue_SetReal(&result, Ge(Num(index), 1) && Exists(self, IdOf(index)) ? 1 : 0);

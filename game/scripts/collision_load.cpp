@@ -2,12 +2,14 @@
 // it is drawn.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using namespace game::scripts;
 
 // Leaves for the next room of the room order.
 void vsl_Object_collision_load_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_collision_load_Draw_0");
-    Call(self, other, fn_room_goto_next);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(fn_room_goto_next);
 }

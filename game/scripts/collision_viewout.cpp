@@ -2,23 +2,26 @@
 // the heroine is above it.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using namespace game::scripts;
 
 // Starts passable; the heroine may drop through it.
 void vsl_Object_collision_viewout_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_collision_viewout_Create_0");
-    Set(self, v_collision_on, Real(0));
-    Set(self, v_down_through, Real(1));
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[v_collision_on] = 0;
+    e[v_down_through] = 1;
 }
 
 // Switches on once she is more than 2 pixels above its top, off once she
 // is more than 5 below it; between the two it keeps its state.
 void vsl_Object_collision_viewout_Step_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_collision_viewout_Step_0");
-    const double top = NumSelf(self, bv_bbox_top);
-    const double py = NumOf(self, obj_player, bv_y);
-    if (Gt(top - 2, py)) Set(self, v_collision_on, Real(1));
-    if (Lt(top + 5, py)) Set(self, v_collision_on, Real(0));
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    const double top = e[bv_bbox_top];
+    const double py = e.of(obj_player)[bv_y];
+    if (Gt(top - 2, py)) e[v_collision_on] = 1;
+    if (Lt(top + 5, py)) e[v_collision_on] = 0;
 }

@@ -20,33 +20,39 @@ game::Var v_draw_sprite_anim("sprite_anim"), v_draw_anim("anim"), v_draw_animcha
 
 constexpr double kDrawWhite = 16777215;
 
-int32_t DrawRows(CInstance* self, const ScriptValue& table) {
+int32_t DrawRows(Ev& e, const ScriptValue& table) {
     if (table.Kind() != VALUE_ARRAY) return 0;
-    return static_cast<int32_t>(Num(Call(self, self, fn_array_height_2d, table)));
+    return static_cast<int32_t>(Num(Call(e.self, e.self, fn_array_height_2d, table)));
 }
 
-ScriptValue DrawCell(CInstance* self, const VarCell& table, int32_t row, int32_t column) {
-    return Get(self, table, row * ARRAY_INDEX_ROW_STRIDE + column);
+ScriptValue DrawCell(Ev& e, const VarCell& table, int32_t row, int32_t column) {
+    return e[table][row * ARRAY_INDEX_ROW_STRIDE + column];
 }
 
 // The nine pieces of a window frame from frame `frame` of the sprite.
-void DrawNineSlice(CInstance* self, CInstance* other, const ScriptValue& sprite, double x1, double y1, double x2,
-                   double y2, const ScriptValue& frame, const ScriptValue& alpha) {
-    const double cw = Num(vsl::Call(self, other, fn_sprite_get_width, sprite)) / 3;
-    const double ch = Num(vsl::Call(self, other, fn_sprite_get_height, sprite)) / 3;
+void DrawNineSlice(Ev& e, const ScriptValue& sprite, double x1, double y1, double x2, double y2,
+                   const ScriptValue& frame, const ScriptValue& alpha) {
+    const double cw = Num(e.call(fn_sprite_get_width, sprite)) / 3;
+    const double ch = Num(e.call(fn_sprite_get_height, sprite)) / 3;
     const double w = std::fabs(x2 - x1), h = std::fabs(y2 - y1);
     const double sx = (w - 2 * cw) / cw, sy = (h - 2 * ch) / ch;
     struct Piece {
         double left, top, x, y, xscale, yscale;
     };
     const Piece pieces[] = {
-        {0, 0, x1, y1, 1, 1},           {cw, 0, x1 + cw, y1, sx, 1},           {2 * cw, 0, x2 - cw, y1, 1, 1},
-        {0, ch, x1, y1 + ch, 1, sy},    {cw, ch, x1 + cw, y1 + ch, sx, sy},    {2 * cw, ch, x2 - cw, y1 + ch, 1, sy},
-        {0, 2 * ch, x1, y2 - ch, 1, 1}, {cw, 2 * ch, x1 + cw, y2 - ch, sx, 1}, {2 * cw, 2 * ch, x2 - cw, y2 - ch, 1, 1},
+        {0, 0, x1, y1, 1, 1},
+        {cw, 0, x1 + cw, y1, sx, 1},
+        {2 * cw, 0, x2 - cw, y1, 1, 1},
+        {0, ch, x1, y1 + ch, 1, sy},
+        {cw, ch, x1 + cw, y1 + ch, sx, sy},
+        {2 * cw, ch, x2 - cw, y1 + ch, 1, sy},
+        {0, 2 * ch, x1, y2 - ch, 1, 1},
+        {cw, 2 * ch, x1 + cw, y2 - ch, sx, 1},
+        {2 * cw, 2 * ch, x2 - cw, y2 - ch, 1, 1},
     };
     for (const Piece& p : pieces)
-        vsl::Call(self, other, fn_draw_sprite_part_ext, sprite, frame, Real(p.left), Real(p.top), Real(cw), Real(ch),
-             Real(p.x), Real(p.y), Real(p.xscale), Real(p.yscale), Real(kDrawWhite), alpha);
+        e.call(fn_draw_sprite_part_ext, sprite, frame, p.left, p.top, cw, ch, p.x, p.y, p.xscale, p.yscale,
+               kDrawWhite, alpha);
 }
 
 } // namespace
@@ -56,47 +62,47 @@ void DrawNineSlice(CInstance* self, CInstance* other, const ScriptValue& sprite,
 // poses to their follow-up. Speed mode 0 follows slow motion.
 ScriptValue& vsl_Script_cnc_animation(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_cnc_animation");
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
     const double mode = Num(Arg(argc, args, 0));
     frame.Line(1);
-    if (Ge(NumSelf(self, bv_image_index), NumSelf(self, bv_image_number) - 1)) {
-        const int32_t rows = DrawRows(self, Get(self, v_draw_animchan));
+    if (Ge(e[bv_image_index], e[bv_image_number] - 1)) {
+        const int32_t rows = DrawRows(e, e[v_draw_animchan]);
         for (int32_t i = 0; i < rows; ++i) {
-            if (Equal(DrawCell(self, v_draw_animchan, i, 0), Get(self, v_draw_anim))) {
-                Set(self, bv_image_index, Real(0));
-                Set(self, v_draw_sprite_anim, DrawCell(self, v_draw_animchan, i, 1));
+            if (Equal(DrawCell(e, v_draw_animchan, i, 0), e[v_draw_anim])) {
+                e[bv_image_index] = 0;
+                e[v_draw_sprite_anim] = DrawCell(e, v_draw_animchan, i, 1);
             }
         }
     }
     frame.Line(2);
-    if (!Equal(Get(self, v_draw_anim), Get(self, v_draw_sprite_anim))) {
-        const bool keep = Truthy(Get(self, v_draw_anim_frame_con));
-        Set(self, v_draw_animbool, Real(0));
-        Set(self, bv_sprite_index, Get(self, v_draw_sprite_anim));
-        if (!keep) Set(self, bv_image_index, Real(0));
-        Set(self, v_draw_anim, Get(self, v_draw_sprite_anim));
-        const int32_t rows = DrawRows(self, Get(self, v_draw_animloop));
+    if (!Equal(e[v_draw_anim], e[v_draw_sprite_anim])) {
+        const bool keep = Truthy(e[v_draw_anim_frame_con]);
+        e[v_draw_animbool] = 0;
+        e[bv_sprite_index] = e[v_draw_sprite_anim];
+        if (!keep) e[bv_image_index] = 0;
+        e[v_draw_anim] = e[v_draw_sprite_anim];
+        const int32_t rows = DrawRows(e, e[v_draw_animloop]);
         for (int32_t i = 0; i < rows; ++i) {
-            if (Equal(DrawCell(self, v_draw_animloop, i, 0), Get(self, v_draw_anim))) {
-                Set(self, v_draw_animbool, Real(1));
-                Set(self, v_draw_temp_anim, Get(self, v_draw_anim));
-                Set(self, v_draw_anim_speed, DrawCell(self, v_draw_animloop, i, 2));
-                Set(self, v_draw_anim_point, DrawCell(self, v_draw_animloop, i, 1));
-                if (!keep) Set(self, v_draw_anim_count, Real(0));
+            if (Equal(DrawCell(e, v_draw_animloop, i, 0), e[v_draw_anim])) {
+                e[v_draw_animbool] = 1;
+                e[v_draw_temp_anim] = e[v_draw_anim];
+                e[v_draw_anim_speed] = DrawCell(e, v_draw_animloop, i, 2);
+                e[v_draw_anim_point] = DrawCell(e, v_draw_animloop, i, 1);
+                if (!keep) e[v_draw_anim_count] = 0;
             }
         }
     }
     frame.Line(3);
-    Set(self, v_draw_anim_frame_con, Real(0));
+    e[v_draw_anim_frame_con] = 0;
     frame.Line(4);
-    if (Eq(NumSelf(self, v_draw_animbool), 1)) {
-        double advance = NumSelf(self, v_draw_anim_speed);
-        if (Eq(mode, 0)) advance *= NumGlobal(v_slow_speed);
-        const double count = NumSelf(self, v_draw_anim_count) + advance;
-        Set(self, v_draw_anim_count, Real(count));
-        Set(self, bv_image_index, Real(count / 60));
-        if (Ge(count / 60, NumSelf(self, bv_image_number) - 0.5))
-            Set(self, v_draw_anim_count, Real(NumSelf(self, v_draw_anim_point) * 60));
+    if (Eq(e[v_draw_animbool], 1)) {
+        double advance = e[v_draw_anim_speed];
+        if (Eq(mode, 0)) advance *= global[v_slow_speed];
+        const double count = e[v_draw_anim_count] + advance;
+        e[v_draw_anim_count] = count;
+        e[bv_image_index] = count / 60;
+        if (Ge(count / 60, e[bv_image_number] - 0.5)) e[v_draw_anim_count] = e[v_draw_anim_point] * 60;
     }
     return result;
 }
@@ -104,8 +110,9 @@ ScriptValue& vsl_Script_cnc_animation(CInstance* self, CInstance* other, ScriptV
 // A window frame of any size from frame 0 of a 3 x 3 sprite.
 ScriptValue& vsl_Script_draw_nineslice(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_draw_nineslice");
-    DrawNineSlice(self, other, Arg(argc, args, 0), Num(Arg(argc, args, 1)), Num(Arg(argc, args, 2)),
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
+    DrawNineSlice(e, Arg(argc, args, 0), Num(Arg(argc, args, 1)), Num(Arg(argc, args, 2)),
                   Num(Arg(argc, args, 3)), Num(Arg(argc, args, 4)), Real(0), Real(1));
     return result;
 }
@@ -113,8 +120,9 @@ ScriptValue& vsl_Script_draw_nineslice(CInstance* self, CInstance* other, Script
 // The same with a chosen frame and alpha.
 ScriptValue& vsl_Script_draw_nineslice_ext(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                            ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_draw_nineslice_ext");
-    DrawNineSlice(self, other, Arg(argc, args, 0), Num(Arg(argc, args, 1)), Num(Arg(argc, args, 2)),
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
+    DrawNineSlice(e, Arg(argc, args, 0), Num(Arg(argc, args, 1)), Num(Arg(argc, args, 2)),
                   Num(Arg(argc, args, 3)), Num(Arg(argc, args, 4)), Arg(argc, args, 5), Arg(argc, args, 6));
     return result;
 }
@@ -123,22 +131,28 @@ ScriptValue& vsl_Script_draw_nineslice_ext(CInstance* self, CInstance* other, Sc
 // the end).
 ScriptValue& vsl_Script_onetime_sprite(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_onetime_sprite");
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
     if (!Exists(self, obj_effect_draw)) return result;
     const bool front = Truthy(Arg(argc, args, 9));
     const std::pair<const VarCell*, ScriptValue> entries[] = {
-        {&v_draw_listx, Arg(argc, args, 2)},  {&v_draw_listy, Arg(argc, args, 3)},
-        {&v_draw_lists, Arg(argc, args, 0)},  {&v_draw_listi, Real(Num(Arg(argc, args, 1)) * 0.01)},
-        {&v_draw_listc, Real(0)},             {&v_draw_listxs, Arg(argc, args, 4)},
-        {&v_draw_listys, Arg(argc, args, 5)}, {&v_draw_listro, Arg(argc, args, 6)},
-        {&v_draw_listco, Arg(argc, args, 7)}, {&v_draw_listal, Arg(argc, args, 8)},
+        {&v_draw_listx, Arg(argc, args, 2)},
+        {&v_draw_listy, Arg(argc, args, 3)},
+        {&v_draw_lists, Arg(argc, args, 0)},
+        {&v_draw_listi, Real(Num(Arg(argc, args, 1)) * 0.01)},
+        {&v_draw_listc, Real(0)},
+        {&v_draw_listxs, Arg(argc, args, 4)},
+        {&v_draw_listys, Arg(argc, args, 5)},
+        {&v_draw_listro, Arg(argc, args, 6)},
+        {&v_draw_listco, Arg(argc, args, 7)},
+        {&v_draw_listal, Arg(argc, args, 8)},
     };
     for (const auto& [list, value] : entries) {
-        const ScriptValue id = GetOf(self, obj_effect_draw, *list);
+        const ScriptValue id = e.of(obj_effect_draw)[*list];
         if (front) {
-            Call(self, other, fn_ds_list_insert, id, Real(0), value);
+            e.call(fn_ds_list_insert, id, 0, value);
         } else {
-            Call(self, other, fn_ds_list_add, id, value);
+            e.call(fn_ds_list_add, id, value);
         }
     }
     return result;

@@ -3,6 +3,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/platform_rule.h"
 #include "game/scripts/script_cells.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using namespace game::scripts;
@@ -17,33 +18,35 @@ game::Var v_knifeplat_space("space"), v_knifeplat_spacem("spacem"), v_knifeplat_
 // A solid drop-through platform following no weapon yet; the one-way rule
 // runs once at once.
 void vsl_Object_knife_collision_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_knife_collision_Create_0");
-    Set(self, v_collision_on, Real(1));
-    Set(self, v_knifeplat_space, Real(6));
-    Set(self, v_knifeplat_spacem, Real(5));
-    Set(self, v_knifeplat_fit_ob_id, Real(-1));
-    Set(self, v_knifeplat_xpos, Real(0));
-    Set(self, v_knifeplat_ypos, Real(0));
-    Set(self, v_down_through, Real(1));
-    Set(self, v_platform_move, Real(10));
-    Set(self, v_x_move, Real(0));
-    Set(self, v_y_move, Real(0));
-    RotatedOneWayRule(self, other, 6, 5);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[v_collision_on] = 1;
+    e[v_knifeplat_space] = 6;
+    e[v_knifeplat_spacem] = 5;
+    e[v_knifeplat_fit_ob_id] = -1;
+    e[v_knifeplat_xpos] = 0;
+    e[v_knifeplat_ypos] = 0;
+    e[v_down_through] = 1;
+    e[v_platform_move] = 10;
+    e[v_x_move] = 0;
+    e[v_y_move] = 0;
+    RotatedOneWayRule(e, 6, 5);
 }
 
 // Follows its weapon at its offset; gone when the time stop ends or the
 // weapon is gone (the rest of the step still runs).
 void vsl_Object_knife_collision_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_knife_collision_Step_0");
-    Set(self, v_platform_move, Get(self, v_platform_move) + 1);
-    if (!Truthy(GetOf(self, obj_player, v_pause))) Call(self, other, fn_instance_destroy);
-    const int32_t weapon = IdOf(Get(self, v_knifeplat_fit_ob_id));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[v_platform_move] = e[v_platform_move].value() + 1;
+    if (!e.of(obj_player)[v_pause]) e.call(fn_instance_destroy);
+    const int32_t weapon = IdOf(e[v_knifeplat_fit_ob_id]);
     if (weapon != -1 && Exists(self, weapon)) {
-        Set(self, bv_x, Real(NumOf(self, weapon, bv_x) + NumSelf(self, v_knifeplat_xpos)));
-        Set(self, bv_y, Real(NumOf(self, weapon, bv_y) + NumSelf(self, v_knifeplat_ypos) + 4));
-        Set(self, bv_image_angle, GetOf(self, weapon, bv_image_angle));
+        e[bv_x] = e.of(weapon)[bv_x] + e[v_knifeplat_xpos];
+        e[bv_y] = e.of(weapon)[bv_y] + e[v_knifeplat_ypos] + 4;
+        e[bv_image_angle] = e.of(weapon)[bv_image_angle];
     } else {
-        Call(self, other, fn_instance_destroy);
+        e.call(fn_instance_destroy);
     }
-    RotatedOneWayRule(self, other, NumSelf(self, v_knifeplat_space), NumSelf(self, v_knifeplat_spacem));
+    RotatedOneWayRule(e, e[v_knifeplat_space], e[v_knifeplat_spacem]);
 }

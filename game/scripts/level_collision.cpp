@@ -17,43 +17,73 @@ using namespace game::scripts;
 
 namespace {
 
-
 // The shape of a collision cell: is the cell-local point (dx, dy) solid for
 // tile value t (already reduced by 32)? Every bound is the runtime's
 // comparison, so a point on a slope line is solid.
 bool LevelTileSolid(int64_t t, double dx, double dy) {
     switch (t) {
-    case 1: return true;
-    case 2: return Ge(dy, dx / 2);
-    case 3: return Ge(dy, 16 + dx / 2);
-    case 4: return Ge(dy, 32 - dx / 2);
-    case 5: return Ge(dy, 16 - dx / 2);
-    case 6: return Ge(dy, dx);
-    case 7: return Ge(dy, 32 - dx);
-    case 8: return Ge(dy, dx / 4);
-    case 9: return Ge(dy, 8 + dx / 4);
-    case 10: return Ge(dy, 16 + dx / 4);
-    case 11: return Ge(dy, 24 + dx / 4);
-    case 12: return Ge(dy, 32 - dx / 4);
-    case 13: return Ge(dy, 24 - dx / 4);
-    case 14: return Ge(dy, 16 - dx / 4);
-    case 15: return Ge(dy, 8 - dx / 4);
-    case 16: return Ge(dy, 16);
-    case 17: return Ge(dy, 8);
-    case 18: return Le(dy, 16);
-    case 19: return Le(dy, 32 - dx);
-    case 20: return Le(dy, dx);
-    case 21: return Le(dx, dy) && Lt(dy, dx + 16);
-    case 22: return Le(32 - dx, dy) && Lt(dy, 48 - dx);
-    case 23: return Le(dy, dx - 16);
-    case 24: return Le(dy, 16 - dx);
-    case 25: return Ge(dx, 16);
-    case 26: return Le(dx, 16);
-    case 27: return Ge(dy, 48 - dx);
-    case 28: return Ge(dy, dx + 16);
-    case 29: return Ge(dy, 16 - dx);
-    case 30: return Ge(dy, dx - 16);
-    default: return false;
+    case 1:
+        return true;
+    case 2:
+        return Ge(dy, dx / 2);
+    case 3:
+        return Ge(dy, 16 + dx / 2);
+    case 4:
+        return Ge(dy, 32 - dx / 2);
+    case 5:
+        return Ge(dy, 16 - dx / 2);
+    case 6:
+        return Ge(dy, dx);
+    case 7:
+        return Ge(dy, 32 - dx);
+    case 8:
+        return Ge(dy, dx / 4);
+    case 9:
+        return Ge(dy, 8 + dx / 4);
+    case 10:
+        return Ge(dy, 16 + dx / 4);
+    case 11:
+        return Ge(dy, 24 + dx / 4);
+    case 12:
+        return Ge(dy, 32 - dx / 4);
+    case 13:
+        return Ge(dy, 24 - dx / 4);
+    case 14:
+        return Ge(dy, 16 - dx / 4);
+    case 15:
+        return Ge(dy, 8 - dx / 4);
+    case 16:
+        return Ge(dy, 16);
+    case 17:
+        return Ge(dy, 8);
+    case 18:
+        return Le(dy, 16);
+    case 19:
+        return Le(dy, 32 - dx);
+    case 20:
+        return Le(dy, dx);
+    case 21:
+        return Le(dx, dy) && Lt(dy, dx + 16);
+    case 22:
+        return Le(32 - dx, dy) && Lt(dy, 48 - dx);
+    case 23:
+        return Le(dy, dx - 16);
+    case 24:
+        return Le(dy, 16 - dx);
+    case 25:
+        return Ge(dx, 16);
+    case 26:
+        return Le(dx, 16);
+    case 27:
+        return Ge(dy, 48 - dx);
+    case 28:
+        return Ge(dy, dx + 16);
+    case 29:
+        return Ge(dy, 16 - dx);
+    case 30:
+        return Ge(dy, dx - 16);
+    default:
+        return false;
     }
 }
 
@@ -62,8 +92,8 @@ bool LevelTileSolid(int64_t t, double dx, double dy) {
 // one found), the cell is addressed in single precision as the built-in
 // does. Anything unusual (no tile set, no cells) goes through the built-in
 // itself so that its reports stay the same.
-double LevelTileValue(CInstance* self, CInstance* other, double x, double y) {
-    const ScriptValue tiles = Get(self, v_collision_Tiles);
+double LevelTileValue(Ev& e, double x, double y) {
+    const ScriptValue tiles = e[v_collision_Tiles];
     const ValueKind kind = tiles.Kind();
     // An instance that never took the layer's tilemap gets no tile hits,
     // as one whose tilemap is gone.
@@ -72,12 +102,12 @@ double LevelTileValue(CInstance* self, CInstance* other, double x, double y) {
         return -1;
     }
     {
-        CLayerElement* e = Layer_FindElement(Layer_GetTargetRoom(), ScriptValue_ToInt32(&tiles), nullptr);
-        if (e == nullptr || e->kind != LAYER_ELEMENT_TILEMAP) {
+        CLayerElement* e_ = Layer_FindElement(Layer_GetTargetRoom(), ScriptValue_ToInt32(&tiles), nullptr);
+        if (e_ == nullptr || e_->kind != LAYER_ELEMENT_TILEMAP) {
             g_DebugConsole->Output("tilemap_get_at_pixel() - couldn't find specified tilemap\n");
             return -1;
         }
-        const auto* t = static_cast<const CLayerTilemapElement*>(e);
+        const auto* t = static_cast<const CLayerTilemapElement*>(e_);
         TilesetInfo info;
         const LayerResourceHooks& hooks = Layer_ResourceHooks();
         if (t->tiles != nullptr && hooks.tileset != nullptr && hooks.tileset(t->tileset, &info) &&
@@ -87,14 +117,15 @@ double LevelTileValue(CInstance* self, CInstance* other, double x, double y) {
             if (px < 0.0f || px >= static_cast<float>(t->width * info.tileWidth) || py < 0.0f ||
                 py >= static_cast<float>(t->height * info.tileHeight))
                 return -1;
-            int32_t column = static_cast<int32_t>(std::floor(px * (1.0f / static_cast<float>(info.tileWidth))));
+            int32_t column =
+                static_cast<int32_t>(std::floor(px * (1.0f / static_cast<float>(info.tileWidth))));
             int32_t row = static_cast<int32_t>(std::floor(py * (1.0f / static_cast<float>(info.tileHeight))));
             if (column > t->width - 1) column = t->width - 1;
             if (row > t->height - 1) row = t->height - 1;
             return t->Cell(static_cast<int64_t>(row) * t->width + column);
         }
     }
-    return Num(Call(self, other, fn_tilemap_get_at_pixel, tiles, Real(x), Real(y)));
+    return Num(e.call(fn_tilemap_get_at_pixel, tiles, x, y));
 }
 
 // Element k of the kind list, read in place (no copy of the list).
@@ -108,13 +139,13 @@ ScriptValue LevelKind(const ScriptValue& kinds, int32_t k) {
 // only spares the per-kind tests, so asking just the kinds that have
 // instances gives the answers of a test over every instance of the room
 // without walking them all on every call.
-bool LevelSolidKindNear(CInstance* self, CInstance* other, const ScriptValue& px, const ScriptValue& py,
-                        const ScriptValue& kinds, int32_t count) {
+bool LevelSolidKindNear(Ev& e, const ScriptValue& px, const ScriptValue& py, const ScriptValue& kinds,
+                        int32_t count) {
     for (int32_t k = 0; k < count; ++k) {
         const ScriptValue kind = LevelKind(kinds, k);
         const CObjectDef* def = Object_Find(IdOf(kind));
         if (def == nullptr || def->instances_all.count == 0) continue;
-        if (IdOf(Call(self, other, fn_collision_point, px, py, kind, Real(0), Real(1))) != kNoOne) return true;
+        if (IdOf(e.call(fn_collision_point, px, py, kind, 0, 1)) != kNoOne) return true;
     }
     return false;
 }
@@ -122,18 +153,18 @@ bool LevelSolidKindNear(CInstance* self, CInstance* other, const ScriptValue& px
 // The list scripts' one algorithm: every instance of obj that the engine's
 // query of the shape finds when asked about that instance alone.
 template <typename Query>
-ScriptValue LevelGatherList(CInstance* self, CInstance* other, const ScriptValue& obj, bool notme, Query query) {
-    ScriptValue list = Call(self, other, fn_ds_list_create);
-    const int32_t me = self != nullptr ? self->id : kNoOne;
-    CInstance* walker = self;
-    CInstance* walkerOther = other;
+ScriptValue LevelGatherList(Ev& e, const ScriptValue& obj, bool notme, Query query) {
+    ScriptValue list = e.call(fn_ds_list_create);
+    const int32_t me = e.self != nullptr ? e.self->id : kNoOne;
+    CInstance* walker = e.self;
+    CInstance* walkerOther = e.other;
     for (CWith with(walker, walkerOther, IdOf(obj)); with.Next();) {
         if (notme && walker->id == me) continue;
         const ScriptValue found = query(Real(walker->id));
-        if (IdOf(found) != kNoOne) Call(self, other, fn_ds_list_add, list, Real(walker->id));
+        if (IdOf(found) != kNoOne) e.call(fn_ds_list_add, list, walker->id);
     }
-    if (Num(Call(self, other, fn_ds_list_size, list)) == 0) {
-        Call(self, other, fn_ds_list_destroy, list);
+    if (Num(e.call(fn_ds_list_size, list)) == 0) {
+        e.call(fn_ds_list_destroy, list);
         return Real(kNoOne);
     }
     return list;
@@ -145,39 +176,40 @@ ScriptValue LevelGatherList(CInstance* self, CInstance* other, const ScriptValue
 // makes arrows bounce. Solid objects first, then the collision tile layer.
 ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_TestCollision");
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
     const ScriptValue px = Arg(argc, args, 0);
     const ScriptValue py = Arg(argc, args, 1);
     frame.Line(1);
     double answer = 1;
     const bool scrolling = Exists(self, obj_scroll);
-    const ScriptValue kinds = scrolling ? GetOf(self, obj_scroll, v_collision_temp) : GetGlobal(v_collision_array);
-    const int32_t count = static_cast<int32_t>(Num(Call(self, other, fn_array_length_1d, kinds)));
+    const ScriptValue kinds =
+        scrolling ? e.of(obj_scroll)[v_collision_temp].value() : global[v_collision_array].value();
+    const int32_t count = static_cast<int32_t>(Num(e.call(fn_array_length_1d, kinds)));
     frame.Line(2);
-    if (LevelSolidKindNear(self, other, px, py, kinds, count)) {
+    if (LevelSolidKindNear(e, px, py, kinds, count)) {
         for (int32_t k = 0; k < count; ++k) {
             frame.Line(3);
             const ScriptValue kind = LevelKind(kinds, k);
-            if (IdOf(Call(self, other, fn_collision_point, px, py, kind, Real(1), Real(1))) == kNoOne) continue;
-            const ScriptValue list = CallScript(vsl_Script_collision_p, self, other, px, py, kind, Real(1), Real(1));
+            if (IdOf(e.call(fn_collision_point, px, py, kind, 1, 1)) == kNoOne) continue;
+            const ScriptValue list = e.script(vsl_Script_collision_p, px, py, kind, 1, 1);
             if (IdOf(list) == kNoOne) continue;
-            const int32_t n = static_cast<int32_t>(Num(Call(self, other, fn_ds_list_size, list)));
+            const int32_t n = static_cast<int32_t>(Num(e.call(fn_ds_list_size, list)));
             for (int32_t i = 0; i < n; ++i) {
-                const int32_t hit = IdOf(Call(self, other, fn_ds_list_find_value, list, Real(i)));
-                if (HasVariable(self, hit, "bounding_arrow_on") && Truthy(GetOf(self, hit, v_bounding_arrow_on)))
-                    answer = 2;
-                if (!HasVariable(self, hit, "collision_on") || Truthy(GetOf(self, hit, v_collision_on))) {
-                    Call(self, other, fn_ds_list_destroy, list);
+                const int32_t hit = IdOf(e.call(fn_ds_list_find_value, list, i));
+                if (HasVariable(self, hit, "bounding_arrow_on") && e.of(hit)[v_bounding_arrow_on]) answer = 2;
+                if (!HasVariable(self, hit, "collision_on") || e.of(hit)[v_collision_on]) {
+                    e.call(fn_ds_list_destroy, list);
                     ScriptValue_SetReal(&result, answer);
                     return result;
                 }
             }
-            Call(self, other, fn_ds_list_destroy, list);
+            e.call(fn_ds_list_destroy, list);
         }
     }
     frame.Line(4);
     const double x = Num(px), y = Num(py);
-    double t = LevelTileValue(self, other, x, y);
+    double t = LevelTileValue(e, x, y);
     if (Ge(t, 32)) t -= 32;
     const double dx = x - 32 * std::floor(x / 32);
     const double dy = y - 32 * std::floor(y / 32);
@@ -190,10 +222,11 @@ ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptV
 // when there is none; the caller destroys the list).
 ScriptValue& vsl_Script_collision_p(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                     ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_collision_p");
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
     const ScriptValue x = Arg(argc, args, 0), y = Arg(argc, args, 1), prec = Arg(argc, args, 3);
-    result = LevelGatherList(self, other, Arg(argc, args, 2), Truthy(Arg(argc, args, 4)), [&](const ScriptValue& id) {
-        return Call(self, other, fn_collision_point, x, y, id, prec, Real(0));
+    result = LevelGatherList(e, Arg(argc, args, 2), Truthy(Arg(argc, args, 4)), [&](const ScriptValue& id) {
+        return e.call(fn_collision_point, x, y, id, prec, 0);
     });
     return result;
 }
@@ -201,11 +234,12 @@ ScriptValue& vsl_Script_collision_p(CInstance* self, CInstance* other, ScriptVal
 // Every instance of a kind touching the rectangle, as a list or noone.
 ScriptValue& vsl_Script_collision_r(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                     ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_collision_r");
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
     const ScriptValue x1 = Arg(argc, args, 0), y1 = Arg(argc, args, 1), x2 = Arg(argc, args, 2),
                       y2 = Arg(argc, args, 3), prec = Arg(argc, args, 5);
-    result = LevelGatherList(self, other, Arg(argc, args, 4), Truthy(Arg(argc, args, 6)), [&](const ScriptValue& id) {
-        return Call(self, other, fn_collision_rectangle, x1, y1, x2, y2, id, prec, Real(0));
+    result = LevelGatherList(e, Arg(argc, args, 4), Truthy(Arg(argc, args, 6)), [&](const ScriptValue& id) {
+        return e.call(fn_collision_rectangle, x1, y1, x2, y2, id, prec, 0);
     });
     return result;
 }
@@ -213,11 +247,12 @@ ScriptValue& vsl_Script_collision_r(CInstance* self, CInstance* other, ScriptVal
 // Every instance of a kind touching the circle, as a list or noone.
 ScriptValue& vsl_Script_collision_c(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                     ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_collision_c");
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
     const ScriptValue x = Arg(argc, args, 0), y = Arg(argc, args, 1), r = Arg(argc, args, 2),
                       prec = Arg(argc, args, 4);
-    result = LevelGatherList(self, other, Arg(argc, args, 3), Truthy(Arg(argc, args, 5)), [&](const ScriptValue& id) {
-        return Call(self, other, fn_collision_circle, x, y, r, id, prec, Real(0));
+    result = LevelGatherList(e, Arg(argc, args, 3), Truthy(Arg(argc, args, 5)), [&](const ScriptValue& id) {
+        return e.call(fn_collision_circle, x, y, r, id, prec, 0);
     });
     return result;
 }
@@ -225,11 +260,12 @@ ScriptValue& vsl_Script_collision_c(CInstance* self, CInstance* other, ScriptVal
 // Every instance of a kind touching the line segment, as a list or noone.
 ScriptValue& vsl_Script_collision_l(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                     ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_collision_l");
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
     const ScriptValue x1 = Arg(argc, args, 0), y1 = Arg(argc, args, 1), x2 = Arg(argc, args, 2),
                       y2 = Arg(argc, args, 3), prec = Arg(argc, args, 5);
-    result = LevelGatherList(self, other, Arg(argc, args, 4), Truthy(Arg(argc, args, 6)), [&](const ScriptValue& id) {
-        return Call(self, other, fn_collision_line, x1, y1, x2, y2, id, prec, Real(0));
+    result = LevelGatherList(e, Arg(argc, args, 4), Truthy(Arg(argc, args, 6)), [&](const ScriptValue& id) {
+        return e.call(fn_collision_line, x1, y1, x2, y2, id, prec, 0);
     });
     return result;
 }
@@ -238,10 +274,11 @@ ScriptValue& vsl_Script_collision_l(CInstance* self, CInstance* other, ScriptVal
 // point (and one cell more) with marker objects showing the tile value.
 ScriptValue& vsl_Script_TestCollision2(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_TestCollision2");
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
     const double x = Num(Arg(argc, args, 0)), y = Num(Arg(argc, args, 1));
     frame.Line(1);
-    const ScriptValue tiles = Call(self, other, fn_layer_tilemap_get_id, Text("collision_map"));
+    const ScriptValue tiles = e.call(fn_layer_tilemap_get_id, "collision_map");
     {
         CInstance* marker = self;
         CInstance* markerOther = other;
@@ -251,15 +288,13 @@ ScriptValue& vsl_Script_TestCollision2(CInstance* self, CInstance* other, Script
     frame.Line(2);
     int32_t i = 0, j = 0;
     for (int32_t k = 0; k <= 25; ++k) {
-        const ScriptValue cx = Call(self, other, fn_round, Real((x - 80 + 32 * i) / 32)) * 32;
-        const ScriptValue cy = Call(self, other, fn_round, Real((y - 80 + 32 * j) / 32)) * 32;
-        const ScriptValue t = Call(self, other, fn_tilemap_get_at_pixel, tiles, cx, cy);
-        if (!Eq(Num(t), 0) &&
-            IdOf(Call(self, other, fn_collision_rectangle, cx, cy, cx + 32, cy + 32, Real(obj_collision_one_ob),
-                      Real(0), Real(1))) == kNoOne) {
-            const int32_t made =
-                IdOf(Call(self, other, fn_instance_create_depth, cx, cy, Real(0), Real(obj_collision_one_ob)));
-            SetOf(made, bv_image_index, t);
+        const ScriptValue cx = e.call(fn_round, (x - 80 + 32 * i) / 32) * 32;
+        const ScriptValue cy = e.call(fn_round, (y - 80 + 32 * j) / 32) * 32;
+        const ScriptValue t = e.call(fn_tilemap_get_at_pixel, tiles, cx, cy);
+        if (!Eq(Num(t), 0) && IdOf(e.call(fn_collision_rectangle, cx, cy, cx + 32, cy + 32,
+                                          obj_collision_one_ob, 0, 1)) == kNoOne) {
+            const int32_t made = IdOf(e.call(fn_instance_create_depth, cx, cy, 0, obj_collision_one_ob));
+            e.of(made)[bv_image_index] = t;
         }
         i += 1;
         if (i == 5) {

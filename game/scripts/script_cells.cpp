@@ -11,10 +11,10 @@
 namespace game::scripts {
 
 game::BuiltinVar bv_x("x"), bv_y("y"), bv_id("id"), bv_object_index("object_index"), bv_depth("depth");
-game::BuiltinVar bv_image_speed("image_speed"), bv_image_index("image_index"), bv_image_number("image_number"),
-    bv_image_angle("image_angle");
-game::BuiltinVar bv_image_xscale("image_xscale"), bv_image_yscale("image_yscale"), bv_image_blend("image_blend"),
-    bv_image_alpha("image_alpha");
+game::BuiltinVar bv_image_speed("image_speed"), bv_image_index("image_index"),
+    bv_image_number("image_number"), bv_image_angle("image_angle");
+game::BuiltinVar bv_image_xscale("image_xscale"), bv_image_yscale("image_yscale"),
+    bv_image_blend("image_blend"), bv_image_alpha("image_alpha");
 game::BuiltinVar bv_sprite_index("sprite_index"), bv_sprite_xoffset("sprite_xoffset"),
     bv_sprite_yoffset("sprite_yoffset"), bv_sprite_width("sprite_width"), bv_sprite_height("sprite_height");
 game::BuiltinVar bv_bbox_left("bbox_left"), bv_bbox_top("bbox_top"), bv_bbox_right("bbox_right"),
@@ -41,13 +41,15 @@ game::Builtin fn_show_debug_message("show_debug_message"), fn_make_colour_rgb("m
     fn_room_goto_next("room_goto_next");
 game::Builtin fn_array_length_1d("array_length_1d"), fn_array_height_2d("array_height_2d"),
     fn_array_length_2d("array_length_2d");
-game::Builtin fn_tilemap_get_at_pixel("tilemap_get_at_pixel"), fn_layer_tilemap_get_id("layer_tilemap_get_id");
+game::Builtin fn_tilemap_get_at_pixel("tilemap_get_at_pixel"),
+    fn_layer_tilemap_get_id("layer_tilemap_get_id");
 game::Builtin fn_draw_sprite("draw_sprite"), fn_draw_sprite_ext("draw_sprite_ext"),
     fn_draw_sprite_part_ext("draw_sprite_part_ext"), fn_sprite_get_width("sprite_get_width"),
     fn_sprite_get_height("sprite_get_height"), fn_audio_play_sound("audio_play_sound");
 
 game::Var v_collision_Tiles("collision_Tiles"), v_collision_temp("collision_temp"),
-    v_collision_array("collision_array"), v_collision_on("collision_on"), v_bounding_arrow_on("bounding_arrow_on");
+    v_collision_array("collision_array"), v_collision_on("collision_on"),
+    v_bounding_arrow_on("bounding_arrow_on");
 game::Var v_down_through("down_through"), v_platform_move("platform_move"), v_x_move("x_move"),
     v_y_move("y_move");
 game::Var v_pause("pause"), v_pauseon("pauseon"), v_resume("resume"), v_imgsp("imgsp"), v_imgsp2("imgsp2"),
@@ -64,15 +66,16 @@ int32_t IdOf(const ScriptValue& v) {
 }
 
 bool HasVariable(CInstance* self, int32_t target, const char* name) {
-    return vsl::Truthy(vsl::Call(self, nullptr, fn_variable_instance_exists, vsl::Real(target), vsl::Text(name)));
+    return vsl::Truthy(
+        vsl::Call(self, nullptr, fn_variable_instance_exists, vsl::Real(target), vsl::Text(name)));
 }
 
 bool Exists(CInstance* self, int32_t target) {
     return vsl::Truthy(vsl::Call(self, nullptr, fn_instance_exists, vsl::Real(target)));
 }
 
-void DebugLine(CInstance* self, const ScriptValue& text) {
-    vsl::Call(self, nullptr, fn_show_debug_message, text);
+void DebugLine(Ev& e, const ScriptValue& text) {
+    vsl::Call(e.self, nullptr, fn_show_debug_message, text);
 }
 
 double RoundHalfEven(double x) {

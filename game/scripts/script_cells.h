@@ -10,6 +10,7 @@
 #include "Files/Code/Code_Game.h"
 #include "game/system/cells.h"
 #include "game/system/object_index.h"
+#include "game/system/scripts.h"
 
 class CInstance;
 
@@ -87,7 +88,8 @@ int32_t IdOf(const ScriptValue& v);
 
 // Reads and writes of another instance's variables by id or object index.
 inline double NumOf(CInstance* self, int32_t target, const VarCell& var) {
-    return Num(vsl::GetOf(self, target, var));
+    Ev e(self, nullptr);
+    return e.of(target)[var];
 }
 inline double NumGlobal(const VarCell& var) {
     return Num(vsl::GetGlobal(var));
@@ -98,7 +100,7 @@ inline double NumSelf(CInstance* self, const VarCell& var) {
 // variable_instance_exists(target, name).
 bool HasVariable(CInstance* self, int32_t target, const char* name);
 bool Exists(CInstance* self, int32_t target);
-void DebugLine(CInstance* self, const ScriptValue& text);
+void DebugLine(Ev& e, const ScriptValue& text);
 // The runtime's rounding (half to even) and its sine and cosine.
 double RoundHalfEven(double x);
 

@@ -19,34 +19,36 @@ game::Var v_tilt_dir("dir"), v_tilt_space("space"), v_tilt_space2("space2"), v_t
 
 // Level and passable, nothing to carry yet.
 void vsl_Object_sloop_test_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_sloop_test_ob_Create_0");
-    Set(self, v_tilt_dir, Real(0));
-    Set(self, v_collision_on, Real(0));
-    Set(self, v_tilt_space, Real(10));
-    Set(self, v_tilt_space2, Real(-6));
-    Set(self, v_platform_move, Real(10));
-    Set(self, v_x_move, Real(0));
-    Set(self, v_y_move, Real(0));
-    Set(self, v_tilt_on_power, Real(0));
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[v_tilt_dir] = 0;
+    e[v_collision_on] = 0;
+    e[v_tilt_space] = 10;
+    e[v_tilt_space2] = -6;
+    e[v_platform_move] = 10;
+    e[v_x_move] = 0;
+    e[v_y_move] = 0;
+    e[v_tilt_on_power] = 0;
 }
 
 // Leans towards the side she stands on, relaxes towards level when she is
 // off it, and slides her along the tilt.
 void vsl_Object_sloop_test_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_sloop_test_ob_Step_0");
-    if (Truthy(CallScript(vsl_Script_frameout, self, other, Real(128), Real(128)))) return;
-    if (Truthy(CallScript(vsl_Script_pause_code, self, other))) return;
-    Set(self, bv_image_angle, CallScript(vsl_Script_dir360, self, other, Get(self, v_tilt_dir)));
-    RotatedOneWayRule(self, other, NumSelf(self, v_tilt_space), NumSelf(self, v_tilt_space2));
-    if (Truthy(CallScript(vsl_Script_theworld, self, other))) return;
-    double dir = NumSelf(self, v_tilt_dir);
-    Set(self, v_x_move, Real(-dir * 0.05));
-    Set(self, v_y_move, Real(std::fabs(dir) * 0.1));
-    Set(self, v_platform_move, Get(self, v_platform_move) + 1);
-    double power = NumSelf(self, v_tilt_on_power);
-    if (Le(NumSelf(self, v_platform_move), 1)) {
-        if (Eq(NumOf(self, obj_player, v_tilt_ground_D), 0)) {
-            const double px = NumOf(self, obj_player, bv_x), x = NumSelf(self, bv_x);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (Truthy(e.script(vsl_Script_frameout, 128, 128))) return;
+    if (Truthy(e.script(vsl_Script_pause_code))) return;
+    e[bv_image_angle] = e.script(vsl_Script_dir360, e[v_tilt_dir]);
+    RotatedOneWayRule(e, e[v_tilt_space], e[v_tilt_space2]);
+    if (Truthy(e.script(vsl_Script_theworld))) return;
+    double dir = e[v_tilt_dir];
+    e[v_x_move] = -dir * 0.05;
+    e[v_y_move] = std::fabs(dir) * 0.1;
+    e[v_platform_move] = e[v_platform_move].value() + 1;
+    double power = e[v_tilt_on_power];
+    if (Le(e[v_platform_move], 1)) {
+        if (Eq(e.of(obj_player)[v_tilt_ground_D], 0)) {
+            const double px = e.of(obj_player)[bv_x], x = e[bv_x];
             if (!Eq(px, x)) power -= (px - x) * 0.001;
             if (Ge(power, 0.5)) power = 0.5;
             if (Le(power, -0.5)) power = -0.5;
@@ -59,6 +61,6 @@ void vsl_Object_sloop_test_ob_Step_0(CInstance* self, CInstance* other) {
     dir += power;
     if (Ge(dir, 45)) dir = 45;
     if (Le(dir, -45)) dir = -45;
-    Set(self, v_tilt_on_power, Real(power));
-    Set(self, v_tilt_dir, Real(dir));
+    e[v_tilt_on_power] = power;
+    e[v_tilt_dir] = dir;
 }

@@ -13,14 +13,14 @@ namespace {
 // The common rule of a hold kept by `owner` (its pause, pauseon, resume):
 // speed put aside on the first frame into `kept`, held at 0 throughout,
 // given back on the frame after.
-double TimeHoldTest(CInstance* self, int32_t owner, const VarCell& kept, const char* keptName) {
-    if (Eq(NumOf(self, owner, v_pauseon), 1)) Set(self, kept, Get(self, bv_image_speed));
-    if (Truthy(GetOf(self, owner, v_pause))) {
-        Set(self, bv_image_speed, Real(0));
+double TimeHoldTest(Ev& e, int32_t owner, const VarCell& kept, const char* keptName) {
+    if (Eq(e.of(owner)[v_pauseon], 1)) e[kept] = e[bv_image_speed];
+    if (e.of(owner)[v_pause]) {
+        e[bv_image_speed] = 0;
         return 1;
     }
-    if (Eq(NumOf(self, owner, v_resume), 1))
-        Set(self, bv_image_speed, HasVariable(self, self->id, keptName) ? Get(self, kept) : Real(1));
+    if (Eq(e.of(owner)[v_resume], 1))
+        e[bv_image_speed] = HasVariable(e.self, e.self->id, keptName) ? e[kept].value() : Real(1);
     return 0;
 }
 
@@ -28,32 +28,37 @@ double TimeHoldTest(CInstance* self, int32_t owner, const VarCell& kept, const c
 
 // 1 while the whole game is paused (pause screen or hit stop), else 0.
 ScriptValue& vsl_Script_pause_code(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
-    CScriptFrame frame("vsl_Script_pause_code");
-    ScriptValue_SetReal(&result, TimeHoldTest(self, obj_input_task, v_imgsp, "imgsp"));
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
+    ScriptValue_SetReal(&result, TimeHoldTest(e, obj_input_task, v_imgsp, "imgsp"));
     return result;
 }
 
 // 1 while the heroine's time stop runs, else 0.
 ScriptValue& vsl_Script_theworld(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
-    CScriptFrame frame("vsl_Script_theworld");
-    ScriptValue_SetReal(&result, TimeHoldTest(self, obj_player, v_imgsp2, "imgsp2"));
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
+    ScriptValue_SetReal(&result, TimeHoldTest(e, obj_player, v_imgsp2, "imgsp2"));
     return result;
 }
 
 // Animates the caller at the slow-motion factor.
 ScriptValue& vsl_Script_slow_motion(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
-    CScriptFrame frame("vsl_Script_slow_motion");
-    Set(self, bv_image_speed, GetGlobal(v_slow_speed));
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[bv_image_speed] = global[v_slow_speed];
     return result;
 }
 
 // Has a counter that may move in half steps reached n? Outside slow motion
 // a counter left on a half value also counts at n + 0.5.
-ScriptValue& vsl_Script_slow_round(CInstance* self, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_slow_round");
+ScriptValue& vsl_Script_slow_round(CInstance* self, CInstance*, ScriptValue& result, int argc,
+                                   ScriptValue** args) {
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
     const double count = Num(Arg(argc, args, 0)), n = Num(Arg(argc, args, 1));
     bool hit = Eq(count, n);
-    if (!Truthy(GetOf(self, obj_player, v_slow))) hit = hit || Eq(count, n + 0.5);
+    if (!e.of(obj_player)[v_slow]) hit = hit || Eq(count, n + 0.5);
     ScriptValue_SetReal(&result, hit ? 1 : 0);
     return result;
 }

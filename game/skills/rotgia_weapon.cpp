@@ -29,34 +29,28 @@ game::Var gear_size("size"), gear_rot_dir("rot_dir"), gear_rot_speed("rot_speed"
     gear_des("des"), gear_collision_interval("collision_interval"), gear_interval_count("interval_count"),
     gear_number("number"), gear_pos("pos");
 
-double GearNum(CInstance* self, const VarCell& var) {
-    return Num(Get(self, var));
-}
-void GearPut(CInstance* self, const VarCell& var, double value) {
-    Set(self, var, Real(value));
-}
-void GearSound(CInstance* self, CInstance* other, double sound) {
-    Call(self, other, fn_audio_play_sound, Real(sound), Real(10), Real(0));
+void GearSound(Ev& e, double sound) {
+    e.call(fn_audio_play_sound, sound, 10, 0);
 }
 
 // The jolt: 10 pixels towards the enemy, the y part from the moved x.
-void GearJolt(CInstance* self, CInstance* other, int32_t e) {
-    const double ex = NumOf(self, e, bv_x), ey = NumOf(self, e, bv_y);
-    const auto towards = [&] {
-        return Num(Call(self, other, fn_point_direction, Get(self, bv_x), Get(self, bv_y), Real(ex), Real(ey)));
-    };
-    GearPut(self, bv_x, GearNum(self, bv_x) + 10 * WpSin360(self, other, towards() + 90));
-    GearPut(self, bv_y, GearNum(self, bv_y) + 10 * WpCos360(self, other, towards() + 90));
+void GearJolt(CInstance* self, CInstance* other, int32_t e_) {
+    Ev e(self, other);
+    const double ex = e.of(e_)[bv_x], ey = e.of(e_)[bv_y];
+    const auto towards = [&] { return Num(e.call(fn_point_direction, e[bv_x], e[bv_y], ex, ey)); };
+    e[bv_x] = e[bv_x] + 10 * sin360(e, towards() + 90);
+    e[bv_y] = e[bv_y] + 10 * cos360(e, towards() + 90);
 }
 void GearPause(CInstance* self, CInstance* other, int32_t) {
-    GearPut(self, gear_collision_interval, 1);
-    CallScript(vsl_Script_window_shake, self, other, Real(1));
+    Ev e(self, other);
+    e[gear_collision_interval] = 1;
+    e.script(vsl_Script_window_shake, 1);
 }
 
 // One run of the shot hit procedure for the gear (flat 0.2, kind 6) or a
 // knife (0.9, kind 7) about (cx, cy).
-void GearCut(CInstance* self, CInstance* other, double cx, double cy, double r, double flat, double kind) {
-    if (!Eq(GearNum(self, gear_collision_interval), 0)) return;
+void GearCut(Ev& e, double cx, double cy, double r, double flat, double kind) {
+    if (!Eq(e[gear_collision_interval], 0)) return;
     game::spirit::ShotHitRow row;
     row.a = cx;
     row.b = cy;
@@ -70,36 +64,36 @@ void GearCut(CInstance* self, CInstance* other, double cx, double cy, double r, 
     row.overlapCount = true;
     row.afterMarks = GearJolt;
     row.hitAction = GearPause;
-    game::spirit::ShotHit(self, other, row);
+    game::spirit::ShotHit(e, row);
 }
-void GearHitPause(CInstance* self) {
-    if (!Truthy(Get(self, gear_collision_interval))) return;
-    GearPut(self, gear_interval_count, GearNum(self, gear_interval_count) + 1);
-    if (Gt(GearNum(self, gear_interval_count), 5)) {
-        GearPut(self, gear_interval_count, 0);
-        GearPut(self, gear_collision_interval, 0);
+void GearHitPause(Ev& e) {
+    if (!e[gear_collision_interval]) return;
+    e[gear_interval_count] += 1;
+    if (Gt(e[gear_interval_count], 5)) {
+        e[gear_interval_count] = 0;
+        e[gear_collision_interval] = 0;
     }
 }
 
-void GearGrowth(CInstance* self, CInstance* other) {
-    const double size = GearNum(self, gear_size);
-    if (Truthy(Get(self, gear_des))) {
+void GearGrowth(Ev& e) {
+    const double size = e[gear_size];
+    if (e[gear_des]) {
         if (Gt(size, 0))
-            GearPut(self, gear_size, size - 0.1);
+            e[gear_size] = size - 0.1;
         else
-            WpDestroy(self, other);
+            WpDestroy(e);
     } else if (Lt(size, 1)) {
-        GearPut(self, gear_size, size + 0.1);
-    } else if (Eq(GearNum(self, gear_knife_on), 0)) {
-        GearSound(self, other, 70);
-        GearSound(self, other, 111);
-        GearPut(self, gear_knife_on, 1);
-        const double x = GearNum(self, bv_x), y = GearNum(self, bv_y);
+        e[gear_size] = size + 0.1;
+    } else if (Eq(e[gear_knife_on], 0)) {
+        GearSound(e, 70);
+        GearSound(e, 111);
+        e[gear_knife_on] = 1;
+        const double x = e[bv_x], y = e[bv_y];
         for (auto [dx, number] : {std::pair{45.0, 0.0}, std::pair{-45.0, 1.0}}) {
-            const int32_t k = WpCreate(self, other, x + dx, y, 45, obj_rotgia_knife);
-            SetOf(k, gear_number, Real(number));
-            SetOf(k, bv_image_xscale, Real(0));
-            SetOf(k, bv_image_yscale, Real(0));
+            const int32_t k = e.create(x + dx, y, 45, obj_rotgia_knife);
+            e.of(k)[gear_number] = number;
+            e.of(k)[bv_image_xscale] = 0;
+            e.of(k)[bv_image_yscale] = 0;
         }
     }
 }
@@ -107,51 +101,58 @@ void GearGrowth(CInstance* self, CInstance* other) {
 } // namespace
 
 void vsl_Object_rotgia_weapon_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_rotgia_weapon_PreCreate_0");
-    WpPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    WpPreCreate(e);
 }
 
 void vsl_Object_rotgia_weapon_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_rotgia_weapon_Create_0");
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&gear_size, 0}, {&gear_rot_dir, 90},
-                              {&gear_rot_speed, 0}, {&gear_knife_on, 0}, {&sk_count, 0}, {&sk_shake_count, 0},
-                              {&gear_des, 0}, {&gear_collision_interval, 0}, {&gear_interval_count, 0}})
-        GearPut(self, *var, value);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    for (auto [var, value] : {std::pair<const VarCell*, double>{&gear_size, 0},
+                              {&gear_rot_dir, 90},
+                              {&gear_rot_speed, 0},
+                              {&gear_knife_on, 0},
+                              {&sk_count, 0},
+                              {&sk_shake_count, 0},
+                              {&gear_des, 0},
+                              {&gear_collision_interval, 0},
+                              {&gear_interval_count, 0}})
+        e[*var] = value;
 }
 
 void vsl_Object_rotgia_weapon_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_rotgia_weapon_Step_0");
-    if (WpPaused(self, other)) return;
-    GearPut(self, sk_count, GearNum(self, sk_count) + 1);
-    GearGrowth(self, other);
-    GearPut(self, bv_depth, 50);
-    const double count = GearNum(self, sk_count);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (WpPaused(e)) return;
+    e[sk_count] += 1;
+    GearGrowth(e);
+    e[bv_depth] = 50;
+    const double count = e[sk_count];
     if (Ge(count, 20)) {
-        if (Lt(GearNum(self, gear_rot_speed), 5)) GearPut(self, gear_rot_speed, GearNum(self, gear_rot_speed) + 0.05);
-        GearPut(self, gear_rot_dir, GearNum(self, gear_rot_dir) + GearNum(self, gear_rot_speed));
+        if (Lt(e[gear_rot_speed], 5)) e[gear_rot_speed] += 0.05;
+        e[gear_rot_dir] += e[gear_rot_speed];
     }
-    GearPut(self, bv_x, NumOf(self, obj_player, bv_x));
-    GearPut(self, bv_y, NumOf(self, obj_player, bv_y) - (Le(GearNum(self, sk_shake_count), 1) ? 28 : 29));
-    GearPut(self, sk_shake_count, GearNum(self, sk_shake_count) + 1);
-    if (Gt(GearNum(self, sk_shake_count), 3)) GearPut(self, sk_shake_count, 0);
-    if (Ge(count, 300) && Truthy(Call(self, other, fn_instance_exists, Real(obj_rotgia_knife))))
-        SetOf(obj_rotgia_knife, gear_des, Real(1));
-    if (Ge(count, 310)) GearPut(self, gear_des, 1);
-    if (Eq(count, 310)) GearSound(self, other, 111);
-    GearCut(self, other, GearNum(self, bv_x), GearNum(self, bv_y), 40, 0.2, 6);
-    GearHitPause(self);
+    e[bv_x] = double(e.of(obj_player)[bv_x]);
+    e[bv_y] = e.of(obj_player)[bv_y] - (Le(e[sk_shake_count], 1) ? 28 : 29);
+    e[sk_shake_count] += 1;
+    if (Gt(e[sk_shake_count], 3)) e[sk_shake_count] = 0;
+    if (Ge(count, 300) && e.call(fn_instance_exists, obj_rotgia_knife)) e.of(obj_rotgia_knife)[gear_des] = 1;
+    if (Ge(count, 310)) e[gear_des] = 1;
+    if (Eq(count, 310)) GearSound(e, 111);
+    GearCut(e, e[bv_x], e[bv_y], 40, 0.2, 6);
+    GearHitPause(e);
 }
 
 void vsl_Object_rotgia_weapon_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_rotgia_weapon_Draw_0");
-    const double x = GearNum(self, bv_x), y = GearNum(self, bv_y), size = GearNum(self, gear_size);
-    const double rot = GearNum(self, gear_rot_dir), r = 45 * size;
-    const auto at = [&](double a, double d) {
-        return std::pair{x + d * WpSin360(self, other, a), y + d * WpCos360(self, other, a)};
-    };
-    const auto ext = [&](double sprite, double frameIndex, std::pair<double, double> p, double scale, double angle) {
-        Call(self, other, fn_draw_sprite_ext, Real(sprite), Real(frameIndex), Real(p.first), Real(p.second),
-             Real(scale), Real(scale), Real(angle), Real(16777215), Real(1));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double x = e[bv_x], y = e[bv_y], size = e[gear_size];
+    const double rot = e[gear_rot_dir], r = 45 * size;
+    const auto at = [&](double a, double d) { return std::pair{x + d * sin360(e, a), y + d * cos360(e, a)}; };
+    const auto ext = [&](double sprite, double frameIndex, std::pair<double, double> p, double scale,
+                         double angle) {
+        e.call(fn_draw_sprite_ext, sprite, frameIndex, p.first, p.second, scale, scale, angle, 16777215, 1);
     };
     ext(93, 0, {x, y}, size, 90 - 90 * size);
     ext(95, 0, at(rot, r), 1, 22.5 + 4 * rot);
@@ -160,52 +161,60 @@ void vsl_Object_rotgia_weapon_Draw_0(CInstance* self, CInstance* other) {
     ext(95, 3, at(rot + 180, r + 11), 1, rot - 180);
     for (double a : {rot, rot + 180}) {
         const auto p = at(a, r);
-        Call(self, other, fn_draw_sprite, Real(95), Real(1), Real(p.first), Real(p.second));
+        e.call(fn_draw_sprite, 95, 1, p.first, p.second);
     }
 }
 
 void vsl_Object_rotgia_knife_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_rotgia_knife_PreCreate_0");
-    WpPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    WpPreCreate(e);
 }
 
 void vsl_Object_rotgia_knife_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_rotgia_knife_Create_0");
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&gear_number, 0}, {&gear_size, 0}, {&gear_pos, 0},
-                              {&gear_des, 0}, {&gear_collision_interval, 0}, {&gear_interval_count, 0}})
-        GearPut(self, *var, value);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    for (auto [var, value] : {std::pair<const VarCell*, double>{&gear_number, 0},
+                              {&gear_size, 0},
+                              {&gear_pos, 0},
+                              {&gear_des, 0},
+                              {&gear_collision_interval, 0},
+                              {&gear_interval_count, 0}})
+        e[*var] = value;
 }
 
 void vsl_Object_rotgia_knife_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_rotgia_knife_Step_0");
-    if (WpPaused(self, other)) return;
-    const double size = GearNum(self, gear_size), pos = GearNum(self, gear_pos);
-    if (Truthy(Get(self, gear_des))) {
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (WpPaused(e)) return;
+    const double size = e[gear_size], pos = e[gear_pos];
+    if (e[gear_des]) {
         if (Gt(pos, 0))
-            GearPut(self, gear_pos, pos - 0.2);
+            e[gear_pos] = pos - 0.2;
         else if (Gt(size, 0))
-            GearPut(self, gear_size, size - 0.2);
+            e[gear_size] = size - 0.2;
         else
-            WpDestroy(self, other);
+            WpDestroy(e);
     } else if (Lt(size, 1)) {
-        GearPut(self, gear_size, size + 0.2);
+        e[gear_size] = size + 0.2;
     } else if (Lt(pos, 1)) {
-        GearPut(self, gear_pos, pos + 0.2);
+        e[gear_pos] = pos + 0.2;
     }
-    GearPut(self, bv_image_xscale, GearNum(self, gear_size));
-    GearPut(self, bv_image_yscale, GearNum(self, gear_size));
-    const double rot = NumOf(self, obj_rotgia_weapon, gear_rot_dir);
-    const double a = Eq(GearNum(self, gear_number), 1) ? rot : rot + 180;
-    const double d = 36 + 11 * GearNum(self, gear_pos);
-    GearPut(self, bv_x, NumOf(self, obj_rotgia_weapon, bv_x) + d * WpSin360(self, other, a));
-    GearPut(self, bv_y, NumOf(self, obj_rotgia_weapon, bv_y) + d * WpCos360(self, other, a));
-    GearPut(self, bv_image_angle, a);
-    const double x = GearNum(self, bv_x), y = GearNum(self, bv_y);
-    GearCut(self, other, x + 13 * WpSin360(self, other, a), y + 13 * WpCos360(self, other, a), 13, 0.9, 7);
-    GearHitPause(self);
+    e[bv_image_xscale] = double(e[gear_size]);
+    e[bv_image_yscale] = double(e[gear_size]);
+    const double rot = e.of(obj_rotgia_weapon)[gear_rot_dir];
+    const double a = Eq(e[gear_number], 1) ? rot : rot + 180;
+    const double d = 36 + 11 * e[gear_pos];
+    e[bv_x] = e.of(obj_rotgia_weapon)[bv_x] + d * sin360(e, a);
+    e[bv_y] = e.of(obj_rotgia_weapon)[bv_y] + d * cos360(e, a);
+    e[bv_image_angle] = a;
+    const double x = e[bv_x], y = e[bv_y];
+    GearCut(e, x + 13 * sin360(e, a), y + 13 * cos360(e, a), 13, 0.9, 7);
+    GearHitPause(e);
 }
 
 void vsl_Object_rotgia_knife_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_rotgia_knife_Draw_0");
-    Call(self, other, game::weapons::wpf_draw_self);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(game::weapons::wpf_draw_self);
 }

@@ -9,47 +9,39 @@ using namespace game::scripts;
 
 namespace game::skills {
 
-double SkGet(CInstance* self, const VarCell& var) {
-    return NumSelf(self, var);
-}
-void SkPut(CInstance* self, const VarCell& var, double value) {
-    Set(self, var, Real(value));
-}
-void SkAdd(CInstance* self, const VarCell& var, double delta) {
-    Set(self, var, Real(NumSelf(self, var) + delta));
-}
-double SkOf(CInstance* self, int32_t target, const VarCell& var) {
-    return NumOf(self, target, var);
+double SkOf(Ev& e, int32_t target, const VarCell& var) {
+    return e.of(target)[var];
 }
 
-bool SkCastGate(CInstance* self, CInstance* other, const VarCell& castFlag, bool restoreSpeed) {
-    if (!game::weapons::WpPaused(self, other)) return false;
-    if (Eq(SkOf(self, obj_player, castFlag), 0)) return true;
-    if (restoreSpeed) SkPut(self, bv_image_speed, 1);
+bool SkCastGate(Ev& e, const VarCell& castFlag, bool restoreSpeed) {
+    if (!game::weapons::WpPaused(e)) return false;
+    if (Eq(SkOf(e, obj_player, castFlag), 0)) return true;
+    if (restoreSpeed) e[bv_image_speed] = 1;
     return false;
 }
 
-double SkStageCount(CInstance* self) {
-    if (!Exists(self, obj_stage_task)) return 0;
-    return SkOf(self, obj_stage_task, sk_count);
+double SkStageCount(Ev& e) {
+    if (!Exists(e.self, obj_stage_task)) return 0;
+    return SkOf(e, obj_stage_task, sk_count);
 }
 
 void SkHitStarted(CInstance* self, CInstance*, int32_t) {
-    SkPut(self, sk_hit, 1);
+    Ev e(self, nullptr);
+    e[sk_hit] = 1;
 }
 
-void SkHitCycle(CInstance* self, double period) {
-    if (!Truthy(Get(self, sk_hit))) return;
-    SkAdd(self, sk_hit_interval, 1);
-    if (!Ge(SkGet(self, sk_hit_interval), period)) return;
-    SkPut(self, sk_hit_interval, 0);
-    SkPut(self, sk_hit, 0);
-    SkAdd(self, sk_hit_count, 1);
-    SkPut(self, sk_serial_number, SkStageCount(self) + SkGet(self, sk_hit_count));
+void SkHitCycle(Ev& e, double period) {
+    if (!e[sk_hit]) return;
+    e[sk_hit_interval] += 1;
+    if (!Ge(e[sk_hit_interval], period)) return;
+    e[sk_hit_interval] = 0;
+    e[sk_hit] = 0;
+    e[sk_hit_count] += 1;
+    e[sk_serial_number] = SkStageCount(e) + e[sk_hit_count];
 }
 
-void SkRemoveAboveView(CInstance* self, CInstance* other) {
-    if (Lt(SkGet(self, bv_bbox_bottom), SkOf(self, obj_gauge, sk_yy))) game::weapons::WpDestroy(self, other);
+void SkRemoveAboveView(Ev& e) {
+    if (Lt(e[bv_bbox_bottom], SkOf(e, obj_gauge, sk_yy))) game::weapons::WpDestroy(e);
 }
 
 } // namespace game::skills

@@ -23,27 +23,24 @@ class CInstance;
 
 namespace game::skills {
 
-double SkGet(CInstance* self, const VarCell& var);
-void SkPut(CInstance* self, const VarCell& var, double value);
-void SkAdd(CInstance* self, const VarCell& var, double delta);
-double SkOf(CInstance* self, int32_t target, const VarCell& var);
+double SkOf(Ev& e, int32_t target, const VarCell& var);
 
 // The pause gate of an object that runs through its own cast: true when
 // the step ends here (paused, and the heroine's `castFlag` clear). With the
 // cast running, `image_speed` goes back to 1 when `restoreSpeed` says so.
-bool SkCastGate(CInstance* self, CInstance* other, const VarCell& castFlag, bool restoreSpeed);
+bool SkCastGate(Ev& e, const VarCell& castFlag, bool restoreSpeed);
 
 // The stage controller's step count (0 without one): the base of the hit
 // serial numbers.
-double SkStageCount(CInstance* self);
+double SkStageCount(Ev& e);
 
 // The quick test found something: a hit cycle starts (`hit` = 1).
 void SkHitStarted(CInstance* self, CInstance* other, int32_t enemy);
 // One step of a running hit cycle of `period` steps; at its end a new
 // serial number.
-void SkHitCycle(CInstance* self, double period);
+void SkHitCycle(Ev& e, double period);
 
 // Destroys the caller once its bounding box lies wholly above the view.
-void SkRemoveAboveView(CInstance* self, CInstance* other);
+void SkRemoveAboveView(Ev& e);
 
 } // namespace game::skills

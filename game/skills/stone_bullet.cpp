@@ -25,157 +25,155 @@ namespace {
 constexpr double kStoneDebrisDepth = 110, kStoneGlow = 430;
 constexpr double kStoneDegrees = 57.324840764;
 
-bool StoneSolid(CInstance* self, CInstance* other) {
-    return Truthy(CallScript(vsl_Script_TestCollision, self, other, Get(self, bv_x), Get(self, bv_y)));
+bool StoneSolid(Ev& e) {
+    return Truthy(e.script(vsl_Script_TestCollision, e[bv_x], e[bv_y]));
 }
 
 // One piece of debris of kind `cate`; kinds 3 and 2 get their speeds here.
-void StoneDebris(CInstance* self, CInstance* other, double x, double y, double cate) {
-    const int32_t piece = WpCreate(self, other, x, y, kStoneDebrisDepth, obj_stone_effect_ob);
-    SetOf(piece, sk_cate, Real(cate));
+void StoneDebris(Ev& e, double x, double y, double cate) {
+    const int32_t piece = e.create(x, y, kStoneDebrisDepth, obj_stone_effect_ob);
+    e.of(piece)[sk_cate] = cate;
     if (Eq(cate, 1)) return;
-    SetOf(piece, sk_gravity_C, Real(WpRandom(self, other, -1.5, -3)));
-    SetOf(piece, sk_velocity_C, Real(WpRandom(self, other, -1.5, 1.5)));
+    e.of(piece)[sk_gravity_C] = random_range(e, -1.5, -3);
+    e.of(piece)[sk_velocity_C] = random_range(e, -1.5, 1.5);
 }
 
 // The burst where the stone crosses the ground's surface.
-void StoneBurst(CInstance* self, CInstance* other) {
-    const double x = SkGet(self, bv_x), y = SkGet(self, bv_y);
+void StoneBurst(Ev& e) {
+    const double x = e[bv_x], y = e[bv_y];
     for (int32_t i = 0; i < 3; ++i)
-        StoneDebris(self, other, x + WpRandom(self, other, -8, 8), y, 3);
-    const int32_t glow = WpCreate(self, other, x, y, kStoneDebrisDepth, obj_total_effect_ob);
-    SetOf(glow, bv_sprite_index, Real(kStoneGlow));
-    SetOf(glow, bv_image_angle,
-          Real(Num(Call(self, other, fn_round, Real(WpRandom(self, other, 0, 4)))) * 90));
-    SetOf(glow, sk_not_stop, Real(1));
-    SetOf(glow, sk_feed_out_mode, Real(1));
+        StoneDebris(e, x + random_range(e, -8, 8), y, 3);
+    const int32_t glow = e.create(x, y, kStoneDebrisDepth, obj_total_effect_ob);
+    e.of(glow)[bv_sprite_index] = kStoneGlow;
+    e.of(glow)[bv_image_angle] = Num(e.call(fn_round, random_range(e, 0, 4))) * 90;
+    e.of(glow)[sk_not_stop] = 1;
+    e.of(glow)[sk_feed_out_mode] = 1;
 }
 
 // The point of her path the stone follows: 4 x `after_count` steps back.
-double StoneTrail(CInstance* self, const VarCell& history) {
-    const int32_t index = static_cast<int32_t>(4 * SkGet(self, sk_after_count));
-    return Num(GetOf(self, obj_player, history, index));
+double StoneTrail(Ev& e, const VarCell& history) {
+    const int32_t index = static_cast<int32_t>(4 * e[sk_after_count]);
+    return e.of(obj_player)[history][index];
 }
 
-void StoneRise(CInstance* self, CInstance* other) {
-    if (Gt(SkGet(self, sk_wake_speed), 0)) {
-        SkAdd(self, sk_wake_speed, -0.1);
-        SkAdd(self, bv_y, -SkGet(self, sk_wake_speed));
+void StoneRise(Ev& e) {
+    if (Gt(e[sk_wake_speed], 0)) {
+        e[sk_wake_speed] += -0.1;
+        e[bv_y] += -e[sk_wake_speed];
     }
-    if (Lt(SkGet(self, bv_image_alpha), 1)) SkAdd(self, bv_image_alpha, 0.1);
-    const bool inside = Eq(SkGet(self, sk_jimen_mode), 1);
-    const bool solid = StoneSolid(self, other);
+    if (Lt(e[bv_image_alpha], 1)) e[bv_image_alpha] += 0.1;
+    const bool inside = Eq(e[sk_jimen_mode], 1);
+    const bool solid = StoneSolid(e);
     if (inside && !solid) {
-        StoneBurst(self, other);
-        SkPut(self, sk_jimen_mode, 0);
-    } else if (Eq(SkGet(self, sk_jimen_mode), 0) && solid) {
-        StoneBurst(self, other);
-        SkPut(self, sk_jimen_mode, 1);
+        StoneBurst(e);
+        e[sk_jimen_mode] = 0;
+    } else if (Eq(e[sk_jimen_mode], 0) && solid) {
+        StoneBurst(e);
+        e[sk_jimen_mode] = 1;
     }
-    SkPut(self, sk_after_count, SkGet(self, sk_serial_number));
-    SkPut(self, sk_start_x, SkGet(self, bv_x) - StoneTrail(self, sk_afterarray_x));
-    SkPut(self, sk_start_y, SkGet(self, bv_y) - (StoneTrail(self, sk_afterarray_y) - 48));
+    e[sk_after_count] = double(e[sk_serial_number]);
+    e[sk_start_x] = e[bv_x] - StoneTrail(e, sk_afterarray_x);
+    e[sk_start_y] = e[bv_y] - (StoneTrail(e, sk_afterarray_y) - 48);
 }
 
-void StoneDash(CInstance* self, CInstance* other) {
-    if (Lt(SkGet(self, sk_attack_speed), 20)) SkAdd(self, sk_attack_speed, 1);
-    const double dir = SkGet(self, sk_set_dir), speed = SkGet(self, sk_attack_speed);
-    SkAdd(self, bv_x, WpSin360(self, other, dir) * speed);
-    SkAdd(self, bv_y, WpCos360(self, other, dir) * speed);
-    if (Truthy(CallScript(vsl_Script_frameout, self, other, Real(128), Real(128)))) WpDestroy(self, other);
+void StoneDash(Ev& e) {
+    if (Lt(e[sk_attack_speed], 20)) e[sk_attack_speed] += 1;
+    const double dir = e[sk_set_dir], speed = e[sk_attack_speed];
+    e[bv_x] += sin360(e, dir) * speed;
+    e[bv_y] += cos360(e, dir) * speed;
+    if (Truthy(e.script(vsl_Script_frameout, 128, 128))) WpDestroy(e);
 }
 
 // Weaves about its point of her path and looks for an enemy ahead of her.
-void StoneHover(CInstance* self, CInstance* other) {
-    if (Lt(SkGet(self, sk_huwahuwa_span), 1)) SkAdd(self, sk_huwahuwa_span, 0.01);
-    const double span = SkGet(self, sk_huwahuwa_span);
-    SkPut(self, sk_start_span, 1 - span);
-    SkAdd(self, sk_huwahuwa_round, 0.5);
-    const double r = SkGet(self, sk_huwahuwa_round), s = SkGet(self, sk_serial_number);
-    const double dx = 48 * WpSin360(self, other, 3 * r + 30 * s) * WpCos360(self, other, 1.2 * r + 45 * s);
-    const double dy = 32 * WpCos360(self, other, r + 30 * s) * WpSin360(self, other, 2 * r + 45 * s);
-    const double start = SkGet(self, sk_start_span);
-    const double gx = StoneTrail(self, sk_afterarray_x) + SkGet(self, sk_start_x) * start + dx * span;
-    const double gy = StoneTrail(self, sk_afterarray_y) - 48 + SkGet(self, sk_start_y) * start + dy * span;
-    SkAdd(self, bv_x, (gx - SkGet(self, bv_x)) * 0.1);
-    SkAdd(self, bv_y, (gy - SkGet(self, bv_y)) * 0.1);
-    if (Gt(SkGet(self, sk_after_count), Num(Call(self, other, fn_instance_number, Real(obj_stone_bullet)))))
-        SkAdd(self, sk_after_count, -1);
-    const double x = SkGet(self, bv_x), y = SkGet(self, bv_y);
-    const int32_t target =
-        game::spirit::ShotNearestEnemy(self, other, x + 48 * SkOf(self, obj_player, sk_player_dir), y);
+void StoneHover(Ev& e) {
+    if (Lt(e[sk_huwahuwa_span], 1)) e[sk_huwahuwa_span] += 0.01;
+    const double span = e[sk_huwahuwa_span];
+    e[sk_start_span] = 1 - span;
+    e[sk_huwahuwa_round] += 0.5;
+    const double r = e[sk_huwahuwa_round], s = e[sk_serial_number];
+    const double dx = 48 * sin360(e, 3 * r + 30 * s) * cos360(e, 1.2 * r + 45 * s);
+    const double dy = 32 * cos360(e, r + 30 * s) * sin360(e, 2 * r + 45 * s);
+    const double start = e[sk_start_span];
+    const double gx = StoneTrail(e, sk_afterarray_x) + e[sk_start_x] * start + dx * span;
+    const double gy = StoneTrail(e, sk_afterarray_y) - 48 + e[sk_start_y] * start + dy * span;
+    e[bv_x] += (gx - e[bv_x]) * 0.1;
+    e[bv_y] += (gy - e[bv_y]) * 0.1;
+    if (Gt(e[sk_after_count], Num(e.call(fn_instance_number, obj_stone_bullet)))) e[sk_after_count] += -1;
+    const double x = e[bv_x], y = e[bv_y];
+    const int32_t target = game::spirit::ShotNearestEnemy(e, x + 48 * SkOf(e, obj_player, sk_player_dir), y);
     if (target == kNoOne) return;
-    const double tx = SkOf(self, target, bv_x), ty = SkOf(self, target, bv_y);
-    SkPut(self, sk_set_dir, Num(Call(self, other, fn_arctan2, Real(tx - x), Real(ty - y))) * kStoneDegrees);
-    if (Lt(Num(Call(self, other, skf_point_distance, Real(x), Real(y), Real(tx), Real(ty))), 160))
-        SkPut(self, sk_attack_on, 1);
+    const double tx = SkOf(e, target, bv_x), ty = SkOf(e, target, bv_y);
+    e[sk_set_dir] = Num(e.call(fn_arctan2, tx - x, ty - y)) * kStoneDegrees;
+    if (Lt(Num(e.call(skf_point_distance, x, y, tx, ty)), 160)) e[sk_attack_on] = 1;
 }
 
-void StoneShatter(CInstance* self, CInstance* other) {
-    const double x = SkGet(self, bv_x), y = SkGet(self, bv_y);
+void StoneShatter(Ev& e) {
+    const double x = e[bv_x], y = e[bv_y];
     for (const double cate : {3.0, 3.0, 3.0, 1.0, 1.0, 1.0, 2.0}) {
-        const double px = x + WpRandom(self, other, -8, 8);
-        const double py = y + WpRandom(self, other, -8, 8);
-        StoneDebris(self, other, px, py, cate);
+        const double px = x + random_range(e, -8, 8);
+        const double py = y + random_range(e, -8, 8);
+        StoneDebris(e, px, py, cate);
     }
-    WpDestroy(self, other);
+    WpDestroy(e);
 }
 
 } // namespace
 
 void vsl_Object_stone_bullet_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stone_bullet_PreCreate_0");
-    game::weapons::WpPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_stone_bullet_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stone_bullet_Create_0");
-    SkPut(self, bv_image_alpha, 0);
-    SkPut(self, sk_wake_out, 0);
-    SkPut(self, sk_wake_speed, 0);
-    SkPut(self, sk_attack, 0);
-    SkPut(self, sk_des_anim, 0);
-    SkPut(self, sk_serial_number, 0);
-    Set(self, sk_collision_Tiles, Call(self, other, fn_layer_tilemap_get_id, Text("collision_map")));
-    SkPut(self, sk_jimen_mode, 0);
-    if (StoneSolid(self, other)) {
-        SkPut(self, bv_image_alpha, 1);
-        SkPut(self, sk_jimen_mode, 1);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[bv_image_alpha] = 0;
+    e[sk_wake_out] = 0;
+    e[sk_wake_speed] = 0;
+    e[sk_attack] = 0;
+    e[sk_des_anim] = 0;
+    e[sk_serial_number] = 0;
+    e[sk_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[sk_jimen_mode] = 0;
+    if (StoneSolid(e)) {
+        e[bv_image_alpha] = 1;
+        e[sk_jimen_mode] = 1;
     }
-    SkPut(self, sk_huwahuwa_span, 0);
-    SkPut(self, sk_huwahuwa_round, 0);
-    SkPut(self, sk_start_span, 1);
-    SkPut(self, sk_start_x, SkGet(self, bv_x));
-    SkPut(self, sk_start_y, SkGet(self, bv_y));
-    SkPut(self, sk_attack_on, 0);
-    SkPut(self, sk_set_dir, 0);
-    SkPut(self, sk_attack_speed, 0);
-    SkPut(self, sk_after_count, 0);
+    e[sk_huwahuwa_span] = 0;
+    e[sk_huwahuwa_round] = 0;
+    e[sk_start_span] = 1;
+    e[sk_start_x] = double(e[bv_x]);
+    e[sk_start_y] = double(e[bv_y]);
+    e[sk_attack_on] = 0;
+    e[sk_set_dir] = 0;
+    e[sk_attack_speed] = 0;
+    e[sk_after_count] = 0;
 }
 
 // Rises, waits for its release, then hovers or dashes and strikes.
 void vsl_Object_stone_bullet_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stone_bullet_Step_0");
-    if (SkCastGate(self, other, sk_skill02, false)) return;
-    if (Eq(SkGet(self, sk_wake_out), 0)) StoneRise(self, other);
-    SkPut(self, bv_image_speed, 0);
-    if (Le(SkGet(self, sk_wake_speed), 0) &&
-        (Truthy(Get(self, sk_attack)) || !Truthy(GetOf(self, obj_player, sk_skill02))))
-        SkPut(self, sk_wake_out, 1);
-    if (Eq(SkGet(self, sk_wake_out), 0)) return;
-    if (Eq(SkGet(self, sk_attack_on), 1))
-        StoneDash(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (SkCastGate(e, sk_skill02, false)) return;
+    if (Eq(e[sk_wake_out], 0)) StoneRise(e);
+    e[bv_image_speed] = 0;
+    if (Le(e[sk_wake_speed], 0) && (Truthy(e[sk_attack]) || !e.of(obj_player)[sk_skill02]))
+        e[sk_wake_out] = 1;
+    if (Eq(e[sk_wake_out], 0)) return;
+    if (Eq(e[sk_attack_on], 1))
+        StoneDash(e);
     else
-        StoneHover(self, other);
+        StoneHover(e);
     game::spirit::ShotHitRow row;
-    row.a = SkGet(self, bv_x);
-    row.b = SkGet(self, bv_y);
+    row.a = e[bv_x];
+    row.b = e[bv_y];
     row.c = 16;
     row.weightA = 1.3;
     row.weightB = 1.5;
     row.atkPlus = false;
     row.attribute = 3;
     row.hitAction = game::spirit::ShotSpent;
-    game::spirit::ShotHit(self, other, row);
-    if (Eq(SkGet(self, sk_des_anim), 1)) StoneShatter(self, other);
+    game::spirit::ShotHit(e, row);
+    if (Eq(e[sk_des_anim], 1)) StoneShatter(e);
 }

@@ -16,13 +16,13 @@ namespace {
 
 constexpr double kColumnFallSound = 90;
 
-void ColumnStrike(CInstance* self, CInstance* other) {
+void ColumnStrike(Ev& e) {
     game::spirit::ShotHitRow row;
     row.rectangle = true;
-    row.a = SkGet(self, bv_x) - 16;
-    row.b = SkGet(self, bv_y) - 128;
-    row.c = SkGet(self, bv_x) + 16;
-    row.d = SkGet(self, bv_y);
+    row.a = e[bv_x] - 16;
+    row.b = e[bv_y] - 128;
+    row.c = e[bv_x] + 16;
+    row.d = e[bv_y];
     row.marker = &sk_attack_hit01;
     row.markerName = "attack_hit01";
     row.weightA = 1.1;
@@ -30,45 +30,47 @@ void ColumnStrike(CInstance* self, CInstance* other) {
     row.atkPlus = false;
     row.attribute = 0;
     row.quickHit = SkHitStarted;
-    game::spirit::ShotHit(self, other, row);
+    game::spirit::ShotHit(e, row);
 }
 
 } // namespace
 
 void vsl_Object_undi_bullet_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_undi_bullet_ob_PreCreate_0");
-    game::weapons::WpPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_undi_bullet_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_undi_bullet_ob_Create_0");
-    SkPut(self, sk_watar_in, 0);
-    SkPut(self, sk_wake_out, 0);
-    SkPut(self, sk_wake_interval, 0);
-    SkPut(self, sk_serial_number, SkStageCount(self));
-    SkPut(self, sk_sound, 0);
-    SkPut(self, sk_hit, 0);
-    SkPut(self, sk_hit_interval, 0);
-    SkPut(self, sk_hit_count, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[sk_watar_in] = 0;
+    e[sk_wake_out] = 0;
+    e[sk_wake_interval] = 0;
+    e[sk_serial_number] = SkStageCount(e);
+    e[sk_sound] = 0;
+    e[sk_hit] = 0;
+    e[sk_hit_interval] = 0;
+    e[sk_hit_count] = 0;
 }
 
 void vsl_Object_undi_bullet_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_undi_bullet_ob_Step_0");
-    if (game::weapons::WpPaused(self, other)) return;
-    if (Le(SkGet(self, sk_wake_interval), 0)) {
-        SkPut(self, sk_wake_out, 1);
-        SkAdd(self, bv_y, 15);
-        SkAdd(self, bv_image_yscale, 0.01);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (game::weapons::WpPaused(e)) return;
+    if (Le(e[sk_wake_interval], 0)) {
+        e[sk_wake_out] = 1;
+        e[bv_y] += 15;
+        e[bv_image_yscale] += 0.01;
     } else {
-        SkAdd(self, sk_wake_interval, -1);
-        if (Le(SkGet(self, sk_wake_interval), 0)) {
-            CallScript(vsl_Script_window_shake, self, other, Real(3));
-            if (Truthy(Get(self, sk_sound)))
-                Call(self, other, fn_audio_play_sound, Real(kColumnFallSound), Real(10), Real(0));
+        e[sk_wake_interval] += -1;
+        if (Le(e[sk_wake_interval], 0)) {
+            e.script(vsl_Script_window_shake, 3);
+            if (e[sk_sound]) e.call(fn_audio_play_sound, kColumnFallSound, 10, 0);
         }
     }
-    if (Truthy(Get(self, sk_wake_out)) && Eq(SkGet(self, sk_hit), 0)) ColumnStrike(self, other);
-    SkHitCycle(self, 3);
-    game::weapons::WpWater(self, other);
-    if (Ge(SkGet(self, bv_y), SkOf(self, obj_gauge, sk_yy) + 360 + 128)) game::weapons::WpDestroy(self, other);
+    if (e[sk_wake_out] && Eq(e[sk_hit], 0)) ColumnStrike(e);
+    SkHitCycle(e, 3);
+    game::weapons::WpWater(e);
+    if (Ge(e[bv_y], SkOf(e, obj_gauge, sk_yy) + 360 + 128)) game::weapons::WpDestroy(e);
 }

@@ -17,25 +17,28 @@ constexpr double kLeapSound = 3;
 } // namespace
 
 void vsl_Object_undi_hanabira_jump_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_undi_hanabira_jump_ob_PreCreate_0");
-    game::weapons::WpPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_undi_hanabira_jump_ob_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_undi_hanabira_jump_ob_Create_0");
-    SkPut(self, sk_set_speed, 0);
-    SkPut(self, sk_scale_rot, 0);
-    SkPut(self, bv_image_speed, 0);
-    Call(self, other, fn_audio_play_sound, Real(kLeapSound), Real(10), Real(0));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[sk_set_speed] = 0;
+    e[sk_scale_rot] = 0;
+    e[bv_image_speed] = 0;
+    e.call(fn_audio_play_sound, kLeapSound, 10, 0);
 }
 
 void vsl_Object_undi_hanabira_jump_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_undi_hanabira_jump_ob_Step_0");
-    if (Lt(SkGet(self, sk_scale_rot), 90)) SkAdd(self, sk_scale_rot, 9);
-    const double rot = SkGet(self, sk_scale_rot);
-    SkPut(self, bv_image_xscale, 1 - game::weapons::WpSin360(self, other, rot) * 0.85);
-    SkPut(self, bv_image_yscale, 2 - game::weapons::WpCos360(self, other, rot));
-    if (Lt(SkGet(self, sk_set_speed), 15)) SkAdd(self, sk_set_speed, 1);
-    SkAdd(self, bv_y, -SkGet(self, sk_set_speed));
-    SkRemoveAboveView(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (Lt(e[sk_scale_rot], 90)) e[sk_scale_rot] += 9;
+    const double rot = e[sk_scale_rot];
+    e[bv_image_xscale] = 1 - game::weapons::WpSin360(self, other, rot) * 0.85;
+    e[bv_image_yscale] = 2 - game::weapons::WpCos360(self, other, rot);
+    if (Lt(e[sk_set_speed], 15)) e[sk_set_speed] += 1;
+    e[bv_y] += -e[sk_set_speed];
+    SkRemoveAboveView(e);
 }

@@ -18,60 +18,63 @@ struct PetalRow {
 };
 
 const PetalRow kPetalRows[] = {
-    {80, 2, 20, -2.5, 1},  {-80, 2.2, 15, 2.2, 0}, {10, 2, 25, 2.15, 0}, {-10, 2, 30, -2.3, 2},
+    {80, 2, 20, -2.5, 1},   {-80, 2.2, 15, 2.2, 0}, {10, 2, 25, 2.15, 0},    {-10, 2, 30, -2.3, 2},
     {-75, 2.2, 35, 2.3, 2}, {30, 2.4, 35, -2.6, 2}, {-15, 2.5, 40, -2.5, 2},
 };
 
 } // namespace
 
 void vsl_Object_undi_hanabira_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_undi_hanabira_ob_PreCreate_0");
-    game::weapons::WpPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_undi_hanabira_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_undi_hanabira_ob_Create_0");
-    SkPut(self, bv_image_speed, 0);
-    SkPut(self, sk_jump_interval, 10);
-    SkPut(self, sk_set_speed, 2);
-    SkPut(self, sk_set_dir, -10);
-    SkPut(self, sk_jump, 0);
-    SkPut(self, sk_first_on, 0);
-    SkPut(self, sk_serial_number, 0);
-    SkPut(self, sk_end_on, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[bv_image_speed] = 0;
+    e[sk_jump_interval] = 10;
+    e[sk_set_speed] = 2;
+    e[sk_set_dir] = -10;
+    e[sk_jump] = 0;
+    e[sk_first_on] = 0;
+    e[sk_serial_number] = 0;
+    e[sk_end_on] = 0;
 }
 
 void vsl_Object_undi_hanabira_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_undi_hanabira_ob_Step_0");
-    if (Truthy(Get(self, sk_jump))) {
-        if (Le(SkGet(self, sk_jump_interval), 0))
-            SkPut(self, sk_end_on, 1);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (e[sk_jump]) {
+        if (Le(e[sk_jump_interval], 0))
+            e[sk_end_on] = 1;
         else
-            SkAdd(self, sk_jump_interval, -1);
-    } else if (Le(SkGet(self, sk_set_speed), 0)) {
-        SkPut(self, sk_jump, 1);
+            e[sk_jump_interval] += -1;
+    } else if (Le(e[sk_set_speed], 0)) {
+        e[sk_jump] = 1;
     } else {
-        SkAdd(self, sk_set_speed, -0.1);
+        e[sk_set_speed] += -0.1;
     }
-    const double serial = SkGet(self, sk_serial_number);
+    const double serial = e[sk_serial_number];
     for (int32_t k = 0; k < 7; ++k) {
         if (!Eq(serial, k)) continue;
         const PetalRow& row = kPetalRows[k];
-        if (Eq(SkGet(self, sk_first_on), 0)) {
-            SkPut(self, sk_set_dir, row.dir);
-            SkPut(self, sk_jump_interval, row.rest);
-            SkPut(self, sk_set_speed, row.speed);
+        if (Eq(e[sk_first_on], 0)) {
+            e[sk_set_dir] = row.dir;
+            e[sk_jump_interval] = row.rest;
+            e[sk_set_speed] = row.speed;
         }
-        if (Truthy(Get(self, sk_end_on))) {
-            const int32_t leap = game::weapons::WpCreate(self, other, SkGet(self, bv_x), SkGet(self, bv_y),
-                                                         SkGet(self, bv_depth), obj_undi_hanabira_jump_ob);
-            SetOf(leap, bv_image_index, Real(row.leapFrame));
+        if (e[sk_end_on]) {
+            const int32_t leap = game::weapons::WpCreate(self, other, e[bv_x], e[bv_y], e[bv_depth],
+                                                         obj_undi_hanabira_jump_ob);
+            e.of(leap)[bv_image_index] = row.leapFrame;
         }
-        SkAdd(self, bv_image_angle, SkGet(self, sk_set_speed) * row.turn);
+        e[bv_image_angle] += e[sk_set_speed] * row.turn;
     }
-    SkPut(self, sk_first_on, 1);
-    if (Truthy(Get(self, sk_end_on))) game::weapons::WpDestroy(self, other);
-    const double dir = SkGet(self, sk_set_dir), speed = SkGet(self, sk_set_speed);
-    SkAdd(self, bv_x, game::weapons::WpSin360(self, other, dir) * speed * SkGet(self, bv_image_xscale));
-    SkAdd(self, bv_y, game::weapons::WpCos360(self, other, dir) * speed);
+    e[sk_first_on] = 1;
+    if (e[sk_end_on]) game::weapons::WpDestroy(e);
+    const double dir = e[sk_set_dir], speed = e[sk_set_speed];
+    e[bv_x] += game::weapons::WpSin360(self, other, dir) * speed * e[bv_image_xscale];
+    e[bv_y] += game::weapons::WpCos360(self, other, dir) * speed;
 }

@@ -17,31 +17,34 @@ constexpr double kBodyRisingSprite = 172, kBodyRiseSound = 3;
 } // namespace
 
 void vsl_Object_undi_hontai_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_undi_hontai_ob_PreCreate_0");
-    game::weapons::WpPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_undi_hontai_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_undi_hontai_ob_Create_0");
-    SkPut(self, sk_set_speed, 3);
-    SkPut(self, sk_set_dir, 135);
-    SkPut(self, sk_jump_mode, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[sk_set_speed] = 3;
+    e[sk_set_dir] = 135;
+    e[sk_jump_mode] = 0;
 }
 
 void vsl_Object_undi_hontai_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_undi_hontai_ob_Step_0");
-    if (Truthy(Get(self, sk_jump_mode))) {
-        if (Lt(SkGet(self, sk_set_speed), 15)) SkAdd(self, sk_set_speed, 1);
-        SkPut(self, bv_sprite_index, kBodyRisingSprite);
-        SkPut(self, sk_set_dir, 180);
-    } else if (Le(SkGet(self, sk_set_speed), 0)) {
-        SkPut(self, sk_jump_mode, 1);
-        Call(self, other, fn_audio_play_sound, Real(kBodyRiseSound), Real(10), Real(0));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (e[sk_jump_mode]) {
+        if (Lt(e[sk_set_speed], 15)) e[sk_set_speed] += 1;
+        e[bv_sprite_index] = kBodyRisingSprite;
+        e[sk_set_dir] = 180;
+    } else if (Le(e[sk_set_speed], 0)) {
+        e[sk_jump_mode] = 1;
+        e.call(fn_audio_play_sound, kBodyRiseSound, 10, 0);
     } else {
-        SkAdd(self, sk_set_speed, -0.1);
+        e[sk_set_speed] += -0.1;
     }
-    const double dir = SkGet(self, sk_set_dir), speed = SkGet(self, sk_set_speed);
-    SkAdd(self, bv_x, game::weapons::WpSin360(self, other, dir) * speed * SkGet(self, bv_image_xscale));
-    SkAdd(self, bv_y, game::weapons::WpCos360(self, other, dir) * speed);
-    SkRemoveAboveView(self, other);
+    const double dir = e[sk_set_dir], speed = e[sk_set_speed];
+    e[bv_x] += game::weapons::WpSin360(self, other, dir) * speed * e[bv_image_xscale];
+    e[bv_y] += game::weapons::WpCos360(self, other, dir) * speed;
+    SkRemoveAboveView(e);
 }

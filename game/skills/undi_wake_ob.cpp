@@ -20,10 +20,10 @@ struct WakePiece {
 };
 
 const WakePiece kWakePieces[] = {
-    {obj_undi_hanabira_ob, -2, 9, 10, 3},   {obj_undi_hanabira_ob, 4, 16, 9, 4},
-    {obj_undi_hanabira_ob, -13, 16, 8, 5},  {obj_undi_hanabira_ob, -7, 18, 7, 6},
-    {obj_undi_hanabira_ob, 8, 15, 6, 0},    {obj_undi_hontai_ob, 2, -4, 5, -1},
-    {obj_undi_hanabira_ob, -11, 8, 4, 1},   {obj_undi_hanabira_ob, 9, 19, 3, 2},
+    {obj_undi_hanabira_ob, -2, 9, 10, 3},  {obj_undi_hanabira_ob, 4, 16, 9, 4},
+    {obj_undi_hanabira_ob, -13, 16, 8, 5}, {obj_undi_hanabira_ob, -7, 18, 7, 6},
+    {obj_undi_hanabira_ob, 8, 15, 6, 0},   {obj_undi_hontai_ob, 2, -4, 5, -1},
+    {obj_undi_hanabira_ob, -11, 8, 4, 1},  {obj_undi_hanabira_ob, 9, 19, 3, 2},
 };
 
 // Frame of each petal by its number: the first four share frame 3.
@@ -31,37 +31,40 @@ double WakePetalFrame(double serial) {
     return serial >= 3 ? 3 : serial;
 }
 
-void WakeBurst(CInstance* self, CInstance* other) {
-    const double x = SkGet(self, bv_x), y = SkGet(self, bv_y), depth = SkGet(self, bv_depth);
-    const double s = SkGet(self, bv_image_xscale);
+void WakeBurst(Ev& e) {
+    const double x = e[bv_x], y = e[bv_y], depth = e[bv_depth];
+    const double s = e[bv_image_xscale];
     for (const WakePiece& piece : kWakePieces) {
-        const int32_t made =
-            game::weapons::WpCreate(self, other, x + piece.dx * s, y + piece.dy, depth + piece.depth, piece.object);
-        if (piece.index >= 0) SetOf(made, bv_image_index, Real(WakePetalFrame(piece.index)));
-        SetOf(made, bv_image_xscale, Real(s));
-        if (piece.index >= 0) SetOf(made, sk_serial_number, Real(piece.index));
+        const int32_t made = game::weapons::WpCreate(e.self, e.other, x + piece.dx * s, y + piece.dy,
+                                                     depth + piece.depth, piece.object);
+        if (piece.index >= 0) e.of(made)[bv_image_index] = WakePetalFrame(piece.index);
+        e.of(made)[bv_image_xscale] = s;
+        if (piece.index >= 0) e.of(made)[sk_serial_number] = piece.index;
     }
-    game::weapons::WpDestroy(self, other);
+    game::weapons::WpDestroy(e);
 }
 
 } // namespace
 
 void vsl_Object_undi_wake_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_undi_wake_ob_PreCreate_0");
-    game::weapons::WpPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_undi_wake_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_undi_wake_ob_Create_0");
-    SkPut(self, sk_wake_count, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[sk_wake_count] = 0;
 }
 
 // Half a frame a step up to frame 11, then the burst.
 void vsl_Object_undi_wake_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_undi_wake_ob_Step_0");
-    if (Lt(SkGet(self, sk_wake_count), 11))
-        SkAdd(self, sk_wake_count, 0.5);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (Lt(e[sk_wake_count], 11))
+        e[sk_wake_count] += 0.5;
     else
-        WakeBurst(self, other);
-    SkPut(self, bv_image_index, SkGet(self, sk_wake_count));
+        WakeBurst(e);
+    e[bv_image_index] = double(e[sk_wake_count]);
 }

@@ -13,26 +13,29 @@ using namespace game::scripts;
 using namespace game::skills;
 
 void vsl_Object_vertical_thunder_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_vertical_thunder_ob_PreCreate_0");
-    game::weapons::WpPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_vertical_thunder_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_vertical_thunder_ob_Create_0");
-    Set(self, sk_count, Real(0));
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[sk_count] = 0;
 }
 
 void vsl_Object_vertical_thunder_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_vertical_thunder_ob_Step_0");
-    if (game::weapons::WpPaused(self, other)) return;
-    if (Ge(Num(Get(self, bv_image_index)), Num(Get(self, bv_image_number)) - 0.5)) game::weapons::WpDestroy(self, other);
-    const double yy = NumOf(self, obj_gauge, sk_yy);
-    if (Lt(Num(Get(self, bv_y)) + 180, yy)) Set(self, bv_y, Real(yy + 180));
-    if (Lt(Num(Get(self, bv_y)) + 300, yy + 360)) Set(self, bv_y, Real(yy + 60));
-    if (game::weapons::WpTimeStopped(self, other)) return;
-    Set(self, sk_count, Real(Num(Get(self, sk_count)) + 1));
-    if (!Eq(Num(Get(self, sk_count)), 2)) return;
-    const double x = Num(Get(self, bv_x)), y = Num(Get(self, bv_y));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (game::weapons::WpPaused(e)) return;
+    if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) game::weapons::WpDestroy(e);
+    const double yy = e.of(obj_gauge)[sk_yy];
+    if (Lt(e[bv_y] + 180, yy)) e[bv_y] = yy + 180;
+    if (Lt(e[bv_y] + 300, yy + 360)) e[bv_y] = yy + 60;
+    if (game::weapons::WpTimeStopped(e)) return;
+    e[sk_count] += 1;
+    if (!Eq(e[sk_count], 2)) return;
+    const double x = e[bv_x], y = e[bv_y];
     game::spirit::ShotHitRow row;
     row.rectangle = true;
     row.a = x - 32;
@@ -46,5 +49,5 @@ void vsl_Object_vertical_thunder_ob_Step_0(CInstance* self, CInstance* other) {
     row.hitKind = 5;
     row.statusPanel = false;
     row.overlapCount = false;
-    game::spirit::ShotHit(self, other, row);
+    game::spirit::ShotHit(e, row);
 }

@@ -26,123 +26,122 @@ constexpr double kWispTrailA = 159, kWispTrailB = 161, kWispBurst = 162;
 constexpr double kWispDegrees = 57.324840764;
 
 // The ring: fade in, place on the ring, shrink it, turn it, launch at 60.
-void WispCircle(CInstance* self, CInstance* other) {
-    SkAdd(self, sk_wake_count, 1);
-    if (Lt(SkGet(self, sk_alpha), 1)) SkAdd(self, sk_alpha, 0.1);
-    const double a = SkGet(self, sk_wake_rot_angle) + SkGet(self, sk_rot_count) * 3;
-    const double span = SkGet(self, sk_wake_rot_span);
-    SkPut(self, sk_temp_x, SkOf(self, obj_player, bv_x) + WpSin360(self, other, a) * span);
-    SkPut(self, sk_temp_y, SkOf(self, obj_player, bv_y) - 37 + WpCos360(self, other, a) * span);
-    const double count = SkGet(self, sk_wake_count);
-    SkPut(self, sk_wake_rot_span, 96 - WpSin360(self, other, count * 1.5) * 48);
+void WispCircle(Ev& e) {
+    e[sk_wake_count] += 1;
+    if (Lt(e[sk_alpha], 1)) e[sk_alpha] += 0.1;
+    const double a = e[sk_wake_rot_angle] + e[sk_rot_count] * 3;
+    const double span = e[sk_wake_rot_span];
+    e[sk_temp_x] = SkOf(e, obj_player, bv_x) + sin360(e, a) * span;
+    e[sk_temp_y] = SkOf(e, obj_player, bv_y) - 37 + cos360(e, a) * span;
+    const double count = e[sk_wake_count];
+    e[sk_wake_rot_span] = 96 - sin360(e, count * 1.5) * 48;
     double r = count - 15;
     if (Lt(r, 0)) r = 0;
-    SkAdd(self, sk_rot_count, 1 + WpSin360(self, other, r * 4) * 2);
+    e[sk_rot_count] += 1 + sin360(e, r * 4) * 2;
     if (Ge(count, 60)) {
-        SkPut(self, sk_wake_out, 1);
-        SkPut(self, sk_move_speed, 4);
-        SkPut(self, sk_move_dir, a + 90);
-        SkPut(self, sk_destination_dir, a + 90);
+        e[sk_wake_out] = 1;
+        e[sk_move_speed] = 4;
+        e[sk_move_dir] = a + 90;
+        e[sk_destination_dir] = a + 90;
     }
-    const double d = Num(CallScript(vsl_Script_dir360, self, other, Real(a)));
-    SkPut(self, sk_image_dir, Ge(d, 90) && Lt(d, 270) ? -1 : 1);
+    const double d = Num(e.script(vsl_Script_dir360, a));
+    e[sk_image_dir] = Ge(d, 90) && Lt(d, 270) ? -1 : 1;
 }
 
 // The search from the point 160 ahead of where the wisp stood.
-void WispSearch(CInstance* self, CInstance* other) {
-    const double dir = SkGet(self, sk_move_dir), x = SkGet(self, bv_x), y = SkGet(self, bv_y);
-    const int32_t target = game::spirit::ShotNearestEnemy(self, other, x + WpSin360(self, other, dir) * 160,
-                                                          y + WpCos360(self, other, dir) * 160);
+void WispSearch(Ev& e) {
+    const double dir = e[sk_move_dir], x = e[bv_x], y = e[bv_y];
+    const int32_t target =
+        game::spirit::ShotNearestEnemy(e, x + sin360(e, dir) * 160, y + cos360(e, dir) * 160);
     if (target == kNoOne) return;
-    const ScriptValue at = Call(self, other, fn_arctan2, Real(SkOf(self, target, bv_x) - x),
-                                Real(SkOf(self, target, bv_y) - y));
-    SkPut(self, sk_destination_dir, Num(at) * kWispDegrees);
+    const ScriptValue at = e.call(fn_arctan2, SkOf(e, target, bv_x) - x, SkOf(e, target, bv_y) - y);
+    e[sk_destination_dir] = Num(at) * kWispDegrees;
 }
 
-void WispFly(CInstance* self, CInstance* other) {
-    SkAdd(self, sk_homing_search, 1);
-    const double dir = SkGet(self, sk_move_dir);
-    SkPut(self, sk_image_dir, Lt(Num(CallScript(vsl_Script_dir360, self, other, Real(dir))), 180) ? 1 : -1);
-    SkAdd(self, sk_temp_x, WpSin360(self, other, dir) * SkGet(self, sk_move_speed));
-    SkAdd(self, sk_temp_y, WpCos360(self, other, dir) * SkGet(self, sk_move_speed));
-    if (Ge(SkGet(self, sk_homing_search), 1)) {
-        SkPut(self, sk_homing_search, -5);
-        WispSearch(self, other);
+void WispFly(Ev& e) {
+    e[sk_homing_search] += 1;
+    const double dir = e[sk_move_dir];
+    e[sk_image_dir] = Lt(Num(e.script(vsl_Script_dir360, dir)), 180) ? 1 : -1;
+    e[sk_temp_x] += sin360(e, dir) * e[sk_move_speed];
+    e[sk_temp_y] += cos360(e, dir) * e[sk_move_speed];
+    if (Ge(e[sk_homing_search], 1)) {
+        e[sk_homing_search] = -5;
+        WispSearch(e);
     }
-    SkPut(self, sk_move_dir,
-          Num(CallScript(vsl_Script_homing_first360, self, other, Get(self, sk_move_dir),
-                         Get(self, sk_destination_dir), Real(5))));
-    if (Truthy(CallScript(vsl_Script_frameout, self, other, Real(32), Real(32)))) WpDestroy(self, other);
-    if (Lt(SkGet(self, sk_move_speed), 7)) SkAdd(self, sk_move_speed, 0.05);
+    e[sk_move_dir] = Num(e.script(vsl_Script_homing_first360, e[sk_move_dir], e[sk_destination_dir], 5));
+    if (Truthy(e.script(vsl_Script_frameout, 32, 32))) WpDestroy(e);
+    if (Lt(e[sk_move_speed], 7)) e[sk_move_speed] += 0.05;
 }
 
-void WispTrail(CInstance* self, CInstance* other) {
-    SkAdd(self, sk_effect_count, 1);
-    if (!Ge(SkGet(self, sk_effect_count), 5)) return;
-    SkPut(self, sk_effect_count, 0);
-    const double k = std::floor(WpRandom(self, other, 0, 2.9));
-    const double x = SkGet(self, bv_x) + WpRandom(self, other, -16, 16);
-    const double y = SkGet(self, bv_y) + WpRandom(self, other, -16, 16);
-    const int32_t trail = WpCreate(self, other, x, y, SkGet(self, bv_depth) + 10, obj_total_effect_ob);
-    SetOf(trail, bv_sprite_index, Real(Lt(k, 2) ? kWispTrailA : kWispTrailB));
-    if (Truthy(GetOf(self, obj_player, sk_skill_stop))) SetOf(trail, sk_not_stop, Real(1));
+void WispTrail(Ev& e) {
+    e[sk_effect_count] += 1;
+    if (!Ge(e[sk_effect_count], 5)) return;
+    e[sk_effect_count] = 0;
+    const double k = std::floor(random_range(e, 0, 2.9));
+    const double x = e[bv_x] + random_range(e, -16, 16);
+    const double y = e[bv_y] + random_range(e, -16, 16);
+    const int32_t trail = e.create(x, y, e[bv_depth] + 10, obj_total_effect_ob);
+    e.of(trail)[bv_sprite_index] = Lt(k, 2) ? kWispTrailA : kWispTrailB;
+    if (e.of(obj_player)[sk_skill_stop]) e.of(trail)[sk_not_stop] = 1;
 }
 
 } // namespace
 
 void vsl_Object_wisp_bullet_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_wisp_bullet_PreCreate_0");
-    game::weapons::WpPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_wisp_bullet_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_wisp_bullet_Create_0");
-    SkPut(self, sk_alpha, 0);
-    SkPut(self, bv_image_alpha, 0);
-    SkPut(self, sk_move_dir, 0);
-    SkPut(self, sk_move_speed, 0);
-    SkPut(self, sk_wake_out, 0);
-    SkPut(self, sk_wake_count, 0);
-    SkPut(self, sk_rot_count, 0);
-    SkPut(self, sk_wake_rot_span, 96);
-    SkPut(self, sk_wake_rot_angle, 0);
-    SkPut(self, sk_temp_x, SkGet(self, bv_x));
-    SkPut(self, sk_temp_y, SkGet(self, bv_y));
-    SkPut(self, sk_image_dir, 1);
-    SkPut(self, sk_destination_dir, 0);
-    SkPut(self, sk_des_anim, 0);
-    SkPut(self, sk_effect_count, 0);
-    SkPut(self, sk_homing_search, 0);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[sk_alpha] = 0;
+    e[bv_image_alpha] = 0;
+    e[sk_move_dir] = 0;
+    e[sk_move_speed] = 0;
+    e[sk_wake_out] = 0;
+    e[sk_wake_count] = 0;
+    e[sk_rot_count] = 0;
+    e[sk_wake_rot_span] = 96;
+    e[sk_wake_rot_angle] = 0;
+    e[sk_temp_x] = double(e[bv_x]);
+    e[sk_temp_y] = double(e[bv_y]);
+    e[sk_image_dir] = 1;
+    e[sk_destination_dir] = 0;
+    e[sk_des_anim] = 0;
+    e[sk_effect_count] = 0;
+    e[sk_homing_search] = 0;
     (void)other;
 }
 
 // Circles, then flies and strikes; moves through its own cast's pause only.
 void vsl_Object_wisp_bullet_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_wisp_bullet_Step_0");
-    if (SkCastGate(self, other, sk_skill00, true)) return;
-    if (Eq(SkGet(self, sk_wake_out), 0)) WispCircle(self, other);
-    if (Eq(SkGet(self, sk_wake_out), 1)) WispFly(self, other);
-    SkPut(self, bv_x, SkGet(self, sk_temp_x));
-    SkPut(self, bv_y, SkGet(self, sk_temp_y));
-    SkPut(self, bv_image_alpha, SkGet(self, sk_alpha));
-    SkPut(self, bv_image_xscale, SkGet(self, sk_image_dir));
-    WispTrail(self, other);
-    if (Eq(SkGet(self, sk_wake_out), 1)) {
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (SkCastGate(e, sk_skill00, true)) return;
+    if (Eq(e[sk_wake_out], 0)) WispCircle(e);
+    if (Eq(e[sk_wake_out], 1)) WispFly(e);
+    e[bv_x] = double(e[sk_temp_x]);
+    e[bv_y] = double(e[sk_temp_y]);
+    e[bv_image_alpha] = double(e[sk_alpha]);
+    e[bv_image_xscale] = double(e[sk_image_dir]);
+    WispTrail(e);
+    if (Eq(e[sk_wake_out], 1)) {
         game::spirit::ShotHitRow row;
-        row.a = SkGet(self, bv_x);
-        row.b = SkGet(self, bv_y);
+        row.a = e[bv_x];
+        row.b = e[bv_y];
         row.c = 16;
         row.weightA = 0.5;
         row.weightB = 1.5;
         row.atkPlus = false;
         row.attribute = 5;
         row.hitAction = game::spirit::ShotSpent;
-        game::spirit::ShotHit(self, other, row);
+        game::spirit::ShotHit(e, row);
     }
-    if (Eq(SkGet(self, sk_des_anim), 1)) {
-        const int32_t burst =
-            WpCreate(self, other, SkGet(self, bv_x), SkGet(self, bv_y), SkGet(self, bv_depth), obj_total_effect_ob);
-        SetOf(burst, bv_sprite_index, Real(kWispBurst));
-        WpDestroy(self, other);
+    if (Eq(e[sk_des_anim], 1)) {
+        const int32_t burst = e.create(e[bv_x], e[bv_y], e[bv_depth], obj_total_effect_ob);
+        e.of(burst)[bv_sprite_index] = kWispBurst;
+        WpDestroy(e);
     }
 }

@@ -8,12 +8,14 @@ using namespace vsl;
 using namespace game::scripts;
 
 void vsl_Object_cyclone_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_cyclone_PreCreate_0");
-    game::weapons::WpPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_cyclone_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_cyclone_Step_0");
-    if (game::weapons::WpPaused(self, other)) return;
-    if (Ge(NumSelf(self, bv_image_index), NumSelf(self, bv_image_number) - 0.5)) game::weapons::WpDestroy(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (game::weapons::WpPaused(e)) return;
+    if (Ge(e[bv_image_index], e[bv_image_number] - 0.5)) game::weapons::WpDestroy(e);
 }

@@ -18,51 +18,42 @@ using namespace game::weapons;
 
 namespace {
 
-double ArGet(CInstance* self, const VarCell& var) {
-    return NumSelf(self, var);
-}
-void ArPut(CInstance* self, const VarCell& var, double value) {
-    Set(self, var, Real(value));
-}
-
 // With the time stop on and the extra actions at 3 or more: the foothold,
 // once the arrow has all but stopped.
-void ArrowFoothold(CInstance* self, CInstance* other, bool stopped) {
+void ArrowFoothold(Ev& e, bool stopped) {
     if (!stopped) {
-        ArPut(self, sp_col_on, 0);
+        e[sp_col_on] = 0;
         return;
     }
-    if (!Ge(NumGlobal(sp_exaction), 3)) return;
-    const double side = ArGet(self, sp_image_dir);
+    if (!Ge(global[sp_exaction], 3)) return;
+    const double side = e[sp_image_dir];
     const double offset = (Ge(side, 90) || Le(side, -90)) ? -3 : 6;
-    if (!Le(ArGet(self, sp_move_speed), 1) || Truthy(Get(self, sp_col_on))) return;
-    const double ox = WpSin360(self, other, side) * offset, oy = WpCos360(self, other, side) * offset;
-    const int32_t hold =
-        WpCreate(self, other, ArGet(self, bv_x) + ox, ArGet(self, bv_y) + oy, 0, obj_knife_collision);
-    SetOf(hold, bv_image_angle, Get(self, bv_image_angle));
-    SetOf(hold, sp_fit_ob_id, Get(self, bv_id));
-    SetOf(hold, sp_xpos, Real(ox));
-    SetOf(hold, sp_ypos, Real(oy));
-    ArPut(self, sp_col_on, 1);
+    if (!Le(e[sp_move_speed], 1) || e[sp_col_on]) return;
+    const double ox = sin360(e, side) * offset, oy = cos360(e, side) * offset;
+    const int32_t hold = e.create(e[bv_x] + ox, e[bv_y] + oy, 0, obj_knife_collision);
+    e.of(hold)[bv_image_angle] = e[bv_image_angle];
+    e.of(hold)[sp_fit_ob_id] = e[bv_id];
+    e.of(hold)[sp_xpos] = ox;
+    e.of(hold)[sp_ypos] = oy;
+    e[sp_col_on] = 1;
 }
 
 // The one-time aim, from the arrow's position after this step's move.
-void ArrowAim(CInstance* self, CInstance* other) {
-    const double ax = NumOf(self, obj_player, bv_x) + 128 * NumOf(self, obj_player_vision, bv_image_xscale);
-    const int32_t target = WpNearestEnemy(self, other, ax, NumOf(self, obj_player, bv_y));
+void ArrowAim(Ev& e) {
+    const double ax = e.of(obj_player)[bv_x] + 128 * e.of(obj_player_vision)[bv_image_xscale];
+    const int32_t target = WpNearestEnemy(e, ax, e.of(obj_player)[bv_y]);
     if (target == kNoOne) return;
-    const double to = Num(Call(self, other, fn_arctan2, Real(NumOf(self, target, bv_x) - ArGet(self, bv_x)),
-                               Real(NumOf(self, target, bv_y) - ArGet(self, bv_y)))) *
-                      57.324840764;
-    ArPut(self, sp_destination_dir, to);
-    ArPut(self, sp_dir, to);
+    const double to =
+        Num(e.call(fn_arctan2, e.of(target)[bv_x] - e[bv_x], e.of(target)[bv_y] - e[bv_y])) * 57.324840764;
+    e[sp_destination_dir] = to;
+    e[sp_dir] = to;
 }
 
-ShotHitRow ArrowRow(CInstance* self, CInstance* other) {
-    const double a = (ArGet(self, sp_dir) + 90) * 0.0174532925;
+ShotHitRow ArrowRow(Ev& e) {
+    const double a = (e[sp_dir] + 90) * 0.0174532925;
     ShotHitRow row;
-    row.a = ArGet(self, bv_x) + 8 * Num(Call(self, other, fn_sin, Real(a)));
-    row.b = ArGet(self, bv_y) + 8 * Num(Call(self, other, fn_cos, Real(a)));
+    row.a = e[bv_x] + 8 * Num(e.call(fn_sin, a));
+    row.b = e[bv_y] + 8 * Num(e.call(fn_cos, a));
     row.c = 16;
     row.margin = 10;
     row.swordOnly = false;
@@ -78,54 +69,58 @@ ShotHitRow ArrowRow(CInstance* self, CInstance* other) {
 } // namespace
 
 void vsl_Object_fairy_arrow_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_fairy_arrow_PreCreate_0");
-    WpPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    WpPreCreate(e);
 }
 
 void vsl_Object_fairy_arrow_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_fairy_arrow_Create_0");
-    ArPut(self, sp_anim, 0);
-    ArPut(self, sp_des_anim, 0);
-    ArPut(self, sp_dir, 0);
-    ArPut(self, sp_image_dir, 0);
-    ArPut(self, sp_destination_dir, 0);
-    ArPut(self, sp_onetime_bool, 0);
-    ArPut(self, sp_move_speed, 16);
-    ArPut(self, sp_col_on, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[sp_anim] = 0;
+    e[sp_des_anim] = 0;
+    e[sp_dir] = 0;
+    e[sp_image_dir] = 0;
+    e[sp_destination_dir] = 0;
+    e[sp_onetime_bool] = 0;
+    e[sp_move_speed] = 16;
+    e[sp_col_on] = 0;
 }
 
 void vsl_Object_fairy_arrow_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_fairy_arrow_Step_0");
-    if (WpPaused(self, other)) return;
-    const bool stopped = Truthy(GetOf(self, obj_player, sp_pause));
-    ArrowFoothold(self, other, stopped);
-    ArPut(self, sp_anim, ArGet(self, sp_anim) + 0.5);
-    if (Gt(ArGet(self, sp_anim), 22)) ArPut(self, sp_anim, ArGet(self, sp_anim) - 16);
-    ArPut(self, bv_image_index, ArGet(self, sp_anim));
-    ArPut(self, bv_image_angle, ArGet(self, sp_dir) - 90);
-    if (Gt(ArGet(self, bv_image_index), 5)) ArPut(self, bv_image_index, ArGet(self, bv_image_index) - 4);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (WpPaused(e)) return;
+    const bool stopped = Truthy(e.of(obj_player)[sp_pause]);
+    ArrowFoothold(e, stopped);
+    e[sp_anim] += 0.5;
+    if (Gt(e[sp_anim], 22)) e[sp_anim] -= 16;
+    e[bv_image_index] = double(e[sp_anim]);
+    e[bv_image_angle] = e[sp_dir] - 90;
+    if (Gt(e[bv_image_index], 5)) e[bv_image_index] -= 4;
     if (stopped) {
-        if (Gt(ArGet(self, sp_move_speed), 0)) ArPut(self, sp_move_speed, ArGet(self, sp_move_speed) * 0.8);
-        ArPut(self, bv_image_index, 0);
+        if (Gt(e[sp_move_speed], 0)) e[sp_move_speed] *= 0.8;
+        e[bv_image_index] = 0;
     } else {
-        ArPut(self, sp_move_speed, 16);
+        e[sp_move_speed] = 16;
     }
-    const double dir = ArGet(self, sp_dir), step = ArGet(self, sp_move_speed) * NumGlobal(sp_slow_speed);
-    ArPut(self, bv_x, ArGet(self, bv_x) + WpSin360(self, other, dir) * step);
-    ArPut(self, bv_y, ArGet(self, bv_y) + WpCos360(self, other, dir) * step);
-    if (!Truthy(Get(self, sp_onetime_bool))) ArrowAim(self, other);
-    ArPut(self, sp_onetime_bool, 1);
-    if (!Truthy(GetOf(self, obj_player, sp_pause))) ShotHit(self, other, ArrowRow(self, other));
-    if (Truthy(Get(self, sp_des_anim))) {
-        WpCreate(self, other, ArGet(self, bv_x), ArGet(self, bv_y), 10, obj_arrow_ring_big);
-        WpDestroy(self, other);
+    const double dir = e[sp_dir], step = e[sp_move_speed] * global[sp_slow_speed];
+    e[bv_x] += sin360(e, dir) * step;
+    e[bv_y] += cos360(e, dir) * step;
+    if (!e[sp_onetime_bool]) ArrowAim(e);
+    e[sp_onetime_bool] = 1;
+    if (!e.of(obj_player)[sp_pause]) ShotHit(e, ArrowRow(e));
+    if (e[sp_des_anim]) {
+        e.create(e[bv_x], e[bv_y], 10, obj_arrow_ring_big);
+        WpDestroy(e);
     }
-    const double x = ArGet(self, bv_x), y = ArGet(self, bv_y);
-    const double xx = NumOf(self, obj_gauge, sp_xx), yy = NumOf(self, obj_gauge, sp_yy);
-    if (Lt(x, xx - 48) || Gt(x, xx + 688) || Lt(y, yy - 48) || Gt(y, yy + 408)) WpDestroy(self, other);
+    const double x = e[bv_x], y = e[bv_y];
+    const double xx = e.of(obj_gauge)[sp_xx], yy = e.of(obj_gauge)[sp_yy];
+    if (Lt(x, xx - 48) || Gt(x, xx + 688) || Lt(y, yy - 48) || Gt(y, yy + 408)) WpDestroy(e);
 }
 
 void vsl_Object_fairy_arrow_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_fairy_arrow_Draw_0");
-    if (Truthy(Get(self, sp_onetime_bool))) Call(self, other, spf_draw_self);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (e[sp_onetime_bool]) e.call(spf_draw_self);
 }

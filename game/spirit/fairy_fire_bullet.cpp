@@ -7,17 +7,20 @@
 using namespace vsl;
 
 void vsl_Object_fairy_fire_bullet_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_fairy_fire_bullet_PreCreate_0");
-    game::weapons::WpPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_fairy_fire_bullet_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_fairy_fire_bullet_Create_0");
-    game::spirit::SpiritShotCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    game::spirit::SpiritShotCreate(e);
 }
 
 void vsl_Object_fairy_fire_bullet_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_fairy_fire_bullet_Step_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     constexpr game::spirit::SpiritShotForm kForm{1, 453, true};
-    game::spirit::SpiritShotStep(self, other, kForm);
+    game::spirit::SpiritShotStep(e, kForm);
 }

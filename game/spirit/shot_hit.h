@@ -77,7 +77,7 @@ struct ShotHitRow {
 ShotHitRow SpiritShotRow(double x, double y, int32_t attribute);
 
 // One run of the procedure for the shot `self`.
-void ShotHit(CInstance* self, CInstance* other, const ShotHitRow& row);
+void ShotHit(Ev& e, const ShotHitRow& row);
 
 // The hit action most shots use: the shot is spent.
 void ShotSpent(CInstance* self, CInstance* other, int32_t enemy);
@@ -87,6 +87,6 @@ void ShotSpent(CInstance* self, CInstance* other, int32_t enemy);
 // at most 1, no `not_homing` and its origin strictly inside the view widened
 // by 10 that lies nearest to (px, py), nearer than 1000; a tie keeps the
 // earlier entry. -4 when there is none.
-int32_t ShotNearestEnemy(CInstance* self, CInstance* other, double px, double py);
+int32_t ShotNearestEnemy(Ev& e, double px, double py);
 
 } // namespace game::spirit

@@ -10,18 +10,19 @@
 #pragma once
 
 #include <cstdint>
+#include "game/system/scripts.h"
 
 class CInstance;
 
 namespace game::spirit {
 
 struct SpiritShotForm {
-    int32_t attribute;   // entry of the enemy's `attri_array`
-    double endSprite;    // end effect
-    bool fire;           // fire sparks: sprite 416, jittered, turned, half size
+    int32_t attribute; // entry of the enemy's `attri_array`
+    double endSprite;  // end effect
+    bool fire;         // fire sparks: sprite 416, jittered, turned, half size
 };
 
-void SpiritShotCreate(CInstance* self, CInstance* other);
-void SpiritShotStep(CInstance* self, CInstance* other, const SpiritShotForm& form);
+void SpiritShotCreate(Ev& e);
+void SpiritShotStep(Ev& e, const SpiritShotForm& form);
 
 } // namespace game::spirit

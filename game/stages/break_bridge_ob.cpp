@@ -53,112 +53,110 @@ constexpr double kAnchorReach = 112;
 constexpr double kSplashSound = 59;
 constexpr double kTopSpeed = 8;
 
-double R(CInstance* self, CInstance* other, double low, double high) {
-    return game::stage01::Random(self, other, low, high);
+double R(Ev& e, double low, double high) {
+    return game::stage01::Random(e.self, e.other, low, high);
 }
 
 // 1 for a wall 112 px to the left, plus 2 for one 112 px to the right.
-double Walls(CInstance* self, CInstance* other) {
-    const double x = Self(self, bv_x), y = Self(self, bv_y);
+double Walls(Ev& e) {
+    const double x = e[bv_x], y = e[bv_y];
     double w = 0;
-    if (Num(game::RunScript(vsl_Script_TestCollision, self, other, Real(x - kAnchorReach), Real(y))) != 0) w += 1;
-    if (Num(game::RunScript(vsl_Script_TestCollision, self, other, Real(x + kAnchorReach), Real(y))) != 0) w += 2;
+    if (Num(e.script(vsl_Script_TestCollision, x - kAnchorReach, y)) != 0) w += 1;
+    if (Num(e.script(vsl_Script_TestCollision, x + kAnchorReach, y)) != 0) w += 2;
     return w;
 }
 
-int32_t Make(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object) {
-    return IdOf(Call(self, other, game::scripts::fn_instance_create_depth, Real(x), Real(y), Real(depth),
-                     Real(object)));
+int32_t Make(Ev& e, double x, double y, double depth, int32_t object) {
+    return e.create(x, y, depth, object);
 }
 
 // Rubble and shards where an anchor rested against a wall.
-void Burst(CInstance* self, CInstance* other, double ax) {
-    const double y = Self(self, bv_y);
+void Burst(Ev& e, double ax) {
+    const double y = e[bv_y];
     for (double cate : {0, 0, 0, 1, 1}) {
-        const double px = ax + R(self, other, -8, 8);
-        const double py = y + 16 + R(self, other, -8, 8);
-        SetOf(Make(self, other, px, py, 50, obj_stone_effect_ob), bb_cate, Real(cate));
+        const double px = ax + R(e, -8, 8);
+        const double py = y + 16 + R(e, -8, 8);
+        e.of(Make(e, px, py, 50, obj_stone_effect_ob))[bb_cate] = cate;
     }
     for (int i = 0; i < 3; ++i) {
-        const double px = ax + R(self, other, -8, 8);
-        const double py = y + 16 + R(self, other, -8, 8);
-        const int32_t shard = Make(self, other, px, py, Self(self, bv_depth) - 1, obj_nivra_ice_kakera);
-        SetOf(shard, bb_angle, Real(R(self, other, -5, 5)));
-        SetOf(shard, bb_set_dir, Real(180 + R(self, other, -20, 20)));
-        SetOf(shard, bb_set_speed, Real(R(self, other, 2, 3)));
+        const double px = ax + R(e, -8, 8);
+        const double py = y + 16 + R(e, -8, 8);
+        const int32_t shard = Make(e, px, py, e[bv_depth] - 1, obj_nivra_ice_kakera);
+        e.of(shard)[bb_angle] = R(e, -5, 5);
+        e.of(shard)[bb_set_dir] = 180 + R(e, -20, 20);
+        e.of(shard)[bb_set_speed] = R(e, 2, 3);
     }
 }
 
-void Intact(CInstance* self, CInstance* other) {
-    Put(self, bv_image_index, Walls(self, other));
-    const double x = Self(self, bv_x), line = Self(self, bv_y) - 5;
-    const bool rightWall = Eq(Self(self, bb_mode), 1);
+void Intact(Ev& e) {
+    Put(e.self, bv_image_index, Walls(e));
+    const double x = e[bv_x], line = e[bv_y] - 5;
+    const bool rightWall = Eq(e[bb_mode], 1);
     const double from = rightWall ? x - 96 : x - 80, to = rightWall ? x + 80 : x + 96;
-    if (IdOf(Call(self, other, game::scripts::fn_collision_line, Real(from), Real(line), Real(to), Real(line),
-                  Real(obj_player), Real(0), Real(0))) == kNoOne)
+    if (IdOf(e.call(game::scripts::fn_collision_line, from, line, to, line, obj_player, 0, 0)) == kNoOne)
         return;
-    Put(self, bb_brake, 1);
-    game::RunScript(vsl_Script_window_shake, self, other, Real(2));
-    SetOf(obj_audio_task, bb_loop_audio_15, Real(1));
-    const double frameIndex = Self(self, bv_image_index);
-    if (Eq(frameIndex, 1) || Eq(frameIndex, 3)) Burst(self, other, x - 96);
-    if (Eq(frameIndex, 2) || Eq(frameIndex, 3)) Burst(self, other, x + 96);
+    Put(e.self, bb_brake, 1);
+    e.script(vsl_Script_window_shake, 2);
+    e.of(obj_audio_task)[bb_loop_audio_15] = 1;
+    const double frameIndex = e[bv_image_index];
+    if (Eq(frameIndex, 1) || Eq(frameIndex, 3)) Burst(e, x - 96);
+    if (Eq(frameIndex, 2) || Eq(frameIndex, 3)) Burst(e, x + 96);
 }
 
-void Falling(CInstance* self, CInstance* other, double b) {
-    Put(self, bv_image_index, 0);
-    if (Eq(Self(self, bb_second_move), 0)) {
-        if (Lt(Self(self, bb_gravity_C), kTopSpeed)) Put(self, bb_gravity_C, Self(self, bb_gravity_C) + 0.1);
-        if (Ge(Self(self, bv_y), b - 96)) {
-            Put(self, bb_second_move, 1);
-            Put(self, bb_effect_on, 1);
+void Falling(Ev& e, double b) {
+    Put(e.self, bv_image_index, 0);
+    if (Eq(e[bb_second_move], 0)) {
+        if (Lt(e[bb_gravity_C], kTopSpeed)) Put(e.self, bb_gravity_C, e[bb_gravity_C] + 0.1);
+        if (Ge(e[bv_y], b - 96)) {
+            Put(e.self, bb_second_move, 1);
+            Put(e.self, bb_effect_on, 1);
             for (int i = 0; i < 5; ++i) {
-                const double px = Self(self, bv_x) + R(self, other, -64, 64);
-                const double py = b - 32 + R(self, other, -8, 8);
-                game::stage01::LavaDroplet(self, other, px, py, Self(self, bv_depth) + 20, false);
+                const double px = e[bv_x] + R(e, -64, 64);
+                const double py = b - 32 + R(e, -8, 8);
+                game::stage01::LavaDroplet(e, px, py, e[bv_depth] + 20, false);
             }
-            game::stages::PlaySound(self, other, kSplashSound);
+            game::stages::PlaySound(e.self, e.other, kSplashSound);
         }
     }
-    if (Eq(Self(self, bb_second_move), 1)) {
-        if (Gt(Self(self, bb_gravity_C), -2))
-            Put(self, bb_gravity_C, Self(self, bb_gravity_C) - 0.2);
+    if (Eq(e[bb_second_move], 1)) {
+        if (Gt(e[bb_gravity_C], -2))
+            Put(e.self, bb_gravity_C, e[bb_gravity_C] - 0.2);
         else
-            Put(self, bb_second_move, 2);
+            Put(e.self, bb_second_move, 2);
     }
-    if (Eq(Self(self, bb_second_move), 2) && Lt(Self(self, bb_gravity_C), 1))
-        Put(self, bb_gravity_C, Self(self, bb_gravity_C) + 0.1);
-    Put(self, bv_image_angle, Self(self, bv_image_angle) + (Eq(Self(self, bb_mode), 1) ? 0.2 : -0.2));
-    Put(self, bv_y, Self(self, bv_y) + Self(self, bb_gravity_C));
-    Put(self, game::scripts::v_y_move, Self(self, bb_gravity_C));
-    if (!Eq(Self(self, bb_effect_on), 1)) return;
-    Put(self, bb_effect_count, Self(self, bb_effect_count) + 1);
-    if (!Ge(Self(self, bb_effect_count), 1)) return;
-    Put(self, bb_effect_count, -6);
-    const double px = Self(self, bv_x) + R(self, other, -96, 96);
-    const double py = b - 32 + R(self, other, -8, 8);
-    game::stage01::LavaPuff(self, other, px, py, Self(self, bv_depth) + 15);
+    if (Eq(e[bb_second_move], 2) && Lt(e[bb_gravity_C], 1)) Put(e.self, bb_gravity_C, e[bb_gravity_C] + 0.1);
+    Put(e.self, bv_image_angle, e[bv_image_angle] + (Eq(e[bb_mode], 1) ? 0.2 : -0.2));
+    Put(e.self, bv_y, e[bv_y] + e[bb_gravity_C]);
+    Put(e.self, game::scripts::v_y_move, e[bb_gravity_C]);
+    if (!Eq(e[bb_effect_on], 1)) return;
+    Put(e.self, bb_effect_count, e[bb_effect_count] + 1);
+    if (!Ge(e[bb_effect_count], 1)) return;
+    Put(e.self, bb_effect_count, -6);
+    const double px = e[bv_x] + R(e, -96, 96);
+    const double py = b - 32 + R(e, -8, 8);
+    game::stage01::LavaPuff(e, px, py, e[bv_depth] + 15);
 }
 
 } // namespace
 
 void vsl_Object_break_bridge_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_break_bridge_ob_PreCreate_0");
-    Call(self, other, bb_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(bb_event_inherited);
 }
 
 // A solid carrying platform, its frame and trigger side from the walls it
 // rests against.
 void vsl_Object_break_bridge_ob_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_break_bridge_ob_Create_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     Put(self, game::scripts::v_collision_on, 1);
     Put(self, game::scripts::v_platform_move, 10);
     Put(self, game::scripts::v_x_move, 0);
     Put(self, game::scripts::v_y_move, 0);
     Put(self, bb_mode, 0);
-    Set(self, game::scripts::v_collision_Tiles,
-        Call(self, other, game::scripts::fn_layer_tilemap_get_id, Text("collision_map")));
-    const double w = Walls(self, other);
+    e[game::scripts::v_collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
+    const double w = Walls(e);
     Put(self, bv_image_index, w);
     Put(self, bb_mode, (Eq(w, 2) || Eq(w, 3)) ? 1 : 0);
     Put(self, bv_image_speed, 0);
@@ -170,18 +168,19 @@ void vsl_Object_break_bridge_ob_Create_0(CInstance* self, CInstance* other) {
 // Triggered: the fall, the splash, the bob and the sinking, until it
 // reaches the band below the camera's area.
 void vsl_Object_break_bridge_ob_Step_1(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_break_bridge_ob_Step_1");
+    CFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
-    if (Eq(Num(game::RunScript(vsl_Script_pause_code, self, other)), 1)) return;
+    if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     frame.Line(2);
     Put(self, bv_image_speed, 0);
-    const double b = NumOf(self, obj_scroll, bb_bottom_room_end) + 180;
+    const double b = e.of(obj_scroll)[bb_bottom_room_end] + 180;
     frame.Line(3);
-    if (Eq(Self(self, bb_brake), 0))
-        Intact(self, other);
+    if (Eq(e[bb_brake], 0))
+        Intact(e);
     else
-        Falling(self, other, b);
+        Falling(e, b);
     frame.Line(4);
-    if (Eq(Self(self, bb_brake), 1) && Ge(Self(self, bv_y), b + 32) && Lt(Self(self, bv_y), b + 64))
-        Call(self, other, game::scripts::fn_instance_destroy);
+    if (Eq(e[bb_brake], 1) && Ge(e[bv_y], b + 32) && Lt(e[bv_y], b + 64))
+        e.call(game::scripts::fn_instance_destroy);
 }

@@ -35,104 +35,109 @@ using game::stage01::Sin;
 
 namespace {
 
-game::Var he_afterarray_x("afterarray_x"), he_afterarray_y("afterarray_y"), he_x_rot("x_rot"), he_y_rot("y_rot"),
-    he_span_rot("span_rot"), he_temp_x("temp_x"), he_temp_y("temp_y"), he_life("life"), he_alpha("alpha"),
-    he_maguma_on("maguma_on");
+game::Var he_afterarray_x("afterarray_x"), he_afterarray_y("afterarray_y"), he_x_rot("x_rot"),
+    he_y_rot("y_rot"), he_span_rot("span_rot"), he_temp_x("temp_x"), he_temp_y("temp_y"), he_life("life"),
+    he_alpha("alpha"), he_maguma_on("maguma_on");
 game::Builtin he_event_inherited("event_inherited"), he_draw_line_colour("draw_line_colour"),
     he_draw_set_colour("draw_set_colour");
 
 constexpr double kWander = 48;
 
 int32_t Length(CInstance* self, CInstance* other, const VarCell& array) {
-    return static_cast<int32_t>(Num(Call(self, other, game::scripts::fn_array_length_1d, Get(self, array))));
+    Ev e(self, other);
+    return static_cast<int32_t>(Num(e.call(game::scripts::fn_array_length_1d, e[array])));
 }
 
 // Moves the trail one place older and puts the newest point first.
-void Remember(CInstance* self, CInstance* other, const VarCell& array, double value) {
-    Set(self, array, game::RunScript(vsl_Script_array_shift, self, other, Get(self, array), Real(0), Real(3)));
-    Set(self, array, Real(value), 0);
+void Remember(Ev& e, const VarCell& array, double value) {
+    e[array] = e.script(vsl_Script_array_shift, e[array], 0, 3);
+    e[array][0] = value;
 }
 
-void ShiftTrail(CInstance* self, CInstance* other, double by) {
-    Put(self, he_temp_x, Self(self, he_temp_x) + by);
-    const int32_t n = Length(self, other, he_afterarray_x);
+void ShiftTrail(Ev& e, double by) {
+    Put(e.self, he_temp_x, e[he_temp_x] + by);
+    const int32_t n = Length(e.self, e.other, he_afterarray_x);
     for (int32_t i = 0; i < n; ++i)
-        Set(self, he_afterarray_x, Real(Num(Get(self, he_afterarray_x, i)) + by), i);
+        e[he_afterarray_x][i] += by;
 }
 
 // The trail's colour at point k: red keeps half its strength as it fades,
 // the blue of the third point wraps below zero.
-double TrailColour(CInstance* self, CInstance* other, int k) {
-    const double alpha = Self(self, he_alpha);
+double TrailColour(Ev& e, int k) {
+    const double alpha = e[he_alpha];
     const double r = static_cast<double>(static_cast<int64_t>(255 * (0.5 * alpha + 0.5)));
     const double g = static_cast<double>(static_cast<int64_t>((255 - 50 * k) * alpha));
     const double b = static_cast<double>(static_cast<int64_t>((228 - 170 * k) * alpha));
-    return Num(Call(self, other, game::scripts::fn_make_colour_rgb, Real(r), Real(g), Real(b)));
+    return Num(e.call(game::scripts::fn_make_colour_rgb, r, g, b));
 }
 
 } // namespace
 
 void vsl_Object_hinoko_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_hinoko_effect_ob_PreCreate_0");
-    Call(self, other, he_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(he_event_inherited);
 }
 
 // A trail of one point where it is made, its centre there, bright.
 void vsl_Object_hinoko_effect_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_hinoko_effect_ob_Create_0");
-    Set(self, he_afterarray_x, game::ArrayLiteral({Get(self, bv_x)}));
-    Set(self, he_afterarray_y, game::ArrayLiteral({Get(self, bv_y)}));
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[he_afterarray_x] = game::ArrayLiteral({e[bv_x]});
+    e[he_afterarray_y] = game::ArrayLiteral({e[bv_y]});
     Put(self, he_x_rot, 0);
     Put(self, he_y_rot, 0);
     Put(self, he_span_rot, 0);
-    Set(self, he_temp_x, Get(self, bv_x));
-    Set(self, he_temp_y, Get(self, bv_y));
+    e[he_temp_x] = e[bv_x];
+    e[he_temp_y] = e[bv_y];
     Put(self, he_life, 60);
     Put(self, he_alpha, 1);
 }
 
 void vsl_Object_hinoko_effect_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_hinoko_effect_ob_Step_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
-    if (Eq(Num(game::RunScript(vsl_Script_pause_code, self, other)), 1)) return;
+    if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     frame.Line(2);
-    Put(self, he_x_rot, Self(self, he_x_rot) + 1);
-    Put(self, he_y_rot, Self(self, he_y_rot) + 1);
-    Put(self, he_temp_y, Self(self, he_temp_y) - 1);
-    if (Lt(Self(self, he_span_rot), 90)) Put(self, he_span_rot, Self(self, he_span_rot) + 5);
+    Put(self, he_x_rot, e[he_x_rot] + 1);
+    Put(self, he_y_rot, e[he_y_rot] + 1);
+    Put(self, he_temp_y, e[he_temp_y] - 1);
+    if (Lt(e[he_span_rot], 90)) Put(self, he_span_rot, e[he_span_rot] + 5);
     frame.Line(3);
-    const double s = Sin(self, other, Self(self, he_span_rot));
-    Put(self, bv_x, Self(self, he_temp_x) + kWander * s * Sin(self, other, 3 * Self(self, he_x_rot)));
-    Put(self, bv_y, Self(self, he_temp_y) + kWander * s * Cos(self, other, 1.5 * Self(self, he_y_rot)));
+    const double s = sin360(e, e[he_span_rot]);
+    Put(self, bv_x, e[he_temp_x] + kWander * s * sin360(e, 3 * e[he_x_rot]));
+    Put(self, bv_y, e[he_temp_y] + kWander * s * cos360(e, 1.5 * e[he_y_rot]));
     frame.Line(4);
-    Remember(self, other, he_afterarray_x, Self(self, bv_x));
-    Remember(self, other, he_afterarray_y, Self(self, bv_y));
+    Remember(e, he_afterarray_x, e[bv_x]);
+    Remember(e, he_afterarray_y, e[bv_y]);
     frame.Line(5);
     const double viewLeft =
-        Num(Call(self, other, game::scripts::fn_camera_get_view_x, Get(self, game::scripts::bv_view_camera, 0)));
-    const double x = Self(self, bv_x);
-    if (Lt(x, viewLeft)) ShiftTrail(self, other, 640);
-    if (Gt(x, viewLeft + 640)) ShiftTrail(self, other, -640);
+        Num(e.call(game::scripts::fn_camera_get_view_x, e[game::scripts::bv_view_camera][0]));
+    const double x = e[bv_x];
+    if (Lt(x, viewLeft)) ShiftTrail(e, 640);
+    if (Gt(x, viewLeft + 640)) ShiftTrail(e, -640);
     frame.Line(6);
-    if (Gt(Self(self, he_life), 0)) {
-        Put(self, he_life, Self(self, he_life) - 1);
-    } else if (Gt(Self(self, he_alpha), 0)) {
-        Put(self, he_alpha, Self(self, he_alpha) - 0.01);
+    if (Gt(e[he_life], 0)) {
+        Put(self, he_life, e[he_life] - 1);
+    } else if (Gt(e[he_alpha], 0)) {
+        Put(self, he_alpha, e[he_alpha] - 0.01);
     } else {
-        Call(self, other, game::scripts::fn_instance_destroy);
+        e.call(game::scripts::fn_instance_destroy);
     }
     frame.Line(7);
-    if (Exists(self, obj_stage01_maguma) && Eq(NumOf(self, obj_stage01_maguma, he_maguma_on), 0))
+    if (Exists(self, obj_stage01_maguma) && Eq(e.of(obj_stage01_maguma)[he_maguma_on], 0))
         Put(self, bv_depth, 700);
 }
 
 void vsl_Object_hinoko_effect_ob_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_hinoko_effect_ob_Draw_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     if (Ge(Length(self, other, he_afterarray_x), 3)) {
         for (int i = 0; i < 2; ++i)
-            Call(self, other, he_draw_line_colour, Get(self, he_afterarray_x, i), Get(self, he_afterarray_y, i),
-                 Get(self, he_afterarray_x, i + 1), Get(self, he_afterarray_y, i + 1),
-                 Real(TrailColour(self, other, i)), Real(TrailColour(self, other, i + 1)));
+            e.call(he_draw_line_colour, e[he_afterarray_x][i], e[he_afterarray_y][i],
+                   e[he_afterarray_x][i + 1], e[he_afterarray_y][i + 1], TrailColour(e, i),
+                   TrailColour(e, i + 1));
     }
-    Call(self, other, he_draw_set_colour, Real(16777215));
+    e.call(he_draw_set_colour, 16777215);
 }

@@ -36,63 +36,64 @@ constexpr double kHalo = 861, kGlow = 860, kStuckArrow = 129;
 constexpr int32_t kRecordLength = 24;
 constexpr double kRim = 30;
 
-void Sprite(CInstance* self, CInstance* other, double sprite, double x, double y, double scale, double angle,
-            double colour, double alpha) {
-    Call(self, other, game::scripts::fn_draw_sprite_ext, Real(sprite), Real(0), Real(x), Real(y), Real(scale),
-         Real(scale), Real(angle), Real(colour), Real(alpha));
+void Sprite(Ev& e, double sprite, double x, double y, double scale, double angle, double colour,
+            double alpha) {
+    e.call(game::scripts::fn_draw_sprite_ext, sprite, 0, x, y, scale, scale, angle, colour, alpha);
 }
 
 } // namespace
 
 void vsl_Object_magnet_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_magnet_ob_PreCreate_0");
-    Call(self, other, mt_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(mt_event_inherited);
 }
 
 // No arrows held, the pulse at its start, still.
 void vsl_Object_magnet_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_magnet_ob_Create_0");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     ScriptValue record = game::ArrayLiteral({});
     const ScriptValue zero = Real(0);
     for (int32_t i = 0; i < kRecordLength; ++i)
         ScriptValue_SetIndexed(&record, &zero, i);
-    Set(self, mt_mag_array, record);
+    e[mt_mag_array] = record;
     for (const VarCell* v : {&mt_mag_count, &mt_effect_count, &mt_arc_test_mode, &mt_move_speed})
-        Set(self, *v, Real(0));
+        e[*v] = 0;
 }
 
 void vsl_Object_magnet_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_magnet_ob_Step_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
-    if (Eq(Num(game::RunScript(vsl_Script_pause_code, self, other)), 1)) return;
+    if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     frame.Line(2);
-    Set(self, mt_effect_count, Real(Self(self, mt_effect_count) + 1));
-    Set(self, bv_depth, Real(0));
-    if (!Truthy(Get(self, mt_arc_test_mode))) return;
+    e[mt_effect_count] += 1;
+    e[bv_depth] = 0;
+    if (!e[mt_arc_test_mode]) return;
     frame.Line(3);
-    Set(self, bv_y, Real(Self(self, bv_y) + Self(self, mt_move_speed)));
-    Set(self, bv_depth, Real(670));
-    if (Truthy(game::RunScript(vsl_Script_frameout, self, other, Real(0), Real(0))))
-        Call(self, other, game::scripts::fn_instance_destroy);
+    e[bv_y] += e[mt_move_speed];
+    e[bv_depth] = 670;
+    if (Truthy(e.script(vsl_Script_frameout, 0, 0))) e.call(game::scripts::fn_instance_destroy);
 }
 
 // The halo and the glow pulsing a quarter turn apart, the magnet, and the
 // held arrows on its rim pointing at its centre, newest first.
 void vsl_Object_magnet_ob_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_magnet_ob_Draw_0");
-    const double t = Self(self, mt_effect_count);
-    const double tint = Num(Call(self, other, game::scripts::fn_make_colour_rgb, Real(196), Real(144), Real(255)));
-    const double pulse = 0.3 + 0.7 * Cos(self, other, 6 * t);
-    const double x = Self(self, bv_x), y = Self(self, bv_y);
-    Sprite(self, other, kHalo, x, y, pulse, 0, tint, pulse);
-    Sprite(self, other, kGlow, x, y, 1, 0, tint, 0.5 + 0.5 * Sin(self, other, 6 * t));
-    Call(self, other, mt_draw_self);
-    const double held = Self(self, mt_mag_count);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double t = e[mt_effect_count];
+    const double tint = Num(e.call(game::scripts::fn_make_colour_rgb, 196, 144, 255));
+    const double pulse = 0.3 + 0.7 * cos360(e, 6 * t);
+    const double x = e[bv_x], y = e[bv_y];
+    Sprite(e, kHalo, x, y, pulse, 0, tint, pulse);
+    Sprite(e, kGlow, x, y, 1, 0, tint, 0.5 + 0.5 * sin360(e, 6 * t));
+    e.call(mt_draw_self);
+    const double held = e[mt_mag_count];
     if (!Ge(held, 1)) return;
-    const double white = Num(Call(self, other, game::scripts::fn_make_colour_rgb, Real(255), Real(255), Real(255)));
+    const double white = Num(e.call(game::scripts::fn_make_colour_rgb, 255, 255, 255));
     for (int32_t i = 0; i < static_cast<int32_t>(held); ++i) {
-        const double a = Num(Get(self, mt_mag_array, i)) + 180;
-        Sprite(self, other, kStuckArrow, x + kRim * Sin(self, other, a), y + kRim * Cos(self, other, a), 1, a + 90,
-               white, 1);
+        const double a = e[mt_mag_array][i] + 180;
+        Sprite(e, kStuckArrow, x + kRim * sin360(e, a), y + kRim * cos360(e, a), 1, a + 90, white, 1);
     }
 }

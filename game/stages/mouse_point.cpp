@@ -7,6 +7,7 @@
 // tile value as it stands (a bouncing wall, value + 32, reads as free).
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -67,52 +68,55 @@ bool Solid(double t, double dx, double dy) {
 
 // The readout adds nothing to its parent's pre-creation.
 void vsl_Object_mouse_point_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_mouse_point_PreCreate_0");
-    Call(self, other, kk_mouse_point::mp_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(kk_mouse_point::mp_event_inherited);
 }
 
 // Finds the level's collision tilemap once.
 void vsl_Object_mouse_point_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_mouse_point_Create_0");
-    Set(self, game::scripts::v_collision_Tiles,
-        Call(self, other, game::scripts::fn_layer_tilemap_get_id, Text("collision_map")));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[game::scripts::v_collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
 }
 
 // Stands on the mouse, over the level.
 void vsl_Object_mouse_point_Step_0(CInstance* self, CInstance*) {
+    Ev e(self, nullptr);
     using namespace kk_mouse_point;
-    CFrame frame("vsl_Object_mouse_point_Step_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    Set(self, game::scripts::bv_x, Get(self, mp_mouse_x));
-    Set(self, game::scripts::bv_y, Get(self, mp_mouse_y));
+    e[game::scripts::bv_x] = e[mp_mouse_x];
+    e[game::scripts::bv_y] = e[mp_mouse_y];
     frame.Line(2);
-    Set(self, game::scripts::bv_depth, Real(-500));
+    e[game::scripts::bv_depth] = -500;
 }
 
 // The dot at the pointer and "tile dx dy" 16 pixels above it.
 void vsl_Object_mouse_point_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_mouse_point;
-    CFrame frame("vsl_Object_mouse_point_Draw_0");
-    const ScriptValue x = Get(self, game::scripts::bv_x), y = Get(self, game::scripts::bv_y);
+    CFrame frame(__func__);
+    const ScriptValue x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
     frame.Line(1);
     const ScriptValue t =
-        Call(self, other, game::scripts::fn_tilemap_get_at_pixel, Get(self, game::scripts::v_collision_Tiles), x, y);
+        e.call(game::scripts::fn_tilemap_get_at_pixel, e[game::scripts::v_collision_Tiles], x, y);
     frame.Line(2);
-    const ScriptValue gx = Call(self, other, mp_floor, x / kTile) * kTile;
-    const ScriptValue gy = Call(self, other, mp_floor, y / kTile) * kTile;
+    const ScriptValue gx = e.call(mp_floor, x / kTile) * kTile;
+    const ScriptValue gy = e.call(mp_floor, y / kTile) * kTile;
     frame.Line(3);
     const ScriptValue dx = x - gx, dy = y - gy;
     frame.Line(4);
     const bool solid = Solid(game::scripts::Num(t), game::scripts::Num(dx), game::scripts::Num(dy));
     frame.Line(5);
-    Call(self, other, mp_draw_set_colour, Real(solid ? kRed : kWhite));
+    e.call(mp_draw_set_colour, solid ? kRed : kWhite);
     frame.Line(6);
-    Call(self, other, mp_draw_circle, x, y, Real(2), Real(0));
+    e.call(mp_draw_circle, x, y, 2, 0);
     frame.Line(7);
-    Call(self, other, mp_draw_set_font, GetGlobal(mp_font7));
+    e.call(mp_draw_set_font, global[mp_font7]);
     frame.Line(8);
     const ScriptValue space = Text(" ");
-    Call(self, other, mp_draw_text, x, y - 16,
-         Call(self, other, game::scripts::fn_string, t) + space + Call(self, other, game::scripts::fn_string, dx) +
-             space + Call(self, other, game::scripts::fn_string, dy));
+    e.call(mp_draw_text, x, y - 16,
+           e.call(game::scripts::fn_string, t) + space + e.call(game::scripts::fn_string, dx) + space +
+               e.call(game::scripts::fn_string, dy));
 }

@@ -3,6 +3,7 @@
 // object's, after the instance's own Create has run. Every array literal
 // is a fresh array, never shared with another instance.
 #include "game/stages/roomcc_cells.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using namespace game::roomcc;
@@ -13,500 +14,556 @@ using game::scripts::bv_sprite_index;
 
 // A pick-up: item 1.
 void vsl_RoomCC_stage00_0_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_0_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(1));
+    e[rc_item_number] = 1;
 }
 
 // A pick-up: item 0.
 void vsl_RoomCC_stage00_1_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_1_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(0));
+    e[rc_item_number] = 0;
 }
 
 // A water body 7 wide and 2 deep (in units of its sprite).
 void vsl_RoomCC_stage00_2_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_2_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(7));
+    e[rc_xscale] = 7;
     frame.Line(2);
-    Set(self, rc_yscale, Real(2));
+    e[rc_yscale] = 2;
 }
 
 // An enemy drawn with sprite 492, hurt only by attribute 1 (double damage).
 void vsl_RoomCC_stage00_3_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_3_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_attri_array, ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)}));
+    e[rc_attri_array] = ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)});
     frame.Line(2);
-    Set(self, bv_sprite_index, Real(492));
+    e[bv_sprite_index] = 492;
     frame.Line(3);
-    Set(self, bv_image_index, Real(0));
+    e[bv_image_index] = 0;
 }
 
 // An enemy drawn with sprite 492, hurt only by attribute 1 (double damage).
 void vsl_RoomCC_stage00_4_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_4_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_attri_array, ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)}));
+    e[rc_attri_array] = ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)});
     frame.Line(2);
-    Set(self, bv_sprite_index, Real(492));
+    e[bv_sprite_index] = 492;
     frame.Line(3);
-    Set(self, bv_image_index, Real(0));
+    e[bv_image_index] = 0;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100086.
 void vsl_RoomCC_stage00_5_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_5_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-80), Real(-224), Real(0), Real(0), Real(48)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-80), Real(-224), Real(0), Real(0), Real(48)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100086));
+    e[rc_end_ob] = 100086;
 }
 
 // A rope shutter: a rope of 1 stretch to no anchor.
 void vsl_RoomCC_stage00_6_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_6_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-112)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-112)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(-1));
+    e[rc_end_ob] = -1;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100091.
 void vsl_RoomCC_stage00_7_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_7_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-48), Real(192), Real(0), Real(0), Real(48)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-48), Real(192), Real(0), Real(0), Real(48)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100091));
+    e[rc_end_ob] = 100091;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100092.
 void vsl_RoomCC_stage00_8_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_8_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-16), Real(192), Real(0), Real(0), Real(16)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-16), Real(192), Real(0), Real(0), Real(16)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100092));
+    e[rc_end_ob] = 100092;
 }
 
 // An enemy drawn with sprite 492, hurt only by attribute 1 (double damage).
 void vsl_RoomCC_stage00_9_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_9_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_attri_array, ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)}));
+    e[rc_attri_array] = ArrayLiteral({Real(0), Real(10), Real(0), Real(0), Real(0), Real(0), Real(0)});
     frame.Line(2);
-    Set(self, bv_sprite_index, Real(492));
+    e[bv_sprite_index] = 492;
     frame.Line(3);
-    Set(self, bv_image_index, Real(0));
+    e[bv_image_index] = 0;
 }
 
 // A water body 3 wide and 0.75 deep (in units of its sprite).
 void vsl_RoomCC_stage00_10_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_10_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(3));
+    e[rc_xscale] = 3;
     frame.Line(2);
-    Set(self, rc_yscale, Real(0.75));
+    e[rc_yscale] = 0.75;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100113.
 void vsl_RoomCC_stage00_11_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_11_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-80), Real(-64), Real(0), Real(0), Real(96)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-80), Real(-64), Real(0), Real(0), Real(96)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100113));
+    e[rc_end_ob] = 100113;
 }
 
 // A pick-up: item 2.
 void vsl_RoomCC_stage00_12_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_12_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(2));
+    e[rc_item_number] = 2;
 }
 
 // A beam enemy reaching to (0, 224), wind.
 void vsl_RoomCC_stage00_13_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_13_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(0));
+    e[rc_xpos] = 0;
     frame.Line(2);
-    Set(self, rc_ypos, Real(224));
+    e[rc_ypos] = 224;
 }
 
 // A beam enemy reaching to (0, 224), fire.
 void vsl_RoomCC_stage00_14_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_14_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(0));
+    e[rc_xpos] = 0;
     frame.Line(2);
-    Set(self, rc_ypos, Real(224));
+    e[rc_ypos] = 224;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
 }
 
 // A beam enemy reaching to (0, 224), fire, travelling to (128, 0) and back.
 void vsl_RoomCC_stage00_15_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_15_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(0));
+    e[rc_xpos] = 0;
     frame.Line(2);
-    Set(self, rc_ypos, Real(224));
+    e[rc_ypos] = 224;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
     frame.Line(4);
-    Set(self, rc_move_array, ArrayLiteral({Real(128), Real(0), Real(0), Real(0)}));
+    e[rc_move_array] = ArrayLiteral({Real(128), Real(0), Real(0), Real(0)});
 }
 
 // A beam enemy reaching to (0, 224), wind, travelling to (-128, 0) and back.
 void vsl_RoomCC_stage00_16_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_16_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(0));
+    e[rc_xpos] = 0;
     frame.Line(2);
-    Set(self, rc_ypos, Real(224));
+    e[rc_ypos] = 224;
     frame.Line(3);
-    Set(self, rc_move_array, ArrayLiteral({Real(-128), Real(0), Real(0), Real(0)}));
+    e[rc_move_array] = ArrayLiteral({Real(-128), Real(0), Real(0), Real(0)});
 }
 
 // A rock door or switch of pair 0.
 void vsl_RoomCC_stage00_17_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_17_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(0));
+    e[rc_serial_number] = 0;
 }
 
 // A rock door or switch of pair 0.
 void vsl_RoomCC_stage00_18_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_18_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(0));
+    e[rc_serial_number] = 0;
 }
 
 // A rock door or switch of pair 0.
 void vsl_RoomCC_stage00_19_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_19_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(0));
+    e[rc_serial_number] = 0;
 }
 
 // A rock door or switch of pair 0.
 void vsl_RoomCC_stage00_20_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_20_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(0));
+    e[rc_serial_number] = 0;
 }
 
 // A pick-up: item 4.
 void vsl_RoomCC_stage00_21_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_21_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(4));
+    e[rc_item_number] = 4;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100127.
 void vsl_RoomCC_stage00_22_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_22_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-48), Real(160), Real(0), Real(0), Real(80)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-48), Real(160), Real(0), Real(0), Real(80)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100127));
+    e[rc_end_ob] = 100127;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100130.
 void vsl_RoomCC_stage00_23_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_23_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-80), Real(-64), Real(0), Real(0), Real(80)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-80), Real(-64), Real(0), Real(0), Real(80)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100130));
+    e[rc_end_ob] = 100130;
 }
 
 // A water body 4.5 wide, drawn in front (in units of its sprite).
 void vsl_RoomCC_stage00_24_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_24_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(4.5));
+    e[rc_xscale] = 4.5;
     frame.Line(2);
-    Set(self, rc_front_mode, Real(1));
+    e[rc_front_mode] = 1;
 }
 
 // A water body 4.5 wide, drawn in front (in units of its sprite).
 void vsl_RoomCC_stage00_25_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_25_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(4.5));
+    e[rc_xscale] = 4.5;
     frame.Line(2);
-    Set(self, rc_front_mode, Real(1));
+    e[rc_front_mode] = 1;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100135.
 void vsl_RoomCC_stage00_26_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_26_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-48), Real(96), Real(0), Real(0), Real(128)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-48), Real(96), Real(0), Real(0), Real(128)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100135));
+    e[rc_end_ob] = 100135;
 }
 
 // A rock door or switch of pair 2.
 void vsl_RoomCC_stage00_27_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_27_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(2));
+    e[rc_serial_number] = 2;
 }
 
 // A pick-up: item 1.
 void vsl_RoomCC_stage00_28_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_28_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(1));
+    e[rc_item_number] = 1;
 }
 
 // A rock door or switch of pair 2.
 void vsl_RoomCC_stage00_29_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_29_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(2));
+    e[rc_serial_number] = 2;
 }
 
 // A rope shutter: a rope of 3 stretches to anchor 100140.
 void vsl_RoomCC_stage00_30_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_30_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-80), Real(96), Real(0), Real(0), Real(80)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-80), Real(96), Real(0), Real(0), Real(80)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100140));
+    e[rc_end_ob] = 100140;
 }
 
 // An enemy strip stretched to 16 columns.
 void vsl_RoomCC_stage00_31_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_31_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(16));
+    e[rc_xscale] = 16;
 }
 
 // An enemy strip stretched to 22 columns.
 void vsl_RoomCC_stage00_32_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_32_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(22));
+    e[rc_xscale] = 22;
 }
 
 // A pick-up: item 5.
 void vsl_RoomCC_stage00_33_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_33_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(5));
+    e[rc_item_number] = 5;
 }
 
 // A beam enemy reaching to (0, 128), fire, travelling to (128, 0) and back.
 void vsl_RoomCC_stage00_34_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_34_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(0));
+    e[rc_xpos] = 0;
     frame.Line(2);
-    Set(self, rc_ypos, Real(128));
+    e[rc_ypos] = 128;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
     frame.Line(4);
-    Set(self, rc_move_array, ArrayLiteral({Real(128), Real(0), Real(0), Real(0)}));
+    e[rc_move_array] = ArrayLiteral({Real(128), Real(0), Real(0), Real(0)});
 }
 
 // A beam enemy reaching to (0, 128), fire, travelling to (-128, 0) and back.
 void vsl_RoomCC_stage00_35_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_35_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(0));
+    e[rc_xpos] = 0;
     frame.Line(2);
-    Set(self, rc_ypos, Real(128));
+    e[rc_ypos] = 128;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
     frame.Line(4);
-    Set(self, rc_move_array, ArrayLiteral({Real(-128), Real(0), Real(0), Real(0)}));
+    e[rc_move_array] = ArrayLiteral({Real(-128), Real(0), Real(0), Real(0)});
 }
 
 // A rock door or switch of pair 0.
 void vsl_RoomCC_stage00_36_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_36_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(0));
+    e[rc_serial_number] = 0;
 }
 
 // An enemy showing face 1, mirrored, normal resistances.
 void vsl_RoomCC_stage00_37_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_37_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_attri_array, ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)}));
+    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    Set(self, rc_face_number, Real(1));
+    e[rc_face_number] = 1;
     frame.Line(3);
-    Set(self, rc_face_dir, Real(-1));
+    e[rc_face_dir] = -1;
 }
 
 // An enemy showing face 1, normal resistances.
 void vsl_RoomCC_stage00_38_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_38_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_attri_array, ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)}));
+    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    Set(self, rc_face_number, Real(1));
+    e[rc_face_number] = 1;
 }
 
 // A gear shutter: a rope of 1 stretch to anchor 100199.
 void vsl_RoomCC_stage00_39_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_39_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-104)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-104)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100199));
+    e[rc_end_ob] = 100199;
 }
 
 // A gear shutter: a rope of 3 stretches to anchor 100202.
 void vsl_RoomCC_stage00_40_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_40_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-112), Real(-160), Real(0), Real(0), Real(40)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-112), Real(-160), Real(0), Real(0), Real(40)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100202));
+    e[rc_end_ob] = 100202;
 }
 
 // A gear shutter: a rope of 3 stretches to anchor 100204.
 void vsl_RoomCC_stage00_41_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_41_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-112), Real(96), Real(0), Real(0), Real(24)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-112), Real(96), Real(0), Real(0), Real(24)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100204));
+    e[rc_end_ob] = 100204;
 }
 
 // A gear shutter: a rope of 2 stretches to anchor 100206.
 void vsl_RoomCC_stage00_42_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_42_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-112), Real(8), Real(0)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-112), Real(8), Real(0)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100206));
+    e[rc_end_ob] = 100206;
 }
 
 // A beam enemy reaching to (64, 128), fire.
 void vsl_RoomCC_stage00_43_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_43_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(64));
+    e[rc_xpos] = 64;
     frame.Line(2);
-    Set(self, rc_ypos, Real(128));
+    e[rc_ypos] = 128;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
 }
 
 // A beam enemy reaching to (-64, 96), wind.
 void vsl_RoomCC_stage00_44_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_44_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(-64));
+    e[rc_xpos] = -64;
     frame.Line(2);
-    Set(self, rc_ypos, Real(96));
+    e[rc_ypos] = 96;
     frame.Line(3);
-    Set(self, rc_attribute, Real(0));
+    e[rc_attribute] = 0;
 }
 
 // A beam enemy reaching to (96, 96), fire.
 void vsl_RoomCC_stage00_45_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_45_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(96));
+    e[rc_xpos] = 96;
     frame.Line(2);
-    Set(self, rc_ypos, Real(96));
+    e[rc_ypos] = 96;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
 }
 
 // A beam enemy reaching to (96, -64), wind.
 void vsl_RoomCC_stage00_46_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_46_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(96));
+    e[rc_xpos] = 96;
     frame.Line(2);
-    Set(self, rc_ypos, Real(-64));
+    e[rc_ypos] = -64;
     frame.Line(3);
-    Set(self, rc_attribute, Real(0));
+    e[rc_attribute] = 0;
 }
 
 // A beam enemy reaching to (-64, 96), fire.
 void vsl_RoomCC_stage00_47_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_47_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(-64));
+    e[rc_xpos] = -64;
     frame.Line(2);
-    Set(self, rc_ypos, Real(96));
+    e[rc_ypos] = 96;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
 }
 
 // A beam enemy reaching to (96, 0), fire.
 void vsl_RoomCC_stage00_48_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_48_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(96));
+    e[rc_xpos] = 96;
     frame.Line(2);
-    Set(self, rc_ypos, Real(0));
+    e[rc_ypos] = 0;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
 }
 
 // A beam enemy reaching to (-32, 32), fire.
 void vsl_RoomCC_stage00_49_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_49_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(-32));
+    e[rc_xpos] = -32;
     frame.Line(2);
-    Set(self, rc_ypos, Real(32));
+    e[rc_ypos] = 32;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
 }
 
 // A rock door or switch of pair 3.
 void vsl_RoomCC_stage00_50_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_50_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(3));
+    e[rc_serial_number] = 3;
 }
 
 // A rock door or switch of pair 1.
 void vsl_RoomCC_stage00_51_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_51_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(1));
+    e[rc_serial_number] = 1;
 }
 
 // A pick-up: item 70.
 void vsl_RoomCC_stage00_52_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_52_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(70));
+    e[rc_item_number] = 70;
 }
 
 // A pick-up: item 15.
 void vsl_RoomCC_stage00_53_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_53_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(15));
+    e[rc_item_number] = 15;
 }
 
 // A pick-up: item 26.
 void vsl_RoomCC_stage00_54_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_54_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(26));
+    e[rc_item_number] = 26;
 }
 
 // A rock door or switch of pair 4.
 void vsl_RoomCC_stage00_55_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage00_55_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(4));
+    e[rc_serial_number] = 4;
 }

@@ -3,6 +3,7 @@
 // object's, after the instance's own Create has run. Every array literal
 // is a fresh array, never shared with another instance.
 #include "game/stages/roomcc_cells.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using namespace game::roomcc;
@@ -13,465 +14,518 @@ using game::scripts::bv_sprite_index;
 
 // A background tree, frame 1 of the parallax set.
 void vsl_RoomCC_stage02_0_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_0_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_index, Real(1));
+    e[bv_image_index] = 1;
 }
 
 // A background tree, frame 2 of the parallax set.
 void vsl_RoomCC_stage02_1_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_1_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_index, Real(2));
+    e[bv_image_index] = 2;
 }
 
 // A background tree, frame 1 of the parallax set.
 void vsl_RoomCC_stage02_2_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_2_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_index, Real(1));
+    e[bv_image_index] = 1;
 }
 
 // A background tree, frame 2 of the parallax set.
 void vsl_RoomCC_stage02_3_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_3_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_index, Real(2));
+    e[bv_image_index] = 2;
 }
 
 // A background tree, frame 0 of the parallax set.
 void vsl_RoomCC_stage02_4_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_4_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_index, Real(0));
+    e[bv_image_index] = 0;
 }
 
 // A background tree, frame 1 of the parallax set.
 void vsl_RoomCC_stage02_5_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_5_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_index, Real(1));
+    e[bv_image_index] = 1;
 }
 
 // A background tree, frame 0 of the parallax set.
 void vsl_RoomCC_stage02_6_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_6_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_index, Real(0));
+    e[bv_image_index] = 0;
 }
 
 // A background tree, frame 1 of the parallax set.
 void vsl_RoomCC_stage02_7_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_7_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_index, Real(1));
+    e[bv_image_index] = 1;
 }
 
 // A rope elevator rising 256 px on anchor 100509.
 void vsl_RoomCC_stage02_8_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_8_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-272), Real(-80), Real(0), Real(0), Real(40)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-272), Real(-80), Real(0), Real(0), Real(40)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100509));
+    e[rc_end_ob] = 100509;
     frame.Line(3);
-    Set(self, rc_y_dis, Real(256));
+    e[rc_y_dis] = 256;
 }
 
 // A rope elevator rising 320 px on anchor 100511.
 void vsl_RoomCC_stage02_9_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_9_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-336), Real(144), Real(0), Real(0), Real(152)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-336), Real(144), Real(0), Real(0), Real(152)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100511));
+    e[rc_end_ob] = 100511;
     frame.Line(3);
-    Set(self, rc_y_dis, Real(320));
+    e[rc_y_dis] = 320;
 }
 
 // A rope elevator rising 416 px on anchor 100513.
 void vsl_RoomCC_stage02_10_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_10_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-432), Real(-80), Real(0), Real(0), Real(40)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-432), Real(-80), Real(0), Real(0), Real(40)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100513));
+    e[rc_end_ob] = 100513;
     frame.Line(3);
-    Set(self, rc_y_dis, Real(416));
+    e[rc_y_dis] = 416;
 }
 
 // A background tree, frame 0 of the parallax set.
 void vsl_RoomCC_stage02_11_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_11_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_index, Real(0));
+    e[bv_image_index] = 0;
 }
 
 // A background tree, frame 1 of the parallax set.
 void vsl_RoomCC_stage02_12_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_12_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_index, Real(1));
+    e[bv_image_index] = 1;
 }
 
 // A background tree, frame 2 of the parallax set.
 void vsl_RoomCC_stage02_13_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_13_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_index, Real(2));
+    e[bv_image_index] = 2;
 }
 
 // A background tree, frame 2 of the parallax set.
 void vsl_RoomCC_stage02_14_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_14_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_index, Real(2));
+    e[bv_image_index] = 2;
 }
 
 // A background tree, frame 0 of the parallax set.
 void vsl_RoomCC_stage02_15_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_15_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_index, Real(0));
+    e[bv_image_index] = 0;
 }
 
 // A background tree, frame 1 of the parallax set.
 void vsl_RoomCC_stage02_16_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_16_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_index, Real(1));
+    e[bv_image_index] = 1;
 }
 
 // A background tree, frame 2 of the parallax set.
 void vsl_RoomCC_stage02_17_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_17_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_index, Real(2));
+    e[bv_image_index] = 2;
 }
 
 // A background tree, frame 2 of the parallax set.
 void vsl_RoomCC_stage02_18_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_18_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_index, Real(2));
+    e[bv_image_index] = 2;
 }
 
 // A rock door or switch of pair 2.
 void vsl_RoomCC_stage02_19_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_19_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(2));
+    e[rc_serial_number] = 2;
 }
 
 // A rock door or switch of pair 2.
 void vsl_RoomCC_stage02_20_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_20_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(2));
+    e[rc_serial_number] = 2;
 }
 
 // A rock door or switch of pair 2.
 void vsl_RoomCC_stage02_21_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_21_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(2));
+    e[rc_serial_number] = 2;
 }
 
 // An instance drawn mirrored.
 void vsl_RoomCC_stage02_22_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_22_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, bv_image_xscale, Real(-1));
+    e[bv_image_xscale] = -1;
 }
 
 // An enemy showing face 1, mirrored, normal resistances.
 void vsl_RoomCC_stage02_23_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_23_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_attri_array, ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)}));
+    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    Set(self, rc_face_number, Real(1));
+    e[rc_face_number] = 1;
     frame.Line(3);
-    Set(self, rc_face_dir, Real(-1));
+    e[rc_face_dir] = -1;
 }
 
 // An enemy showing face 1, mirrored, normal resistances.
 void vsl_RoomCC_stage02_24_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_24_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_attri_array, ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)}));
+    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    Set(self, rc_face_number, Real(1));
+    e[rc_face_number] = 1;
     frame.Line(3);
-    Set(self, rc_face_dir, Real(-1));
+    e[rc_face_dir] = -1;
 }
 
 // A beam enemy reaching to (96, 128), fire.
 void vsl_RoomCC_stage02_25_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_25_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(96));
+    e[rc_xpos] = 96;
     frame.Line(2);
-    Set(self, rc_ypos, Real(128));
+    e[rc_ypos] = 128;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
 }
 
 // A beam enemy reaching to (-96, 128), wind.
 void vsl_RoomCC_stage02_26_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_26_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(-96));
+    e[rc_xpos] = -96;
     frame.Line(2);
-    Set(self, rc_ypos, Real(128));
+    e[rc_ypos] = 128;
     frame.Line(3);
-    Set(self, rc_attribute, Real(0));
+    e[rc_attribute] = 0;
 }
 
 // An enemy strip stretched to 6 columns.
 void vsl_RoomCC_stage02_27_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_27_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(6));
+    e[rc_xscale] = 6;
     frame.Line(2);
-    Set(self, rc_fit_mode, Real(0));
+    e[rc_fit_mode] = 0;
 }
 
 // An enemy strip stretched to 3 columns.
 void vsl_RoomCC_stage02_28_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_28_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(3));
+    e[rc_xscale] = 3;
     frame.Line(2);
-    Set(self, rc_fit_mode, Real(0));
+    e[rc_fit_mode] = 0;
 }
 
 // An enemy strip stretched to 4 columns.
 void vsl_RoomCC_stage02_29_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_29_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(4));
+    e[rc_xscale] = 4;
     frame.Line(2);
-    Set(self, rc_fit_mode, Real(0));
+    e[rc_fit_mode] = 0;
 }
 
 // A pick-up: item 92.
 void vsl_RoomCC_stage02_30_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_30_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(92));
+    e[rc_item_number] = 92;
 }
 
 // A pick-up: item 91.
 void vsl_RoomCC_stage02_31_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_31_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(91));
+    e[rc_item_number] = 91;
 }
 
 // A pick-up: item 94.
 void vsl_RoomCC_stage02_32_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_32_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(94));
+    e[rc_item_number] = 94;
 }
 
 // A pick-up: item 95.
 void vsl_RoomCC_stage02_33_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_33_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(95));
+    e[rc_item_number] = 95;
 }
 
 // A pick-up: item 93.
 void vsl_RoomCC_stage02_34_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_34_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(93));
+    e[rc_item_number] = 93;
 }
 
 // A beam enemy reaching to (16, 96), wind.
 void vsl_RoomCC_stage02_35_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_35_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(16));
+    e[rc_xpos] = 16;
     frame.Line(2);
-    Set(self, rc_ypos, Real(96));
+    e[rc_ypos] = 96;
     frame.Line(3);
-    Set(self, rc_attribute, Real(0));
+    e[rc_attribute] = 0;
 }
 
 // A beam enemy reaching to (128, 0), fire.
 void vsl_RoomCC_stage02_36_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_36_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(128));
+    e[rc_xpos] = 128;
     frame.Line(2);
-    Set(self, rc_ypos, Real(0));
+    e[rc_ypos] = 0;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
 }
 
 // A beam enemy reaching to (96, 0), wind.
 void vsl_RoomCC_stage02_37_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_37_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(96));
+    e[rc_xpos] = 96;
     frame.Line(2);
-    Set(self, rc_ypos, Real(0));
+    e[rc_ypos] = 0;
     frame.Line(3);
-    Set(self, rc_attribute, Real(0));
+    e[rc_attribute] = 0;
 }
 
 // A beam enemy reaching to (-56, 96), wind.
 void vsl_RoomCC_stage02_38_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_38_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(-56));
+    e[rc_xpos] = -56;
     frame.Line(2);
-    Set(self, rc_ypos, Real(96));
+    e[rc_ypos] = 96;
     frame.Line(3);
-    Set(self, rc_attribute, Real(0));
+    e[rc_attribute] = 0;
 }
 
 // A beam enemy reaching to (56, 96), fire.
 void vsl_RoomCC_stage02_39_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_39_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(56));
+    e[rc_xpos] = 56;
     frame.Line(2);
-    Set(self, rc_ypos, Real(96));
+    e[rc_ypos] = 96;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
 }
 
 // A beam enemy reaching to (-112, 128), fire.
 void vsl_RoomCC_stage02_40_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_40_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(-112));
+    e[rc_xpos] = -112;
     frame.Line(2);
-    Set(self, rc_ypos, Real(128));
+    e[rc_ypos] = 128;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
 }
 
 // A beam enemy reaching to (64, 160), wind.
 void vsl_RoomCC_stage02_41_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_41_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(64));
+    e[rc_xpos] = 64;
     frame.Line(2);
-    Set(self, rc_ypos, Real(160));
+    e[rc_ypos] = 160;
     frame.Line(3);
-    Set(self, rc_attribute, Real(0));
+    e[rc_attribute] = 0;
 }
 
 // A beam enemy reaching to (0, 128), wind, travelling to (32, 0) and back.
 void vsl_RoomCC_stage02_42_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_42_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(0));
+    e[rc_xpos] = 0;
     frame.Line(2);
-    Set(self, rc_ypos, Real(128));
+    e[rc_ypos] = 128;
     frame.Line(3);
-    Set(self, rc_attribute, Real(0));
+    e[rc_attribute] = 0;
     frame.Line(4);
-    Set(self, rc_move_array, ArrayLiteral({Real(32), Real(0), Real(0), Real(0)}));
+    e[rc_move_array] = ArrayLiteral({Real(32), Real(0), Real(0), Real(0)});
 }
 
 // A beam enemy reaching to (0, 128), fire, travelling to (-32, 0) and back.
 void vsl_RoomCC_stage02_43_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_43_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(0));
+    e[rc_xpos] = 0;
     frame.Line(2);
-    Set(self, rc_ypos, Real(128));
+    e[rc_ypos] = 128;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
     frame.Line(4);
-    Set(self, rc_move_array, ArrayLiteral({Real(-32), Real(0), Real(0), Real(0)}));
+    e[rc_move_array] = ArrayLiteral({Real(-32), Real(0), Real(0), Real(0)});
 }
 
 // A beam enemy reaching to (0, 128), fire, travelling to (-32, 0) and back.
 void vsl_RoomCC_stage02_44_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_44_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(0));
+    e[rc_xpos] = 0;
     frame.Line(2);
-    Set(self, rc_ypos, Real(128));
+    e[rc_ypos] = 128;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
     frame.Line(4);
-    Set(self, rc_move_array, ArrayLiteral({Real(-32), Real(0), Real(0), Real(0)}));
+    e[rc_move_array] = ArrayLiteral({Real(-32), Real(0), Real(0), Real(0)});
 }
 
 // A beam enemy reaching to (0, 128), wind, travelling to (32, 0) and back.
 void vsl_RoomCC_stage02_45_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_45_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(0));
+    e[rc_xpos] = 0;
     frame.Line(2);
-    Set(self, rc_ypos, Real(128));
+    e[rc_ypos] = 128;
     frame.Line(3);
-    Set(self, rc_attribute, Real(0));
+    e[rc_attribute] = 0;
     frame.Line(4);
-    Set(self, rc_move_array, ArrayLiteral({Real(32), Real(0), Real(0), Real(0)}));
+    e[rc_move_array] = ArrayLiteral({Real(32), Real(0), Real(0), Real(0)});
 }
 
 // A pick-up: item 20.
 void vsl_RoomCC_stage02_46_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_46_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(20));
+    e[rc_item_number] = 20;
 }
 
 // A pick-up: item 22.
 void vsl_RoomCC_stage02_47_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_47_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(22));
+    e[rc_item_number] = 22;
 }
 
 // A pick-up: item 42.
 void vsl_RoomCC_stage02_48_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_48_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(42));
+    e[rc_item_number] = 42;
 }
 
 // A pick-up: item 71.
 void vsl_RoomCC_stage02_49_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_49_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(71));
+    e[rc_item_number] = 71;
 }
 
 // A rock door or switch of pair 2.
 void vsl_RoomCC_stage02_50_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_50_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(2));
+    e[rc_serial_number] = 2;
 }
 
 // A beam enemy reaching to (24, 104), fire.
 void vsl_RoomCC_stage02_51_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_51_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(24));
+    e[rc_xpos] = 24;
     frame.Line(2);
-    Set(self, rc_ypos, Real(104));
+    e[rc_ypos] = 104;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
 }
 
 // A beam enemy reaching to (-24, 104), wind.
 void vsl_RoomCC_stage02_52_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage02_52_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(-24));
+    e[rc_xpos] = -24;
     frame.Line(2);
-    Set(self, rc_ypos, Real(104));
+    e[rc_ypos] = 104;
     frame.Line(3);
-    Set(self, rc_attribute, Real(0));
+    e[rc_attribute] = 0;
 }

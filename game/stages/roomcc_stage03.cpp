@@ -3,6 +3,7 @@
 // object's, after the instance's own Create has run. Every array literal
 // is a fresh array, never shared with another instance.
 #include "game/stages/roomcc_cells.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using namespace game::roomcc;
@@ -13,396 +14,438 @@ using game::scripts::bv_sprite_index;
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_0_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_0_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(2));
+    e[rc_xscale] = 2;
     frame.Line(2);
-    Set(self, rc_yscale, Real(1.75));
+    e[rc_yscale] = 1.75;
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_1_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_1_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(2));
+    e[rc_xscale] = 2;
     frame.Line(2);
-    Set(self, rc_yscale, Real(1.75));
+    e[rc_yscale] = 1.75;
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_2_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_2_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(2));
+    e[rc_xscale] = 2;
     frame.Line(2);
-    Set(self, rc_yscale, Real(1.75));
+    e[rc_yscale] = 1.75;
 }
 
 // A water body 3.5 wide and 1 deep (in units of its sprite).
 void vsl_RoomCC_stage03_3_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_3_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(3.5));
+    e[rc_xscale] = 3.5;
     frame.Line(2);
-    Set(self, rc_yscale, Real(1));
+    e[rc_yscale] = 1;
 }
 
 // An enemy showing face 3, mirrored, frame 2, normal resistances.
 void vsl_RoomCC_stage03_4_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_4_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_attri_array, ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)}));
+    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    Set(self, rc_face_number, Real(3));
+    e[rc_face_number] = 3;
     frame.Line(3);
-    Set(self, rc_face_dir, Real(-1));
+    e[rc_face_dir] = -1;
     frame.Line(4);
-    Set(self, bv_image_index, Real(2));
+    e[bv_image_index] = 2;
 }
 
 // An enemy showing face 2, mirrored, frame 1, normal resistances.
 void vsl_RoomCC_stage03_5_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_5_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_attri_array, ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)}));
+    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    Set(self, rc_face_number, Real(2));
+    e[rc_face_number] = 2;
     frame.Line(3);
-    Set(self, rc_face_dir, Real(-1));
+    e[rc_face_dir] = -1;
     frame.Line(4);
-    Set(self, bv_image_index, Real(1));
+    e[bv_image_index] = 1;
 }
 
 // An enemy showing face 2, frame 1, normal resistances.
 void vsl_RoomCC_stage03_6_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_6_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_attri_array, ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)}));
+    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    Set(self, rc_face_number, Real(2));
+    e[rc_face_number] = 2;
     frame.Line(3);
-    Set(self, rc_face_dir, Real(1));
+    e[rc_face_dir] = 1;
     frame.Line(4);
-    Set(self, bv_image_index, Real(1));
+    e[bv_image_index] = 1;
 }
 
 // An enemy showing face 3, frame 2, normal resistances.
 void vsl_RoomCC_stage03_7_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_7_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_attri_array, ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)}));
+    e[rc_attri_array] = ArrayLiteral({Real(5), Real(5), Real(5), Real(5), Real(5), Real(5), Real(5)});
     frame.Line(2);
-    Set(self, rc_face_number, Real(3));
+    e[rc_face_number] = 3;
     frame.Line(3);
-    Set(self, rc_face_dir, Real(1));
+    e[rc_face_dir] = 1;
     frame.Line(4);
-    Set(self, bv_image_index, Real(2));
+    e[bv_image_index] = 2;
 }
 
 // A pick-up: item 23.
 void vsl_RoomCC_stage03_8_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_8_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(23));
+    e[rc_item_number] = 23;
 }
 
 // A pick-up: item 43.
 void vsl_RoomCC_stage03_9_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_9_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(43));
+    e[rc_item_number] = 43;
 }
 
 // A pick-up: item 61.
 void vsl_RoomCC_stage03_10_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_10_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(61));
+    e[rc_item_number] = 61;
 }
 
 // A rock door or switch of pair 3.
 void vsl_RoomCC_stage03_11_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_11_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(3));
+    e[rc_serial_number] = 3;
 }
 
 // A rock door or switch of pair 3.
 void vsl_RoomCC_stage03_12_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_12_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(3));
+    e[rc_serial_number] = 3;
 }
 
 // A pick-up: item 24.
 void vsl_RoomCC_stage03_13_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_13_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(24));
+    e[rc_item_number] = 24;
 }
 
 // A pick-up: item 18.
 void vsl_RoomCC_stage03_14_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_14_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(18));
+    e[rc_item_number] = 18;
 }
 
 // A pick-up: item 23.
 void vsl_RoomCC_stage03_15_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_15_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(23));
+    e[rc_item_number] = 23;
 }
 
 // A rock door or switch of pair 3.
 void vsl_RoomCC_stage03_16_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_16_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(3));
+    e[rc_serial_number] = 3;
 }
 
 // A rock door or switch of pair 3.
 void vsl_RoomCC_stage03_17_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_17_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(3));
+    e[rc_serial_number] = 3;
 }
 
 // A pick-up: item 17.
 void vsl_RoomCC_stage03_18_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_18_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_item_number, Real(17));
+    e[rc_item_number] = 17;
 }
 
 // A rock door or switch of pair 4.
 void vsl_RoomCC_stage03_19_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_19_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_serial_number, Real(4));
+    e[rc_serial_number] = 4;
 }
 
 // A rotating-sword trap on anchor 100833, first blade at 180 degrees, turning backwards.
 void vsl_RoomCC_stage03_20_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_20_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-48)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-48)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100833));
+    e[rc_end_ob] = 100833;
     frame.Line(3);
-    Set(self, rc_rot_dis, Real(360));
+    e[rc_rot_dis] = 360;
     frame.Line(4);
-    Set(self, rc_start_angle, Real(180));
+    e[rc_start_angle] = 180;
     frame.Line(5);
-    Set(self, rc_rot_dir, Real(-1));
+    e[rc_rot_dir] = -1;
 }
 
 // A rotating-sword trap on anchor 100835, first blade at 0 degrees, turning backwards.
 void vsl_RoomCC_stage03_21_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_21_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(0)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(0)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100835));
+    e[rc_end_ob] = 100835;
     frame.Line(3);
-    Set(self, rc_rot_dis, Real(360));
+    e[rc_rot_dis] = 360;
     frame.Line(4);
-    Set(self, rc_start_angle, Real(0));
+    e[rc_start_angle] = 0;
     frame.Line(5);
-    Set(self, rc_rot_dir, Real(-1));
+    e[rc_rot_dir] = -1;
 }
 
 // A rotating-sword trap on anchor 100837, first blade at 180 degrees, turning backwards.
 void vsl_RoomCC_stage03_22_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_22_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(0)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(0)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100837));
+    e[rc_end_ob] = 100837;
     frame.Line(3);
-    Set(self, rc_rot_dis, Real(360));
+    e[rc_rot_dis] = 360;
     frame.Line(4);
-    Set(self, rc_start_angle, Real(180));
+    e[rc_start_angle] = 180;
     frame.Line(5);
-    Set(self, rc_rot_dir, Real(-1));
+    e[rc_rot_dir] = -1;
 }
 
 // A rope-hung enemy on anchor 100861, lowered up to 112 px.
 void vsl_RoomCC_stage03_23_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_23_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-16)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-16)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100861));
+    e[rc_end_ob] = 100861;
     frame.Line(3);
-    Set(self, rc_rot_dis, Real(112));
+    e[rc_rot_dis] = 112;
 }
 
 // A water body 0.5 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_24_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_24_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(0.5));
+    e[rc_xscale] = 0.5;
     frame.Line(2);
-    Set(self, rc_yscale, Real(1.75));
+    e[rc_yscale] = 1.75;
 }
 
 // A water body 0.5 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_25_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_25_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(0.5));
+    e[rc_xscale] = 0.5;
     frame.Line(2);
-    Set(self, rc_yscale, Real(1.75));
+    e[rc_yscale] = 1.75;
 }
 
 // A water body 2 wide and 2 deep (in units of its sprite).
 void vsl_RoomCC_stage03_26_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_26_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(2));
+    e[rc_xscale] = 2;
     frame.Line(2);
-    Set(self, rc_yscale, Real(2));
+    e[rc_yscale] = 2;
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_27_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_27_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(2));
+    e[rc_xscale] = 2;
     frame.Line(2);
-    Set(self, rc_yscale, Real(1.75));
+    e[rc_yscale] = 1.75;
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_28_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_28_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(2));
+    e[rc_xscale] = 2;
     frame.Line(2);
-    Set(self, rc_yscale, Real(1.75));
+    e[rc_yscale] = 1.75;
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_29_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_29_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(2));
+    e[rc_xscale] = 2;
     frame.Line(2);
-    Set(self, rc_yscale, Real(1.75));
+    e[rc_yscale] = 1.75;
 }
 
 // A water body 0.5 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_30_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_30_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(0.5));
+    e[rc_xscale] = 0.5;
     frame.Line(2);
-    Set(self, rc_yscale, Real(1.75));
+    e[rc_yscale] = 1.75;
 }
 
 // A water body 2 wide and 2 deep (in units of its sprite).
 void vsl_RoomCC_stage03_31_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_31_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(2));
+    e[rc_xscale] = 2;
     frame.Line(2);
-    Set(self, rc_yscale, Real(2));
+    e[rc_yscale] = 2;
 }
 
 // A water body 0.5 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_32_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_32_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(0.5));
+    e[rc_xscale] = 0.5;
     frame.Line(2);
-    Set(self, rc_yscale, Real(1.75));
+    e[rc_yscale] = 1.75;
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_33_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_33_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(2));
+    e[rc_xscale] = 2;
     frame.Line(2);
-    Set(self, rc_yscale, Real(1.75));
+    e[rc_yscale] = 1.75;
 }
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_34_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_34_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xscale, Real(2));
+    e[rc_xscale] = 2;
     frame.Line(2);
-    Set(self, rc_yscale, Real(1.75));
+    e[rc_yscale] = 1.75;
 }
 
 // A rope-hung enemy on anchor 100875, lowered up to 112 px.
 void vsl_RoomCC_stage03_35_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_35_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_rope_array, ArrayLiteral({Real(0), Real(-16)}));
+    e[rc_rope_array] = ArrayLiteral({Real(0), Real(-16)});
     frame.Line(2);
-    Set(self, rc_end_ob, Real(100875));
+    e[rc_end_ob] = 100875;
     frame.Line(3);
-    Set(self, rc_rot_dis, Real(112));
+    e[rc_rot_dis] = 112;
 }
 
 // A beam enemy reaching to (0, 144), fire.
 void vsl_RoomCC_stage03_36_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_36_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(0));
+    e[rc_xpos] = 0;
     frame.Line(2);
-    Set(self, rc_ypos, Real(144));
+    e[rc_ypos] = 144;
     frame.Line(3);
-    Set(self, rc_attribute, Real(1));
+    e[rc_attribute] = 1;
 }
 
 // A beam enemy reaching to (0, 144), wind.
 void vsl_RoomCC_stage03_37_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_37_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_xpos, Real(0));
+    e[rc_xpos] = 0;
     frame.Line(2);
-    Set(self, rc_ypos, Real(144));
+    e[rc_ypos] = 144;
     frame.Line(3);
-    Set(self, rc_attribute, Real(0));
+    e[rc_attribute] = 0;
 }
 
 // An enemy that settles on the surface in direction -10.
 void vsl_RoomCC_stage03_38_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_38_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_installation_mode, Real(1));
+    e[rc_installation_mode] = 1;
     frame.Line(2);
-    Set(self, rc_set_dir, Real(-10));
+    e[rc_set_dir] = -10;
 }
 
 // An enemy that settles on the surface in direction 185.
 void vsl_RoomCC_stage03_39_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_39_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_installation_mode, Real(1));
+    e[rc_installation_mode] = 1;
     frame.Line(2);
-    Set(self, rc_set_dir, Real(185));
+    e[rc_set_dir] = 185;
 }
 
 // An enemy that settles on the surface in direction 15.
 void vsl_RoomCC_stage03_40_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_40_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_installation_mode, Real(1));
+    e[rc_installation_mode] = 1;
     frame.Line(2);
-    Set(self, rc_set_dir, Real(15));
+    e[rc_set_dir] = 15;
 }
 
 // An enemy that settles on the surface in direction 170.
 void vsl_RoomCC_stage03_41_Create(CInstance* self, CInstance*) {
-    CFrame frame("vsl_RoomCC_stage03_41_Create");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     frame.Line(1);
-    Set(self, rc_installation_mode, Real(1));
+    e[rc_installation_mode] = 1;
     frame.Line(2);
-    Set(self, rc_set_dir, Real(170));
+    e[rc_set_dir] = 170;
 }

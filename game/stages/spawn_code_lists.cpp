@@ -31,9 +31,10 @@ game::Var sc_room_string("room_string"), sc_array_enemy("array_enemy"), sc_array
     sc_stage_start_y("stage_start_y"), sc_maps("maps"), sc_font7("font7");
 game::BuiltinVar sc_room("room"), sc_instance_count("instance_count"), sc_instance_id("instance_id");
 game::Builtin sc_event_inherited("event_inherited"), sc_string_char_at("string_char_at"),
-    sc_file_exists("file_exists"), sc_file_delete("file_delete"), sc_file_text_open_append("file_text_open_append"),
-    sc_file_text_write_string("file_text_write_string"), sc_file_text_writeln("file_text_writeln"),
-    sc_file_text_close("file_text_close"), sc_draw_set_font("draw_set_font"), sc_draw_text("draw_text");
+    sc_file_exists("file_exists"), sc_file_delete("file_delete"),
+    sc_file_text_open_append("file_text_open_append"), sc_file_text_write_string("file_text_write_string"),
+    sc_file_text_writeln("file_text_writeln"), sc_file_text_close("file_text_close"),
+    sc_draw_set_font("draw_set_font"), sc_draw_text("draw_text");
 
 constexpr int32_t kRow = ARRAY_INDEX_ROW_STRIDE;
 constexpr const char* kFileName = "enemy_code.txt";
@@ -53,170 +54,170 @@ ScriptValue Str(CInstance* self, const ScriptValue& v) {
     return Call(self, self, fn_string, v);
 }
 
-ScriptValue Left(CInstance* self, CInstance* other, const ScriptValue& name, double n) {
-    return game::RunScript(vsl_Script_string_left, self, other, name, Real(n));
+ScriptValue Left(Ev& e, const ScriptValue& name, double n) {
+    return e.script(vsl_Script_string_left, name, n);
 }
 
-bool Listed(CInstance* self, CInstance* other, Tool tool, const ScriptValue& name) {
+bool Listed(Ev& e, Tool tool, const ScriptValue& name) {
     if (tool == Tool::Jewels) return Equal(name, Text("stage05_out_juel"));
-    return Equal(Left(self, other, name, 9), Text("NSenemy_0")) ||
-           Equal(Left(self, other, name, 10), Text("NSpoison_0")) || Equal(name, Text("collision_viewout")) ||
-           Equal(name, Text("maguma_nagare_ob")) || Equal(name, Text("break_bridge_ob")) ||
-           Equal(name, Text("magnet_ob"));
+    return Equal(Left(e, name, 9), Text("NSenemy_0")) || Equal(Left(e, name, 10), Text("NSpoison_0")) ||
+           Equal(name, Text("collision_viewout")) || Equal(name, Text("maguma_nagare_ob")) ||
+           Equal(name, Text("break_bridge_ob")) || Equal(name, Text("magnet_ob"));
 }
 
 // The letter of the map cell holding (x, y), or "" when there is none to
 // read: no controller or camera object in the room, or a row off the map.
-ScriptValue CellLetter(CInstance* self, CInstance* other, int32_t controller, const ScriptValue& x,
-                       const ScriptValue& y) {
-    if (controller < 0 || !Exists(self, controller) || !Exists(self, obj_scroll)) return Text("");
-    const ScriptValue column = Call(self, other, game::scripts::fn_round, (x + 320) / 640.0) - 1 +
-                               GetOf(self, controller, sc_stage_start_x);
-    const ScriptValue row = Call(self, other, game::scripts::fn_round, (y + 180) / 360.0) - 1 +
-                            GetOf(self, controller, sc_stage_start_y);
-    const double rows = Num(Call(self, other, game::scripts::fn_array_length_1d, GetOf(self, obj_scroll, sc_maps)));
+ScriptValue CellLetter(Ev& e, int32_t controller, const ScriptValue& x, const ScriptValue& y) {
+    if (controller < 0 || !Exists(e.self, controller) || !Exists(e.self, obj_scroll)) return Text("");
+    const ScriptValue column =
+        e.call(game::scripts::fn_round, (x + 320) / 640.0) - 1 + e.of(controller)[sc_stage_start_x].value();
+    const ScriptValue row =
+        e.call(game::scripts::fn_round, (y + 180) / 360.0) - 1 + e.of(controller)[sc_stage_start_y].value();
+    const double rows = Num(e.call(game::scripts::fn_array_length_1d, e.of(obj_scroll)[sc_maps]));
     if (Num(row) < 0 || Num(row) >= rows) return Text("");
-    const ScriptValue line = GetOf(self, obj_scroll, sc_maps, static_cast<int32_t>(Num(row)));
-    return Call(self, other, sc_string_char_at, line, column + 1);
+    const ScriptValue line = e.of(obj_scroll)[sc_maps][static_cast<int32_t>(Num(row))];
+    return e.call(sc_string_char_at, line, column + 1);
 }
 
 // Appends a line to row r of the collected lines.
-void Collect(CInstance* self, int32_t r, const ScriptValue& line) {
-    const ScriptValue n = Get(self, sc_array_count, r) + 1;
-    Set(self, sc_array_count, n, r);
-    Set(self, sc_array_enemy, line, r * kRow + static_cast<int32_t>(Num(n)));
+void Collect(Ev& e, int32_t r, const ScriptValue& line) {
+    const ScriptValue n = e[sc_array_count][r].value() + 1;
+    e[sc_array_count][r] = n;
+    e[sc_array_enemy][r * kRow + static_cast<int32_t>(Num(n))] = line;
 }
 
 // The two offset lines of a jewel marker: 48 pixels from it towards the
 // fixed point.
-void CollectJewelOffsets(CInstance* self, CInstance* other, int32_t r, const ScriptValue& x, const ScriptValue& y) {
+void CollectJewelOffsets(Ev& e, int32_t r, const ScriptValue& x, const ScriptValue& y) {
     const float direction = static_cast<float>(
-        Num(Call(self, other, game::scripts::fn_point_direction, x, y, Real(kJewelTargetX), Real(kJewelTargetY))));
+        Num(e.call(game::scripts::fn_point_direction, x, y, kJewelTargetX, kJewelTargetY)));
     const ScriptValue d = Real(static_cast<float>(direction + 90.0f));
-    const ScriptValue dx = Call(self, other, game::scripts::fn_round,
-                                game::RunScript(vsl_Script_sin360, self, other, d) * kJewelReach);
-    const ScriptValue dy = Call(self, other, game::scripts::fn_round,
-                                game::RunScript(vsl_Script_cos360, self, other, d) * kJewelReach);
-    Collect(self, r, Text("a.pos_x=a.x+") + Str(self, dx));
-    Collect(self, r, Text("a.pos_y=a.y+") + Str(self, dy));
+    const ScriptValue dx = e.call(game::scripts::fn_round, e.script(vsl_Script_sin360, d) * kJewelReach);
+    const ScriptValue dy = e.call(game::scripts::fn_round, e.script(vsl_Script_cos360, d) * kJewelReach);
+    Collect(e, r, Text("a.pos_x=a.x+") + Str(e.self, dx));
+    Collect(e, r, Text("a.pos_y=a.y+") + Str(e.self, dy));
 }
 
-void SortInstances(CInstance* self, CInstance* other, Tool tool, int32_t rows) {
-    Set(self, sc_task_select, Get(self, sc_room) - 5);
-    const int32_t controller = static_cast<int32_t>(
-        Num(Call(self, other, game::scripts::fn_asset_get_index,
-                 Text("stage0") + Str(self, Get(self, sc_task_select)) + Text("_task"))));
-    const int32_t count = static_cast<int32_t>(NumSelf(self, sc_instance_count));
+void SortInstances(Ev& e, Tool tool, int32_t rows) {
+    e[sc_task_select] = e[sc_room].value() - 5;
+    const int32_t controller = static_cast<int32_t>(Num(e.call(
+        game::scripts::fn_asset_get_index, Text("stage0") + Str(e.self, e[sc_task_select]) + Text("_task"))));
+    const int32_t count = static_cast<int32_t>(e[sc_instance_count]);
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t id = game::scripts::IdOf(Get(self, sc_instance_id, i));
+        const int32_t id = game::scripts::IdOf(e[sc_instance_id][i]);
         const ScriptValue name =
-            Call(self, other, game::scripts::fn_object_get_name, GetOf(self, id, game::scripts::bv_object_index));
-        if (!Listed(self, other, tool, name)) continue;
-        const ScriptValue x = GetOf(self, id, game::scripts::bv_x), y = GetOf(self, id, game::scripts::bv_y);
-        const ScriptValue letter = CellLetter(self, other, controller, x, y);
-        const ScriptValue first = Text(tool == Tool::Enemies ? "instance_create_depth(" : "var a=instance_create_depth(") +
-                                  Str(self, x) + Text(",") + Str(self, y) + Text(",500,") + name + Text(")");
+            e.call(game::scripts::fn_object_get_name, e.of(id)[game::scripts::bv_object_index]);
+        if (!Listed(e, tool, name)) continue;
+        const ScriptValue x = e.of(id)[game::scripts::bv_x], y = e.of(id)[game::scripts::bv_y];
+        const ScriptValue letter = CellLetter(e, controller, x, y);
+        const ScriptValue first =
+            Text(tool == Tool::Enemies ? "instance_create_depth(" : "var a=instance_create_depth(") +
+            Str(e.self, x) + Text(",") + Str(e.self, y) + Text(",500,") + name + Text(")");
         for (int32_t r = 0; r < rows; ++r) {
-            if (!Equal(Get(self, sc_array_enemy, r * kRow), letter)) continue;
-            Collect(self, r, first);
-            if (tool == Tool::Jewels) CollectJewelOffsets(self, other, r, x, y);
+            if (!Equal(e[sc_array_enemy][r * kRow], letter)) continue;
+            Collect(e, r, first);
+            if (tool == Tool::Jewels) CollectJewelOffsets(e, r, x, y);
         }
     }
 }
 
-void BuildLines(CInstance* self, int32_t rows) {
+void BuildLines(Ev& e, int32_t rows) {
     int32_t k = 0;
     for (int32_t r = 0; r < rows; ++r) {
-        const int32_t n = static_cast<int32_t>(Num(Get(self, sc_array_count, r)));
+        const int32_t n = static_cast<int32_t>(e[sc_array_count][r]);
         if (n <= 0) continue;
-        Set(self, sc_total_array,
-            Text("if map_string_temp==\"") + Str(self, Get(self, sc_array_enemy, r * kRow)) + Text("\"{"), k++);
+        e[sc_total_array][k++] =
+            Text("if map_string_temp==\"") + Str(e.self, e[sc_array_enemy][r * kRow]) + Text("\"{");
         for (int32_t j = 1; j <= n; ++j)
-            Set(self, sc_total_array, Str(self, Get(self, sc_array_enemy, r * kRow + j)), k++);
-        Set(self, sc_total_array, Text("}"), k++);
+            e[sc_total_array][k++] = Str(e.self, e[sc_array_enemy][r * kRow + j]);
+        e[sc_total_array][k++] = "}";
     }
 }
 
-void WriteFile(CInstance* self, CInstance* other) {
-    if (Truthy(Call(self, other, sc_file_exists, Text(kFileName)))) Call(self, other, sc_file_delete, Text(kFileName));
-    const ScriptValue file = Call(self, other, sc_file_text_open_append, Text(kFileName));
-    const int32_t lines = game::ArrayLength(Get(self, sc_total_array));
+void WriteFile(Ev& e) {
+    if (e.call(sc_file_exists, Text(kFileName))) e.call(sc_file_delete, Text(kFileName));
+    const ScriptValue file = e.call(sc_file_text_open_append, Text(kFileName));
+    const int32_t lines = game::ArrayLength(e[sc_total_array]);
     for (int32_t i = 0; i < lines; ++i) {
-        Call(self, other, sc_file_text_write_string, file, Get(self, sc_total_array, i));
-        Call(self, other, sc_file_text_writeln, file);
+        e.call(sc_file_text_write_string, file, e[sc_total_array][i]);
+        e.call(sc_file_text_writeln, file);
     }
-    Call(self, other, sc_file_text_close, file);
+    e.call(sc_file_text_close, file);
 }
 
-void Generate(CInstance* self, CInstance* other, Tool tool) {
+void Generate(Ev& e, Tool tool) {
     CFrame frame(tool == Tool::Enemies ? "vsl_Object_enemy_list_create_Create_0"
                                        : "vsl_Object_juel_effect_list_create_Create_0");
     frame.Line(1);
-    Set(self, sc_room_string, Text(Alphabet(tool)));
-    Set(self, sc_array_enemy, game::ArrayLiteral({Real(0), Real(0)}));
-    Set(self, sc_array_count, game::ArrayLiteral({Real(0)}));
-    Set(self, sc_total_array, game::ArrayLiteral({Real(0)}));
+    e[sc_room_string] = Text(Alphabet(tool));
+    e[sc_array_enemy] = game::ArrayLiteral({Real(0), Real(0)});
+    e[sc_array_count] = game::ArrayLiteral({Real(0)});
+    e[sc_total_array] = game::ArrayLiteral({Real(0)});
     frame.Line(2);
-    const int32_t rows = static_cast<int32_t>(
-        Num(Call(self, other, game::scripts::fn_string_length, Get(self, sc_room_string))));
+    const int32_t rows =
+        static_cast<int32_t>(Num(e.call(game::scripts::fn_string_length, e[sc_room_string])));
     for (int32_t r = 0; r < rows; ++r) {
-        Set(self, sc_array_enemy, Call(self, other, sc_string_char_at, Get(self, sc_room_string), Real(r + 1)),
-            r * kRow);
-        Set(self, sc_array_count, Real(0), r);
+        e[sc_array_enemy][r * kRow] = e.call(sc_string_char_at, e[sc_room_string], r + 1);
+        e[sc_array_count][r] = 0;
     }
     frame.Line(3);
-    SortInstances(self, other, tool, rows);
+    SortInstances(e, tool, rows);
     frame.Line(7);
-    BuildLines(self, rows);
+    BuildLines(e, rows);
     frame.Line(8);
-    WriteFile(self, other);
-    Set(self, game::scripts::bv_depth, Real(-2000));
+    WriteFile(e);
+    e[game::scripts::bv_depth] = -2000;
 }
 
 // The readout: the cell letters down the left, the file's lines beside them.
-void Readout(CInstance* self, CInstance* other, const char* name) {
+void Readout(Ev& e, const char* name) {
     CFrame frame(name);
-    Call(self, other, sc_draw_set_font, GetGlobal(sc_font7));
-    const ScriptValue camera = Get(self, game::scripts::bv_view_camera, 0);
-    const ScriptValue vx = Call(self, other, game::scripts::fn_camera_get_view_x, camera);
-    const ScriptValue vy = Call(self, other, game::scripts::fn_camera_get_view_y, camera);
-    const double rows = Num(Call(self, other, game::scripts::fn_array_height_2d, Get(self, sc_array_enemy)));
+    e.call(sc_draw_set_font, global[sc_font7]);
+    const ScriptValue camera = e[game::scripts::bv_view_camera][0];
+    const ScriptValue vx = e.call(game::scripts::fn_camera_get_view_x, camera);
+    const ScriptValue vy = e.call(game::scripts::fn_camera_get_view_y, camera);
+    const double rows = Num(e.call(game::scripts::fn_array_height_2d, e[sc_array_enemy]));
     for (int32_t i = 0; i < rows; ++i)
-        Call(self, other, sc_draw_text, vx + 16, vy + (16 + 8 * i), Get(self, sc_array_enemy, i * kRow));
-    const int32_t lines = game::ArrayLength(Get(self, sc_total_array));
+        e.call(sc_draw_text, vx + 16, vy + (16 + 8 * i), e[sc_array_enemy][i * kRow]);
+    const int32_t lines = game::ArrayLength(e[sc_total_array]);
     for (int32_t i = 0; i < lines; ++i)
-        Call(self, other, sc_draw_text, vx + 32, vy + (16 + 8 * i), Get(self, sc_total_array, i));
+        e.call(sc_draw_text, vx + 32, vy + (16 + 8 * i), e[sc_total_array][i]);
 }
 
 } // namespace kk_spawn_code
 
 // The enemy lister adds nothing to its parent's pre-creation.
 void vsl_Object_enemy_list_create_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_enemy_list_create_PreCreate_0");
-    Call(self, other, kk_spawn_code::sc_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(kk_spawn_code::sc_event_inherited);
 }
 
 // Writes the room's enemies and stage props as the cell blocks of creation
 // calls the stage controllers run.
 void vsl_Object_enemy_list_create_Create_0(CInstance* self, CInstance* other) {
-    kk_spawn_code::Generate(self, other, kk_spawn_code::Tool::Enemies);
+    Ev e(self, other);
+    kk_spawn_code::Generate(e, kk_spawn_code::Tool::Enemies);
 }
 
 // Shows what the lister wrote.
 void vsl_Object_enemy_list_create_Draw_0(CInstance* self, CInstance* other) {
-    kk_spawn_code::Readout(self, other, "vsl_Object_enemy_list_create_Draw_0");
+    Ev e(self, other);
+    kk_spawn_code::Readout(e, "vsl_Object_enemy_list_create_Draw_0");
 }
 
 // The jewel lister adds nothing to its parent's pre-creation.
 void vsl_Object_juel_effect_list_create_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_juel_effect_list_create_PreCreate_0");
-    Call(self, other, kk_spawn_code::sc_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(kk_spawn_code::sc_event_inherited);
 }
 
 // Writes the room's jewel markers as cell blocks of creation calls, each
 // followed by the marker's offset 48 pixels towards the fixed point.
 void vsl_Object_juel_effect_list_create_Create_0(CInstance* self, CInstance* other) {
-    kk_spawn_code::Generate(self, other, kk_spawn_code::Tool::Jewels);
+    Ev e(self, other);
+    kk_spawn_code::Generate(e, kk_spawn_code::Tool::Jewels);
 }
 
 // The jewel lister does nothing after its creation.
@@ -224,5 +225,6 @@ void vsl_Object_juel_effect_list_create_Step_0(CInstance*, CInstance*) {}
 
 // Shows what the lister wrote.
 void vsl_Object_juel_effect_list_create_Draw_0(CInstance* self, CInstance* other) {
-    kk_spawn_code::Readout(self, other, "vsl_Object_juel_effect_list_create_Draw_0");
+    Ev e(self, other);
+    kk_spawn_code::Readout(e, "vsl_Object_juel_effect_list_create_Draw_0");
 }

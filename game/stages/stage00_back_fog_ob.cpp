@@ -17,50 +17,54 @@ namespace {
 
 using namespace game::stage00;
 
-game::Builtin fg_event_inherited("event_inherited"), fg_shader_set("shader_set"), fg_shader_reset("shader_reset");
+game::Builtin fg_event_inherited("event_inherited"), fg_shader_set("shader_set"),
+    fg_shader_reset("shader_reset");
 game::Var fg_start_x("start_x"), fg_gravity_C("gravity_C"), fg_pause("pause");
 
 } // namespace
 
 // The puff adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_back_fog_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage00_back_fog_ob_PreCreate_0");
-    Call(self, other, fg_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(fg_event_inherited);
 }
 
 void vsl_Object_stage00_back_fog_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_stage00_back_fog_ob_Create_0");
-    Set(self, game::scripts::bv_depth, Real(670));
-    Set(self, fg_start_x, Get(self, game::scripts::bv_x));
-    Set(self, fg_gravity_C, Real(-2));
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[game::scripts::bv_depth] = 670;
+    e[fg_start_x] = e[game::scripts::bv_x];
+    e[fg_gravity_C] = -2;
 }
 
 void vsl_Object_stage00_back_fog_ob_Step_2(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage00_back_fog_ob_Step_2");
+    CFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
-    if (Eq(Num(game::RunScript(vsl_Script_pause_code, self, other)), 1)) return;
+    if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     frame.Line(2);
-    const double start = NumSelf(self, fg_start_x);
+    const double start = e[fg_start_x];
     const double left = ViewX(self);
-    Set(self, game::scripts::bv_x, Real(start - (start - (left + 320)) * 0.25));
-    const double x = NumSelf(self, game::scripts::bv_x);
+    e[game::scripts::bv_x] = start - (start - (left + 320)) * 0.25;
+    const double x = e[game::scripts::bv_x];
     if (Le(x, left - 64)) Add(self, fg_start_x, 192);
     if (Ge(x, left + 640 + 64)) Add(self, fg_start_x, -192);
     frame.Line(3);
-    Add(self, game::scripts::bv_y, NumSelf(self, fg_gravity_C));
+    Add(self, game::scripts::bv_y, e[fg_gravity_C]);
     Add(self, game::scripts::bv_image_alpha, -0.01);
-    if (Le(NumSelf(self, game::scripts::bv_image_alpha), 0))
-        Call(self, other, game::scripts::fn_instance_destroy);
+    if (Le(e[game::scripts::bv_image_alpha], 0)) e.call(game::scripts::fn_instance_destroy);
 }
 
 // The puff at twice its size, through the time-stop shader while time
 // stands still.
 void vsl_Object_stage00_back_fog_ob_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage00_back_fog_ob_Draw_0");
-    const bool timeStop = Truthy(GetOf(self, obj_player, fg_pause));
-    if (timeStop) Call(self, other, fg_shader_set, Real(1));
-    Call(self, other, game::scripts::fn_draw_sprite_ext, Get(self, game::scripts::bv_sprite_index),
-         Get(self, game::scripts::bv_image_index), Get(self, game::scripts::bv_x), Get(self, game::scripts::bv_y),
-         Real(2), Real(2), Real(0), Get(self, game::scripts::bv_image_blend), Get(self, game::scripts::bv_image_alpha));
-    if (timeStop) Call(self, other, fg_shader_reset);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const bool timeStop = Truthy(e.of(obj_player)[fg_pause]);
+    if (timeStop) e.call(fg_shader_set, 1);
+    e.call(game::scripts::fn_draw_sprite_ext, e[game::scripts::bv_sprite_index],
+           e[game::scripts::bv_image_index], e[game::scripts::bv_x], e[game::scripts::bv_y], 2, 2, 0,
+           e[game::scripts::bv_image_blend], e[game::scripts::bv_image_alpha]);
+    if (timeStop) e.call(fg_shader_reset);
 }

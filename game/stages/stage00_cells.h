@@ -12,6 +12,7 @@
 #include "game/stages/stage_events.h"
 #include "game/system/cells.h"
 #include "game/system/object_index.h"
+#include "game/system/scripts.h"
 
 class CInstance;
 
@@ -23,8 +24,8 @@ extern game::Var s0_map_string, s0_map_point_x, s0_map_point_y, s0_v_scrollx, s0
 extern game::Var s0_load_mode, s0_blackfade, s0_goto_room, s0_ignore_A, s0_systembutton_left,
     s0_systembutton_right, s0_systembutton_down, s0_v_button_left, s0_v_button_right, s0_v_button07;
 extern game::Var s0_velocity_A, s0_ground_D, s0_super_down, s0_sprite_anim, s0_out_end, s0_oben_wake,
-    s0_camera_vs, s0_scroll_x, s0_player_dir, s0_p_button00_count, s0_p_button01_count, s0_back_dash, s0_sw_num,
-    s0_ivent_action;
+    s0_camera_vs, s0_scroll_x, s0_player_dir, s0_p_button00_count, s0_p_button01_count, s0_back_dash,
+    s0_sw_num, s0_ivent_action;
 extern game::Var s0_save_temp, s0_notsave, s0_notsave2, s0_music_play, s0_attribute, s0_mapchange_pos,
     s0_extra_array_B, s0_extra_array_C, s0_skill_total, s0_exaction, s0_extra_equip_C;
 extern game::Var s0_xx, s0_yy, s0_item_get, s0_flash_effect, s0_boss_mode, s0_save_complete, s0_fade_in,
@@ -33,14 +34,15 @@ extern game::Builtin s0_collision_circle, s0_audio_play_sound, s0_string_char_at
 
 // The controller's event flags, in the order its Create sets them.
 extern game::Var s0_ivent_bool00, s0_ivent_bool00a, s0_ivent_bool00b, s0_ivent_bool01a, s0_ivent_bool01b,
-    s0_ivent_bool01c, s0_ivent_bool01d, s0_ivent_bool02a, s0_ivent_bool03a, s0_ivent_bool04a, s0_ivent_bool05a,
-    s0_ivent_bool06a, s0_ivent_bool06b, s0_ivent_bool07a, s0_ivent_bool08a, s0_ivent_bool08b, s0_ivent_bool09a,
-    s0_ivent_bool10a, s0_ivent_bool10b, s0_ivent_bool11a, s0_ivent_bool11b, s0_ivent_bool11c, s0_ivent_bool12a,
-    s0_ivent_bool13a, s0_ivent_bool14a, s0_ivent_bool14b, s0_ivent_bool14c, s0_ivent_bool15a, s0_ivent_bool15b,
-    s0_ivent_bool16a, s0_ivent_bool16b, s0_ivent_bool16c, s0_ivent_bool17a, s0_ivent_bool17b, s0_ivent_bool17c,
-    s0_ivent_bool18a, s0_ivent_bool18c, s0_ivent_bool18d, s0_ivent_bool19a, s0_ivent_bool19b, s0_ivent_bool19c,
-    s0_ivent_bool20a, s0_ivent_bool21a, s0_ivent_bool22a, s0_ivent_bool23a, s0_ivent_bool23b, s0_ivent_bool24a,
-    s0_ivent_bool24b, s0_ivent_bool25a, s0_ivent_gim;
+    s0_ivent_bool01c, s0_ivent_bool01d, s0_ivent_bool02a, s0_ivent_bool03a, s0_ivent_bool04a,
+    s0_ivent_bool05a, s0_ivent_bool06a, s0_ivent_bool06b, s0_ivent_bool07a, s0_ivent_bool08a,
+    s0_ivent_bool08b, s0_ivent_bool09a, s0_ivent_bool10a, s0_ivent_bool10b, s0_ivent_bool11a,
+    s0_ivent_bool11b, s0_ivent_bool11c, s0_ivent_bool12a, s0_ivent_bool13a, s0_ivent_bool14a,
+    s0_ivent_bool14b, s0_ivent_bool14c, s0_ivent_bool15a, s0_ivent_bool15b, s0_ivent_bool16a,
+    s0_ivent_bool16b, s0_ivent_bool16c, s0_ivent_bool17a, s0_ivent_bool17b, s0_ivent_bool17c,
+    s0_ivent_bool18a, s0_ivent_bool18c, s0_ivent_bool18d, s0_ivent_bool19a, s0_ivent_bool19b,
+    s0_ivent_bool19c, s0_ivent_bool20a, s0_ivent_bool21a, s0_ivent_bool22a, s0_ivent_bool23a,
+    s0_ivent_bool23b, s0_ivent_bool24a, s0_ivent_bool24b, s0_ivent_bool25a, s0_ivent_gim;
 
 // The save_temp slots of the stage's progress.
 constexpr int32_t kLastSaveRoomSlot = 102;
@@ -83,10 +85,10 @@ using game::stages::ViewX;
 using game::stages::ViewY;
 
 // The Step's sections written in their own files.
-void TutorialsAndTips(CInstance* self, CInstance* other);
-void SwordTip(CInstance* self, CInstance* other);
-void OpeningEvent(CInstance* self, CInstance* other);
-void MeetingsAndMidBoss(CInstance* self, CInstance* other);
-void BossGateAndIntroduction(CInstance* self, CInstance* other);
+void TutorialsAndTips(Ev& e);
+void SwordTip(Ev& e);
+void OpeningEvent(Ev& e);
+void MeetingsAndMidBoss(Ev& e);
+void BossGateAndIntroduction(Ev& e);
 
 } // namespace game::stage00

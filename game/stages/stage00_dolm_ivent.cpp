@@ -25,41 +25,44 @@ constexpr int kDvLiftSteps = 10;
 
 // The character adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_dolm_ivent_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage00_dolm_ivent_PreCreate_0");
-    Call(self, other, dv_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(dv_event_inherited);
 }
 
 void vsl_Object_stage00_dolm_ivent_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage00_dolm_ivent_Create_0");
-    Set(self, game::scripts::v_collision_Tiles,
-        Call(self, other, game::scripts::fn_layer_tilemap_get_id, Text("collision_map")));
-    Set(self, s0_run, Real(0));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[game::scripts::v_collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
+    e[s0_run] = 0;
 }
 
 // Running, it moves against its facing; it always falls and is lifted out
 // of the ground by its foot point.
 void vsl_Object_stage00_dolm_ivent_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage00_dolm_ivent_Step_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
-    if (Truthy(game::RunScript(vsl_Script_pause_code, self, other))) return;
+    if (Truthy(e.script(vsl_Script_pause_code))) return;
     frame.Line(2);
-    const bool running = Truthy(Get(self, s0_run));
+    const bool running = Truthy(e[s0_run]);
     if (running) {
-        Add(self, game::scripts::bv_x, -kDvSpeed * NumSelf(self, game::scripts::bv_image_xscale));
-        Set(self, game::scripts::bv_sprite_index, Real(kDvRunningSprite));
+        Add(self, game::scripts::bv_x, -kDvSpeed * e[game::scripts::bv_image_xscale]);
+        e[game::scripts::bv_sprite_index] = kDvRunningSprite;
     }
     frame.Line(3);
     Add(self, game::scripts::bv_y, kDvFall);
     for (int i = 0; i < kDvLiftSteps; ++i)
-        if (Truthy(game::RunScript(vsl_Script_TestCollision, self, other, Get(self, game::scripts::bv_x),
-                                   Real(NumSelf(self, game::scripts::bv_y) + kDvFoot))))
+        if (Truthy(
+                e.script(vsl_Script_TestCollision, e[game::scripts::bv_x], e[game::scripts::bv_y] + kDvFoot)))
             Add(self, game::scripts::bv_y, -1);
     frame.Line(4);
-    if (Truthy(Get(self, s0_run)) && Ge(NumSelf(self, game::scripts::bv_x), ViewX(self) + 640 + 128))
-        Call(self, other, game::scripts::fn_instance_destroy);
+    if (e[s0_run] && Ge(e[game::scripts::bv_x], ViewX(self) + 640 + 128))
+        e.call(game::scripts::fn_instance_destroy);
 }
 
 void vsl_Object_stage00_dolm_ivent_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage00_dolm_ivent_Draw_0");
-    Call(self, other, dv_draw_self);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(dv_draw_self);
 }

@@ -17,7 +17,8 @@ namespace {
 
 using namespace game::stage00;
 
-game::Builtin ib_event_inherited("event_inherited"), ib_shader_set("shader_set"), ib_shader_reset("shader_reset");
+game::Builtin ib_event_inherited("event_inherited"), ib_shader_set("shader_set"),
+    ib_shader_reset("shader_reset");
 game::Var ib_start_x("start_x"), ib_count("count"), ib_pause("pause");
 
 constexpr double kIbPieces = 829;
@@ -30,57 +31,60 @@ struct IbPiece {
 constexpr IbPiece kIbPiecesInOrder[] = {
     {2, 0.2, 0, 1}, {1, 0.15, -128, 1}, {1, 0.15, 128, -1}, {0, 0.05, -192, 1}, {0, 0.05, 192, -1}};
 
-double IbTrack(CInstance* self, double k) {
-    const double start = NumSelf(self, ib_start_x);
-    return start - (start - (ViewX(self) + 320)) * k;
+double IbTrack(Ev& e, double k) {
+    const double start = e[ib_start_x];
+    return start - (start - (ViewX(e.self) + 320)) * k;
 }
 
 } // namespace
 
 // The group adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_inori_background_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage00_inori_background_ob_PreCreate_0");
-    Call(self, other, ib_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(ib_event_inherited);
 }
 
 void vsl_Object_stage00_inori_background_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_stage00_inori_background_ob_Create_0");
-    Set(self, game::scripts::bv_depth, Real(670));
-    Set(self, ib_start_x, Get(self, game::scripts::bv_x));
-    Set(self, ib_count, Real(0));
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[game::scripts::bv_depth] = 670;
+    e[ib_start_x] = e[game::scripts::bv_x];
+    e[ib_count] = 0;
 }
 
 // Its x on a quarter-rate track (the fireflies' centre); the fireflies on
 // the first unpaused step.
 void vsl_Object_stage00_inori_background_ob_Step_2(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage00_inori_background_ob_Step_2");
+    CFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
-    if (Eq(Num(game::RunScript(vsl_Script_pause_code, self, other)), 1)) return;
+    if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     frame.Line(2);
-    Set(self, game::scripts::bv_x, Real(IbTrack(self, 0.25)));
+    e[game::scripts::bv_x] = IbTrack(e, 0.25);
     Add(self, ib_count);
-    if (!Eq(NumSelf(self, ib_count), 1)) return;
+    if (!Eq(e[ib_count], 1)) return;
     frame.Line(3);
-    const double start = NumSelf(self, ib_start_x);
+    const double start = e[ib_start_x];
     for (int i = 0; i < 15; ++i) {
-        const double x0 = start + Num(Call(self, other, game::scripts::fn_random_range, Real(-192), Real(192)));
-        const double y0 = NumSelf(self, game::scripts::bv_y) +
-                          Num(Call(self, other, game::scripts::fn_random_range, Real(-32), Real(-128)));
-        Create(self, other, x0, y0, 110, obj_stage00_hotaru_ob);
+        const double x0 = start + Num(e.call(game::scripts::fn_random_range, -192, 192));
+        const double y0 = e[game::scripts::bv_y] + Num(e.call(game::scripts::fn_random_range, -32, -128));
+        e.create(x0, y0, 110, obj_stage00_hotaru_ob);
     }
 }
 
 // The five pieces, through the time-stop shader while time stands still.
 void vsl_Object_stage00_inori_background_ob_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage00_inori_background_ob_Draw_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
-    if (Lt(NumOf(self, obj_scroll, s0_map_point_x), 16)) return;
+    if (Lt(e.of(obj_scroll)[s0_map_point_x], 16)) return;
     frame.Line(2);
-    const bool timeStop = Truthy(GetOf(self, obj_player, ib_pause));
-    if (timeStop) Call(self, other, ib_shader_set, Real(kIbTimeStopShader));
-    const double y = NumSelf(self, game::scripts::bv_y);
+    const bool timeStop = Truthy(e.of(obj_player)[ib_pause]);
+    if (timeStop) e.call(ib_shader_set, kIbTimeStopShader);
+    const double y = e[game::scripts::bv_y];
     for (const IbPiece& p : kIbPiecesInOrder)
-        Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kIbPieces), Real(p.frame),
-             Real(IbTrack(self, p.rate) + p.offset), Real(y), Real(p.xscale), Real(1), Real(0), Real(16777215), Real(1));
-    if (timeStop) Call(self, other, ib_shader_reset);
+        e.call(game::scripts::fn_draw_sprite_ext, kIbPieces, p.frame, IbTrack(e, p.rate) + p.offset, y,
+               p.xscale, 1, 0, 16777215, 1);
+    if (timeStop) e.call(ib_shader_reset);
 }

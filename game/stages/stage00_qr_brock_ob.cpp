@@ -32,84 +32,80 @@ constexpr double kQbDipFrom = 10;
 // The row of collision cells the break empties.
 constexpr double kQbGapX = 7312, kQbGapY = 2128, kQbGapStep = 32;
 
-bool QbPlayerIn(CInstance* self, CInstance* other, double left, double top, double right, double bottom) {
-    return game::scripts::IdOf(Call(self, other, game::scripts::fn_collision_rectangle, Real(left), Real(top),
-                                    Real(right), Real(bottom), Real(obj_player), Real(0), Real(0))) !=
-           game::scripts::kNoOne;
+bool QbPlayerIn(Ev& e, double left, double top, double right, double bottom) {
+    return game::scripts::IdOf(e.call(game::scripts::fn_collision_rectangle, left, top, right, bottom,
+                                      obj_player, 0, 0)) != game::scripts::kNoOne;
 }
 
-bool QbInTheAir(CInstance* self) {
-    return !Eq(NumOf(self, obj_player, s0_ground_D), 0);
+bool QbInTheAir(Ev& e) {
+    return !Eq(e.of(obj_player)[s0_ground_D], 0);
 }
 
-double QbRandom(CInstance* self, CInstance* other, double a, double b) {
-    return Num(Call(self, other, game::scripts::fn_random_range, Real(a), Real(b)));
-}
-
-void QbBreak(CInstance* self, CInstance* other) {
-    const double x = NumSelf(self, game::scripts::bv_x);
+void QbBreak(Ev& e) {
+    const double x = e[game::scripts::bv_x];
     for (double side : {64.0, -64.0, 64.0, -64.0}) {
-        const double px = x + side + QbRandom(self, other, -4, 4);
-        const double py = NumSelf(self, game::scripts::bv_y) + 16 + QbRandom(self, other, -8, 8);
-        Create(self, other, px, py, 0, obj_smoke);
+        const double px = x + side + random_range(e, -4, 4);
+        const double py = e[game::scripts::bv_y] + 16 + random_range(e, -8, 8);
+        e.create(px, py, 0, obj_smoke);
     }
-    game::RunScript(vsl_Script_window_shake, self, other, Real(3));
-    SetOf(obj_audio_task, qb_loop_audio_15, Real(1));
+    e.script(vsl_Script_window_shake, 3);
+    e.of(obj_audio_task)[qb_loop_audio_15] = 1;
     for (int i = 0; i < 4; ++i)
-        Call(self, other, qb_tilemap_set_at_pixel, Get(self, game::scripts::v_collision_Tiles), Real(0),
-             Real(kQbGapX + kQbGapStep * i), Real(kQbGapY));
+        e.call(qb_tilemap_set_at_pixel, e[game::scripts::v_collision_Tiles], 0, kQbGapX + kQbGapStep * i,
+               kQbGapY);
 }
 
 } // namespace
 
 // The block adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_qr_brock_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage00_qr_brock_ob_PreCreate_0");
-    Call(self, other, qb_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(qb_event_inherited);
 }
 
 // Whole, unarmed, at rest where it stands, over the level's collision.
 void vsl_Object_stage00_qr_brock_ob_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage00_qr_brock_ob_Create_0");
-    Set(self, qb_life, Real(kQbLife));
-    Set(self, qb_jump_on, Real(0));
-    Set(self, qb_start_y, Get(self, game::scripts::bv_y));
-    Set(self, game::scripts::v_collision_Tiles,
-        Call(self, other, game::scripts::fn_layer_tilemap_get_id, Text("collision_map")));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[qb_life] = kQbLife;
+    e[qb_jump_on] = 0;
+    e[qb_start_y] = e[game::scripts::bv_y];
+    e[game::scripts::v_collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
 }
 
 void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage00_qr_brock_ob_Step_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
-    if (Eq(Num(game::RunScript(vsl_Script_frameout, self, other, Real(0), Real(0))), 1)) {
-        Set(self, qb_life, Real(kQbLife));
+    if (Eq(Num(e.script(vsl_Script_frameout, 0, 0)), 1)) {
+        e[qb_life] = kQbLife;
         return;
     }
-    if (Eq(Num(game::RunScript(vsl_Script_pause_code, self, other)), 1)) return;
+    if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     frame.Line(2);
-    double x = NumSelf(self, game::scripts::bv_x), y = NumSelf(self, game::scripts::bv_y);
-    if (QbPlayerIn(self, other, x - 64, y - 64, x + 64, y - 16) && QbInTheAir(self)) Set(self, qb_jump_on, Real(1));
+    double x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
+    if (QbPlayerIn(e, x - 64, y - 64, x + 64, y - 16) && QbInTheAir(e)) e[qb_jump_on] = 1;
     frame.Line(3);
-    if (Le(NumSelf(self, qb_life), 0)) {
+    if (Le(e[qb_life], 0)) {
         Add(self, game::scripts::bv_y, 5);
         Add(self, game::scripts::bv_image_angle, 2);
-        if (Lt(NumSelf(self, qb_start_y) + 48, NumSelf(self, game::scripts::bv_y)))
-            Call(self, other, game::scripts::fn_instance_destroy);
+        if (Lt(e[qb_start_y] + 48, e[game::scripts::bv_y])) e.call(game::scripts::fn_instance_destroy);
     } else {
-        Set(self, game::scripts::bv_y, Get(self, qb_start_y));
+        e[game::scripts::bv_y] = e[qb_start_y];
     }
     frame.Line(4);
-    x = NumSelf(self, game::scripts::bv_x);
-    y = NumSelf(self, game::scripts::bv_y);
-    if (!Truthy(Get(self, qb_jump_on)) || !QbPlayerIn(self, other, x - 64, y - 32, x + 64, y - 16) || QbInTheAir(self))
-        return;
-    Set(self, qb_jump_on, Real(0));
+    x = e[game::scripts::bv_x];
+    y = e[game::scripts::bv_y];
+    if (!e[qb_jump_on] || !QbPlayerIn(e, x - 64, y - 32, x + 64, y - 16) || QbInTheAir(e)) return;
+    e[qb_jump_on] = 0;
     Add(self, qb_life, -1);
-    if (Le(NumSelf(self, qb_life), kQbDipFrom)) Add(self, game::scripts::bv_y, 2);
-    if (Le(NumSelf(self, qb_life), 0)) QbBreak(self, other);
+    if (Le(e[qb_life], kQbDipFrom)) Add(self, game::scripts::bv_y, 2);
+    if (Le(e[qb_life], 0)) QbBreak(e);
 }
 
 void vsl_Object_stage00_qr_brock_ob_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage00_qr_brock_ob_Draw_0");
-    Call(self, other, qb_draw_self);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(qb_draw_self);
 }

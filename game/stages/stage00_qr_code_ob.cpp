@@ -2,6 +2,7 @@
 // it shows the language chosen when it was made.
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -14,13 +15,15 @@ game::Var qc_language("language");
 
 // The sign adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_qr_code_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage00_qr_code_ob_PreCreate_0");
-    Call(self, other, qc_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(qc_event_inherited);
 }
 
 void vsl_Object_stage00_qr_code_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_stage00_qr_code_ob_Create_0");
-    Set(self, game::scripts::bv_depth, Real(579));
-    Set(self, game::scripts::bv_image_speed, Real(0));
-    Set(self, game::scripts::bv_image_index, GetGlobal(qc_language));
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[game::scripts::bv_depth] = 579;
+    e[game::scripts::bv_image_speed] = 0;
+    e[game::scripts::bv_image_index] = global[qc_language];
 }

@@ -43,304 +43,307 @@ void Press(const VarCell& button) {
     SetOf(obj_input_task, button, Real(1));
 }
 double Of(CInstance* self, const VarCell& var) {
-    return SelfNum(self, var);
+    Ev e(self, nullptr);
+    return e[var];
 }
 
-void Opening(CInstance* self, CInstance* other) {
+void Opening(Ev& e) {
     if (SlotSet(kOpeningSlot)) return;
-    if (Eq(Of(self, s0_room_count), 1)) {
-        Create(self, other, ViewX(self), ViewY(self), -3000, obj_story_dice_ob);
-        Create(self, other, ViewX(self), ViewY(self), 50, obj_stage00_bokashi_ob);
-        SetOf(obj_player_vision, s0_sprite_anim, Real(149));
-        SetGlobal(s0_attribute, Real(-1));
-        Set(self, s0_ivent_bool00a, Real(1));
-        BlockInput(self);
+    if (Eq(Of(e.self, s0_room_count), 1)) {
+        e.create(ViewX(e.self), ViewY(e.self), -3000, obj_story_dice_ob);
+        e.create(ViewX(e.self), ViewY(e.self), 50, obj_stage00_bokashi_ob);
+        e.of(obj_player_vision)[s0_sprite_anim] = 149;
+        global[s0_attribute] = -1;
+        e[s0_ivent_bool00a] = 1;
+        BlockInput(e.self);
     }
-    if (Truthy(Get(self, s0_ivent_bool00a))) {
-        Add(self, s0_ivent_bool00b);
-        if (Eq(Of(self, s0_ivent_bool00b), 120)) {
+    if (e[s0_ivent_bool00a]) {
+        Add(e.self, s0_ivent_bool00b);
+        if (Eq(Of(e.self, s0_ivent_bool00b), 120)) {
             Music("ivent01");
-            SetOf(obj_audio_task, s0_fade_in, Real(4));
+            e.of(obj_audio_task)[s0_fade_in] = 4;
         }
     }
-    if (!Gt(Of(self, s0_room_count), 1)) return;
-    BlockInput(self);
-    if (Exists(self, obj_story_dice_ob)) return;
-    if (Exists(self, obj_stage00_bokashi_ob)) {
-        SetOf(obj_stage00_bokashi_ob, s0_wakeup, Real(1));
+    if (!Gt(Of(e.self, s0_room_count), 1)) return;
+    BlockInput(e.self);
+    if (Exists(e.self, obj_story_dice_ob)) return;
+    if (Exists(e.self, obj_stage00_bokashi_ob)) {
+        e.of(obj_stage00_bokashi_ob)[s0_wakeup] = 1;
         return;
     }
-    if (!Exists(self, obj_textbox)) Add(self, s0_ivent_bool00);
-    const double count = Of(self, s0_ivent_bool00);
-    if (Eq(count, 100)) SetOf(obj_player_vision, s0_sprite_anim, Real(151));
-    if (Eq(count, 250)) OpenMessage(self, other, "#s00");
-    if (Eq(count, 300)) SetOf(obj_player_vision, s0_sprite_anim, Real(155));
-    if (Eq(count, 350)) OpenMessage(self, other, "#s01");
+    if (!Exists(e.self, obj_textbox)) Add(e.self, s0_ivent_bool00);
+    const double count = Of(e.self, s0_ivent_bool00);
+    if (Eq(count, 100)) e.of(obj_player_vision)[s0_sprite_anim] = 151;
+    if (Eq(count, 250)) OpenMessage(e, "#s00");
+    if (Eq(count, 300)) e.of(obj_player_vision)[s0_sprite_anim] = 155;
+    if (Eq(count, 350)) OpenMessage(e, "#s01");
     if (Eq(count, 360)) {
-        BlockInput(self, 0);
+        BlockInput(e.self, 0);
         SetSlot(kOpeningSlot, "1");
         Music("bgm00");
-        HelpPages(self, other, {"0000", "0001", "0002", "0100", "0101", "0102"});
+        HelpPages(e, {"0000", "0001", "0002", "0100", "0101", "0102"});
     }
 }
 
 // The stranger appears in "a", waits for her and leaves once spoken to;
 // the scene ends in "d" (clearing a walker a step from the view) or "b".
-void FirstMeeting(CInstance* self, CInstance* other) {
-    if (SlotSet(kMeetingSlot) || !Ge(NumGlobal(s0_attribute), 0)) return;
-    if (InCell(self, "a")) {
-        if (Eq(Of(self, s0_ivent_bool19a), 0)) {
-            if (!Exists(self, obj_stage00_dolm_ivent)) {
-                const int32_t d = Create(self, other, 5152, 1344, 110, obj_stage00_dolm_ivent);
-                SetOf(d, bv_image_xscale, Real(-1));
-                SetOf(d, bv_image_alpha, Real(0));
-                Set(self, s0_ivent_bool19a, Real(1));
+void FirstMeeting(Ev& e) {
+    if (SlotSet(kMeetingSlot) || !Ge(global[s0_attribute], 0)) return;
+    if (InCell(e, "a")) {
+        if (Eq(Of(e.self, s0_ivent_bool19a), 0)) {
+            if (!Exists(e.self, obj_stage00_dolm_ivent)) {
+                const int32_t d = e.create(5152, 1344, 110, obj_stage00_dolm_ivent);
+                e.of(d)[bv_image_xscale] = -1;
+                e.of(d)[bv_image_alpha] = 0;
+                e[s0_ivent_bool19a] = 1;
             }
         } else {
-            if (Eq(Of(self, s0_ivent_bool19a), 1) && Gt(PlayerX(self), 4930)) {
-                BlockInput(self);
-                Set(self, s0_ivent_bool19a, Real(2));
+            if (Eq(Of(e.self, s0_ivent_bool19a), 1) && Gt(PlayerX(e), 4930)) {
+                BlockInput(e.self);
+                e[s0_ivent_bool19a] = 2;
             }
-            if (Eq(Of(self, s0_ivent_bool19a), 2) && Eq(NumOf(self, obj_player, s0_ground_D), 0)) {
-                Add(self, s0_ivent_bool19c);
-                const double c = Of(self, s0_ivent_bool19c);
+            if (Eq(Of(e.self, s0_ivent_bool19a), 2) && Eq(e.of(obj_player)[s0_ground_D], 0)) {
+                Add(e.self, s0_ivent_bool19c);
+                const double c = Of(e.self, s0_ivent_bool19c);
                 if (Eq(c, 1)) {
-                    SetOf(obj_stage00_dolm_ivent, bv_image_alpha, Real(1));
-                    NoiseBurst(self, other);
+                    e.of(obj_stage00_dolm_ivent)[bv_image_alpha] = 1;
+                    NoiseBurst(e);
                     Music("4");
                 }
-                if (Ge(c, 30) && Lt(c, 40) && Eq(NumOf(self, obj_player, s0_player_dir), -1))
+                if (Ge(c, 30) && Lt(c, 40) && Eq(e.of(obj_player)[s0_player_dir], -1))
                     Press(s0_v_button_right);
                 if (Eq(c, 90)) {
-                    OpenMessage(self, other, "#s08");
-                    Set(self, s0_ivent_bool19a, Real(3));
-                    PlaySound(self, other, kMessageSound);
+                    OpenMessage(e, "#s08");
+                    e[s0_ivent_bool19a] = 3;
+                    PlaySound(e.self, e.other, kMessageSound);
                 }
             }
-            if (Eq(Of(self, s0_ivent_bool19a), 3)) {
-                if (MessageEnded(self, other, "#s08")) {
-                    BlockInput(self, 0);
-                    Set(self, s0_ivent_bool19b, Real(1));
+            if (Eq(Of(e.self, s0_ivent_bool19a), 3)) {
+                if (MessageEnded(e, "#s08")) {
+                    BlockInput(e.self, 0);
+                    e[s0_ivent_bool19b] = 1;
                 }
-                if (Gt(Of(self, s0_ivent_bool19b), 0)) {
-                    Add(self, s0_ivent_bool19b);
-                    if (Eq(Of(self, s0_ivent_bool19b), 60)) {
+                if (Gt(Of(e.self, s0_ivent_bool19b), 0)) {
+                    Add(e.self, s0_ivent_bool19b);
+                    if (Eq(Of(e.self, s0_ivent_bool19b), 60)) {
                         Music("bgm00");
-                        if (Exists(self, obj_stage00_dolm_ivent)) SetOf(obj_stage00_dolm_ivent, s0_run, Real(1));
+                        if (Exists(e.self, obj_stage00_dolm_ivent)) e.of(obj_stage00_dolm_ivent)[s0_run] = 1;
                     }
                 }
             }
         }
     }
-    if (!Eq(Of(self, s0_ivent_bool19a), 3) || InCell(self, "a")) return;
-    Call(self, other, game::scripts::fn_instance_destroy, Real(obj_stage00_dolm_ivent));
-    if (InCell(self, "d")) {
-        if (Ge(PlayerX(self), 6430)) {
-            OpenMessage(self, other, "#s09");
+    if (!Eq(Of(e.self, s0_ivent_bool19a), 3) || InCell(e, "a")) return;
+    e.call(game::scripts::fn_instance_destroy, obj_stage00_dolm_ivent);
+    if (InCell(e, "d")) {
+        if (Ge(PlayerX(e), 6430)) {
+            OpenMessage(e, "#s09");
             SetSlot(kMeetingSlot, "1");
-            Set(self, s0_ivent_bool19a, Real(4));
+            e[s0_ivent_bool19a] = 4;
         }
-        const int32_t walker = InView(self, other, obj_NSenemy_0_000);
-        if (walker != kNoOne) Call(self, other, game::scripts::fn_instance_destroy, Real(walker));
+        const int32_t walker = InView(e, obj_NSenemy_0_000);
+        if (walker != kNoOne) e.call(game::scripts::fn_instance_destroy, walker);
     }
-    if (InCell(self, "b")) {
+    if (InCell(e, "b")) {
         SetSlot(kMeetingSlot, "1");
-        Set(self, s0_ivent_bool19a, Real(4));
+        e[s0_ivent_bool19a] = 4;
     }
 }
 
-void MentorScene(CInstance* self, CInstance* other) {
-    if (SlotSet(kMentorSlot) || !SlotSet(kRockSwitchSlot) || !InCell(self, "o")) return;
-    if (Eq(Of(self, s0_ivent_bool23a), 0)) {
-        Set(self, s0_ivent_bool23a, Real(1));
-        BlockInput(self);
+void MentorScene(Ev& e) {
+    if (SlotSet(kMentorSlot) || !SlotSet(kRockSwitchSlot) || !InCell(e, "o")) return;
+    if (Eq(Of(e.self, s0_ivent_bool23a), 0)) {
+        e[s0_ivent_bool23a] = 1;
+        BlockInput(e.self);
         Music("1");
-        const int32_t m = Create(self, other, 7200, 2048, 150, obj_ex_mentor00);
-        SetOf(m, bv_image_xscale, Real(-1));
-        SetOf(m, bv_image_alpha, Real(0));
+        const int32_t m = e.create(7200, 2048, 150, obj_ex_mentor00);
+        e.of(m)[bv_image_xscale] = -1;
+        e.of(m)[bv_image_alpha] = 0;
     }
-    if (Eq(Of(self, s0_ivent_bool23a), 1)) {
-        if (Le(PlayerX(self), 7520)) {
-            Add(self, s0_ivent_bool23b);
-            const double c = Of(self, s0_ivent_bool23b);
+    if (Eq(Of(e.self, s0_ivent_bool23a), 1)) {
+        if (Le(PlayerX(e), 7520)) {
+            Add(e.self, s0_ivent_bool23b);
+            const double c = Of(e.self, s0_ivent_bool23b);
             if (Eq(c, 1)) {
-                SetOf(obj_ex_mentor00, bv_image_alpha, Real(1));
-                NoiseBurst(self, other);
+                e.of(obj_ex_mentor00)[bv_image_alpha] = 1;
+                NoiseBurst(e);
                 Music("4");
             }
             if (Eq(c, 90)) {
-                OpenMessage(self, other, "#s12");
+                OpenMessage(e, "#s12");
                 Music("ivent03");
             }
         } else {
             Press(s0_v_button_left);
         }
-        if (MessageEnded(self, other, "#s12")) {
-            if (Exists(self, obj_ex_mentor00)) {
-                SetOf(obj_ex_mentor00, s0_run_mode, Real(1));
-                SetOf(obj_ex_mentor00, bv_image_xscale, Real(1));
+        if (MessageEnded(e, "#s12")) {
+            if (Exists(e.self, obj_ex_mentor00)) {
+                e.of(obj_ex_mentor00)[s0_run_mode] = 1;
+                e.of(obj_ex_mentor00)[bv_image_xscale] = 1;
             }
-            Set(self, s0_ivent_bool23a, Real(2));
+            e[s0_ivent_bool23a] = 2;
             Music("1");
         }
     }
-    if (Eq(Of(self, s0_ivent_bool23a), 2) && Exists(self, obj_ex_mentor00) &&
-        Lt(NumOf(self, obj_ex_mentor00, bv_x), 7008)) {
-        Call(self, other, game::scripts::fn_instance_destroy, Real(obj_ex_mentor00));
-        Set(self, s0_ivent_bool23a, Real(3));
-        OpenMessage(self, other, "#s13");
+    if (Eq(Of(e.self, s0_ivent_bool23a), 2) && Exists(e.self, obj_ex_mentor00) &&
+        Lt(e.of(obj_ex_mentor00)[bv_x], 7008)) {
+        e.call(game::scripts::fn_instance_destroy, obj_ex_mentor00);
+        e[s0_ivent_bool23a] = 3;
+        OpenMessage(e, "#s13");
     }
-    if (Eq(Of(self, s0_ivent_bool23a), 3) && MessageEnded(self, other, "#s13")) {
-        BlockInput(self, 0);
-        Set(self, s0_ivent_bool23a, Real(4));
+    if (Eq(Of(e.self, s0_ivent_bool23a), 3) && MessageEnded(e, "#s13")) {
+        BlockInput(e.self, 0);
+        e[s0_ivent_bool23a] = 4;
         SetSlot(kMentorSlot, "1");
         Music("bgm00");
     }
 }
 
-void WalkTowardKeeper(CInstance* self) {
-    Press(Lt(PlayerX(self), NumOf(self, obj_purchase_staff, bv_x)) ? s0_v_button_right : s0_v_button_left);
+void WalkTowardKeeper(Ev& e) {
+    Press(Lt(PlayerX(e), e.of(obj_purchase_staff)[bv_x]) ? s0_v_button_right : s0_v_button_left);
 }
 
-void ShopKeeper(CInstance* self, CInstance* other) {
-    const ScriptValue record = Call(self, other, game::scripts::fn_string, GetGlobal(s0_save_temp, kPurchaseSlot));
-    if (Lt(Num(Call(self, other, game::scripts::fn_string_length, record)), 5))
-        SetSlot(kPurchaseSlot, Equal(GetGlobal(s0_save_temp, kPurchaseSlot), Text("1")) ? "1000000000" : "0000000000");
-    const ScriptValue now = Call(self, other, game::scripts::fn_string, GetGlobal(s0_save_temp, kPurchaseSlot));
-    const double length = Num(Call(self, other, game::scripts::fn_string_length, now));
+void ShopKeeper(Ev& e) {
+    const ScriptValue record = e.call(game::scripts::fn_string, global[s0_save_temp][kPurchaseSlot]);
+    if (Lt(Num(e.call(game::scripts::fn_string_length, record)), 5))
+        SetSlot(kPurchaseSlot,
+                Equal(global[s0_save_temp][kPurchaseSlot], Text("1")) ? "1000000000" : "0000000000");
+    const ScriptValue now = e.call(game::scripts::fn_string, global[s0_save_temp][kPurchaseSlot]);
+    const double length = Num(e.call(game::scripts::fn_string_length, now));
     int32_t bought = 0;
     for (int32_t i = 1; Le(i, length); ++i)
-        if (Equal(Call(self, other, s0_string_char_at, now, Real(i)), Text("1"))) ++bought;
-    if (bought != 0 || !Exists(self, obj_purchase_staff) || !InCell(self, "!")) return;
-    if (Eq(Of(self, s0_ivent_bool24a), 0)) {
-        Set(self, s0_ivent_bool24a, Real(1));
-        SetOf(obj_purchase_staff, bv_image_alpha, Real(0));
+        if (Equal(e.call(s0_string_char_at, now, i), Text("1"))) ++bought;
+    if (bought != 0 || !Exists(e.self, obj_purchase_staff) || !InCell(e, "!")) return;
+    if (Eq(Of(e.self, s0_ivent_bool24a), 0)) {
+        e[s0_ivent_bool24a] = 1;
+        e.of(obj_purchase_staff)[bv_image_alpha] = 0;
     }
-    BlockInput(self);
-    const double keeperX = NumOf(self, obj_purchase_staff, bv_x), x = PlayerX(self);
+    BlockInput(e.self);
+    const double keeperX = e.of(obj_purchase_staff)[bv_x], x = PlayerX(e);
     if (Le(keeperX - 320, x) && Le(x, keeperX + 320)) {
-        Add(self, s0_ivent_bool24b);
-        const double c = Of(self, s0_ivent_bool24b);
+        Add(e.self, s0_ivent_bool24b);
+        const double c = Of(e.self, s0_ivent_bool24b);
         if (Eq(c, 1)) {
-            SetOf(obj_purchase_staff, bv_image_alpha, Real(1));
-            NoiseBurst(self, other);
+            e.of(obj_purchase_staff)[bv_image_alpha] = 1;
+            NoiseBurst(e);
             Music("4");
         }
-        if (Eq(c, 90) && Eq(Of(self, s0_ivent_gim), 0)) {
-            OpenMessage(self, other, "#s02");
-            Set(self, s0_ivent_gim, Real(1));
+        if (Eq(c, 90) && Eq(Of(e.self, s0_ivent_gim), 0)) {
+            OpenMessage(e, "#s02");
+            e[s0_ivent_gim] = 1;
             Music("4");
-            PlaySound(self, other, kMessageSound);
+            PlaySound(e.self, e.other, kMessageSound);
         }
     } else {
-        WalkTowardKeeper(self);
+        WalkTowardKeeper(e);
     }
-    if (Truthy(Get(self, s0_ivent_gim)) && !Exists(self, obj_textbox)) WalkTowardKeeper(self);
+    if (e[s0_ivent_gim] && !Exists(e.self, obj_textbox)) WalkTowardKeeper(e);
 }
 
-void MidBoss(CInstance* self, CInstance* other) {
-    if (SlotSet(kMidBossSlot) || !InCell(self, "F") || !Ge(PlayerX(self), 5760) || Exists(self, obj_NSenemy_0_010))
+void MidBoss(Ev& e) {
+    if (SlotSet(kMidBossSlot) || !InCell(e, "F") || !Ge(PlayerX(e), 5760) ||
+        Exists(e.self, obj_NSenemy_0_010))
         return;
-    Create(self, other, 6288, 4456, 300, obj_NSenemy_0_010);
-    BlockInput(self);
+    e.create(6288, 4456, 300, obj_NSenemy_0_010);
+    BlockInput(e.self);
     SetSlot(kMidBossSlot, "1");
-    const int32_t left = Create(self, other, 5152, 4208, 100, obj_boss_brock_ob);
-    SetOf(left, bv_image_xscale, Real(-1));
-    Create(self, other, 6368, 4208, 100, obj_boss_brock_ob);
+    const int32_t left = e.create(5152, 4208, 100, obj_boss_brock_ob);
+    e.of(left)[bv_image_xscale] = -1;
+    e.create(6368, 4208, 100, obj_boss_brock_ob);
     Music("1");
 }
 
-void BossGate(CInstance* self, CInstance* other) {
-    if (SlotSet(kGateSlot) || !InCell(self, "r") || Eq(NumGlobal(s0_notsave), 2)) return;
-    if (!Exists(self, obj_stage00_dolm_ivent)) {
-        const int32_t d = Create(self, other, 11552, 2080, 110, obj_stage00_dolm_ivent);
-        SetOf(d, bv_image_xscale, Real(-1));
-        SetOf(d, bv_image_alpha, Real(0));
+void BossGate(Ev& e) {
+    if (SlotSet(kGateSlot) || !InCell(e, "r") || Eq(global[s0_notsave], 2)) return;
+    if (!Exists(e.self, obj_stage00_dolm_ivent)) {
+        const int32_t d = e.create(11552, 2080, 110, obj_stage00_dolm_ivent);
+        e.of(d)[bv_image_xscale] = -1;
+        e.of(d)[bv_image_alpha] = 0;
     }
-    if (Ge(PlayerX(self), kGateX - 320 + 64)) {
-        Add(self, s0_ivent_bool18d);
-        const double c = Of(self, s0_ivent_bool18d);
+    if (Ge(PlayerX(e), kGateX - 320 + 64)) {
+        Add(e.self, s0_ivent_bool18d);
+        const double c = Of(e.self, s0_ivent_bool18d);
         if (Eq(c, 1)) {
-            SetOf(obj_stage00_dolm_ivent, bv_image_alpha, Real(1));
-            NoiseBurst(self, other);
+            e.of(obj_stage00_dolm_ivent)[bv_image_alpha] = 1;
+            NoiseBurst(e);
             Music("4");
-            BlockInput(self);
+            BlockInput(e.self);
         }
-        if (Ge(c, 30) && Lt(c, 40) && Eq(NumOf(self, obj_player, s0_player_dir), -1)) Press(s0_v_button_right);
-        if (Eq(c, 90) && Eq(Of(self, s0_ivent_bool18c), 0)) {
-            Set(self, s0_ivent_bool18c, Real(1));
-            OpenMessage(self, other, "#s08");
-            BlockInput(self);
+        if (Ge(c, 30) && Lt(c, 40) && Eq(e.of(obj_player)[s0_player_dir], -1)) Press(s0_v_button_right);
+        if (Eq(c, 90) && Eq(Of(e.self, s0_ivent_bool18c), 0)) {
+            e[s0_ivent_bool18c] = 1;
+            OpenMessage(e, "#s08");
+            BlockInput(e.self);
             Music("4");
-            PlaySound(self, other, kMessageSound);
+            PlaySound(e.self, e.other, kMessageSound);
         }
     }
-    if (Ge(PlayerX(self), kGateX - 160) && Exists(self, obj_stage00_dolm_ivent))
-        SetOf(obj_stage00_dolm_ivent, s0_run, Real(1));
-    if (Exists(self, obj_stage00_dolm_ivent)) SetOf(obj_stage00_dolm_ivent, bv_image_xscale, Real(-1));
-    if (MessageEnded(self, other, "#s08")) {
-        Set(self, s0_ivent_bool18c, Real(2));
-        BlockInput(self);
+    if (Ge(PlayerX(e), kGateX - 160) && Exists(e.self, obj_stage00_dolm_ivent))
+        e.of(obj_stage00_dolm_ivent)[s0_run] = 1;
+    if (Exists(e.self, obj_stage00_dolm_ivent)) e.of(obj_stage00_dolm_ivent)[bv_image_xscale] = -1;
+    if (MessageEnded(e, "#s08")) {
+        e[s0_ivent_bool18c] = 2;
+        BlockInput(e.self);
     }
-    if (Eq(Of(self, s0_ivent_bool18c), 2) && Lt(PlayerX(self), kGateX + 32 - 16)) Press(s0_v_button_right);
-    if (Ge(PlayerX(self), kGateX + 32 - 16)) {
-        BlockInput(self);
+    if (Eq(Of(e.self, s0_ivent_bool18c), 2) && Lt(PlayerX(e), kGateX + 32 - 16)) Press(s0_v_button_right);
+    if (Ge(PlayerX(e), kGateX + 32 - 16)) {
+        BlockInput(e.self);
         Music("1");
         SetSlot(kGateSlot, "1");
-        const int32_t left = Create(self, other, 10912, 2064, 100, obj_boss_brock_ob);
-        SetOf(left, bv_image_xscale, Real(-1));
-        Create(self, other, 12128, 2064, 100, obj_boss_brock_ob);
-        Set(self, s0_ivent_bool18a, Real(1));
+        const int32_t left = e.create(10912, 2064, 100, obj_boss_brock_ob);
+        e.of(left)[bv_image_xscale] = -1;
+        e.create(12128, 2064, 100, obj_boss_brock_ob);
+        e[s0_ivent_bool18a] = 1;
     }
 }
 
-void BossIntroduction(CInstance* self, CInstance* other) {
-    if (!Gt(Of(self, s0_ivent_bool18a), 0)) return;
-    if (Eq(NumOf(self, obj_player, s0_ground_D), 0) && !Exists(self, obj_textbox)) Add(self, s0_ivent_bool18a);
-    const double c = Of(self, s0_ivent_bool18a);
-    if (Eq(c, 4) && !Exists(self, obj_NSenemy_0_020)) {
-        const int32_t boss = Create(self, other, 11600, 2080, 300, obj_NSenemy_0_020);
-        SetOf(boss, s0_sprite_anim, Real(515));
-        SetOf(obj_gauge, s0_flash_effect, Real(1));
-        Call(self, other, game::scripts::fn_instance_destroy, Real(obj_stage00_dolm_ivent));
-        PlaySound(self, other, kBossSound);
+void BossIntroduction(Ev& e) {
+    if (!Gt(Of(e.self, s0_ivent_bool18a), 0)) return;
+    if (Eq(e.of(obj_player)[s0_ground_D], 0) && !Exists(e.self, obj_textbox)) Add(e.self, s0_ivent_bool18a);
+    const double c = Of(e.self, s0_ivent_bool18a);
+    if (Eq(c, 4) && !Exists(e.self, obj_NSenemy_0_020)) {
+        const int32_t boss = e.create(11600, 2080, 300, obj_NSenemy_0_020);
+        e.of(boss)[s0_sprite_anim] = 515;
+        e.of(obj_gauge)[s0_flash_effect] = 1;
+        e.call(game::scripts::fn_instance_destroy, obj_stage00_dolm_ivent);
+        PlaySound(e.self, e.other, kBossSound);
     }
     if (Eq(c, 20)) {
         Press(s0_v_button07);
-        SetOf(obj_player, s0_ivent_action, Real(1));
+        e.of(obj_player)[s0_ivent_action] = 1;
         Music("ivent02");
     }
-    if (Eq(c, 40)) SetOf(NoiseBurst(self, other), s0_noiz_mode, Real(1));
-    if (!Eq(NumGlobal(s0_notsave), 2) && Eq(c, 110)) {
-        OpenMessage(self, other, "#s05");
+    if (Eq(c, 40)) e.of(NoiseBurst(e))[s0_noiz_mode] = 1;
+    if (!Eq(global[s0_notsave], 2) && Eq(c, 110)) {
+        OpenMessage(e, "#s05");
         Music("ivent02");
     }
     if (Eq(c, 120)) {
-        BlockInput(self, 0);
+        BlockInput(e.self, 0);
         Music("boss00");
-        SetOf(obj_gauge, s0_boss_mode, Real(1));
-        SetGlobal(s0_notsave, Real(2));
+        e.of(obj_gauge)[s0_boss_mode] = 1;
+        global[s0_notsave] = 2;
     }
 }
 
 } // namespace
 
-void OpeningEvent(CInstance* self, CInstance* other) {
-    Opening(self, other);
+void OpeningEvent(Ev& e) {
+    Opening(e);
     // The opening's clock runs on for the first tutorial.
-    if (SlotSet(kOpeningSlot) && Ge(Of(self, s0_ivent_bool00), 360)) Add(self, s0_ivent_bool00);
+    if (SlotSet(kOpeningSlot) && Ge(Of(e.self, s0_ivent_bool00), 360)) Add(e.self, s0_ivent_bool00);
 }
 
-void MeetingsAndMidBoss(CInstance* self, CInstance* other) {
-    FirstMeeting(self, other);
-    MentorScene(self, other);
-    ShopKeeper(self, other);
-    MidBoss(self, other);
+void MeetingsAndMidBoss(Ev& e) {
+    FirstMeeting(e);
+    MentorScene(e);
+    ShopKeeper(e);
+    MidBoss(e);
 }
 
-void BossGateAndIntroduction(CInstance* self, CInstance* other) {
-    BossGate(self, other);
-    BossIntroduction(self, other);
+void BossGateAndIntroduction(Ev& e) {
+    BossGate(e);
+    BossIntroduction(e);
 }
 
 } // namespace game::stage00

@@ -18,38 +18,41 @@ game::Builtin ck_event_inherited("event_inherited"), ck_draw_set_colour("draw_se
     ck_date_get_hour("date_get_hour"), ck_date_get_minute("date_get_minute");
 
 // One reading of the clock, as each hand takes its own.
-double Read(CInstance* self, CInstance* other, game::Builtin& part) {
-    return Num(Call(self, other, part, Call(self, other, ck_date_current_datetime)));
+double Read(Ev& e, game::Builtin& part) {
+    return Num(e.call(part, e.call(ck_date_current_datetime)));
 }
 
-void Hand(CInstance* self, CInstance* other, double length, double angle) {
-    const double px = NumSelf(self, game::scripts::bv_x) - 1, py = NumSelf(self, game::scripts::bv_y) - 1;
-    const double s = Num(game::RunScript(vsl_Script_sin360, self, other, Real(angle)));
-    const double c = Num(game::RunScript(vsl_Script_cos360, self, other, Real(angle)));
-    Call(self, other, ck_draw_line, Real(px), Real(py), Real(px + length * s), Real(py + length * c));
+void Hand(Ev& e, double length, double angle) {
+    const double px = e[game::scripts::bv_x] - 1, py = e[game::scripts::bv_y] - 1;
+    const double s = Num(e.script(vsl_Script_sin360, angle));
+    const double c = Num(e.script(vsl_Script_cos360, angle));
+    e.call(ck_draw_line, px, py, px + length * s, py + length * c);
 }
 
 } // namespace
 
 void vsl_Object_stage01_clock_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage01_clock_PreCreate_0");
-    Call(self, other, ck_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(ck_event_inherited);
 }
 
 void vsl_Object_stage01_clock_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_stage01_clock_Create_0");
-    Set(self, game::scripts::bv_depth, Real(650));
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[game::scripts::bv_depth] = 650;
 }
 
 // The hands in a dark ink, turning on the pivot a pixel up and left.
 void vsl_Object_stage01_clock_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage01_clock_Draw_0");
-    Call(self, other, ck_draw_set_colour, Call(self, other, game::scripts::fn_make_colour_rgb, Real(5), Real(8), Real(15)));
-    const double hour = Read(self, other, ck_date_get_hour);
-    const double minute = Read(self, other, ck_date_get_minute);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(ck_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 5, 8, 15));
+    const double hour = Read(e, ck_date_get_hour);
+    const double minute = Read(e, ck_date_get_minute);
     const double hourAngle = 180 - 30 * hour - 0.5 * minute;
-    const double minuteAngle = -6 * Read(self, other, ck_date_get_minute) - 180;
-    Hand(self, other, 8, hourAngle);
-    Hand(self, other, 11, minuteAngle);
-    Call(self, other, ck_draw_set_colour, Real(16777215));
+    const double minuteAngle = -6 * Read(e, ck_date_get_minute) - 180;
+    Hand(e, 8, hourAngle);
+    Hand(e, 11, minuteAngle);
+    e.call(ck_draw_set_colour, 16777215);
 }

@@ -32,21 +32,22 @@ game::Var fb1_x4("x4"), fb1_x4span("x4span"), fb1_y4("y4"), fb1_y4span("y4span")
 constexpr double kFb1Distant = 853, kFb1Picture = 854;
 constexpr double kFb1White = 16777215;
 
-void Fill(CInstance* self, CInstance* other, double vx, double vy) {
-    Call(self, other, fb1_draw_rectangle, Real(vx - 1), Real(vy - 1), Real(vx + 642), Real(vy + 362), Real(0));
+void Fill(Ev& e, double vx, double vy) {
+    e.call(fb1_draw_rectangle, vx - 1, vy - 1, vx + 642, vy + 362, 0);
 }
 
 } // namespace
 
 // The scenery adds nothing to its parent's pre-creation.
 void vsl_Object_stage01_frex_background_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage01_frex_background_PreCreate_0");
-    Call(self, other, fb1_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(fb1_event_inherited);
 }
 
 // Fresh offsets, behind everything.
 void vsl_Object_stage01_frex_background_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_stage01_frex_background_Create_0");
+    CFrame frame(__func__);
     Put(self, game::scripts::bv_depth, 1000);
     for (const VarCell* zero : {&fb1_x4, &fb1_x4span, &fb1_y4, &fb1_y4span})
         Put(self, *zero, 0);
@@ -56,41 +57,38 @@ void vsl_Object_stage01_frex_background_Create_0(CInstance* self, CInstance*) {
 void vsl_Object_stage01_frex_background_Draw_0(CInstance*, CInstance*) {}
 
 void vsl_Object_stage01_frex_background_Draw_72(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage01_frex_background_Draw_72");
+    CFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
-    const ScriptValue camera = Get(self, game::scripts::bv_view_camera, 0);
-    const double vx = Num(Call(self, other, game::scripts::fn_camera_get_view_x, camera));
-    const double vy = Num(Call(self, other, game::scripts::fn_camera_get_view_y, camera));
-    const double middle =
-        (NumOf(self, obj_scroll, fb1_left_room_end) + NumOf(self, obj_scroll, fb1_right_room_end)) / 2;
+    const ScriptValue camera = e[game::scripts::bv_view_camera][0];
+    const double vx = Num(e.call(game::scripts::fn_camera_get_view_x, camera));
+    const double vy = Num(e.call(game::scripts::fn_camera_get_view_y, camera));
+    const double middle = (e.of(obj_scroll)[fb1_left_room_end] + e.of(obj_scroll)[fb1_right_room_end]) / 2;
     Put(self, fb1_x4, middle - 0.25 * (middle - (vx + 320)) - 160);
     Put(self, fb1_y4, -0.25 * vy);
     frame.Line(2);
     for (int pass = 0; pass < 10; ++pass) {
-        if (Lt(Self(self, fb1_x4) + Self(self, fb1_x4span), vx - 384)) Put(self, fb1_x4span, Self(self, fb1_x4span) + 384);
-        if (Gt(Self(self, fb1_x4) + Self(self, fb1_x4span), vx)) Put(self, fb1_x4span, Self(self, fb1_x4span) - 384);
-        if (Lt(-Self(self, fb1_y4) + Self(self, fb1_y4span), vy - 192)) Put(self, fb1_y4span, Self(self, fb1_y4span) + 192);
-        if (Gt(-Self(self, fb1_y4) + Self(self, fb1_y4span), vy)) Put(self, fb1_y4span, Self(self, fb1_y4span) - 192);
+        if (Lt(e[fb1_x4] + e[fb1_x4span], vx - 384)) Put(self, fb1_x4span, e[fb1_x4span] + 384);
+        if (Gt(e[fb1_x4] + e[fb1_x4span], vx)) Put(self, fb1_x4span, e[fb1_x4span] - 384);
+        if (Lt(-e[fb1_y4] + e[fb1_y4span], vy - 192)) Put(self, fb1_y4span, e[fb1_y4span] + 192);
+        if (Gt(-e[fb1_y4] + e[fb1_y4span], vy)) Put(self, fb1_y4span, e[fb1_y4span] - 192);
     }
     frame.Line(3);
-    Call(self, other, fb1_draw_set_colour,
-         Call(self, other, game::scripts::fn_make_colour_rgb, Real(15), Real(15), Real(15)));
-    Fill(self, other, vx, vy);
-    Call(self, other, fb1_draw_set_colour, Real(kFb1White));
+    e.call(fb1_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 15, 15, 15));
+    Fill(e, vx, vy);
+    e.call(fb1_draw_set_colour, kFb1White);
     frame.Line(4);
-    Call(self, other, game::scripts::fn_draw_sprite, Real(kFb1Picture), Real(0), Real(vx), Real(vy));
+    e.call(game::scripts::fn_draw_sprite, kFb1Picture, 0, vx, vy);
     frame.Line(5);
-    const double left = Self(self, fb1_x4) + Self(self, fb1_x4span);
-    const double top = -Self(self, fb1_y4) + Self(self, fb1_y4span);
+    const double left = e[fb1_x4] + e[fb1_x4span];
+    const double top = -e[fb1_y4] + e[fb1_y4span];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            Call(self, other, game::scripts::fn_draw_sprite, Real(kFb1Distant), Real(0), Real(left + 384 * j),
-                 Real(top + 192 * i));
+            e.call(game::scripts::fn_draw_sprite, kFb1Distant, 0, left + 384 * j, top + 192 * i);
     frame.Line(6);
-    Call(self, other, fb1_draw_set_colour,
-         Call(self, other, game::scripts::fn_make_colour_rgb, Real(0), Real(161), Real(255)));
-    Call(self, other, fb1_draw_set_alpha, Real(0.1));
-    Fill(self, other, vx, vy);
-    Call(self, other, fb1_draw_set_alpha, Real(1));
-    Call(self, other, fb1_draw_set_colour, Real(kFb1White));
+    e.call(fb1_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 0, 161, 255));
+    e.call(fb1_draw_set_alpha, 0.1);
+    Fill(e, vx, vy);
+    e.call(fb1_draw_set_alpha, 1);
+    e.call(fb1_draw_set_colour, kFb1White);
 }

@@ -45,10 +45,11 @@ game::Var mg_maguma_on("maguma_on"), mg_sizumikomi("sizumikomi"), mg_attack_on("
     mg_player_on("player_on"), mg_effect_count("effect_count"), mg_hinoko_count("hinoko_count"),
     mg_player_air_on("player_air_on"), mg_anim("anim"), mg_wave0("wave0"), mg_wave1("wave1"), mg_x4("x4"),
     mg_x4span("x4span"), mg_ground_D("ground_D"), mg_vision_yspan("vision_yspan"),
-    mg_bottom_room_end("bottom_room_end"), mg_left_room_end("left_room_end"), mg_right_room_end("right_room_end"),
-    mg_map_point_x("map_point_x"), mg_map_point_y("map_point_y"), mg_master_ob("master_ob"), mg_x_rot("x_rot"),
-    mg_y_rot("y_rot"), mg_set_speed("set_speed"), mg_set_dir("set_dir"), mg_set_gravity("set_gravity"),
-    mg_set_gravity_max("set_gravity_max"), mg_depth_move("depth_move");
+    mg_bottom_room_end("bottom_room_end"), mg_left_room_end("left_room_end"),
+    mg_right_room_end("right_room_end"), mg_map_point_x("map_point_x"), mg_map_point_y("map_point_y"),
+    mg_master_ob("master_ob"), mg_x_rot("x_rot"), mg_y_rot("y_rot"), mg_set_speed("set_speed"),
+    mg_set_dir("set_dir"), mg_set_gravity("set_gravity"), mg_set_gravity_max("set_gravity_max"),
+    mg_depth_move("depth_move");
 game::Builtin mg_event_inherited("event_inherited"), mg_draw_sprite_part("draw_sprite_part");
 
 constexpr double kDropletSprite = 447, kPuffSprite = 421, kSurfaceSprite = 855;
@@ -63,40 +64,39 @@ bool LavaCell(double column, double row) {
     return false;
 }
 
-double ViewLeft(CInstance* self, CInstance* other) {
-    return Num(Call(self, other, game::scripts::fn_camera_get_view_x, Get(self, game::scripts::bv_view_camera, 0)));
+double ViewLeft(Ev& e) {
+    return Num(e.call(game::scripts::fn_camera_get_view_x, e[game::scripts::bv_view_camera][0]));
 }
 
 // She stands in the lava: it sinks, splashes once per immersion and counts
 // the steps of contact for the single splashes.
-void Contact(CInstance* self, CInstance* other, double bottom) {
-    if (Lt(Self(self, mg_sizumikomi), kDeepest)) {
-        Put(self, mg_sizumikomi, Self(self, mg_sizumikomi) + 0.5);
-        Put(self, game::scripts::v_y_move, 1);
+void Contact(Ev& e, double bottom) {
+    if (Lt(e[mg_sizumikomi], kDeepest)) {
+        e[mg_sizumikomi] += 0.5;
+        e[game::scripts::v_y_move] = 1;
     } else {
-        SetOf(obj_player_vision, mg_vision_yspan, Real(NumOf(self, obj_player_vision, mg_vision_yspan) + 0.5));
+        e.of(obj_player_vision)[mg_vision_yspan] = e.of(obj_player_vision)[mg_vision_yspan] + 0.5;
     }
-    Put(self, mg_effect_count, Self(self, mg_effect_count) + 1);
-    if (!Eq(Self(self, mg_player_on), 0)) return;
-    Put(self, mg_player_on, 1);
+    e[mg_effect_count] += 1;
+    if (!Eq(e[mg_player_on], 0)) return;
+    e[mg_player_on] = 1;
     for (int i = 0; i < 5; ++i) {
-        const double x = NumOf(self, obj_player_vision, bv_x) + game::stage01::Random(self, other, -16, 16);
-        const double y = bottom + 148 + game::stage01::Random(self, other, -8, 8);
-        game::stage01::LavaDroplet(self, other, x, y, Self(self, bv_depth) + 20, true);
+        const double x = e.of(obj_player_vision)[bv_x] + game::stage01::Random(e.self, e.other, -16, 16);
+        const double y = bottom + 148 + game::stage01::Random(e.self, e.other, -8, 8);
+        game::stage01::LavaDroplet(e, x, y, e[bv_depth] + 20, true);
     }
 }
 
-void Embers(CInstance* self, CInstance* other, double viewLeft) {
-    const double row = NumOf(self, obj_scroll, mg_map_point_y);
-    if (Eq(row, 19) || Eq(row, 20)) Put(self, mg_hinoko_count, Self(self, mg_hinoko_count) + 1);
-    if (!Ge(Self(self, mg_hinoko_count), 1)) return;
-    Put(self, mg_hinoko_count, -10);
-    const double x = viewLeft + game::stage01::Random(self, other, 0, 640);
-    const double y = kEmberRowY + game::stage01::Random(self, other, -8, 8);
-    const int32_t ember = IdOf(Call(self, other, game::scripts::fn_instance_create_depth, Real(x), Real(y),
-                                    Real(Self(self, bv_depth) + 15), Real(obj_hinoko_effect_ob)));
-    SetOf(ember, mg_x_rot, Real(game::stage01::Random(self, other, 0, 360)));
-    SetOf(ember, mg_y_rot, Real(game::stage01::Random(self, other, 0, 360)));
+void Embers(Ev& e, double viewLeft) {
+    const double row = e.of(obj_scroll)[mg_map_point_y];
+    if (Eq(row, 19) || Eq(row, 20)) e[mg_hinoko_count] += 1;
+    if (!Ge(e[mg_hinoko_count], 1)) return;
+    e[mg_hinoko_count] = -10;
+    const double x = viewLeft + game::stage01::Random(e.self, e.other, 0, 640);
+    const double y = kEmberRowY + game::stage01::Random(e.self, e.other, -8, 8);
+    const int32_t ember = e.create(x, y, e[bv_depth] + 15, obj_hinoko_effect_ob);
+    e.of(ember)[mg_x_rot] = game::stage01::Random(e.self, e.other, 0, 360);
+    e.of(ember)[mg_y_rot] = game::stage01::Random(e.self, e.other, 0, 360);
 }
 
 } // namespace
@@ -120,159 +120,160 @@ double Random(CInstance* self, CInstance* other, double low, double high) {
     return Num(Call(self, other, game::scripts::fn_random_range, Real(low), Real(high)));
 }
 
-void LavaDroplet(CInstance* self, CInstance* other, double x, double y, double depth, bool drawnImageSpeed) {
-    const int32_t drop = IdOf(Call(self, other, game::scripts::fn_instance_create_depth, Real(x), Real(y),
-                                   Real(depth), Real(obj_total_effect_ob)));
-    SetOf(drop, bv_sprite_index, Real(kDropletSprite));
-    SetOf(drop, mg_set_speed, Real(3.5 + Random(self, other, 0, 1.5)));
-    SetOf(drop, mg_set_dir, Real(Random(self, other, 165, 195)));
-    SetOf(drop, mg_set_gravity, Real(0.125 + Random(self, other, 0, 0.25)));
-    SetOf(drop, mg_set_gravity_max, Real(16));
-    SetOf(drop, mg_depth_move, Real(1));
-    if (drawnImageSpeed) SetOf(drop, game::scripts::bv_image_speed, Real(Random(self, other, 0.5, 1)));
+void LavaDroplet(Ev& e, double x, double y, double depth, bool drawnImageSpeed) {
+    const int32_t drop = e.create(x, y, depth, obj_total_effect_ob);
+    e.of(drop)[bv_sprite_index] = kDropletSprite;
+    e.of(drop)[mg_set_speed] = 3.5 + random_range(e, 0, 1.5);
+    e.of(drop)[mg_set_dir] = random_range(e, 165, 195);
+    e.of(drop)[mg_set_gravity] = 0.125 + random_range(e, 0, 0.25);
+    e.of(drop)[mg_set_gravity_max] = 16;
+    e.of(drop)[mg_depth_move] = 1;
+    if (drawnImageSpeed) e.of(drop)[game::scripts::bv_image_speed] = random_range(e, 0.5, 1);
 }
 
-void LavaPuff(CInstance* self, CInstance* other, double x, double y, double depth) {
-    const int32_t puff = IdOf(Call(self, other, game::scripts::fn_instance_create_depth, Real(x), Real(y),
-                                   Real(depth), Real(obj_total_effect_ob)));
-    SetOf(puff, bv_sprite_index, Real(kPuffSprite));
-    SetOf(puff, mg_depth_move, Real(1));
+void LavaPuff(Ev& e, double x, double y, double depth) {
+    const int32_t puff = e.create(x, y, depth, obj_total_effect_ob);
+    e.of(puff)[bv_sprite_index] = kPuffSprite;
+    e.of(puff)[mg_depth_move] = 1;
 }
 
 } // namespace game::stage01
 
 void vsl_Object_stage01_maguma_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage01_maguma_PreCreate_0");
-    Call(self, other, mg_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(mg_event_inherited);
 }
 
 // Off, at rest, solid in principle, with the room's collision tiles.
 void vsl_Object_stage01_maguma_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage01_maguma_Create_0");
-    for (const VarCell* zero : {&mg_maguma_on, &mg_sizumikomi, &game::scripts::v_x_move, &game::scripts::v_y_move,
-                                &mg_attack_on, &mg_player_on, &mg_effect_count, &mg_hinoko_count, &mg_player_air_on,
-                                &mg_anim, &mg_wave0, &mg_wave1, &mg_x4, &mg_x4span})
-        Put(self, *zero, 0);
-    Put(self, game::scripts::v_collision_on, 1);
-    Put(self, game::scripts::v_platform_move, 10);
-    Set(self, game::scripts::v_collision_Tiles, Call(self, other, game::scripts::fn_layer_tilemap_get_id, Text("collision_map")));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    for (const VarCell* zero :
+         {&mg_maguma_on, &mg_sizumikomi, &game::scripts::v_x_move, &game::scripts::v_y_move, &mg_attack_on,
+          &mg_player_on, &mg_effect_count, &mg_hinoko_count, &mg_player_air_on, &mg_anim, &mg_wave0,
+          &mg_wave1, &mg_x4, &mg_x4span})
+        e[*zero] = 0;
+    e[game::scripts::v_collision_on] = 1;
+    e[game::scripts::v_platform_move] = 10;
+    e[game::scripts::v_collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
 }
 
 // The lava's step: follow her, give way under her, switch on and off with
 // the camera's cell, splash, keep its hazard, raise embers and look for
 // open air above.
 void vsl_Object_stage01_maguma_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage01_maguma_Step_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
-    if (Eq(Num(game::RunScript(vsl_Script_pause_code, self, other)), 1)) return;
+    if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     frame.Line(2);
-    Put(self, bv_depth, 0);
-    Put(self, mg_anim, Self(self, mg_anim) + 1);
-    Put(self, mg_wave0, Self(self, mg_wave0) + 1);
-    Put(self, mg_wave1, Self(self, mg_wave1) - 2);
-    const double viewLeft = ViewLeft(self, other);
-    const double bottom = NumOf(self, obj_scroll, mg_bottom_room_end);
+    e[bv_depth] = 0;
+    e[mg_anim] += 1;
+    e[mg_wave0] += 1;
+    e[mg_wave1] -= 2;
+    const double viewLeft = ViewLeft(e);
+    const double bottom = e.of(obj_scroll)[mg_bottom_room_end];
     frame.Line(3);
-    Put(self, bv_x, NumOf(self, obj_player, bv_x) - 16);
-    Put(self, game::scripts::v_y_move, 0);
+    e[bv_x] = e.of(obj_player)[bv_x] - 16;
+    e[game::scripts::v_y_move] = 0;
     frame.Line(4);
-    if (Eq(Self(self, mg_maguma_on), 1)) {
-        if (Eq(NumOf(self, obj_player, mg_ground_D), 0)) {
-            const double px = NumOf(self, obj_player, bv_x);
-            if (IdOf(Call(self, other, game::scripts::fn_collision_point, Real(px), Real(Self(self, bv_y) - 5),
-                          Real(obj_player), Real(0), Real(0))) != kNoOne)
-                Contact(self, other, bottom);
+    if (Eq(e[mg_maguma_on], 1)) {
+        if (Eq(e.of(obj_player)[mg_ground_D], 0)) {
+            const double px = e.of(obj_player)[bv_x];
+            if (IdOf(e.call(game::scripts::fn_collision_point, px, e[bv_y] - 5, obj_player, 0, 0)) != kNoOne)
+                Contact(e, bottom);
         } else {
-            SetOf(obj_player_vision, mg_vision_yspan, Real(0));
+            e.of(obj_player_vision)[mg_vision_yspan] = 0;
         }
-        const double py = NumOf(self, obj_player, bv_y);
+        const double py = e.of(obj_player)[bv_y];
         if (Lt(py, bottom + 116)) {
-            Put(self, mg_sizumikomi, 0);
-            Put(self, mg_player_on, 0);
+            e[mg_sizumikomi] = 0;
+            e[mg_player_on] = 0;
         }
-        if (Lt(py, Self(self, bv_y) - 5) && Gt(Self(self, mg_sizumikomi), 0))
-            Put(self, mg_sizumikomi, Self(self, mg_sizumikomi) - 1);
-        Put(self, mg_attack_on, 1);
-        Put(self, game::scripts::v_collision_on, 1);
+        if (Lt(py, e[bv_y] - 5) && Gt(e[mg_sizumikomi], 0)) e[mg_sizumikomi] -= 1;
+        e[mg_attack_on] = 1;
+        e[game::scripts::v_collision_on] = 1;
     } else {
-        Put(self, mg_attack_on, 0);
-        Put(self, game::scripts::v_collision_on, 0);
+        e[mg_attack_on] = 0;
+        e[game::scripts::v_collision_on] = 0;
     }
     frame.Line(5);
-    Put(self, bv_y, bottom + 164 + Self(self, mg_sizumikomi));
+    e[bv_y] = bottom + 164 + e[mg_sizumikomi];
     frame.Line(6);
-    if (!LavaCell(NumOf(self, obj_scroll, mg_map_point_x), NumOf(self, obj_scroll, mg_map_point_y))) {
-        Put(self, mg_maguma_on, 0);
+    if (!LavaCell(e.of(obj_scroll)[mg_map_point_x], e.of(obj_scroll)[mg_map_point_y])) {
+        e[mg_maguma_on] = 0;
     } else {
-        Put(self, mg_maguma_on, 1);
+        e[mg_maguma_on] = 1;
         if (!Exists(self, obj_maguma_solid_effect)) {
-            const int32_t overlay = IdOf(Call(self, other, game::scripts::fn_instance_create_depth,
-                                              GetOf(self, obj_player_vision, bv_x), GetOf(self, obj_player_vision, bv_y),
-                                              Real(Self(self, bv_depth) - 10), Real(obj_maguma_solid_effect)));
-            SetOf(overlay, mg_master_ob, Get(self, bv_id));
+            const int32_t overlay =
+                IdOf(e.call(game::scripts::fn_instance_create_depth, e.of(obj_player_vision)[bv_x],
+                            e.of(obj_player_vision)[bv_y], e[bv_depth] - 10, obj_maguma_solid_effect));
+            e.of(overlay)[mg_master_ob] = e[bv_id];
         }
     }
     frame.Line(7);
-    if (Gt(Self(self, mg_effect_count), 0)) {
-        Put(self, mg_effect_count, -6);
-        const double x = NumOf(self, obj_player_vision, bv_x) + game::stage01::Random(self, other, -16, 16);
+    if (Gt(e[mg_effect_count], 0)) {
+        e[mg_effect_count] = -6;
+        const double x = e.of(obj_player_vision)[bv_x] + game::stage01::Random(self, other, -16, 16);
         const double y = bottom + 148 + game::stage01::Random(self, other, -8, 8);
-        game::stage01::LavaPuff(self, other, x, y, Self(self, bv_depth) + 15);
+        game::stage01::LavaPuff(e, x, y, e[bv_depth] + 15);
     }
     frame.Line(8);
-    if (Eq(Self(self, mg_attack_on), 1) && !Exists(self, obj_NSenemy_a_002))
-        Call(self, other, game::scripts::fn_instance_create_depth, Get(self, bv_x), Real(Self(self, bv_y) - 16),
-             Real(0), Real(obj_NSenemy_a_002));
-    if (Eq(Self(self, mg_attack_on), 0) && Exists(self, obj_NSenemy_a_002))
-        Call(self, other, game::scripts::fn_instance_destroy, Real(obj_NSenemy_a_002));
+    if (Eq(e[mg_attack_on], 1) && !Exists(self, obj_NSenemy_a_002))
+        e.call(game::scripts::fn_instance_create_depth, e[bv_x], e[bv_y] - 16, 0, obj_NSenemy_a_002);
+    if (Eq(e[mg_attack_on], 0) && Exists(self, obj_NSenemy_a_002))
+        e.call(game::scripts::fn_instance_destroy, obj_NSenemy_a_002);
     frame.Line(9);
-    Embers(self, other, viewLeft);
+    Embers(e, viewLeft);
     frame.Line(10);
-    Put(self, mg_player_air_on, 1);
+    e[mg_player_air_on] = 1;
     for (int i = 0; i < 5; ++i) {
-        const ScriptValue hit = game::RunScript(vsl_Script_TestCollision, self, other, Real(Self(self, bv_x) + 16),
-                                                Real(Self(self, bv_y) - 16 - 32 * i));
-        if (Eq(Num(hit), 1)) Put(self, mg_player_air_on, 0);
+        const ScriptValue hit = e.script(vsl_Script_TestCollision, e[bv_x] + 16, e[bv_y] - 16 - 32 * i);
+        if (Eq(Num(hit), 1)) e[mg_player_air_on] = 0;
     }
 }
 
 // The rippling surface: three tiles of 192 two-pixel columns, each lifted
 // by two travelling waves, kept over the view.
 void vsl_Object_stage01_maguma_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage01_maguma_Draw_0");
-    if (!Eq(Self(self, mg_maguma_on), 1)) return;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (!Eq(e[mg_maguma_on], 1)) return;
     frame.Line(1);
-    const double viewLeft = ViewLeft(self, other);
-    const double middle = (NumOf(self, obj_scroll, mg_left_room_end) + NumOf(self, obj_scroll, mg_right_room_end)) / 2;
-    Put(self, mg_x4, middle - 160);
+    const double viewLeft = ViewLeft(e);
+    const double middle = (e.of(obj_scroll)[mg_left_room_end] + e.of(obj_scroll)[mg_right_room_end]) / 2;
+    e[mg_x4] = middle - 160;
     frame.Line(2);
     for (int pass = 0; pass < 10; ++pass) {
-        if (Lt(Self(self, mg_x4) + Self(self, mg_x4span), viewLeft - 384)) Put(self, mg_x4span, Self(self, mg_x4span) + 384);
-        if (Gt(Self(self, mg_x4) + Self(self, mg_x4span), viewLeft)) Put(self, mg_x4span, Self(self, mg_x4span) - 384);
+        if (Lt(e[mg_x4] + e[mg_x4span], viewLeft - 384)) e[mg_x4span] += 384;
+        if (Gt(e[mg_x4] + e[mg_x4span], viewLeft)) e[mg_x4span] -= 384;
     }
     frame.Line(3);
-    const double left = Self(self, mg_x4) + Self(self, mg_x4span);
-    const double top = NumOf(self, obj_scroll, mg_bottom_room_end) + 132;
-    const double frameIndex = static_cast<double>(static_cast<int64_t>(0.3 * Self(self, mg_anim)));
-    const double wave0 = Self(self, mg_wave0), wave1 = Self(self, mg_wave1);
+    const double left = e[mg_x4] + e[mg_x4span];
+    const double top = e.of(obj_scroll)[mg_bottom_room_end] + 132;
+    const double frameIndex = static_cast<double>(static_cast<int64_t>(0.3 * e[mg_anim]));
+    const double wave0 = e[mg_wave0], wave1 = e[mg_wave1];
     for (int i = 0; i < 192; ++i) {
-        const double lift = 3 * Num(game::RunScript(vsl_Script_sin360, self, other, Real(1.875 * i + wave0))) -
-                            2 * Num(game::RunScript(vsl_Script_cos360, self, other, Real(7.5 * i + wave1)));
+        const double lift = 3 * Num(e.script(vsl_Script_sin360, 1.875 * i + wave0)) -
+                            2 * Num(e.script(vsl_Script_cos360, 7.5 * i + wave1));
         for (int j = 0; j < 3; ++j)
-            Call(self, other, mg_draw_sprite_part, Real(kSurfaceSprite), Real(frameIndex), Real(2 * i), Real(0),
-                 Real(2), Real(96), Real(left + 384 * j + 2 * i), Real(top + lift));
+            e.call(mg_draw_sprite_part, kSurfaceSprite, frameIndex, 2 * i, 0, 2, 96, left + 384 * j + 2 * i,
+                   top + lift);
     }
 }
 
 // The lava-flow piece: still while the game is paused, behind the cell's
 // other spawns from its first step on.
 void vsl_Object_maguma_nagare_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_maguma_nagare_ob_PreCreate_0");
-    Call(self, other, mg_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(mg_event_inherited);
 }
 
 void vsl_Object_maguma_nagare_ob_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_maguma_nagare_ob_Step_0");
-    if (Eq(Num(game::RunScript(vsl_Script_pause_code, self, other)), 1)) return;
-    Put(self, bv_depth, 550);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
+    e[bv_depth] = 550;
 }

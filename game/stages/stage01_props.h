@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Files/Code/Code_Game.h"
+#include "game/system/scripts.h"
 
 class CInstance;
 
@@ -22,8 +23,8 @@ void Put(CInstance* self, const VarCell& var, double value);
 double Sin(CInstance* self, CInstance* other, double degrees);
 double Cos(CInstance* self, CInstance* other, double degrees);
 // One lava droplet at the point; the magma's also animate at a drawn speed.
-void LavaDroplet(CInstance* self, CInstance* other, double x, double y, double depth, bool drawnImageSpeed);
+void LavaDroplet(Ev& e, double x, double y, double depth, bool drawnImageSpeed);
 // One lava puff at the point.
-void LavaPuff(CInstance* self, CInstance* other, double x, double y, double depth);
+void LavaPuff(Ev& e, double x, double y, double depth);
 
 } // namespace game::stage01

@@ -39,206 +39,205 @@ constexpr double kSurprisedPose = 206;
 constexpr double kVillainLeaving = 920;
 
 // An arena wall pair: the left one mirrored.
-void Walls(CInstance* self, CInstance* other, double left, double right, double y) {
-    SetOf(Create(self, other, left, y, 100, obj_boss_brock_ob), bv_image_xscale, Real(-1));
-    Create(self, other, right, y, 100, obj_boss_brock_ob);
+void Walls(Ev& e, double left, double right, double y) {
+    e.of(e.create(left, y, 100, obj_boss_brock_ob))[bv_image_xscale] = -1;
+    e.create(right, y, 100, obj_boss_brock_ob);
 }
 
 // Walks her towards x with the scripted buttons.
-void WalkTowards(CInstance* self, double x) {
-    Press(Lt(PlayerX(self), x) ? s1_v_button_right : s1_v_button_left);
+void WalkTowards(Ev& e, double x) {
+    Press(Lt(PlayerX(e), x) ? s1_v_button_right : s1_v_button_left);
 }
 
 } // namespace
 
-void TwinBosses(CInstance* self, CInstance* other) {
-    if (InCell(self, "I") && !SlotSet(kTwinArenaSlot)) {
-        if (!Exists(self, obj_NSenemy_0_050)) Create(self, other, 6248, 3416, 400, obj_NSenemy_0_050);
-        if (!Exists(self, obj_NSenemy_0_060)) Create(self, other, 6552, 3416, 400, obj_NSenemy_0_060);
-        if (Lt(PlayerX(self), 6400)) {
+void TwinBosses(Ev& e) {
+    if (InCell(e, "I") && !SlotSet(kTwinArenaSlot)) {
+        if (!Exists(e.self, obj_NSenemy_0_050)) e.create(6248, 3416, 400, obj_NSenemy_0_050);
+        if (!Exists(e.self, obj_NSenemy_0_060)) e.create(6552, 3416, 400, obj_NSenemy_0_060);
+        if (Lt(PlayerX(e), 6400)) {
             SetSlot(kTwinArenaSlot, "1");
-            Walls(self, other, 5792, 7008, 3472);
+            Walls(e, 5792, 7008, 3472);
             Music("1");
             BlockInput();
-            Set(self, s1_ivent_bool00a, Real(1));
+            e[s1_ivent_bool00a] = 1;
         }
     }
-    if (!Eq(SelfNum(self, s1_ivent_bool00a), 1)) return;
-    if (!Exists(self, obj_textbox)) Add(self, s1_ivent_bool00b);
-    const double count = SelfNum(self, s1_ivent_bool00b);
+    if (!Eq(e[s1_ivent_bool00a], 1)) return;
+    if (!Exists(e.self, obj_textbox)) Add(e.self, s1_ivent_bool00b);
+    const double count = e[s1_ivent_bool00b];
     if (Eq(count, 30)) {
-        if (Exists(self, obj_NSenemy_0_050)) {
-            SetOf(obj_boss_kaze_par_ob, st_line_mode, Real(0));
-            SetOf(obj_NSenemy_0_050, st_line_mode, Real(0));
-            PlaySound(self, other, kTwinReleaseSound);
+        if (Exists(e.self, obj_NSenemy_0_050)) {
+            e.of(obj_boss_kaze_par_ob)[st_line_mode] = 0;
+            e.of(obj_NSenemy_0_050)[st_line_mode] = 0;
+            PlaySound(e.self, e.other, kTwinReleaseSound);
         }
-        if (Exists(self, obj_NSenemy_0_060)) {
-            SetOf(obj_boss_fire_par_ob, st_line_mode, Real(0));
-            SetOf(obj_NSenemy_0_060, st_line_mode, Real(0));
+        if (Exists(e.self, obj_NSenemy_0_060)) {
+            e.of(obj_boss_fire_par_ob)[st_line_mode] = 0;
+            e.of(obj_NSenemy_0_060)[st_line_mode] = 0;
         }
-        SetOf(obj_player_vision, s1_sprite_anim, Real(kSurprisedPose));
+        e.of(obj_player_vision)[s1_sprite_anim] = kSurprisedPose;
     }
-    if (Eq(count, 170) && !Eq(NumGlobal(s1_notsave), 3)) {
-        OpenMessage(self, other, "#s17");
+    if (Eq(count, 170) && !Eq(global[s1_notsave], 3)) {
+        OpenMessage(e, "#s17");
         Music("ivent02");
     }
     if (Eq(count, 180)) {
-        SetGlobal(s1_notsave, Real(3));
+        global[s1_notsave] = 3;
         BlockInput(0);
-        SetOf(obj_gauge, s1_boss_mode, Real(1));
+        e.of(obj_gauge)[s1_boss_mode] = 1;
         Music("boss00");
     }
-    if (Exists(self, obj_NSenemy_0_050) && Exists(self, obj_NSenemy_0_060)) {
-        SetOf(obj_scroll, s1_wall_mode, Real(1));
-        SetOf(obj_scroll, s1_scroll_mode, Real(1));
-        const double between = (NumOf(self, obj_NSenemy_0_050, bv_x) + NumOf(self, obj_NSenemy_0_060, bv_x)) / 2;
-        SetOf(obj_scroll, s1_v_scrollx, Real((between + PlayerX(self)) / 2));
+    if (Exists(e.self, obj_NSenemy_0_050) && Exists(e.self, obj_NSenemy_0_060)) {
+        e.of(obj_scroll)[s1_wall_mode] = 1;
+        e.of(obj_scroll)[s1_scroll_mode] = 1;
+        const double between = (e.of(obj_NSenemy_0_050)[bv_x] + e.of(obj_NSenemy_0_060)[bv_x]) / 2;
+        e.of(obj_scroll)[s1_v_scrollx] = (between + PlayerX(e)) / 2;
     }
 }
 
-void Mentor(CInstance* self, CInstance* other) {
-    if (!InCell(self, "I") || SlotSet(kMentorSlot) || !Ge(NumGlobal(s1_exaction), 3)) return;
-    if (!Ge(PlayerX(self), 6240) || !Lt(PlayerX(self), 6400)) return;
-    if (Eq(SelfNum(self, s1_ivent_bool01a), 0)) {
+void Mentor(Ev& e) {
+    if (!InCell(e, "I") || SlotSet(kMentorSlot) || !Ge(global[s1_exaction], 3)) return;
+    if (!Ge(PlayerX(e), 6240) || !Lt(PlayerX(e), 6400)) return;
+    if (Eq(e[s1_ivent_bool01a], 0)) {
         Music("4");
-        Set(self, s1_ivent_bool01a, Real(1));
-        SetOf(obj_scroll, s1_scroll_mode, Real(1));
-        SetOf(obj_scroll, s1_v_scrollx, Real(6400));
+        e[s1_ivent_bool01a] = 1;
+        e.of(obj_scroll)[s1_scroll_mode] = 1;
+        e.of(obj_scroll)[s1_v_scrollx] = 6400;
         BlockInput();
     } else {
-        if (Eq(NumOf(self, obj_player, s1_player_dir), -1)) Press(s1_v_button_right);
-        Add(self, s1_ivent_bool01b);
-        const double count = SelfNum(self, s1_ivent_bool01b);
+        if (Eq(e.of(obj_player)[s1_player_dir], -1)) Press(s1_v_button_right);
+        Add(e.self, s1_ivent_bool01b);
+        const double count = e[s1_ivent_bool01b];
         if (Eq(count, 1)) {
-            NoiseBurst(self, other);
-            Create(self, other, 6560, 3520, 110, obj_ex_mentor01);
+            NoiseBurst(e);
+            e.create(6560, 3520, 110, obj_ex_mentor01);
         }
         if (Eq(count, 90)) {
             Music("ivent03");
-            OpenMessage(self, other, "#s20");
+            OpenMessage(e, "#s20");
         }
-        if (MessageEnded(self, other, "#s20")) Set(self, s1_ivent_bool01c, Real(1));
+        if (MessageEnded(e, "#s20")) e[s1_ivent_bool01c] = 1;
     }
-    if (!Eq(SelfNum(self, s1_ivent_bool01c), 1)) return;
-    Add(self, s1_ivent_bool01d);
-    const double after = SelfNum(self, s1_ivent_bool01d);
-    if (Eq(after, 10)) SetOf(obj_ex_mentor01, bv_image_xscale, Real(-1));
-    if (Eq(after, 20)) SetOf(obj_ex_mentor01, st_run_mode, Real(1));
+    if (!Eq(e[s1_ivent_bool01c], 1)) return;
+    Add(e.self, s1_ivent_bool01d);
+    const double after = e[s1_ivent_bool01d];
+    if (Eq(after, 10)) e.of(obj_ex_mentor01)[bv_image_xscale] = -1;
+    if (Eq(after, 20)) e.of(obj_ex_mentor01)[st_run_mode] = 1;
     if (Eq(after, 170)) {
-        SetOf(obj_scroll, s1_scroll_mode, Real(0));
+        e.of(obj_scroll)[s1_scroll_mode] = 0;
         BlockInput(0);
         Music("bgm01");
-        Call(self, other, game::scripts::fn_instance_destroy, Real(obj_ex_mentor01));
+        e.call(game::scripts::fn_instance_destroy, obj_ex_mentor01);
         SetSlot(kMentorSlot, "1");
     }
 }
 
-void VillainAndDragon(CInstance* self, CInstance* other) {
-    if (!InCell(self, "F") || SlotSet(kDragonSlot)) return;
-    if (Lt(PlayerX(self), 1280)) Set(self, s1_ivent_bool02a, Real(1));
-    if (Eq(SelfNum(self, s1_ivent_bool02a), 1)) {
-        Add(self, s1_ivent_bool02b);
-        if (Eq(SelfNum(self, s1_ivent_bool02b), 1)) {
+void VillainAndDragon(Ev& e) {
+    if (!InCell(e, "F") || SlotSet(kDragonSlot)) return;
+    if (Lt(PlayerX(e), 1280)) e[s1_ivent_bool02a] = 1;
+    if (Eq(e[s1_ivent_bool02a], 1)) {
+        Add(e.self, s1_ivent_bool02b);
+        if (Eq(e[s1_ivent_bool02b], 1)) {
             Music("1");
-            SetOf(obj_scroll, s1_scroll_mode, Real(1));
-            SetOf(obj_scroll, s1_v_scrollx, Real(1280));
+            e.of(obj_scroll)[s1_scroll_mode] = 1;
+            e.of(obj_scroll)[s1_v_scrollx] = 1280;
             BlockInput();
-            Walls(self, other, 672, 1888, 4560);
-            if (!Eq(NumGlobal(s1_notsave), 4))
-                Set(self, s1_ivent_bool02f, Real(1));
+            Walls(e, 672, 1888, 4560);
+            if (!Eq(global[s1_notsave], 4))
+                e[s1_ivent_bool02f] = 1;
             else
-                Set(self, s1_ivent_bool02c, Real(1));
+                e[s1_ivent_bool02c] = 1;
         }
     }
-    if (Eq(SelfNum(self, s1_ivent_bool02f), 1)) {
-        Add(self, s1_ivent_bool02g);
-        const double count = SelfNum(self, s1_ivent_bool02g);
+    if (Eq(e[s1_ivent_bool02f], 1)) {
+        Add(e.self, s1_ivent_bool02g);
+        const double count = e[s1_ivent_bool02g];
         if (Eq(count, 1)) {
             Music("4");
-            NoiseBurst(self, other);
-            SetOf(Create(self, other, 1184, 4576, 110, obj_ex_villain00), bv_image_xscale, Real(-1));
+            NoiseBurst(e);
+            e.of(e.create(1184, 4576, 110, obj_ex_villain00))[bv_image_xscale] = -1;
         }
         if (Eq(count, 20)) {
-            SetOf(obj_player, s1_player_dir, Real(-1));
+            e.of(obj_player)[s1_player_dir] = -1;
             Press(s1_v_button07);
-            SetOf(obj_player, st_ivent_action, Real(1));
+            e.of(obj_player)[st_ivent_action] = 1;
             Music("ivent02");
         }
-        if (Eq(count, 90)) OpenMessage(self, other, "#s19");
+        if (Eq(count, 90)) OpenMessage(e, "#s19");
         if (Gt(count, 90)) {
-            if (MessageEnded(self, other, "#s19") && Exists(self, obj_ex_villain00))
-                SetOf(obj_ex_villain00, bv_sprite_index, Real(kVillainLeaving));
-            if (Exists(self, obj_ex_villain00)) {
-                if (Eq(NumOf(self, obj_ex_villain00, bv_sprite_index), kVillainLeaving) &&
-                    Ge(NumOf(self, obj_ex_villain00, bv_image_index), 10) && Gt(PlayerX(self), 1280))
+            if (MessageEnded(e, "#s19") && Exists(e.self, obj_ex_villain00))
+                e.of(obj_ex_villain00)[bv_sprite_index] = kVillainLeaving;
+            if (Exists(e.self, obj_ex_villain00)) {
+                if (Eq(e.of(obj_ex_villain00)[bv_sprite_index], kVillainLeaving) &&
+                    Ge(e.of(obj_ex_villain00)[bv_image_index], 10) && Gt(PlayerX(e), 1280))
                     Press(s1_v_button_left);
             } else {
-                Set(self, s1_ivent_bool02c, Real(1));
-                Set(self, s1_ivent_bool02f, Real(0));
+                e[s1_ivent_bool02c] = 1;
+                e[s1_ivent_bool02f] = 0;
             }
         }
     }
-    if (!Eq(SelfNum(self, s1_ivent_bool02c), 1)) return;
-    Add(self, s1_ivent_bool02d);
-    const double rumble = SelfNum(self, s1_ivent_bool02d);
+    if (!Eq(e[s1_ivent_bool02c], 1)) return;
+    Add(e.self, s1_ivent_bool02d);
+    const double rumble = e[s1_ivent_bool02d];
     if (Ge(rumble, 10) && Lt(rumble, 120)) {
-        SetOf(obj_audio_task, st_volume_1038, Real(100));
-        Add(self, s1_ivent_bool02e);
-        if (Ge(SelfNum(self, s1_ivent_bool02e), 1)) {
-            Set(self, s1_ivent_bool02e, Real(-5));
-            game::RunScript(vsl_Script_window_shake, self, other, Real(3));
+        e.of(obj_audio_task)[st_volume_1038] = 100;
+        Add(e.self, s1_ivent_bool02e);
+        if (Ge(e[s1_ivent_bool02e], 1)) {
+            e[s1_ivent_bool02e] = -5;
+            e.script(vsl_Script_window_shake, 3);
         }
     }
     if (Eq(rumble, 120)) {
-        Create(self, other, 1280, 4736, 700, obj_NSenemy_0_070);
-        SetOf(obj_player_vision, s1_sprite_anim, Real(kSurprisedPose));
+        e.create(1280, 4736, 700, obj_NSenemy_0_070);
+        e.of(obj_player_vision)[s1_sprite_anim] = kSurprisedPose;
         SetSlot(kDragonSlot, "1");
     }
 }
 
 // While the dragon is out the camera stays halfway between it and her,
 // held inside the arena.
-void DragonCamera(CInstance* self) {
-    if (!Exists(self, obj_NSenemy_0_070)) return;
-    SetOf(obj_scroll, s1_v_scrollx, Real((NumOf(self, obj_NSenemy_0_070, bv_x) + PlayerX(self)) / 2));
-    SetOf(obj_scroll, s1_wall_mode, Real(1));
+void DragonCamera(Ev& e) {
+    if (!Exists(e.self, obj_NSenemy_0_070)) return;
+    e.of(obj_scroll)[s1_v_scrollx] = (e.of(obj_NSenemy_0_070)[bv_x] + PlayerX(e)) / 2;
+    e.of(obj_scroll)[s1_wall_mode] = 1;
 }
 
-void ShopKeeper(CInstance* self, CInstance* other) {
-    const ScriptValue met = GetGlobal(s1_save_temp, kPurchaseSlot);
-    if (Lt(Num(Call(self, other, game::scripts::fn_string_length, Call(self, other, game::scripts::fn_string, met))),
-           9))
+void ShopKeeper(Ev& e) {
+    const ScriptValue met = global[s1_save_temp][kPurchaseSlot];
+    if (Lt(Num(e.call(game::scripts::fn_string_length, e.call(game::scripts::fn_string, met))), 9))
         SetSlot(kPurchaseSlot, Equal(met, Text("1")) ? "100000000" : "000000000");
-    const ScriptValue flags = GetGlobal(s1_save_temp, kPurchaseSlot);
-    const double length = Num(Call(self, other, game::scripts::fn_string_length, flags));
+    const ScriptValue flags = global[s1_save_temp][kPurchaseSlot];
+    const double length = Num(e.call(game::scripts::fn_string_length, flags));
     int met_count = 0;
     for (int i = 1; Le(i, length); ++i)
-        if (Equal(Call(self, other, st_string_char_at, flags, Real(i)), Text("1"))) ++met_count;
-    if (met_count != 0 || !Exists(self, obj_purchase_staff) || !InCell(self, "!")) return;
-    if (Eq(SelfNum(self, s1_ivent_bool24a), 0)) {
-        Set(self, s1_ivent_bool24a, Real(1));
-        SetOf(obj_purchase_staff, bv_image_alpha, Real(0));
+        if (Equal(e.call(st_string_char_at, flags, i), Text("1"))) ++met_count;
+    if (met_count != 0 || !Exists(e.self, obj_purchase_staff) || !InCell(e, "!")) return;
+    if (Eq(e[s1_ivent_bool24a], 0)) {
+        e[s1_ivent_bool24a] = 1;
+        e.of(obj_purchase_staff)[bv_image_alpha] = 0;
     }
     BlockInput();
-    const double keeper = NumOf(self, obj_purchase_staff, bv_x);
-    if (Le(keeper - 320, PlayerX(self)) && Le(PlayerX(self), keeper + 320)) {
-        Add(self, s1_ivent_bool24b);
-        const double count = SelfNum(self, s1_ivent_bool24b);
+    const double keeper = e.of(obj_purchase_staff)[bv_x];
+    if (Le(keeper - 320, PlayerX(e)) && Le(PlayerX(e), keeper + 320)) {
+        Add(e.self, s1_ivent_bool24b);
+        const double count = e[s1_ivent_bool24b];
         if (Eq(count, 1)) {
-            SetOf(obj_purchase_staff, bv_image_alpha, Real(1));
-            NoiseBurst(self, other);
+            e.of(obj_purchase_staff)[bv_image_alpha] = 1;
+            NoiseBurst(e);
             Music("4");
         }
-        if (Eq(count, 90) && Eq(SelfNum(self, s1_ivent_gim), 0)) {
-            OpenMessage(self, other, "#s02");
-            Set(self, s1_ivent_gim, Real(1));
+        if (Eq(count, 90) && Eq(e[s1_ivent_gim], 0)) {
+            OpenMessage(e, "#s02");
+            e[s1_ivent_gim] = 1;
             Music("4");
-            PlaySound(self, other, kMessageSound);
+            PlaySound(e.self, e.other, kMessageSound);
         }
     } else {
-        WalkTowards(self, keeper);
+        WalkTowards(e, keeper);
     }
-    if (Eq(SelfNum(self, s1_ivent_gim), 1) && !Exists(self, obj_textbox)) WalkTowards(self, keeper);
+    if (Eq(e[s1_ivent_gim], 1) && !Exists(e.self, obj_textbox)) WalkTowards(e, keeper);
 }
 
 } // namespace game::stage01

@@ -22,59 +22,62 @@ using game::scripts::Num;
 namespace game::stage01 {
 
 game::Var s1_room_count("room_count"), s1_map_string_temp("map_string_temp"), s1_ignore_A("ignore_A"),
-    s1_sprite_anim("sprite_anim"), s1_music_play("music_play"), s1_notsave("notsave"), s1_v_scrollx("v_scrollx"),
-    s1_scroll_mode("scroll_mode"), s1_wall_mode("wall_mode"), s1_v_button_left("v_button_left"),
-    s1_v_button_right("v_button_right"), s1_v_button07("v_button07"), s1_player_dir("player_dir"),
-    s1_out_end("out_end"), s1_save_temp("save_temp"), s1_exaction("exaction"), s1_skill_total("skill_total"),
-    s1_attribute("attribute"), s1_item_get("item_get"), s1_boss_mode("boss_mode");
+    s1_sprite_anim("sprite_anim"), s1_music_play("music_play"), s1_notsave("notsave"),
+    s1_v_scrollx("v_scrollx"), s1_scroll_mode("scroll_mode"), s1_wall_mode("wall_mode"),
+    s1_v_button_left("v_button_left"), s1_v_button_right("v_button_right"), s1_v_button07("v_button07"),
+    s1_player_dir("player_dir"), s1_out_end("out_end"), s1_save_temp("save_temp"), s1_exaction("exaction"),
+    s1_skill_total("skill_total"), s1_attribute("attribute"), s1_item_get("item_get"),
+    s1_boss_mode("boss_mode");
 
-game::Var s1_ivent_bool00a("ivent_bool00a"), s1_ivent_bool00b("ivent_bool00b"), s1_ivent_bool01a("ivent_bool01a"),
-    s1_ivent_bool01b("ivent_bool01b"), s1_ivent_bool01c("ivent_bool01c"), s1_ivent_bool01d("ivent_bool01d"),
-    s1_ivent_bool02a("ivent_bool02a"), s1_ivent_bool02b("ivent_bool02b"), s1_ivent_bool02c("ivent_bool02c"),
-    s1_ivent_bool02d("ivent_bool02d"), s1_ivent_bool02e("ivent_bool02e"), s1_ivent_bool02f("ivent_bool02f"),
-    s1_ivent_bool02g("ivent_bool02g"), s1_ivent_bool24a("ivent_bool24a"), s1_ivent_bool24b("ivent_bool24b"),
-    s1_ivent_gim("ivent_gim"), s1_ivent_bool03a("ivent_bool03a"), s1_ivent_bool04a("ivent_bool04a"),
-    s1_ivent_bool14a("ivent_bool14a"), s1_ivent_bool14b("ivent_bool14b"), s1_ivent_bool14c("ivent_bool14c"),
-    s1_ivent_bool17a("ivent_bool17a"), s1_ivent_bool17b("ivent_bool17b"), s1_ivent_bool17c("ivent_bool17c");
+game::Var s1_ivent_bool00a("ivent_bool00a"), s1_ivent_bool00b("ivent_bool00b"),
+    s1_ivent_bool01a("ivent_bool01a"), s1_ivent_bool01b("ivent_bool01b"), s1_ivent_bool01c("ivent_bool01c"),
+    s1_ivent_bool01d("ivent_bool01d"), s1_ivent_bool02a("ivent_bool02a"), s1_ivent_bool02b("ivent_bool02b"),
+    s1_ivent_bool02c("ivent_bool02c"), s1_ivent_bool02d("ivent_bool02d"), s1_ivent_bool02e("ivent_bool02e"),
+    s1_ivent_bool02f("ivent_bool02f"), s1_ivent_bool02g("ivent_bool02g"), s1_ivent_bool24a("ivent_bool24a"),
+    s1_ivent_bool24b("ivent_bool24b"), s1_ivent_gim("ivent_gim"), s1_ivent_bool03a("ivent_bool03a"),
+    s1_ivent_bool04a("ivent_bool04a"), s1_ivent_bool14a("ivent_bool14a"), s1_ivent_bool14b("ivent_bool14b"),
+    s1_ivent_bool14c("ivent_bool14c"), s1_ivent_bool17a("ivent_bool17a"), s1_ivent_bool17b("ivent_bool17b"),
+    s1_ivent_bool17c("ivent_bool17c");
 
 namespace {
 
-game::Var s1t_blackcount("blackcount"), s1t_stage_start_x("stage_start_x"), s1t_stage_start_y("stage_start_y"),
-    s1t_map_change("map_change"), s1t_load_anim("load_anim"), s1t_map_string("map_string");
-game::Builtin s1t_event_inherited("event_inherited"), s1t_layer_get_id("layer_get_id"), s1t_layer_x("layer_x"),
-    s1t_layer_y("layer_y"), s1t_layer_set_visible("layer_set_visible");
+game::Var s1t_blackcount("blackcount"), s1t_stage_start_x("stage_start_x"),
+    s1t_stage_start_y("stage_start_y"), s1t_map_change("map_change"), s1t_load_anim("load_anim"),
+    s1t_map_string("map_string");
+game::Builtin s1t_event_inherited("event_inherited"), s1t_layer_get_id("layer_get_id"),
+    s1t_layer_x("layer_x"), s1t_layer_y("layer_y"), s1t_layer_set_visible("layer_set_visible");
 
 // The exits: to stage 0 from the middle of the stage, to stage 2 from the
 // bottom left, and to stage 0 again from the top.
 constexpr game::stages::StageExit kExits[] = {{5056, 1728, 5, 1}, {576, 4576, 7, 0}, {4416, 480, 5, 4}};
 
-void CellChange(CInstance* self, CInstance* other) {
-    Set(self, s1t_map_change, Real(0));
-    if (Exists(self, obj_scroll)) {
-        const ScriptValue letter = GetOf(self, obj_scroll, s1t_map_string);
-        if (!Equal(Get(self, s1_map_string_temp), letter)) {
-            Set(self, s1t_map_change, Real(1));
-            Set(self, s1_map_string_temp, letter);
+void CellChange(Ev& e) {
+    e[s1t_map_change] = 0;
+    if (Exists(e.self, obj_scroll)) {
+        const ScriptValue letter = e.of(obj_scroll)[s1t_map_string];
+        if (!Equal(e[s1_map_string_temp], letter)) {
+            e[s1t_map_change] = 1;
+            e[s1_map_string_temp] = letter;
         }
     }
-    if (!Eq(SelfNum(self, s1t_map_change), 1)) return;
-    game::stages::ClearCell(self, other, Stage1Cells());
-    game::stages::SpawnCell(self, other, Stage1Cells(), Get(self, s1_map_string_temp));
+    if (!Eq(e[s1t_map_change], 1)) return;
+    game::stages::ClearCell(e, Stage1Cells());
+    game::stages::SpawnCell(e, Stage1Cells(), e[s1_map_string_temp]);
 }
 
-void StepCounter(CInstance* self) {
-    Add(self, s1_room_count);
-    if (Eq(SelfNum(self, s1_room_count), 1)) Set(self, s1t_blackcount, Real(0));
+void StepCounter(Ev& e) {
+    Add(e.self, s1_room_count);
+    if (Eq(e[s1_room_count], 1)) e[s1t_blackcount] = 0;
 }
 
 // The story card on a first visit, the stage music after it (200 steps)
 // or, on later visits, at step 10.
-void IntroAndMusic(CInstance* self, CInstance* other) {
-    const double count = SelfNum(self, s1_room_count);
+void IntroAndMusic(Ev& e) {
+    const double count = e[s1_room_count];
     if (Eq(count, 10) && SlotSet(kIntroSlot)) Music("bgm01");
     if (SlotSet(kIntroSlot)) return;
     if (Eq(count, 1)) {
-        Create(self, other, ViewX(self), ViewY(self), -3000, obj_story_dice_ob);
+        e.create(ViewX(e.self), ViewY(e.self), -3000, obj_story_dice_ob);
         BlockInput();
     }
     if (Eq(count, 200)) {
@@ -99,63 +102,66 @@ void Press(const VarCell& button) {
 
 // The controller adds nothing to its parent's pre-creation.
 void vsl_Object_stage01_task_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage01_task_PreCreate_0");
-    Call(self, other, game::stage01::s1t_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(game::stage01::s1t_event_inherited);
 }
 
 // The stage starts under a full veil, at the stage's corner of the world
 // map, with no cell seen yet and every event flag down.
 void vsl_Object_stage01_task_Create_0(CInstance* self, CInstance*) {
+    Ev e(self, nullptr);
     using namespace game::stage01;
-    CFrame frame("vsl_Object_stage01_task_Create_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    Set(self, s1t_blackcount, Real(100));
-    Set(self, s1_room_count, Real(0));
-    Set(self, s1t_stage_start_x, Real(23));
-    Set(self, s1t_stage_start_y, Real(12));
-    Set(self, s1_map_string_temp, Text(""));
-    Set(self, s1t_map_change, Real(0));
-    Set(self, s1t_load_anim, Real(0));
+    e[s1t_blackcount] = 100;
+    e[s1_room_count] = 0;
+    e[s1t_stage_start_x] = 23;
+    e[s1t_stage_start_y] = 12;
+    e[s1_map_string_temp] = "";
+    e[s1t_map_change] = 0;
+    e[s1t_load_anim] = 0;
     frame.Line(2);
     for (const VarCell* flag :
          {&s1_ivent_bool00a, &s1_ivent_bool00b, &s1_ivent_bool01a, &s1_ivent_bool01b, &s1_ivent_bool01c,
           &s1_ivent_bool01d, &s1_ivent_bool02a, &s1_ivent_bool02b, &s1_ivent_bool02c, &s1_ivent_bool02d,
           &s1_ivent_bool02e, &s1_ivent_bool02f, &s1_ivent_bool02g, &s1_ivent_bool24a, &s1_ivent_bool24b,
-          &s1_ivent_gim, &s1_ivent_bool03a, &s1_ivent_bool04a, &s1_ivent_bool14a, &s1_ivent_bool14c,
+          &s1_ivent_gim,     &s1_ivent_bool03a, &s1_ivent_bool04a, &s1_ivent_bool14a, &s1_ivent_bool14c,
           &s1_ivent_bool17a, &s1_ivent_bool17c})
-        Set(self, *flag, Real(0));
-    Set(self, s1_ivent_bool14b, Text(""));
-    Set(self, s1_ivent_bool17b, Text(""));
-    Set(self, game::scripts::bv_depth, Real(0));
+        e[*flag] = 0;
+    e[s1_ivent_bool14b] = "";
+    e[s1_ivent_bool17b] = "";
+    e[game::scripts::bv_depth] = 0;
 }
 
 // The stage, block by block: pause, cell change, counting, the restored
 // save's scene, the story card and music, the story and fights, the
 // tutorials, the shop keeper and the exits.
 void vsl_Object_stage01_task_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace game::stage01;
-    CFrame frame("vsl_Object_stage01_task_Step_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    if (game::scripts::Eq(Num(game::RunScript(vsl_Script_pause_code, self, other)), 1)) return;
+    if (game::scripts::Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;
     frame.Line(2);
-    CellChange(self, other);
+    CellChange(e);
     frame.Line(3);
-    StepCounter(self);
+    StepCounter(e);
     frame.Line(4);
-    game::stages::LoadScene(self, other, kWakeMessageSlot);
+    game::stages::LoadScene(e, kWakeMessageSlot);
     frame.Line(5);
-    IntroAndMusic(self, other);
+    IntroAndMusic(e);
     frame.Line(6);
-    TwinBosses(self, other);
-    Mentor(self, other);
-    VillainAndDragon(self, other);
-    DragonCamera(self);
+    TwinBosses(e);
+    Mentor(e);
+    VillainAndDragon(e);
+    DragonCamera(e);
     frame.Line(7);
-    Tutorials(self, other);
+    Tutorials(e);
     frame.Line(8);
-    ShopKeeper(self, other);
+    ShopKeeper(e);
     frame.Line(9);
-    game::stages::SendThroughExits(self, other, kExits);
+    game::stages::SendThroughExits(e, kExits);
 }
 
 // Nothing of the controller is drawn in the room.
@@ -163,19 +169,21 @@ void vsl_Object_stage01_task_Draw_0(CInstance*, CInstance*) {}
 
 // The room's backdrop layer stays fixed to the screen.
 void vsl_Object_stage01_task_Draw_72(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace game::stage01;
-    CFrame frame("vsl_Object_stage01_task_Draw_72");
+    CFrame frame(__func__);
     frame.Line(1);
-    const ScriptValue id = Call(self, other, s1t_layer_get_id, Text("Background"));
-    const ScriptValue camera = Get(self, game::scripts::bv_view_camera, 0);
-    Call(self, other, s1t_layer_x, id, Call(self, other, game::scripts::fn_camera_get_view_x, camera));
-    Call(self, other, s1t_layer_y, id, Call(self, other, game::scripts::fn_camera_get_view_y, camera));
-    Call(self, other, s1t_layer_set_visible, id, Real(1));
+    const ScriptValue id = e.call(s1t_layer_get_id, "Background");
+    const ScriptValue camera = e[game::scripts::bv_view_camera][0];
+    e.call(s1t_layer_x, id, e.call(game::scripts::fn_camera_get_view_x, camera));
+    e.call(s1t_layer_y, id, e.call(game::scripts::fn_camera_get_view_y, camera));
+    e.call(s1t_layer_set_visible, id, 1);
 }
 
 // The black veil over the screen while the stage has not yet stepped.
 void vsl_Object_stage01_task_Draw_64(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_stage01_task_Draw_64");
+    CFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
-    game::stages::DrawBlackFade(self, other);
+    game::stages::DrawBlackFade(e);
 }

@@ -24,38 +24,38 @@ game::Var tu_message_tutorial_color("message_tutorial_color");
 
 constexpr double kTutorialRed = 255;
 
-void GearTutorial(CInstance* self, CInstance* other) {
+void GearTutorial(Ev& e) {
     if (SlotSet(kGearTipSlot)) return;
-    if (InCell(self, "j") && Eq(SelfNum(self, s1_ivent_bool03a), 0)) {
-        Set(self, s1_ivent_bool03a, Real(1));
-        OpenMessage(self, other, "#ra24");
+    if (InCell(e, "j") && Eq(e[s1_ivent_bool03a], 0)) {
+        e[s1_ivent_bool03a] = 1;
+        OpenMessage(e, "#ra24");
     }
-    if (InCell(self, "k") && Eq(SelfNum(self, s1_ivent_bool03a), 1)) {
+    if (InCell(e, "k") && Eq(e[s1_ivent_bool03a], 1)) {
         SetSlot(kGearTipSlot, "1");
-        CloseBox(self);
+        CloseBox(e);
     }
-    if (InCell(self, "h") && Eq(SelfNum(self, s1_ivent_bool03a), 1) && Exists(self, obj_textbox)) {
-        CloseBox(self);
-        Set(self, s1_ivent_bool03a, Real(0));
+    if (InCell(e, "h") && Eq(e[s1_ivent_bool03a], 1) && Exists(e.self, obj_textbox)) {
+        CloseBox(e);
+        e[s1_ivent_bool03a] = 0;
     }
 }
 
-void FireTutorial(CInstance* self, CInstance* other) {
+void FireTutorial(Ev& e) {
     if (SlotSet(kFireTipSlot)) return;
-    if (!InCell(self, "u")) {
-        if (Eq(SelfNum(self, s1_ivent_bool04a), 1) && Exists(self, obj_textbox)) {
-            CloseBox(self);
-            Set(self, s1_ivent_bool04a, Real(0));
+    if (!InCell(e, "u")) {
+        if (Eq(e[s1_ivent_bool04a], 1) && Exists(e.self, obj_textbox)) {
+            CloseBox(e);
+            e[s1_ivent_bool04a] = 0;
         }
         return;
     }
-    if (Eq(SelfNum(self, s1_ivent_bool04a), 0)) {
-        Set(self, s1_ivent_bool04a, Real(1));
-        OpenMessage(self, other, "#ra25");
-        if (Exists(self, obj_textbox)) SetOf(obj_textbox, tu_message_tutorial_color, Real(kTutorialRed));
+    if (Eq(e[s1_ivent_bool04a], 0)) {
+        e[s1_ivent_bool04a] = 1;
+        OpenMessage(e, "#ra25");
+        if (Exists(e.self, obj_textbox)) e.of(obj_textbox)[tu_message_tutorial_color] = kTutorialRed;
     }
-    if (Eq(SelfNum(self, s1_ivent_bool04a), 1) && Lt(PlayerX(self), 4000) && Eq(NumGlobal(s1_attribute), 1)) {
-        CloseBox(self);
+    if (Eq(e[s1_ivent_bool04a], 1) && Lt(PlayerX(e), 4000) && Eq(global[s1_attribute], 1)) {
+        CloseBox(e);
         SetSlot(kFireTipSlot, "1");
     }
 }
@@ -74,45 +74,43 @@ struct SkillTip {
     bool markPageAlways;
 };
 
-void SkillTutorial(CInstance* self, CInstance* other, const SkillTip& t) {
-    const double banner = NumOf(self, obj_gauge, s1_item_get);
-    if (Eq(SelfNum(self, t.open), 0) && Eq(NumOf(self, obj_input_task, s1_ignore_A), 0) && Eq(banner, 0)) {
-        if (Eq(SelfNum(self, t.paged), 0)) {
-            if (!Exists(self, obj_manual_ob)) {
-                HelpPages(self, other, {t.page});
-                Set(self, t.paged, Real(1));
+void SkillTutorial(Ev& e, const SkillTip& t) {
+    const double banner = e.of(obj_gauge)[s1_item_get];
+    if (Eq(e[t.open], 0) && Eq(e.of(obj_input_task)[s1_ignore_A], 0) && Eq(banner, 0)) {
+        if (Eq(e[t.paged], 0)) {
+            if (!Exists(e.self, obj_manual_ob)) {
+                HelpPages(e, {t.page});
+                e[t.paged] = 1;
             } else if (t.markPageAlways) {
-                Set(self, t.paged, Real(1));
+                e[t.paged] = 1;
             }
         }
-        Set(self, t.open, Real(1));
-        OpenMessage(self, other, t.message);
-        Set(self, t.cell, Get(self, s1_map_string_temp));
+        e[t.open] = 1;
+        OpenMessage(e, t.message);
+        e[t.cell] = e[s1_map_string_temp];
     }
-    if (Eq(SelfNum(self, t.open), 0) && !Eq(NumOf(self, obj_gauge, s1_item_get), 0) && !Exists(self, obj_manual_ob)) {
-        HelpPages(self, other, {t.page});
-        Set(self, t.paged, Real(1));
+    if (Eq(e[t.open], 0) && !Eq(e.of(obj_gauge)[s1_item_get], 0) && !Exists(e.self, obj_manual_ob)) {
+        HelpPages(e, {t.page});
+        e[t.paged] = 1;
     }
-    if (Eq(SelfNum(self, t.open), 1) && !Equal(Get(self, s1_map_string_temp), Get(self, t.cell))) {
+    if (Eq(e[t.open], 1) && !Equal(e[s1_map_string_temp], e[t.cell])) {
         SetSlot(kSkillSlot, t.done);
-        if (Exists(self, obj_textbox)) {
-            CloseBox(self);
-            Set(self, t.open, Real(0));
+        if (Exists(e.self, obj_textbox)) {
+            CloseBox(e);
+            e[t.open] = 0;
         }
     }
 }
 
 } // namespace
 
-void Tutorials(CInstance* self, CInstance* other) {
-    GearTutorial(self, other);
-    FireTutorial(self, other);
-    if (Lt(SlotNumber(self, other, kSkillSlot), 1) && Gt(NumGlobal(s1_skill_total), 0))
-        SkillTutorial(self, other,
-                      {s1_ivent_bool14a, s1_ivent_bool14b, s1_ivent_bool14c, "0500", "#ra20", "1", false});
-    if (Eq(SlotNumber(self, other, kSkillSlot), 1) && Gt(NumGlobal(s1_skill_total), 1))
-        SkillTutorial(self, other,
-                      {s1_ivent_bool17a, s1_ivent_bool17b, s1_ivent_bool17c, "0501", "#ra21", "2", true});
+void Tutorials(Ev& e) {
+    GearTutorial(e);
+    FireTutorial(e);
+    if (Lt(SlotNumber(e, kSkillSlot), 1) && Gt(global[s1_skill_total], 0))
+        SkillTutorial(e, {s1_ivent_bool14a, s1_ivent_bool14b, s1_ivent_bool14c, "0500", "#ra20", "1", false});
+    if (Eq(SlotNumber(e, kSkillSlot), 1) && Gt(global[s1_skill_total], 1))
+        SkillTutorial(e, {s1_ivent_bool17a, s1_ivent_bool17b, s1_ivent_bool17c, "0501", "#ra21", "2", true});
 }
 
 } // namespace game::stage01

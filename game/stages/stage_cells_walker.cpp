@@ -3,6 +3,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/game_values.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -17,13 +18,11 @@ bool RowRuns(const CellSpawn& row, const ScriptValue& letter) {
     return row.requiredSlot < 0 || Equal(GetGlobal(scw_save_temp, row.requiredSlot), Text("1"));
 }
 
-void SpawnGroup(CInstance* self, CInstance* other, const std::vector<CellSpawn>& rows, double depth,
-                const ScriptValue& letter) {
+void SpawnGroup(Ev& e, const std::vector<CellSpawn>& rows, double depth, const ScriptValue& letter) {
     int32_t previous = game::scripts::kNoOne;
     for (const CellSpawn& row : rows) {
         if (!RowRuns(row, letter)) continue;
-        const int32_t made = game::scripts::IdOf(Call(self, other, game::scripts::fn_instance_create_depth,
-                                                      Real(row.x), Real(row.y), Real(depth), Real(row.object)));
+        const int32_t made = e.create(row.x, row.y, depth, row.object);
         for (const CellSetting& s : row.settings) {
             switch (s.kind) {
             case CellSetting::Kind::Number:
@@ -36,7 +35,7 @@ void SpawnGroup(CInstance* self, CInstance* other, const std::vector<CellSpawn>&
                     const ScriptValue item = Real(v);
                     ScriptValue_SetIndexed(&array, &item, index++);
                 }
-                SetOf(made, *s.var, array);
+                e.of(made)[*s.var] = array;
                 break;
             }
             case CellSetting::Kind::PreviousInstance:
@@ -50,14 +49,14 @@ void SpawnGroup(CInstance* self, CInstance* other, const std::vector<CellSpawn>&
 
 } // namespace
 
-void ClearCell(CInstance* self, CInstance* other, const StageCells& cells) {
+void ClearCell(Ev& e, const StageCells& cells) {
     for (int32_t object : cells.clearList)
-        Call(self, other, game::scripts::fn_instance_destroy, Real(object));
+        e.call(game::scripts::fn_instance_destroy, object);
 }
 
-void SpawnCell(CInstance* self, CInstance* other, const StageCells& cells, const ScriptValue& letter) {
-    SpawnGroup(self, other, cells.group1, cells.depth, letter);
-    SpawnGroup(self, other, cells.group2, cells.depth, letter);
+void SpawnCell(Ev& e, const StageCells& cells, const ScriptValue& letter) {
+    SpawnGroup(e, cells.group1, cells.depth, letter);
+    SpawnGroup(e, cells.group2, cells.depth, letter);
 }
 
 } // namespace game::stages

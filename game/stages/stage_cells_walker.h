@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Files/Code/Code_Game.h"
+#include "game/system/scripts.h"
 
 class CInstance;
 
@@ -61,8 +62,8 @@ struct StageCells {
 };
 
 // Destroys every instance of each object of the clear list, in list order.
-void ClearCell(CInstance* self, CInstance* other, const StageCells& cells);
+void ClearCell(Ev& e, const StageCells& cells);
 // Creates the blocks of the letter, group 1 then group 2.
-void SpawnCell(CInstance* self, CInstance* other, const StageCells& cells, const ScriptValue& letter);
+void SpawnCell(Ev& e, const StageCells& cells, const ScriptValue& letter);
 
 } // namespace game::stages

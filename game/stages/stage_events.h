@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include "Files/Code/Code_Game.h"
+#include "game/system/scripts.h"
 
 class CInstance;
 
@@ -22,26 +23,26 @@ namespace game::stages {
 bool SlotSet(int32_t slot);
 void SetSlot(int32_t slot, const char* text);
 // The slot read as a whole number ("#" and 0 count 0).
-double SlotNumber(CInstance* self, CInstance* other, int32_t slot);
+double SlotNumber(Ev& e, int32_t slot);
 // Opens the help window on the listed pages.
-void HelpPages(CInstance* self, CInstance* other, std::initializer_list<const char*> pages);
-void OpenMessage(CInstance* self, CInstance* other, const char* key);
-bool MessageEnded(CInstance* self, CInstance* other, const char* key);
+void HelpPages(Ev& e, std::initializer_list<const char*> pages);
+void OpenMessage(Ev& e, const char* key);
+bool MessageEnded(Ev& e, const char* key);
 // Asks an open message box to close itself; nothing without one.
-void CloseBox(CInstance* self);
+void CloseBox(Ev& e);
 // The controller's settled cell letter is this one.
-bool InCell(CInstance* self, const char* letter);
+bool InCell(Ev& e, const char* letter);
 double SelfNum(CInstance* self, const VarCell& var);
 void Add(CInstance* self, const VarCell& var, double by = 1);
-double PlayerX(CInstance* self);
-double PlayerY(CInstance* self);
+double PlayerX(Ev& e);
+double PlayerY(Ev& e);
 // The view's top-left corner as the status display keeps it.
 double ViewX(CInstance* self);
 double ViewY(CInstance* self);
 // The instance of the object inside the view, or no one.
-int32_t InView(CInstance* self, CInstance* other, int32_t object);
+int32_t InView(Ev& e, int32_t object);
 // The screen-noise burst at the view's corner; gives its id.
-int32_t NoiseBurst(CInstance* self, CInstance* other);
+int32_t NoiseBurst(Ev& e);
 int32_t Create(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object);
 void PlaySound(CInstance* self, CInstance* other, double sound);
 
@@ -51,7 +52,7 @@ void PlaySound(CInstance* self, CInstance* other, double sound);
 // back at 240, with the message "#s21" the first time (seenSlot then "1").
 // Moving or in the air ends it at once; once the message has been seen, a
 // held left, right or down skips it.
-void LoadScene(CInstance* self, CInstance* other, int32_t seenSlot);
+void LoadScene(Ev& e, int32_t seenSlot);
 
 // A stage exit: a circle of radius 32 around (x, y) that sends her to the
 // room with the entry point, through the stage flow's black fade.
@@ -60,14 +61,13 @@ struct StageExit {
 };
 // Tests every exit in order and requests each one she touches (again on
 // every step she stands in it).
-void SendThroughExit(CInstance* self, CInstance* other, const StageExit& exit);
-template <size_t N>
-void SendThroughExits(CInstance* self, CInstance* other, const StageExit (&exits)[N]) {
-    for (const StageExit& e : exits)
-        SendThroughExit(self, other, e);
+void SendThroughExit(Ev& e, const StageExit& exit);
+template <size_t N> void SendThroughExits(Ev& e, const StageExit (&exits)[N]) {
+    for (const StageExit& e_ : exits)
+        SendThroughExit(e, e_);
 }
 
 // The black veil over the screen at the controller's blackcount percent.
-void DrawBlackFade(CInstance* self, CInstance* other);
+void DrawBlackFade(Ev& e);
 
 } // namespace game::stages

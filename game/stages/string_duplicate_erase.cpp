@@ -9,6 +9,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/game_values.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -28,31 +29,30 @@ int32_t Length(CInstance* self, const ScriptValue& text) {
     return static_cast<int32_t>(game::scripts::Num(Call(self, self, game::scripts::fn_string_length, text)));
 }
 
-ScriptValue CharAt(CInstance* self, const ScriptValue& text, int32_t at) {
-    return Call(self, self, gl_string_char_at, text, Real(at));
+ScriptValue CharAt(Ev& e, const ScriptValue& text, int32_t at) {
+    return Call(e.self, e.self, gl_string_char_at, text, Real(at));
 }
 
-void ReadLines(CInstance* self, CInstance* other, const ScriptValue& file) {
-    while (!Truthy(Call(self, other, gl_file_text_eof, file))) {
-        Set(self, gl_load_txt, Call(self, other, gl_file_text_read_string, file),
-            game::ArrayLength(Get(self, gl_load_txt)));
-        Call(self, other, gl_file_text_readln, file);
+void ReadLines(Ev& e, const ScriptValue& file) {
+    while (!e.call(gl_file_text_eof, file)) {
+        e[gl_load_txt][game::ArrayLength(e[gl_load_txt])] = e.call(gl_file_text_read_string, file);
+        e.call(gl_file_text_readln, file);
     }
 }
 
 // Keeps each character of set_string the first time it occurs.
-void EraseDuplicates(CInstance* self) {
-    const ScriptValue source = Get(self, gl_set_string);
-    const int32_t length = Length(self, source);
+void EraseDuplicates(Ev& e) {
+    const ScriptValue source = e[gl_set_string];
+    const int32_t length = Length(e.self, source);
     for (int32_t p = 1; p <= length; ++p) {
-        const ScriptValue c = CharAt(self, source, p);
-        if (Equal(Get(self, gl_true_string), Text(""))) Set(self, gl_true_string, Get(self, gl_true_string) + c);
-        const ScriptValue list = Get(self, gl_true_string);
+        const ScriptValue c = CharAt(e, source, p);
+        if (Equal(e[gl_true_string], Text(""))) e[gl_true_string] = e[gl_true_string].value() + c;
+        const ScriptValue list = e[gl_true_string];
         bool found = false;
-        const int32_t listLength = Length(self, list);
+        const int32_t listLength = Length(e.self, list);
         for (int32_t q = 1; q <= listLength; ++q)
-            if (Equal(c, CharAt(self, list, q))) found = true;
-        if (!found) Set(self, gl_true_string, list + c);
+            if (Equal(c, CharAt(e, list, q))) found = true;
+        if (!found) e[gl_true_string] = list + c;
     }
 }
 
@@ -60,38 +60,40 @@ void EraseDuplicates(CInstance* self) {
 
 // The glyph lister adds nothing to its parent's pre-creation.
 void vsl_Object_string_duplicate_erase_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_string_duplicate_erase_PreCreate_0");
-    Call(self, other, kk_glyph_list::gl_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(kk_glyph_list::gl_event_inherited);
 }
 
 // Reads the source text and writes its distinct characters to the list
 // file, replacing an older list.
 void vsl_Object_string_duplicate_erase_Create_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_glyph_list;
-    CFrame frame("vsl_Object_string_duplicate_erase_Create_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    const ScriptValue file = Call(self, other, gl_file_text_open_read, Text(kSourceName));
+    const ScriptValue file = e.call(gl_file_text_open_read, Text(kSourceName));
     frame.Line(2);
-    Set(self, gl_load_txt, game::ArrayLiteral({}));
-    Set(self, gl_set_string, Text(""));
-    Set(self, gl_true_string, Text(""));
+    e[gl_load_txt] = game::ArrayLiteral({});
+    e[gl_set_string] = "";
+    e[gl_true_string] = "";
     // Without a source there is no list to make: an older list stays as it
     // was and no empty one takes its place.
     if (game::scripts::Num(file) < 0) return;
     frame.Line(3);
-    ReadLines(self, other, file);
+    ReadLines(e, file);
     frame.Line(4);
-    Call(self, other, gl_file_text_close, file);
+    e.call(gl_file_text_close, file);
     frame.Line(5);
-    const int32_t lines = game::ArrayLength(Get(self, gl_load_txt));
+    const int32_t lines = game::ArrayLength(e[gl_load_txt]);
     for (int32_t i = 0; i < lines; ++i)
-        Set(self, gl_set_string, Get(self, gl_set_string) + Get(self, gl_load_txt, i));
+        e[gl_set_string] = e[gl_set_string].value() + e[gl_load_txt][i].value();
     frame.Line(6);
-    EraseDuplicates(self);
+    EraseDuplicates(e);
     frame.Line(7);
-    if (Truthy(Call(self, other, gl_file_exists, Text(kListName)))) Call(self, other, gl_file_delete, Text(kListName));
+    if (e.call(gl_file_exists, Text(kListName))) e.call(gl_file_delete, Text(kListName));
     frame.Line(8);
-    const ScriptValue list = Call(self, other, gl_file_text_open_append, Text(kListName));
-    Call(self, other, gl_file_text_write_string, list, Get(self, gl_true_string));
-    Call(self, other, gl_file_text_close, list);
+    const ScriptValue list = e.call(gl_file_text_open_append, Text(kListName));
+    e.call(gl_file_text_write_string, list, e[gl_true_string]);
+    e.call(gl_file_text_close, list);
 }

@@ -3,6 +3,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/system/object_index.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 
@@ -19,8 +20,9 @@ constexpr double kTouchRadius = 16;
 
 // The warp adds nothing to its parent's pre-creation.
 void vsl_Object_testman_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_testman_PreCreate_0");
-    Call(self, other, kk_testman::tm_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(kk_testman::tm_event_inherited);
 }
 
 // The warp keeps nothing of its own.
@@ -29,16 +31,16 @@ void vsl_Object_testman_Create_0(CInstance*, CInstance*) {}
 // On the heroine's touch (precise, within 16 pixels of its origin) the
 // room changes at the end of this step.
 void vsl_Object_testman_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_testman;
-    CFrame frame("vsl_Object_testman_Step_0");
+    CFrame frame(__func__);
     frame.Line(1);
     if (!game::scripts::Exists(self, obj_player)) return;
-    const ScriptValue touch =
-        Call(self, other, game::scripts::fn_collision_circle, Get(self, game::scripts::bv_x),
-             Get(self, game::scripts::bv_y), Real(kTouchRadius), Real(obj_player), Real(1), Real(1));
+    const ScriptValue touch = e.call(game::scripts::fn_collision_circle, e[game::scripts::bv_x],
+                                     e[game::scripts::bv_y], kTouchRadius, obj_player, 1, 1);
     if (game::scripts::IdOf(touch) == game::scripts::kNoOne) return;
     frame.Line(2);
-    SetGlobal(tm_mapchange_pos, Real(kDebugEntry));
+    global[tm_mapchange_pos] = kDebugEntry;
     frame.Line(3);
-    Call(self, other, tm_room_goto, Real(kDebugRoom));
+    e.call(tm_room_goto, kDebugRoom);
 }

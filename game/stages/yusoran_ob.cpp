@@ -20,30 +20,34 @@ game::Var yu_pos_x("pos_x"), yu_pause("pause");
 
 // It adds nothing to its parent's pre-creation.
 void vsl_Object_yusoran_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_yusoran_ob_PreCreate_0");
-    Call(self, other, yu_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(yu_event_inherited);
 }
 
 void vsl_Object_yusoran_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_yusoran_ob_Create_0");
-    Set(self, game::scripts::bv_depth, Real(800));
-    Set(self, yu_pos_x, Get(self, game::scripts::bv_x));
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[game::scripts::bv_depth] = 800;
+    e[yu_pos_x] = e[game::scripts::bv_x];
 }
 
 // Four fifths of the way from its spot to the view's left edge, just below
 // the view's top.
 void vsl_Object_yusoran_ob_Step_2(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_yusoran_ob_Step_2");
-    const double pos = NumSelf(self, yu_pos_x);
-    Set(self, game::scripts::bv_x, Real(pos + (ViewX(self) - pos) * 0.8));
-    Set(self, game::scripts::bv_y, Real(ViewY(self) + 64));
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    const double pos = e[yu_pos_x];
+    e[game::scripts::bv_x] = pos + (ViewX(self) - pos) * 0.8;
+    e[game::scripts::bv_y] = ViewY(self) + 64;
 }
 
 // Itself, through the time-stop shader while time stands still.
 void vsl_Object_yusoran_ob_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_yusoran_ob_Draw_0");
-    const bool timeStop = Truthy(GetOf(self, obj_player, yu_pause));
-    if (timeStop) Call(self, other, yu_shader_set, Real(1));
-    Call(self, other, yu_draw_self);
-    if (timeStop) Call(self, other, yu_shader_reset);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const bool timeStop = Truthy(e.of(obj_player)[yu_pause]);
+    if (timeStop) e.call(yu_shader_set, 1);
+    e.call(yu_draw_self);
+    if (timeStop) e.call(yu_shader_reset);
 }

@@ -4,6 +4,7 @@
 #include "Files/Code/Code_Game.h"
 #include "game/system/cells.h"
 #include "game/system/game_values.h"
+#include "game/system/scripts.h"
 
 namespace kk_audio_task {
 
@@ -134,90 +135,89 @@ struct TrackVolume {
     double factor;
 };
 constexpr TrackVolume kTrackVolumes[] = {
-    {"bgm00", 1},     {"boss00", 0.7},  {"title", 1},     {"gameover", 1},  {"bgm01", 0.9},   {"bgm03", 0.5},
-    {"end", 1},       {"end2", 1},      {"ivent01", 0.8}, {"ivent02", 0.7}, {"ivent03", 0.8}, {"ivent04", 1},
-    {"ivent05", 0.7}, {"ivent06", 1},   {"ivent07", 1.2}, {"ivent08", 1},   {"bgm02", 0.8},   {"boss01", 0.9},
-    {"boss02", 1},    {"bgm04", 1},     {"boss03", 0.7},  {"boss04", 0.7},  {"boss05", 0.7},
+    {"bgm00", 1},     {"boss00", 0.7}, {"title", 1},     {"gameover", 1},  {"bgm01", 0.9},   {"bgm03", 0.5},
+    {"end", 1},       {"end2", 1},     {"ivent01", 0.8}, {"ivent02", 0.7}, {"ivent03", 0.8}, {"ivent04", 1},
+    {"ivent05", 0.7}, {"ivent06", 1},  {"ivent07", 1.2}, {"ivent08", 1},   {"bgm02", 0.8},   {"boss01", 0.9},
+    {"boss02", 1},    {"bgm04", 1},    {"boss03", 0.7},  {"boss04", 0.7},  {"boss05", 0.7},
 };
 
 double Number(const ScriptValue& v) {
     return ScriptValue_ToReal(&v);
 }
 
-ScriptValue Play(CInstance* self, CInstance* other, const ScriptValue& sound, double priority, bool loop) {
-    return game::CallIfPresent(self, other, f_audio_play_sound, sound, Real(priority), Real(loop ? 1 : 0));
+ScriptValue Play(Ev& e, const ScriptValue& sound, double priority, bool loop) {
+    return e.callIfPresent(f_audio_play_sound, sound, priority, loop ? 1 : 0);
 }
 
-void Gain(CInstance* self, CInstance* other, const ScriptValue& sound, const ScriptValue& gain) {
-    game::CallIfPresent(self, other, f_audio_sound_gain, sound, gain, Real(0));
+void Gain(Ev& e, const ScriptValue& sound, const ScriptValue& gain) {
+    e.callIfPresent(f_audio_sound_gain, sound, gain, 0);
 }
 
-void ServeOneShots(CInstance* self, CInstance* other) {
+void ServeOneShots(Ev& e) {
     for (size_t row = 0; row < sizeof g_oneShots / sizeof g_oneShots[0]; ++row) {
         const OneShot& r = g_oneShots[row];
-        if (Truthy(Get(self, r.flag))) {
-            Set(self, r.count, Get(self, r.count) + 1);
-            if (Number(Get(self, r.count)) == 1) {
+        if (e[r.flag]) {
+            e[r.count] = e[r.count].value() + 1;
+            if (Number(e[r.count]) == 1) {
                 int32_t sound = r.sound;
-                if (row == kRow03 && Number(Get(self, i_audio_03_overlap)) >= 6) sound = 8;
-                Play(self, other, Real(sound), kSoundPriority, false);
-                if (row == kRow18) Gain(self, other, Real(23), Real(0.5));
+                if (row == kRow03 && Number(e[i_audio_03_overlap]) >= 6) sound = 8;
+                Play(e, Real(sound), kSoundPriority, false);
+                if (row == kRow18) Gain(e, Real(23), Real(0.5));
             }
-            if (Number(Get(self, r.count)) > r.hold) {
+            if (Number(e[r.count]) > r.hold) {
                 ScriptValue next = Real(0);
-                if (r.randomLow != 0)
-                    next = Call(self, other, f_round, Call(self, other, f_random_range, Real(r.randomLow), Real(0)));
-                Set(self, r.count, next);
-                Set(self, r.flag, Real(0));
+                if (r.randomLow != 0) next = e.call(f_round, e.call(f_random_range, r.randomLow, 0));
+                e[r.count] = next;
+                e[r.flag] = 0;
             }
         }
-        if (row == kRow03) Set(self, i_audio_03_overlap, Real(0));
+        if (row == kRow03) e[i_audio_03_overlap] = 0;
     }
 }
 
-void ServeVolumeLoops(CInstance* self, CInstance* other) {
+void ServeVolumeLoops(Ev& e) {
     for (const VolumeLoop& loop : g_volumeLoops) {
-        const double volume = Number(Get(self, loop.volume));
+        const double volume = Number(e[loop.volume]);
         const bool stopped = loop.stop == Stop::BelowOne ? volume < 1 : volume <= 0;
         if (stopped) {
-            Set(self, loop.playing, Real(0));
-            game::CallIfPresent(self, other, f_audio_stop_sound, Real(loop.sound));
+            e[loop.playing] = 0;
+            e.callIfPresent(f_audio_stop_sound, loop.sound);
             if (loop.sound == 82) // the one loop that also forgets its volume
-                Set(self, loop.volume, Real(0));
+                e[loop.volume] = 0;
             continue;
         }
-        Gain(self, other, Real(loop.sound), Get(self, loop.volume) * 0.01);
-        if (Number(Get(self, loop.playing)) == 0) {
-            Play(self, other, Real(loop.sound), kSoundPriority, true);
-            Set(self, loop.playing, Real(1));
+        Gain(e, Real(loop.sound), e[loop.volume].value() * 0.01);
+        if (Number(e[loop.playing]) == 0) {
+            Play(e, Real(loop.sound), kSoundPriority, true);
+            e[loop.playing] = 1;
         }
         switch (loop.decay) {
         case Decay::Shrink:
-            Set(self, loop.volume, Get(self, loop.volume) * 0.75);
+            e[loop.volume] = e[loop.volume].value() * 0.75;
             break;
         case Decay::MinusOne:
-            Set(self, loop.volume, Get(self, loop.volume) - 1);
+            e[loop.volume] = e[loop.volume].value() - 1;
             break;
         case Decay::Zero:
-            Set(self, loop.volume, Real(0));
+            e[loop.volume] = 0;
             break;
         }
     }
 }
 
-void ServeKeepAlive(CInstance* self, CInstance* other) {
-    if (Truthy(Get(self, i_true_audio_81))) {
-        if (!Truthy(game::CallIfPresent(self, other, f_audio_is_playing, Real(kKeepAliveSound))))
-            Play(self, other, Real(kKeepAliveSound), kSoundPriority, true);
+void ServeKeepAlive(Ev& e) {
+    if (e[i_true_audio_81]) {
+        if (!e.callIfPresent(f_audio_is_playing, kKeepAliveSound))
+            Play(e, Real(kKeepAliveSound), kSoundPriority, true);
     } else {
-        game::CallIfPresent(self, other, f_audio_stop_sound, Real(kKeepAliveSound));
+        e.callIfPresent(f_audio_stop_sound, kKeepAliveSound);
     }
-    Set(self, i_true_audio_81, Real(0));
+    e[i_true_audio_81] = 0;
 }
 
-void EndStream(CInstance* self, CInstance* other) {
-    game::CallIfPresent(self, other, f_audio_stop_sound, GetGlobal(g_bgm_v));
-    game::CallIfPresent(self, other, f_audio_destroy_stream, GetGlobal(g_bgm_v));
+void EndStream(Ev& e) {
+    e.callIfPresent(f_audio_stop_sound, global[g_bgm_v]);
+    e.callIfPresent(f_audio_destroy_stream, global[g_bgm_v]);
 }
 
 double TrackFactor(const ScriptValue& key) {
@@ -226,45 +226,46 @@ double TrackFactor(const ScriptValue& key) {
     return 1;
 }
 
-void StartTrack(CInstance* self, CInstance* other) {
-    if (Truthy(GetGlobal(g_bgm_v))) {
-        EndStream(self, other);
-        SetGlobal(g_bgm_v, Real(-1));
-        Set(self, i_loop_stop_fix, Real(0));
+void StartTrack(Ev& e) {
+    if (global[g_bgm_v]) {
+        EndStream(e);
+        global[g_bgm_v] = -1;
+        e[i_loop_stop_fix] = 0;
     }
-    const ScriptValue key = GetGlobal(g_music_play);
-    SetGlobal(g_bgm_v, game::CallIfPresent(self, other, f_audio_create_stream, Text("data/") + key + Text(".ogg")));
-    if (Truthy(Get(self, i_not_loop))) {
-        Play(self, other, GetGlobal(g_bgm_v), kMusicPriority, false);
-        Set(self, i_not_loop, Real(0));
+    const ScriptValue key = global[g_music_play];
+    global[g_bgm_v] = e.callIfPresent(f_audio_create_stream, Text("data/") + key + Text(".ogg"));
+    if (e[i_not_loop]) {
+        Play(e, global[g_bgm_v], kMusicPriority, false);
+        e[i_not_loop] = 0;
     } else {
-        Play(self, other, GetGlobal(g_bgm_v), kMusicPriority, true);
-        Set(self, i_loop_stop_fix, Real(1));
+        Play(e, global[g_bgm_v], kMusicPriority, true);
+        e[i_loop_stop_fix] = 1;
     }
-    Set(self, i_system_volume, Real(TrackFactor(key)));
-    SetGlobal(g_music_temp, key);
-    SetGlobal(g_music_volume, Real(100));
-    if (Number(Get(self, i_fade_in)) > 0) SetGlobal(g_music_volume, Real(0));
+    e[i_system_volume] = TrackFactor(key);
+    global[g_music_temp] = key;
+    global[g_music_volume] = 100;
+    if (Number(e[i_fade_in]) > 0) global[g_music_volume] = 0;
 }
 
-void FollowMusicKey(CInstance* self, CInstance* other) {
-    const ScriptValue key = GetGlobal(g_music_play);
-    if (Equal(key, GetGlobal(g_music_temp))) return;
+void FollowMusicKey(Ev& e) {
+    const ScriptValue key = global[g_music_play];
+    if (Equal(key, global[g_music_temp])) return;
     bool command = false;
     for (const FadeCommand& fade : kFadeCommands) {
         if (!Equal(key, Text(fade.key))) continue;
         command = true;
-        if (Number(GetGlobal(g_music_volume)) > 0) SetGlobal(g_music_volume, GetGlobal(g_music_volume) - fade.rate);
-        if (Number(GetGlobal(g_music_volume)) <= 0) {
-            EndStream(self, other);
-            SetGlobal(g_music_temp, key);
-            Set(self, i_loop_stop_fix, Real(0));
+        if (Number(global[g_music_volume]) > 0)
+            global[g_music_volume] = global[g_music_volume].value() - fade.rate;
+        if (Number(global[g_music_volume]) <= 0) {
+            EndStream(e);
+            global[g_music_temp] = key;
+            e[i_loop_stop_fix] = 0;
         }
     }
     if (command) return;
-    if (Number(GetGlobal(g_music_volume)) > 0)
-        SetGlobal(g_music_volume, GetGlobal(g_music_volume) - kTrackChangeRate);
-    if (Number(GetGlobal(g_music_volume)) <= 0) StartTrack(self, other);
+    if (Number(global[g_music_volume]) > 0)
+        global[g_music_volume] = global[g_music_volume].value() - kTrackChangeRate;
+    if (Number(global[g_music_volume]) <= 0) StartTrack(e);
 }
 
 } // namespace kk_audio_task
@@ -272,66 +273,70 @@ void FollowMusicKey(CInstance* self, CInstance* other) {
 // The audio manager starts with no request raised, no loop playing and the
 // music at rest.
 void vsl_Object_audio_task_Create_0(CInstance* self, CInstance*) {
+    Ev e(self, nullptr);
     using namespace kk_audio_task;
-    CFrame frame("vsl_Object_audio_task_Create_0");
+    CFrame frame(__func__);
     frame.Line(1);
     for (const OneShot& r : g_oneShots) {
-        Set(self, r.flag, Real(0));
-        Set(self, r.count, Real(0));
+        e[r.flag] = 0;
+        e[r.count] = 0;
     }
     for (const game::Var* unused :
          {&i_loop_audio_1001, &i_loop_audio_1001_count, &i_loop_audio_1004, &i_loop_audio_1004_count})
-        Set(self, *unused, Real(0));
-    Set(self, i_audio_03_overlap, Real(0));
+        e[*unused] = 0;
+    e[i_audio_03_overlap] = 0;
     for (const VolumeLoop& loop : g_volumeLoops) {
-        Set(self, loop.volume, Real(0));
-        Set(self, loop.playing, Real(0));
+        e[loop.volume] = 0;
+        e[loop.playing] = 0;
     }
-    Set(self, i_true_audio_81, Real(0));
+    e[i_true_audio_81] = 0;
     frame.Line(2);
-    Set(self, i_not_loop, Real(0));
-    Set(self, i_loop_stop_fix, Real(0));
-    Set(self, i_fade_in, Real(0));
-    Set(self, i_system_volume, Real(1));
+    e[i_not_loop] = 0;
+    e[i_loop_stop_fix] = 0;
+    e[i_fade_in] = 0;
+    e[i_system_volume] = 1;
 }
 
 // Each step: the raised sound requests become plays, then the music follows
 // its key (fade-out commands, track changes, fade-in, restart and gain).
 void vsl_Object_audio_task_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_audio_task;
-    CFrame frame("vsl_Object_audio_task_Step_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    ServeOneShots(self, other);
+    ServeOneShots(e);
     frame.Line(2);
-    ServeVolumeLoops(self, other);
+    ServeVolumeLoops(e);
     frame.Line(3);
-    ServeKeepAlive(self, other);
+    ServeKeepAlive(e);
     frame.Line(4);
-    FollowMusicKey(self, other);
+    FollowMusicKey(e);
     frame.Line(5);
-    const double fadeIn = Number(Get(self, i_fade_in));
-    if (Number(GetGlobal(g_music_volume)) < 100 && fadeIn >= 1 && fadeIn <= 4 && fadeIn == static_cast<int32_t>(fadeIn))
-        SetGlobal(g_music_volume, GetGlobal(g_music_volume) + kFadeInRates[static_cast<int32_t>(fadeIn) - 1]);
+    const double fadeIn = Number(e[i_fade_in]);
+    if (Number(global[g_music_volume]) < 100 && fadeIn >= 1 && fadeIn <= 4 &&
+        fadeIn == static_cast<int32_t>(fadeIn))
+        global[g_music_volume] =
+            global[g_music_volume].value() + kFadeInRates[static_cast<int32_t>(fadeIn) - 1];
     frame.Line(6);
-    if (Number(GetGlobal(g_music_volume)) >= 100) {
-        Set(self, i_fade_in, Real(0));
-        SetGlobal(g_music_volume, Real(100));
+    if (Number(global[g_music_volume]) >= 100) {
+        e[i_fade_in] = 0;
+        global[g_music_volume] = 100;
     }
     frame.Line(7);
-    if (Truthy(Get(self, i_loop_stop_fix)) &&
-        !Truthy(game::CallIfPresent(self, other, f_audio_is_playing, GetGlobal(g_bgm_v))))
-        Play(self, other, GetGlobal(g_bgm_v), kMusicPriority, true);
+    if (e[i_loop_stop_fix] && !e.callIfPresent(f_audio_is_playing, global[g_bgm_v]))
+        Play(e, global[g_bgm_v], kMusicPriority, true);
     frame.Line(8);
-    if (Truthy(GetGlobal(g_bgm_v))) {
-        Gain(self, other, GetGlobal(g_bgm_v), GetGlobal(g_music_volume) * 0.01 * Get(self, i_system_volume));
-        if (Truthy(game::CallIfPresent(self, other, f_audio_is_paused, GetGlobal(g_bgm_v))))
-            game::CallIfPresent(self, other, f_audio_resume_sound, GetGlobal(g_bgm_v));
+    if (global[g_bgm_v]) {
+        Gain(e, global[g_bgm_v], global[g_music_volume].value() * 0.01 * e[i_system_volume].value());
+        if (e.callIfPresent(f_audio_is_paused, global[g_bgm_v]))
+            e.callIfPresent(f_audio_resume_sound, global[g_bgm_v]);
     }
 }
 
 // The audio manager adds nothing to its parent's pre-creation.
 void vsl_Object_audio_task_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_audio_task;
-    CFrame frame("vsl_Object_audio_task_PreCreate_0");
-    Call(self, other, f_event_inherited);
+    CFrame frame(__func__);
+    e.call(f_event_inherited);
 }

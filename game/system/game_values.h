@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "Files/Code/Code_Game.h"
+#include "game/system/scripts.h"
 
 namespace game {
 
@@ -32,9 +33,11 @@ inline bool IsBound(const BuiltinCell& fn) {
 // sound, no font), so the game runs on with what exists; once it is
 // registered this is a plain call.
 template <typename... Args>
-inline ScriptValue CallIfPresent(CInstance* self, CInstance* other, const BuiltinCell& fn, const Args&... args) {
+inline ScriptValue CallIfPresent(CInstance* self, CInstance* other, const BuiltinCell& fn,
+                                 const Args&... args) {
+    Ev e(self, other);
     if (!IsBound(fn)) return vsl::Real(0);
-    return vsl::Call(self, other, fn, args...);
+    return e.call(fn, args...);
 }
 
 } // namespace game

@@ -75,168 +75,166 @@ double Number(const ScriptValue& v) {
 }
 
 // "0" followed by the number, last two characters.
-ScriptValue TwoDigits(CInstance* self, CInstance* other, const ScriptValue& number) {
-    const ScriptValue padded = Text("0") + Call(self, other, f_string, number);
-    return Call(self, other, f_string_copy, padded, Call(self, other, f_string_length, padded) - 1, Real(2));
+ScriptValue TwoDigits(Ev& e, const ScriptValue& number) {
+    const ScriptValue padded = Text("0") + e.call(f_string, number);
+    return e.call(f_string_copy, padded, e.call(f_string_length, padded) - 1, 2);
 }
 
 // HH:MM DD/MO/YYYY of the local time now.
-ScriptValue DateStamp(CInstance* self, CInstance* other) {
-    const ScriptValue now = Call(self, other, f_date_current_datetime);
-    return TwoDigits(self, other, Call(self, other, f_date_get_hour, now)) + Text(":") +
-           TwoDigits(self, other, Call(self, other, f_date_get_minute, now)) + Text(" ") +
-           TwoDigits(self, other, Call(self, other, f_date_get_day, now)) + Text("/") +
-           TwoDigits(self, other, Call(self, other, f_date_get_month, now)) + Text("/") +
-           Call(self, other, f_string, Call(self, other, f_date_get_year, now));
+ScriptValue DateStamp(Ev& e) {
+    const ScriptValue now = e.call(f_date_current_datetime);
+    return TwoDigits(e, e.call(f_date_get_hour, now)) + Text(":") +
+           TwoDigits(e, e.call(f_date_get_minute, now)) + Text(" ") +
+           TwoDigits(e, e.call(f_date_get_day, now)) + Text("/") +
+           TwoDigits(e, e.call(f_date_get_month, now)) + Text("/") +
+           e.call(f_string, e.call(f_date_get_year, now));
 }
 
-ScriptValue SlotFile(CInstance* self, CInstance* other, const ScriptValue& slot) {
-    return Text("game") + Call(self, other, f_string, slot) + Text(".sav");
+ScriptValue SlotFile(Ev& e, const ScriptValue& slot) {
+    return Text("game") + e.call(f_string, slot) + Text(".sav");
 }
 
 void Store(int32_t entry, const ScriptValue& value) {
     SetGlobal(g_save_temp, value, entry);
 }
 
-ScriptValue ListText(CInstance* self, CInstance* other, const game::Var& list) {
-    return game::RunScript(vsl_Script_one_line_array, self, other, Real(0), GetGlobal(list));
+ScriptValue ListText(Ev& e, const game::Var& list) {
+    return e.script(vsl_Script_one_line_array, 0, global[list]);
 }
 
 // Step 3 of a save: the progress into its fixed entries.
-void FillEntries(CInstance* self, CInstance* other, const ScriptValue& x, const ScriptValue& y,
-                 const ScriptValue& stamp) {
+void FillEntries(Ev& e, const ScriptValue& x, const ScriptValue& y, const ScriptValue& stamp) {
     // Entry 18 holds the count right after the skills: a longer list keeps
     // its first 18, so the count never overwrites a skill.
-    const int32_t skills = std::min(game::ArrayLength(GetGlobal(g_skill)), kSkillSlots);
+    const int32_t skills = std::min(game::ArrayLength(global[g_skill]), kSkillSlots);
     for (int32_t k = 0; k < skills; ++k)
-        Store(k, GetGlobal(g_skill, k));
+        Store(k, global[g_skill][k]);
     Store(18, Real(skills));
-    Store(19, GetGlobal(g_skilluse));
+    Store(19, global[g_skilluse]);
     Store(100, x);
     Store(101, y);
-    Store(102, GetGlobal(b_room));
-    if (Truthy(Call(self, other, f_instance_exists, Real(obj_player))))
-        Store(103, GetOf(self, obj_player, p_player_dir));
-    Store(104, GetGlobal(g_hpup));
-    Store(105, GetGlobal(g_mpup));
-    Store(106, Call(self, other, f_floor, GetGlobal(g_experience)));
+    Store(102, global[b_room]);
+    if (e.call(f_instance_exists, obj_player)) Store(103, e.of(obj_player)[p_player_dir]);
+    Store(104, global[g_hpup]);
+    Store(105, global[g_mpup]);
+    Store(106, e.call(f_floor, global[g_experience]));
     Store(107, stamp);
-    Store(108, GetGlobal(g_exitem_A));
-    Store(109, GetGlobal(g_exitem_B));
+    Store(108, global[g_exitem_A]);
+    Store(109, global[g_exitem_B]);
     for (int32_t j = 0; j < 7; ++j)
-        Store(110 + j, GetGlobal(g_juel[j]));
-    Store(117, GetGlobal(g_exaction));
-    Store(118, GetGlobal(g_gold));
-    Store(119, GetGlobal(g_skill_total));
-    Store(120, ListText(self, other, g_extra_array_A));
-    Store(121, ListText(self, other, g_extra_array_B));
-    Store(122, ListText(self, other, g_extra_array_C));
-    Store(123, GetGlobal(g_extra_equip_B));
-    Store(124, GetGlobal(g_extra_equip_C));
-    Store(125, GetGlobal(g_extra_round_D));
-    Store(126, GetGlobal(g_extra_round_E));
-    Store(127, GetGlobal(g_attribute));
-    Store(128, ListText(self, other, g_instant_item));
-    Store(129, ListText(self, other, g_manual));
-    Store(241, GetGlobal(g_ex_mode));
-    Store(290, GetGlobal(g_sword_list_txt));
-    Store(291, GetGlobal(g_bow_list_txt));
+        Store(110 + j, global[g_juel[j]]);
+    Store(117, global[g_exaction]);
+    Store(118, global[g_gold]);
+    Store(119, global[g_skill_total]);
+    Store(120, ListText(e, g_extra_array_A));
+    Store(121, ListText(e, g_extra_array_B));
+    Store(122, ListText(e, g_extra_array_C));
+    Store(123, global[g_extra_equip_B]);
+    Store(124, global[g_extra_equip_C]);
+    Store(125, global[g_extra_round_D]);
+    Store(126, global[g_extra_round_E]);
+    Store(127, global[g_attribute]);
+    Store(128, ListText(e, g_instant_item));
+    Store(129, ListText(e, g_manual));
+    Store(241, global[g_ex_mode]);
+    Store(290, global[g_sword_list_txt]);
+    Store(291, global[g_bow_list_txt]);
 }
 
-void Save(CInstance* self, CInstance* other, const ScriptValue& slot, const ScriptValue& x, const ScriptValue& y,
+void Save(Ev& e, const ScriptValue& slot, const ScriptValue& x, const ScriptValue& y,
           const ScriptValue& stamp) {
-    FillEntries(self, other, x, y, stamp);
+    FillEntries(e, x, y, stamp);
     // Written whole: the text-file layer writes the new slot beside the old
     // one and puts it in place on close, so a save cut off halfway leaves
     // the last complete save.
-    const ScriptValue file = Call(self, other, f_file_text_open_write, SlotFile(self, other, slot));
+    const ScriptValue file = e.call(f_file_text_open_write, SlotFile(e, slot));
     for (int32_t k = 0; k < kSlotLines; ++k) {
-        const ScriptValue text = Call(self, other, f_string, GetGlobal(g_save_temp, k));
-        Call(self, other, f_file_text_write_string, file, game::CallIfPresent(self, other, f_base64_encode, text));
-        Call(self, other, f_file_text_writeln, file);
+        const ScriptValue text = e.call(f_string, global[g_save_temp][k]);
+        e.call(f_file_text_write_string, file, e.callIfPresent(f_base64_encode, text));
+        e.call(f_file_text_writeln, file);
     }
-    Call(self, other, f_file_text_close, file);
+    e.call(f_file_text_close, file);
 }
 
 // The found-weapon flags from the weapons owned ("=sword03" marks flag 3).
-void MarkFound(CInstance* self, CInstance* other, const game::Var& owned, const game::Var& flags) {
-    const ScriptValue list = GetGlobal(owned);
+void MarkFound(Ev& e, const game::Var& owned, const game::Var& flags) {
+    const ScriptValue list = global[owned];
     const int32_t count = game::ArrayLength(list);
     for (int32_t i = 0; i < count; ++i) {
         ScriptValue element;
         ScriptValue cell = list;
         ScriptValue_GetIndexed(&element, &cell, i);
         const ScriptValue number =
-            game::RunScript(vsl_Script_string_to_round2, self, other, game::RunScript(vsl_Script_string_right, self, other, element, Real(2)));
-        SetGlobal(flags, game::RunScript(vsl_Script_list_line, self, other, GetGlobal(flags), number));
+            e.script(vsl_Script_string_to_round2, e.script(vsl_Script_string_right, element, 2));
+        global[flags] = e.script(vsl_Script_list_line, global[flags], number);
     }
 }
 
 // Step 4 of a load: the saved progress back into the globals.
-void Restore(CInstance* self, CInstance* other, ScriptValue& loaded) {
+void Restore(Ev& e, ScriptValue& loaded) {
     const auto entry = [&](int32_t k) {
         ScriptValue out;
         ScriptValue_GetIndexed(&out, &loaded, k);
         return out;
     };
-    const auto number = [&](int32_t k) { return game::RunScript(vsl_Script_string_to_round2, self, other, entry(k)); };
-    const auto list = [&](int32_t k) { return game::RunScript(vsl_Script_one_line_array, self, other, Real(1), entry(k)); };
+    const auto number = [&](int32_t k) { return e.script(vsl_Script_string_to_round2, entry(k)); };
+    const auto list = [&](int32_t k) { return e.script(vsl_Script_one_line_array, 1, entry(k)); };
     // A count edited by hand is kept to the skill entries, so no read runs
     // past them.
     const double skills = std::min(std::max(Number(number(18)), 0.0), static_cast<double>(kSkillSlots));
     for (int32_t k = 0; k < skills; ++k)
-        SetGlobal(g_skill, number(k), k);
-    SetGlobal(g_skilluse, number(19));
-    SetGlobal(g_hpup, number(104));
-    SetGlobal(g_mpup, number(105));
-    SetGlobal(g_experience, number(106));
-    SetGlobal(g_exitem_A, number(108));
-    SetGlobal(g_exitem_B, number(109));
+        global[g_skill][k] = number(k);
+    global[g_skilluse] = number(19);
+    global[g_hpup] = number(104);
+    global[g_mpup] = number(105);
+    global[g_experience] = number(106);
+    global[g_exitem_A] = number(108);
+    global[g_exitem_B] = number(109);
     for (int32_t j = 0; j < 7; ++j)
-        SetGlobal(g_juel[j], number(110 + j));
-    SetGlobal(g_exaction, number(117));
-    SetGlobal(g_gold, number(118));
-    SetGlobal(g_skill_total, number(119));
-    SetGlobal(g_extra_array_A, list(120));
-    SetGlobal(g_extra_array_B, list(121));
-    SetGlobal(g_extra_array_C, list(122));
-    SetGlobal(g_extra_equip_B, number(123));
-    SetGlobal(g_extra_equip_C, number(124));
-    SetGlobal(g_extra_round_D, number(125));
-    SetGlobal(g_extra_round_E, number(126));
-    SetGlobal(g_attribute, number(127));
+        global[g_juel[j]] = number(110 + j);
+    global[g_exaction] = number(117);
+    global[g_gold] = number(118);
+    global[g_skill_total] = number(119);
+    global[g_extra_array_A] = list(120);
+    global[g_extra_array_B] = list(121);
+    global[g_extra_array_C] = list(122);
+    global[g_extra_equip_B] = number(123);
+    global[g_extra_equip_C] = number(124);
+    global[g_extra_round_D] = number(125);
+    global[g_extra_round_E] = number(126);
+    global[g_attribute] = number(127);
     ScriptValue items = list(128);
     const int32_t itemCount = game::ArrayLength(items);
     for (int32_t i = 0; i < itemCount; ++i) {
         ScriptValue item;
         ScriptValue_GetIndexed(&item, &items, i);
-        const ScriptValue rounded = game::RunScript(vsl_Script_string_to_round, self, other, item);
+        const ScriptValue rounded = e.script(vsl_Script_string_to_round, item);
         ScriptValue_SetIndexed(&items, &rounded, i);
     }
-    SetGlobal(g_instant_item, items);
-    SetGlobal(g_manual, list(129));
-    SetGlobal(g_ex_mode, number(241));
-    SetGlobal(g_sword_list_txt, entry(290));
-    SetGlobal(g_bow_list_txt, entry(291));
-    MarkFound(self, other, g_extra_array_B, g_sword_list_txt);
-    MarkFound(self, other, g_extra_array_C, g_bow_list_txt);
+    global[g_instant_item] = items;
+    global[g_manual] = list(129);
+    global[g_ex_mode] = number(241);
+    global[g_sword_list_txt] = entry(290);
+    global[g_bow_list_txt] = entry(291);
+    MarkFound(e, g_extra_array_B, g_sword_list_txt);
+    MarkFound(e, g_extra_array_C, g_bow_list_txt);
 }
 
-ScriptValue Load(CInstance* self, CInstance* other, const ScriptValue& slot, bool restore) {
+ScriptValue Load(Ev& e, const ScriptValue& slot, bool restore) {
     ScriptValue loaded = game::ArrayLiteral({});
     const ScriptValue end = Text("#");
     ScriptValue_SetIndexed(&loaded, &end, kSlotLines);
-    const ScriptValue name = SlotFile(self, other, slot);
-    if (!Truthy(Call(self, other, f_file_exists, name))) return loaded;
-    const ScriptValue file = Call(self, other, f_file_text_open_read, name);
+    const ScriptValue name = SlotFile(e, slot);
+    if (!e.call(f_file_exists, name)) return loaded;
+    const ScriptValue file = e.call(f_file_text_open_read, name);
     for (int32_t k = 0; k < kSlotLines; ++k) {
-        const ScriptValue line = Call(self, other, f_file_text_read_string, file);
-        const ScriptValue text = game::CallIfPresent(self, other, f_base64_decode, line);
+        const ScriptValue line = e.call(f_file_text_read_string, file);
+        const ScriptValue text = e.callIfPresent(f_base64_decode, line);
         ScriptValue_SetIndexed(&loaded, &text, k);
-        Call(self, other, f_file_text_readln, file);
+        e.call(f_file_text_readln, file);
     }
-    Call(self, other, f_file_text_close, file);
-    if (restore) Restore(self, other, loaded);
+    e.call(f_file_text_close, file);
+    if (restore) Restore(e, loaded);
     return loaded;
 }
 
@@ -247,20 +245,21 @@ ScriptValue Load(CInstance* self, CInstance* other, const ScriptValue& slot, boo
 // asked.
 ScriptValue& vsl_Script_load_save_data(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
+    Ev e(self, other);
     using namespace kk_save_slots;
-    CScriptFrame frame("vsl_Script_load_save_data");
+    CScriptFrame frame(__func__);
     const double mode = Number(Arg(argc, args, 0));
     const ScriptValue& slot = Arg(argc, args, 1);
     frame.Line(1);
     if (mode == 0) {
-        result = Load(self, other, slot, Truthy(Arg(argc, args, 4)));
+        result = Load(e, slot, Truthy(Arg(argc, args, 4)));
         return result;
     }
     frame.Line(2);
-    const ScriptValue stamp = DateStamp(self, other);
-    if (mode == 1) Save(self, other, slot, Arg(argc, args, 2), Arg(argc, args, 3), stamp);
+    const ScriptValue stamp = DateStamp(e);
+    if (mode == 1) Save(e, slot, Arg(argc, args, 2), Arg(argc, args, 3), stamp);
     frame.Line(3);
-    if (Equal(GetGlobal(g_OS), Real(6))) game::CallIfPresent(self, other, f_switch_save_data_commit);
+    if (Equal(global[g_OS], Real(6))) e.callIfPresent(f_switch_save_data_commit);
     result = Real(0);
     return result;
 }

@@ -181,16 +181,17 @@ ScriptValue InputValue(const game::Var& var) {
     return out;
 }
 
-bool InputTaskExists(CInstance* self, CInstance* other) {
-    return Truthy(Call(self, other, f_instance_exists, Real(obj_input_task)));
+bool InputTaskExists(Ev& e) {
+    return Truthy(e.call(f_instance_exists, obj_input_task));
 }
 
-bool Held(CInstance* self, CInstance* other, int32_t key) {
-    return Truthy(Call(self, other, f_keyboard_check, Real(key)));
+bool Held(Ev& e, int32_t key) {
+    return Truthy(e.call(f_keyboard_check, key));
 }
 
 bool Pressed(CInstance* self, CInstance* other, int32_t key) {
-    return Truthy(Call(self, other, f_keyboard_check_pressed, Real(key)));
+    Ev e(self, other);
+    return Truthy(e.call(f_keyboard_check_pressed, key));
 }
 
 bool AnyActionButton() {
@@ -199,216 +200,210 @@ bool AnyActionButton() {
     return false;
 }
 
-ScriptValue SpriteFont(CInstance* self, CInstance* other, int32_t sprite, const char* glyphs, int32_t separation) {
-    return game::CallIfPresent(self, other, f_font_add_sprite_ext, Real(sprite), Text(glyphs), Real(0),
-                               Real(separation));
+ScriptValue SpriteFont(Ev& e, int32_t sprite, const char* glyphs, int32_t separation) {
+    return e.callIfPresent(f_font_add_sprite_ext, sprite, Text(glyphs), 0, separation);
 }
 
 // "korimo_" and the last two characters of the zero-padded number.
-ScriptValue AchievementId(CInstance* self, CInstance* other, const char* padding, double number) {
-    const ScriptValue padded = Text(padding) + Call(self, other, f_string, Real(number));
-    const ScriptValue digits =
-        Call(self, other, f_string_copy, padded, Call(self, other, f_string_length, padded) - 1, Real(2));
+ScriptValue AchievementId(Ev& e, const char* padding, double number) {
+    const ScriptValue padded = Text(padding) + e.call(f_string, number);
+    const ScriptValue digits = e.call(f_string_copy, padded, e.call(f_string_length, padded) - 1, 2);
     return Text("korimo_") + digits;
 }
 
 // The two characters of a number in the range code. Letters typed there
 // name no number (converting them would stop the game): the code is then
 // not taken.
-bool CodeNumber(CInstance* self, CInstance* other, const ScriptValue& text, double& out) {
-    const ScriptValue digits = Call(self, other, f_string_digits, text);
+bool CodeNumber(Ev& e, const ScriptValue& text, double& out) {
+    const ScriptValue digits = e.call(f_string_digits, text);
     if (!Equal(digits, text) || Equal(digits, Text(""))) return false;
-    out = Num(Call(self, other, f_real, digits));
+    out = Num(e.call(f_real, digits));
     return true;
 }
 
-void PlayCodeSound(CInstance* self, CInstance* other) {
-    game::CallIfPresent(self, other, f_audio_play_sound, Real(kSoundCodeAccepted), Real(10), Real(0));
+void PlayCodeSound(Ev& e) {
+    e.callIfPresent(f_audio_play_sound, kSoundCodeAccepted, 10, 0);
 }
 
 // Step 1: code entry while Shift is held; the comparison when it is let go.
-void CodeEntry(CInstance* self, CInstance* other) {
-    if (Held(self, other, kVkShift)) {
+void CodeEntry(Ev& e) {
+    if (Held(e, kVkShift)) {
         for (int32_t key = 'A'; key <= 'Z'; ++key) {
-            if (!Pressed(self, other, key)) continue;
+            if (!Pressed(e.self, e.other, key)) continue;
             const char letter[2] = {static_cast<char>(key - 'A' + 'a'), '\0'};
-            Set(self, i_debugging_code, Get(self, i_debugging_code) + Text(letter));
+            e[i_debugging_code] = e[i_debugging_code].value() + Text(letter);
         }
         for (int32_t key = '0'; key <= '8'; ++key) {
-            if (!Pressed(self, other, key)) continue;
+            if (!Pressed(e.self, e.other, key)) continue;
             const char digit[2] = {static_cast<char>(key), '\0'};
-            Set(self, i_debugging_code, Get(self, i_debugging_code) + Text(digit));
+            e[i_debugging_code] = e[i_debugging_code].value() + Text(digit);
         }
         return;
     }
-    const ScriptValue code = Get(self, i_debugging_code);
+    const ScriptValue code = e[i_debugging_code];
     const auto accept = [&] {
-        PlayCodeSound(self, other);
-        Set(self, i_debug_on, Real(1));
+        PlayCodeSound(e);
+        e[i_debug_on] = 1;
     };
     if (Equal(code, Text("qalvintor"))) {
-        SetGlobal(g_debugmode, Real(1));
+        global[g_debugmode] = 1;
         accept();
     }
     if (Equal(code, Text("flovar"))) {
-        SetGlobal(g_muteki, Real(1));
+        global[g_muteki] = 1;
         accept();
     }
     if (Equal(code, Text("wunbilto"))) {
         for (int32_t i = 1; i <= 22; ++i)
-            game::CallIfPresent(self, other, f_steam_clear_achievement, AchievementId(self, other, "0", i));
+            e.callIfPresent(f_steam_clear_achievement, AchievementId(e, "0", i));
         accept();
     }
     double first = 0, last = 0;
-    if (Equal(Call(self, other, f_string_copy, code, Real(1), Real(10)), Text("pomvitrasu")) &&
-        Equal(Call(self, other, f_string_copy, code, Real(13), Real(2)), Text("to")) &&
-        CodeNumber(self, other, Call(self, other, f_string_copy, code, Real(11), Real(2)), first) &&
-        CodeNumber(self, other, Call(self, other, f_string_copy, code, Real(15), Real(2)), last)) {
+    if (Equal(e.call(f_string_copy, code, 1, 10), Text("pomvitrasu")) &&
+        Equal(e.call(f_string_copy, code, 13, 2), Text("to")) &&
+        CodeNumber(e, e.call(f_string_copy, code, 11, 2), first) &&
+        CodeNumber(e, e.call(f_string_copy, code, 15, 2), last)) {
         for (double i = 0; i <= last - first; ++i)
-            game::CallIfPresent(self, other, f_steam_set_achievement, AchievementId(self, other, "00", first + i));
+            e.callIfPresent(f_steam_set_achievement, AchievementId(e, "00", first + i));
         accept();
     }
     if (Equal(code, Text("kertzu4"))) {
-        SetGlobal(g_boss_hp1, Real(1));
+        global[g_boss_hp1] = 1;
         accept();
     }
     if (Equal(code, Text("blitovaq"))) accept();
     if (Equal(code, Text("gramolupix"))) {
-        SetGlobal(g_OS, Real(6));
+        global[g_OS] = 6;
         accept();
     }
     if (Equal(code, Text("tilvremo"))) {
-        SetGlobal(g_gauge_off, Real(1));
+        global[g_gauge_off] = 1;
         accept();
     }
-    Set(self, i_debugging_code, Text(""));
+    e[i_debugging_code] = "";
 }
 
 // Step 4, first step: the input manager and the stored settings.
-void ReadSettings(CInstance* self, CInstance* other) {
-    Call(self, other, f_instance_create_depth, Real(0), Real(0), Real(0), Real(obj_input_task));
-    Call(self, other, f_ini_open, Text("config.ini"));
-    SetGlobal(g_sound, Call(self, other, f_ini_read_real, Text("sound"), Text("master_gain"), Real(50)));
-    SetGlobal(g_vsync, Call(self, other, f_ini_read_real, Text("sound"), Text("vsync"), Real(0)));
-    SetGlobal(g_screen_num, Call(self, other, f_ini_read_real, Text("sound"), Text("windoww"), Real(2)));
-    if (Num(Get(self, i_space_4k)) == 0 && Num(GetGlobal(g_screen_num)) >= 4) SetGlobal(g_screen_num, Real(3));
-    const ScriptValue stored = Call(self, other, f_ini_read_real, Text("sound"), Text("language"), Real(0));
-    SetGlobal(g_language, game::RunScript(vsl_Script_default_language, self, other, stored));
-    Call(self, other, f_ini_close);
+void ReadSettings(Ev& e) {
+    e.call(f_instance_create_depth, 0, 0, 0, obj_input_task);
+    e.call(f_ini_open, "config.ini");
+    global[g_sound] = e.call(f_ini_read_real, "sound", "master_gain", 50);
+    global[g_vsync] = e.call(f_ini_read_real, "sound", "vsync", 0);
+    global[g_screen_num] = e.call(f_ini_read_real, "sound", "windoww", 2);
+    if (double(e[i_space_4k]) == 0 && double(global[g_screen_num]) >= 4) global[g_screen_num] = 3;
+    const ScriptValue stored = e.call(f_ini_read_real, "sound", "language", 0);
+    global[g_language] = e.script(vsl_Script_default_language, stored);
+    e.call(f_ini_close);
 }
 
 // Step 5: the settings react to input while the screen is shown.
-void Settings(CInstance* self, CInstance* other) {
-    if (InputTaskExists(self, other)) {
+void Settings(Ev& e) {
+    if (InputTaskExists(e)) {
         if (Num(InputValue(t_button_down_count)) == 1) {
-            SetGlobal(g_screen_num, GetGlobal(g_screen_num) + 1);
-            Set(self, i_window_change, Real(1));
+            global[g_screen_num] = global[g_screen_num].value() + 1;
+            e[i_window_change] = 1;
         }
         if (Num(InputValue(t_button_up_count)) == 1) {
-            SetGlobal(g_screen_num, GetGlobal(g_screen_num) - 1);
-            Set(self, i_window_change, Real(1));
+            global[g_screen_num] = global[g_screen_num].value() - 1;
+            e[i_window_change] = 1;
         }
-        if (Num(Get(self, i_space_4k)) == 0) {
-            if (Num(GetGlobal(g_screen_num)) == 3) SetGlobal(g_screen_num, Real(5));
-            if (Num(GetGlobal(g_screen_num)) == 4) SetGlobal(g_screen_num, Real(2));
+        if (double(e[i_space_4k]) == 0) {
+            if (double(global[g_screen_num]) == 3) global[g_screen_num] = 5;
+            if (double(global[g_screen_num]) == 4) global[g_screen_num] = 2;
         }
-        if (Num(GetGlobal(g_screen_num)) < 0) SetGlobal(g_screen_num, Real(5));
-        if (Num(GetGlobal(g_screen_num)) > 5) SetGlobal(g_screen_num, Real(0));
+        if (double(global[g_screen_num]) < 0) global[g_screen_num] = 5;
+        if (double(global[g_screen_num]) > 5) global[g_screen_num] = 0;
     }
-    game::RunScript(vsl_Script_screen_resolution, self, other);
-    if (Pressed(self, other, kVkF1)) {
-        SetGlobal(g_vsync, Real(Num(GetGlobal(g_vsync)) > 0.5 ? 0 : 1));
-        Set(self, i_window_change, Real(1));
-        if (Num(GetGlobal(g_vsync)) == 0) SetGlobal(g_screen_num, Real(0));
+    e.script(vsl_Script_screen_resolution);
+    if (Pressed(e.self, e.other, kVkF1)) {
+        global[g_vsync] = double(global[g_vsync]) > 0.5 ? 0 : 1;
+        e[i_window_change] = 1;
+        if (double(global[g_vsync]) == 0) global[g_screen_num] = 0;
     }
-    if (Pressed(self, other, kVkF2)) {
-        SetGlobal(g_language, GetGlobal(g_language) + 1);
-        if (Num(GetGlobal(g_language)) > game::ArrayLength(GetGlobal(g_lang)) - 1) SetGlobal(g_language, Real(0));
+    if (Pressed(e.self, e.other, kVkF2)) {
+        global[g_language] = global[g_language].value() + 1;
+        if (double(global[g_language]) > game::ArrayLength(global[g_lang]) - 1) global[g_language] = 0;
     }
-    if (InputTaskExists(self, other)) {
-        Set(self, i_left_count,
-            Truthy(InputValue(t_button_left)) ? Get(self, i_left_count) + 1 : Real(0));
-        Set(self, i_right_count,
-            Truthy(InputValue(t_button_right)) ? Get(self, i_right_count) + 1 : Real(0));
+    if (InputTaskExists(e)) {
+        e[i_left_count] = Truthy(InputValue(t_button_left)) ? e[i_left_count].value() + 1 : Real(0);
+        e[i_right_count] = Truthy(InputValue(t_button_right)) ? e[i_right_count].value() + 1 : Real(0);
     }
-    const double left = Num(Get(self, i_left_count));
-    const double right = Num(Get(self, i_right_count));
-    if (left == 1) SetGlobal(g_sound, GetGlobal(g_sound) - 1);
-    if (left >= 15) SetGlobal(g_sound, GetGlobal(g_sound) - 1);
-    if (right == 1) SetGlobal(g_sound, GetGlobal(g_sound) + 1);
-    if (right >= 15) SetGlobal(g_sound, GetGlobal(g_sound) + 1);
-    if (Num(GetGlobal(g_sound)) <= 0) SetGlobal(g_sound, Real(0));
-    if (Num(GetGlobal(g_sound)) >= 100) SetGlobal(g_sound, Real(100));
-    Set(self, i_anim_count, Get(self, i_anim_count) + 1);
-    if (Num(Get(self, i_anim_count)) > 40) Set(self, i_anim_count, Real(0));
-    if (!Held(self, other, kVkShift)) {
-        if (Pressed(self, other, kVkAnyKey)) {
+    const double left = e[i_left_count];
+    const double right = e[i_right_count];
+    if (left == 1) global[g_sound] = global[g_sound].value() - 1;
+    if (left >= 15) global[g_sound] = global[g_sound].value() - 1;
+    if (right == 1) global[g_sound] = global[g_sound].value() + 1;
+    if (right >= 15) global[g_sound] = global[g_sound].value() + 1;
+    if (double(global[g_sound]) <= 0) global[g_sound] = 0;
+    if (double(global[g_sound]) >= 100) global[g_sound] = 100;
+    e[i_anim_count] = e[i_anim_count].value() + 1;
+    if (double(e[i_anim_count]) > 40) e[i_anim_count] = 0;
+    if (!Held(e, kVkShift)) {
+        if (Pressed(e.self, e.other, kVkAnyKey)) {
             bool excluded = false;
-            for (int32_t key : {kVkLeft, kVkRight, kVkUp, kVkDown, kVkControl, kVkShift, kVkAlt, kVkF1, kVkF2})
-                excluded = excluded || Held(self, other, key);
-            if (!excluded) Set(self, i_goto, Real(1));
+            for (int32_t key :
+                 {kVkLeft, kVkRight, kVkUp, kVkDown, kVkControl, kVkShift, kVkAlt, kVkF1, kVkF2})
+                excluded = excluded || Held(e, key);
+            if (!excluded) e[i_goto] = 1;
         }
-        if (InputTaskExists(self, other) && AnyActionButton()) Set(self, i_goto, Real(1));
+        if (InputTaskExists(e) && AnyActionButton()) e[i_goto] = 1;
     }
 }
 
 // Step 8: the console's wake screen.
-void WakeScreen(CInstance* self, CInstance* other) {
-    Set(self, i_goto, Real(1));
-    if (Num(Get(self, i_wake_switch)) == 1 && Num(Get(self, i_wake_switch_alpha)) < 1)
-        Set(self, i_wake_switch_alpha, Get(self, i_wake_switch_alpha) + 0.05);
-    if (Num(Get(self, i_wake_switch_alpha)) >= 1) {
-        Set(self, i_switch_pad_y, Get(self, i_switch_pad_y) + 1);
-        if (Num(Get(self, i_switch_pad_y)) >= 100) Set(self, i_switch_pad_y, Real(0));
+void WakeScreen(Ev& e) {
+    e[i_goto] = 1;
+    if (double(e[i_wake_switch]) == 1 && double(e[i_wake_switch_alpha]) < 1)
+        e[i_wake_switch_alpha] = e[i_wake_switch_alpha].value() + 0.05;
+    if (double(e[i_wake_switch_alpha]) >= 1) {
+        e[i_switch_pad_y] = e[i_switch_pad_y].value() + 1;
+        if (double(e[i_switch_pad_y]) >= 100) e[i_switch_pad_y] = 0;
     }
-    if (!Held(self, other, kVkShift) && InputTaskExists(self, other) && AnyActionButton() &&
-        Num(Get(self, i_switch_goto)) == 0) {
-        Call(self, other, f_instance_create_depth, Real(0), Real(0), Real(-100), Real(obj_logo_system));
-        Set(self, i_switch_goto, Real(1));
+    if (!Held(e, kVkShift) && InputTaskExists(e) && AnyActionButton() && double(e[i_switch_goto]) == 0) {
+        e.call(f_instance_create_depth, 0, 0, -100, obj_logo_system);
+        e[i_switch_goto] = 1;
     }
 }
 
-void DrawText(CInstance* self, CInstance* other, double x, double y, const ScriptValue& text) {
-    game::CallIfPresent(self, other, f_draw_text, Real(x), Real(y), text);
+void DrawText(Ev& e, double x, double y, const ScriptValue& text) {
+    e.callIfPresent(f_draw_text, x, y, text);
 }
 
-void DrawBox(CInstance* self, CInstance* other, double x1, double y1, double x2, double y2, bool outline) {
-    game::CallIfPresent(self, other, f_draw_rectangle, Real(x1), Real(y1), Real(x2), Real(y2), Real(outline));
+void DrawBox(Ev& e, double x1, double y1, double x2, double y2, bool outline) {
+    e.callIfPresent(f_draw_rectangle, x1, y1, x2, y2, outline);
 }
 
 void Colour(CInstance* self, CInstance* other, double colour) {
-    Call(self, other, f_draw_set_color, Real(colour));
+    Ev e(self, other);
+    e.call(f_draw_set_color, colour);
 }
 
 // Draw step 11: the console's wake screen over everything.
-void DrawWakeScreen(CInstance* self, CInstance* other) {
-    Colour(self, other, kBlack);
-    DrawBox(self, other, -1, -1, 641, 361, false);
-    Colour(self, other, kWhite);
-    if (Num(Get(self, i_wake_switch)) != 1) return;
-    const ScriptValue alpha = Get(self, i_wake_switch_alpha);
-    game::CallIfPresent(self, other, f_draw_sprite_ext, Real(kSpriteWake), Real(0), Real(0), Real(0), Real(1),
-                        Real(1), Real(0), Real(kWhite), alpha);
-    const double line = Num(game::RunScript(vsl_Script_array_find, self, other, GetGlobal(g_txt), Text("+switchwake")));
-    game::CallIfPresent(self, other, f_draw_set_font, GetGlobal(g_font5x));
-    game::CallIfPresent(self, other, f_draw_set_halign, Real(1));
-    Call(self, other, f_draw_set_alpha, alpha);
-    DrawText(self, other, 320, 60, GetGlobal(g_txt, static_cast<int32_t>(line) + 1));
-    DrawText(self, other, 320, 300, GetGlobal(g_txt, static_cast<int32_t>(line) + 2));
-    Call(self, other, f_draw_set_alpha, Real(1));
-    game::CallIfPresent(self, other, f_draw_set_halign, Real(0));
-    const double padY = Num(Get(self, i_switch_pad_y));
+void DrawWakeScreen(Ev& e) {
+    Colour(e.self, e.other, kBlack);
+    DrawBox(e, -1, -1, 641, 361, false);
+    Colour(e.self, e.other, kWhite);
+    if (double(e[i_wake_switch]) != 1) return;
+    const ScriptValue alpha = e[i_wake_switch_alpha];
+    e.callIfPresent(f_draw_sprite_ext, kSpriteWake, 0, 0, 0, 1, 1, 0, kWhite, alpha);
+    const double line = Num(e.script(vsl_Script_array_find, global[g_txt], "+switchwake"));
+    e.callIfPresent(f_draw_set_font, global[g_font5x]);
+    e.callIfPresent(f_draw_set_halign, 1);
+    e.call(f_draw_set_alpha, alpha);
+    DrawText(e, 320, 60, global[g_txt][static_cast<int32_t>(line) + 1]);
+    DrawText(e, 320, 300, global[g_txt][static_cast<int32_t>(line) + 2]);
+    e.call(f_draw_set_alpha, 1);
+    e.callIfPresent(f_draw_set_halign, 0);
+    const double padY = e[i_switch_pad_y];
     const double d = std::min(0.6 * padY, 18.0);
     double fade = 1;
     if (padY < 10) fade = padY * 0.1;
     if (padY >= 70) fade = (100 - padY) / 30;
     const ScriptValue padAlpha = Real(fade) * alpha;
-    const struct {
-        double frame, x;
-    } pads[] = {{1, 89}, {1, 270}, {0, 180}, {0, 531}};
+    const struct { double frame, x; } pads[] = {{1, 89}, {1, 270}, {0, 180}, {0, 531}};
     for (const auto& pad : pads)
-        game::CallIfPresent(self, other, f_draw_sprite_ext, Real(kSpriteWakePad), Real(pad.frame), Real(pad.x),
-                            Real(97 + d), Real(1), Real(1), Real(0), Real(kWhite), padAlpha);
+        e.callIfPresent(f_draw_sprite_ext, kSpriteWakePad, pad.frame, pad.x, 97 + d, 1, 1, 0, kWhite,
+                        padAlpha);
 }
 
 } // namespace kk_on_game
@@ -416,249 +411,249 @@ void DrawWakeScreen(CInstance* self, CInstance* other) {
 // Boot: game speed, platform number, sprite fonts and every global of the
 // game with its starting value, then the boot screen's own counters.
 void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_on_game;
-    CFrame frame("vsl_Object_on_game_Create_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    Call(self, other, f_game_set_speed, Real(60), Real(0));
+    e.call(f_game_set_speed, 60, 0);
     frame.Line(2);
-    const ScriptValue osType = GetGlobal(b_os_type);
+    const ScriptValue osType = global[b_os_type];
     if (osType.Kind() == VALUE_REAL) {
         const struct {
             double osType, os;
         } platforms[] = {{0, 0}, {4, 1}, {6, 2}, {1, 3}, {3, 4}, {7, 5}, {21, 6}};
         for (const auto& platform : platforms)
-            if (Equal(osType, Real(platform.osType))) SetGlobal(g_OS, Real(platform.os));
+            if (Equal(osType, Real(platform.osType))) global[g_OS] = platform.os;
     }
     frame.Line(3);
-    SetGlobal(g_font1, SpriteFont(self, other, 230, "0123456789", 1));
-    SetGlobal(g_font2, SpriteFont(self, other, 246, "0123456789", 0));
-    SetGlobal(g_font2a, SpriteFont(self, other, 248, "0123456789", 0));
-    SetGlobal(g_font3, SpriteFont(self, other, 236, "0123456789.", 0));
-    SetGlobal(g_font4, SpriteFont(self, other, 237, "0123456789", 1));
-    SetGlobal(g_font4a, SpriteFont(self, other, 258, "0123456789", 1));
-    SetGlobal(g_font4b, SpriteFont(self, other, 257, "0123456789", 1));
-    SetGlobal(g_font7, SpriteFont(self, other, 245,
-                                  ".''0123456789/= abcdefghijklmnopqrstuvwxyz_|ABCDEFGHIJKLMNOPQRSTUVWXYZ%!#?&[]{}()*~",
-                                  0));
+    global[g_font1] = SpriteFont(e, 230, "0123456789", 1);
+    global[g_font2] = SpriteFont(e, 246, "0123456789", 0);
+    global[g_font2a] = SpriteFont(e, 248, "0123456789", 0);
+    global[g_font3] = SpriteFont(e, 236, "0123456789.", 0);
+    global[g_font4] = SpriteFont(e, 237, "0123456789", 1);
+    global[g_font4a] = SpriteFont(e, 258, "0123456789", 1);
+    global[g_font4b] = SpriteFont(e, 257, "0123456789", 1);
+    global[g_font7] = SpriteFont(
+        e, 245, ".''0123456789/= abcdefghijklmnopqrstuvwxyz_|ABCDEFGHIJKLMNOPQRSTUVWXYZ%!#?&[]{}()*~", 0);
     frame.Line(4);
-    SetGlobal(g_hp, Real(300));
-    SetGlobal(g_mp, Real(300));
-    SetGlobal(g_gold, Real(0));
-    SetGlobal(g_skill_total, Real(0));
-    SetGlobal(g_skill, game::ArrayLiteral({}));
-    SetGlobal(g_skilluse, Real(0));
-    SetGlobal(g_txt, game::ArrayLiteral({}));
-    SetGlobal(g_txtsystem, Real(1));
-    SetGlobal(g_hpup, Real(0));
-    SetGlobal(g_mpup, Real(0));
-    SetGlobal(g_savenumber, Real(0));
-    SetGlobal(g_experience, Real(0));
+    global[g_hp] = 300;
+    global[g_mp] = 300;
+    global[g_gold] = 0;
+    global[g_skill_total] = 0;
+    global[g_skill] = game::ArrayLiteral({});
+    global[g_skilluse] = 0;
+    global[g_txt] = game::ArrayLiteral({});
+    global[g_txtsystem] = 1;
+    global[g_hpup] = 0;
+    global[g_mpup] = 0;
+    global[g_savenumber] = 0;
+    global[g_experience] = 0;
     frame.Line(5);
-    SetGlobal(g_save_temp, game::ArrayLiteral({Real(1000)}));
-    SetGlobal(g_save_temp, Text("#"), 1000);
+    global[g_save_temp] = game::ArrayLiteral({Real(1000)});
+    global[g_save_temp][1000] = "#";
     frame.Line(6);
     for (const game::Var* zero : {&g_isload, &g_exitem_A, &g_exitem_B, &g_exaction})
-        SetGlobal(*zero, Real(0));
+        global[*zero] = 0;
     for (const game::Var& juel : g_juel)
-        SetGlobal(juel, Real(0));
-    SetGlobal(g_music_play, Text(""));
-    SetGlobal(g_music_temp, Text(""));
-    SetGlobal(g_music_volume, Real(100));
-    SetGlobal(g_bgm_v, Real(-1));
-    SetGlobal(g_graphic_level, Real(0));
-    SetGlobal(g_slow_speed, Real(1));
-    SetGlobal(g_gauge_off, Real(0));
-    SetGlobal(g_notsave, Real(0));
-    SetGlobal(g_notsave2, Real(0));
+        global[juel] = 0;
+    global[g_music_play] = "";
+    global[g_music_temp] = "";
+    global[g_music_volume] = 100;
+    global[g_bgm_v] = -1;
+    global[g_graphic_level] = 0;
+    global[g_slow_speed] = 1;
+    global[g_gauge_off] = 0;
+    global[g_notsave] = 0;
+    global[g_notsave2] = 0;
     frame.Line(7);
-    SetGlobal(g_extra_array_A, game::ArrayLiteral({}));
-    SetGlobal(g_extra_array_B, game::ArrayLiteral({Text("=sword00")}));
-    SetGlobal(g_extra_array_C, game::ArrayLiteral({}));
-    SetGlobal(g_extra_equip_B, Real(0));
-    SetGlobal(g_extra_equip_C, Real(-1));
-    SetGlobal(g_extra_round_D, Real(0));
-    SetGlobal(g_extra_round_E, Real(0));
-    SetGlobal(g_sword_list_txt, Text(""));
-    SetGlobal(g_bow_list_txt, Text(""));
-    SetGlobal(g_instant_item, game::ArrayLiteral({}));
-    SetGlobal(g_language, Real(0));
-    SetGlobal(g_font0x, Real(0));
-    SetGlobal(g_font5x, Real(2));
-    SetGlobal(g_mapchange_pos, Real(0));
-    SetGlobal(g_debugmode, Real(0));
-    SetGlobal(g_muteki, Real(0));
-    SetGlobal(g_boss_hp1, Real(0));
+    global[g_extra_array_A] = game::ArrayLiteral({});
+    global[g_extra_array_B] = game::ArrayLiteral({Text("=sword00")});
+    global[g_extra_array_C] = game::ArrayLiteral({});
+    global[g_extra_equip_B] = 0;
+    global[g_extra_equip_C] = -1;
+    global[g_extra_round_D] = 0;
+    global[g_extra_round_E] = 0;
+    global[g_sword_list_txt] = "";
+    global[g_bow_list_txt] = "";
+    global[g_instant_item] = game::ArrayLiteral({});
+    global[g_language] = 0;
+    global[g_font0x] = 0;
+    global[g_font5x] = 2;
+    global[g_mapchange_pos] = 0;
+    global[g_debugmode] = 0;
+    global[g_muteki] = 0;
+    global[g_boss_hp1] = 0;
     frame.Line(8);
-    SetGlobal(g_steam_api, Real(0));
-    if (Truthy(game::CallIfPresent(self, other, f_steam_initialised)) &&
-        Truthy(game::CallIfPresent(self, other, f_steam_stats_ready)))
-        SetGlobal(g_steam_api, Real(1));
+    global[g_steam_api] = 0;
+    if (e.callIfPresent(f_steam_initialised) && e.callIfPresent(f_steam_stats_ready)) global[g_steam_api] = 1;
     frame.Line(9);
-    SetGlobal(g_steam_ach, game::ArrayLiteral({Text("")}));
-    SetGlobal(g_scrn_num, Real(0));
-    SetGlobal(g_ex_mode, Real(0));
-    SetGlobal(g_steam_china, Real(0));
-    SetGlobal(g_manual, game::ArrayLiteral({}));
-    SetGlobal(g_vibrate, Real(1));
+    global[g_steam_ach] = game::ArrayLiteral({Text("")});
+    global[g_scrn_num] = 0;
+    global[g_ex_mode] = 0;
+    global[g_steam_china] = 0;
+    global[g_manual] = game::ArrayLiteral({});
+    global[g_vibrate] = 1;
     frame.Line(10);
-    if (Equal(GetGlobal(g_OS), Real(6))) {
+    if (Equal(global[g_OS], Real(6))) {
         double user = -1;
         while (user < 0)
-            user = Num(Call(self, other, f_switch_accounts_select_account, Real(1), Real(0), Real(0)));
-        SetGlobal(g_Player_ID, Real(user));
-        Call(self, other, f_switch_save_data_mount, Real(user));
+            user = Num(e.call(f_switch_accounts_select_account, 1, 0, 0));
+        global[g_Player_ID] = user;
+        e.call(f_switch_save_data_mount, user);
     }
     frame.Line(11);
-    SetGlobal(g_collision_array,
-              game::ArrayLiteral({Real(12), Real(19), Real(190), Real(25), Real(56), Real(58), Real(59), Real(254),
-                                  Real(255), Real(62), Real(61), Real(267), Real(272)}));
+    global[g_collision_array] =
+        game::ArrayLiteral({Real(12), Real(19), Real(190), Real(25), Real(56), Real(58), Real(59), Real(254),
+                            Real(255), Real(62), Real(61), Real(267), Real(272)});
     static const double kExpList[101] = {
-        0,     7,     39,    96,    178,   284,   420,   550,    700,    870,    1060,   1270,   1500,  1740,
-        2000,  2280,  2580,  2900,  3240,  3590,  3960,  4350,   4760,   5190,   5640,   6100,   6580,  7080,
-        7600,  8140,  8700,  9270,  9860,  10470, 11100, 11750,  12420,  13100,  13800,  14520,  15260, 16020,
-        16800, 17600, 18410, 19240, 20090, 20960, 21850, 22760,  23680,  24620,  25580,  26560,  27560, 28580,
-        29610, 30660, 31730, 32820, 33930, 35060, 36200, 37360,  38540,  39740,  40960,  42200,  43460, 44740,
-        46040, 47360, 48700, 50060, 51440, 52840, 54270, 55730,  57220,  58740,  60300,  61900,  63540, 65220,
-        66940, 68700, 70500, 72350, 74240, 76180, 78210, 80360,  82720,  85290,  88060,  91040,  94230, 97630,
-        101240, 105050, 109060};
+        0,     7,     39,    96,    178,   284,   420,   550,    700,    870,   1060,  1270,  1500,
+        1740,  2000,  2280,  2580,  2900,  3240,  3590,  3960,   4350,   4760,  5190,  5640,  6100,
+        6580,  7080,  7600,  8140,  8700,  9270,  9860,  10470,  11100,  11750, 12420, 13100, 13800,
+        14520, 15260, 16020, 16800, 17600, 18410, 19240, 20090,  20960,  21850, 22760, 23680, 24620,
+        25580, 26560, 27560, 28580, 29610, 30660, 31730, 32820,  33930,  35060, 36200, 37360, 38540,
+        39740, 40960, 42200, 43460, 44740, 46040, 47360, 48700,  50060,  51440, 52840, 54270, 55730,
+        57220, 58740, 60300, 61900, 63540, 65220, 66940, 68700,  70500,  72350, 74240, 76180, 78210,
+        80360, 82720, 85290, 88060, 91040, 94230, 97630, 101240, 105050, 109060};
     ScriptValue expList = game::ArrayLiteral({});
     for (int32_t level = 0; level < 101; ++level) {
         const ScriptValue threshold = Real(kExpList[level]);
         ScriptValue_SetIndexed(&expList, &threshold, level);
     }
-    SetGlobal(g_exp_list, expList);
+    global[g_exp_list] = expList;
     frame.Line(12);
-    Set(self, i_count, Real(0));
-    Set(self, i_window_change, Real(1));
-    SetGlobal(g_vsync, Real(0));
+    e[i_count] = 0;
+    e[i_window_change] = 1;
+    global[g_vsync] = 0;
     for (const game::Var* zero : {&i_left_count, &i_right_count, &i_anim_count, &i_goto, &i_goto_count})
-        Set(self, *zero, Real(0));
-    Set(self, i_debugging_code, Text(""));
-    Set(self, i_space_4k, Real(0));
+        e[*zero] = 0;
+    e[i_debugging_code] = "";
+    e[i_space_4k] = 0;
     frame.Line(13);
-    SetGlobal(g_lang, game::ArrayLiteral({Text("JAPANESE"), Text("ENGLISH"), Text("CHINESE")}));
-    SetGlobal(g_screen, game::ArrayLiteral({Text("640  X 360"), Text("960  X 540"), Text("1280 X 720"),
-                                            Text("1920 X 1080"), Text("2560 X 1440"), Text("FULL SCREEN")}));
-    SetGlobal(g_screen_num, Real(0));
+    global[g_lang] = game::ArrayLiteral({Text("JAPANESE"), Text("ENGLISH"), Text("CHINESE")});
+    global[g_screen] = game::ArrayLiteral({Text("640  X 360"), Text("960  X 540"), Text("1280 X 720"),
+                                           Text("1920 X 1080"), Text("2560 X 1440"), Text("FULL SCREEN")});
+    global[g_screen_num] = 0;
     frame.Line(14);
-    Set(self, i_debug_on, Real(0));
-    Set(self, i_debug_count, Real(0));
-    Set(self, i_switch_pad_y, Real(40));
-    Set(self, i_wake_switch_alpha, Real(0));
-    Set(self, i_wake_switch, Real(0));
-    Set(self, i_switch_goto, Real(0));
+    e[i_debug_on] = 0;
+    e[i_debug_count] = 0;
+    e[i_switch_pad_y] = 40;
+    e[i_wake_switch_alpha] = 0;
+    e[i_wake_switch] = 0;
+    e[i_switch_goto] = 0;
 }
 
 // The boot screen: test codes, the stored settings on the first step, the
 // settings while the screen is shown, and the hand-over on any other key.
 void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_on_game;
-    CFrame frame("vsl_Object_on_game_Step_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    CodeEntry(self, other);
+    CodeEntry(e);
     frame.Line(2);
-    if (Num(Get(self, i_debug_on)) == 1) {
-        Set(self, i_debug_count, Get(self, i_debug_count) + 1);
-        if (Num(Get(self, i_debug_count)) >= 15) {
-            Set(self, i_debug_on, Real(0));
-            Set(self, i_debug_count, Real(0));
+    if (double(e[i_debug_on]) == 1) {
+        e[i_debug_count] = e[i_debug_count].value() + 1;
+        if (double(e[i_debug_count]) >= 15) {
+            e[i_debug_on] = 0;
+            e[i_debug_count] = 0;
         }
     }
     frame.Line(3);
-    Set(self, i_space_4k, Real(0));
-    if (Num(game::CallIfPresent(self, other, f_display_get_width)) >= 3840) Set(self, i_space_4k, Real(20));
+    e[i_space_4k] = 0;
+    if (Num(e.callIfPresent(f_display_get_width)) >= 3840) e[i_space_4k] = 20;
     frame.Line(4);
-    Set(self, i_count, Get(self, i_count) + 1);
-    if (Num(Get(self, i_count)) == 1) ReadSettings(self, other);
+    e[i_count] = e[i_count].value() + 1;
+    if (double(e[i_count]) == 1) ReadSettings(e);
     frame.Line(5);
-    if (Num(Get(self, i_goto)) == 0) Settings(self, other);
+    if (double(e[i_goto]) == 0) Settings(e);
     frame.Line(6);
-    if (Num(Get(self, i_goto)) == 1) {
-        Set(self, i_goto_count, Get(self, i_goto_count) + 1);
-        if (Num(Get(self, i_goto_count)) == 1) {
-            game::RunScript(vsl_Script_load_text, self, other);
-            if (!Equal(GetGlobal(g_OS), Real(6))) {
-                Call(self, other, f_instance_create_depth, Real(0), Real(0), Real(-100), Real(obj_logo_system));
+    if (double(e[i_goto]) == 1) {
+        e[i_goto_count] = e[i_goto_count].value() + 1;
+        if (double(e[i_goto_count]) == 1) {
+            e.script(vsl_Script_load_text);
+            if (!Equal(global[g_OS], Real(6))) {
+                e.call(f_instance_create_depth, 0, 0, -100, obj_logo_system);
             } else {
-                Set(self, i_wake_switch, Real(1));
+                e[i_wake_switch] = 1;
             }
         }
     }
     frame.Line(7);
-    if (Truthy(game::CallIfPresent(self, other, f_steam_initialised))) SetGlobal(g_steam_api, Real(1));
+    if (e.callIfPresent(f_steam_initialised)) global[g_steam_api] = 1;
     frame.Line(8);
-    if (Equal(GetGlobal(g_OS), Real(6))) WakeScreen(self, other);
+    if (Equal(global[g_OS], Real(6))) WakeScreen(e);
 }
 
 // The boot screen's picture: the settings with their current values, the
 // blinking "PRESS ANY KEY", and on the console the wake screen over it.
 void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_on_game;
-    CFrame frame("vsl_Object_on_game_Draw_0");
-    const double s = Num(Get(self, i_space_4k));
+    CFrame frame(__func__);
+    const double s = e[i_space_4k];
     frame.Line(1);
-    game::CallIfPresent(self, other, f_draw_sprite, Real(kSpriteBoot), Real(0), Real(0), Real(0));
+    e.callIfPresent(f_draw_sprite, kSpriteBoot, 0, 0, 0);
     frame.Line(2);
-    if (Num(Get(self, i_debug_on)) == 1) {
+    if (double(e[i_debug_on]) == 1) {
         Colour(self, other, kBlack);
-        DrawBox(self, other, -1, -1, 642, 362, false);
+        DrawBox(e, -1, -1, 642, 362, false);
     }
     frame.Line(3);
-    game::CallIfPresent(self, other, f_draw_set_font, GetGlobal(g_font7));
-    game::CallIfPresent(self, other, f_draw_set_halign, Real(0));
+    e.callIfPresent(f_draw_set_font, global[g_font7]);
+    e.callIfPresent(f_draw_set_halign, 0);
     Colour(self, other, kBlack);
-    DrawText(self, other, 40, 52, Text("SELECT SCREEN SIZE"));
-    DrawText(self, other, 40, 62, Text("[up][down]"));
+    DrawText(e, 40, 52, Text("SELECT SCREEN SIZE"));
+    DrawText(e, 40, 62, Text("[up][down]"));
     frame.Line(4);
     const int32_t wide[] = {0, 1, 2, 3, 4, 5};
     const int32_t narrow[] = {0, 1, 2, 5};
     const int32_t* rows = s != 0 ? wide : narrow;
     const int32_t rowCount = s != 0 ? 6 : 4;
-    const double chosen = Num(GetGlobal(g_screen_num));
+    const double chosen = global[g_screen_num];
     int32_t chosenRow = -1;
     for (int32_t r = 0; r < rowCount; ++r)
         if (rows[r] == chosen) chosenRow = r;
-    if (chosenRow >= 0) DrawBox(self, other, 40, 80 + 10 * chosenRow, 200, 89 + 10 * chosenRow, false);
+    if (chosenRow >= 0) DrawBox(e, 40, 80 + 10 * chosenRow, 200, 89 + 10 * chosenRow, false);
     for (int32_t r = 0; r < rowCount; ++r)
-        DrawText(self, other, 42, 82 + 10 * r, GetGlobal(g_screen, rows[r]));
+        DrawText(e, 42, 82 + 10 * r, global[g_screen][rows[r]]);
     if (chosenRow >= 0) {
         Colour(self, other, kWhite);
-        DrawText(self, other, 42, 82 + 10 * chosenRow, GetGlobal(g_screen, rows[chosenRow]));
+        DrawText(e, 42, 82 + 10 * chosenRow, global[g_screen][rows[chosenRow]]);
         Colour(self, other, kBlack);
     }
     frame.Line(5);
-    DrawText(self, other, 40, 132 + s, Text("SET V-SYNC [F1]KEY"));
-    DrawBox(self, other, 40, 140 + s, 200, 149 + s, false);
+    DrawText(e, 40, 132 + s, Text("SET V-SYNC [F1]KEY"));
+    DrawBox(e, 40, 140 + s, 200, 149 + s, false);
     Colour(self, other, kWhite);
-    DrawText(self, other, 42, 142 + s, Text(Num(GetGlobal(g_vsync)) > 0.5 ? "V-SYNC = ON" : "V-SYNC = OFF"));
+    DrawText(e, 42, 142 + s, Text(double(global[g_vsync]) > 0.5 ? "V-SYNC = ON" : "V-SYNC = OFF"));
     frame.Line(6);
     Colour(self, other, kBlack);
-    DrawText(self, other, 40, 172 + s, Text("SOUND VOLUME [left][right]"));
-    DrawText(self, other, 40, 182 + s, Text("VOLUME"));
-    DrawBox(self, other, 80, 180 + s, 200, 189 + s, false);
+    DrawText(e, 40, 172 + s, Text("SOUND VOLUME [left][right]"));
+    DrawText(e, 40, 182 + s, Text("VOLUME"));
+    DrawBox(e, 80, 180 + s, 200, 189 + s, false);
     Colour(self, other, kWhite);
-    const ScriptValue sound = GetGlobal(g_sound);
-    DrawText(self, other, 82, 182 + s, sound);
-    if (Num(sound) < 100) DrawBox(self, other, 104 + 0.94 * Num(sound), 182 + s, 198, 187 + s, false);
+    const ScriptValue sound = global[g_sound];
+    DrawText(e, 82, 182 + s, sound);
+    if (Num(sound) < 100) DrawBox(e, 104 + 0.94 * Num(sound), 182 + s, 198, 187 + s, false);
     frame.Line(7);
     Colour(self, other, kBlack);
-    const int32_t language = static_cast<int32_t>(Num(GetGlobal(g_language)));
-    DrawText(self, other, 40, 212 + s, Text("LANGUAGE ") + GetGlobal(g_lang, language));
-    DrawText(self, other, 40, 222 + s, Text("Change [F2]KEY"));
+    const int32_t language = static_cast<int32_t>(global[g_language]);
+    DrawText(e, 40, 212 + s, Text("LANGUAGE ") + global[g_lang][language].value());
+    DrawText(e, 40, 222 + s, Text("Change [F2]KEY"));
     frame.Line(8);
-    if (Num(GetGlobal(g_steam_api)) == 1) DrawText(self, other, 40, 252 + s, Text("STEAM ACCESS TRUE"));
+    if (double(global[g_steam_api]) == 1) DrawText(e, 40, 252 + s, Text("STEAM ACCESS TRUE"));
     frame.Line(9);
-    DrawText(self, other, 40, 262 + s, Text("VER 0.6.2.8"));
+    DrawText(e, 40, 262 + s, Text("VER 0.6.2.8"));
     frame.Line(10);
-    const bool outline = Num(Get(self, i_anim_count)) < 20;
-    DrawBox(self, other, 440, 292, 600, 305, outline);
+    const bool outline = double(e[i_anim_count]) < 20;
+    DrawBox(e, 440, 292, 600, 305, outline);
     Colour(self, other, outline ? kBlack : kWhite);
-    game::CallIfPresent(self, other, f_draw_set_halign, Real(1));
-    DrawText(self, other, 520, 296, Text("PRESS ANY KEY"));
-    game::CallIfPresent(self, other, f_draw_set_halign, Real(0));
+    e.callIfPresent(f_draw_set_halign, 1);
+    DrawText(e, 520, 296, Text("PRESS ANY KEY"));
+    e.callIfPresent(f_draw_set_halign, 0);
     Colour(self, other, kBlack);
     frame.Line(11);
-    if (Equal(GetGlobal(g_OS), Real(6))) DrawWakeScreen(self, other);
+    if (Equal(global[g_OS], Real(6))) DrawWakeScreen(e);
 }
 
 // Leaving the boot room needs nothing of the boot object.
@@ -666,7 +661,8 @@ void vsl_Object_on_game_Other_5(CInstance*, CInstance*) {}
 
 // The boot object adds nothing to its parent's pre-creation.
 void vsl_Object_on_game_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_on_game;
-    CFrame frame("vsl_Object_on_game_PreCreate_0");
-    Call(self, other, f_event_inherited);
+    CFrame frame(__func__);
+    e.call(f_event_inherited);
 }

@@ -27,8 +27,8 @@ game::Var t_swc_shake_max("swc_shake_max");
 
 game::Builtin f_instance_exists("instance_exists");
 
-bool InputTaskExists(CInstance* self, CInstance* other) {
-    return Truthy(Call(self, other, f_instance_exists, Real(obj_input_task)));
+bool InputTaskExists(Ev& e) {
+    return Truthy(e.call(f_instance_exists, obj_input_task));
 }
 
 } // namespace kk_requests
@@ -37,29 +37,30 @@ bool InputTaskExists(CInstance* self, CInstance* other) {
 // same id twice in a row is queued once, and no waiting id is ever dropped.
 ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                  ScriptValue** args) {
+    Ev e(self, other);
     using namespace kk_requests;
-    CScriptFrame frame("vsl_Script_ach_send");
+    CScriptFrame frame(__func__);
     result = Real(0);
     frame.Line(1);
-    if (!Truthy(GetGlobal(g_steam_api))) return result;
+    if (!global[g_steam_api]) return result;
     frame.Line(2);
     const ScriptValue& id = Arg(argc, args, 0);
-    if (Equal(GetGlobal(g_steam_ach, 0), id)) return result;
+    if (Equal(global[g_steam_ach][0], id)) return result;
     frame.Line(3);
     // A first-in, first-out queue: the array keeps six entries as a rule,
     // but never fewer than the ids still waiting, so the oldest waiting id
     // (at index ach_len - 1) is always there to be sent.
-    const bool input = InputTaskExists(self, other);
-    const ScriptValue pending = input ? GetOf(self, obj_input_task, t_ach_len) : Real(0);
+    const bool input = InputTaskExists(e);
+    const ScriptValue pending = input ? e.of(obj_input_task)[t_ach_len].value() : Real(0);
     const double waiting = ScriptValue_ToReal(&pending);
     const double keep = waiting > kQueueMax ? waiting : kQueueMax;
-    SetGlobal(g_steam_ach, game::RunScript(vsl_Script_array_shift, self, other, GetGlobal(g_steam_ach), Real(0), Real(keep)));
+    global[g_steam_ach] = e.script(vsl_Script_array_shift, global[g_steam_ach], 0, keep);
     frame.Line(4);
-    SetGlobal(g_steam_ach, id, 0);
+    global[g_steam_ach][0] = id;
     frame.Line(5);
     if (input) {
-        const double length = game::ArrayLength(GetGlobal(g_steam_ach));
-        SetOf(obj_input_task, t_ach_len, Real(waiting + 1 > length ? length : waiting + 1));
+        const double length = game::ArrayLength(global[g_steam_ach]);
+        e.of(obj_input_task)[t_ach_len] = waiting + 1 > length ? length : waiting + 1;
     }
     return result;
 }
@@ -68,15 +69,16 @@ ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue&
 // strength; a new request replaces the last.
 ScriptValue& vsl_Script_xinput_pad_shake(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                          ScriptValue** args) {
+    Ev e(self, other);
     using namespace kk_requests;
-    CScriptFrame frame("vsl_Script_xinput_pad_shake");
+    CScriptFrame frame(__func__);
     result = Real(0);
     frame.Line(1);
-    if (!InputTaskExists(self, other)) return result;
-    SetOf(obj_input_task, t_gpd_shake, Real(1));
-    SetOf(obj_input_task, t_gpd_shake_count, Arg(argc, args, 0));
-    SetOf(obj_input_task, t_gpd_shake_l_size, Arg(argc, args, 1));
-    SetOf(obj_input_task, t_gpd_shake_r_size, Arg(argc, args, 2));
+    if (!InputTaskExists(e)) return result;
+    e.of(obj_input_task)[t_gpd_shake] = 1;
+    e.of(obj_input_task)[t_gpd_shake_count] = Arg(argc, args, 0);
+    e.of(obj_input_task)[t_gpd_shake_l_size] = Arg(argc, args, 1);
+    e.of(obj_input_task)[t_gpd_shake_r_size] = Arg(argc, args, 2);
     return result;
 }
 
@@ -84,15 +86,16 @@ ScriptValue& vsl_Script_xinput_pad_shake(CInstance* self, CInstance* other, Scri
 // rumble range; a new request replaces the last.
 ScriptValue& vsl_Script_swc_pad_shake(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       ScriptValue** args) {
+    Ev e(self, other);
     using namespace kk_requests;
-    CScriptFrame frame("vsl_Script_swc_pad_shake");
+    CScriptFrame frame(__func__);
     result = Real(0);
     frame.Line(1);
-    if (!InputTaskExists(self, other)) return result;
-    SetOf(obj_input_task, t_swc_shake, Real(1));
-    SetOf(obj_input_task, t_swc_shake_count, Arg(argc, args, 0));
-    SetOf(obj_input_task, t_swc_shake_size, Arg(argc, args, 1));
-    SetOf(obj_input_task, t_swc_shake_min, Arg(argc, args, 2));
-    SetOf(obj_input_task, t_swc_shake_max, Arg(argc, args, 3));
+    if (!InputTaskExists(e)) return result;
+    e.of(obj_input_task)[t_swc_shake] = 1;
+    e.of(obj_input_task)[t_swc_shake_count] = Arg(argc, args, 0);
+    e.of(obj_input_task)[t_swc_shake_size] = Arg(argc, args, 1);
+    e.of(obj_input_task)[t_swc_shake_min] = Arg(argc, args, 2);
+    e.of(obj_input_task)[t_swc_shake_max] = Arg(argc, args, 3);
     return result;
 }

@@ -2,6 +2,7 @@
 // loops its last frames and is gone after 120 steps.
 #include "Files/Code/Code_Game.h"
 #include "game/system/cells.h"
+#include "game/system/scripts.h"
 
 namespace kk_save_complete_v {
 
@@ -27,38 +28,41 @@ double Number(const ScriptValue& v) {
 // The notice starts at its first frame; the language variant has its own
 // picture.
 void vsl_Object_save_complete_v_Create_0(CInstance* self, CInstance*) {
+    Ev e(self, nullptr);
     using namespace kk_save_complete_v;
-    CFrame frame("vsl_Object_save_complete_v_Create_0");
-    Set(self, i_count, Real(0));
-    Set(self, i_save_flame, Real(0));
-    if (Truthy(GetGlobal(g_steam_china))) Set(self, b_sprite_index, Real(kSpriteChina));
+    CFrame frame(__func__);
+    e[i_count] = 0;
+    e[i_save_flame] = 0;
+    if (global[g_steam_china]) e[b_sprite_index] = kSpriteChina;
 }
 
 // Rises one pixel a step at first, ends after 120 steps, and animates in
 // half frames, cycling its last three.
 void vsl_Object_save_complete_v_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_save_complete_v;
-    CFrame frame("vsl_Object_save_complete_v_Step_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    Set(self, i_count, Get(self, i_count) + 1);
+    e[i_count] = e[i_count].value() + 1;
     frame.Line(2);
-    if (Number(Get(self, i_count)) < 20) Set(self, b_y, Get(self, b_y) - 1);
+    if (Number(e[i_count]) < 20) e[b_y] = e[b_y].value() - 1;
     frame.Line(3);
-    if (Number(Get(self, i_count)) == 120) Call(self, other, f_instance_destroy);
+    if (Number(e[i_count]) == 120) e.call(f_instance_destroy);
     frame.Line(4);
-    Set(self, i_save_flame, Get(self, i_save_flame) + 0.5);
-    if (Truthy(GetGlobal(g_steam_china))) {
-        if (Number(Get(self, i_save_flame)) > 25) Set(self, i_save_flame, Real(24));
-    } else if (Number(Get(self, i_save_flame)) > 23) {
-        Set(self, i_save_flame, Real(22));
+    e[i_save_flame] = e[i_save_flame].value() + 0.5;
+    if (global[g_steam_china]) {
+        if (Number(e[i_save_flame]) > 25) e[i_save_flame] = 24;
+    } else if (Number(e[i_save_flame]) > 23) {
+        e[i_save_flame] = 22;
     }
     frame.Line(5);
-    Set(self, b_image_index, Get(self, i_save_flame));
+    e[b_image_index] = e[i_save_flame];
 }
 
 // The notice adds nothing to its parent's pre-creation.
 void vsl_Object_save_complete_v_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_save_complete_v;
-    CFrame frame("vsl_Object_save_complete_v_PreCreate_0");
-    Call(self, other, f_event_inherited);
+    CFrame frame(__func__);
+    e.call(f_event_inherited);
 }

@@ -68,57 +68,56 @@ double Number(const ScriptValue& v) {
 }
 
 bool Exists(CInstance* self, CInstance* other, int32_t object) {
-    return Truthy(Call(self, other, f_instance_exists, Real(object)));
+    Ev e(self, other);
+    return Truthy(e.call(f_instance_exists, object));
 }
 
 // The heroine within the radius of the point 16 pixels above the save point.
-bool PlayerWithin(CInstance* self, CInstance* other, double radius) {
-    const ScriptValue found = Call(self, other, f_collision_circle, Get(self, b_x), Get(self, b_y) - 16, Real(radius),
-                                   Real(obj_player), Real(1), Real(1));
+bool PlayerWithin(Ev& e, double radius) {
+    const ScriptValue found =
+        e.call(f_collision_circle, e[b_x], e[b_y].value() - 16, radius, obj_player, 1, 1);
     return Number(found) != kNoone;
 }
 
-void SaveHere(CInstance* self, CInstance* other) {
-    game::RunScript(vsl_Script_load_save_data, self, other, Real(1), GetGlobal(g_savenumber), Get(self, b_x),
-                    Get(self, b_y), Real(0));
-    Set(self, i_save_complete, Real(1));
-    Set(self, i_leave, Real(0));
-    Set(self, i_auto_save, Real(0));
-    Set(self, i_auto_count, Real(0));
-    Set(self, i_life_max, Real(1));
-    if (Exists(self, other, obj_player)) {
-        SetOf(obj_player, p_player_poison, Real(0));
-        SetOf(obj_player, p_poison_count, Real(0));
+void SaveHere(Ev& e) {
+    e.script(vsl_Script_load_save_data, 1, global[g_savenumber], e[b_x], e[b_y], 0);
+    e[i_save_complete] = 1;
+    e[i_leave] = 0;
+    e[i_auto_save] = 0;
+    e[i_auto_count] = 0;
+    e[i_life_max] = 1;
+    if (Exists(e.self, e.other, obj_player)) {
+        e.of(obj_player)[p_player_poison] = 0;
+        e.of(obj_player)[p_poison_count] = 0;
     }
-    if (!Exists(self, other, obj_ui_sprite_font_ob2)) {
-        const ScriptValue camera = GetGlobal(b_view_camera, 0);
-        const ScriptValue x = game::CallIfPresent(self, other, f_camera_get_view_x, camera) + 320;
-        const ScriptValue y = game::CallIfPresent(self, other, f_camera_get_view_y, camera) + 180;
-        const ScriptValue popup =
-            Call(self, other, f_instance_create_depth, x, y, Real(-500), Real(obj_ui_sprite_font_ob2));
+    if (!Exists(e.self, e.other, obj_ui_sprite_font_ob2)) {
+        const ScriptValue camera = global[b_view_camera][0];
+        const ScriptValue x = e.callIfPresent(f_camera_get_view_x, camera) + 320;
+        const ScriptValue y = e.callIfPresent(f_camera_get_view_y, camera) + 180;
+        const ScriptValue popup = e.call(f_instance_create_depth, x, y, -500, obj_ui_sprite_font_ob2);
         const int32_t id = static_cast<int32_t>(Number(popup));
-        SetOf(id, u_display_text, Text("save complete"));
-        SetOf(id, u_wake_count, Real(15));
-        SetOf(id, u_out_count, Real(30));
+        e.of(id)[u_display_text] = "save complete";
+        e.of(id)[u_wake_count] = 15;
+        e.of(id)[u_out_count] = 30;
     }
-    game::CallIfPresent(self, other, f_audio_play_sound, Real(203), Real(10), Real(0));
-    game::CallIfPresent(self, other, f_audio_play_sound, Real(204), Real(10), Real(0));
+    e.callIfPresent(f_audio_play_sound, 203, 10, 0);
+    e.callIfPresent(f_audio_play_sound, 204, 10, 0);
 }
 
-void Refill(CInstance* self, CInstance* other) {
-    const double hpMax = 100 + 10 * Number(GetGlobal(g_hpup));
-    const double mpMax = 100 + 10 * Number(GetGlobal(g_mpup));
-    const bool noHealing = Number(GetGlobal(g_ex_mode)) == 2;
+void Refill(Ev& e) {
+    const double hpMax = 100 + 10 * Number(global[g_hpup]);
+    const double mpMax = 100 + 10 * Number(global[g_mpup]);
+    const bool noHealing = Number(global[g_ex_mode]) == 2;
     for (int i = 0; i < 3; ++i) {
-        if (!noHealing && Number(GetGlobal(g_hp)) < hpMax) SetGlobal(g_hp, GetGlobal(g_hp) + 1);
-        if (Number(GetGlobal(g_mp)) < mpMax) SetGlobal(g_mp, GetGlobal(g_mp) + 1);
+        if (!noHealing && Number(global[g_hp]) < hpMax) global[g_hp] = global[g_hp].value() + 1;
+        if (Number(global[g_mp]) < mpMax) global[g_mp] = global[g_mp].value() + 1;
     }
-    if (Exists(self, other, obj_player)) SetOf(obj_player, p_mpmax, Real(1));
-    const bool hpFull = Number(GetGlobal(g_hp)) >= hpMax;
-    const bool mpFull = Number(GetGlobal(g_mp)) >= mpMax;
-    if ((hpFull && mpFull) || (noHealing && mpFull)) Set(self, i_life_max, Real(0));
-    if (Number(game::RunScript(vsl_Script_string_to_round, self, other, GetGlobal(g_save_temp, 132))) > 0)
-        SetGlobal(g_save_temp, Text("150"), 132);
+    if (Exists(e.self, e.other, obj_player)) e.of(obj_player)[p_mpmax] = 1;
+    const bool hpFull = Number(global[g_hp]) >= hpMax;
+    const bool mpFull = Number(global[g_mp]) >= mpMax;
+    if ((hpFull && mpFull) || (noHealing && mpFull)) e[i_life_max] = 0;
+    if (Number(e.script(vsl_Script_string_to_round, global[g_save_temp][132])) > 0)
+        global[g_save_temp][132] = "150";
 }
 
 } // namespace kk_save_object
@@ -126,74 +125,75 @@ void Refill(CInstance* self, CInstance* other) {
 // A save point starts armed but waits for the heroine to walk away first;
 // it is drawn behind her.
 void vsl_Object_save_object_Create_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_save_object;
-    CFrame frame("vsl_Object_save_object_Create_0");
+    CFrame frame(__func__);
     frame.Line(1);
     for (const game::Var* zero : {&i_count, &i_save_complete, &i_leave, &i_auto_save, &i_auto_count,
                                   &i_effect_count, &i_anim_count, &i_life_max})
-        Set(self, *zero, Real(0));
+        e[*zero] = 0;
     frame.Line(2);
-    if (Exists(self, other, obj_player)) Set(self, b_depth, GetOf(self, obj_player, b_depth) + 50);
+    if (Exists(self, other, obj_player)) e[b_depth] = e.of(obj_player)[b_depth].value() + 50;
 }
 
 // Each step near the view and unpaused: sparkles, the save test, the re-arm
 // test and the refill after a save.
 void vsl_Object_save_object_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_save_object;
-    CFrame frame("vsl_Object_save_object_Step_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    if (Truthy(game::RunScript(vsl_Script_frameout, self, other, Real(320), Real(256)))) return;
+    if (Truthy(e.script(vsl_Script_frameout, 320, 256))) return;
     frame.Line(2);
-    if (Truthy(game::RunScript(vsl_Script_pause_code, self, other))) return;
+    if (Truthy(e.script(vsl_Script_pause_code))) return;
     frame.Line(3);
-    Set(self, i_count, Get(self, i_count) + 1);
-    if (Truthy(Get(self, i_auto_save))) Set(self, i_auto_count, Get(self, i_auto_count) + 1);
+    e[i_count] = e[i_count].value() + 1;
+    if (e[i_auto_save]) e[i_auto_count] = e[i_auto_count].value() + 1;
     frame.Line(4);
-    Set(self, i_effect_count, Get(self, i_effect_count) + 1);
-    if (Number(Get(self, i_effect_count)) == 10) {
-        Set(self, i_effect_count, Real(-30));
-        const ScriptValue y = Get(self, b_y) - Call(self, other, f_random_range, Real(10), Real(30));
-        const ScriptValue particle = Call(self, other, f_instance_create_depth, Get(self, b_x), y,
-                                          Get(self, b_depth) - 10, Real(obj_save_particle));
-        SetOf(static_cast<int32_t>(Number(particle)), b_image_alpha, Real(0));
+    e[i_effect_count] = e[i_effect_count].value() + 1;
+    if (Number(e[i_effect_count]) == 10) {
+        e[i_effect_count] = -30;
+        const ScriptValue y = e[b_y].value() - e.call(f_random_range, 10, 30);
+        const ScriptValue particle =
+            e.call(f_instance_create_depth, e[b_x], y, e[b_depth].value() - 10, obj_save_particle);
+        e.of(static_cast<int32_t>(Number(particle)))[b_image_alpha] = 0;
     }
     frame.Line(5);
-    if (Number(Get(self, i_count)) < 5) return;
+    if (Number(e[i_count]) < 5) return;
     frame.Line(6);
-    if (Number(Get(self, i_save_complete)) == 0) {
-        const bool touching = PlayerWithin(self, other, 16);
-        if ((touching && Truthy(Get(self, i_leave))) || Number(Get(self, i_auto_count)) >= 10) SaveHere(self, other);
+    if (Number(e[i_save_complete]) == 0) {
+        const bool touching = PlayerWithin(e, 16);
+        if ((touching && e[i_leave]) || Number(e[i_auto_count]) >= 10) SaveHere(e);
     }
     frame.Line(7);
-    if (!PlayerWithin(self, other, 64)) {
-        Set(self, i_leave, Real(1));
-        Set(self, i_save_complete, Real(0));
+    if (!PlayerWithin(e, 64)) {
+        e[i_leave] = 1;
+        e[i_save_complete] = 0;
     }
     frame.Line(8);
-    Set(self, i_anim_count, Get(self, i_anim_count) + 1);
+    e[i_anim_count] = e[i_anim_count].value() + 1;
     frame.Line(9);
-    if (Truthy(Get(self, i_life_max))) Refill(self, other);
+    if (e[i_life_max]) Refill(e);
 }
 
 // The save point itself (through the time-stop shader while the heroine
 // stops time) and its additive glow.
 void vsl_Object_save_object_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_save_object;
-    CFrame frame("vsl_Object_save_object_Draw_0");
+    CFrame frame(__func__);
     frame.Line(1);
-    if (Truthy(game::RunScript(vsl_Script_frameout, self, other, Real(128), Real(128)))) return;
+    if (Truthy(e.script(vsl_Script_frameout, 128, 128))) return;
     frame.Line(2);
-    const bool timeStop = Exists(self, other, obj_player) && Truthy(GetOf(self, obj_player, p_pause));
-    if (timeStop) game::CallIfPresent(self, other, f_shader_set, Real(kShaderTimeStop));
-    game::CallIfPresent(self, other, f_draw_sprite_ext, Get(self, b_sprite_index), Get(self, b_image_index),
-                        Get(self, b_x), Get(self, b_y), Get(self, b_image_xscale), Get(self, b_image_yscale),
-                        Get(self, b_image_angle), Real(kWhite), Real(1));
-    if (timeStop) game::CallIfPresent(self, other, f_shader_reset);
+    const bool timeStop = Exists(self, other, obj_player) && e.of(obj_player)[p_pause];
+    if (timeStop) e.callIfPresent(f_shader_set, kShaderTimeStop);
+    e.callIfPresent(f_draw_sprite_ext, e[b_sprite_index], e[b_image_index], e[b_x], e[b_y], e[b_image_xscale],
+                    e[b_image_yscale], e[b_image_angle], kWhite, 1);
+    if (timeStop) e.callIfPresent(f_shader_reset);
     frame.Line(3);
-    game::CallIfPresent(self, other, f_gpu_set_blendmode, Real(1));
-    game::CallIfPresent(self, other, f_draw_sprite, Real(kSpriteGlow), Get(self, i_anim_count) * 0.5,
-                        Get(self, b_x), Get(self, b_y));
-    game::CallIfPresent(self, other, f_gpu_set_blendmode, Real(0));
+    e.callIfPresent(f_gpu_set_blendmode, 1);
+    e.callIfPresent(f_draw_sprite, kSpriteGlow, e[i_anim_count].value() * 0.5, e[b_x], e[b_y]);
+    e.callIfPresent(f_gpu_set_blendmode, 0);
 }
 
 // Nothing of the save point is drawn in this pass.
@@ -201,7 +201,8 @@ void vsl_Object_save_object_Draw_73(CInstance*, CInstance*) {}
 
 // The save point adds nothing to its parent's pre-creation.
 void vsl_Object_save_object_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_save_object;
-    CFrame frame("vsl_Object_save_object_PreCreate_0");
-    Call(self, other, f_event_inherited);
+    CFrame frame(__func__);
+    e.call(f_event_inherited);
 }

@@ -47,44 +47,44 @@ constexpr WindowSize kWindowSizes[5] = {{640, 360}, {960, 540}, {1280, 720}, {19
 // keeping the window's centre where it was.
 ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, ScriptValue& result, int,
                                           ScriptValue**) {
+    Ev e(self, other);
     using namespace kk_screen_scripts;
-    CScriptFrame frame("vsl_Script_screen_resolution");
+    CScriptFrame frame(__func__);
     frame.Line(1);
-    Set(self, i_window_y_temp, Call(self, other, f_window_get_height));
-    Set(self, i_window_x_temp, Call(self, other, f_window_get_width));
+    e[i_window_y_temp] = e.call(f_window_get_height);
+    e[i_window_x_temp] = e.call(f_window_get_width);
     frame.Line(2);
-    if (Truthy(Get(self, i_window_change))) {
+    if (e[i_window_change]) {
         // A choice written into "config.ini" by hand may be a fraction or a
         // large size the caller does not offer: it is taken to the nearest
         // offered one, so there is always a size to pass on.
-        const bool large = Number(Get(self, i_space_4k)) != 0;
-        double choice = std::nearbyint(Number(GetGlobal(g_screen_num)));
+        const bool large = Number(e[i_space_4k]) != 0;
+        double choice = std::nearbyint(Number(global[g_screen_num]));
         if (!(choice >= 0)) choice = 0;
         if (choice > 5) choice = 5;
         if (!large && (choice == 3 || choice == 4)) choice = 2;
         const int32_t n = static_cast<int32_t>(choice);
         if (n != 5) {
-            Call(self, other, f_window_set_fullscreen, Real(0));
-            game::CallIfPresent(self, other, f_display_reset, Real(0), GetGlobal(g_vsync));
+            e.call(f_window_set_fullscreen, 0);
+            e.callIfPresent(f_display_reset, 0, global[g_vsync]);
         } else {
-            Call(self, other, f_window_set_fullscreen, Real(1));
-            game::CallIfPresent(self, other, f_display_reset, Real(0), GetGlobal(g_vsync));
+            e.call(f_window_set_fullscreen, 1);
+            e.callIfPresent(f_display_reset, 0, global[g_vsync]);
         }
         if (n != 5) {
             const WindowSize size = kWindowSizes[n];
-            Call(self, other, f_window_set_size, Real(size.width), Real(size.height));
-            if (!(size.width == Number(Get(self, i_window_x_temp)) &&
-                  size.height == Number(Get(self, i_window_y_temp)))) {
-                const ScriptValue x = Call(self, other, f_window_get_x) -
-                                      (Real(size.width) - Get(self, i_window_x_temp)) / 2.0;
-                const ScriptValue y = Call(self, other, f_window_get_y) -
-                                      (Real(size.height) - Get(self, i_window_y_temp)) / 2.0;
-                Call(self, other, f_window_set_position, x, y);
+            e.call(f_window_set_size, size.width, size.height);
+            if (!(size.width == Number(e[i_window_x_temp]) && size.height == Number(e[i_window_y_temp]))) {
+                const ScriptValue x =
+                    e.call(f_window_get_x) - (Real(size.width) - e[i_window_x_temp].value()) / 2.0;
+                const ScriptValue y =
+                    e.call(f_window_get_y) - (Real(size.height) - e[i_window_y_temp].value()) / 2.0;
+                e.call(f_window_set_position, x, y);
             }
         }
     }
     frame.Line(3);
-    Set(self, i_window_change, Real(0));
+    e[i_window_change] = 0;
     result = Real(0);
     return result;
 }
@@ -93,16 +93,17 @@ ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, Scr
 // none stored, Japanese or Chinese systems get their language, others English.
 ScriptValue& vsl_Script_default_language(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                          ScriptValue** args) {
+    Ev e(self, other);
     using namespace kk_screen_scripts;
-    CScriptFrame frame("vsl_Script_default_language");
+    CScriptFrame frame(__func__);
     frame.Line(1);
-    const double n = game::ArrayLength(GetGlobal(g_lang));
+    const double n = game::ArrayLength(global[g_lang]);
     frame.Line(2);
     double v = Number(Arg(argc, args, 0));
     if (v > n) v = n;
     frame.Line(3);
     if (v == 0) {
-        const ScriptValue system = game::CallIfPresent(self, other, f_os_get_language);
+        const ScriptValue system = e.callIfPresent(f_os_get_language);
         const bool known = system.Kind() == VALUE_STRING;
         v = 2;
         if (known && Equal(system, Text("ja"))) v = 1;

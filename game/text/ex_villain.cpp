@@ -21,7 +21,8 @@ game::Var vl_ivent_mode("ivent_mode"), vl_ivent_cate("ivent_cate"), vl_exit_mode
     vl_outline_surf("outline_surf"), vl_make_colors("make_colors"), vl_shake_count("shake_count");
 game::Builtin vl_surface_create("surface_create"), vl_surface_exists("surface_exists"),
     vl_surface_set_target("surface_set_target"), vl_surface_reset_target("surface_reset_target"),
-    vl_draw_surface_ext("draw_surface_ext"), vl_gpu_set_fog("gpu_set_fog"), vl_draw_rectangle("draw_rectangle");
+    vl_draw_surface_ext("draw_surface_ext"), vl_gpu_set_fog("gpu_set_fog"),
+    vl_draw_rectangle("draw_rectangle");
 
 constexpr double kVillainWalk = 535;
 constexpr double kVillainRise = 546;
@@ -32,194 +33,197 @@ constexpr double kVillainDolmenHit = 911;
 constexpr double kVillainWhite = 16777215;
 constexpr int32_t kVillainPulseSize = 128;
 
-bool VillainLastFrame(CInstance* self) {
-    return Ge(NumSelf(self, bv_image_index), NumSelf(self, bv_image_number) - 0.5);
+bool VillainLastFrame(Ev& e) {
+    return Ge(e[bv_image_index], e[bv_image_number] - 0.5);
 }
 
 // Up to 8 pixels a step out of the ground; it never falls by itself.
-void VillainGroundSnap(CInstance* self, CInstance* other) {
+void VillainGroundSnap(Ev& e) {
     for (int32_t i = 0; i < 8; ++i) {
-        const double x = NumSelf(self, bv_x), y = NumSelf(self, bv_y);
-        if (Truthy(game::RunScript(vsl_Script_TestCollision, self, other, Real(x), Real(y + 32))))
-            Set(self, bv_y, Real(y - 1));
+        const double x = e[bv_x], y = e[bv_y];
+        if (Truthy(e.script(vsl_Script_TestCollision, x, y + 32))) e[bv_y] = y - 1;
     }
 }
 
-void VillainSpeedUp(CInstance* self) {
-    if (Lt(NumSelf(self, vl_move_speed), 6)) Set(self, vl_move_speed, Real(NumSelf(self, vl_move_speed) + 1));
+void VillainSpeedUp(Ev& e) {
+    if (Lt(e[vl_move_speed], 6)) e[vl_move_speed] += 1;
 }
 
-void VillainMove(CInstance* self, double dx) {
-    Set(self, bv_x, Real(NumSelf(self, bv_x) + dx));
+void VillainMove(Ev& e, double dx) {
+    e[bv_x] += dx;
 }
 
-void VillainSceneStage2(CInstance* self, CInstance* other) {
-    if (Eq(NumSelf(self, bv_sprite_index), kVillainRise) && VillainLastFrame(self)) {
-        Set(self, bv_image_index, Real(0));
-        Set(self, bv_sprite_index, Real(kVillainStand));
+void VillainSceneStage2(Ev& e) {
+    if (Eq(e[bv_sprite_index], kVillainRise) && VillainLastFrame(e)) {
+        e[bv_image_index] = 0;
+        e[bv_sprite_index] = kVillainStand;
     }
-    if (!Truthy(Get(self, vl_exit_mode))) return;
-    VillainSpeedUp(self);
-    VillainMove(self, -NumSelf(self, vl_move_speed));
-    Set(self, bv_image_xscale, Real(1));
-    if (!Eq(NumSelf(self, bv_sprite_index), kVillainWalk)) {
-        Set(self, bv_sprite_index, Real(kVillainWalk));
-        Set(self, bv_image_index, Real(0));
+    if (!e[vl_exit_mode]) return;
+    VillainSpeedUp(e);
+    VillainMove(e, -e[vl_move_speed]);
+    e[bv_image_xscale] = 1;
+    if (!Eq(e[bv_sprite_index], kVillainWalk)) {
+        e[bv_sprite_index] = kVillainWalk;
+        e[bv_image_index] = 0;
     }
-    VillainGroundSnap(self, other);
+    VillainGroundSnap(e);
     double vx = 0, vy = 0;
-    TxtViewCorner(self, vx, vy);
-    if (Lt(NumSelf(self, bv_x), vx - 64)) Call(self, other, fn_instance_destroy);
+    TxtViewCorner(e, vx, vy);
+    if (Lt(e[bv_x], vx - 64)) e.call(fn_instance_destroy);
 }
 
 // Walks left onto the stage-3 monument, strikes it, then runs off right.
-void VillainSceneStrike(CInstance* self, CInstance* other) {
-    if (Eq(NumSelf(self, vl_ivent_cate), 0)) {
-        Set(self, bv_y, Real(NumSelf(self, bv_y) + 6));
-        Set(self, bv_sprite_index, Real(kVillainWalk));
-        VillainMove(self, -6);
+void VillainSceneStrike(Ev& e) {
+    if (Eq(e[vl_ivent_cate], 0)) {
+        e[bv_y] += 6;
+        e[bv_sprite_index] = kVillainWalk;
+        VillainMove(e, -6);
     }
-    if (Exists(self, obj_stage03_dolm_ivent)) {
-        const double mx = NumOf(self, obj_stage03_dolm_ivent, bv_x);
-        if (Lt(NumSelf(self, bv_x), mx + 18)) {
-            Set(self, bv_x, Real(mx + 18));
-            if (Eq(NumSelf(self, vl_ivent_cate), 0)) {
-                Set(self, vl_ivent_cate, Real(1));
-                SetOf(obj_stage03_dolm_ivent, vl_shake_count, Real(3));
-                SetOf(obj_stage03_dolm_ivent, bv_sprite_index, Real(kVillainDolmenHit));
-                Set(self, bv_sprite_index, Real(kVillainStruck));
-                Call(self, other, fn_audio_play_sound, Real(4), Real(10), Real(0));
+    if (Exists(e.self, obj_stage03_dolm_ivent)) {
+        const double mx = e.of(obj_stage03_dolm_ivent)[bv_x];
+        if (Lt(e[bv_x], mx + 18)) {
+            e[bv_x] = mx + 18;
+            if (Eq(e[vl_ivent_cate], 0)) {
+                e[vl_ivent_cate] = 1;
+                e.of(obj_stage03_dolm_ivent)[vl_shake_count] = 3;
+                e.of(obj_stage03_dolm_ivent)[bv_sprite_index] = kVillainDolmenHit;
+                e[bv_sprite_index] = kVillainStruck;
+                e.call(fn_audio_play_sound, 4, 10, 0);
             }
         }
     }
-    if (Eq(NumSelf(self, vl_ivent_cate), 2)) {
-        VillainSpeedUp(self);
-        VillainMove(self, NumSelf(self, vl_move_speed));
-        Set(self, bv_sprite_index, Real(kVillainWalk));
-        Set(self, bv_image_xscale, Real(-1));
+    if (Eq(e[vl_ivent_cate], 2)) {
+        VillainSpeedUp(e);
+        VillainMove(e, e[vl_move_speed]);
+        e[bv_sprite_index] = kVillainWalk;
+        e[bv_image_xscale] = -1;
         double vx = 0, vy = 0;
-        TxtViewCorner(self, vx, vy);
-        if (Ge(NumSelf(self, bv_x), vx + 640 + 64)) {
-            Call(self, other, fn_instance_destroy);
+        TxtViewCorner(e, vx, vy);
+        if (Ge(e[bv_x], vx + 640 + 64)) {
+            e.call(fn_instance_destroy);
             return;
         }
     }
-    VillainGroundSnap(self, other);
+    VillainGroundSnap(e);
 }
 
-void VillainSceneLeave(CInstance* self, CInstance* other) {
-    if (Eq(NumSelf(self, vl_ivent_cate), 1)) {
-        VillainSpeedUp(self);
-        VillainMove(self, -NumSelf(self, vl_move_speed));
-        Set(self, bv_sprite_index, Real(kVillainWalk));
+void VillainSceneLeave(Ev& e) {
+    if (Eq(e[vl_ivent_cate], 1)) {
+        VillainSpeedUp(e);
+        VillainMove(e, -e[vl_move_speed]);
+        e[bv_sprite_index] = kVillainWalk;
         double vx = 0, vy = 0;
-        TxtViewCorner(self, vx, vy);
-        if (Lt(NumSelf(self, bv_x), vx - 64)) {
-            Call(self, other, fn_instance_destroy);
+        TxtViewCorner(e, vx, vy);
+        if (Lt(e[bv_x], vx - 64)) {
+            e.call(fn_instance_destroy);
             return;
         }
     }
-    VillainGroundSnap(self, other);
+    VillainGroundSnap(e);
 }
 
-void VillainFrame(CInstance* self, CInstance* other, double x, double y, double angle) {
-    Call(self, other, fn_draw_sprite_ext, Get(self, bv_sprite_index), Get(self, bv_image_index), Real(x), Real(y),
-         Get(self, bv_image_xscale), Get(self, bv_image_yscale), Real(angle), Real(kVillainWhite), Real(1));
+void VillainFrame(Ev& e, double x, double y, double angle) {
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], x, y, e[bv_image_xscale],
+           e[bv_image_yscale], angle, kVillainWhite, 1);
 }
 
-void VillainFog(CInstance* self, CInstance* other, bool on, const ScriptValue& colour) {
-    Call(self, other, vl_gpu_set_fog, Real(on ? 1 : 0), colour, Real(0), Real(on ? 1 : 0));
+void VillainFog(Ev& e, bool on, const ScriptValue& colour) {
+    e.call(vl_gpu_set_fog, on ? 1 : 0, colour, 0, on ? 1 : 0);
 }
 
 // A ring of the frame in the outline colour around a black silhouette, on
 // black, drawn additively so that only the ring shows.
-void VillainPulse(CInstance* self, CInstance* other) {
-    if (!Truthy(Call(self, other, vl_surface_exists, Get(self, vl_outline_surf))))
-        Set(self, vl_outline_surf,
-            Call(self, other, vl_surface_create, Real(kVillainPulseSize), Real(kVillainPulseSize)));
-    Call(self, other, vl_surface_set_target, Get(self, vl_outline_surf));
-    Call(self, other, tf_draw_set_alpha, Real(1));
-    Call(self, other, tf_draw_set_colour, Real(0));
-    Call(self, other, vl_draw_rectangle, Real(0), Real(0), Real(kVillainPulseSize), Real(kVillainPulseSize), Real(0));
-    Call(self, other, tf_draw_set_colour, Real(kVillainWhite));
-    VillainFog(self, other, true, Get(self, vl_make_colors));
-    const double angle = NumSelf(self, bv_image_angle);
+void VillainPulse(Ev& e) {
+    if (!e.call(vl_surface_exists, e[vl_outline_surf]))
+        e[vl_outline_surf] = e.call(vl_surface_create, kVillainPulseSize, kVillainPulseSize);
+    e.call(vl_surface_set_target, e[vl_outline_surf]);
+    e.call(tf_draw_set_alpha, 1);
+    e.call(tf_draw_set_colour, 0);
+    e.call(vl_draw_rectangle, 0, 0, kVillainPulseSize, kVillainPulseSize, 0);
+    e.call(tf_draw_set_colour, kVillainWhite);
+    VillainFog(e, true, e[vl_make_colors]);
+    const double angle = e[bv_image_angle];
     const double d = 1, c = kVillainPulseSize / 2;
     for (double i = 0; i <= d; ++i) {
-        VillainFrame(self, other, c - d + i, c - d, angle);
-        VillainFrame(self, other, c + d, c - d + i, angle);
-        VillainFrame(self, other, c + d - i, c + d, angle);
-        VillainFrame(self, other, c - d, c + d - i, angle);
+        VillainFrame(e, c - d + i, c - d, angle);
+        VillainFrame(e, c + d, c - d + i, angle);
+        VillainFrame(e, c + d - i, c + d, angle);
+        VillainFrame(e, c - d, c + d - i, angle);
     }
-    VillainFog(self, other, true, Real(0));
-    VillainFrame(self, other, c, c, angle);
-    Call(self, other, vl_surface_reset_target);
-    VillainFog(self, other, false, Real(kVillainWhite));
-    const double outline = NumSelf(self, vl_outline);
+    VillainFog(e, true, Real(0));
+    VillainFrame(e, c, c, angle);
+    e.call(vl_surface_reset_target);
+    VillainFog(e, false, Real(kVillainWhite));
+    const double outline = e[vl_outline];
     const double s = 1 + outline * 0.01;
-    Call(self, other, tf_gpu_set_blendmode, Real(1));
-    Call(self, other, vl_draw_surface_ext, Get(self, vl_outline_surf), Real(NumSelf(self, bv_x) - c * s),
-         Real(NumSelf(self, bv_y) - c * s), Real(s), Real(s), Real(0), Real(kVillainWhite), Real(1 - outline * 0.02));
-    Call(self, other, tf_gpu_set_blendmode, Real(0));
+    e.call(tf_gpu_set_blendmode, 1);
+    e.call(vl_draw_surface_ext, e[vl_outline_surf], e[bv_x] - c * s, e[bv_y] - c * s, s, s, 0, kVillainWhite,
+           1 - outline * 0.02);
+    e.call(tf_gpu_set_blendmode, 0);
 }
 
 } // namespace
 
 // Removes the appearance once its vanishing animation has reached its end.
 void vsl_Object_ex_villain00_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ex_villain00_Step_0");
-    if (Eq(NumSelf(self, bv_sprite_index), kVillainVanish) && VillainLastFrame(self))
-        Call(self, other, fn_instance_destroy);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (Eq(e[bv_sprite_index], kVillainVanish) && VillainLastFrame(e)) e.call(fn_instance_destroy);
 }
 
 void vsl_Object_ex_villain00_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ex_villain00_PreCreate_0");
-    Call(self, other, tf_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(tf_event_inherited);
 }
 
 // Scene variant 0 until the creator says otherwise, standing still.
 void vsl_Object_ex_villain01_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ex_villain01_Create_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     for (const game::Var* v : {&vl_ivent_mode, &vl_ivent_cate, &vl_exit_mode, &vl_move_speed})
-        Set(self, *v, Real(0));
-    Set(self, v_collision_Tiles, Call(self, other, fn_layer_tilemap_get_id, Text("collision_map")));
-    Set(self, vl_outline_true, Real(0));
-    Set(self, vl_outline, Real(0));
-    Set(self, vl_outline_surf, Call(self, other, vl_surface_create, Real(kVillainPulseSize), Real(kVillainPulseSize)));
-    Set(self, vl_make_colors, Call(self, other, fn_make_colour_rgb, Real(235), Real(206), Real(255)));
+        e[*v] = 0;
+    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[vl_outline_true] = 0;
+    e[vl_outline] = 0;
+    e[vl_outline_surf] = e.call(vl_surface_create, kVillainPulseSize, kVillainPulseSize);
+    e[vl_make_colors] = e.call(fn_make_colour_rgb, 235, 206, 255);
 }
 
 // Runs the scene variant chosen by ivent_mode.
 void vsl_Object_ex_villain01_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ex_villain01_Step_0");
-    const double mode = NumSelf(self, vl_ivent_mode);
-    if (Eq(mode, 0)) VillainSceneStage2(self, other);
-    if (Eq(mode, 1)) VillainSceneStrike(self, other);
-    if (Eq(mode, 2)) VillainSceneLeave(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const double mode = e[vl_ivent_mode];
+    if (Eq(mode, 0)) VillainSceneStage2(e);
+    if (Eq(mode, 1)) VillainSceneStrike(e);
+    if (Eq(mode, 2)) VillainSceneLeave(e);
 }
 
 // The character, its flash on the first and third pulse frames, and the
 // swelling outline pulse.
 void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ex_villain01_Draw_0");
-    Call(self, other, tf_draw_self);
-    if (Truthy(Get(self, vl_outline_true))) {
-        Set(self, vl_outline, Real(NumSelf(self, vl_outline) + 2));
-        if (Gt(NumSelf(self, vl_outline), 50)) {
-            Set(self, vl_outline, Real(0));
-            Set(self, vl_outline_true, Real(0));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(tf_draw_self);
+    if (e[vl_outline_true]) {
+        e[vl_outline] += 2;
+        if (Gt(e[vl_outline], 50)) {
+            e[vl_outline] = 0;
+            e[vl_outline_true] = 0;
         }
     }
-    const double outline = NumSelf(self, vl_outline);
+    const double outline = e[vl_outline];
     if (Eq(outline, 2) || Eq(outline, 6)) {
-        VillainFog(self, other, true, Get(self, vl_make_colors));
-        VillainFrame(self, other, NumSelf(self, bv_x), NumSelf(self, bv_y), 0);
-        VillainFog(self, other, false, Real(kVillainWhite));
+        VillainFog(e, true, e[vl_make_colors]);
+        VillainFrame(e, e[bv_x], e[bv_y], 0);
+        VillainFog(e, false, Real(kVillainWhite));
     }
-    if (Gt(outline, 0)) VillainPulse(self, other);
+    if (Gt(outline, 0)) VillainPulse(e);
 }
 
 void vsl_Object_ex_villain01_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ex_villain01_PreCreate_0");
-    Call(self, other, tf_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(tf_event_inherited);
 }

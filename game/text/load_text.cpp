@@ -28,59 +28,61 @@ struct TextLanguage {
     int32_t font5x;
 };
 constexpr TextLanguage kTextLanguages[] = {
-    {"data/dial.txt", 0, 2},   {"data/dial_e.txt", 0, 2},  {"data/dial_c.txt", 1, 3},
+    {"data/dial.txt", 0, 2},     {"data/dial_e.txt", 0, 2},   {"data/dial_c.txt", 1, 3},
     {"data/dial_k.txt", -1, -1}, {"data/dial_f.txt", -1, -1}, {"data/dial_g.txt", -1, -1},
 };
 constexpr const char* kTextChineseEditionFile = "data/dial_sc.txt";
 
-void SaveTextSettings(CInstance* self, CInstance* other) {
-    Call(self, other, tf_ini_open, Text("config.ini"));
-    Call(self, other, tf_ini_write_real, Text("sound"), Text("master_gain"), GetGlobal(txg_sound));
-    if (game::scripts::Exists(self, obj_on_game)) {
-        Call(self, other, tf_ini_write_real, Text("sound"), Text("vsync"), GetGlobal(txg_vsync));
-        Call(self, other, tf_ini_write_real, Text("sound"), Text("windoww"), GetGlobal(txg_screen_num));
+void SaveTextSettings(Ev& e) {
+    e.call(tf_ini_open, "config.ini");
+    e.call(tf_ini_write_real, "sound", "master_gain", global[txg_sound]);
+    if (game::scripts::Exists(e.self, obj_on_game)) {
+        e.call(tf_ini_write_real, "sound", "vsync", global[txg_vsync]);
+        e.call(tf_ini_write_real, "sound", "windoww", global[txg_screen_num]);
     }
-    Call(self, other, tf_ini_write_real, Text("sound"), Text("language"), Real(Num(GetGlobal(txg_language)) + 1));
-    Call(self, other, tf_ini_write_real, Text("gamepad"), Text("vibrate"), GetGlobal(txg_vibrate));
-    Call(self, other, tf_ini_close);
+    e.call(tf_ini_write_real, "sound", "language", global[txg_language] + 1);
+    e.call(tf_ini_write_real, "gamepad", "vibrate", global[txg_vibrate]);
+    e.call(tf_ini_close);
 }
 
 } // namespace
 
 // Appends the language's text file to the text table and saves the
 // settings. A missing file adds nothing; the settings are saved anyway.
-ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue& result, int, ScriptValue**) {
-    CScriptFrame frame("vsl_Script_load_text");
+ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue& result, int,
+                                  ScriptValue**) {
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
     frame.Line(1);
     ScriptValue file = Real(-1);
-    const ScriptValue language = GetGlobal(txg_language);
+    const ScriptValue language = global[txg_language];
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(kTextLanguages)); ++i) {
         if (!Equal(language, Real(i))) continue;
         const char* name = kTextLanguages[i].file;
-        if (i == 2 && Truthy(GetGlobal(txg_steam_china))) name = kTextChineseEditionFile;
-        file = Call(self, other, lt_file_text_open_read, Text(name));
+        if (i == 2 && global[txg_steam_china]) name = kTextChineseEditionFile;
+        file = e.call(lt_file_text_open_read, Text(name));
         if (kTextLanguages[i].font0x >= 0) {
-            SetGlobal(txg_font0x, Real(kTextLanguages[i].font0x));
-            SetGlobal(txg_font5x, Real(kTextLanguages[i].font5x));
+            global[txg_font0x] = kTextLanguages[i].font0x;
+            global[txg_font5x] = kTextLanguages[i].font5x;
         }
-        SetGlobal(txg_inst_b, game::ArrayLiteral({Text(kActionTokens[0]), Text(kActionTokens[1]), Text(kActionTokens[2]),
-                                                Text(kActionTokens[3]), Text(kActionTokens[4]), Text(kActionTokens[5]),
-                                                Text(kActionTokens[6]), Text(kActionTokens[7]),
-                                                Text(kActionTokens[8])}));
+        global[txg_inst_b] =
+            game::ArrayLiteral({Text(kActionTokens[0]), Text(kActionTokens[1]), Text(kActionTokens[2]),
+                                Text(kActionTokens[3]), Text(kActionTokens[4]), Text(kActionTokens[5]),
+                                Text(kActionTokens[6]), Text(kActionTokens[7]), Text(kActionTokens[8])});
     }
     frame.Line(2);
     if (Num(file) >= 0) {
-        while (!Truthy(Call(self, other, lt_file_text_eof, file))) {
-            const ScriptValue line = Call(self, other, lt_file_text_read_string, file);
+        while (!e.call(lt_file_text_eof, file)) {
+            const ScriptValue line = e.call(lt_file_text_read_string, file);
             const int32_t n = TxtTableLength();
-            SetGlobal(txg_txt, Call(self, other, tf_string_replace_all, line, Text("*"), Text("\n")), n);
-            Call(self, other, lt_file_text_readln, file);
+            global[txg_txt][n] = e.call(tf_string_replace_all, line, "*", "\n");
+            e.call(lt_file_text_readln, file);
         }
         frame.Line(3);
-        Call(self, other, lt_file_text_close, file);
+        e.call(lt_file_text_close, file);
     }
     frame.Line(4);
-    SaveTextSettings(self, other);
+    SaveTextSettings(e);
     ScriptValue_SetReal(&result, 0);
     return result;
 }
@@ -88,16 +90,17 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
 // Whether the open window shows message `serial` and its current line
 // (header and end lines included) starts like `text`; the text's last
 // character is not compared.
-ScriptValue& vsl_Script_dial_find(CInstance* self, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_dial_find");
+ScriptValue& vsl_Script_dial_find(CInstance* self, CInstance*, ScriptValue& result, int argc,
+                                  ScriptValue** args) {
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
     const ScriptValue& text = Arg(argc, args, 0);
     const ScriptValue& serial = Arg(argc, args, 1);
-    const int32_t n = TxtLength(self, text) - 1;
+    const int32_t n = TxtLength(e, text) - 1;
     double found = 0;
-    if (game::scripts::Exists(self, obj_textbox) && Equal(GetOf(self, obj_textbox, tb_stringserial_H), serial)) {
-        const ScriptValue shown =
-            TxtTableLine(static_cast<int32_t>(Num(GetOf(self, obj_textbox, tb_readnumber))));
-        found = Equal(TxtLeft(self, shown, n), TxtLeft(self, text, n)) ? 1 : 0;
+    if (game::scripts::Exists(self, obj_textbox) && Equal(e.of(obj_textbox)[tb_stringserial_H], serial)) {
+        const ScriptValue shown = TxtTableLine(static_cast<int32_t>(e.of(obj_textbox)[tb_readnumber]));
+        found = Equal(TxtLeft(e, shown, n), TxtLeft(e, text, n)) ? 1 : 0;
     }
     ScriptValue_SetReal(&result, found);
     return result;

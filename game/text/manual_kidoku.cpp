@@ -19,22 +19,22 @@ game::Var mk_set_manual_num("set_manual_num");
 // pages not read before to global.manual, each once.
 ScriptValue& vsl_Script_manual_kidoku(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_manual_kidoku");
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
     const ScriptValue& pages = Arg(argc, args, 0);
     frame.Line(1);
-    const ScriptValue made = Call(self, other, game::scripts::fn_instance_create_depth,
-                                  GetOf(self, obj_gauge, txo_xx), GetOf(self, obj_gauge, txo_yy), Real(-2500),
-                                  Real(obj_manual_ob));
+    const ScriptValue made = e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[txo_xx],
+                                    e.of(obj_gauge)[txo_yy], -2500, obj_manual_ob);
     const int32_t window = game::scripts::IdOf(made);
     frame.Line(2);
-    SetOf(window, mk_set_manual_num, pages);
+    e.of(window)[mk_set_manual_num] = pages;
     frame.Line(3);
-    for (int32_t i = 0; i < game::ArrayLength(GetOf(self, window, mk_set_manual_num)); ++i) {
-        const ScriptValue page = GetOf(self, window, mk_set_manual_num, i);
+    for (int32_t i = 0; i < game::ArrayLength(e.of(window)[mk_set_manual_num]); ++i) {
+        const ScriptValue page = e.of(window)[mk_set_manual_num][i];
         bool known = false;
-        for (int32_t k = 0; k < game::ArrayLength(GetGlobal(txg_manual)); ++k)
-            if (Equal(GetGlobal(txg_manual, k), page)) known = true;
-        if (!known) SetGlobal(txg_manual, page, game::ArrayLength(GetGlobal(txg_manual)));
+        for (int32_t k = 0; k < game::ArrayLength(global[txg_manual]); ++k)
+            if (Equal(global[txg_manual][k], page)) known = true;
+        if (!known) global[txg_manual][game::ArrayLength(global[txg_manual])] = page;
     }
     ScriptValue_SetReal(&result, 0);
     return result;

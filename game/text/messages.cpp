@@ -15,37 +15,39 @@ using game::scripts::Num;
 // type "r" is already open.
 ScriptValue& vsl_Script_message_create(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_message_create");
+    CScriptFrame frame(__func__);
+    Ev e(self, other);
     const ScriptValue& key = Arg(argc, args, 0);
     ScriptValue_SetReal(&result, 0);
     frame.Line(1);
     if (game::scripts::Exists(self, obj_textbox)) {
-        const ScriptValue type = Call(self, other, tf_string_char_at, GetOf(self, obj_textbox, tb_stringserial_H), Real(2));
+        const ScriptValue type = e.call(tf_string_char_at, e.of(obj_textbox)[tb_stringserial_H], 2);
         if (!Equal(type, Text("r"))) return result;
-        Call(self, other, game::scripts::fn_instance_destroy, Real(obj_textbox), Real(0));
+        e.call(game::scripts::fn_instance_destroy, obj_textbox, 0);
     }
     frame.Line(2);
-    const ScriptValue made =
-        Call(self, other, game::scripts::fn_instance_create_depth, Real(0), Real(0), Real(-900), Real(obj_textbox));
+    const ScriptValue made = e.call(game::scripts::fn_instance_create_depth, 0, 0, -900, obj_textbox);
     frame.Line(3);
-    SetOf(game::scripts::IdOf(made), tb_stringserial_H, key);
+    e.of(game::scripts::IdOf(made))[tb_stringserial_H] = key;
     return result;
 }
 
 // 1 while the window showing the key stands on its end line (or has
 // failed), else 0. The end of the text table counts as an end line, so a
 // message written without "#end" still ends.
-ScriptValue& vsl_Script_message_end(CInstance* self, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
-    CScriptFrame frame("vsl_Script_message_end");
+ScriptValue& vsl_Script_message_end(CInstance* self, CInstance*, ScriptValue& result, int argc,
+                                    ScriptValue** args) {
+    CScriptFrame frame(__func__);
+    Ev e(self, nullptr);
     const ScriptValue& key = Arg(argc, args, 0);
     ScriptValue_SetReal(&result, 0);
     if (!game::scripts::Exists(self, obj_textbox)) return result;
-    if (!Equal(GetOf(self, obj_textbox, tb_stringserial_H), key)) return result;
-    const int32_t at = static_cast<int32_t>(Num(GetOf(self, obj_textbox, tb_readnumber)));
-    if (at < 0 || at >= TxtTableLength() || Equal(TxtLeft(self, TxtTableLine(at), 4), Text("#end"))) {
+    if (!Equal(e.of(obj_textbox)[tb_stringserial_H], key)) return result;
+    const int32_t at = static_cast<int32_t>(e.of(obj_textbox)[tb_readnumber]);
+    if (at < 0 || at >= TxtTableLength() || Equal(TxtLeft(e, TxtTableLine(at), 4), Text("#end"))) {
         ScriptValue_SetReal(&result, 1);
         return result;
     }
-    ScriptValue_SetReal(&result, Truthy(GetOf(self, obj_textbox, tb_error_end)) ? 1 : 0);
+    ScriptValue_SetReal(&result, Truthy(e.of(obj_textbox)[tb_error_end]) ? 1 : 0);
     return result;
 }

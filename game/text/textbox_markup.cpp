@@ -26,124 +26,123 @@ namespace {
 constexpr int32_t kMarkupMeasuredPieces = 10;
 constexpr double kMarkupGlyphWidth = 26;
 
-ScriptValue MarkupRound(CInstance* self, const ScriptValue& text) {
-    return Call(self, self, game::scripts::fn_round, text);
+ScriptValue MarkupRound(Ev& e, const ScriptValue& text) {
+    return Call(e.self, e.self, game::scripts::fn_round, text);
 }
 
-ScriptValue MarkupRight(CInstance* self, const ScriptValue& text, int32_t count) {
-    return game::RunScript(vsl_Script_string_right, self, self, text, Real(count));
+ScriptValue MarkupRight(Ev& e, const ScriptValue& text, int32_t count) {
+    return game::RunScript(vsl_Script_string_right, e.self, e.self, text, Real(count));
 }
 
-double MarkupPos(CInstance* self, const char* what, const ScriptValue& text) {
-    return Num(Call(self, self, game::scripts::fn_string_pos, Text(what), text));
+double MarkupPos(Ev& e, const char* what, const ScriptValue& text) {
+    return Num(Call(e.self, e.self, game::scripts::fn_string_pos, Text(what), text));
 }
 
 // The placeholder character number i (0..29).
-ScriptValue MarkupPlaceholder(CInstance* self, int32_t i) {
-    return Call(self, self, tf_string_char_at, Text(kPlaceholders), Real(i + 1));
+ScriptValue MarkupPlaceholder(Ev& e, int32_t i) {
+    return Call(e.self, e.self, tf_string_char_at, Text(kPlaceholders), Real(i + 1));
 }
 
 // The width of one display line as drawn at half size, tokens at 26 each.
-double MarkupPieceWidth(CInstance* self, CInstance* other, ScriptValue piece) {
+double MarkupPieceWidth(Ev& e, ScriptValue piece) {
     double count = 0;
     const auto strip = [&](const ScriptValue& token) {
-        count += Num(Call(self, other, tf_string_count, token, piece));
-        piece = Call(self, other, tf_string_replace_all, piece, token, Text(""));
+        count += Num(e.call(tf_string_count, token, piece));
+        piece = e.call(tf_string_replace_all, piece, token, "");
     };
     for (int32_t i = 0; i < kActionTokenCount; ++i)
-        strip(GetGlobal(txg_inst_b, i));
+        strip(global[txg_inst_b][i]);
     for (int32_t i = 0; i < kIconTokenCount; ++i)
-        strip(Get(self, tb_emoji_array, i));
-    return Num(Call(self, other, tf_string_width, piece)) / 2 + kMarkupGlyphWidth * count;
+        strip(e[tb_emoji_array][i]);
+    return Num(e.call(tf_string_width, piece)) / 2 + kMarkupGlyphWidth * count;
 }
 
 } // namespace
 
 namespace game::text {
 
-bool Textbox_ReadHeader(CInstance* self, CInstance* other, const ScriptValue& line) {
-    const ScriptValue code = MarkupRight(self, game::RunScript(vsl_Script_string_left, self, other, line, Real(5)), 4);
-    if (MarkupPos(self, "#pos,", line) != 0) {
-        Set(self, tb_pos_mode, Real(1));
-        const ScriptValue tail = MarkupRight(self, line, 11);
+bool Textbox_ReadHeader(Ev& e, const ScriptValue& line) {
+    const ScriptValue code = MarkupRight(e, e.script(vsl_Script_string_left, line, 5), 4);
+    if (MarkupPos(e, "#pos,", line) != 0) {
+        e[tb_pos_mode] = 1;
+        const ScriptValue tail = MarkupRight(e, line, 11);
         double ox = 0, oy = 0;
-        TxtViewCorner(self, ox, oy);
-        Set(self, tb_object_x, Real(Num(MarkupRound(self, TxtLeft(self, tail, 5))) - ox));
-        Set(self, tb_object_y, Real(Num(MarkupRound(self, MarkupRight(self, tail, 5))) - oy));
-        const std::string note = "ob_x=" + TxtString(Call(self, other, game::scripts::fn_string, Get(self, tb_object_x))) +
-                                 " ob_y=" + TxtString(Call(self, other, game::scripts::fn_string, Get(self, tb_object_y)));
-        game::scripts::DebugLine(self, Text(note.c_str()));
+        TxtViewCorner(e, ox, oy);
+        e[tb_object_x] = Num(MarkupRound(e, TxtLeft(e, tail, 5))) - ox;
+        e[tb_object_y] = Num(MarkupRound(e, MarkupRight(e, tail, 5))) - oy;
+        const std::string note = "ob_x=" + TxtString(e.call(game::scripts::fn_string, e[tb_object_x])) +
+                                 " ob_y=" + TxtString(e.call(game::scripts::fn_string, e[tb_object_y]));
+        game::scripts::DebugLine(e, Text(note.c_str()));
     } else {
-        Set(self, tb_pos_mode, Real(0));
-        const int32_t p = static_cast<int32_t>(MarkupPos(self, "#", line));
-        const ScriptValue name = MarkupRight(self, line, TxtLength(self, line) - p);
-        Set(self, tb_object_temp, Call(self, other, game::scripts::fn_asset_get_index, name));
+        e[tb_pos_mode] = 0;
+        const int32_t p = static_cast<int32_t>(MarkupPos(e, "#", line));
+        const ScriptValue name = MarkupRight(e, line, TxtLength(e, line) - p);
+        e[tb_object_temp] = e.call(game::scripts::fn_asset_get_index, name);
         // -1 (no such asset) stands for the window itself and passes.
-        if (!Truthy(Call(self, other, game::scripts::fn_instance_exists, Get(self, tb_object_temp)))) {
-            Set(self, tb_error_end, Real(1));
+        if (!e.call(game::scripts::fn_instance_exists, e[tb_object_temp])) {
+            e[tb_error_end] = 1;
             return false;
         }
     }
-    Set(self, tb_window_format, Real(0));
-    if (Num(Call(self, other, tf_string_count, Text("+"), line)) > 0) {
-        const double at = MarkupPos(self, "+", line);
-        Set(self, tb_window_format, MarkupRound(self, Call(self, other, tf_string_char_at, line, Real(at + 1))));
+    e[tb_window_format] = 0;
+    if (Num(e.call(tf_string_count, "+", line)) > 0) {
+        const double at = MarkupPos(e, "+", line);
+        e[tb_window_format] = MarkupRound(e, e.call(tf_string_char_at, line, at + 1));
     }
-    Set(self, tb_skip_on, Real(1));
-    Set(self, tb_facenumber, MarkupRound(self, TxtLeft(self, code, 2)));
-    Set(self, tb_name_temp, MarkupRound(self, MarkupRight(self, code, 2)));
-    Set(self, tb_readnumber, Real(NumSelf(self, tb_readnumber) + 1));
+    e[tb_skip_on] = 1;
+    e[tb_facenumber] = MarkupRound(e, TxtLeft(e, code, 2));
+    e[tb_name_temp] = MarkupRound(e, MarkupRight(e, code, 2));
+    e[tb_readnumber] += 1;
     return true;
 }
 
-void Textbox_PrepareTextLine(CInstance* self, CInstance* other, const ScriptValue& line) {
-    Set(self, tb_dxttemp, line);
+void Textbox_PrepareTextLine(Ev& e, const ScriptValue& line) {
+    e[tb_dxttemp] = line;
     // Measure the first ten display lines as written.
-    Call(self, other, tf_draw_set_font, GetGlobal(txg_font5x));
+    e.call(tf_draw_set_font, global[txg_font5x]);
     double widest = 0;
     ScriptValue rest = line;
     for (int32_t i = 0; i < kMarkupMeasuredPieces; ++i) {
-        const double lf = MarkupPos(self, "\n", rest);
+        const double lf = MarkupPos(e, "\n", rest);
         if (lf == 0) {
-            widest = std::max(widest, MarkupPieceWidth(self, other, rest));
+            widest = std::max(widest, MarkupPieceWidth(e, rest));
             break;
         }
-        widest = std::max(widest, MarkupPieceWidth(self, other, TxtLeft(self, rest, static_cast<int32_t>(lf))));
-        rest = TxtCopy(self, rest, static_cast<int32_t>(lf) + 1, TxtLength(self, rest));
+        widest = std::max(widest, MarkupPieceWidth(e, TxtLeft(e, rest, static_cast<int32_t>(lf))));
+        rest = TxtCopy(e, rest, static_cast<int32_t>(lf) + 1, TxtLength(e, rest));
     }
-    Set(self, tb_windowxsize_temp, Real(widest));
+    e[tb_windowxsize_temp] = widest;
 
     ScriptValue text = line;
     const auto replace = [&](const ScriptValue& token, int32_t placeholder) {
-        text = Call(self, other, tf_string_replace_all, text, token, MarkupPlaceholder(self, placeholder));
+        text = e.call(tf_string_replace_all, text, token, MarkupPlaceholder(e, placeholder));
     };
     const auto present = [&](const ScriptValue& token) {
-        return Num(Call(self, other, game::scripts::fn_string_pos, token, text)) > 0;
+        return Num(e.call(game::scripts::fn_string_pos, token, text)) > 0;
     };
-    if (Num(GetOf(self, obj_input_task, txi_xinput)) < 0) {
+    if (double(e.of(obj_input_task)[txi_xinput]) < 0) {
         for (int32_t i = 0; i < kActionTokenCount; ++i)
-            if (present(GetGlobal(txg_inst_b, i))) replace(GetGlobal(txg_inst_b, i), i);
+            if (present(global[txg_inst_b][i])) replace(global[txg_inst_b][i], i);
     } else {
-        const ScriptValue table = GetOf(self, obj_input_task, txi_pnx);
+        const ScriptValue table = e.of(obj_input_task)[txi_pnx];
         for (int32_t k = 0; k < game::ArrayLength(table); ++k)
             for (int32_t i = 0; i < kActionTokenCount; ++i)
-                if (present(GetGlobal(txg_inst_b, i)) &&
-                    Equal(GetOf(self, obj_input_task, txi_button, i), GetOf(self, obj_input_task, txi_pnx, k)))
-                    replace(GetGlobal(txg_inst_b, i), k);
+                if (present(global[txg_inst_b][i]) &&
+                    Equal(e.of(obj_input_task)[txi_button][i], e.of(obj_input_task)[txi_pnx][k]))
+                    replace(global[txg_inst_b][i], k);
     }
     for (int32_t i = 0; i < kIconTokenCount; ++i)
-        if (present(Get(self, tb_emoji_array, i))) replace(Get(self, tb_emoji_array, i), 20 + i);
-    Set(self, tb_dxttemp, text);
-    const int32_t len = TxtLength(self, text);
+        if (present(e[tb_emoji_array][i])) replace(e[tb_emoji_array][i], 20 + i);
+    e[tb_dxttemp] = text;
+    const int32_t len = TxtLength(e, text);
     for (int32_t j = 0; j < len; ++j)
-        Set(self, tb_test_text, Call(self, other, tf_string_char_at, text, Real(j + 1)), j);
+        e[tb_test_text][j] = e.call(tf_string_char_at, text, j + 1);
 }
 
-void Textbox_FindSpeakerName(CInstance* self, CInstance* other) {
-    const double list =
-        Num(game::RunScript(vsl_Script_array_find, self, other, GetGlobal(txg_txt), Text("&&namelist")));
-    const int32_t at = static_cast<int32_t>(std::trunc(list + 1 + NumSelf(self, tb_facename)));
-    Set(self, tb_name_string, GetGlobal(txg_txt, at));
+void Textbox_FindSpeakerName(Ev& e) {
+    const double list = Num(e.script(vsl_Script_array_find, global[txg_txt], "&&namelist"));
+    const int32_t at = static_cast<int32_t>(std::trunc(list + 1 + e[tb_facename]));
+    e[tb_name_string] = global[txg_txt][at];
 }
 
 } // namespace game::text

@@ -21,30 +21,32 @@ using game::scripts::Lt;
 constexpr double kWidth = 640, kHeight = 360;
 constexpr double kShader = 1;
 
-bool HasSurface(CInstance* self, CInstance* other) {
-    return Truthy(Call(self, other, mf_surface_exists, Get(self, mn_capture_s)));
+bool HasSurface(Ev& e) {
+    return Truthy(e.call(mf_surface_exists, e[mn_capture_s]));
 }
 
-void ViewTarget(CInstance* self, const ScriptValue& surface) {
-    Set(self, mb_view_surface_id, surface, 0);
+void ViewTarget(Ev& e, const ScriptValue& surface) {
+    e[mb_view_surface_id][0] = surface;
 }
 
 } // namespace kk_capture_screen
 
 // Nothing grabbed yet.
 void vsl_Object_capture_screen_Create_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_Create_0");
     using namespace kk_capture_screen;
-    Put(self, mn_capture_s, -1);
-    Put(self, mn_draw_on, 0);
-    Put(self, mn_gameover_alpha, 0);
+    e[mn_capture_s] = -1;
+    e[mn_draw_on] = 0;
+    e[mn_gameover_alpha] = 0;
 }
 
 // The picture's surface goes with the instance.
 void vsl_Object_capture_screen_Destroy_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_Destroy_0");
     using namespace kk_capture_screen;
-    if (HasSurface(self, other)) Call(self, other, mf_surface_free, Get(self, mn_capture_s));
+    if (HasSurface(e)) e.call(mf_surface_free, e[mn_capture_s]);
 }
 
 // Nothing: the picture survives the change of room.
@@ -55,36 +57,38 @@ void vsl_Object_capture_screen_Other_5(CInstance* self, CInstance* other) {
 // In the game-over room the view stays on the screen and the cross-fade
 // runs; once asked, a surface is made and view 0 drawn into it once.
 void vsl_Object_capture_screen_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_Draw_0");
     using namespace kk_capture_screen;
-    if (Eq(N(self, mb_room), kGameOverRoom)) {
-        Put(self, mn_draw_on, 1);
-        ViewTarget(self, Real(-1));
-        if (Lt(N(self, mn_gameover_alpha), 1)) Add(self, mn_gameover_alpha, 0.02);
+    if (Eq(e[mb_room], kGameOverRoom)) {
+        e[mn_draw_on] = 1;
+        ViewTarget(e, Real(-1));
+        if (Lt(e[mn_gameover_alpha], 1)) Add(self, mn_gameover_alpha, 0.02);
     }
-    if (!Eq(N(self, mn_draw_on), 1)) return;
-    if (HasSurface(self, other)) ViewTarget(self, Real(-1));
-    if (!HasSurface(self, other)) {
-        Set(self, mn_capture_s, Call(self, other, mf_surface_create, Real(kWidth), Real(kHeight)));
-        ViewTarget(self, Get(self, mn_capture_s));
+    if (!Eq(e[mn_draw_on], 1)) return;
+    if (HasSurface(e)) ViewTarget(e, Real(-1));
+    if (!HasSurface(e)) {
+        e[mn_capture_s] = e.call(mf_surface_create, kWidth, kHeight);
+        ViewTarget(e, e[mn_capture_s]);
     }
 }
 
 // The grabbed picture over the whole screen: through the shader, and the
 // plain picture over it fading out in the game-over room.
 void vsl_Object_capture_screen_Draw_64(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_Draw_64");
     using namespace kk_capture_screen;
-    if (!Eq(N(self, mn_draw_on), 1) || !HasSurface(self, other)) return;
-    Call(self, other, mf_shader_set, Real(kShader));
-    Call(self, other, mf_draw_surface, Get(self, mn_capture_s), Real(0), Real(0));
-    Call(self, other, mf_shader_reset);
-    Call(self, other, mf_draw_surface_ext, Get(self, mn_capture_s), Real(0), Real(0), Real(1), Real(1),
-         Real(0), Real(kWhite), Real(1 - N(self, mn_gameover_alpha)));
+    if (!Eq(e[mn_draw_on], 1) || !HasSurface(e)) return;
+    e.call(mf_shader_set, kShader);
+    e.call(mf_draw_surface, e[mn_capture_s], 0, 0);
+    e.call(mf_shader_reset);
+    e.call(mf_draw_surface_ext, e[mn_capture_s], 0, 0, 1, 1, 0, kWhite, 1 - e[mn_gameover_alpha]);
 }
 
 // Only the inherited event.
 void vsl_Object_capture_screen_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_PreCreate_0");
-    kk_capture_screen::Inherited(self, other);
+    kk_capture_screen::Inherited(e);
 }

@@ -42,118 +42,115 @@ bool Console() {
 
 // Steps 2 to 5: rows up and down (not in change mode), the wrap, and the
 // two buttons of the exit row.
-void Move(CInstance* self, CInstance* other) {
-    const bool changing = Truthy(Get(self, mn_changebutton));
-    if (Fresh(self, mi_systembutton_down_count) && !changing) {
-        Add(self, mn_config_V, 1);
-        if (Console() && Eq(N(self, mn_config_V), kSkippedConsoleRow)) Put(self, mn_config_V, 4);
-        PlaySound(self, other, kSoundMove);
+void Move(Ev& e) {
+    const bool changing = Truthy(e[mn_changebutton]);
+    if (Fresh(e, mi_systembutton_down_count) && !changing) {
+        Add(e.self, mn_config_V, 1);
+        if (Console() && Eq(e[mn_config_V], kSkippedConsoleRow)) e[mn_config_V] = 4;
+        PlaySound(e.self, e.other, kSoundMove);
     }
-    if (Fresh(self, mi_systembutton_up_count) && !changing) {
-        Add(self, mn_config_V, -1);
-        if (Console() && Eq(N(self, mn_config_V), kSkippedConsoleRow)) Put(self, mn_config_V, 2);
-        PlaySound(self, other, kSoundMove);
+    if (Fresh(e, mi_systembutton_up_count) && !changing) {
+        Add(e.self, mn_config_V, -1);
+        if (Console() && Eq(e[mn_config_V], kSkippedConsoleRow)) e[mn_config_V] = 2;
+        PlaySound(e.self, e.other, kSoundMove);
     }
-    if (Lt(N(self, mn_config_V), 0)) Put(self, mn_config_V, kExitRow);
-    if (Gt(N(self, mn_config_V), kExitRow)) Put(self, mn_config_V, 0);
-    if (Eq(N(self, mn_config_V), kExitRow) && Fresh(self, mi_systembutton_right_count))
-        Add(self, mn_config_H, 1);
-    if (Eq(N(self, mn_config_V), kExitRow) && Fresh(self, mi_systembutton_left_count))
-        Add(self, mn_config_H, -1);
-    if (Lt(N(self, mn_config_H), 0)) Put(self, mn_config_H, 1);
-    if (Gt(N(self, mn_config_H), 1)) Put(self, mn_config_H, 0);
+    if (Lt(e[mn_config_V], 0)) e[mn_config_V] = kExitRow;
+    if (Gt(e[mn_config_V], kExitRow)) e[mn_config_V] = 0;
+    if (Eq(e[mn_config_V], kExitRow) && Fresh(e, mi_systembutton_right_count)) Add(e.self, mn_config_H, 1);
+    if (Eq(e[mn_config_V], kExitRow) && Fresh(e, mi_systembutton_left_count)) Add(e.self, mn_config_H, -1);
+    if (Lt(e[mn_config_H], 0)) e[mn_config_H] = 1;
+    if (Gt(e[mn_config_H], 1)) e[mn_config_H] = 0;
 }
 
 // Steps 6 and 7: the cursor's offset from the view corner and its picture.
-void Place(CInstance* self) {
-    const double row = N(self, mn_config_V), pair = N(self, mn_config_H);
-    if (Exists(self, obj_config_system) && Lt(row, kExitRow)) {
-        Put(self, bv_y, game::scripts::NumOf(self, obj_config_system, bv_y) - 180 + 22 * row + 52);
-        Put(self, bv_x, game::scripts::NumOf(self, obj_config_system, bv_x));
+void Place(Ev& e) {
+    const double row = e[mn_config_V], pair = e[mn_config_H];
+    if (Exists(e.self, obj_config_system) && Lt(row, kExitRow)) {
+        e[bv_y] = e.of(obj_config_system)[bv_y] - 180 + 22 * row + 52;
+        e[bv_x] = double(e.of(obj_config_system)[bv_x]);
     }
     if (Eq(row, kExitRow)) {
-        Put(self, bv_y, game::scripts::NumOf(self, obj_config_system, bv_y) + 157);
-        Put(self, bv_x, game::scripts::NumOf(self, obj_config_system, bv_x) + 129 * pair + 57);
+        e[bv_y] = e.of(obj_config_system)[bv_y] + 157;
+        e[bv_x] = e.of(obj_config_system)[bv_x] + 129 * pair + 57;
     }
     if (Lt(row, kExitRow)) {
-        Put(self, bv_sprite_index, kCursorRow);
+        e[bv_sprite_index] = kCursorRow;
         return;
     }
-    const bool china = Truthy(GetGlobal(mg_steam_china)), save = Eq(pair, 1);
-    Put(self, bv_sprite_index,
-        china ? (save ? kChineseSave : kChineseExit) : (save ? kCursorSave : kCursorExit));
+    const bool china = Truthy(global[mg_steam_china]), save = Eq(pair, 1);
+    e[bv_sprite_index] = china ? (save ? kChineseSave : kChineseExit) : (save ? kCursorSave : kCursorExit);
 }
 
 // Step 11: the exit row confirmed. Save-and-exit asks the input manager to
 // keep the edited bindings (and, on the console, commits the edited
 // settings); exit keeps the live ones.
-void Close(CInstance* self, CInstance* other) {
-    TellOpener(self, mo_config_back);
-    if (Eq(N(self, mn_config_H), 1)) {
-        SetOf(obj_input_task, mi_save_layout, Real(1));
+void Close(Ev& e) {
+    TellOpener(e, mo_config_back);
+    if (Eq(e[mn_config_H], 1)) {
+        e.of(obj_input_task)[mi_save_layout] = 1;
         if (Console()) {
-            SetGlobal(mg_sound, Get(self, mn_volume_temp));
-            SetGlobal(mg_language, Get(self, mn_language_temp));
-            SetGlobal(mg_vibrate, Get(self, mn_vibrate_temp));
-            SetGlobal(mg_txt, game::ArrayLiteral({Real(0)}));
-            game::RunScript(vsl_Script_load_text, self, other);
-            Call(self, other, mf_switch_save_data_commit);
+            global[mg_sound] = e[mn_volume_temp];
+            global[mg_language] = e[mn_language_temp];
+            global[mg_vibrate] = e[mn_vibrate_temp];
+            global[mg_txt] = game::ArrayLiteral({Real(0)});
+            e.script(vsl_Script_load_text);
+            e.call(mf_switch_save_data_commit);
         }
-        PlaySound(self, other, kSoundConfirm);
+        PlaySound(e.self, e.other, kSoundConfirm);
     } else {
-        PlaySound(self, other, kSoundBack);
+        PlaySound(e.self, e.other, kSoundBack);
     }
-    if (Console()) Call(self, other, mf_audio_master_gain, Real(G(mg_sound) * 0.01));
-    Call(self, other, game::scripts::fn_instance_destroy);
+    if (Console()) e.call(mf_audio_master_gain, G(mg_sound) * 0.01);
+    e.call(game::scripts::fn_instance_destroy);
 }
 
 } // namespace kk_config_c
 
 // The cursor on the first row, the console's settings copied for editing.
 void vsl_Object_config_c_Create_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_c_Create_0");
     using namespace kk_config_c;
     for (const game::Var* v : {&mn_config_V, &mn_config_H, &mn_changebutton, &mn_config_alpha, &mn_config_out,
                                &mn_volume_keypress})
-        Put(self, *v, 0);
-    Set(self, mn_language_temp, GetGlobal(mg_language));
-    Set(self, mn_volume_temp, GetGlobal(mg_sound));
-    Set(self, mn_vibrate_temp, GetGlobal(mg_vibrate));
-    Put(self, bv_depth, kDepth);
+        e[*v] = 0;
+    e[mn_language_temp] = global[mg_language];
+    e[mn_volume_temp] = global[mg_sound];
+    e[mn_vibrate_temp] = global[mg_vibrate];
+    e[bv_depth] = kDepth;
 }
 
 // The cursor's frame: move, place, enter change mode, pulse, close.
 void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_c_Step_0");
     using namespace kk_config_c;
-    if (Console()) Call(self, other, mf_audio_master_gain, Real(N(self, mn_volume_temp) * 0.01));
-    Move(self, other);
-    Place(self);
-    if (!Truthy(GetOf(self, obj_input_task, mi_press_any_button)) && Truthy(Get(self, mn_config_out)))
-        Put(self, mn_config_out, 0);
-    const bool confirm = Fresh(self, mi_systembutton05_count);
-    if (confirm && Lt(N(self, mn_config_V), kExitRow) && !Truthy(Get(self, mn_config_out))) {
+    if (Console()) e.call(mf_audio_master_gain, e[mn_volume_temp] * 0.01);
+    Move(e);
+    Place(e);
+    if (!e.of(obj_input_task)[mi_press_any_button] && e[mn_config_out]) e[mn_config_out] = 0;
+    const bool confirm = Fresh(e, mi_systembutton05_count);
+    if (confirm && Lt(e[mn_config_V], kExitRow) && !e[mn_config_out]) {
         PlaySound(self, other, kSoundConfirm);
-        Put(self, mn_changebutton, 1);
+        e[mn_changebutton] = 1;
     }
-    if (Truthy(Get(self, mn_changebutton))) {
+    if (e[mn_changebutton]) {
         Add(self, mn_config_alpha, 0.2);
-        Put(self, bv_image_alpha,
-            0.5 + Num(Call(self, other, game::scripts::fn_sin, Get(self, mn_config_alpha))) * 0.5);
+        e[bv_image_alpha] = 0.5 + Num(e.call(game::scripts::fn_sin, e[mn_config_alpha])) * 0.5;
     } else {
-        Put(self, bv_image_alpha, 1);
+        e[bv_image_alpha] = 1;
     }
-    if (confirm && Eq(N(self, mn_config_V), kExitRow)) Close(self, other);
+    if (confirm && Eq(e[mn_config_V], kExitRow)) Close(e);
 }
 
 // The cursor at its offset from the view corner.
 void vsl_Object_config_c_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_c_Draw_0");
     using namespace kk_config_c;
-    Call(self, other, game::scripts::fn_draw_sprite_ext, Get(self, bv_sprite_index),
-         Get(self, bv_image_index), Real(ViewX(self, other) + N(self, bv_x)),
-         Real(ViewY(self, other) + N(self, bv_y)), Real(1), Real(1), Real(0), Get(self, bv_image_blend),
-         Get(self, bv_image_alpha));
+    e.call(game::scripts::fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index],
+           ViewX(self, other) + e[bv_x], ViewY(self, other) + e[bv_y], 1, 1, 0, e[bv_image_blend],
+           e[bv_image_alpha]);
 }
 
 // Nothing: the input manager draws the menu's texts.
@@ -163,6 +160,7 @@ void vsl_Object_config_c_Draw_74(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_config_c_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_c_PreCreate_0");
-    kk_config_c::Inherited(self, other);
+    kk_config_c::Inherited(e);
 }

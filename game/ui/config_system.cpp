@@ -24,40 +24,43 @@ constexpr double kChinesePanel = 791;
 
 // In front of the play, the panel's picture chosen by edition.
 void vsl_Object_config_system_Create_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_Create_0");
     using namespace kk_config_system;
-    Put(self, mn_destroy, 0);
-    Put(self, bv_depth, kDepth);
-    Put(self, bv_image_index, 0);
-    Put(self, bv_image_speed, 0);
-    if (Truthy(GetGlobal(mg_steam_china))) Put(self, bv_sprite_index, kChinesePanel);
+    e[mn_destroy] = 0;
+    e[bv_depth] = kDepth;
+    e[bv_image_index] = 0;
+    e[bv_image_speed] = 0;
+    if (global[mg_steam_china]) e[bv_sprite_index] = kChinesePanel;
 }
 
 // Gone once the opener is done with it; otherwise held at the view centre.
 void vsl_Object_config_system_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_Step_0");
     using namespace kk_config_system;
-    if (Truthy(Get(self, mn_destroy))) Call(self, other, game::scripts::fn_instance_destroy);
-    Put(self, bv_image_index, Eq(G(mg_OS), kConsoleOS) ? 1 : 0);
-    Put(self, bv_image_speed, 0);
-    Put(self, bv_x, 320);
-    Put(self, bv_y, 180);
+    if (e[mn_destroy]) e.call(game::scripts::fn_instance_destroy);
+    e[bv_image_index] = Eq(G(mg_OS), kConsoleOS) ? 1 : 0;
+    e[bv_image_speed] = 0;
+    e[bv_x] = 320;
+    e[bv_y] = 180;
 }
 
 // A new room never keeps the panel.
 void vsl_Object_config_system_Other_4(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_Other_4");
     using namespace kk_config_system;
-    Call(self, other, game::scripts::fn_instance_destroy);
+    e.call(game::scripts::fn_instance_destroy);
 }
 
 // The panel at the view's centre. The edition's picture chosen at Create
 // is not the one drawn: every edition shows the same panel.
 void vsl_Object_config_system_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_Draw_0");
     using namespace kk_config_system;
-    Call(self, other, game::scripts::fn_draw_sprite, Real(kPanel), Real(0), Real(ViewX(self, other) + 320),
-         Real(ViewY(self, other) + 180));
+    e.call(game::scripts::fn_draw_sprite, kPanel, 0, ViewX(self, other) + 320, ViewY(self, other) + 180);
 }
 
 // Nothing: the input manager draws the menu's texts.
@@ -67,6 +70,7 @@ void vsl_Object_config_system_Draw_74(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_config_system_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_PreCreate_0");
-    kk_config_system::Inherited(self, other);
+    kk_config_system::Inherited(e);
 }

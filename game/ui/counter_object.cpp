@@ -22,52 +22,52 @@ game::Builtin cof_event_inherited("event_inherited"), cof_draw_set_alpha("draw_s
 constexpr double kCounterDepth = -600;
 constexpr double kCounterRise = 24, kCounterHold = 35;
 
-double CounterNum(CInstance* self, const VarCell& var) {
-    return Num(Get(self, var));
-}
-
 } // namespace
 
 // The inherited PreCreate and nothing more.
 void vsl_Object_counter_object_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_counter_object_PreCreate_0");
-    Call(self, other, cof_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(cof_event_inherited);
 }
 
 // Everything from 0, drawn over the marks; the creator sets the number and
 // its look.
 void vsl_Object_counter_object_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_counter_object_Create_0");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     for (const game::Var* n : {&co_counter_val, &co_counter_alpha, &co_count00, &co_move_v, &co_counter_img})
-        Set(self, *n, Real(0));
-    Set(self, bv_depth, Real(kCounterDepth));
+        e[*n] = 0;
+    e[bv_depth] = kCounterDepth;
 }
 
 // Rises 2 pixels a frame to 24, holds 35 frames, then fades by 5% a frame
 // and goes; nothing while the game is paused.
 void vsl_Object_counter_object_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_counter_object_Step_0");
-    if (Truthy(game::RunScript(vsl_Script_pause_code, self, other))) return;
-    if (Lt(CounterNum(self, co_move_v), kCounterRise)) {
-        Set(self, co_move_v, Real(CounterNum(self, co_move_v) + 2));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (Truthy(e.script(vsl_Script_pause_code))) return;
+    if (Lt(e[co_move_v], kCounterRise)) {
+        e[co_move_v] += 2;
         return;
     }
-    Set(self, co_count00, Real(CounterNum(self, co_count00) + 1));
-    if (Gt(CounterNum(self, co_count00), kCounterHold)) {
-        Set(self, co_counter_alpha, Real(CounterNum(self, co_counter_alpha) + 5));
-        if (Ge(CounterNum(self, co_counter_alpha), 100)) Call(self, other, fn_instance_destroy);
+    e[co_count00] += 1;
+    if (Gt(e[co_count00], kCounterHold)) {
+        e[co_counter_alpha] += 5;
+        if (Ge(e[co_counter_alpha], 100)) e.call(fn_instance_destroy);
     }
 }
 
 // The whole part of the number in its look; another look keeps whatever
 // font the last drawer set, and the colour and alignment are left as found.
 void vsl_Object_counter_object_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_counter_object_Draw_0");
-    Call(self, other, cof_draw_set_alpha, Real(1 - CounterNum(self, co_counter_alpha) * 0.01));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(cof_draw_set_alpha, 1 - e[co_counter_alpha] * 0.01);
     const game::Var* const fonts[] = {&co_font1, &co_font4, &co_font4a, &co_font4b};
     for (int32_t look = 0; look < 4; ++look)
-        if (Eq(CounterNum(self, co_counter_img), look)) Call(self, other, cof_draw_set_font, GetGlobal(*fonts[look]));
-    Call(self, other, cof_draw_text, Get(self, bv_x), Real(Num(Get(self, bv_y)) - CounterNum(self, co_move_v)),
-         Call(self, other, fn_string, Call(self, other, cof_floor, Get(self, co_counter_val))));
-    Call(self, other, cof_draw_set_alpha, Real(1));
+        if (Eq(e[co_counter_img], look)) e.call(cof_draw_set_font, global[*fonts[look]]);
+    e.call(cof_draw_text, e[bv_x], e[bv_y] - e[co_move_v],
+           e.call(fn_string, e.call(cof_floor, e[co_counter_val])));
+    e.call(cof_draw_set_alpha, 1);
 }

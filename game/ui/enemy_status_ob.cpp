@@ -27,89 +27,86 @@ ScriptValue Neutral() {
 // A new kind: its name's key line, "=enemy_" and the kind's last three
 // digits. A key that is missing (or on the table's first line) wakes
 // nothing; the slide starts again from the edge either way.
-void KindChange(CInstance* self, CInstance* other) {
-    Set(self, pu_temp_number, Get(self, pu_enemy_number));
-    const ScriptValue key = Text("=enemy_") + GaPadded(self, "00", Get(self, pu_enemy_number), 3);
-    FxPut(self, pu_txt_num,
-          Num(game::RunScript(vsl_Script_array_find, self, other, GetGlobal(pug_txt), key)));
-    DebugLine(self, key);
-    if (Gt(FxGet(self, pu_txt_num), 0)) FxPut(self, pu_wake, 1);
-    FxPut(self, pu_wake_count, 0);
+void KindChange(Ev& e) {
+    e[pu_temp_number] = e[pu_enemy_number];
+    const ScriptValue key = Text("=enemy_") + GaPadded(e, "00", e[pu_enemy_number], 3);
+    e[pu_txt_num] = Num(e.script(vsl_Script_array_find, global[pug_txt], key));
+    DebugLine(e, key);
+    if (Gt(e[pu_txt_num], 0)) e[pu_wake] = 1;
+    e[pu_wake_count] = 0;
 }
 
 // The two bar fractions from the selected enemy.
-void Bars(CInstance* self, CInstance* other) {
-    const int32_t enemy = IdOf(Get(self, pu_enemy));
-    if (Eq(FxGet(self, pu_vision_count), 0) && enemy != -1) {
-        if (!Exists(self, enemy))
-            FxPut(self, pu_enemy_hp, 0);
-        else if (HasVariable(self, enemy, "attri_array") && HasVariable(self, enemy, "enemy_hp_temp"))
-            FxPut(self, pu_enemy_hp, NumOf(self, enemy, pu_enemy_hp) / NumOf(self, enemy, pu_enemy_hp_temp));
+void Bars(Ev& e) {
+    const int32_t enemy = IdOf(e[pu_enemy]);
+    if (Eq(e[pu_vision_count], 0) && enemy != -1) {
+        if (!Exists(e.self, enemy))
+            e[pu_enemy_hp] = 0;
+        else if (HasVariable(e.self, enemy, "attri_array") && HasVariable(e.self, enemy, "enemy_hp_temp"))
+            e[pu_enemy_hp] = e.of(enemy)[pu_enemy_hp] / e.of(enemy)[pu_enemy_hp_temp];
     }
-    if (enemy != -1 && Exists(self, enemy))
-        FxPut(self, pu_enemy_hp_red,
-              HasVariable(self, enemy, "enemy_hp_red")
-                  ? NumOf(self, enemy, pu_enemy_hp_red) / NumOf(self, enemy, pu_enemy_hp_temp)
-                  : 0);
+    if (enemy != -1 && Exists(e.self, enemy))
+        e[pu_enemy_hp_red] = HasVariable(e.self, enemy, "enemy_hp_red")
+                                 ? e.of(enemy)[pu_enemy_hp_red] / e.of(enemy)[pu_enemy_hp_temp]
+                                 : 0;
 }
 
-void Lifts(CInstance* self, CInstance* other) {
-    const bool dialogue = Exists(self, obj_textbox) && Eq(NumOf(self, obj_textbox, puo_format_temp), 5) &&
-                          Lt(6.1 * FxGet(self, pu_pause_up), 32);
+void Lifts(Ev& e) {
+    const bool dialogue = Exists(e.self, obj_textbox) && Eq(e.of(obj_textbox)[puo_format_temp], 5) &&
+                          Lt(6.1 * e[pu_pause_up], 32);
     if (dialogue) {
-        if (Lt(FxGet(self, pu_text_up), 10)) FxAdd(self, pu_text_up, 10);
-    } else if (Gt(FxGet(self, pu_text_up), 0)) {
-        FxAdd(self, pu_text_up, -10);
+        if (Lt(e[pu_text_up], 10)) FxAdd(e, pu_text_up, 10);
+    } else if (Gt(e[pu_text_up], 0)) {
+        FxAdd(e, pu_text_up, -10);
     }
-    if (FxPaused(self, other)) {
-        if (Gt(NumOf(self, obj_scroll, puo_pause_count), 0)) {
-            FxPut(self, pu_vision_count, 0);
-            FxPut(self, bv_depth, -2000);
-            if (Lt(FxGet(self, pu_pause_up), 10)) FxAdd(self, pu_pause_up, 1);
+    if (FxPaused(e)) {
+        if (Gt(e.of(obj_scroll)[puo_pause_count], 0)) {
+            e[pu_vision_count] = 0;
+            e[bv_depth] = -2000;
+            if (Lt(e[pu_pause_up], 10)) FxAdd(e, pu_pause_up, 1);
         }
-    } else if (Gt(FxGet(self, pu_pause_up), 0)) {
-        FxAdd(self, pu_pause_up, -1);
+    } else if (Gt(e[pu_pause_up], 0)) {
+        FxAdd(e, pu_pause_up, -1);
     }
 }
 
-void Shown(CInstance* self, CInstance* other) {
-    if (Lt(FxGet(self, pu_vision_count), kShown) && Lt(FxGet(self, pu_wake_count), 10))
-        FxAdd(self, pu_wake_count, 1);
-    Bars(self, other);
-    FxAdd(self, pu_vision_count, 1);
-    if (Ge(FxGet(self, pu_vision_count), kShown)) {
-        if (Gt(FxGet(self, pu_wake_count), 0))
-            FxAdd(self, pu_wake_count, -1);
+void Shown(Ev& e) {
+    if (Lt(e[pu_vision_count], kShown) && Lt(e[pu_wake_count], 10)) FxAdd(e, pu_wake_count, 1);
+    Bars(e);
+    FxAdd(e, pu_vision_count, 1);
+    if (Ge(e[pu_vision_count], kShown)) {
+        if (Gt(e[pu_wake_count], 0))
+            FxAdd(e, pu_wake_count, -1);
         else
-            FxPut(self, pu_wake, 0);
+            e[pu_wake] = 0;
     }
-    Lifts(self, other);
+    Lifts(e);
 }
 
 // How far the pause screen's status strip lifts the plate.
-double StatusLift(CInstance* self) {
-    return Exists(self, obj_scroll) ? 103 * NumOf(self, obj_scroll, puo_status_span) : 0;
+double StatusLift(Ev& e) {
+    return Exists(e.self, obj_scroll) ? 103 * e.of(obj_scroll)[puo_status_span] : 0;
 }
 
 // The plate's place as an offset from the view's corner.
-double OffsetX(CInstance* self) {
-    return 643 - 19 * FxGet(self, pu_wake_count);
+double OffsetX(Ev& e) {
+    return 643 - 19 * e[pu_wake_count];
 }
-double OffsetY(CInstance* self) {
-    return 320 - 4.1 * FxGet(self, pu_pause_up) - 3.2 * FxGet(self, pu_text_up) - StatusLift(self);
+double OffsetY(Ev& e) {
+    return 320 - 4.1 * e[pu_pause_up] - 3.2 * e[pu_text_up] - StatusLift(e);
 }
 
 // The font of the name, and the plate's widening to the left for a name
 // longer than its room; answers the name.
-ScriptValue NameAndExtension(CInstance* self, CInstance* other) {
-    Call(self, other, gaf_draw_set_font, GetGlobal(pug_font0x));
-    Call(self, other, gaf_draw_set_halign, Real(0));
-    const ScriptValue name = PuTextLine(FxGet(self, pu_txt_num) + 1);
-    const double width = Num(Call(self, other, gaf_string_width, name));
-    if (Le(FxGet(self, pu_wake_count), 0))
-        FxPut(self, pu_vison_pluse, 0);
+ScriptValue NameAndExtension(Ev& e) {
+    e.call(gaf_draw_set_font, global[pug_font0x]);
+    e.call(gaf_draw_set_halign, 0);
+    const ScriptValue name = PuTextLine(e[pu_txt_num] + 1);
+    const double width = Num(e.call(gaf_string_width, name));
+    if (Le(e[pu_wake_count], 0))
+        e[pu_vison_pluse] = 0;
     else if (Gt(width / 2, kNameRoom))
-        FxPut(self, pu_vison_pluse, width / 2 - kNameRoom);
+        e[pu_vison_pluse] = width / 2 - kNameRoom;
     return name;
 }
 
@@ -125,38 +122,38 @@ int Band(double v) {
     return -1;
 }
 
-void HealthBars(CInstance* self, CInstance* other, double x, double y) {
-    if (!Gt(FxGet(self, pu_enemy_hp), 0)) return;
-    if (Gt(FxGet(self, pu_enemy_hp_red), 0)) {
-        const double red = std::trunc(191 + 64 * FxSin360(self, other, FxGet(self, pu_anim) * 45));
-        GaColourSet(self, GaColour(self, red, 0, 0));
-        GaRectangle(self, x, y + 1, x + kBar * FxGet(self, pu_enemy_hp_red), y + 2);
-        GaColourSet(self, kPuWhite);
+void HealthBars(Ev& e, double x, double y) {
+    if (!Gt(e[pu_enemy_hp], 0)) return;
+    if (Gt(e[pu_enemy_hp_red], 0)) {
+        const double red = std::trunc(191 + 64 * sin360(e, e[pu_anim] * 45));
+        GaColourSet(e, GaColour(e, red, 0, 0));
+        GaRectangle(e, x, y + 1, x + kBar * e[pu_enemy_hp_red], y + 2);
+        GaColourSet(e, kPuWhite);
     }
-    GaColourSet(self, GaColour(self, 118, 231, 172));
-    GaRectangle(self, x, y + 1, x + kBar * FxGet(self, pu_enemy_hp), y + 2);
-    GaColourSet(self, kPuWhite);
+    GaColourSet(e, GaColour(e, 118, 231, 172));
+    GaRectangle(e, x, y + 1, x + kBar * e[pu_enemy_hp], y + 2);
+    GaColourSet(e, kPuWhite);
 }
 
 // Icons of the resistances that are not neutral: framed one by one when
 // there are three or fewer, packed with markers below when more.
-void Resistances(CInstance* self, CInstance* other, double x, double y) {
-    const ScriptValue list = Get(self, pu_attri_array);
-    const int32_t length = static_cast<int32_t>(Num(Call(self, other, fn_array_length_1d, list)));
+void Resistances(Ev& e, double x, double y) {
+    const ScriptValue list = e[pu_attri_array];
+    const int32_t length = static_cast<int32_t>(Num(e.call(fn_array_length_1d, list)));
     int32_t shown = 0;
     for (int32_t i = 0; i < length; ++i)
-        if (!Eq(Num(Get(self, pu_attri_array, i)), 5)) ++shown;
+        if (!Eq(e[pu_attri_array][i], 5)) ++shown;
     const bool wide = shown <= 3;
     int32_t j = 0;
     for (int32_t i = 0; i < length; ++i) {
-        const int band = Band(Num(Get(self, pu_attri_array, i)));
+        const int band = Band(e[pu_attri_array][i]);
         if (band < 0) continue;
         if (wide) {
-            GaSprite(self, kFrames, band, x + 125 + 14 * j, y + 5);
-            GaSprite(self, kMarkers, i + 6, x + 128 + 14 * j, y);
+            GaSprite(e, kFrames, band, x + 125 + 14 * j, y + 5);
+            GaSprite(e, kMarkers, i + 6, x + 128 + 14 * j, y);
         } else {
-            GaSprite(self, kMarkers, i + 6, x + 126 + 8 * j, y + 4);
-            GaSprite(self, kMarkers, band, x + 126 + 8 * j, y + 12);
+            GaSprite(e, kMarkers, i + 6, x + 126 + 8 * j, y + 4);
+            GaSprite(e, kMarkers, band, x + 126 + 8 * j, y + 12);
         }
         ++j;
     }
@@ -166,67 +163,70 @@ void Resistances(CInstance* self, CInstance* other, double x, double y) {
 
 // Hidden, nothing selected, every resistance neutral.
 void vsl_Object_enemy_status_ob_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_enemy_status_ob_Create_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     for (const game::Var* none : {&pu_enemy, &pu_enemy_number, &pu_temp_number})
-        FxPut(self, *none, -1);
+        e[*none] = -1;
     for (const game::Var* zero : {&pu_txt_num, &pu_wake, &pu_wake_count, &pu_vision_count, &pu_enemy_hp_red,
                                   &pu_pause_up, &pu_text_up, &pu_vison_pluse, &pu_anim})
-        FxPut(self, *zero, 0);
-    FxPut(self, pu_enemy_hp, 1);
-    Set(self, pu_attri_array, kk_enemy_status_ob::Neutral());
+        e[*zero] = 0;
+    e[pu_enemy_hp] = 1;
+    e[pu_attri_array] = kk_enemy_status_ob::Neutral();
 }
 
 // The selection's name, the slide, the bars, the timer and the lifts; the
 // place relative to the view.
 void vsl_Object_enemy_status_ob_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_enemy_status_ob;
-    CFrame frame("vsl_Object_enemy_status_ob_Step_0");
-    FxPut(self, bv_depth, -500);
-    FxPut(self, bv_image_alpha, 0.95);
-    FxPut(self, bv_image_blend, GaColour(self, 128, 128, 128));
-    if (!Equal(Get(self, pu_enemy_number), Get(self, pu_temp_number))) KindChange(self, other);
-    if (Eq(FxGet(self, pu_wake), 1)) {
-        Shown(self, other);
+    CFrame frame(__func__);
+    e[bv_depth] = -500;
+    e[bv_image_alpha] = 0.95;
+    e[bv_image_blend] = GaColour(e, 128, 128, 128);
+    if (!Equal(e[pu_enemy_number], e[pu_temp_number])) KindChange(e);
+    if (Eq(e[pu_wake], 1)) {
+        Shown(e);
     } else {
-        FxPut(self, pu_vision_count, 0);
-        FxPut(self, pu_temp_number, -1);
-        FxPut(self, pu_enemy_number, -1);
-        Set(self, pu_attri_array, Neutral());
+        e[pu_vision_count] = 0;
+        e[pu_temp_number] = -1;
+        e[pu_enemy_number] = -1;
+        e[pu_attri_array] = Neutral();
     }
-    FxPut(self, bv_x, PuViewX(self, other) + OffsetX(self));
-    FxPut(self, bv_y, PuViewY(self, other) + OffsetY(self));
-    FxAdd(self, pu_anim, 1);
+    e[bv_x] = PuViewX(e) + OffsetX(e);
+    e[bv_y] = PuViewY(e) + OffsetY(e);
+    FxAdd(e, pu_anim, 1);
 }
 
 // The plate with its widening, the bars and the resistance icons.
 void vsl_Object_enemy_status_ob_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_enemy_status_ob;
-    CFrame frame("vsl_Object_enemy_status_ob_Draw_0");
-    if (PuMenuOpen(self)) return;
-    NameAndExtension(self, other);
-    const double x = FxGet(self, bv_x), y = FxGet(self, bv_y), pluse = FxGet(self, pu_vison_pluse);
+    CFrame frame(__func__);
+    if (PuMenuOpen(e)) return;
+    NameAndExtension(e);
+    const double x = e[bv_x], y = e[bv_y], pluse = e[pu_vison_pluse];
     if (Gt(pluse, 0))
-        PuSpritePart(self, kExtension, 0, 0, 0, pluse, 20, x - pluse, y, 1, 1, FxGet(self, bv_image_blend),
-                     FxGet(self, bv_image_alpha));
-    Call(self, other, puf_draw_self);
-    HealthBars(self, other, x, y);
-    Resistances(self, other, x, y);
+        PuSpritePart(e, kExtension, 0, 0, 0, pluse, 20, x - pluse, y, 1, 1, e[bv_image_blend],
+                     e[bv_image_alpha]);
+    e.call(puf_draw_self);
+    HealthBars(e, x, y);
+    Resistances(e, x, y);
 }
 
 // The enemy's name at half size, in the GUI layer over everything.
 void vsl_Object_enemy_status_ob_Draw_74(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_enemy_status_ob;
-    CFrame frame("vsl_Object_enemy_status_ob_Draw_74");
-    if (PuMenuOpen(self)) return;
-    FxPut(self, bv_x, OffsetX(self));
-    FxPut(self, bv_y, OffsetY(self));
-    const ScriptValue name = NameAndExtension(self, other);
-    Call(self, other, gaf_draw_text_transformed, Real(FxGet(self, bv_x) + 4 - FxGet(self, pu_vison_pluse)),
-         Real(FxGet(self, bv_y) + 6), name, Real(0.5), Real(0.5), Real(0));
+    CFrame frame(__func__);
+    if (PuMenuOpen(e)) return;
+    e[bv_x] = OffsetX(e);
+    e[bv_y] = OffsetY(e);
+    const ScriptValue name = NameAndExtension(e);
+    e.call(gaf_draw_text_transformed, e[bv_x] + 4 - e[pu_vison_pluse], e[bv_y] + 6, name, 0.5, 0.5, 0);
 }
 
 // Only the inherited event.
 void vsl_Object_enemy_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_enemy_status_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -31,71 +31,72 @@ constexpr const char* kPadMark = "\xE2\x91\xA0"; // circled one
 constexpr const char* kKeyMark = "\xE2\x91\xA1"; // circled two
 
 ScriptValue Str(CInstance* self, CInstance* other, const ScriptValue& v) {
-    return Call(self, other, game::scripts::fn_string, v);
+    Ev e(self, other);
+    return e.call(game::scripts::fn_string, v);
 }
 
 // The value shown at the end of row `row`.
-void RowValue(CInstance* self, CInstance* other, int32_t row, double y) {
-    const bool editing = Truthy(Get(self, mn_changebutton));
+void RowValue(Ev& e, int32_t row, double y) {
+    const bool editing = Truthy(e[mn_changebutton]);
     ScriptValue text = Text("");
     switch (row) {
     case 0:
-        text = GetGlobal(mg_lang, static_cast<int32_t>(N(self, mn_language_temp)));
+        text = global[mg_lang][static_cast<int32_t>(e[mn_language_temp])];
         break;
     case 1: {
-        const ScriptValue volume = Text("00") + Str(self, other, Get(self, mn_volume_temp)) + Text("%");
-        text = game::RunScript(vsl_Script_string_right, self, other, volume, Real(4));
-        FillRect(self, other, 488, 143, 488 + 68 * N(self, mn_volume_temp) * 0.01, 150);
+        const ScriptValue volume = Text("00") + Str(e.self, e.other, e[mn_volume_temp]) + Text("%");
+        text = e.script(vsl_Script_string_right, volume, 4);
+        FillRect(e, 488, 143, 488 + 68 * e[mn_volume_temp] * 0.01, 150);
         break;
     }
     case 2:
-        text = Text(Truthy(Get(self, mn_vibrate_temp)) ? "ON" : "OFF");
+        text = Text(Truthy(e[mn_vibrate_temp]) ? "ON" : "OFF");
         break;
     case 3:
-        text = GetGlobal(mg_screen, static_cast<int32_t>(G(mg_screen_num)));
+        text = global[mg_screen][static_cast<int32_t>(G(mg_screen_num))];
         break;
     case 4:
-        text = Text(Truthy(GetGlobal(mg_vsync)) ? "ON" : "OFF");
+        text = Text(Truthy(global[mg_vsync]) ? "ON" : "OFF");
         break;
     case 5:
-        if (!(editing && Eq(N(self, mn_config_V), 5))) return;
-        text = Text(Truthy(Get(self, mn_default_temp)) ? "Reset" : "Cancel");
+        if (!(editing && Eq(e[mn_config_V], 5))) return;
+        text = Text(Truthy(e[mn_default_temp]) ? "Reset" : "Cancel");
         break;
     default:
         return;
     }
-    HalfText(self, other, 453, y, text);
+    HalfText(e, 453, y, text);
 }
 
 // The help line drawn a character at a time: the two marks become the
 // glyphs of the pad button and the key that confirm.
-void HelpLine(CInstance* self, CInstance* other) {
-    const bool pad = Ge(In(self, mi_xinput), 0);
+void HelpLine(Ev& e) {
+    const bool pad = Ge(In(e, mi_xinput), 0);
     const ScriptValue tail = pad ? Text("-") + Text(kPadMark) + Text("or") + Text(kKeyMark) + Text("  ")
                                  : Text("-") + Text(kKeyMark) + Text("  ");
-    ScriptValue text = TextLine(N(self, mn_config_txt) + 1) + tail;
-    CInstance* task = game::frontend::InputTask(self, other);
-    const int32_t n = static_cast<int32_t>(Num(Call(self, other, game::scripts::fn_string_length, text)));
+    ScriptValue text = TextLine(e[mn_config_txt] + 1) + tail;
+    CInstance* task = game::frontend::InputTask(e);
+    const int32_t n = static_cast<int32_t>(Num(e.call(game::scripts::fn_string_length, text)));
     double offset = 0;
     for (int32_t k = 0; k < n; ++k) {
-        const ScriptValue c = Call(self, other, mf_string_char_at, text, Real(1));
-        double advance = Num(Call(self, other, mf_string_width, c)) / 2;
+        const ScriptValue c = e.call(mf_string_char_at, text, 1);
+        double advance = Num(e.call(mf_string_width, c)) / 2;
         if (Equal(c, Text(kPadMark))) {
             advance = kGlyphAdvance;
             if (task != nullptr)
-                glyphs::DrawPadGlyph(self, other, task, mi_pnx, Get(task, mi_extra_font),
-                                     Get(task, mi_button, kConfirmButton), 40 + offset, 331);
+                glyphs::DrawPadGlyph(e.self, e.other, task, mi_pnx, at(task)[mi_extra_font],
+                                     at(task)[mi_button][kConfirmButton], 40 + offset, 331);
         } else if (Equal(c, Text(kKeyMark))) {
             advance = kGlyphAdvance;
             if (task != nullptr)
-                glyphs::DrawKeyGlyph(self, other, task, Get(task, mi_key, kConfirmKey),
-                                     Get(task, mi_keychar, kConfirmKey), 40 + offset, 331);
+                glyphs::DrawKeyGlyph(e.self, e.other, task, at(task)[mi_key][kConfirmKey],
+                                     at(task)[mi_keychar][kConfirmKey], 40 + offset, 331);
         } else {
-            HalfText(self, other, 40 + offset, 334, c);
+            HalfText(e, 40 + offset, 334, c);
         }
         offset += advance;
-        const double rest = Num(Call(self, other, game::scripts::fn_string_length, text)) - 1;
-        text = game::RunScript(vsl_Script_string_right, self, other, text, Real(rest));
+        const double rest = Num(e.call(game::scripts::fn_string_length, text)) - 1;
+        text = e.script(vsl_Script_string_right, text, rest);
     }
 }
 
@@ -104,28 +105,29 @@ void HelpLine(CInstance* self, CInstance* other) {
 // The panel at the view's corner and the cursor over it, pulsing while a
 // row is edited.
 void vsl_Object_game_setting_system_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_game_setting_system_Draw_0");
     using namespace kk_game_setting_draw;
-    Call(self, other, game::scripts::fn_draw_sprite, Real(kPanel), Real(0), Get(self, bv_x), Get(self, bv_y));
-    Call(self, other, game::scripts::fn_draw_sprite_ext, Get(self, mn_draw_sprite_i),
-         Real(std::trunc(N(self, mn_anim) * 0.25)), Get(self, mn_draw_x), Get(self, mn_draw_y), Real(1),
-         Real(1), Real(0), Real(kWhite), Get(self, bv_image_alpha));
+    e.call(game::scripts::fn_draw_sprite, kPanel, 0, e[bv_x], e[bv_y]);
+    e.call(game::scripts::fn_draw_sprite_ext, e[mn_draw_sprite_i], std::trunc(e[mn_anim] * 0.25),
+           e[mn_draw_x], e[mn_draw_y], 1, 1, 0, kWhite, e[bv_image_alpha]);
 }
 
 // The rows' labels and values, the cursor row dark (orange while edited),
 // and the help line.
 void vsl_Object_game_setting_system_Draw_74(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_game_setting_system_Draw_74");
     using namespace kk_game_setting_draw;
-    Call(self, other, mf_draw_set_font, GetGlobal(mg_font0x));
-    Call(self, other, mf_draw_set_halign, Real(0));
-    const bool editing = Truthy(Get(self, mn_changebutton));
+    e.call(mf_draw_set_font, global[mg_font0x]);
+    e.call(mf_draw_set_halign, 0);
+    const bool editing = Truthy(e[mn_changebutton]);
     for (int32_t i = 0; i < kRows; ++i) {
         const double y = 119 + 22 * i;
-        SetColour(self, other, Eq(N(self, mn_config_V), i) ? (editing ? kEditColour : kBlack) : kWhite);
-        HalfText(self, other, 120, y, Get(self, mn_settingname, i));
-        RowValue(self, other, i, y);
+        SetColour(e, Eq(e[mn_config_V], i) ? (editing ? kEditColour : kBlack) : kWhite);
+        HalfText(e, 120, y, e[mn_settingname][i]);
+        RowValue(e, i, y);
     }
-    SetColour(self, other, kWhite);
-    HelpLine(self, other);
+    SetColour(e, kWhite);
+    HelpLine(e);
 }

@@ -68,150 +68,148 @@ bool Marked() {
 }
 
 // The save array names a room of the game to continue in.
-bool SavedRoom(CInstance* self, CInstance* other, double* room) {
+bool SavedRoom(Ev& e, double* room) {
     if (!Marked() || !RoomNumber(SavedRoomEntry(), room)) return false;
     if (*room != std::floor(*room)) return false;
-    return Truthy(Call(self, other, game::frontend::ff_room_exists, Real(*room)));
+    return Truthy(e.call(game::frontend::ff_room_exists, *room));
 }
 
 // Step 2: the rolling menu. A scroll runs ten steps; a confirm press ends
 // the choosing, but a scroll under way still completes.
-void MenuInput(CInstance* self, CInstance* other) {
-    const auto idle = [&] {
-        return Eq(N(self, mn_done), 0) && Eq(N(self, mn_v_up), 0) && Eq(N(self, mn_v_down), 0);
-    };
-    if (Eq(N(self, mn_done), 0)) {
-        if (Fresh(self, mi_button_up_count) && idle()) {
-            PlaySound(self, other, kSoundMove);
-            Put(self, mn_v_up, 1);
+void MenuInput(Ev& e) {
+    const auto idle = [&] { return Eq(e[mn_done], 0) && Eq(e[mn_v_up], 0) && Eq(e[mn_v_down], 0); };
+    if (Eq(e[mn_done], 0)) {
+        if (Fresh(e, mi_button_up_count) && idle()) {
+            PlaySound(e.self, e.other, kSoundMove);
+            e[mn_v_up] = 1;
         }
-        if (Fresh(self, mi_button_down_count) && idle()) {
-            PlaySound(self, other, kSoundMove);
-            Put(self, mn_v_down, 1);
+        if (Fresh(e, mi_button_down_count) && idle()) {
+            PlaySound(e.self, e.other, kSoundMove);
+            e[mn_v_down] = 1;
         }
     }
-    if (Fresh(self, mi_button05_count)) {
-        if (Eq(N(self, mn_done), 0)) PlaySound(self, other, kSoundConfirm);
-        Put(self, mn_done, 1);
+    if (Fresh(e, mi_button05_count)) {
+        if (Eq(e[mn_done], 0)) PlaySound(e.self, e.other, kSoundConfirm);
+        e[mn_done] = 1;
     }
-    if (Eq(N(self, mn_v_up), 1)) {
-        Add(self, mn_v_space, -0.1);
-        if (Le(N(self, mn_v_space), -1)) {
-            Add(self, mn_select_v, -1);
-            Put(self, mn_v_space, 0);
-            Put(self, mn_v_up, 0);
+    if (Eq(e[mn_v_up], 1)) {
+        Add(e.self, mn_v_space, -0.1);
+        if (Le(e[mn_v_space], -1)) {
+            Add(e.self, mn_select_v, -1);
+            e[mn_v_space] = 0;
+            e[mn_v_up] = 0;
         }
     }
-    if (Eq(N(self, mn_v_down), 1)) {
-        Add(self, mn_v_space, 0.1);
-        if (Ge(N(self, mn_v_space), 1)) {
-            Add(self, mn_select_v, 1);
-            Put(self, mn_v_space, 0);
-            Put(self, mn_v_down, 0);
+    if (Eq(e[mn_v_down], 1)) {
+        Add(e.self, mn_v_space, 0.1);
+        if (Ge(e[mn_v_space], 1)) {
+            Add(e.self, mn_select_v, 1);
+            e[mn_v_space] = 0;
+            e[mn_v_down] = 0;
         }
     }
-    const double last = game::ArrayLength(Get(self, mn_select_list)) - 1;
-    if (Lt(N(self, mn_select_v), 0)) Put(self, mn_select_v, last);
-    if (Gt(N(self, mn_select_v), last)) Put(self, mn_select_v, 0);
+    const double last = game::ArrayLength(e[mn_select_list]) - 1;
+    if (Lt(e[mn_select_v], 0)) e[mn_select_v] = last;
+    if (Gt(e[mn_select_v], last)) e[mn_select_v] = 0;
 }
 
 // Step 3: the chosen entry acted on once the screen is black. RETRY loads
 // the slot in use when the save array names a save point; a slot that then
 // holds no room to continue in starts a new run instead.
-void Act(CInstance* self, CInstance* other) {
-    if (Eq(N(self, mn_select_v), 0) && Marked()) {
+void Act(Ev& e) {
+    if (Eq(e[mn_select_v], 0) && Marked()) {
         PutGlobal(mg_skill_total, 0);
-        SetGlobal(mg_skill, game::ArrayLiteral({}));
+        global[mg_skill] = game::ArrayLiteral({});
         PutGlobal(mg_skilluse, 0);
-        SetGlobal(mg_save_temp, game::RunScript(vsl_Script_load_save_data, self, other, Real(0),
-                                                GetGlobal(mg_savenumber), Real(0), Real(0), Real(1)));
+        global[mg_save_temp] = e.script(vsl_Script_load_save_data, 0, global[mg_savenumber], 0, 0, 1);
         double room = 0;
-        if (SavedRoom(self, other, &room)) {
+        if (SavedRoom(e, &room)) {
             PutGlobal(mg_isload, 1);
             PutGlobal(mg_hp, kFullHealth);
             PutGlobal(mg_mp, kFullHealth);
             PutGlobal(mg_mapchange_pos, 0);
-            Put(self, mn_goto, 1);
+            e[mn_goto] = 1;
             return;
         }
     }
-    if (Eq(N(self, mn_select_v), 0)) game::frontend::NewRunValues();
-    Put(self, mn_goto, 1);
+    if (Eq(e[mn_select_v], 0)) game::frontend::NewRunValues();
+    e[mn_goto] = 1;
 }
 
 // Step 4: five steps after the choice the room is left, the backdrop with it.
-void Leave(CInstance* self, CInstance* other) {
-    if (Eq(N(self, mn_select_v), 0)) {
+void Leave(Ev& e) {
+    if (Eq(e[mn_select_v], 0)) {
         double room = 0;
-        SetGlobal(mg_music_play, Text(kMusicStop));
-        if (SavedRoom(self, other, &room)) {
-            SetGlobal(mg_save_temp, Text("1"), kContinuedEntry);
-            Call(self, other, mf_room_goto, Real(room));
+        global[mg_music_play] = Text(kMusicStop);
+        if (SavedRoom(e, &room)) {
+            global[mg_save_temp][kContinuedEntry] = "1";
+            e.call(mf_room_goto, room);
         } else {
-            Call(self, other, mf_room_goto, Real(kFirstStageRoom));
+            e.call(mf_room_goto, kFirstStageRoom);
         }
     }
-    if (Eq(N(self, mn_select_v), 1)) Call(self, other, mf_room_goto, Real(kTitleRoom));
-    Put(self, mn_gameover_alpha, 0);
-    Put(self, mn_gameover_alpha3, 0);
-    if (Exists(self, obj_capture_screen))
-        Call(self, other, game::scripts::fn_instance_destroy, Real(obj_capture_screen));
+    if (Eq(e[mn_select_v], 1)) e.call(mf_room_goto, kTitleRoom);
+    e[mn_gameover_alpha] = 0;
+    e[mn_gameover_alpha3] = 0;
+    if (Exists(e.self, obj_capture_screen)) e.call(game::scripts::fn_instance_destroy, obj_capture_screen);
 }
 
 } // namespace kk_gameover_system
 
 // Full points for whoever continues, silence, and the menu on RETRY.
 void vsl_Object_gameover_system_Create_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_gameover_system_Create_0");
     using namespace kk_gameover_system;
     for (const game::Var* v : {&mn_this_on, &mn_on_count, &mn_select_v, &mn_done, &mn_black_fade})
-        Put(self, *v, 0);
+        e[*v] = 0;
     PutGlobal(mg_hp, kFullHealth);
     PutGlobal(mg_mp, kFullHealth);
-    Put(self, mn_goto, 0);
-    Put(self, mn_goto_interval, 0);
-    Call(self, other, mf_audio_stop_all);
-    Put(self, mn_gameover_alpha, 0);
-    Put(self, mn_gameover_alpha3, 0);
-    Set(self, mn_select_list, game::ArrayLiteral({Text("RETRY"), Text("QUIT GAME")}));
+    e[mn_goto] = 0;
+    e[mn_goto_interval] = 0;
+    e.call(mf_audio_stop_all);
+    e[mn_gameover_alpha] = 0;
+    e[mn_gameover_alpha3] = 0;
+    e[mn_select_list] = game::ArrayLiteral({Text("RETRY"), Text("QUIT GAME")});
     for (const game::Var* v : {&mn_v_space, &mn_v_up, &mn_v_down, &mn_total_font_alpha})
-        Put(self, *v, 0);
+        e[*v] = 0;
 }
 
 // The screen's sequence: music, the menu fading in and answering, the fade
 // to black, the choice, the room left; the tint, the raster wave and the
 // game-over picture run on throughout.
 void vsl_Object_gameover_system_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_gameover_system_Step_0");
     using namespace kk_gameover_system;
-    if (Eq(N(self, mn_goto), 0)) {
-        if (Eq(N(self, mn_this_on), 1)) Add(self, mn_on_count, 1);
-        if (Eq(N(self, mn_this_on), 0)) {
-            SetGlobal(mg_music_play, Text("gameover"));
-            SetOf(obj_audio_task, mo_not_loop, Real(1));
+    if (Eq(e[mn_goto], 0)) {
+        if (Eq(e[mn_this_on], 1)) Add(self, mn_on_count, 1);
+        if (Eq(e[mn_this_on], 0)) {
+            global[mg_music_play] = "gameover";
+            e.of(obj_audio_task)[mo_not_loop] = 1;
         }
-        Put(self, mn_this_on, 1);
-        if (Gt(N(self, mn_on_count), kMenuFadeStart)) {
-            if (Lt(N(self, mn_total_font_alpha), 1))
+        e[mn_this_on] = 1;
+        if (Gt(e[mn_on_count], kMenuFadeStart)) {
+            if (Lt(e[mn_total_font_alpha], 1))
                 Add(self, mn_total_font_alpha, 0.1);
             else if (Exists(self, obj_input_task))
-                MenuInput(self, other);
+                MenuInput(e);
         }
-        if (Eq(N(self, mn_done), 1)) Add(self, mn_black_fade, 5);
-        if (Ge(N(self, mn_black_fade), 100)) {
-            Put(self, mn_black_fade, 100);
-            Act(self, other);
+        if (Eq(e[mn_done], 1)) Add(self, mn_black_fade, 5);
+        if (Ge(e[mn_black_fade], 100)) {
+            e[mn_black_fade] = 100;
+            Act(e);
         }
     }
-    if (Eq(N(self, mn_goto), 1)) {
+    if (Eq(e[mn_goto], 1)) {
         Add(self, mn_goto_interval, 1);
-        if (Ge(N(self, mn_goto_interval), 5)) Leave(self, other);
+        if (Ge(e[mn_goto_interval], 5)) Leave(e);
     }
-    if (Lt(N(self, mn_gameover_alpha), 1)) Add(self, mn_gameover_alpha, 0.02);
-    if (Ge(N(self, mn_gameover_alpha), 0.5) && !Exists(self, obj_raster_effect))
-        Call(self, other, game::scripts::fn_instance_create_depth, Real(kRasterX), Real(kRasterY),
-             Real(N(self, bv_depth) - 100), Real(obj_raster_effect));
-    if (Lt(N(self, mn_gameover_alpha3), 1)) Add(self, mn_gameover_alpha3, 0.0075);
+    if (Lt(e[mn_gameover_alpha], 1)) Add(self, mn_gameover_alpha, 0.02);
+    if (Ge(e[mn_gameover_alpha], 0.5) && !Exists(self, obj_raster_effect))
+        e.call(game::scripts::fn_instance_create_depth, kRasterX, kRasterY, e[bv_depth] - 100,
+               obj_raster_effect);
+    if (Lt(e[mn_gameover_alpha3], 1)) Add(self, mn_gameover_alpha3, 0.0075);
 }
 
 // Nothing in the room.
@@ -226,6 +224,7 @@ void vsl_Object_gameover_system_Draw_73(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_gameover_system_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_gameover_system_PreCreate_0");
-    kk_gameover_system::Inherited(self, other);
+    kk_gameover_system::Inherited(e);
 }

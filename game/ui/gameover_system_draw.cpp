@@ -26,7 +26,8 @@ constexpr double kBmZero = 1, kBmSrcColour = 3, kBmNormal = 0;
 constexpr double kRowSpacing = 15;
 
 double Colour(CInstance* self, CInstance* other, double r, double g, double b) {
-    return Num(Call(self, other, game::scripts::fn_make_colour_rgb, Real(r), Real(g), Real(b)));
+    Ev e(self, other);
+    return Num(e.call(game::scripts::fn_make_colour_rgb, r, g, b));
 }
 
 // 1 on the centre line, 0 thirty pixels from it.
@@ -41,41 +42,40 @@ struct Row {
     bool sameState = false; // drawn in the colour and alpha of the row before
 };
 
-void Tint(CInstance* self, CInstance* other) {
-    const double a = N(self, mn_gameover_alpha);
-    Call(self, other, mf_gpu_set_blendmode_ext, Real(kBmZero), Real(kBmSrcColour));
-    SetAlpha(self, other, a);
-    SetColour(
-        self, other,
-        Colour(self, other, std::trunc(255 - 137 * a), std::trunc(255 - 24 * a), std::trunc(255 - 83 * a)));
-    FillRect(self, other, 0, 0, 640, 360);
-    Call(self, other, mf_gpu_set_blendmode, Real(kBmNormal));
+void Tint(Ev& e) {
+    const double a = e[mn_gameover_alpha];
+    e.call(mf_gpu_set_blendmode_ext, kBmZero, kBmSrcColour);
+    SetAlpha(e, a);
+    SetColour(e, Colour(e.self, e.other, std::trunc(255 - 137 * a), std::trunc(255 - 24 * a),
+                        std::trunc(255 - 83 * a)));
+    FillRect(e, 0, 0, 640, 360);
+    e.call(mf_gpu_set_blendmode, kBmNormal);
 }
 
-void Picture(CInstance* self, CInstance* other) {
-    double alpha = 5 * N(self, mn_gameover_alpha3);
+void Picture(Ev& e) {
+    double alpha = 5 * e[mn_gameover_alpha3];
     if (Ge(alpha, 1)) alpha = 1;
-    Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kPicture),
-         Real(std::trunc(N(self, mn_gameover_alpha3) * kPictureFrames)), Get(self, bv_x), Get(self, bv_y),
-         Real(2), Real(2), Real(0), Real(kWhite), Real(alpha));
+    e.call(game::scripts::fn_draw_sprite_ext, kPicture, std::trunc(e[mn_gameover_alpha3] * kPictureFrames),
+           e[bv_x], e[bv_y], 2, 2, 0, kWhite, alpha);
 }
 
-void Menu(CInstance* self, CInstance* other) {
-    Call(self, other, mf_draw_set_font, GetGlobal(mg_font7));
-    Call(self, other, mf_draw_set_halign, Real(1));
-    const double X = N(self, bv_x) + 320, Y = N(self, bv_y) + 304;
-    const ScriptValue list = Get(self, mn_select_list);
+void Menu(Ev& e) {
+    e.call(mf_draw_set_font, global[mg_font7]);
+    e.call(mf_draw_set_halign, 1);
+    const double X = e[bv_x] + 320, Y = e[bv_y] + 304;
+    const ScriptValue list = e[mn_select_list];
     const int32_t L = game::ArrayLength(list);
-    const int32_t n = static_cast<int32_t>(N(self, mn_select_v));
-    const double off = N(self, mn_v_space) * kRowSpacing, shown = N(self, mn_total_font_alpha);
-    const double chosen = Colour(self, other, 253, 230, 0), others = Colour(self, other, 38, 177, 110);
+    const int32_t n = static_cast<int32_t>(e[mn_select_v]);
+    const double off = e[mn_v_space] * kRowSpacing, shown = e[mn_total_font_alpha];
+    const double chosen = Colour(e.self, e.other, 253, 230, 0),
+                 others = Colour(e.self, e.other, 38, 177, 110);
     std::vector<Row> rows;
-    if (Eq(N(self, mn_v_up), 1)) {
+    if (Eq(e[mn_v_up], 1)) {
         rows = {{-2, false, Fade(-30 - off)},
                 {0, false, Fade(off)},
                 {1, false, Fade(15 - off)},
                 {-1, true, Fade(-15 - off)}};
-    } else if (Eq(N(self, mn_v_down), 1)) {
+    } else if (Eq(e[mn_v_down], 1)) {
         rows = {{-1, false, Fade(-15 - off)},
                 {0, false, Fade(off)},
                 {2, false, Fade(30 - off)},
@@ -89,15 +89,13 @@ void Menu(CInstance* self, CInstance* other) {
         if (i < 0) i += L;
         if (i > L - 1) i -= L;
         if (!r.sameState) {
-            SetColour(self, other, r.chosen ? chosen : others);
-            SetAlpha(self, other, r.alpha);
+            SetColour(e, r.chosen ? chosen : others);
+            SetAlpha(e, r.alpha);
         }
-        if (i >= 0 && i < L)
-            Call(self, other, mf_draw_text, Real(X), Real(Y - 3 + kRowSpacing * r.k - off),
-                 Get(self, mn_select_list, i));
+        if (i >= 0 && i < L) e.call(mf_draw_text, X, Y - 3 + kRowSpacing * r.k - off, e[mn_select_list][i]);
     }
-    SetAlpha(self, other, 1);
-    SetColour(self, other, kWhite);
+    SetAlpha(e, 1);
+    SetColour(e, kWhite);
 }
 
 } // namespace kk_gameover_draw
@@ -105,16 +103,17 @@ void Menu(CInstance* self, CInstance* other) {
 // The tint over the backdrop, the game-over picture, the menu once the
 // picture has played, and the black of the leaving.
 void vsl_Object_gameover_system_Draw_64(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_gameover_system_Draw_64");
     using namespace kk_gameover_draw;
-    Tint(self, other);
-    Picture(self, other);
-    if (Gt(N(self, mn_on_count), 120)) Menu(self, other);
-    if (Eq(N(self, mn_done), 1)) {
-        SetColour(self, other, 0);
-        SetAlpha(self, other, N(self, mn_black_fade) * 0.01);
-        FillRect(self, other, 0, 0, 640, 360);
-        SetAlpha(self, other, 1);
-        SetColour(self, other, kWhite);
+    Tint(e);
+    Picture(e);
+    if (Gt(e[mn_on_count], 120)) Menu(e);
+    if (Eq(e[mn_done], 1)) {
+        SetColour(e, 0);
+        SetAlpha(e, e[mn_black_fade] * 0.01);
+        FillRect(e, 0, 0, 640, 360);
+        SetAlpha(e, 1);
+        SetColour(e, kWhite);
     }
 }

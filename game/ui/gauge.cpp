@@ -24,15 +24,35 @@ constexpr int32_t kGaugeLevelPasses = 99;
 
 // The captions of the selector's item and skill rows, by entry number - 1.
 const char* const kGaugeCaptions[] = {
-    "WILL O THE WISP COST 15", "UNDINE COST 15", "STONE BLAST COST 15", "INVISIBILITY COST 10",
-    "WIND STORM COST 50",      "SKILL6",         "SKILL7",              "",
-    "",                        "HEALING POTION", "MAGIC STONE",         "null",
-    "SPIRIT STONE",            "HERB OF GRACE",
+    "WILL O THE WISP COST 15",
+    "UNDINE COST 15",
+    "STONE BLAST COST 15",
+    "INVISIBILITY COST 10",
+    "WIND STORM COST 50",
+    "SKILL6",
+    "SKILL7",
+    "",
+    "",
+    "HEALING POTION",
+    "MAGIC STONE",
+    "null",
+    "SPIRIT STONE",
+    "HERB OF GRACE",
 };
 const char* const kGaugeCaptionsChina[] = {
-    "千把匕首 费用 40", "电刃 费用 10",     "自动瞄准 费用 30", "链锯 费用 15",     "盾牌匕首 费用 25",
-    "失落的神圣之剑",   "弹跳刀 费用 15",   "",                 "",                 "生命恢复 库存",
-    "魔法恢复 库存",    "时间恢复 库存",    "商店 库存",
+    "千把匕首 费用 40",
+    "电刃 费用 10",
+    "自动瞄准 费用 30",
+    "链锯 费用 15",
+    "盾牌匕首 费用 25",
+    "失落的神圣之剑",
+    "弹跳刀 费用 15",
+    "",
+    "",
+    "生命恢复 库存",
+    "魔法恢复 库存",
+    "时间恢复 库存",
+    "商店 库存",
 };
 
 struct GaugeInitial {
@@ -40,49 +60,75 @@ struct GaugeInitial {
     double value;
 };
 const GaugeInitial kGaugeBanner[] = {
-    {&ga_blacksolid, 0},     {&ga_item_get, 0},       {&ga_item_get_interval, 60}, {&ga_item_sirial, 0},
-    {&ga_item_get_count, 0}, {&ga_blacksolid_item, 0}, {&ga_window_size, 0},       {&ga_item_vision_count, 0},
-    {&ga_texton, 0},
+    {&ga_blacksolid, 0},  {&ga_item_get, 0},          {&ga_item_get_interval, 60},
+    {&ga_item_sirial, 0}, {&ga_item_get_count, 0},    {&ga_blacksolid_item, 0},
+    {&ga_window_size, 0}, {&ga_item_vision_count, 0}, {&ga_texton, 0},
 };
 const game::Var* const kGaugeBannerTexts[] = {&ga_skillnametemp, &ga_skilldesctemp, &ga_skilldesconeline};
 const GaugeInitial kGaugeSelector[] = {
-    {&ga_skill_open, 0},           {&ga_skill_press, 0},        {&ga_skill_change_mode, 0},
-    {&ga_skill_separate, 16},      {&ga_skill_change_y, 0},     {&ga_skill_change_up, 0},
-    {&ga_skill_change_down, 0},    {&ga_skill_change_up_press, 0}, {&ga_skill_change_down_press, 0},
+    {&ga_skill_open, 0},        {&ga_skill_press, 0},           {&ga_skill_change_mode, 0},
+    {&ga_skill_separate, 16},   {&ga_skill_change_y, 0},        {&ga_skill_change_up, 0},
+    {&ga_skill_change_down, 0}, {&ga_skill_change_up_press, 0}, {&ga_skill_change_down_press, 0},
 };
 const GaugeInitial kGaugeBars[] = {
-    {&ga_level_up_stop, 0},     {&ga_level_up_stop_count, 0}, {&ga_hp_temp, 0},           {&ga_boss_hp_temp, 0},
-    {&ga_boss_hp_temp, 1},      {&ga_hp_impact, 0},           {&ga_hp_impact_count, 0},   {&ga_enemy_hp_impact, 0},
-    {&ga_enemy_hp_impact_count, 0}, {&ga_boss_hp, 1},         {&ga_impact_gauge_anim, 0}, {&ga_boss_mode, 0},
-    {&ga_boss_count, 0},        {&ga_fps_slow, 0},            {&ga_fps_count, 0},         {&ga_xx, 0},
+    {&ga_level_up_stop, 0},
+    {&ga_level_up_stop_count, 0},
+    {&ga_hp_temp, 0},
+    {&ga_boss_hp_temp, 0},
+    {&ga_boss_hp_temp, 1},
+    {&ga_hp_impact, 0},
+    {&ga_hp_impact_count, 0},
+    {&ga_enemy_hp_impact, 0},
+    {&ga_enemy_hp_impact_count, 0},
+    {&ga_boss_hp, 1},
+    {&ga_impact_gauge_anim, 0},
+    {&ga_boss_mode, 0},
+    {&ga_boss_count, 0},
+    {&ga_fps_slow, 0},
+    {&ga_fps_count, 0},
+    {&ga_xx, 0},
     {&ga_yy, 0},
-    {&ga_D_gauge, 0},           {&ga_E_gauge, 0},             {&ga_D_gauge_temp, 0},      {&ga_E_gauge_temp, 0},
-    {&ga_dice_D, 0},            {&ga_dice_E, 0},              {&ga_dice_D_anim, 0},       {&ga_dice_E_anim, 0},
-    {&ga_dice_D_sound, 0},      {&ga_dice_E_sound, 0},        {&ga_atk_plus, 1},          {&ga_dice_anim, 0},
+    {&ga_D_gauge, 0},
+    {&ga_E_gauge, 0},
+    {&ga_D_gauge_temp, 0},
+    {&ga_E_gauge_temp, 0},
+    {&ga_dice_D, 0},
+    {&ga_dice_E, 0},
+    {&ga_dice_D_anim, 0},
+    {&ga_dice_E_anim, 0},
+    {&ga_dice_D_sound, 0},
+    {&ga_dice_E_sound, 0},
+    {&ga_atk_plus, 1},
+    {&ga_dice_anim, 0},
     {&ga_count, 0},
-    {&ga_gauge_color_change, 0}, {&ga_obu_effect_count, 0},   {&ga_obu_effect_minus, 0},  {&ga_obu_effect_switch, 0},
-    {&ga_recovery_hp_color, 0}, {&ga_recovery_mp_color, 0},   {&ga_recovery_effect_count, 0},
+    {&ga_gauge_color_change, 0},
+    {&ga_obu_effect_count, 0},
+    {&ga_obu_effect_minus, 0},
+    {&ga_obu_effect_switch, 0},
+    {&ga_recovery_hp_color, 0},
+    {&ga_recovery_mp_color, 0},
+    {&ga_recovery_effect_count, 0},
 };
 const GaugeInitial kGaugeElementGauges[] = {
     {&ga_gauge_wind_anim, 0}, {&ga_gauge_fire_anim, 0}, {&ga_gauge_wind_count, 0}, {&ga_gauge_fire_count, 0},
     {&ga_gauge_wind_life, 0}, {&ga_gauge_fire_life, 0}, {&ga_gauge_wind_shake, 0}, {&ga_gauge_fire_shake, 0},
 };
 
-void GaugeSetAll(CInstance* self, const GaugeInitial* first, const GaugeInitial* last) {
+void GaugeSetAll(Ev& e, const GaugeInitial* first, const GaugeInitial* last) {
     for (const GaugeInitial* n = first; n != last; ++n)
-        GaSet(self, *n->var, n->value);
+        e[*n->var] = n->value;
 }
 
 // The level the experience has reached: one for every threshold met,
 // counted from entry 0 and at most 99.
-void GaugeStartLevel(CInstance* self) {
-    GaSet(self, ga_player_level, 0);
+void GaugeStartLevel(Ev& e) {
+    e[ga_player_level] = 0;
     for (int32_t pass = 0; pass < kGaugeLevelPasses; ++pass) {
-        const int32_t level = static_cast<int32_t>(GaNum(self, ga_player_level));
-        if (game::scripts::Ge(GaGlobal(gag_experience), game::scripts::Num(GetGlobal(gag_exp_list, level))))
-            GaSet(self, ga_player_level, level + 1);
+        const int32_t level = static_cast<int32_t>(GaNum(e.self, ga_player_level));
+        if (game::scripts::Ge(GaGlobal(gag_experience), global[gag_exp_list][level]))
+            e[ga_player_level] = level + 1;
     }
-    Set(self, ga_experience_temp, GetGlobal(gag_experience));
+    e[ga_experience_temp] = global[gag_experience];
 }
 
 ScriptValue GaugeCaptions() {
@@ -103,81 +149,80 @@ ScriptValue GaugeCaptions() {
 
 // The inherited PreCreate and nothing more.
 void vsl_Object_gauge_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_gauge_PreCreate_0");
-    Call(self, other, game::ui::gaf_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(game::ui::gaf_event_inherited);
 }
 
 // Every value of the display from its start: the banner, the selector, the
 // level the saved experience has reached, the captions of the edition, the
 // time-stop energy full, the bars, the dice, and the HUD's own surface.
 void vsl_Object_gauge_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_gauge_Create_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     using namespace game::ui;
-    GaSet(self, game::scripts::bv_image_speed, 0);
-    GaugeSetAll(self, std::begin(kGaugeBanner), std::end(kGaugeBanner));
+    e[game::scripts::bv_image_speed] = 0;
+    GaugeSetAll(e, std::begin(kGaugeBanner), std::end(kGaugeBanner));
     for (const game::Var* text : kGaugeBannerTexts)
-        Set(self, *text, Text(""));
-    GaSet(self, ga_skilltext_number, 0);
-    Set(self, ga_skillname_text, Text(""));
-    Set(self, ga_skilldesc_text, Text(""));
-    for (const game::Var* n : {&ga_skillname_count, &ga_skilldesc_count, &ga_skillname_sound, &ga_skilldesc_sound,
-                               &ga_item_close})
-        GaSet(self, *n, 0);
-    GaugeSetAll(self, std::begin(kGaugeSelector), std::end(kGaugeSelector));
-    GaugeStartLevel(self);
-    GaSet(self, ga_flash_effect, 0);
-    GaSet(self, ga_flash_count, 0);
-    Set(self, ga_sub_name, GaugeCaptions());
-    GaSet(self, ga_time_stop_count, 85 + 15 * GaGlobal(gag_exitem_B));
-    Set(self, ga_time_sound, Get(self, ga_time_stop_count));
-    GaSet(self, ga_maxstop, 85 + 15 * GaGlobal(gag_exitem_B));
-    GaugeSetAll(self, std::begin(kGaugeBars), std::end(kGaugeBars));
-    Set(self, ga_gauge_off, GetGlobal(gag_gauge_off));
-    GaugeSetAll(self, std::begin(kGaugeElementGauges), std::end(kGaugeElementGauges));
-    Set(self, ga_gui_surface,
-        Call(self, other, gaf_surface_create, Real(kGaugeSurfaceWidth), Real(kGaugeSurfaceHeight)));
-    GaSet(self, ga_gui_yspan, 0);
-    GaSet(self, ga_instant_item_alpha, 0);
-    GaSet(self, ga_instant_item_get, 0);
+        e[*text] = "";
+    e[ga_skilltext_number] = 0;
+    e[ga_skillname_text] = "";
+    e[ga_skilldesc_text] = "";
+    for (const game::Var* n :
+         {&ga_skillname_count, &ga_skilldesc_count, &ga_skillname_sound, &ga_skilldesc_sound, &ga_item_close})
+        e[*n] = 0;
+    GaugeSetAll(e, std::begin(kGaugeSelector), std::end(kGaugeSelector));
+    GaugeStartLevel(e);
+    e[ga_flash_effect] = 0;
+    e[ga_flash_count] = 0;
+    e[ga_sub_name] = GaugeCaptions();
+    e[ga_time_stop_count] = 85 + 15 * GaGlobal(gag_exitem_B);
+    e[ga_time_sound] = e[ga_time_stop_count];
+    e[ga_maxstop] = 85 + 15 * GaGlobal(gag_exitem_B);
+    GaugeSetAll(e, std::begin(kGaugeBars), std::end(kGaugeBars));
+    e[ga_gauge_off] = global[gag_gauge_off];
+    GaugeSetAll(e, std::begin(kGaugeElementGauges), std::end(kGaugeElementGauges));
+    e[ga_gui_surface] = e.call(gaf_surface_create, kGaugeSurfaceWidth, kGaugeSurfaceHeight);
+    e[ga_gui_yspan] = 0;
+    e[ga_instant_item_alpha] = 0;
+    e[ga_instant_item_get] = 0;
 }
 
 // Room End: gives the HUD's surface back; the next room's first Draw makes
 // a new one.
 void vsl_Object_gauge_Other_5(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_gauge_Other_5");
+    CFrame frame(__func__);
+    Ev e(self, other);
     using namespace game::ui;
-    if (Truthy(Call(self, other, gaf_surface_exists, Get(self, ga_gui_surface))))
-        Call(self, other, gaf_surface_free, Get(self, ga_gui_surface));
+    if (e.call(gaf_surface_exists, e[ga_gui_surface])) e.call(gaf_surface_free, e[ga_gui_surface]);
 }
 
 // The pick-up banner's name and description, half size, growing to the
 // right from the left edge of the full text while the Step types them.
 void vsl_Object_gauge_Draw_74(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_gauge_Draw_74");
+    CFrame frame(__func__);
+    Ev e(self, other);
     using namespace game::ui;
     using game::scripts::Num;
     const double cx = 32, cy = 32;
     if (!(game::scripts::Ge(GaNum(self, ga_item_get_count), 70) && !GaOn(self, ga_item_close))) return;
-    GaSet(self, ga_texton, 1);
-    Call(self, other, gaf_draw_set_halign, Real(0));
-    Call(self, other, gaf_draw_set_font, GetGlobal(gag_font5x));
-    double w = Num(Call(self, other, gaf_string_width, Get(self, ga_skillnametemp))) / 2;
-    Call(self, other, gaf_draw_text_ext_transformed, Call(self, other, gaf_floor, Real(cx - 32 + 320 - w / 2)),
-         Real(Num(Call(self, other, gaf_floor, Real(cy - 32 + 180 - 52))) - 16), Get(self, ga_skillname_text),
-         Real(0), Real(640), Real(0.5), Real(0.5), Real(0));
-    Call(self, other, gaf_draw_set_font, GetGlobal(gag_font0x));
-    w = Num(Call(self, other, gaf_string_width, Get(self, ga_skilldesconeline))) / 2;
-    Call(self, other, gaf_draw_text_transformed, Call(self, other, gaf_floor, Real(cx - 32 + 320 - w / 2)),
-         Real(Num(Call(self, other, gaf_floor, Real(cy - 32 + 180 + 22))) + 16), Get(self, ga_skilldesc_text),
-         Real(0.5), Real(0.5), Real(0));
+    e[ga_texton] = 1;
+    e.call(gaf_draw_set_halign, 0);
+    e.call(gaf_draw_set_font, global[gag_font5x]);
+    double w = Num(e.call(gaf_string_width, e[ga_skillnametemp])) / 2;
+    e.call(gaf_draw_text_ext_transformed, e.call(gaf_floor, cx - 32 + 320 - w / 2),
+           Num(e.call(gaf_floor, cy - 32 + 180 - 52)) - 16, e[ga_skillname_text], 0, 640, 0.5, 0.5, 0);
+    e.call(gaf_draw_set_font, global[gag_font0x]);
+    w = Num(e.call(gaf_string_width, e[ga_skilldesconeline])) / 2;
+    e.call(gaf_draw_text_transformed, e.call(gaf_floor, cx - 32 + 320 - w / 2),
+           Num(e.call(gaf_floor, cy - 32 + 180 + 22)) + 16, e[ga_skilldesc_text], 0.5, 0.5, 0);
 }
 
 namespace game::ui {
 namespace {
 
 // A segment that never ends the Step.
-template <void (*Run)(GaugeStep&)>
-bool Always(GaugeStep& s) {
+template <void (*Run)(GaugeStep&)> bool Always(GaugeStep& s) {
     Run(s);
     return false;
 }
@@ -229,7 +274,7 @@ int32_t RunGaugeStep(GaugeStep& s, const GaugeStepObserver* observer) {
 // banner, the selector and the level every frame; the rest of the play
 // rules only while the game runs.
 void vsl_Object_gauge_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_gauge_Step_0");
+    CFrame frame(__func__);
     game::ui::GaugeStep s;
     s.self = self;
     s.other = other;

@@ -23,38 +23,38 @@ namespace {
 constexpr double kGaugeFrameSprite = 231, kGaugeFrameSpriteChina = 233;
 constexpr double kGaugeWindowSprite = 461, kGaugePictureSprite = 377;
 
-void GaugePaint(CInstance* self, double frameSprite) {
-    Call(self, self, gaf_draw_set_halign, Real(0));
+void GaugePaint(Ev& e, double frameSprite) {
+    Call(e.self, e.self, gaf_draw_set_halign, Real(0));
     double damageColour = 255;
-    GaugeDraw_DamageBlinkAndBossBar(self, damageColour);
-    GaugeDraw_Emblem(self);
-    GaugeDraw_HealthAndMagic(self, damageColour);
-    GaugeDraw_Reserve(self);
-    GaugeDraw_ElementAnimations(self);
-    GaugeDraw_DiceGauges(self);
-    GaugeDraw_Frame(self, frameSprite);
-    GaugeDraw_DiceCounters(self);
-    GaugeDraw_SkillSelector(self);
-    GaugeDraw_WeaponIcons(self);
-    GaugeDraw_Numbers(self);
-    GaugeDraw_SkipPrompt(self);
-    GaugeDraw_Level(self);
-    GaugeDraw_InstantItems(self);
+    GaugeDraw_DamageBlinkAndBossBar(e, damageColour);
+    GaugeDraw_Emblem(e);
+    GaugeDraw_HealthAndMagic(e, damageColour);
+    GaugeDraw_Reserve(e);
+    GaugeDraw_ElementAnimations(e);
+    GaugeDraw_DiceGauges(e);
+    GaugeDraw_Frame(e, frameSprite);
+    GaugeDraw_DiceCounters(e);
+    GaugeDraw_SkillSelector(e);
+    GaugeDraw_WeaponIcons(e);
+    GaugeDraw_Numbers(e);
+    GaugeDraw_SkipPrompt(e);
+    GaugeDraw_Level(e);
+    GaugeDraw_InstantItems(e);
 }
 
 // The view widened by 32 pixels on every side, in the current colour.
-void GaugeCoverView(CInstance* self) {
-    const double xx = GaNum(self, ga_xx), yy = GaNum(self, ga_yy);
-    GaRectangle(self, xx - 32, yy - 32, xx + 32 + 640, yy + 32 + 360);
+void GaugeCoverView(Ev& e) {
+    const double xx = GaNum(e.self, ga_xx), yy = GaNum(e.self, ga_yy);
+    GaRectangle(e, xx - 32, yy - 32, xx + 32 + 640, yy + 32 + 360);
 }
 
-void GaugeDarken(CInstance* self, const VarCell& amount) {
-    if (!Gt(GaNum(self, amount), 0)) return;
-    GaColourSet(self, kGaugeBlack);
-    GaAlphaSet(self, GaNum(self, amount) * 0.01);
-    GaugeCoverView(self);
-    GaAlphaSet(self, 1);
-    GaColourSet(self, kGaugeWhite);
+void GaugeDarken(Ev& e, const VarCell& amount) {
+    if (!Gt(GaNum(e.self, amount), 0)) return;
+    GaColourSet(e, kGaugeBlack);
+    GaAlphaSet(e, GaNum(e.self, amount) * 0.01);
+    GaugeCoverView(e);
+    GaAlphaSet(e, 1);
+    GaColourSet(e, kGaugeWhite);
 }
 
 // The banner picture of an item: groups of items share a picture.
@@ -70,21 +70,22 @@ double GaugePictureFrame(double item) {
     return v;
 }
 
-void GaugeBanner(CInstance* self) {
-    const double count = GaNum(self, ga_item_get_count);
-    if (Ge(count, 50) && Lt(count, 70) && !GaOn(self, ga_item_close))
-        GaSet(self, ga_window_size, GaNum(self, ga_window_size) + 0.05);
-    if (Gt(GaNum(self, ga_window_size), 0) && GaOn(self, ga_item_close))
-        GaSet(self, ga_window_size, GaNum(self, ga_window_size) - 0.05);
-    const double xx = GaNum(self, ga_xx), y = GaNum(self, bv_y), size = GaNum(self, ga_window_size);
+void GaugeBanner(Ev& e) {
+    const double count = GaNum(e.self, ga_item_get_count);
+    if (Ge(count, 50) && Lt(count, 70) && !GaOn(e.self, ga_item_close))
+        e[ga_window_size] = GaNum(e.self, ga_window_size) + 0.05;
+    if (Gt(GaNum(e.self, ga_window_size), 0) && GaOn(e.self, ga_item_close))
+        e[ga_window_size] = GaNum(e.self, ga_window_size) - 0.05;
+    const double xx = GaNum(e.self, ga_xx), y = GaNum(e.self, bv_y), size = GaNum(e.self, ga_window_size);
     if (Ge(count, 50))
-        game::RunScript(vsl_Script_draw_nineslice, self, self, Real(kGaugeWindowSprite), Real(xx + 320 - 304 * size),
-                        Real((y - 32) + 180 - 48 - 48 * size), Real(xx + 320 + 304 * size),
-                        Real((y - 32) + 180 + 48 + 48 * size));
+        game::RunScript(vsl_Script_draw_nineslice, e.self, e.self, Real(kGaugeWindowSprite),
+                        Real(xx + 320 - 304 * size), Real((y - 32) + 180 - 48 - 48 * size),
+                        Real(xx + 320 + 304 * size), Real((y - 32) + 180 + 48 + 48 * size));
     if (Ge(count, 70)) {
-        const double vision = GaNum(self, ga_item_vision_count);
-        GaSpriteExt(self, kGaugePictureSprite, GaugePictureFrame(GaNum(self, ga_item_sirial)),
-                    (GaNum(self, bv_x) - 32) + 320, (y - 32) + 192 - 2 * vision, 1, 1, kGaugeWhite, vision * 0.1);
+        const double vision = GaNum(e.self, ga_item_vision_count);
+        GaSpriteExt(e, kGaugePictureSprite, GaugePictureFrame(GaNum(e.self, ga_item_sirial)),
+                    (GaNum(e.self, bv_x) - 32) + 320, (y - 32) + 192 - 2 * vision, 1, 1, kGaugeWhite,
+                    vision * 0.1);
     }
 }
 
@@ -94,35 +95,35 @@ void GaugeBanner(CInstance* self) {
 // The HUD over the view: painted into its surface, laid over the flash and
 // the darkenings at the view's corner, with the pick-up banner on top.
 void vsl_Object_gauge_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_gauge_Draw_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     using namespace game::ui;
-    if (!Truthy(Call(self, other, gaf_surface_exists, Get(self, ga_gui_surface))))
-        Set(self, ga_gui_surface, Call(self, other, gaf_surface_create, Real(640), Real(360)));
-    Call(self, other, gaf_surface_set_target, Get(self, ga_gui_surface));
-    Call(self, other, gaf_draw_clear_alpha, Real(kGaugeWhite), Real(0));
-    GaSet(self, ga_xx, 0);
-    GaSet(self, ga_yy, 0);
-    GaSet(self, bv_x, 32);
-    GaSet(self, bv_y, 32);
-    const double sprite = Truthy(GetGlobal(gag_steam_china)) ? kGaugeFrameSpriteChina : kGaugeFrameSprite;
-    if (!GaOn(self, ga_gauge_off)) GaugePaint(self, sprite);
+    if (!e.call(gaf_surface_exists, e[ga_gui_surface]))
+        e[ga_gui_surface] = e.call(gaf_surface_create, 640, 360);
+    e.call(gaf_surface_set_target, e[ga_gui_surface]);
+    e.call(gaf_draw_clear_alpha, kGaugeWhite, 0);
+    e[ga_xx] = 0;
+    e[ga_yy] = 0;
+    e[bv_x] = 32;
+    e[bv_y] = 32;
+    const double sprite = Truthy(global[gag_steam_china]) ? kGaugeFrameSpriteChina : kGaugeFrameSprite;
+    if (!GaOn(self, ga_gauge_off)) GaugePaint(e, sprite);
 
-    Call(self, other, gaf_surface_reset_target);
-    const ScriptValue camera = Get(self, bv_view_camera, 0);
-    Set(self, ga_xx, Call(self, other, fn_camera_get_view_x, camera));
-    Set(self, ga_yy, Call(self, other, fn_camera_get_view_y, camera));
-    GaSet(self, bv_x, Num(Call(self, other, fn_camera_get_view_x, camera)) + 32);
-    GaSet(self, bv_y, Num(Call(self, other, fn_camera_get_view_y, camera)) + 32);
+    e.call(gaf_surface_reset_target);
+    const ScriptValue camera = e[bv_view_camera][0];
+    e[ga_xx] = e.call(fn_camera_get_view_x, camera);
+    e[ga_yy] = e.call(fn_camera_get_view_y, camera);
+    e[bv_x] = Num(e.call(fn_camera_get_view_x, camera)) + 32;
+    e[bv_y] = Num(e.call(fn_camera_get_view_y, camera)) + 32;
     if (GaOn(self, ga_flash_effect)) {
-        GaColourSet(self, kGaugeWhite);
-        GaugeCoverView(self);
+        GaColourSet(e, kGaugeWhite);
+        GaugeCoverView(e);
     }
-    Call(self, other, gaf_draw_set_halign, Real(0));
-    GaugeDarken(self, ga_blacksolid);
-    GaugeDarken(self, ga_blacksolid_item);
-    GaAlphaSet(self, 1);
-    if (Truthy(Call(self, other, gaf_surface_exists, Get(self, ga_gui_surface))))
-        Call(self, other, gaf_draw_surface, Get(self, ga_gui_surface), Get(self, ga_xx),
-             Real(GaNum(self, ga_yy) + GaNum(self, ga_gui_yspan)));
-    GaugeBanner(self);
+    e.call(gaf_draw_set_halign, 0);
+    GaugeDarken(e, ga_blacksolid);
+    GaugeDarken(e, ga_blacksolid_item);
+    GaAlphaSet(e, 1);
+    if (e.call(gaf_surface_exists, e[ga_gui_surface]))
+        e.call(gaf_draw_surface, e[ga_gui_surface], e[ga_xx], GaNum(self, ga_yy) + GaNum(self, ga_gui_yspan));
+    GaugeBanner(e);
 }

@@ -29,6 +29,7 @@
 #pragma once
 
 #include "Files/Code/Code_Game.h"
+#include "game/system/scripts.h"
 
 class CInstance;
 
@@ -97,19 +98,19 @@ void Gauge_AgeAndEmblem(GaugeStep& s);
 void Gauge_ElementAnimations(GaugeStep& s);
 
 // --- drawing (gauge_draw_*.cpp), into gui_surface, relative to x, y = 32 ------------------
-void GaugeDraw_DamageBlinkAndBossBar(CInstance* self, double& damageColour);
-void GaugeDraw_Emblem(CInstance* self);
-void GaugeDraw_HealthAndMagic(CInstance* self, double damageColour);
-void GaugeDraw_Reserve(CInstance* self);
-void GaugeDraw_ElementAnimations(CInstance* self);
-void GaugeDraw_DiceGauges(CInstance* self);
-void GaugeDraw_Frame(CInstance* self, double frameSprite);
-void GaugeDraw_DiceCounters(CInstance* self);
-void GaugeDraw_SkillSelector(CInstance* self);
-void GaugeDraw_WeaponIcons(CInstance* self);
-void GaugeDraw_Numbers(CInstance* self);
-void GaugeDraw_SkipPrompt(CInstance* self);
-void GaugeDraw_Level(CInstance* self);
-void GaugeDraw_InstantItems(CInstance* self);
+void GaugeDraw_DamageBlinkAndBossBar(Ev& e, double& damageColour);
+void GaugeDraw_Emblem(Ev& e);
+void GaugeDraw_HealthAndMagic(Ev& e, double damageColour);
+void GaugeDraw_Reserve(Ev& e);
+void GaugeDraw_ElementAnimations(Ev& e);
+void GaugeDraw_DiceGauges(Ev& e);
+void GaugeDraw_Frame(Ev& e, double frameSprite);
+void GaugeDraw_DiceCounters(Ev& e);
+void GaugeDraw_SkillSelector(Ev& e);
+void GaugeDraw_WeaponIcons(Ev& e);
+void GaugeDraw_Numbers(Ev& e);
+void GaugeDraw_SkipPrompt(Ev& e);
+void GaugeDraw_Level(Ev& e);
+void GaugeDraw_InstantItems(Ev& e);
 
 } // namespace game::ui

@@ -30,39 +30,41 @@ double GaugeInstantLength() {
 // The text table's entry of the banner's item: items 20 to 79 share one
 // entry per group.
 void GaugeFindText(CInstance* self) {
+    Ev e(self, nullptr);
     double n = GaNum(self, ga_item_sirial);
     if (Ge(n, 20) && Lt(n, 40)) n = 20;
     if (Ge(n, 40) && Lt(n, 60)) n = 40;
     if (Ge(n, 60) && Lt(n, 70)) n = 60;
     if (Ge(n, 70) && Lt(n, 80)) n = 70;
-    const ScriptValue digits = game::RunScript(vsl_Script_string_right, self, self,
-                                               Text("00") + Call(self, self, fn_string, Real(n - 1)), Real(2));
-    Set(self, ga_skilltext_number, game::RunScript(vsl_Script_array_find, self, self, GetGlobal(gag_txt),
-                                                   Text("@") + digits));
+    const ScriptValue digits = game::RunScript(
+        vsl_Script_string_right, self, self, Text("00") + Call(self, self, fn_string, Real(n - 1)), Real(2));
+    e[ga_skilltext_number] =
+        game::RunScript(vsl_Script_array_find, self, self, global[gag_txt].value(), Text("@") + digits);
     const int32_t line = static_cast<int32_t>(GaNum(self, ga_skilltext_number));
-    Set(self, ga_skillnametemp, GetGlobal(gag_txt, line + 1));
-    Set(self, ga_skilldesctemp, GetGlobal(gag_txt, line + 2));
+    e[ga_skillnametemp] = global[gag_txt][line + 1];
+    e[ga_skilldesctemp] = global[gag_txt][line + 2];
 }
 
 // The longer line of the description (the second on a tie), which centres
 // the block.
 void GaugeWidestLine(CInstance* self) {
-    const ScriptValue desc = Get(self, ga_skilldesctemp);
+    Ev e(self, nullptr);
+    const ScriptValue desc = e[ga_skilldesctemp];
     const double p = Num(Call(self, self, fn_string_pos, Text("*"), desc));
     if (Le(p, 0)) {
-        Set(self, ga_skilldesconeline, desc);
+        e[ga_skilldesconeline] = desc;
         return;
     }
     const ScriptValue first = GaugeLeft(self, desc, p);
     const ScriptValue second =
         game::RunScript(vsl_Script_string_right, self, self, desc, Real(GaugeLength(self, desc) - p));
-    Set(self, ga_skilldesconeline,
-        Le(GaugeLength(self, first), GaugeLength(self, second)) ? second : first);
+    e[ga_skilldesconeline] = Le(GaugeLength(self, first), GaugeLength(self, second)) ? second : first;
 }
 
 void GaugeTick(CInstance* self, const VarCell& count, const VarCell& sound) {
+    Ev e(self, nullptr);
     if (Gt(GaNum(self, count), GaNum(self, sound) + 1)) {
-        GaSet(self, sound, GaNum(self, sound) + 1);
+        e[sound] = GaNum(self, sound) + 1;
         GaSound(self, kGaugeTypingSound);
     }
 }
@@ -70,13 +72,15 @@ void GaugeTick(CInstance* self, const VarCell& count, const VarCell& sound) {
 // The banner closed: the game goes on (unless the help window holds it)
 // and every banner value is back at its start.
 void GaugeBannerEnd(CInstance* self) {
+    Ev e(self, nullptr);
     if (!GaExists(self, obj_manual_ob)) GaSetOf(obj_input_task, gai_outpause, 0);
-    for (const game::Var* n : {&ga_texton, &ga_blacksolid, &ga_item_get, &ga_item_sirial, &ga_item_get_count,
-                               &ga_blacksolid_item, &ga_window_size, &ga_skilltext_number, &ga_skillname_count,
-                               &ga_skilldesc_count, &ga_skillname_sound, &ga_skilldesc_sound, &ga_item_close})
-        GaSet(self, *n, 0);
-    Set(self, ga_skillname_text, Text(""));
-    Set(self, ga_skilldesc_text, Text(""));
+    for (const game::Var* n :
+         {&ga_texton, &ga_blacksolid, &ga_item_get, &ga_item_sirial, &ga_item_get_count, &ga_blacksolid_item,
+          &ga_window_size, &ga_skilltext_number, &ga_skillname_count, &ga_skilldesc_count,
+          &ga_skillname_sound, &ga_skilldesc_sound, &ga_item_close})
+        e[*n] = 0;
+    e[ga_skillname_text] = "";
+    e[ga_skilldesc_text] = "";
 }
 
 } // namespace
@@ -152,7 +156,8 @@ void Gauge_SkillText(GaugeStep& s) {
     double tap = 0;
     if (GaExists(self, obj_tap)) tap = GaOf(self, obj_tap, gao_tap_count);
     const bool pressed = Eq(GaOf(self, obj_input_task, gai_systembutton05_count), 1) || Eq(tap, 1);
-    if (pressed && Lt(GaNum(self, ga_skillname_count) + GaNum(self, ga_skilldesc_count), nameLength + descLength)) {
+    if (pressed &&
+        Lt(GaNum(self, ga_skillname_count) + GaNum(self, ga_skilldesc_count), nameLength + descLength)) {
         GaSet(self, ga_skillname_count, nameLength);
         GaSet(self, ga_skilldesc_count, descLength);
         GaSet(self, ga_skillname_sound, nameLength + 1);
@@ -163,7 +168,8 @@ void Gauge_SkillText(GaugeStep& s) {
             tap = 2;
         }
     }
-    Set(self, ga_skillname_text, GaugeLeft(self, Get(self, ga_skillnametemp), GaNum(self, ga_skillname_count)));
+    Set(self, ga_skillname_text,
+        GaugeLeft(self, Get(self, ga_skillnametemp), GaNum(self, ga_skillname_count)));
     Set(self, ga_skilldesc_text, GaugeLeft(self, desc, GaNum(self, ga_skilldesc_count)));
     GaugeTick(self, ga_skillname_count, ga_skillname_sound);
     GaugeTick(self, ga_skilldesc_count, ga_skilldesc_sound);
@@ -189,9 +195,9 @@ void Gauge_InstantItems(GaugeStep& s) {
                 SetGlobal(gag_instant_item, game::ArrayLiteral({}));
             } else {
                 for (int32_t twice = 0; twice < 2; ++twice)
-                    SetGlobal(gag_instant_item,
-                              game::RunScript(vsl_Script_array_delete, self, self, GetGlobal(gag_instant_item),
-                                              Real(2 * i), Real(GaugeInstantLength())));
+                    SetGlobal(gag_instant_item, game::RunScript(vsl_Script_array_delete, self, self,
+                                                                GetGlobal(gag_instant_item), Real(2 * i),
+                                                                Real(GaugeInstantLength())));
             }
         }
     }

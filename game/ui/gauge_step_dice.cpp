@@ -31,17 +31,48 @@ struct GaugeDie {
     double sparkleColour;
 };
 const GaugeDie kGaugeDice[] = {
-    {&ga_D_gauge_temp, &ga_D_gauge, &ga_dice_D, &ga_dice_D_anim, &ga_dice_D_sound, &gag_extra_round_D, 0, 224, 0, 0,
-     &ga_gauge_wind_anim, &ga_gauge_wind_life, {0, 255, 255}, {0, 0, 119}, {150, 184, 255}, 266, 1},
-    {&ga_E_gauge_temp, &ga_E_gauge, &ga_dice_E, &ga_dice_E_anim, &ga_dice_E_sound, &gag_extra_round_E, 1, 351, 1, 3,
-     &ga_gauge_fire_anim, &ga_gauge_fire_life, {255, 219, 0}, {95, 25, 0}, {255, 148, 53}, 310, 2},
+    {&ga_D_gauge_temp,
+     &ga_D_gauge,
+     &ga_dice_D,
+     &ga_dice_D_anim,
+     &ga_dice_D_sound,
+     &gag_extra_round_D,
+     0,
+     224,
+     0,
+     0,
+     &ga_gauge_wind_anim,
+     &ga_gauge_wind_life,
+     {0, 255, 255},
+     {0, 0, 119},
+     {150, 184, 255},
+     266,
+     1},
+    {&ga_E_gauge_temp,
+     &ga_E_gauge,
+     &ga_dice_E,
+     &ga_dice_E_anim,
+     &ga_dice_E_sound,
+     &gag_extra_round_E,
+     1,
+     351,
+     1,
+     3,
+     &ga_gauge_fire_anim,
+     &ga_gauge_fire_life,
+     {255, 219, 0},
+     {95, 25, 0},
+     {255, 148, 53},
+     310,
+     2},
 };
 
 constexpr double kGaugeAnnounceAge = 60;
 constexpr double kGaugeLossSound = 196, kGaugeFullSound = 197, kGaugeFullSound2 = 198, kGaugeDieSound = 199;
 
 double GaugeMarkColour(CInstance* self, const double (&rgb)[3]) {
-    return GaColour(self, rgb[0], rgb[1], rgb[2]);
+    Ev e(self, nullptr);
+    return GaColour(e, rgb[0], rgb[1], rgb[2]);
 }
 
 // The announcements stand beside the heroine; without her or her picture
@@ -51,29 +82,31 @@ bool GaugeHeroinePresent(CInstance* self) {
 }
 
 void GaugeGain(CInstance* self, const GaugeDie& g) {
+    Ev e(self, nullptr);
     const double dice = GaNum(self, *g.dice);
     if (Eq(dice, 2)) {
         GaSound(self, kGaugeFullSound);
         GaSound(self, kGaugeFullSound2);
-        GaSet(self, *g.elementLife, 5);
-        const int32_t after = GaCreate(self, GaOf(self, obj_player, bv_x) - 128, GaOf(self, obj_player, bv_y) - 128,
-                                       GaOf(self, obj_player_vision, bv_depth) - 50, obj_after_effect_ob3);
+        e[*g.elementLife] = 5;
+        const int32_t after =
+            GaCreate(self, GaOf(self, obj_player, bv_x) - 128, GaOf(self, obj_player, bv_y) - 128,
+                     GaOf(self, obj_player_vision, bv_depth) - 50, obj_after_effect_ob3);
         GaSetOf(after, gao_first_color, GaugeMarkColour(self, g.first));
         GaSetOf(after, gao_second_color, GaugeMarkColour(self, g.second));
-        const int32_t text =
-            GaCreate(self, GaNum(self, ga_xx) + 320, GaNum(self, ga_yy) + 180 - 88, -500, obj_ui_sprite_font_ob4);
-        SetOf(text, gao_display_text, Text("level3"));
+        const int32_t text = GaCreate(self, GaNum(self, ga_xx) + 320, GaNum(self, ga_yy) + 180 - 88, -500,
+                                      obj_ui_sprite_font_ob4);
+        e.of(text)[gao_display_text] = "level3";
         GaSetOf(text, gao_color, GaugeMarkColour(self, g.text));
     } else {
         GaSound(self, kGaugeDieSound);
     }
-    const int32_t panel =
-        GaCreate(self, GaOf(self, obj_player, bv_x), GaOf(self, obj_player, bv_y) - 80, -500, obj_dice_status);
+    const int32_t panel = GaCreate(self, GaOf(self, obj_player, bv_x), GaOf(self, obj_player, bv_y) - 80,
+                                   -500, obj_dice_status);
     GaSetOf(panel, gao_set_index, GaNum(self, *g.dice) + g.panelOffset);
     const int32_t marker = GaCreate(self, GaNum(self, bv_x) + g.markerOffset, GaNum(self, bv_y) + 28, -1000,
                                     obj_level_up_down_status_ob);
     GaSetOf(marker, gao_sprite_num, g.gainSprite);
-    GaSet(self, *g.elementAnim, 1);
+    e[*g.elementAnim] = 1;
 }
 
 void GaugeLoss(CInstance* self, const GaugeDie& g) {
@@ -81,8 +114,8 @@ void GaugeLoss(CInstance* self, const GaugeDie& g) {
     const int32_t marker = GaCreate(self, GaNum(self, bv_x) + g.markerOffset, GaNum(self, bv_y) + 28, -1000,
                                     obj_level_up_down_status_ob);
     GaSetOf(marker, gao_sprite_num, 2);
-    const int32_t panel =
-        GaCreate(self, GaOf(self, obj_player, bv_x), GaOf(self, obj_player, bv_y) - 80, -500, obj_dice_status);
+    const int32_t panel = GaCreate(self, GaOf(self, obj_player, bv_x), GaOf(self, obj_player, bv_y) - 80,
+                                   -500, obj_dice_status);
     GaSetOf(panel, gao_down_mode, 1);
 }
 
@@ -151,22 +184,23 @@ void GaugeOneDie(GaugeStep& s, const GaugeDie& g) {
 
 void GaugeElementAnimation(CInstance* self, const VarCell& anim, const VarCell& shake, const VarCell& life,
                            const VarCell& count, double cycle) {
+    Ev e(self, nullptr);
     if (!GaOn(self, anim)) return;
-    GaSet(self, shake, GaNum(self, shake) + 1);
+    e[shake] = GaNum(self, shake) + 1;
     if (Lt(GaNum(self, shake), 60)) {
         if (Eq(GaNum(self, life), 0))
             game::RunScript(vsl_Script_xinput_pad_shake, self, self, Real(0), Real(0.5), Real(0.5));
         else
             game::RunScript(vsl_Script_xinput_pad_shake, self, self, Real(0), Real(1), Real(1));
     }
-    if (Lt(GaNum(self, count), cycle)) GaSet(self, count, GaNum(self, count) + 0.5);
+    if (Lt(GaNum(self, count), cycle)) e[count] = GaNum(self, count) + 0.5;
     if (Ge(GaNum(self, count), cycle)) {
-        GaSet(self, count, 0);
+        e[count] = 0;
         if (Le(GaNum(self, life), 0)) {
-            GaSet(self, anim, 0);
-            GaSet(self, shake, 0);
+            e[anim] = 0;
+            e[shake] = 0;
         } else {
-            GaSet(self, life, GaNum(self, life) - 1);
+            e[life] = GaNum(self, life) - 1;
         }
     }
 }
@@ -180,8 +214,10 @@ void Gauge_Dice(GaugeStep& s) {
     GaSet(self, ga_dice_anim, GaNum(self, ga_dice_anim) + 1);
     if (Ge(GaNum(self, ga_dice_anim), 4)) GaSet(self, ga_dice_anim, 0);
     const double element = GaGlobal(gag_attribute);
-    if (Eq(element, 0)) GaSet(self, ga_atk_plus, 1 + 0.5 * GaNum(self, ga_dice_D) + 0.5 * GaGlobal(gag_exitem_A));
-    if (Eq(element, 1)) GaSet(self, ga_atk_plus, 1 + 0.5 * GaNum(self, ga_dice_E) + 0.5 * GaGlobal(gag_exitem_B));
+    if (Eq(element, 0))
+        GaSet(self, ga_atk_plus, 1 + 0.5 * GaNum(self, ga_dice_D) + 0.5 * GaGlobal(gag_exitem_A));
+    if (Eq(element, 1))
+        GaSet(self, ga_atk_plus, 1 + 0.5 * GaNum(self, ga_dice_E) + 0.5 * GaGlobal(gag_exitem_B));
 }
 
 // The gauge's age; the element colour at full strength at once for a gauge
@@ -196,7 +232,8 @@ void Gauge_AgeAndEmblem(GaugeStep& s) {
         GaSet(self, ga_gauge_color_change, GaNum(self, ga_gauge_color_change) + 0.01);
     }
     GaSet(self, ga_obu_effect_count, GaNum(self, ga_obu_effect_count) + 1);
-    const double sine = Num(game::RunScript(vsl_Script_sin360, self, s.other, Real(GaNum(self, ga_obu_effect_count) * 1.5)));
+    const double sine =
+        Num(game::RunScript(vsl_Script_sin360, self, s.other, Real(GaNum(self, ga_obu_effect_count) * 1.5)));
     if (Lt(sine, 0)) {
         if (!GaOn(self, ga_obu_effect_minus)) {
             GaSet(self, ga_obu_effect_minus, 1);
@@ -209,10 +246,10 @@ void Gauge_AgeAndEmblem(GaugeStep& s) {
 }
 
 void Gauge_ElementAnimations(GaugeStep& s) {
-    GaugeElementAnimation(s.self, ga_gauge_wind_anim, ga_gauge_wind_shake, ga_gauge_wind_life, ga_gauge_wind_count,
-                          16);
-    GaugeElementAnimation(s.self, ga_gauge_fire_anim, ga_gauge_fire_shake, ga_gauge_fire_life, ga_gauge_fire_count,
-                          14);
+    GaugeElementAnimation(s.self, ga_gauge_wind_anim, ga_gauge_wind_shake, ga_gauge_wind_life,
+                          ga_gauge_wind_count, 16);
+    GaugeElementAnimation(s.self, ga_gauge_fire_anim, ga_gauge_fire_shake, ga_gauge_fire_life,
+                          ga_gauge_fire_count, 14);
 }
 
 } // namespace game::ui

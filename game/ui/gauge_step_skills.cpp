@@ -6,6 +6,7 @@
 #include "game/system/object_index.h"
 #include "game/ui/gauge_cells.h"
 #include "game/ui/gauge_step.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using namespace game::scripts;
@@ -25,55 +26,57 @@ bool GaugeInput(CInstance* self, const VarCell& var) {
 
 // The skill button's hold counter: up while held, down while released.
 void GaugeHoldCounter(CInstance* self) {
+    Ev e(self, nullptr);
     if (GaugeInput(self, gai_systembutton02)) {
-        if (Lt(GaNum(self, ga_skill_press), kGaugeHold)) GaSet(self, ga_skill_press, GaNum(self, ga_skill_press) + 1);
+        if (Lt(GaNum(self, ga_skill_press), kGaugeHold)) e[ga_skill_press] = GaNum(self, ga_skill_press) + 1;
     } else if (Gt(GaNum(self, ga_skill_press), 0)) {
-        GaSet(self, ga_skill_press, GaNum(self, ga_skill_press) - 1);
+        e[ga_skill_press] = GaNum(self, ga_skill_press) - 1;
     }
 }
 
 // A direction's hold counter; it moves the list on the press, then after
 // the auto-repeat delay once every scroll.
-void GaugeDirection(CInstance* self, const VarCell& button, const VarCell& press) {
-    if (GaugeInput(self, button))
-        GaSet(self, press, GaNum(self, press) + 1);
+void GaugeDirection(Ev& e, const VarCell& button, const VarCell& press) {
+    if (GaugeInput(e.self, button))
+        e[press] = GaNum(e.self, press) + 1;
     else
-        GaSet(self, press, 0);
+        e[press] = 0;
 }
-void GaugeDirectionTrigger(CInstance* self, const VarCell& press, const VarCell& move) {
-    if (Eq(GaNum(self, press), 1)) {
-        GaSet(self, move, 1);
-        GaSound(self, kGaugeMoveSound);
+void GaugeDirectionTrigger(Ev& e, const VarCell& press, const VarCell& move) {
+    if (Eq(GaNum(e.self, press), 1)) {
+        e[move] = 1;
+        GaSound(e.self, kGaugeMoveSound);
     }
 }
-void GaugeDirectionRepeat(CInstance* self, const VarCell& press, const VarCell& move) {
-    if (Gt(GaNum(self, press), kGaugeRepeat)) {
-        GaSet(self, move, 1);
-        GaSet(self, press, kGaugeRepeat - 1);
-        GaSound(self, kGaugeMoveSound);
+void GaugeDirectionRepeat(Ev& e, const VarCell& press, const VarCell& move) {
+    if (Gt(GaNum(e.self, press), kGaugeRepeat)) {
+        e[move] = 1;
+        e[press] = kGaugeRepeat - 1;
+        GaSound(e.self, kGaugeMoveSound);
     }
 }
 
 void GaugeMoving(CInstance* self) {
+    Ev e(self, nullptr);
     if (!GaOn(self, ga_skill_change_up) && !GaOn(self, ga_skill_change_down)) {
-        GaugeDirection(self, gai_systembutton_up, ga_skill_change_up_press);
-        GaugeDirection(self, gai_systembutton_down, ga_skill_change_down_press);
-        GaugeDirectionTrigger(self, ga_skill_change_up_press, ga_skill_change_up);
-        GaugeDirectionTrigger(self, ga_skill_change_down_press, ga_skill_change_down);
-        GaugeDirectionRepeat(self, ga_skill_change_up_press, ga_skill_change_up);
-        GaugeDirectionRepeat(self, ga_skill_change_down_press, ga_skill_change_down);
+        GaugeDirection(e, gai_systembutton_up, ga_skill_change_up_press);
+        GaugeDirection(e, gai_systembutton_down, ga_skill_change_down_press);
+        GaugeDirectionTrigger(e, ga_skill_change_up_press, ga_skill_change_up);
+        GaugeDirectionTrigger(e, ga_skill_change_down_press, ga_skill_change_down);
+        GaugeDirectionRepeat(e, ga_skill_change_up_press, ga_skill_change_up);
+        GaugeDirectionRepeat(e, ga_skill_change_down_press, ga_skill_change_down);
     }
     const double row = GaNum(self, ga_skill_separate);
-    if (GaOn(self, ga_skill_change_up)) GaSet(self, ga_skill_change_y, GaNum(self, ga_skill_change_y) - row / 10);
-    if (GaOn(self, ga_skill_change_down)) GaSet(self, ga_skill_change_y, GaNum(self, ga_skill_change_y) + row / 10);
+    if (GaOn(self, ga_skill_change_up)) e[ga_skill_change_y] = GaNum(self, ga_skill_change_y) - row / 10;
+    if (GaOn(self, ga_skill_change_down)) e[ga_skill_change_y] = GaNum(self, ga_skill_change_y) + row / 10;
     if (Le(GaNum(self, ga_skill_change_y), -GaNum(self, ga_skill_separate))) {
-        GaSet(self, ga_skill_change_y, 0);
-        GaSet(self, ga_skill_change_up, 0);
+        e[ga_skill_change_y] = 0;
+        e[ga_skill_change_up] = 0;
         GaSetGlobal(gag_skilluse, GaGlobal(gag_skilluse) + 1);
     }
     if (Ge(GaNum(self, ga_skill_change_y), GaNum(self, ga_skill_separate))) {
-        GaSet(self, ga_skill_change_y, 0);
-        GaSet(self, ga_skill_change_down, 0);
+        e[ga_skill_change_y] = 0;
+        e[ga_skill_change_down] = 0;
         GaSetGlobal(gag_skilluse, GaGlobal(gag_skilluse) - 1);
     }
     const double total = GaGlobal(gag_skill_total);
@@ -91,7 +94,8 @@ void Gauge_SkillSelector(GaugeStep& s) {
         return;
     }
     if (!Gt(total, 1)) return;
-    if (!GaugeInput(self, gai_outpause) && !GaugeInput(self, gai_ignore_A) && !s.dialogue) GaugeHoldCounter(self);
+    if (!GaugeInput(self, gai_outpause) && !GaugeInput(self, gai_ignore_A) && !s.dialogue)
+        GaugeHoldCounter(self);
     // Opening, and folding once the hold has taken effect and no scroll runs.
     const bool held = GaugeInput(self, gai_systembutton02);
     if (held && Ge(GaNum(self, ga_skill_press), kGaugeHold) && Lt(GaNum(self, ga_skill_open), kGaugeOpen)) {

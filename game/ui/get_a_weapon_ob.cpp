@@ -18,14 +18,14 @@ constexpr double kSwordIcons = 385, kBowIcons = 386;
 
 // The panels that went away since this one came: each departed entry is
 // counted once and replaced by the heroine's id, which stays alive.
-void CountDeparted(CInstance* self, CInstance* other) {
-    const ScriptValue heroine = GetOf(self, obj_player, bv_id);
-    const double length = Num(Call(self, other, fn_array_length_1d, Get(self, pu_instance_array)));
+void CountDeparted(Ev& e) {
+    const ScriptValue heroine = e.of(obj_player)[bv_id];
+    const double length = Num(e.call(fn_array_length_1d, e[pu_instance_array]));
     for (int32_t i = 0; Lt(i, length); ++i) {
-        const ScriptValue entry = Get(self, pu_instance_array, i);
-        if (!Truthy(Call(self, other, fn_instance_exists, entry)) && !Equal(entry, heroine)) {
-            FxAdd(self, pu_total_instance_count, -1);
-            Set(self, pu_instance_array, heroine, i);
+        const ScriptValue entry = e[pu_instance_array][i];
+        if (!e.call(fn_instance_exists, entry) && !Equal(entry, heroine)) {
+            FxAdd(e, pu_total_instance_count, -1);
+            e[pu_instance_array][i] = heroine;
         }
     }
 }
@@ -35,72 +35,72 @@ void CountDeparted(CInstance* self, CInstance* other) {
 // The panel notes every panel that exists now, itself included; its slot
 // is below theirs.
 void vsl_Object_get_a_weapon_ob_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_get_a_weapon_ob_Create_0");
-    FxPut(self, bv_depth, -500);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[bv_depth] = -500;
     for (const game::Var* zero : {&pu_wake_count, &pu_count, &pu_serial_number, &pu_cate})
-        FxPut(self, *zero, 0);
-    Set(self, pu_instance_array, game::ArrayLiteral({}));
-    for (int32_t i = 0; Lt(i, Num(Call(self, other, fn_instance_number, Real(obj_get_a_weapon_ob)))); ++i)
-        Set(self, pu_instance_array, Call(self, other, fn_instance_find, Real(obj_get_a_weapon_ob), Real(i)),
-            i);
-    const double length = Num(Call(self, other, fn_array_length_1d, Get(self, pu_instance_array)));
-    FxPut(self, pu_instance_span, (length - 1) * kk_get_a_weapon_ob::kSlot);
-    FxPut(self, pu_total_instance_count, length - 1);
+        e[*zero] = 0;
+    e[pu_instance_array] = game::ArrayLiteral({});
+    for (int32_t i = 0; Lt(i, Num(e.call(fn_instance_number, obj_get_a_weapon_ob))); ++i)
+        e[pu_instance_array][i] = e.call(fn_instance_find, obj_get_a_weapon_ob, i);
+    const double length = Num(e.call(fn_array_length_1d, e[pu_instance_array]));
+    e[pu_instance_span] = (length - 1) * kk_get_a_weapon_ob::kSlot;
+    e[pu_total_instance_count] = length - 1;
 }
 
 // Slide in, hold for 180 steps (held at 0 while the pause screen is shown),
 // slide out and end; the place below the view's top right; closing up.
 void vsl_Object_get_a_weapon_ob_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_get_a_weapon_ob;
-    CFrame frame("vsl_Object_get_a_weapon_ob_Step_0");
-    FxPut(self, bv_depth, -2000);
-    FxPut(self, bv_image_alpha, 0.95);
-    FxPut(self, bv_image_blend, GaColour(self, 128, 128, 128));
-    FxAdd(self, pu_count, 1);
-    if (Lt(FxGet(self, pu_count), kShown)) {
-        if (Lt(FxGet(self, pu_wake_count), 10)) FxAdd(self, pu_wake_count, 1);
-    } else if (Gt(FxGet(self, pu_wake_count), 0)) {
-        FxAdd(self, pu_wake_count, -1);
+    CFrame frame(__func__);
+    e[bv_depth] = -2000;
+    e[bv_image_alpha] = 0.95;
+    e[bv_image_blend] = GaColour(e, 128, 128, 128);
+    FxAdd(e, pu_count, 1);
+    if (Lt(e[pu_count], kShown)) {
+        if (Lt(e[pu_wake_count], 10)) FxAdd(e, pu_wake_count, 1);
+    } else if (Gt(e[pu_wake_count], 0)) {
+        FxAdd(e, pu_wake_count, -1);
     } else {
-        FxDestroy(self, other);
+        FxDestroy(e);
     }
-    if (FxPaused(self, other) && Gt(NumOf(self, obj_scroll, puo_pause_count), 0)) FxPut(self, pu_count, 0);
-    FxPut(self, bv_x, PuViewX(self, other) + kRight - 19 * FxGet(self, pu_wake_count));
-    FxPut(self, bv_y, PuViewY(self, other) + 95 + FxGet(self, pu_instance_span));
-    CountDeparted(self, other);
-    if (Gt(FxGet(self, pu_instance_span), FxGet(self, pu_total_instance_count) * kSlot))
-        FxAdd(self, pu_instance_span, -8);
+    if (FxPaused(e) && Gt(e.of(obj_scroll)[puo_pause_count], 0)) e[pu_count] = 0;
+    e[bv_x] = PuViewX(e) + kRight - 19 * e[pu_wake_count];
+    e[bv_y] = PuViewY(e) + 95 + e[pu_instance_span];
+    CountDeparted(e);
+    if (Gt(e[pu_instance_span], e[pu_total_instance_count] * kSlot)) FxAdd(e, pu_instance_span, -8);
 }
 
 // The frame in the grey blend, then the weapon's icon.
 void vsl_Object_get_a_weapon_ob_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_get_a_weapon_ob;
-    CFrame frame("vsl_Object_get_a_weapon_ob_Draw_0");
-    if (PuMenuOpen(self)) return;
-    Call(self, other, puf_draw_self);
-    GaSprite(self, Eq(FxGet(self, pu_cate), 0) ? kSwordIcons : kBowIcons, FxGet(self, pu_serial_number),
-             FxGet(self, bv_x) + 16, FxGet(self, bv_y) + 16);
+    CFrame frame(__func__);
+    if (PuMenuOpen(e)) return;
+    e.call(puf_draw_self);
+    GaSprite(e, Eq(e[pu_cate], 0) ? kSwordIcons : kBowIcons, e[pu_serial_number], e[bv_x] + 16, e[bv_y] + 16);
 }
 
 // The weapon's name at half size beside its icon, from the line after its
 // key ("=sword03", "=bow02") in the text table.
 void vsl_Object_get_a_weapon_ob_Draw_74(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_get_a_weapon_ob;
-    CFrame frame("vsl_Object_get_a_weapon_ob_Draw_74");
-    if (PuMenuOpen(self)) return;
-    const ScriptValue key = Text(Eq(FxGet(self, pu_cate), 0) ? "=sword" : "=bow") +
-                            GaPadded(self, "0", Get(self, pu_serial_number), 2);
-    const double line = Num(game::RunScript(vsl_Script_array_find, self, other, GetGlobal(pug_txt), key));
-    FxPut(self, bv_x, kRight - 19 * FxGet(self, pu_wake_count));
-    FxPut(self, bv_y, 95 + FxGet(self, pu_instance_span));
-    Call(self, other, gaf_draw_set_font, GetGlobal(pug_font0x));
-    Call(self, other, gaf_draw_set_halign, Real(0));
-    Call(self, other, gaf_draw_text_transformed, Real(FxGet(self, bv_x) + 47), Real(FxGet(self, bv_y) + 17),
-         PuTextLine(line + 1), Real(0.5), Real(0.5), Real(0));
+    CFrame frame(__func__);
+    if (PuMenuOpen(e)) return;
+    const ScriptValue key =
+        Text(Eq(e[pu_cate], 0) ? "=sword" : "=bow") + GaPadded(e, "0", e[pu_serial_number], 2);
+    const double line = Num(e.script(vsl_Script_array_find, global[pug_txt], key));
+    e[bv_x] = kRight - 19 * e[pu_wake_count];
+    e[bv_y] = 95 + e[pu_instance_span];
+    e.call(gaf_draw_set_font, global[pug_font0x]);
+    e.call(gaf_draw_set_halign, 0);
+    e.call(gaf_draw_text_transformed, e[bv_x] + 47, e[bv_y] + 17, PuTextLine(line + 1), 0.5, 0.5, 0);
 }
 
 // Only the inherited event.
 void vsl_Object_get_a_weapon_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_get_a_weapon_ob_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

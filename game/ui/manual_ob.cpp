@@ -16,19 +16,17 @@ namespace game::menus::manual {
 
 using namespace vsl;
 
-Page LookUp(CInstance* self, CInstance* other, int32_t index) {
-    const ScriptValue code = Get(self, mn_set_manual_num, index);
-    const ScriptValue topic = game::RunScript(
-        vsl_Script_string_right, self, other,
-        Text("0") + game::RunScript(vsl_Script_string_left, self, other, code, Real(2)), Real(2));
-    const ScriptValue page = game::RunScript(
-        vsl_Script_string_right, self, other,
-        Text("0") + game::RunScript(vsl_Script_string_right, self, other, code, Real(2)), Real(2));
-    ScriptValue table = Call(self, other, game::scripts::fn_variable_instance_get,
-                             Get(self, game::scripts::bv_id), Text("set_manual") + topic);
+Page LookUp(Ev& e, int32_t index) {
+    const ScriptValue code = e[mn_set_manual_num][index];
+    const ScriptValue topic =
+        e.script(vsl_Script_string_right, Text("0") + e.script(vsl_Script_string_left, code, 2), 2);
+    const ScriptValue page =
+        e.script(vsl_Script_string_right, Text("0") + e.script(vsl_Script_string_right, code, 2), 2);
+    ScriptValue table =
+        e.call(game::scripts::fn_variable_instance_get, e[game::scripts::bv_id], Text("set_manual") + topic);
     Page out;
-    out.topic = game::scripts::Num(game::RunScript(vsl_Script_string_to_round, self, other, topic));
-    out.page = game::scripts::Num(game::RunScript(vsl_Script_string_to_round, self, other, page));
+    out.topic = game::scripts::Num(e.script(vsl_Script_string_to_round, topic));
+    out.page = game::scripts::Num(e.script(vsl_Script_string_to_round, page));
     const int32_t p = static_cast<int32_t>(out.page);
     ScriptValue_GetIndexed(&out.sprite, &table, 3 * p);
     ScriptValue_GetIndexed(&out.frame, &table, 3 * p + 1);
@@ -38,8 +36,8 @@ Page LookUp(CInstance* self, CInstance* other, int32_t index) {
     return out;
 }
 
-double Slide(CInstance* self) {
-    return N(self, mn_select_B) * 20 + 10 - N(self, mn_rule_x);
+double Slide(Ev& e) {
+    return e[mn_select_B] * 20 + 10 - e[mn_rule_x];
 }
 
 } // namespace game::menus::manual
@@ -74,79 +72,79 @@ constexpr Topic kTopics[6] = {
     {4, 964, {1, 1, 1, 1}},    {2, 968, {1, 1}},
 };
 
-void FillPictures(CInstance* self) {
+void FillPictures(Ev& e) {
     for (int32_t t = 0; t < 6; ++t) {
-        Set(self, mn_set_manual[t], game::ArrayLiteral({}));
+        e[mn_set_manual[t]] = game::ArrayLiteral({});
         for (int32_t p = 0; p < kTopics[t].pages; ++p) {
-            Set(self, mn_set_manual[t], Real(kTopics[t].firstSprite + p), 3 * p);
-            Set(self, mn_set_manual[t], Real(0), 3 * p + 1);
-            Set(self, mn_set_manual[t], Real(kTopics[t].scales[p]), 3 * p + 2);
+            e[mn_set_manual[t]][3 * p] = kTopics[t].firstSprite + p;
+            e[mn_set_manual[t]][3 * p + 1] = 0;
+            e[mn_set_manual[t]][3 * p + 2] = kTopics[t].scales[p];
         }
     }
 }
 
 // A hint panel at the status display's corner showing `key`.
-void Hint(CInstance* self, CInstance* other, const char* key) {
-    const ScriptValue id =
-        Call(self, other, game::scripts::fn_instance_create_depth, GetOf(self, obj_gauge, mo_xx),
-             GetOf(self, obj_gauge, mo_yy), Real(kHintDepth), Real(obj_tutorial_text));
-    SetOf(game::scripts::IdOf(id), mo_stringserial_H, Text(key));
+void Hint(Ev& e, const char* key) {
+    const ScriptValue id = e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[mo_xx],
+                                  e.of(obj_gauge)[mo_yy], kHintDepth, obj_tutorial_text);
+    e.of(game::scripts::IdOf(id))[mo_stringserial_H] = Text(key);
 }
 
 // Step 5: the window gone; the pause it asked for released, and the hint
 // of the topic list back, or the hint panel closed.
-void End(CInstance* self, CInstance* other) {
-    if (Eq(N(self, mn_pause), 1)) SetOf(obj_input_task, mi_outpause, Real(0));
-    if (Exists(self, obj_manual_launcher)) {
-        SetOf(obj_manual_launcher, mn_ui_off, Real(0));
-        if (Exists(self, obj_tutorial_text))
-            Call(self, other, game::scripts::fn_instance_destroy, Real(obj_tutorial_text));
-        Hint(self, other, "#ra50");
-    } else if (Exists(self, obj_tutorial_text)) {
-        SetOf(obj_tutorial_text, mo_window_off, Real(1));
+void End(Ev& e) {
+    if (Eq(e[mn_pause], 1)) e.of(obj_input_task)[mi_outpause] = 0;
+    if (Exists(e.self, obj_manual_launcher)) {
+        e.of(obj_manual_launcher)[mn_ui_off] = 0;
+        if (Exists(e.self, obj_tutorial_text)) e.call(game::scripts::fn_instance_destroy, obj_tutorial_text);
+        Hint(e, "#ra50");
+    } else if (Exists(e.self, obj_tutorial_text)) {
+        e.of(obj_tutorial_text)[mo_window_off] = 1;
     }
-    Call(self, other, game::scripts::fn_instance_destroy);
+    e.call(game::scripts::fn_instance_destroy);
 }
 
 // Step 4: the fades; the end once closed.
 void Fade(CInstance* self, CInstance* other) {
-    if (Truthy(Get(self, mn_window_off))) {
-        if (Gt(N(self, mn_black_slid_alpha), 0)) Add(self, mn_black_slid_alpha, -0.1);
-        if (Gt(N(self, mn_window_alpha), 0))
+    Ev e(self, other);
+    if (e[mn_window_off]) {
+        if (Gt(e[mn_black_slid_alpha], 0)) Add(self, mn_black_slid_alpha, -0.1);
+        if (Gt(e[mn_window_alpha], 0))
             Add(self, mn_window_alpha, -0.1);
         else
-            End(self, other);
+            End(e);
         return;
     }
-    if (Lt(N(self, mn_window_alpha), 1)) Add(self, mn_window_alpha, 0.1);
-    if (!Gt(N(self, mn_black_slid_alpha), 0.7)) Add(self, mn_black_slid_alpha, 0.1);
+    if (Lt(e[mn_window_alpha], 1)) Add(self, mn_window_alpha, 0.1);
+    if (!Gt(e[mn_black_slid_alpha], 0.7)) Add(self, mn_black_slid_alpha, 0.1);
 }
 
 // Step 9: pages turned and the window closed, once it is fully open.
 void Input(CInstance* self, CInstance* other) {
-    if (!Ge(N(self, mn_window_alpha), 1)) return;
-    const double last = game::ArrayLength(Get(self, mn_set_manual_num)) - 1;
-    if (Fresh(self, mi_systembutton_right_count) && Lt(N(self, mn_select_B), last)) {
+    Ev e(self, other);
+    if (!Ge(e[mn_window_alpha], 1)) return;
+    const double last = game::ArrayLength(e[mn_set_manual_num]) - 1;
+    if (Fresh(e, mi_systembutton_right_count) && Lt(e[mn_select_B], last)) {
         Add(self, mn_select_B, 1);
         PlaySound(self, other, kSoundPage);
     }
-    if (Fresh(self, mi_systembutton_left_count) && Gt(N(self, mn_select_B), 0)) {
+    if (Fresh(e, mi_systembutton_left_count) && Gt(e[mn_select_B], 0)) {
         Add(self, mn_select_B, -1);
         PlaySound(self, other, kSoundPage);
     }
-    if (Fresh(self, mi_systembutton06_count)) {
-        Put(self, mn_window_off, 1);
+    if (Fresh(e, mi_systembutton06_count)) {
+        e[mn_window_off] = 1;
         PlaySound(self, other, kSoundBack);
     }
 }
 
 // Step 10: the pages move 2 a step toward their place, 4 while far.
-void SlidePages(CInstance* self) {
-    const double target = N(self, mn_select_B) * 20 + 10;
-    if (Lt(N(self, mn_rule_x), target)) Add(self, mn_rule_x, 2);
-    if (Gt(N(self, mn_rule_x), target)) Add(self, mn_rule_x, -2);
-    if (Lt(N(self, mn_rule_x), target - 20)) Add(self, mn_rule_x, 2);
-    if (Gt(N(self, mn_rule_x), target + 20)) Add(self, mn_rule_x, -2);
+void SlidePages(Ev& e) {
+    const double target = e[mn_select_B] * 20 + 10;
+    if (Lt(e[mn_rule_x], target)) Add(e.self, mn_rule_x, 2);
+    if (Gt(e[mn_rule_x], target)) Add(e.self, mn_rule_x, -2);
+    if (Lt(e[mn_rule_x], target - 20)) Add(e.self, mn_rule_x, 2);
+    if (Gt(e[mn_rule_x], target + 20)) Add(e.self, mn_rule_x, -2);
 }
 
 } // namespace kk_manual_ob
@@ -154,68 +152,67 @@ void SlidePages(CInstance* self) {
 // The first page, the game paused unless it already is, the pictures of
 // every topic, where each topic's texts start, and no hint panel left over.
 void vsl_Object_manual_ob_Create_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_Create_0");
     using namespace kk_manual_ob;
-    Put(self, mn_select_B, 0);
-    Put(self, mn_rule_x, 10);
-    Put(self, mn_anim, 0);
-    Put(self, mn_window_alpha, 0);
-    Put(self, bv_depth, kDepth);
-    Put(self, mn_window_off, 0);
-    Set(self, mn_font, Text(kFont));
-    Put(self, mn_black_slid_alpha, 0);
-    Set(self, mn_set_manual_num, game::ArrayLiteral({Text("0000")}));
-    Put(self, mn_pause, 0);
-    if (!Truthy(GetOf(self, obj_input_task, mi_pause))) {
-        SetOf(obj_input_task, mi_outpause, Real(1));
-        Put(self, mn_pause, 1);
+    e[mn_select_B] = 0;
+    e[mn_rule_x] = 10;
+    e[mn_anim] = 0;
+    e[mn_window_alpha] = 0;
+    e[bv_depth] = kDepth;
+    e[mn_window_off] = 0;
+    e[mn_font] = Text(kFont);
+    e[mn_black_slid_alpha] = 0;
+    e[mn_set_manual_num] = game::ArrayLiteral({Text("0000")});
+    e[mn_pause] = 0;
+    if (!e.of(obj_input_task)[mi_pause]) {
+        e.of(obj_input_task)[mi_outpause] = 1;
+        e[mn_pause] = 1;
     }
-    Put(self, mn_count, 0);
-    FillPictures(self);
-    Set(self, mn_manual, game::ArrayLiteral({}));
+    e[mn_count] = 0;
+    FillPictures(e);
+    e[mn_manual] = game::ArrayLiteral({});
     for (int32_t t = 0; t < kTopicMarkers; ++t) {
         const ScriptValue digits =
-            game::RunScript(vsl_Script_string_right, self, other,
-                            Text("0") + Call(self, other, game::scripts::fn_string, Real(t)), Real(2));
-        Set(self, mn_manual,
-            game::RunScript(vsl_Script_array_find, self, other, GetGlobal(mg_txt), Text("+manual") + digits),
-            t);
+            e.script(vsl_Script_string_right, Text("0") + e.call(game::scripts::fn_string, t), 2);
+        e[mn_manual][t] = e.script(vsl_Script_array_find, global[mg_txt], Text("+manual") + digits);
     }
-    if (Exists(self, obj_tutorial_text))
-        Call(self, other, game::scripts::fn_instance_destroy, Real(obj_tutorial_text));
+    if (Exists(self, obj_tutorial_text)) e.call(game::scripts::fn_instance_destroy, obj_tutorial_text);
 }
 
 // The window's frame: held while the shop or the item banner has the
 // screen, else fade, hint, keep the pause, turn pages, slide.
 void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_Step_0");
     using namespace kk_manual_ob;
-    if (Exists(self, obj_scroll)) SetOf(obj_scroll, mo_pause_shift, Real(10));
+    if (Exists(self, obj_scroll)) e.of(obj_scroll)[mo_pause_shift] = 10;
     if (Exists(self, obj_purchase)) {
-        SetOf(obj_scroll, mo_pause_shift, Real(10));
+        e.of(obj_scroll)[mo_pause_shift] = 10;
         return;
     }
-    if (Exists(self, obj_gauge) && Gt(game::scripts::NumOf(self, obj_gauge, mo_item_get_count), 0)) {
-        if (Truthy(GetOf(self, obj_gauge, mo_item_close))) {
-            SetOf(obj_gauge, mo_blacksolid_item, Real(0));
-            Put(self, mn_black_slid_alpha, 0.75);
+    if (Exists(self, obj_gauge) && Gt(e.of(obj_gauge)[mo_item_get_count], 0)) {
+        if (e.of(obj_gauge)[mo_item_close]) {
+            e.of(obj_gauge)[mo_blacksolid_item] = 0;
+            e[mn_black_slid_alpha] = 0.75;
         }
         return;
     }
     Fade(self, other);
     Add(self, mn_count, 1);
-    if (Eq(N(self, mn_count), 1)) Hint(self, other, "#ra62");
-    if (Eq(N(self, mn_pause), 1) && !Truthy(GetOf(self, obj_input_task, mi_pause))) {
-        SetOf(obj_input_task, mi_outpause, Real(1));
-        SetOf(obj_input_task, mi_outpause_count, Real(0));
+    if (Eq(e[mn_count], 1)) Hint(e, "#ra62");
+    if (Eq(e[mn_pause], 1) && !e.of(obj_input_task)[mi_pause]) {
+        e.of(obj_input_task)[mi_outpause] = 1;
+        e.of(obj_input_task)[mi_outpause_count] = 0;
     }
     Add(self, mn_anim, 1);
     Input(self, other);
-    SlidePages(self);
+    SlidePages(e);
 }
 
 // Only the inherited event.
 void vsl_Object_manual_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_PreCreate_0");
-    kk_manual_ob::Inherited(self, other);
+    kk_manual_ob::Inherited(e);
 }

@@ -19,9 +19,9 @@ struct Page {
 };
 
 // The page of code number `index` of the window's `set_manual_num`.
-Page LookUp(CInstance* self, CInstance* other, int32_t index);
+Page LookUp(Ev& e, int32_t index);
 // How far the pages lag behind their rest place, in slide units (32 pixels
 // each): 0 at rest, +-20 right after a turn.
-double Slide(CInstance* self);
+double Slide(Ev& e);
 
 } // namespace game::menus::manual

@@ -30,117 +30,114 @@ double Cos360(CInstance* self, CInstance* other, double degrees) {
     return Num(game::RunScript(vsl_Script_cos360, self, other, Real(degrees)));
 }
 
-void PagePicture(CInstance* self, CInstance* other, int32_t index, double x, double y) {
-    const manual::Page page = manual::LookUp(self, other, index);
+void PagePicture(Ev& e, int32_t index, double x, double y) {
+    const manual::Page page = manual::LookUp(e, index);
     if (!Ge(page.scale, 1)) return;
-    Call(self, other, game::scripts::fn_draw_sprite_ext, page.sprite, page.frame, Real(x), Real(y),
-         Real(page.scale), Real(page.scale), Real(0), Real(kWhite), Get(self, mn_window_alpha));
+    e.call(game::scripts::fn_draw_sprite_ext, page.sprite, page.frame, x, y, page.scale, page.scale, 0,
+           kWhite, e[mn_window_alpha]);
 }
 
 // A page arrow: a fading triangle growing from its centre every 30 steps,
 // then the arrow sprite.
 void Arrow(CInstance* self, CInstance* other, double ax, double ay, const double (&angles)[3], double spriteX,
            double xscale) {
-    const double anim = N(self, mn_anim), alpha = N(self, mn_window_alpha);
+    Ev e(self, other);
+    const double anim = e[mn_anim], alpha = e[mn_window_alpha];
     const double phase = anim - std::floor(anim / 30) * 30;
     const double r = 4 + phase * 0.6;
-    SetAlpha(self, other, (1 - phase * 0.0333333333333333) * alpha);
+    SetAlpha(e, (1 - phase * 0.0333333333333333) * alpha);
     double p[6];
     for (int32_t k = 0; k < 3; ++k) {
-        p[2 * k] = ax + Sin360(self, other, angles[k]) * r;
-        p[2 * k + 1] = ay + Cos360(self, other, angles[k]) * r;
+        p[2 * k] = ax + sin360(e, angles[k]) * r;
+        p[2 * k + 1] = ay + cos360(e, angles[k]) * r;
     }
-    Call(self, other, mf_draw_triangle, Real(p[0]), Real(p[1]), Real(p[2]), Real(p[3]), Real(p[4]),
-         Real(p[5]), Real(0));
-    SetAlpha(self, other, 1);
-    Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kArrow), Real(std::trunc(anim * 0.5)),
-         Real(spriteX), Real(ay + 1), Real(xscale), Real(1), Real(0), Real(kWhite), Real(alpha));
+    e.call(mf_draw_triangle, p[0], p[1], p[2], p[3], p[4], p[5], 0);
+    SetAlpha(e, 1);
+    e.call(game::scripts::fn_draw_sprite_ext, kArrow, std::trunc(anim * 0.5), spriteX, ay + 1, xscale, 1, 0,
+           kWhite, alpha);
 }
 
-std::string FontOf(CInstance* self) {
-    const ScriptValue v = Get(self, mn_font);
+std::string FontOf(Ev& e) {
+    const ScriptValue v = e[mn_font];
     return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
 }
 
 // One character of the sprite font at (x, y): its base layer, then its
 // shimmer. A character outside the font draws nothing.
-void Glyph(CInstance* self, CInstance* other, const std::string& font, char c, double x, double y,
-           double shimmer) {
-    const double alpha = N(self, mn_window_alpha);
+void Glyph(Ev& e, const std::string& font, char c, double x, double y, double shimmer) {
+    const double alpha = e[mn_window_alpha];
     const double size = static_cast<double>(font.size());
-    const ScriptValue tint = Call(self, other, game::scripts::fn_make_colour_rgb, Real(kShimmerR),
-                                  Real(kShimmerG), Real(kShimmerB));
+    const ScriptValue tint = e.call(game::scripts::fn_make_colour_rgb, kShimmerR, kShimmerG, kShimmerB);
     for (size_t j = 0; j < font.size(); ++j) {
         if (font[j] != c) continue;
-        Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kGlyphs),
-             Real(static_cast<double>(j) + size), Real(x), Real(y), Real(1), Real(1), Real(0), Real(kWhite),
-             Real(alpha));
-        Call(self, other, game::scripts::fn_draw_sprite_ext, Real(kGlyphs), Real(static_cast<double>(j)),
-             Real(x), Real(y), Real(1), Real(1), Real(0), tint, Real(shimmer * alpha));
+        e.call(game::scripts::fn_draw_sprite_ext, kGlyphs, static_cast<double>(j) + size, x, y, 1, 1, 0,
+               kWhite, alpha);
+        e.call(game::scripts::fn_draw_sprite_ext, kGlyphs, static_cast<double>(j), x, y, 1, 1, 0, tint,
+               shimmer * alpha);
     }
 }
 
 std::string Plain(CInstance* self, CInstance* other, double x) {
-    const ScriptValue v = Call(self, other, game::scripts::fn_string, Real(x));
+    Ev e(self, other);
+    const ScriptValue v = e.call(game::scripts::fn_string, x);
     return v.Kind() == VALUE_STRING && v.str != nullptr && v.str->text != nullptr ? v.str->text : "";
 }
 
 // "n/N", right-aligned at cx + 246, its shimmer running right to left.
-void Counter(CInstance* self, CInstance* other, double cx, double cy) {
-    const std::string font = FontOf(self);
-    const double n = N(self, mn_select_B) + 1, total = game::ArrayLength(Get(self, mn_set_manual_num));
-    const std::string text = Plain(self, other, n) + "/" + Plain(self, other, total);
-    const double anim = N(self, mn_anim);
+void Counter(Ev& e, double cx, double cy) {
+    const std::string font = FontOf(e);
+    const double n = e[mn_select_B] + 1, total = game::ArrayLength(e[mn_set_manual_num]);
+    const std::string text = Plain(e.self, e.other, n) + "/" + Plain(e.self, e.other, total);
+    const double anim = e[mn_anim];
     for (size_t k = 0; k < text.size(); ++k) {
         const size_t i = text.size() - k; // 1-based position
-        const double s = 0.5 + 0.5 * Sin360(self, other, 45.0 * static_cast<double>(i) - 15 * anim);
-        Glyph(self, other, font, text[i - 1], cx + 246 - 10.0 * static_cast<double>(k), cy - 122, s);
+        const double s = 0.5 + 0.5 * sin360(e, 45.0 * static_cast<double>(i) - 15 * anim);
+        Glyph(e, font, text[i - 1], cx + 246 - 10.0 * static_cast<double>(k), cy - 122, s);
     }
 }
 
 // "how to play", centred, its shimmer running left to right.
-void Title(CInstance* self, CInstance* other, double cx, double cy) {
-    const std::string font = FontOf(self);
+void Title(Ev& e, double cx, double cy) {
+    const std::string font = FontOf(e);
     const std::string text = "how to play";
-    const double anim = N(self, mn_anim), L = static_cast<double>(text.size());
+    const double anim = e[mn_anim], L = static_cast<double>(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        const double s = 0.5 + 0.5 * Sin360(self, other, 45.0 * static_cast<double>(i) + 15 * anim);
-        Glyph(self, other, font, text[i], cx - 5 * L + 10.0 * static_cast<double>(i), cy - 122, s);
+        const double s = 0.5 + 0.5 * sin360(e, 45.0 * static_cast<double>(i) + 15 * anim);
+        Glyph(e, font, text[i], cx - 5 * L + 10.0 * static_cast<double>(i), cy - 122, s);
     }
 }
 
-void Bars(CInstance* self, CInstance* other, double cx, double cy) {
-    const double alpha = N(self, mn_window_alpha), w = 128 + 128 * alpha;
-    game::RunScript(vsl_Script_draw_nineslice_ext, self, other, Real(kBar), Real(cx - w), Real(cy - 109),
-                    Real(cx + w), Real(cy - 95), Real(1), Real(alpha));
-    game::RunScript(vsl_Script_draw_nineslice_ext, self, other, Real(kBar), Real(cx - w), Real(cy + 47),
-                    Real(cx + w), Real(cy + 61), Real(0), Real(alpha));
+void Bars(Ev& e, double cx, double cy) {
+    const double alpha = e[mn_window_alpha], w = 128 + 128 * alpha;
+    e.script(vsl_Script_draw_nineslice_ext, kBar, cx - w, cy - 109, cx + w, cy - 95, 1, alpha);
+    e.script(vsl_Script_draw_nineslice_ext, kBar, cx - w, cy + 47, cx + w, cy + 61, 0, alpha);
 }
 
 } // namespace kk_manual_ob_draw
 
 // The window in the room, placed from the view's centre.
 void vsl_Object_manual_ob_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_Draw_0");
     using namespace kk_manual_ob_draw;
     const double cx = ViewX(self, other) + 320, cy = ViewY(self, other) + 180;
-    const double slide = manual::Slide(self), select = N(self, mn_select_B);
-    const double count = game::ArrayLength(Get(self, mn_set_manual_num));
+    const double slide = manual::Slide(e), select = e[mn_select_B];
+    const double count = game::ArrayLength(e[mn_set_manual_num]);
     if (!game::scripts::Exists(self, obj_manual_launcher)) {
-        SetAlpha(self, other, N(self, mn_black_slid_alpha));
-        SetColour(self, other, 0);
-        FillRect(self, other, cx - 325, cy - 185, cx + 325, cy + 185);
-        SetColour(self, other, kWhite);
-        SetAlpha(self, other, 1);
+        SetAlpha(e, e[mn_black_slid_alpha]);
+        SetColour(e, 0);
+        FillRect(e, cx - 325, cy - 185, cx + 325, cy + 185);
+        SetColour(e, kWhite);
+        SetAlpha(e, 1);
     }
     const int32_t b = static_cast<int32_t>(select);
-    PagePicture(self, other, b, cx + 32 * slide, cy - 24);
-    if (Gt(select, 0)) PagePicture(self, other, b - 1, cx + 32 * slide - 640, cy - 24);
-    if (Gt(count, select + 1)) PagePicture(self, other, b + 1, cx + 32 * slide + 640, cy - 24);
-    Bars(self, other, cx, cy);
+    PagePicture(e, b, cx + 32 * slide, cy - 24);
+    if (Gt(select, 0)) PagePicture(e, b - 1, cx + 32 * slide - 640, cy - 24);
+    if (Gt(count, select + 1)) PagePicture(e, b + 1, cx + 32 * slide + 640, cy - 24);
+    Bars(e, cx, cy);
     if (Gt(select, 0)) Arrow(self, other, cx - 254, cy - 25, {-90, 30, 150}, cx - 254, 1);
     if (Lt(select, count - 1)) Arrow(self, other, cx + 252, cy - 25, {90, 210, 330}, cx + 254, -1);
-    Counter(self, other, cx, cy);
-    Title(self, other, cx, cy);
-    SetAlpha(self, other, 1);
+    Counter(e, cx, cy);
+    Title(e, cx, cy);
+    SetAlpha(e, 1);
 }

@@ -108,37 +108,37 @@ void Pass(const Layout& l, const std::string& page, bool draw, double x0, double
 // The three page slots (previous, current, next) with their alphas, texts
 // and small pictures.
 void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_Draw_74");
     using namespace kk_manual_ob_text;
-    Call(self, other, mf_draw_set_halign, Real(0));
-    Call(self, other, mf_draw_set_font, GetGlobal(mg_font5x));
-    Layout l{self, other, game::frontend::InputTask(self, other), {}, 0};
-    const ScriptValue tokens = GetGlobal(mg_inst_b);
+    e.call(mf_draw_set_halign, 0);
+    e.call(mf_draw_set_font, global[mg_font5x]);
+    Layout l{self, other, game::frontend::InputTask(e), {}, 0};
+    const ScriptValue tokens = global[mg_inst_b];
     for (int32_t m = 0; m < game::ArrayLength(tokens); ++m)
-        l.tokens.push_back(TextOf(GetGlobal(mg_inst_b, m)));
-    l.lineHalf = Num(Call(self, other, mf_string_height, Text("\n"))) / 2;
-    const double select = N(self, mn_select_B), alpha = N(self, mn_window_alpha);
-    const double slide = manual::Slide(self), d = std::fabs(slide);
-    const double count = game::ArrayLength(Get(self, mn_set_manual_num));
+        l.tokens.push_back(TextOf(global[mg_inst_b][m]));
+    l.lineHalf = Num(e.call(mf_string_height, "\n")) / 2;
+    const double select = e[mn_select_B], alpha = e[mn_window_alpha];
+    const double slide = manual::Slide(e), d = std::fabs(slide);
+    const double count = game::ArrayLength(e[mn_set_manual_num]);
     for (int32_t S = 0; S < 3; ++S) {
         bool shown = true;
         if (S == 1) {
-            SetAlpha(self, other, (1 - 0.1 * d) * alpha);
+            SetAlpha(e, (1 - 0.1 * d) * alpha);
         } else {
-            SetAlpha(self, other, 0.1 * d * alpha);
+            SetAlpha(e, 0.1 * d * alpha);
             shown = S == 0 ? Gt(select, 0) : Gt(count, select + 1);
         }
         if (!shown) continue;
-        const manual::Page page = manual::LookUp(self, other, static_cast<int32_t>(select) - 1 + S);
-        const double marker = Num(Get(self, mn_manual, static_cast<int32_t>(page.topic)));
+        const manual::Page page = manual::LookUp(e, static_cast<int32_t>(select) - 1 + S);
+        const double marker = e[mn_manual][static_cast<int32_t>(page.topic)];
         const std::string text = TextOf(TextLine(marker + 2 + page.page));
         double w = 0;
         Pass(l, text, false, 0, 0, w);
         Pass(l, text, true, 320 - w / 2 + 32 * slide - 640 + 640 * S, kTextTop, w);
         if (Lt(page.scale, 1))
-            Call(self, other, game::scripts::fn_draw_sprite_ext, page.sprite, page.frame,
-                 Real(320 + 32 * slide - 640 + 640 * S), Real(180 - 24), Real(page.scale), Real(page.scale),
-                 Real(0), Real(kWhite), Real(alpha));
+            e.call(game::scripts::fn_draw_sprite_ext, page.sprite, page.frame,
+                   320 + 32 * slide - 640 + 640 * S, 180 - 24, page.scale, page.scale, 0, kWhite, alpha);
     }
-    SetAlpha(self, other, 1);
+    SetAlpha(e, 1);
 }

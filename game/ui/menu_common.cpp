@@ -76,38 +76,39 @@ game::Builtin mf_event_inherited("event_inherited"), mf_audio_master_gain("audio
 game::BuiltinVar mb_room("room"), mb_view_surface_id("view_surface_id"), mb_mouse_x("mouse_x"),
     mb_mouse_y("mouse_y");
 
-double In(CInstance* self, const VarCell& v) {
-    return game::scripts::NumOf(self, obj_input_task, v);
+double In(Ev& e, const VarCell& v) {
+    return e.of(obj_input_task)[v];
 }
 
-bool Fresh(CInstance* self, const VarCell& counter) {
-    return Eq(In(self, counter), 1);
+bool Fresh(Ev& e, const VarCell& counter) {
+    return Eq(In(e, counter), 1);
 }
 
 void Take(const VarCell& counter) {
     SetOf(obj_input_task, counter, Real(2));
 }
 
-void Inherited(CInstance* self, CInstance* other) {
-    Call(self, other, mf_event_inherited);
+void Inherited(Ev& e) {
+    e.call(mf_event_inherited);
 }
 
 void PlaySound(CInstance* self, CInstance* other, double sound) {
-    Call(self, other, game::scripts::fn_audio_play_sound, Real(sound), Real(10), Real(0));
+    Ev e(self, other);
+    e.call(game::scripts::fn_audio_play_sound, sound, 10, 0);
 }
 
 double ViewX(CInstance* self, CInstance* other) {
-    return Num(
-        Call(self, other, game::scripts::fn_camera_get_view_x, Get(self, game::scripts::bv_view_camera, 0)));
+    Ev e(self, other);
+    return Num(e.call(game::scripts::fn_camera_get_view_x, e[game::scripts::bv_view_camera][0]));
 }
 
 double ViewY(CInstance* self, CInstance* other) {
-    return Num(
-        Call(self, other, game::scripts::fn_camera_get_view_y, Get(self, game::scripts::bv_view_camera, 0)));
+    Ev e(self, other);
+    return Num(e.call(game::scripts::fn_camera_get_view_y, e[game::scripts::bv_view_camera][0]));
 }
 
-double FindLine(CInstance* self, CInstance* other, const char* marker) {
-    return Num(game::RunScript(vsl_Script_array_find, self, other, GetGlobal(mg_txt), Text(marker)));
+double FindLine(Ev& e, const char* marker) {
+    return Num(e.script(vsl_Script_array_find, global[mg_txt], Text(marker)));
 }
 
 ScriptValue TextLine(double index) {
@@ -116,50 +117,50 @@ ScriptValue TextLine(double index) {
     return GetGlobal(mg_txt, i);
 }
 
-void SetColour(CInstance* self, CInstance* other, double colour) {
-    Call(self, other, mf_draw_set_colour, Real(colour));
+void SetColour(Ev& e, double colour) {
+    e.call(mf_draw_set_colour, colour);
 }
 
-void SetAlpha(CInstance* self, CInstance* other, double alpha) {
-    Call(self, other, mf_draw_set_alpha, Real(alpha));
+void SetAlpha(Ev& e, double alpha) {
+    e.call(mf_draw_set_alpha, alpha);
 }
 
-void FillRect(CInstance* self, CInstance* other, double x1, double y1, double x2, double y2) {
-    Call(self, other, mf_draw_rectangle, Real(x1), Real(y1), Real(x2), Real(y2), Real(0));
+void FillRect(Ev& e, double x1, double y1, double x2, double y2) {
+    e.call(mf_draw_rectangle, x1, y1, x2, y2, 0);
 }
 
-void HalfText(CInstance* self, CInstance* other, double x, double y, const ScriptValue& text) {
-    Call(self, other, mf_draw_text_transformed, Real(x), Real(y), text, Real(0.5), Real(0.5), Real(0));
+void HalfText(Ev& e, double x, double y, const ScriptValue& text) {
+    e.call(mf_draw_text_transformed, x, y, text, 0.5, 0.5, 0);
 }
 
-bool InTitleRoom(CInstance* self) {
-    return Eq(Num(Get(self, mb_room)), kTitleRoom);
+bool InTitleRoom(Ev& e) {
+    return Eq(e[mb_room], kTitleRoom);
 }
 
-void TellOpener(CInstance* self, const VarCell& pauseScreenFlag) {
-    if (InTitleRoom(self)) {
-        if (Exists(self, obj_title_c)) SetOf(obj_title_c, mo_back, Real(1));
+void TellOpener(Ev& e, const VarCell& pauseScreenFlag) {
+    if (InTitleRoom(e)) {
+        if (Exists(e.self, obj_title_c)) e.of(obj_title_c)[mo_back] = 1;
         return;
     }
-    if (Exists(self, obj_scroll)) SetOf(obj_scroll, pauseScreenFlag, Real(1));
-    if (Exists(self, obj_stage_task)) SetOf(obj_stage_task, mo_blackfade, Real(1));
+    if (Exists(e.self, obj_scroll)) e.of(obj_scroll)[pauseScreenFlag] = 1;
+    if (Exists(e.self, obj_stage_task)) e.of(obj_stage_task)[mo_blackfade] = 1;
 }
 
-void RereadTexts(CInstance* self, CInstance* other) {
-    if (Exists(self, obj_input_task)) {
-        const double f = FindLine(self, other, "+pause00");
+void RereadTexts(Ev& e) {
+    if (Exists(e.self, obj_input_task)) {
+        const double f = FindLine(e, "+pause00");
         if (Gt(f, 0)) {
-            const int32_t n = game::ArrayLength(GetOf(self, obj_input_task, mi_actionname));
+            const int32_t n = game::ArrayLength(e.of(obj_input_task)[mi_actionname]);
             for (int32_t i = 0; i < n; ++i)
-                SetOf(obj_input_task, mi_actionname, TextLine(f + 1 + i), i);
+                e.of(obj_input_task)[mi_actionname][i] = TextLine(f + 1 + i);
         }
-        SetOf(obj_input_task, mi_config_txt, Real(FindLine(self, other, "+config00")));
+        e.of(obj_input_task)[mi_config_txt] = FindLine(e, "+config00");
     }
-    if (Exists(self, obj_scroll)) {
-        const double p = FindLine(self, other, "+purchase00");
-        SetOf(obj_scroll, mo_txt_rensya, TextLine(p + 4));
-        SetOf(obj_scroll, mo_txt_kougeki, TextLine(p + 5));
-        SetOf(obj_scroll, mo_txt_menu, Real(FindLine(self, other, "+pause_list")));
+    if (Exists(e.self, obj_scroll)) {
+        const double p = FindLine(e, "+purchase00");
+        e.of(obj_scroll)[mo_txt_rensya] = TextLine(p + 4);
+        e.of(obj_scroll)[mo_txt_kougeki] = TextLine(p + 5);
+        e.of(obj_scroll)[mo_txt_menu] = FindLine(e, "+pause_list");
     }
 }
 

@@ -80,13 +80,15 @@ constexpr double kWhite = 16777215;
 
 // An instance's own number, and a number written into it.
 inline double N(CInstance* self, const VarCell& v) {
-    return game::scripts::NumSelf(self, v);
+    Ev e(self, nullptr);
+    return e[v];
 }
 inline void Put(CInstance* self, const VarCell& v, double x) {
     vsl::Set(self, v, vsl::Real(x));
 }
 inline void Add(CInstance* self, const VarCell& v, double d) {
-    Put(self, v, N(self, v) + d);
+    Ev e(self, nullptr);
+    e[v] += d;
 }
 inline double G(const VarCell& v) {
     return game::scripts::NumGlobal(v);
@@ -95,14 +97,14 @@ inline void PutGlobal(const VarCell& v, double x) {
     vsl::SetGlobal(v, vsl::Real(x));
 }
 // A counter or flag of the input manager (its first instance).
-double In(CInstance* self, const VarCell& v);
+double In(Ev& e, const VarCell& v);
 // A counter of the input manager equal to 1: a fresh press.
-bool Fresh(CInstance* self, const VarCell& counter);
+bool Fresh(Ev& e, const VarCell& counter);
 // Writes 2 into a counter of the input manager: the press is taken.
 void Take(const VarCell& counter);
 
 // The PreCreate of every menu: the parent's and nothing else.
-void Inherited(CInstance* self, CInstance* other);
+void Inherited(Ev& e);
 // audio_play_sound(sound, 10, false).
 void PlaySound(CInstance* self, CInstance* other, double sound);
 // The top-left corner of view 0's camera.
@@ -110,21 +112,21 @@ double ViewX(CInstance* self, CInstance* other);
 double ViewY(CInstance* self, CInstance* other);
 // The index of the marker line in the language's text table, -1 when it is
 // missing.
-double FindLine(CInstance* self, CInstance* other, const char* marker);
+double FindLine(Ev& e, const char* marker);
 // Line `index` of the language's text table. A line the file lacks reads
 // as the empty text, so a short language file never stops the game.
 ScriptValue TextLine(double index);
 // Draw state.
-void SetColour(CInstance* self, CInstance* other, double colour);
-void SetAlpha(CInstance* self, CInstance* other, double alpha);
-void FillRect(CInstance* self, CInstance* other, double x1, double y1, double x2, double y2);
-void HalfText(CInstance* self, CInstance* other, double x, double y, const ScriptValue& text);
+void SetColour(Ev& e, double colour);
+void SetAlpha(Ev& e, double alpha);
+void FillRect(Ev& e, double x1, double y1, double x2, double y2);
+void HalfText(Ev& e, double x, double y, const ScriptValue& text);
 // The current room is the title's.
-bool InTitleRoom(CInstance* self);
+bool InTitleRoom(Ev& e);
 // The opener of a menu told that the player has left it: the title in its
 // room, else the pause screen's `flag` and the stage task's black fade.
-void TellOpener(CInstance* self, const VarCell& pauseScreenFlag);
+void TellOpener(Ev& e, const VarCell& pauseScreenFlag);
 // Re-reads the texts that live objects keep after the language changed.
-void RereadTexts(CInstance* self, CInstance* other);
+void RereadTexts(Ev& e);
 
 } // namespace game::menus

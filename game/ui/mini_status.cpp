@@ -3,29 +3,33 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/ui/status_mark.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using namespace game::ui;
 
 // The inherited PreCreate and nothing more.
 void vsl_Object_mini_status_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_mini_status_PreCreate_0");
-    Call(self, other, smf_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(smf_event_inherited);
 }
 
 void vsl_Object_mini_status_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_mini_status_Create_0");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     for (const game::Var* n : {&sm_set_index, &sm_anim, &sm_anim_count, &sm_count, &sm_draw_end})
-        Set(self, *n, Real(0));
-    Set(self, game::scripts::bv_depth, Real(kStatusMarkDepth));
+        e[*n] = 0;
+    e[game::scripts::bv_depth] = kStatusMarkDepth;
 }
 
 // Gone at its first step; the rest only moves its own counters.
 void vsl_Object_mini_status_Step_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_mini_status_Step_0");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     Call(self, self, game::scripts::fn_instance_destroy);
-    StatusMark_Blink(self);
-    StatusMark_Close(self);
+    StatusMark_Blink(e);
+    StatusMark_Close(e);
 }
 
 // Nothing: the object's own sprite is not drawn either.

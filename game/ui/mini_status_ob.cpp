@@ -5,6 +5,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/scripts/script_cells.h"
 #include "game/ui/status_mark.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using namespace game::ui;
@@ -15,28 +16,31 @@ constexpr double kMiniStatusSprite = 253;
 
 // The inherited PreCreate and nothing more.
 void vsl_Object_mini_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_mini_status_ob_PreCreate_0");
-    Call(self, other, smf_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(smf_event_inherited);
 }
 
 // Counters from 0; drawn over the enemies. The creator sets set_index.
 void vsl_Object_mini_status_ob_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_mini_status_ob_Create_0");
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
     for (const game::Var* n : {&sm_set_index, &sm_anim, &sm_anim_count, &sm_count, &sm_draw_end})
-        Set(self, *n, Real(0));
-    Set(self, game::scripts::bv_depth, Real(kStatusMarkDepth));
+        e[*n] = 0;
+    e[game::scripts::bv_depth] = kStatusMarkDepth;
 }
 
 // Blinks, counts, squashes and goes, paused or not.
 void vsl_Object_mini_status_ob_Step_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_mini_status_ob_Step_0");
-    StatusMark_Blink(self);
-    StatusMark_Close(self);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    StatusMark_Blink(e);
+    StatusMark_Close(e);
 }
 
 void vsl_Object_mini_status_ob_Draw_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_mini_status_ob_Draw_0");
-    if (Truthy(GetGlobal(sm_steam_china))) return;
-    StatusMark_Draw(self, kMiniStatusSprite,
-                    game::scripts::Num(Get(self, sm_set_index)) + game::scripts::Num(Get(self, sm_anim)));
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    if (global[sm_steam_china]) return;
+    StatusMark_Draw(e, kMiniStatusSprite, e[sm_set_index] + e[sm_anim]);
 }

@@ -43,38 +43,35 @@ game::BuiltinVar pub_room("room");
 using namespace vsl;
 using game::scripts::Num;
 
-double PuViewX(CInstance* self, CInstance* other) {
-    return Num(
-        Call(self, other, game::scripts::fn_camera_get_view_x, GetGlobal(game::scripts::bv_view_camera, 0)));
+double PuViewX(Ev& e) {
+    return Num(e.call(game::scripts::fn_camera_get_view_x, global[game::scripts::bv_view_camera][0]));
 }
 
-double PuViewY(CInstance* self, CInstance* other) {
-    return Num(
-        Call(self, other, game::scripts::fn_camera_get_view_y, GetGlobal(game::scripts::bv_view_camera, 0)));
+double PuViewY(Ev& e) {
+    return Num(e.call(game::scripts::fn_camera_get_view_y, global[game::scripts::bv_view_camera][0]));
 }
 
-bool PuMenuOpen(CInstance* self) {
+bool PuMenuOpen(Ev& e) {
     using game::scripts::Exists;
-    if (Exists(self, obj_config_system) || Exists(self, obj_manual_launcher) || Exists(self, obj_manual_ob) ||
-        Exists(self, obj_game_setting_system))
+    if (Exists(e.self, obj_config_system) || Exists(e.self, obj_manual_launcher) ||
+        Exists(e.self, obj_manual_ob) || Exists(e.self, obj_game_setting_system))
         return true;
-    return Exists(self, obj_scroll) && Truthy(GetOf(self, obj_scroll, puo_quit_mode));
+    return Exists(e.self, obj_scroll) && e.of(obj_scroll)[puo_quit_mode];
 }
 
-double PuWholeNumber(CInstance* self, CInstance* other, const ScriptValue& text) {
-    return Num(game::RunScript(vsl_Script_string_to_round, self, other, text));
+double PuWholeNumber(Ev& e, const ScriptValue& text) {
+    return Num(e.script(vsl_Script_string_to_round, text));
 }
 
 ScriptValue PuTextLine(double index) {
     return GetGlobal(pug_txt, static_cast<int32_t>(index));
 }
 
-void PuSpritePart(CInstance* self, double sprite, double frame, double left, double top, double width,
-                  double height, double x, double y, double xscale, double yscale, double colour,
-                  double alpha) {
-    Call(self, self, game::scripts::fn_draw_sprite_part_ext, Real(sprite), Real(GaWhole(frame)), Real(left),
-         Real(top), Real(width), Real(height), Real(x), Real(y), Real(xscale), Real(yscale), Real(colour),
-         Real(alpha));
+void PuSpritePart(Ev& e, double sprite, double frame, double left, double top, double width, double height,
+                  double x, double y, double xscale, double yscale, double colour, double alpha) {
+    Call(e.self, e.self, game::scripts::fn_draw_sprite_part_ext, Real(sprite), Real(GaWhole(frame)),
+         Real(left), Real(top), Real(width), Real(height), Real(x), Real(y), Real(xscale), Real(yscale),
+         Real(colour), Real(alpha));
 }
 
 } // namespace game::ui

@@ -67,20 +67,19 @@ extern game::BuiltinVar pub_room;
 constexpr double kPuWhite = 16777215;
 
 // The top-left corner of view 0's camera.
-double PuViewX(CInstance* self, CInstance* other);
-double PuViewY(CInstance* self, CInstance* other);
+double PuViewX(Ev& e);
+double PuViewY(Ev& e);
 // A menu over play (the key configuration, the game setting, the manual or
 // its topic list) is open, or the pause screen asks whether to quit: the
 // weapon-get panel and the enemy status panel draw nothing then.
-bool PuMenuOpen(CInstance* self);
+bool PuMenuOpen(Ev& e);
 // The whole number of a two-digit glyph code or a kind number
 // (`string_to_round`).
-double PuWholeNumber(CInstance* self, CInstance* other, const ScriptValue& text);
+double PuWholeNumber(Ev& e, const ScriptValue& text);
 // Line `index` of the language's text table.
 ScriptValue PuTextLine(double index);
 // A sprite frame or a part of one, as the built-ins take them.
-void PuSpritePart(CInstance* self, double sprite, double frame, double left, double top, double width,
-                  double height, double x, double y, double xscale, double yscale, double colour,
-                  double alpha);
+void PuSpritePart(Ev& e, double sprite, double frame, double left, double top, double width, double height,
+                  double x, double y, double xscale, double yscale, double colour, double alpha);
 
 } // namespace game::ui

@@ -16,87 +16,87 @@ using namespace game::ui;
 
 namespace kk_raster_effect {
 
-int32_t RowsShown(CInstance* self) {
-    return static_cast<int32_t>(std::min(FxGet(self, bv_sprite_height), FxGet(self, pu_wake_loop)));
+int32_t RowsShown(Ev& e) {
+    return static_cast<int32_t>(std::min(double(e[bv_sprite_height]), double(e[pu_wake_loop])));
 }
 
 } // namespace kk_raster_effect
 
 // The default picture at the default depth, nothing revealed yet.
 void vsl_Object_raster_effect_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_raster_effect_Create_0");
-    Set(self, pu_raster_array, game::ArrayLiteral({}));
-    FxPut(self, pu_first_on, 0);
-    FxPut(self, pu_wake_on, 0);
-    FxPut(self, pu_wake_loop, 0);
-    FxPut(self, pu_sprite_anim, 314);
-    FxPut(self, pu_sprite_depth, -100);
-    FxPut(self, pu_span, 4);
-    FxPut(self, pu_count, 0);
-    FxPut(self, pu_total_alpha, 1);
-    FxPut(self, pu_wave, 0);
-    FxPut(self, bv_sprite_index, FxGet(self, pu_sprite_anim));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[pu_raster_array] = game::ArrayLiteral({});
+    e[pu_first_on] = 0;
+    e[pu_wake_on] = 0;
+    e[pu_wake_loop] = 0;
+    e[pu_sprite_anim] = 314;
+    e[pu_sprite_depth] = -100;
+    e[pu_span] = 4;
+    e[pu_count] = 0;
+    e[pu_total_alpha] = 1;
+    e[pu_wave] = 0;
+    e[bv_sprite_index] = double(e[pu_sprite_anim]);
 }
 
 // One more row each step; every shown row settles by 2.25 degrees a step up
 // to 90; the fade once the game-over choice is made.
 void vsl_Object_raster_effect_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_raster_effect_Step_0");
-    FxPut(self, bv_sprite_index, FxGet(self, pu_sprite_anim));
-    FxPut(self, bv_depth, FxGet(self, pu_sprite_depth));
-    if (!Truthy(Get(self, pu_first_on))) {
-        FxPut(self, pu_first_on, 1);
-        for (int32_t i = 0; Lt(i, FxGet(self, bv_sprite_height)); ++i)
-            Set(self, pu_raster_array, Real(0), i);
-        FxPut(self, pu_wake_on, 1);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[bv_sprite_index] = double(e[pu_sprite_anim]);
+    e[bv_depth] = double(e[pu_sprite_depth]);
+    if (!e[pu_first_on]) {
+        e[pu_first_on] = 1;
+        for (int32_t i = 0; Lt(i, e[bv_sprite_height]); ++i)
+            e[pu_raster_array][i] = 0;
+        e[pu_wake_on] = 1;
     }
-    if (Truthy(Get(self, pu_wake_on))) {
-        FxAdd(self, pu_wake_loop, 1);
-        const int32_t rows = kk_raster_effect::RowsShown(self);
+    if (e[pu_wake_on]) {
+        FxAdd(e, pu_wake_loop, 1);
+        const int32_t rows = kk_raster_effect::RowsShown(e);
         for (int32_t i = 0; i < rows; ++i) {
-            const double r = Num(Get(self, pu_raster_array, i));
-            if (Lt(r, 90)) Set(self, pu_raster_array, Real(r + 2.25), i);
+            const double r = e[pu_raster_array][i];
+            if (Lt(r, 90)) e[pu_raster_array][i] = r + 2.25;
         }
     }
-    FxAdd(self, pu_count, 1);
-    if (Exists(self, obj_gameover_system) && Truthy(GetOf(self, obj_gameover_system, puo_done)) &&
-        Gt(FxGet(self, pu_total_alpha), 0))
-        FxAdd(self, pu_total_alpha, -0.1);
+    FxAdd(e, pu_count, 1);
+    if (Exists(self, obj_gameover_system) && e.of(obj_gameover_system)[puo_done] && Gt(e[pu_total_alpha], 0))
+        FxAdd(e, pu_total_alpha, -0.1);
 }
 
 // Nothing in the room.
 void vsl_Object_raster_effect_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_raster_effect_Draw_0");
+    CFrame frame(__func__);
 }
 
 // The revealed rows, each one pixel row of the sprite stretched by how far
 // it still has to settle.
 void vsl_Object_raster_effect_Draw_64(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_raster_effect_Draw_64");
-    if (!Truthy(Get(self, pu_wake_on))) return;
-    const double frames = FxGet(self, bv_image_number), span = FxGet(self, pu_span),
-                 wave = FxGet(self, pu_wave);
-    const double width = FxGet(self, bv_sprite_width), count = FxGet(self, pu_count);
-    const double x = FxGet(self, bv_x), alpha = FxGet(self, pu_total_alpha);
-    const double sprite = FxGet(self, bv_sprite_index);
-    double p = FxGet(self, bv_y);
-    const int32_t rows = kk_raster_effect::RowsShown(self);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (!e[pu_wake_on]) return;
+    const double frames = e[bv_image_number], span = e[pu_span], wave = e[pu_wave];
+    const double width = e[bv_sprite_width], count = e[pu_count];
+    const double x = e[bv_x], alpha = e[pu_total_alpha];
+    const double sprite = e[bv_sprite_index];
+    double p = e[bv_y];
+    const int32_t rows = kk_raster_effect::RowsShown(e);
     for (int32_t i = 0; i < rows; ++i) {
-        const double r = Num(Get(self, pu_raster_array, i));
-        const double s = FxSin360(self, other, r);
-        double f =
-            frames - RoundHalfEven((r + FxSin360(self, other, 4 * i + 2 * count) * wave) * frames / 90);
+        const double r = e[pu_raster_array][i];
+        const double s = sin360(e, r);
+        double f = frames - RoundHalfEven((r + sin360(e, 4 * i + 2 * count) * wave) * frames / 90);
         if (Ge(f, frames)) f = frames;
         if (Le(f, 0)) f = 0;
         const double v = std::trunc(255 * s);
-        PuSpritePart(self, sprite, f, 0, i, width, 1, x, std::floor(p + i + (1 - s) * span), 1,
-                     std::ceil(1 + (1 - s) * span), GaColour(self, v, v, v), alpha);
+        PuSpritePart(e, sprite, f, 0, i, width, 1, x, std::floor(p + i + (1 - s) * span), 1,
+                     std::ceil(1 + (1 - s) * span), GaColour(e, v, v, v), alpha);
         p += std::floor((1 - s) * span);
     }
 }
 
 // Only the inherited event.
 void vsl_Object_raster_effect_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_raster_effect_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -61,7 +61,7 @@ const char* const kScrollMapDoor[kScrollGridRows] = {
     "9#######################################9", // 5
     "9#######################################9", // 6
     "9#######################################9", // 7
-    "9#########1212##132####################9", // 8
+    "9#########1212##132####################9",  // 8
     "9##1213212121332########################9", // 9
     "9###133212132#1321332###################9", // 10
     "9####1332#13213332#132##################9", // 11
@@ -96,31 +96,86 @@ struct ScrollInitial {
 // The numbers the Create sets, table by table: the camera, the world map,
 // the pause screen.
 const ScrollInitial kScrollNumbers[] = {
-    {&sc_vertical_shake, 0}, {&sc_shake_count, 0}, {&sc_scroll_mode, 0}, {&sc_wall_mode, 0},
-    {&sc_v_scrollx, 0}, {&sc_v_scrolly, 0}, {&sc_map_point_x, 0}, {&sc_map_point_y, 0},
-    {&sc_destination_x, 0}, {&sc_destination_y, 0}, {&sc_x_separate, 0}, {&sc_y_separate, 0},
-    {&sc_area_move, 0}, {&sc_area_move_count, 0}, {&sc_room_width_chacke, 0}, {&sc_left_room_end, 0},
-    {&sc_right_room_end, 0}, {&sc_top_room_end, 0}, {&sc_bottom_room_end, 0}, {&sc_count, 0},
+    {&sc_vertical_shake, 0},
+    {&sc_shake_count, 0},
+    {&sc_scroll_mode, 0},
+    {&sc_wall_mode, 0},
+    {&sc_v_scrollx, 0},
+    {&sc_v_scrolly, 0},
+    {&sc_map_point_x, 0},
+    {&sc_map_point_y, 0},
+    {&sc_destination_x, 0},
+    {&sc_destination_y, 0},
+    {&sc_x_separate, 0},
+    {&sc_y_separate, 0},
+    {&sc_area_move, 0},
+    {&sc_area_move_count, 0},
+    {&sc_room_width_chacke, 0},
+    {&sc_left_room_end, 0},
+    {&sc_right_room_end, 0},
+    {&sc_top_room_end, 0},
+    {&sc_bottom_room_end, 0},
+    {&sc_count, 0},
     {&sc_writing_map, 0},
-    {&sc_surf_true, 0}, {&sc_maxmap, 0}, {&sc_truemap, 0}, {&sc_map_select_x, 0}, {&sc_map_select_y, 0},
-    {&sc_map100, 0}, {&sc_map_on, 0}, {&sc_warp_ob, -1},
-    {&sc_pause_count, 0}, {&sc_pause_shift, 0}, {&sc_under_select, 0}, {&sc_side_select, 1},
-    {&sc_equi_select, 0}, {&sc_pause_cursur_x, 550}, {&sc_pause_cursur_y, 309}, {&sc_pause_x, 550},
-    {&sc_pause_y, 309}, {&sc_side_y, 0}, {&sc_corner_l_alpha, 0}, {&sc_corner_r_alpha, 0}, {&sc_agl_atk_y, 0},
-    {&sc_status_alpha, 0}, {&sc_status_span, 0}, {&sc_equip_B_mode, 0}, {&sc_equip_C_mode, 0},
-    {&sc_equip_B_sel, 0}, {&sc_equip_C_sel, 0}, {&sc_s_vp, 0}, {&sc_b_vp, 0}, {&sc_equip_press_button, 0},
-    {&sc_equip_B_status, 0}, {&sc_equip_C_status, 0}, {&sc_B_status_y_dis, 0}, {&sc_C_status_y_dis, 0},
-    {&sc_equip_B_done, 0}, {&sc_equip_C_done, 0}, {&sc_equip_text_len, 0}, {&sc_txt_status_x, 0},
-    {&sc_txt_status_y, 0}, {&sc_circle, 0}, {&sc_config_mode, 0}, {&sc_config_count, 0}, {&sc_config_back, 0},
-    {&sc_setting_mode, 0}, {&sc_setting_count, 0}, {&sc_setting_back, 0}, {&sc_quit_mode, 0},
-    {&sc_quit_select, 0}, {&sc_ui_off, 0}, {&sc_ui_off_alpha, 1}, {&sc_font_alpha, 1},
+    {&sc_surf_true, 0},
+    {&sc_maxmap, 0},
+    {&sc_truemap, 0},
+    {&sc_map_select_x, 0},
+    {&sc_map_select_y, 0},
+    {&sc_map100, 0},
+    {&sc_map_on, 0},
+    {&sc_warp_ob, -1},
+    {&sc_pause_count, 0},
+    {&sc_pause_shift, 0},
+    {&sc_under_select, 0},
+    {&sc_side_select, 1},
+    {&sc_equi_select, 0},
+    {&sc_pause_cursur_x, 550},
+    {&sc_pause_cursur_y, 309},
+    {&sc_pause_x, 550},
+    {&sc_pause_y, 309},
+    {&sc_side_y, 0},
+    {&sc_corner_l_alpha, 0},
+    {&sc_corner_r_alpha, 0},
+    {&sc_agl_atk_y, 0},
+    {&sc_status_alpha, 0},
+    {&sc_status_span, 0},
+    {&sc_equip_B_mode, 0},
+    {&sc_equip_C_mode, 0},
+    {&sc_equip_B_sel, 0},
+    {&sc_equip_C_sel, 0},
+    {&sc_s_vp, 0},
+    {&sc_b_vp, 0},
+    {&sc_equip_press_button, 0},
+    {&sc_equip_B_status, 0},
+    {&sc_equip_C_status, 0},
+    {&sc_B_status_y_dis, 0},
+    {&sc_C_status_y_dis, 0},
+    {&sc_equip_B_done, 0},
+    {&sc_equip_C_done, 0},
+    {&sc_equip_text_len, 0},
+    {&sc_txt_status_x, 0},
+    {&sc_txt_status_y, 0},
+    {&sc_circle, 0},
+    {&sc_config_mode, 0},
+    {&sc_config_count, 0},
+    {&sc_config_back, 0},
+    {&sc_setting_mode, 0},
+    {&sc_setting_count, 0},
+    {&sc_setting_back, 0},
+    {&sc_quit_mode, 0},
+    {&sc_quit_select, 0},
+    {&sc_ui_off, 0},
+    {&sc_ui_off_alpha, 1},
+    {&sc_font_alpha, 1},
 };
 // The texts that start empty: the letters and the detail texts.
 const game::Var* const kScrollEmptyTexts[] = {&sc_map_string, &sc_map_string_temp, &sc_txt_setsumei,
                                               &sc_txt_status0, &sc_txt_status1};
 // The lists that start empty: door numbers and the equipment lists.
-const game::Var* const kScrollEmptyArrays[] = {&sc_gim_shutter_array, &sc_shutter_temp, &sc_txt_array_B,
-                                               &sc_txt_array_C, &sc_txt_array_B_col, &sc_txt_array_C_col};
+const game::Var* const kScrollEmptyArrays[] = {&sc_gim_shutter_array, &sc_shutter_temp,
+                                               &sc_txt_array_B,       &sc_txt_array_C,
+                                               &sc_txt_array_B_col,   &sc_txt_array_C_col};
 // The pause surfaces in the order they are made and freed.
 const game::Var* const kScrollSurfaces[] = {&sc_map_surf, &sc_scroll_surf, &sc_scroll_surf2};
 
@@ -133,17 +188,18 @@ ScriptValue ScrollGrid(const char* const* rows) {
     return grid;
 }
 
-double ScrollTextIndex(CInstance* self, const char* marker) {
-    return game::scripts::Num(game::RunScript(vsl_Script_array_find, self, self, GetGlobal(scg_txt), Text(marker)));
+double ScrollTextIndex(Ev& e, const char* marker) {
+    return game::scripts::Num(
+        game::RunScript(vsl_Script_array_find, e.self, e.self, global[scg_txt].value(), Text(marker)));
 }
 
 // The labels of the equipment details and the place of the menu words in
 // the text table (a missing marker reads from the table's first lines, a
 // line past the table's end as an empty text).
-void ScrollTexts(CInstance* self) {
-    Set(self, sc_txt_rensya, SdTextLine(ScrollTextIndex(self, "+purchase00") + 4));
-    Set(self, sc_txt_kougeki, SdTextLine(ScrollTextIndex(self, "+purchase00") + 5));
-    ScSet(self, sc_txt_menu, ScrollTextIndex(self, "+pause_list"));
+void ScrollTexts(Ev& e) {
+    e[sc_txt_rensya] = SdTextLine(ScrollTextIndex(e, "+purchase00") + 4);
+    e[sc_txt_kougeki] = SdTextLine(ScrollTextIndex(e, "+purchase00") + 5);
+    e[sc_txt_menu] = ScrollTextIndex(e, "+pause_list");
 }
 
 } // namespace
@@ -154,46 +210,48 @@ using game::ui::ScSet;
 
 // The inherited PreCreate and nothing more.
 void vsl_Object_scroll_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_scroll_PreCreate_0");
-    Call(self, other, game::ui::scf_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(game::ui::scf_event_inherited);
 }
 
 // Every variable of the camera, the map cells and the pause screen from its
 // start value; the grids; the three pause surfaces; drawn in front of the
 // room's ordinary instances.
 void vsl_Object_scroll_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_scroll_Create_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     using namespace game::ui;
-    Set(self, sc_maps, ScrollGrid(kScrollMaps));
-    Set(self, sc_map_door, ScrollGrid(kScrollMapDoor));
+    e[sc_maps] = ScrollGrid(kScrollMaps);
+    e[sc_map_door] = ScrollGrid(kScrollMapDoor);
     for (const ScrollInitial& n : kScrollNumbers)
-        ScSet(self, *n.var, n.value);
+        e[*n.var] = n.value;
     for (const game::Var* text : kScrollEmptyTexts)
-        Set(self, *text, Text(""));
+        e[*text] = "";
     for (const game::Var* list : kScrollEmptyArrays)
-        Set(self, *list, game::ArrayLiteral({}));
-    Set(self, sc_collision_temp, GetGlobal(scg_collision_array));
-    Set(self, sc_task_select, Get(self, scb_room) - 5);
+        e[*list] = game::ArrayLiteral({});
+    e[sc_collision_temp] = global[scg_collision_array];
+    e[sc_task_select] = e[scb_room].value() - 5;
     for (const game::Var* surface : kScrollSurfaces)
-        Set(self, *surface,
-            Call(self, other, scf_surface_create, Real(kScrollSurfaceWidth), Real(kScrollSurfaceHeight)));
-    ScrollTexts(self);
-    ScSet(self, game::scripts::bv_depth, kScrollDepth);
+        e[*surface] = e.call(scf_surface_create, kScrollSurfaceWidth, kScrollSurfaceHeight);
+    ScrollTexts(e);
+    e[game::scripts::bv_depth] = kScrollDepth;
 }
 
 // Room End: frees the pause surfaces that still exist.
 void vsl_Object_scroll_Other_5(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_scroll_Other_5");
+    CFrame frame(__func__);
+    Ev e(self, other);
     using namespace game::ui;
     for (const game::Var* surface : kScrollSurfaces)
-        if (Truthy(Call(self, other, scf_surface_exists, Get(self, *surface))))
-            Call(self, other, scf_surface_free, Get(self, *surface));
+        if (e.call(scf_surface_exists, e[*surface])) e.call(scf_surface_free, e[*surface]);
 }
 
 // The camera, the map cells and the pause screen, one pass a step, paused
 // or not; the manual shown over the pause screen stops it after the fades.
 void vsl_Object_scroll_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_scroll_Step_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     using namespace game::ui;
     ScrollStep s;
     s.self = self;
@@ -215,7 +273,7 @@ void vsl_Object_scroll_Step_0(CInstance* self, CInstance* other) {
         Scroll_QuitConfirmation(s);
         Scroll_EquipmentColumn(s);
     } else {
-        ScSet(self, sc_quit_mode, 0);
+        e[sc_quit_mode] = 0;
     }
     Scroll_KeyConfigHandOver(s);
     Scroll_SettingHandOver(s);

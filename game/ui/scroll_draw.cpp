@@ -15,19 +15,22 @@ using namespace vsl;
 namespace game::ui {
 
 game::Var sdo_gauge_off("gauge_off"), sdo_player_level("player_level"), sdo_ignore_A("ignore_A"),
-    sdo_xinput("xinput"), sdo_key("key"), sdo_keychar("keychar"), sdo_keyname("keyname"), sdo_button("button"),
-    sdo_pad_name("pad_name"), sdo_pad_name0("pad_name0"), sdo_pad_name1("pad_name1"), sdo_pad_name2("pad_name2"),
-    sdo_pad_name9("pad_name9"), sdo_atk_power("atk_power"), sdo_def_power("def_power");
+    sdo_xinput("xinput"), sdo_key("key"), sdo_keychar("keychar"), sdo_keyname("keyname"),
+    sdo_button("button"), sdo_pad_name("pad_name"), sdo_pad_name0("pad_name0"), sdo_pad_name1("pad_name1"),
+    sdo_pad_name2("pad_name2"), sdo_pad_name9("pad_name9"), sdo_atk_power("atk_power"),
+    sdo_def_power("def_power");
 game::Var sdo_warp_list_array("warp_list_array"), sdo_warp_array("warp_array"), sdo_select("select");
-game::Var sdg_steam_china("steam_china"), sdg_font7("font7"), sdg_font3("font3"), sdg_font0x("font0x"), sdg_OS("OS"),
-    sdg_experience("experience"), sdg_exp_list("exp_list"), sdg_hpup("hpup"), sdg_mpup("mpup"),
+game::Var sdg_steam_china("steam_china"), sdg_font7("font7"), sdg_font3("font3"), sdg_font0x("font0x"),
+    sdg_OS("OS"), sdg_experience("experience"), sdg_exp_list("exp_list"), sdg_hpup("hpup"), sdg_mpup("mpup"),
     sdg_exitem_A("exitem_A"), sdg_exitem_B("exitem_B"), sdg_gold("gold");
 game::Builtin sdf_surface_set_target("surface_set_target"), sdf_surface_reset_target("surface_reset_target"),
-    sdf_draw_clear_alpha("draw_clear_alpha"), sdf_draw_surface("draw_surface"), sdf_draw_surface_ext("draw_surface_ext"),
-    sdf_draw_surface_part_ext("draw_surface_part_ext"), sdf_draw_set_colour("draw_set_colour"),
-    sdf_draw_set_alpha("draw_set_alpha"), sdf_draw_set_font("draw_set_font"), sdf_draw_set_halign("draw_set_halign"),
-    sdf_draw_circle("draw_circle"), sdf_draw_text("draw_text"), sdf_draw_text_transformed("draw_text_transformed"),
-    sdf_draw_rectangle("draw_rectangle"), sdf_frac("frac"), sdf_floor("floor"), sdf_ceil("ceil"), sdf_abs("abs"),
+    sdf_draw_clear_alpha("draw_clear_alpha"), sdf_draw_surface("draw_surface"),
+    sdf_draw_surface_ext("draw_surface_ext"), sdf_draw_surface_part_ext("draw_surface_part_ext"),
+    sdf_draw_set_colour("draw_set_colour"), sdf_draw_set_alpha("draw_set_alpha"),
+    sdf_draw_set_font("draw_set_font"), sdf_draw_set_halign("draw_set_halign"),
+    sdf_draw_circle("draw_circle"), sdf_draw_text("draw_text"),
+    sdf_draw_text_transformed("draw_text_transformed"), sdf_draw_rectangle("draw_rectangle"),
+    sdf_frac("frac"), sdf_floor("floor"), sdf_ceil("ceil"), sdf_abs("abs"),
     sdf_gamepad_get_device_count("gamepad_get_device_count"),
     sdf_gamepad_get_description("gamepad_get_description");
 
@@ -35,8 +38,8 @@ void SdSprite(const ScrollDraw& d, double sprite, double frame, double x, double
     Call(d.self, d.other, game::scripts::fn_draw_sprite, Real(sprite), Real(frame), Real(x), Real(y));
 }
 
-void SdSpriteExt(const ScrollDraw& d, double sprite, double frame, double x, double y, double xscale, double yscale,
-                 double angle, double colour, double alpha) {
+void SdSpriteExt(const ScrollDraw& d, double sprite, double frame, double x, double y, double xscale,
+                 double yscale, double angle, double colour, double alpha) {
     Call(d.self, d.other, game::scripts::fn_draw_sprite_ext, Real(sprite), Real(frame), Real(x), Real(y),
          Real(xscale), Real(yscale), Real(angle), Real(colour), Real(alpha));
 }
@@ -63,13 +66,15 @@ bool SdSurfaceExists(const ScrollDraw& d, const VarCell& surface) {
 
 void SdBeginLayer(const ScrollDraw& d, const VarCell& surface) {
     if (!SdSurfaceExists(d, surface))
-        Set(d.self, surface, Call(d.self, d.other, scf_surface_create, Real(kSdSurfaceWidth), Real(kSdSurfaceHeight)));
+        Set(d.self, surface,
+            Call(d.self, d.other, scf_surface_create, Real(kSdSurfaceWidth), Real(kSdSurfaceHeight)));
     Call(d.self, d.other, sdf_surface_set_target, Get(d.self, surface));
     Call(d.self, d.other, sdf_draw_clear_alpha, Real(kSdWhite), Real(0));
 }
 
 double SdRgb(const ScrollDraw& d, double r, double g, double b) {
-    return game::scripts::Num(Call(d.self, d.other, game::scripts::fn_make_colour_rgb, Real(r), Real(g), Real(b)));
+    return game::scripts::Num(
+        Call(d.self, d.other, game::scripts::fn_make_colour_rgb, Real(r), Real(g), Real(b)));
 }
 
 ScriptValue SdTextLine(double index) {
@@ -79,7 +84,8 @@ ScriptValue SdTextLine(double index) {
 }
 
 double SdFindLine(const ScrollDraw& d, const ScriptValue& key) {
-    return game::scripts::Num(game::RunScript(vsl_Script_array_find, d.self, d.other, GetGlobal(scg_txt), key));
+    return game::scripts::Num(
+        game::RunScript(vsl_Script_array_find, d.self, d.other, GetGlobal(scg_txt), key));
 }
 
 double SdWeaponNumber(const ScrollDraw& d, const ScriptValue& key) {
@@ -113,7 +119,8 @@ bool ScrollDrawEnds(const ScrollDraw& d) {
 // The mini-map in play; with the pause screen open or a redraw asked for,
 // the world map, the pause layers and their composition over the view.
 void vsl_Object_scroll_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_scroll_Draw_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     using namespace game::ui;
     ScrollDraw d;
     d.self = self;
@@ -122,8 +129,8 @@ void vsl_Object_scroll_Draw_0(CInstance* self, CInstance* other) {
     if (SdPauseClosed(d) && !ScInputOn(self, sdo_ignore_A)) ScrollDraw_MiniMap(d);
     if (ScrollDrawEnds(d)) return;
     ScrollDraw_MapUpkeep(d);
-    ScSet(self, game::scripts::bv_x, 0);
-    ScSet(self, game::scripts::bv_y, 0);
+    e[game::scripts::bv_x] = 0;
+    e[game::scripts::bv_y] = 0;
     if (ScrollDrawEnds(d)) return;
     if (game::scripts::Eq(ScNum(self, sc_surf_true), 0)) ScrollDraw_MapRedraw(d);
     ScrollDraw_LowerLayer(d);

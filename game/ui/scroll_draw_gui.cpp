@@ -12,6 +12,7 @@
 #include "Platform/ScriptObjects/CInstance.h"
 #include "game/system/game_values.h"
 #include "game/ui/scroll_draw.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using game::scripts::Gt;
@@ -26,8 +27,8 @@ namespace {
 constexpr double kSdTextScale = 0.5;
 
 void SdGuiText(const ScrollDraw& d, double x, double y, const ScriptValue& text) {
-    Call(d.self, d.other, sdf_draw_text_transformed, Real(x), Real(y), text, Real(kSdTextScale), Real(kSdTextScale),
-         Real(0));
+    Call(d.self, d.other, sdf_draw_text_transformed, Real(x), Real(y), text, Real(kSdTextScale),
+         Real(kSdTextScale), Real(0));
 }
 
 void SdGuiList(const ScrollDraw& d, const VarCell& names, const VarCell& colours, double top) {
@@ -44,7 +45,8 @@ void SdGuiList(const ScrollDraw& d, const VarCell& names, const VarCell& colours
 
 // The area cover; the list names, the weapon texts and the menu words.
 void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_scroll_Draw_74");
+    CFrame frame(__func__);
+    Ev e(self, other);
     using namespace game::ui;
     ScrollDraw d;
     d.self = self;
@@ -55,29 +57,29 @@ void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
     if (Gt(cover, 0)) {
         SdColour(d, 0);
         SdAlpha(d, cover);
-        Call(self, other, sdf_draw_rectangle, Real(-5), Real(-5), Real(645), Real(365), Real(0));
+        e.call(sdf_draw_rectangle, -5, -5, 645, 365, 0);
         SdAlpha(d, 1);
         SdColour(d, kSdWhite);
     }
-    if (Truthy(Get(self, sc_quit_mode))) return;
-    SdFont(d, GetGlobal(sdg_font0x));
+    if (e[sc_quit_mode]) return;
+    SdFont(d, global[sdg_font0x]);
     SdHalign(d, 0);
     if (Lt(SdPauseCount(d), kSdPauseOpen)) return;
     const double fontAlpha = ScNum(self, sc_font_alpha);
     SdAlpha(d, uiAlpha * fontAlpha);
-    if (Truthy(Get(self, sc_map_on))) return;
+    if (e[sc_map_on]) return;
     SdGuiList(d, sc_txt_array_B, sc_txt_array_B_col, 97);
     SdGuiList(d, sc_txt_array_C, sc_txt_array_C_col, 223);
     SdColour(d, kSdWhite);
-    if (Truthy(Get(self, sc_equip_B_mode)) || Truthy(Get(self, sc_equip_C_mode))) {
+    if (e[sc_equip_B_mode] || e[sc_equip_C_mode]) {
         const double x = ScNum(self, sc_txt_status_x), y = ScNum(self, sc_txt_status_y);
-        SdGuiText(d, x, y, Get(self, sc_txt_status0));
-        SdGuiText(d, x + 68, y, Get(self, sc_txt_status1));
-        SdGuiText(d, 203, 309, Get(self, sc_txt_setsumei));
+        SdGuiText(d, x, y, e[sc_txt_status0]);
+        SdGuiText(d, x + 68, y, e[sc_txt_status1]);
+        SdGuiText(d, 203, 309, e[sc_txt_setsumei]);
     }
     const double span = ScNum(self, sc_status_span);
     double rows = 1;
-    if (Gt(span, 0)) rows = Num(Call(self, other, scf_sprite_get_number, Real(kSdMenuSprite)));
+    if (Gt(span, 0)) rows = Num(e.call(scf_sprite_get_number, kSdMenuSprite));
     const double menu = ScNum(self, sc_txt_menu);
     for (double i = 0; i < rows; ++i) {
         SdColour(d, kSdWhite);
@@ -89,6 +91,6 @@ void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
 
 // The fast-travel map's flag lasts one frame.
 void vsl_Object_scroll_Draw_64(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_scroll_Draw_64");
+    CFrame frame(__func__);
     game::ui::ScSet(self, game::ui::sc_map_on, 0);
 }

@@ -11,6 +11,7 @@
 #include "game/system/object_index.h"
 #include "game/ui/scroll_cells.h"
 #include "game/ui/scroll_step.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using game::scripts::Eq;
@@ -32,9 +33,9 @@ struct ScrollCameraSeparate {
     double room, column, row, xSeparate;
 };
 constexpr ScrollCameraSeparate kScrollCameraSeparates[] = {
-    {5, 31, 16, -1}, {5, 23, 23, 1},  {5, 12, 15, 1},  {5, 30, 13, -1}, {5, 28, 12, 1},
-    {6, 30, 16, 1},  {6, 23, 24, 1},  {6, 29, 13, 1},  {7, 24, 24, -1}, {7, 24, 23, -1},
-    {7, 13, 15, -1}, {7, 7, 14, 1},   {8, 8, 14, -1},
+    {5, 31, 16, -1}, {5, 23, 23, 1}, {5, 12, 15, 1}, {5, 30, 13, -1}, {5, 28, 12, 1},
+    {6, 30, 16, 1},  {6, 23, 24, 1}, {6, 29, 13, 1}, {7, 24, 24, -1}, {7, 24, 23, -1},
+    {7, 13, 15, -1}, {7, 7, 14, 1},  {8, 8, 14, -1},
 };
 
 bool ScrollCameraOtherLetter(const ScrollStep& s, double column, double row) {
@@ -44,7 +45,8 @@ bool ScrollCameraOtherLetter(const ScrollStep& s, double column, double row) {
 } // namespace
 
 ScriptValue Scroll_Letter(CInstance* self, double column, double row) {
-    const ScriptValue line = Get(self, sc_maps, static_cast<int32_t>(row));
+    Ev e(self, nullptr);
+    const ScriptValue line = e[sc_maps][static_cast<int32_t>(row)];
     return Call(self, self, scf_string_char_at, line, Real(column + 1));
 }
 
@@ -60,15 +62,18 @@ void Scroll_Heroine(ScrollStep& s) {
 // cell, the listed corrections, and the camera's cell with its letter.
 void Scroll_CameraCell(ScrollStep& s) {
     CInstance* self = s.self;
-    const ScriptValue name = Text("stage0") + Call(self, s.other, game::scripts::fn_string, Get(self, sc_task_select)) +
+    const ScriptValue name = Text("stage0") +
+                             Call(self, s.other, game::scripts::fn_string, Get(self, sc_task_select)) +
                              Text("_task");
     s.stageObject = game::scripts::IdOf(Call(self, s.other, game::scripts::fn_asset_get_index, name));
     s.startX = Num(GetOf(self, s.stageObject, sco_stage_start_x));
     s.startY = Num(GetOf(self, s.stageObject, sco_stage_start_y));
     s.mapW = Num(Call(self, s.other, game::scripts::fn_string_length, Get(self, sc_maps, 0))) - 2;
     s.mapH = Num(Call(self, s.other, game::scripts::fn_array_length_1d, Get(self, sc_maps))) - 2;
-    s.heroCol = game::scripts::RoundHalfEven((s.followX + kScrollCellWidth / 2) / kScrollCellWidth) - 1 + s.startX;
-    s.heroRow = game::scripts::RoundHalfEven((s.followY + kScrollCellHeight / 2) / kScrollCellHeight) - 1 + s.startY;
+    s.heroCol =
+        game::scripts::RoundHalfEven((s.followX + kScrollCellWidth / 2) / kScrollCellWidth) - 1 + s.startX;
+    s.heroRow =
+        game::scripts::RoundHalfEven((s.followY + kScrollCellHeight / 2) / kScrollCellHeight) - 1 + s.startY;
 
     const double room = Num(Get(self, scb_room));
     if (Ge(room, kScrollFirstStageRoom) && Le(room, kScrollLastStageRoom)) {
@@ -93,8 +98,10 @@ void Scroll_FollowPoint(ScrollStep& s) {
     const bool locked = !Eq(ScNum(self, sc_scroll_mode), 0);
     const double targetX = locked ? ScNum(self, sc_v_scrollx) : s.followX;
     const double targetY = locked ? ScNum(self, sc_v_scrolly) : s.followY;
-    ScSet(self, sc_destination_x, ScNum(self, sc_destination_x) + (targetX - ScNum(self, sc_destination_x)) * kScrollFollowRate);
-    ScSet(self, sc_destination_y, ScNum(self, sc_destination_y) + (targetY - ScNum(self, sc_destination_y)) * kScrollFollowRate);
+    ScSet(self, sc_destination_x,
+          ScNum(self, sc_destination_x) + (targetX - ScNum(self, sc_destination_x)) * kScrollFollowRate);
+    ScSet(self, sc_destination_y,
+          ScNum(self, sc_destination_y) + (targetY - ScNum(self, sc_destination_y)) * kScrollFollowRate);
     const double dx = ScNum(self, sc_destination_x), dy = ScNum(self, sc_destination_y);
     const bool near = Lt(s.followX - kScrollCellWidth, dx) && Lt(dx, s.followX + kScrollCellWidth) &&
                       Lt(s.followY - kScrollCellHeight, dy) && Lt(dy, s.followY + kScrollCellHeight);
@@ -127,7 +134,8 @@ void Scroll_LetterSettling(ScrollStep& s) {
         if (Gt(ScNum(self, sc_count), 5)) ScSet(self, sc_area_move, 1);
     }
     if (Truthy(Get(self, sc_area_move))) {
-        if (Lt(ScNum(self, sc_area_move_count), 1)) ScSet(self, sc_area_move_count, ScNum(self, sc_area_move_count) + 0.25);
+        if (Lt(ScNum(self, sc_area_move_count), 1))
+            ScSet(self, sc_area_move_count, ScNum(self, sc_area_move_count) + 0.25);
         if (Ge(ScNum(self, sc_area_move_count), 1)) {
             ScSet(self, sc_area_move, 0);
             Set(self, sc_map_string_temp, s.cellLetter);

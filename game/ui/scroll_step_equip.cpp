@@ -59,102 +59,108 @@ const ScrollWeaponList kScrollBows = {sc_equip_C_mode, sc_equip_C_sel,    sc_b_v
                                       sc_equip_C_done, scg_extra_array_C, scg_extra_equip_C};
 
 void ScrollEquipOpenList(CInstance* self, const ScrollWeaponList& list) {
-    if (!Ge(Num(GetGlobal(list.equipped)), 0) || !ScFresh(self, sci_systembutton05_count)) return;
+    Ev e(self, nullptr);
+    if (!Ge(global[list.equipped], 0) || !ScFresh(self, sci_systembutton05_count)) return;
     ScSound(self, kScrollEquipSoundConfirm);
-    ScSet(self, list.mode, 1);
+    e[list.mode] = 1;
     ScMarkUsed(sci_systembutton05_count);
-    ScSet(self, sc_equip_text_len, 0);
+    e[sc_equip_text_len] = 0;
 }
 
-void ScrollEquipCursorBack(CInstance* self, const ScrollWeaponList& list) {
-    if (!Ge(ScNum(self, list.sel), kScrollEquipListRows)) return;
-    ScSet(self, list.firstVisible, ScNum(self, list.sel) - (kScrollEquipListRows - 1));
-    ScSet(self, list.sel, kScrollEquipListRows - 1);
+void ScrollEquipCursorBack(Ev& e, const ScrollWeaponList& list) {
+    if (!Ge(ScNum(e.self, list.sel), kScrollEquipListRows)) return;
+    e[list.firstVisible] = ScNum(e.self, list.sel) - (kScrollEquipListRows - 1);
+    e[list.sel] = kScrollEquipListRows - 1;
 }
 
 void ScrollEquipCancel(CInstance* self) {
+    Ev e(self, nullptr);
     if (!ScFresh(self, sci_systembutton06_count)) return;
-    ScSet(self, sc_equip_B_mode, 0);
-    ScSet(self, sc_equip_C_mode, 0);
-    Set(self, sc_equip_B_sel, GetGlobal(scg_extra_equip_B));
-    Set(self, sc_equip_C_sel, GetGlobal(scg_extra_equip_C));
+    e[sc_equip_B_mode] = 0;
+    e[sc_equip_C_mode] = 0;
+    e[sc_equip_B_sel] = global[scg_extra_equip_B];
+    e[sc_equip_C_sel] = global[scg_extra_equip_C];
     ScMarkUsed(sci_systembutton06_count);
     ScSound(self, kScrollEquipSoundCancel);
-    ScSet(self, sc_s_vp, 0);
-    ScSet(self, sc_b_vp, 0);
-    ScrollEquipCursorBack(self, kScrollSwords);
-    ScrollEquipCursorBack(self, kScrollBows);
+    e[sc_s_vp] = 0;
+    e[sc_b_vp] = 0;
+    ScrollEquipCursorBack(e, kScrollSwords);
+    ScrollEquipCursorBack(e, kScrollBows);
 }
 
 // Up counts -1 to -40, down 1 to 40; past 40 either way it goes on from
 // 37, so a held button repeats every fourth step.
 void ScrollEquipHold(CInstance* self) {
+    Ev e(self, nullptr);
     const bool up = ScInputOn(self, sci_systembutton_up);
     const bool down = ScInputOn(self, sci_systembutton_down);
     if (up) {
-        if (Gt(ScNum(self, sc_equip_press_button), 0)) ScSet(self, sc_equip_press_button, 0);
-        ScSet(self, sc_equip_press_button, ScNum(self, sc_equip_press_button) - 1);
+        if (Gt(ScNum(self, sc_equip_press_button), 0)) e[sc_equip_press_button] = 0;
+        e[sc_equip_press_button] = ScNum(self, sc_equip_press_button) - 1;
         if (Lt(ScNum(self, sc_equip_press_button), -kScrollEquipHoldLimit))
-            ScSet(self, sc_equip_press_button, -kScrollEquipHoldRepeat);
+            e[sc_equip_press_button] = -kScrollEquipHoldRepeat;
     }
     if (down) {
-        if (Lt(ScNum(self, sc_equip_press_button), 0)) ScSet(self, sc_equip_press_button, 0);
-        ScSet(self, sc_equip_press_button, ScNum(self, sc_equip_press_button) + 1);
+        if (Lt(ScNum(self, sc_equip_press_button), 0)) e[sc_equip_press_button] = 0;
+        e[sc_equip_press_button] = ScNum(self, sc_equip_press_button) + 1;
         if (Gt(ScNum(self, sc_equip_press_button), kScrollEquipHoldLimit))
-            ScSet(self, sc_equip_press_button, kScrollEquipHoldRepeat);
+            e[sc_equip_press_button] = kScrollEquipHoldRepeat;
     }
-    if (!up && !down) ScSet(self, sc_equip_press_button, 0);
+    if (!up && !down) e[sc_equip_press_button] = 0;
 }
 
 void ScrollEquipTake(CInstance* self, const ScrollWeaponList& list) {
-    if (!Truthy(Get(self, list.mode))) return;
-    ScSet(self, list.mode, 0);
-    SetGlobal(list.equipped, Real(ScNum(self, list.firstVisible) + ScNum(self, list.sel)));
-    ScSet(self, list.done, 1);
+    Ev e(self, nullptr);
+    if (!e[list.mode]) return;
+    e[list.mode] = 0;
+    global[list.equipped] = ScNum(self, list.firstVisible) + ScNum(self, list.sel);
+    e[list.done] = 1;
 }
 
 // The weapon number n of the equipped entry: the two digits of its key
 // line in the text table.
-double ScrollWeaponNumber(CInstance* self, CInstance* other, const ScrollWeaponList& list) {
-    const ScriptValue key = GetGlobal(list.owned, static_cast<int32_t>(Num(GetGlobal(list.equipped))));
-    const double line = Num(game::RunScript(vsl_Script_array_find, self, other, GetGlobal(scg_txt), key));
+double ScrollWeaponNumber(Ev& e, const ScrollWeaponList& list) {
+    const ScriptValue key = global[list.owned][static_cast<int32_t>(global[list.equipped])];
+    const double line = Num(e.script(vsl_Script_array_find, global[scg_txt], key));
     const ScriptValue digits =
-        game::RunScript(vsl_Script_string_right, self, other, GetGlobal(scg_txt, static_cast<int32_t>(line)), Real(2));
-    return Num(game::RunScript(vsl_Script_string_to_round, self, other, digits));
+        e.script(vsl_Script_string_right, global[scg_txt][static_cast<int32_t>(line)], 2);
+    return Num(e.script(vsl_Script_string_to_round, digits));
 }
 
-ScriptValue ScrollHeroineTable(CInstance* self, const game::Var& table, double index) {
-    return GetOf(self, obj_player, table, static_cast<int32_t>(index));
+ScriptValue ScrollHeroineTable(Ev& e, const game::Var& table, double index) {
+    return e.of(obj_player)[table][static_cast<int32_t>(index)];
 }
 
 void ScrollApplySword(CInstance* self, CInstance* other) {
-    const double n = ScrollWeaponNumber(self, other, kScrollSwords);
+    Ev e(self, other);
+    const double n = ScrollWeaponNumber(e, kScrollSwords);
     const double at = kScrollSwordStride * n;
-    SetOf(obj_player, sco_sw_num, Real(n));
-    SetOf(obj_player, sco_sw_atk, ScrollHeroineTable(self, sco_sword_array, at + 1));
-    SetOf(obj_player, sco_sw_speed, ScrollHeroineTable(self, sco_sword_array, at));
-    SetOf(obj_player, sco_sw_reach, ScrollHeroineTable(self, sco_sword_array, at + 2));
-    SetOf(obj_player, sco_sw_pose, ScrollHeroineTable(self, sco_sword_array, at + 4));
-    const double speedClass = Num(ScrollHeroineTable(self, sco_sword_array, at));
+    e.of(obj_player)[sco_sw_num] = n;
+    e.of(obj_player)[sco_sw_atk] = ScrollHeroineTable(e, sco_sword_array, at + 1);
+    e.of(obj_player)[sco_sw_speed] = ScrollHeroineTable(e, sco_sword_array, at);
+    e.of(obj_player)[sco_sw_reach] = ScrollHeroineTable(e, sco_sword_array, at + 2);
+    e.of(obj_player)[sco_sw_pose] = ScrollHeroineTable(e, sco_sword_array, at + 4);
+    const double speedClass = Num(ScrollHeroineTable(e, sco_sword_array, at));
     for (const ScrollSwordTiming& t : kScrollSwordTimings) {
         if (!Eq(speedClass, t.speedClass)) continue;
-        SetOf(obj_player, sco_sword_speed, Real(t.swordSpeed));
-        SetOf(obj_player, sco_attack_end, Real(t.attackEnd));
-        SetOf(obj_player, sco_attack_cancel, Real(t.attackCancel));
-        SetOf(obj_player, sco_attack_collision, Real(t.attackCollision));
+        e.of(obj_player)[sco_sword_speed] = t.swordSpeed;
+        e.of(obj_player)[sco_attack_end] = t.attackEnd;
+        e.of(obj_player)[sco_attack_cancel] = t.attackCancel;
+        e.of(obj_player)[sco_attack_collision] = t.attackCollision;
     }
     // The heroine's attack animation channels play at the sword's speed.
-    for (double i = 0; Lt(i, Num(GetOf(self, obj_player_vision, sco_attack_anim))); i += 1)
-        SetOf(obj_player_vision, sco_animloop, GetOf(self, obj_player, sco_sword_speed),
-              static_cast<int32_t>(i + 1) * ARRAY_INDEX_ROW_STRIDE + 2);
+    for (double i = 0; Lt(i, e.of(obj_player_vision)[sco_attack_anim]); i += 1)
+        e.of(obj_player_vision)[sco_animloop][static_cast<int32_t>(i + 1) * ARRAY_INDEX_ROW_STRIDE + 2] =
+            e.of(obj_player)[sco_sword_speed];
 }
 
 void ScrollApplyBow(CInstance* self, CInstance* other) {
-    const double n = ScrollWeaponNumber(self, other, kScrollBows);
+    Ev e(self, other);
+    const double n = ScrollWeaponNumber(e, kScrollBows);
     const double at = kScrollBowStride * n;
-    SetOf(obj_player, sco_bw_num, Real(n));
-    SetOf(obj_player, sco_bw_atk, ScrollHeroineTable(self, sco_bow_array, at + 1));
-    SetOf(obj_player, sco_bw_speed, ScrollHeroineTable(self, sco_bow_array, at));
+    e.of(obj_player)[sco_bw_num] = n;
+    e.of(obj_player)[sco_bw_atk] = ScrollHeroineTable(e, sco_bow_array, at + 1);
+    e.of(obj_player)[sco_bw_speed] = ScrollHeroineTable(e, sco_bow_array, at);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/system/object_index.h"
 #include "game/ui/scroll_cells.h"
 #include "game/ui/scroll_step.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using game::scripts::Eq;
@@ -27,7 +28,8 @@ constexpr double kScrollTitleRoom = 2;
 constexpr double kScrollHandOverOpen = 20, kScrollHandOverClose = 40, kScrollHandOverIdle = 60;
 
 // The menu rows, numbered from the bottom.
-constexpr double kScrollRowExit = 0, kScrollRowContinue = 1, kScrollRowManual = 2, kScrollRowKeyConfig = 3, kScrollRowGameSetting = 4;
+constexpr double kScrollRowExit = 0, kScrollRowContinue = 1, kScrollRowManual = 2, kScrollRowKeyConfig = 3,
+                 kScrollRowGameSetting = 4;
 
 void ScrollBlackFade(double on) {
     SetOf(obj_stage_task, sco_blackfade, Real(on));
@@ -40,21 +42,23 @@ bool ScrollMenuConfirm(CInstance* self, double row) {
 // The count of a hand-over this step: up to 20 on the way in, on to 60 on
 // the way back, with the menu texts fading out and in again.
 double ScrollHandOverCount(CInstance* self, const VarCell& mode, const VarCell& back, const VarCell& count) {
-    if (!Truthy(Get(self, mode))) return ScNum(self, count);
-    if (Truthy(Get(self, back))) {
-        ScSet(self, count, ScNum(self, count) + 1);
+    Ev e(self, nullptr);
+    if (!e[mode]) return ScNum(self, count);
+    if (e[back]) {
+        e[count] = ScNum(self, count) + 1;
         if (Ge(ScNum(self, count), kScrollHandOverClose)) ScFadeIn(self, sc_font_alpha);
     } else {
-        if (Le(ScNum(self, count), kScrollHandOverOpen)) ScSet(self, count, ScNum(self, count) + 1);
+        if (Le(ScNum(self, count), kScrollHandOverOpen)) e[count] = ScNum(self, count) + 1;
         ScFadeOut(self, sc_font_alpha);
     }
     return ScNum(self, count);
 }
 
 void ScrollHandOverIdle(CInstance* self, const VarCell& mode, const VarCell& back, const VarCell& count) {
-    ScSet(self, count, 0);
-    ScSet(self, back, 0);
-    ScSet(self, mode, 0);
+    Ev e(self, nullptr);
+    e[count] = 0;
+    e[back] = 0;
+    e[mode] = 0;
 }
 
 } // namespace
@@ -64,8 +68,8 @@ void ScrollHandOverIdle(CInstance* self, const VarCell& mode, const VarCell& bac
 // pause, "EXIT" asks first (no is chosen).
 void Scroll_MenuRows(ScrollStep& s) {
     CInstance* self = s.self;
-    if (!Eq(ScNum(self, sc_side_select), 1) || Truthy(Get(self, sc_config_mode)) || Truthy(Get(self, sc_quit_mode)) ||
-        Truthy(Get(self, sc_setting_mode)))
+    if (!Eq(ScNum(self, sc_side_select), 1) || Truthy(Get(self, sc_config_mode)) ||
+        Truthy(Get(self, sc_quit_mode)) || Truthy(Get(self, sc_setting_mode)))
         return;
     if (ScrollMenuConfirm(self, kScrollRowGameSetting)) {
         ScrollBlackFade(1);
@@ -144,7 +148,8 @@ void Scroll_KeyConfigHandOver(ScrollStep& s) {
         SetOf(obj_input_task, sci_configcount, Real(0));
         ScrollBlackFade(0);
     }
-    if (Eq(count, kScrollHandOverIdle)) ScrollHandOverIdle(self, sc_config_mode, sc_config_back, sc_config_count);
+    if (Eq(count, kScrollHandOverIdle))
+        ScrollHandOverIdle(self, sc_config_mode, sc_config_back, sc_config_count);
 }
 
 // The game setting: made here at the status display's view corner; it
@@ -161,7 +166,8 @@ void Scroll_SettingHandOver(ScrollStep& s) {
         SetOf(obj_game_setting_system, sco_destroy, Real(1));
         ScrollBlackFade(0);
     }
-    if (Eq(count, kScrollHandOverIdle)) ScrollHandOverIdle(self, sc_setting_mode, sc_setting_back, sc_setting_count);
+    if (Eq(count, kScrollHandOverIdle))
+        ScrollHandOverIdle(self, sc_setting_mode, sc_setting_back, sc_setting_count);
 }
 
 } // namespace game::ui

@@ -10,6 +10,7 @@
 #include "game/system/object_index.h"
 #include "game/ui/scroll_cells.h"
 #include "game/ui/scroll_step.h"
+#include "game/system/scripts.h"
 
 using namespace vsl;
 using game::scripts::Eq;
@@ -31,54 +32,58 @@ constexpr double kScrollPauseMenuX = 550, kScrollPauseMenuY = 329, kScrollPauseM
 constexpr double kScrollPauseListRows = 8;
 
 // An equipped entry past the list's eighth row becomes its last visible row.
-void ScrollPauseListCursor(CInstance* self, const VarCell& sel, const VarCell& first, const VarCell& equipped) {
-    Set(self, sel, GetGlobal(equipped));
-    ScSet(self, first, 0);
-    if (Ge(ScNum(self, sel), kScrollPauseListRows)) {
-        ScSet(self, first, ScNum(self, sel) - (kScrollPauseListRows - 1));
-        ScSet(self, sel, kScrollPauseListRows - 1);
+void ScrollPauseListCursor(Ev& e, const VarCell& sel, const VarCell& first, const VarCell& equipped) {
+    e[sel] = global[equipped];
+    e[first] = 0;
+    if (Ge(ScNum(e.self, sel), kScrollPauseListRows)) {
+        e[first] = ScNum(e.self, sel) - (kScrollPauseListRows - 1);
+        e[sel] = kScrollPauseListRows - 1;
     }
 }
 
 void ScrollPauseReset(CInstance* self) {
-    ScSet(self, sc_under_select, 0);
-    ScSet(self, sc_side_select, 0);
-    ScSet(self, sc_equi_select, 0);
-    ScSet(self, sc_pause_x, kScrollPauseEquipX);
-    ScSet(self, sc_pause_y, kScrollPauseEquipY);
-    ScrollPauseListCursor(self, sc_equip_B_sel, sc_s_vp, scg_extra_equip_B);
-    ScrollPauseListCursor(self, sc_equip_C_sel, sc_b_vp, scg_extra_equip_C);
-    ScSet(self, sc_side_y, 39);
-    for (const game::Var* alpha : {&sc_equip_B_status, &sc_equip_C_status, &sc_corner_l_alpha, &sc_corner_r_alpha,
-                                   &sc_agl_atk_y, &sc_status_alpha, &sc_status_span})
-        ScSet(self, *alpha, 0);
-    ScSet(self, sc_ui_off, 0);
-    ScSet(self, sc_ui_off_alpha, 1);
+    Ev e(self, nullptr);
+    e[sc_under_select] = 0;
+    e[sc_side_select] = 0;
+    e[sc_equi_select] = 0;
+    e[sc_pause_x] = kScrollPauseEquipX;
+    e[sc_pause_y] = kScrollPauseEquipY;
+    ScrollPauseListCursor(e, sc_equip_B_sel, sc_s_vp, scg_extra_equip_B);
+    ScrollPauseListCursor(e, sc_equip_C_sel, sc_b_vp, scg_extra_equip_C);
+    e[sc_side_y] = 39;
+    for (const game::Var* alpha : {&sc_equip_B_status, &sc_equip_C_status, &sc_corner_l_alpha,
+                                   &sc_corner_r_alpha, &sc_agl_atk_y, &sc_status_alpha, &sc_status_span})
+        e[*alpha] = 0;
+    e[sc_ui_off] = 0;
+    e[sc_ui_off_alpha] = 1;
 }
 
 void ScrollPauseMove(CInstance* self, const VarCell& var, double by) {
-    ScSet(self, var, ScNum(self, var) + by);
+    Ev e(self, nullptr);
+    e[var] = ScNum(self, var) + by;
     ScSound(self, kScrollPauseSoundMove);
 }
 
 bool ScrollPauseBusy(CInstance* self) {
+    Ev e(self, nullptr);
     for (const game::Var* mode :
          {&sc_config_mode, &sc_quit_mode, &sc_equip_B_mode, &sc_equip_C_mode, &sc_setting_mode, &sc_ui_off})
-        if (Truthy(Get(self, *mode))) return true;
+        if (e[*mode]) return true;
     return false;
 }
 
-void ScrollPauseEase(CInstance* self, const VarCell& at, const VarCell& target) {
-    const double goal = ScNum(self, target);
-    ScSet(self, at, ScNum(self, at) + (goal - ScNum(self, at)) * 0.2);
-    if (Ge(ScNum(self, at), goal - 1) && Le(ScNum(self, at), goal + 1)) ScSet(self, at, goal);
+void ScrollPauseEase(Ev& e, const VarCell& at, const VarCell& target) {
+    const double goal = ScNum(e.self, target);
+    e[at] = ScNum(e.self, at) + (goal - ScNum(e.self, at)) * 0.2;
+    if (Ge(ScNum(e.self, at), goal - 1) && Le(ScNum(e.self, at), goal + 1)) e[at] = goal;
 }
 
 void ScrollPauseHighlights(CInstance* self) {
+    Ev e(self, nullptr);
     const bool menu = Eq(ScNum(self, sc_side_select), 1);
     const double under = ScNum(self, sc_under_select);
     const double target = menu && Lt(under, 3) ? 26 * (under + 1) : 0;
-    ScSet(self, sc_side_y, ScNum(self, sc_side_y) + (target - ScNum(self, sc_side_y)) * 0.2);
+    e[sc_side_y] = ScNum(self, sc_side_y) + (target - ScNum(self, sc_side_y)) * 0.2;
     if (menu && Eq(under, 0))
         ScFadeOut(self, sc_corner_r_alpha);
     else
@@ -95,18 +100,19 @@ void ScrollPauseHighlights(CInstance* self) {
 }
 
 void ScrollPauseCursor(CInstance* self) {
+    Ev e(self, nullptr);
     if (!Eq(ScNum(self, sc_side_select), 1)) {
-        ScSet(self, sc_pause_cursur_x, kScrollPauseEquipX);
-        ScSet(self, sc_pause_cursur_y, kScrollPauseEquipY + kScrollPauseEquipRowStep * ScNum(self, sc_equi_select));
-        ScSet(self, sc_under_select, 0);
+        e[sc_pause_cursur_x] = kScrollPauseEquipX;
+        e[sc_pause_cursur_y] = kScrollPauseEquipY + kScrollPauseEquipRowStep * ScNum(self, sc_equi_select);
+        e[sc_under_select] = 0;
         ScFadeOut(self, sc_status_span);
     } else {
-        ScSet(self, sc_pause_cursur_x, kScrollPauseMenuX);
-        ScSet(self, sc_pause_cursur_y, kScrollPauseMenuY - kScrollPauseMenuRowStep * ScNum(self, sc_under_select));
+        e[sc_pause_cursur_x] = kScrollPauseMenuX;
+        e[sc_pause_cursur_y] = kScrollPauseMenuY - kScrollPauseMenuRowStep * ScNum(self, sc_under_select);
         ScFadeIn(self, sc_status_span);
     }
-    ScrollPauseEase(self, sc_pause_x, sc_pause_cursur_x);
-    ScrollPauseEase(self, sc_pause_y, sc_pause_cursur_y);
+    ScrollPauseEase(e, sc_pause_x, sc_pause_cursur_x);
+    ScrollPauseEase(e, sc_pause_y, sc_pause_cursur_y);
 }
 
 } // namespace
@@ -121,7 +127,8 @@ bool Scroll_PauseFade(ScrollStep& s) {
     }
     if (Truthy(Get(self, sc_ui_off))) {
         if (Gt(ScNum(self, sc_pause_shift), 0)) ScSet(self, sc_pause_shift, ScNum(self, sc_pause_shift) - 1);
-        if (Gt(ScNum(self, sc_ui_off_alpha), 0)) ScSet(self, sc_ui_off_alpha, ScNum(self, sc_ui_off_alpha) - 0.1);
+        if (Gt(ScNum(self, sc_ui_off_alpha), 0))
+            ScSet(self, sc_ui_off_alpha, ScNum(self, sc_ui_off_alpha) - 0.1);
         return false;
     }
     if (Lt(ScNum(self, sc_pause_shift), ScNum(self, sc_pause_count)))
@@ -140,9 +147,11 @@ void Scroll_OpeningRamp(ScrollStep& s) {
             s.warpMapOpen = true;
         } else if (ScInputOn(self, sci_pause) && !ScInputOn(self, sci_outpause) &&
                    Eq(ScInput(self, sci_outpause_count), 0)) {
-            if (Lt(ScNum(self, sc_pause_count), kScrollPauseOpen)) ScSet(self, sc_pause_count, ScNum(self, sc_pause_count) + 1);
+            if (Lt(ScNum(self, sc_pause_count), kScrollPauseOpen))
+                ScSet(self, sc_pause_count, ScNum(self, sc_pause_count) + 1);
         } else {
-            if (Gt(ScNum(self, sc_pause_count), 0)) ScSet(self, sc_pause_count, ScNum(self, sc_pause_count) - 1);
+            if (Gt(ScNum(self, sc_pause_count), 0))
+                ScSet(self, sc_pause_count, ScNum(self, sc_pause_count) - 1);
             ScSet(self, sc_equip_B_mode, 0);
             ScSet(self, sc_equip_C_mode, 0);
         }
@@ -173,7 +182,8 @@ void Scroll_Navigation(ScrollStep& s) {
         if (ScFresh(self, sci_systembutton_down_count)) ScrollPauseMove(self, row, menu ? -1 : 1);
         if (ScFresh(self, sci_systembutton_up_count)) ScrollPauseMove(self, row, menu ? 1 : -1);
     }
-    const double rows = game::scripts::Num(Call(self, s.other, scf_sprite_get_number, Real(kScrollPauseMenuSprite)));
+    const double rows =
+        game::scripts::Num(Call(self, s.other, scf_sprite_get_number, Real(kScrollPauseMenuSprite)));
     if (Lt(ScNum(self, sc_under_select), 0)) ScSet(self, sc_under_select, rows - 1);
     if (Ge(ScNum(self, sc_under_select), rows)) ScSet(self, sc_under_select, 0);
     if (Lt(ScNum(self, sc_side_select), 0)) ScSet(self, sc_side_select, 1);

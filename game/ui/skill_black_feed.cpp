@@ -13,27 +13,28 @@ using namespace game::ui;
 
 // Nothing to set.
 void vsl_Object_skill_black_feed_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_skill_black_feed_Create_0");
+    CFrame frame(__func__);
 }
 
 // The dimming rectangle one pixel beyond the view, or the end.
 void vsl_Object_skill_black_feed_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_skill_black_feed_Draw_0");
-    FxPut(self, bv_depth, 400);
-    if (Truthy(GetOf(self, obj_player, puo_skill_stop))) {
-        GaColourSet(self, 0);
-        GaAlphaSet(self, NumOf(self, obj_player, puo_skill_black) * 0.5);
-        const double xx = NumOf(self, obj_gauge, puo_xx), yy = NumOf(self, obj_gauge, puo_yy);
-        GaRectangle(self, xx - 1, yy - 1, xx + 641, yy + 361);
-        GaAlphaSet(self, 1);
-        GaColourSet(self, kPuWhite);
-    } else if (Le(NumOf(self, obj_player, puo_skill_black), 0)) {
-        FxDestroy(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[bv_depth] = 400;
+    if (e.of(obj_player)[puo_skill_stop]) {
+        GaColourSet(e, 0);
+        GaAlphaSet(e, e.of(obj_player)[puo_skill_black] * 0.5);
+        const double xx = e.of(obj_gauge)[puo_xx], yy = e.of(obj_gauge)[puo_yy];
+        GaRectangle(e, xx - 1, yy - 1, xx + 641, yy + 361);
+        GaAlphaSet(e, 1);
+        GaColourSet(e, kPuWhite);
+    } else if (Le(e.of(obj_player)[puo_skill_black], 0)) {
+        FxDestroy(e);
     }
 }
 
 // Only the inherited event.
 void vsl_Object_skill_black_feed_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_skill_black_feed_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

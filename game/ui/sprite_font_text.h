@@ -52,16 +52,16 @@ struct SpriteFontKind {
 
 // Create: the variables with the kind's values; the start offset from the
 // creation place and the current view corner.
-void SpriteFontCreate(CInstance* self, CInstance* other, const SpriteFontKind& kind);
+void SpriteFontCreate(Ev& e, const SpriteFontKind& kind);
 // End Step: the glyph conversion, the life cycle, the pinning to the view
 // corner and the entry clock.
-void SpriteFontEndStep(CInstance* self, CInstance* other, const SpriteFontKind& kind);
+void SpriteFontEndStep(Ev& e, const SpriteFontKind& kind);
 // Draw: the letters at their places (Masked: relative to the centre of
 // the text surface, at alpha 1).
-void SpriteFontLetters(CInstance* self, CInstance* other, const SpriteFontKind& kind);
+void SpriteFontLetters(Ev& e, const SpriteFontKind& kind);
 // The number of letters of the converted text.
-double SpriteFontLetterCount(CInstance* self, CInstance* other);
+double SpriteFontLetterCount(Ev& e);
 // The glyph code of letter i of the converted text.
-double SpriteFontCode(CInstance* self, CInstance* other, double i);
+double SpriteFontCode(Ev& e, double i);
 
 } // namespace game::ui

@@ -7,6 +7,7 @@
 
 #include "Files/Code/Code_Game.h"
 #include "game/system/cells.h"
+#include "game/system/scripts.h"
 
 class CInstance;
 
@@ -18,11 +19,11 @@ extern game::Builtin smf_event_inherited;
 constexpr double kStatusMarkDepth = -500;
 
 // The blink: one frame of set_index, three of set_index + 1.
-void StatusMark_Blink(CInstance* self);
+void StatusMark_Blink(Ev& e);
 // Counts the frame, squashes after 50, and destroys the mark once the
 // squash is done.
-void StatusMark_Close(CInstance* self);
+void StatusMark_Close(Ev& e);
 // The mark's frame at (x, y), widened and flattened by the squash.
-void StatusMark_Draw(CInstance* self, double sprite, double frame);
+void StatusMark_Draw(Ev& e, double sprite, double frame);
 
 } // namespace game::ui

@@ -15,98 +15,95 @@ using namespace game::scripts;
 namespace {
 
 game::Var sv_set_string("set_string"), sv_anim_size("anim_size"), sv_anim_speed("anim_speed"),
-    sv_rot_speed("rot_speed"), sv_anim_color("anim_color"), sv_second_color("second_color"), sv_anim_rot("anim_rot"),
-    sv_first_on("first_on"), sv_fadeout("fadeout"), sv_fadeout_count("fadeout_count"), sv_anim("anim"),
-    sv_count("count"), sv_font9("font9");
+    sv_rot_speed("rot_speed"), sv_anim_color("anim_color"), sv_second_color("second_color"),
+    sv_anim_rot("anim_rot"), sv_first_on("first_on"), sv_fadeout("fadeout"),
+    sv_fadeout_count("fadeout_count"), sv_anim("anim"), sv_count("count"), sv_font9("font9");
 game::Builtin svf_event_inherited("event_inherited"), svf_string_char_at("string_char_at"),
-    svf_string_upper("string_upper"), svf_draw_set_colour("draw_set_colour"), svf_draw_set_alpha("draw_set_alpha"),
-    svf_draw_set_font("draw_set_font"), svf_draw_text("draw_text");
+    svf_string_upper("string_upper"), svf_draw_set_colour("draw_set_colour"),
+    svf_draw_set_alpha("draw_set_alpha"), svf_draw_set_font("draw_set_font"), svf_draw_text("draw_text");
 
 constexpr double kStatusVisionWhite = 16777215;
 constexpr double kStatusVisionSpacing = 7;
-
-double VisionNum(CInstance* self, const VarCell& var) {
-    return Num(Get(self, var));
-}
-void VisionSet(CInstance* self, const VarCell& var, double value) {
-    Set(self, var, Real(value));
-}
 
 } // namespace
 
 // The inherited PreCreate and nothing more.
 void vsl_Object_status_vision_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_status_vision_PreCreate_0");
-    Call(self, other, svf_event_inherited);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(svf_event_inherited);
 }
 
 // An empty text, a 16-pixel swirl shrinking by 0.25 a frame and turning 9
 // degrees a frame, blue and cyan letters.
 void vsl_Object_status_vision_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_status_vision_Create_0");
-    Set(self, sv_set_string, Text(""));
-    VisionSet(self, sv_anim_size, 16);
-    VisionSet(self, sv_anim_speed, 0.25);
-    VisionSet(self, sv_rot_speed, 9);
-    VisionSet(self, sv_anim_color, 16711680);
-    VisionSet(self, sv_second_color, 16776960);
-    for (const game::Var* n : {&sv_anim_rot, &sv_first_on, &sv_fadeout, &sv_fadeout_count, &sv_anim, &sv_count})
-        VisionSet(self, *n, 0);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[sv_set_string] = "";
+    e[sv_anim_size] = 16;
+    e[sv_anim_speed] = 0.25;
+    e[sv_rot_speed] = 9;
+    e[sv_anim_color] = 16711680;
+    e[sv_second_color] = 16776960;
+    for (const game::Var* n :
+         {&sv_anim_rot, &sv_first_on, &sv_fadeout, &sv_fadeout_count, &sv_anim, &sv_count})
+        e[*n] = 0;
 }
 
 // Takes the text up (or goes when there is none), turns and shrinks the
 // swirl, counts, and fades out from the 120th step.
 void vsl_Object_status_vision_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_status_vision_Step_0");
-    if (!Truthy(Get(self, sv_first_on))) {
-        if (Eq(Num(Call(self, other, fn_string_length, Get(self, sv_set_string))), 0))
-            Call(self, other, fn_instance_destroy);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (!e[sv_first_on]) {
+        if (Eq(Num(e.call(fn_string_length, e[sv_set_string])), 0))
+            e.call(fn_instance_destroy);
         else
-            VisionSet(self, sv_first_on, 1);
+            e[sv_first_on] = 1;
     }
-    VisionSet(self, sv_anim_rot, VisionNum(self, sv_anim_rot) + VisionNum(self, sv_rot_speed));
-    if (Gt(VisionNum(self, sv_anim_size), 1))
-        VisionSet(self, sv_anim_size, VisionNum(self, sv_anim_size) - VisionNum(self, sv_anim_speed));
-    if (Truthy(Get(self, sv_fadeout))) VisionSet(self, sv_fadeout_count, VisionNum(self, sv_fadeout_count) + 2);
-    if (Ge(VisionNum(self, sv_fadeout_count), 60)) Call(self, other, fn_instance_destroy);
-    VisionSet(self, sv_anim, VisionNum(self, sv_anim) + 1);
-    if (Ge(VisionNum(self, sv_anim), 4)) VisionSet(self, sv_anim, 0);
-    VisionSet(self, sv_count, VisionNum(self, sv_count) + 1);
-    if (Ge(VisionNum(self, sv_count), 120)) VisionSet(self, sv_fadeout, 1);
+    e[sv_anim_rot] += e[sv_rot_speed];
+    if (Gt(e[sv_anim_size], 1)) e[sv_anim_size] -= e[sv_anim_speed];
+    if (e[sv_fadeout]) e[sv_fadeout_count] += 2;
+    if (Ge(e[sv_fadeout_count], 60)) e.call(fn_instance_destroy);
+    e[sv_anim] += 1;
+    if (Ge(e[sv_anim], 4)) e[sv_anim] = 0;
+    e[sv_count] += 1;
+    if (Ge(e[sv_count], 120)) e[sv_fadeout] = 1;
 }
 
 // The letters shown so far, each an upper-case copy in the back colour
 // under the letter itself in the front colour, placed 7 pixels apart on a
 // line centred on x and displaced along the swirl.
 void vsl_Object_status_vision_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_status_vision_Draw_0");
-    const ScriptValue text = Get(self, sv_set_string);
-    const double n = Num(Call(self, other, fn_string_length, text));
-    const double left = Num(Get(self, bv_x)) - n * kStatusVisionSpacing / 2;
-    if (!Truthy(Get(self, sv_first_on))) return;
-    double alpha = 1 - VisionNum(self, sv_fadeout_count) * 0.01666666666;
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const ScriptValue text = e[sv_set_string];
+    const double n = Num(e.call(fn_string_length, text));
+    const double left = e[bv_x] - n * kStatusVisionSpacing / 2;
+    if (!e[sv_first_on]) return;
+    double alpha = 1 - e[sv_fadeout_count] * 0.01666666666;
     if (Ge(alpha, 1)) alpha = 1;
     if (Le(alpha, 0)) alpha = 0;
-    Call(self, other, svf_draw_set_font, GetGlobal(sv_font9));
-    const double y = Num(Get(self, bv_y));
+    e.call(svf_draw_set_font, global[sv_font9]);
+    const double y = e[bv_y];
     for (int32_t i = 0; Lt(i, n); ++i) {
-        if (!Lt(i, VisionNum(self, sv_count) / 2)) continue;
-        const ScriptValue ch = Call(self, other, svf_string_char_at, text, Real(i + 1));
-        const double angle = 720 / n * i + VisionNum(self, sv_anim_rot);
-        const double size = VisionNum(self, sv_anim_size);
-        const double dx = Num(game::RunScript(vsl_Script_cos360, self, other, Real(angle))) * size * 0.25;
-        const double dy = Num(game::RunScript(vsl_Script_sin360, self, other, Real(angle))) * size;
-        const bool first = Lt(VisionNum(self, sv_anim), 2);
-        const ScriptValue back = first ? Get(self, sv_anim_color) : Get(self, sv_second_color);
-        const ScriptValue front = first ? Get(self, sv_second_color) : Real(kStatusVisionWhite);
+        if (!Lt(i, e[sv_count] / 2)) continue;
+        const ScriptValue ch = e.call(svf_string_char_at, text, i + 1);
+        const double angle = 720 / n * i + e[sv_anim_rot];
+        const double size = e[sv_anim_size];
+        const double dx = Num(e.script(vsl_Script_cos360, angle)) * size * 0.25;
+        const double dy = Num(e.script(vsl_Script_sin360, angle)) * size;
+        const bool first = Lt(e[sv_anim], 2);
+        const ScriptValue back = first ? e[sv_anim_color].value() : e[sv_second_color].value();
+        const ScriptValue front = first ? e[sv_second_color].value() : Real(kStatusVisionWhite);
         const double px = left + kStatusVisionSpacing * i + dx;
-        Call(self, other, svf_draw_set_colour, back);
-        Call(self, other, svf_draw_set_alpha, Real(alpha));
-        Call(self, other, svf_draw_text, Real(px), Real(y + dy), Call(self, other, svf_string_upper, ch));
-        Call(self, other, svf_draw_set_colour, front);
-        Call(self, other, svf_draw_text, Real(px), Real(y + dy), ch);
-        Call(self, other, svf_draw_set_alpha, Real(1));
-        Call(self, other, svf_draw_set_colour, Real(kStatusVisionWhite));
+        e.call(svf_draw_set_colour, back);
+        e.call(svf_draw_set_alpha, alpha);
+        e.call(svf_draw_text, px, y + dy, e.call(svf_string_upper, ch));
+        e.call(svf_draw_set_colour, front);
+        e.call(svf_draw_text, px, y + dy, ch);
+        e.call(svf_draw_set_alpha, 1);
+        e.call(svf_draw_set_colour, kStatusVisionWhite);
     }
-    Call(self, other, svf_draw_set_alpha, Real(1));
+    e.call(svf_draw_set_alpha, 1);
 }

@@ -16,26 +16,29 @@ constexpr double kLeftButton = 1;
 
 // No click yet.
 void vsl_Object_tap_Create_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_tap_Create_0");
     using namespace kk_tap;
-    Put(self, mn_tap_count, 0);
+    e[mn_tap_count] = 0;
 }
 
 // At the mouse, counting the held steps of the left button, invisible.
 void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_tap_Step_0");
     using namespace kk_tap;
-    Set(self, game::scripts::bv_x, Get(self, mb_mouse_x));
-    Set(self, game::scripts::bv_y, Get(self, mb_mouse_y));
-    if (Truthy(Call(self, other, mf_mouse_check_button, Real(kLeftButton))))
+    e[game::scripts::bv_x] = e[mb_mouse_x];
+    e[game::scripts::bv_y] = e[mb_mouse_y];
+    if (e.call(mf_mouse_check_button, kLeftButton))
         Add(self, mn_tap_count, 1);
     else
-        Put(self, mn_tap_count, 0);
-    Put(self, game::scripts::bv_image_alpha, 0);
+        e[mn_tap_count] = 0;
+    e[game::scripts::bv_image_alpha] = 0;
 }
 
 // Only the inherited event.
 void vsl_Object_tap_PreCreate_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     vsl::CFrame frame("vsl_Object_tap_PreCreate_0");
-    kk_tap::Inherited(self, other);
+    kk_tap::Inherited(e);
 }

@@ -27,23 +27,26 @@ const SpriteFontKind kSpiral = {
 
 // The text waits for its creator to set it.
 void vsl_Object_ui_sprite_font_ob_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob_Create_0");
-    SpriteFontCreate(self, other, kk_ui_sprite_font_ob::kSpiral);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    SpriteFontCreate(e, kk_ui_sprite_font_ob::kSpiral);
 }
 
 // Converts the text once, then arrives, holds, leaves and fades.
 void vsl_Object_ui_sprite_font_ob_Step_2(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob_Step_2");
-    SpriteFontEndStep(self, other, kk_ui_sprite_font_ob::kSpiral);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    SpriteFontEndStep(e, kk_ui_sprite_font_ob::kSpiral);
 }
 
 void vsl_Object_ui_sprite_font_ob_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob_Draw_0");
-    SpriteFontLetters(self, other, kk_ui_sprite_font_ob::kSpiral);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    SpriteFontLetters(e, kk_ui_sprite_font_ob::kSpiral);
 }
 
 // Only the inherited event.
 void vsl_Object_ui_sprite_font_ob_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob_PreCreate_0");
+    CFrame frame(__func__);
     game::effects::FxPreCreate(self, other);
 }

@@ -20,12 +20,13 @@ constexpr double kPieces = 344;
 
 // The pieces come in while the text arrives or holds...
 void PiecesIn(CInstance* self, CInstance*) {
-    if (Gt(FxGet(self, pu_kazari_count), 0)) FxAdd(self, pu_kazari_count, -0.1);
+    Ev e(self, nullptr);
+    if (Gt(e[pu_kazari_count], 0)) FxAdd(e, pu_kazari_count, -0.1);
 }
 // ...and go over the last ten steps of its leave.
 void PiecesOut(CInstance* self, CInstance*) {
-    if (Lt(FxGet(self, pu_des_count), 10) && Lt(FxGet(self, pu_kazari_count), 1))
-        FxAdd(self, pu_kazari_count, 0.1);
+    Ev e(self, nullptr);
+    if (Lt(e[pu_des_count], 10) && Lt(e[pu_kazari_count], 1)) FxAdd(e, pu_kazari_count, 0.1);
 }
 
 const SpriteFontKind kBanner = {
@@ -44,76 +45,80 @@ const SpriteFontKind kBanner = {
 };
 
 void Line(CInstance* self, CInstance* other, double x1, double x2, double y) {
-    Call(self, other, puf_draw_line, Real(x1), Real(y), Real(x2), Real(y));
+    Ev e(self, other);
+    e.call(puf_draw_line, x1, y, x2, y);
 }
 
 // The rule (in the draw colour in force), the brackets, the crest and the
 // corners, around the text at x, y.
-void Decoration(CInstance* self, CInstance* other) {
-    const double length = Num(Call(self, other, fn_string_length, Get(self, pu_display_text)));
+void Decoration(Ev& e) {
+    const double length = Num(e.call(fn_string_length, e[pu_display_text]));
     if (Le(length, 0)) return;
-    const double x = FxGet(self, bv_x), y = FxGet(self, bv_y), alpha = FxGet(self, pu_alpha);
-    const double o = 30 + (3 * length - 78), u = y - 4, c = FxGet(self, pu_kazari_count);
-    const double k = 1 - FxCos360(self, other, std::min(4 * FxGet(self, pu_wake_count2), 90.0));
+    const double x = e[bv_x], y = e[bv_y], alpha = e[pu_alpha];
+    const double o = 30 + (3 * length - 78), u = y - 4, c = e[pu_kazari_count];
+    const double k = 1 - cos360(e, std::min(4 * double(e[pu_wake_count2]), 90.0));
     if (Lt(alpha, 1)) {
-        GaAlphaSet(self, alpha);
-        Line(self, other, x - 320, x + 320, y - 1);
-        GaAlphaSet(self, 1);
+        GaAlphaSet(e, alpha);
+        Line(e.self, e.other, x - 320, x + 320, y - 1);
+        GaAlphaSet(e, 1);
     } else if (Lt(k, 1)) {
-        Line(self, other, x - 320 * k, x + 320 * k, y - 1);
+        Line(e.self, e.other, x - 320 * k, x + 320 * k, y - 1);
     } else {
         const double g = (o + 49) * (1 - c);
-        Line(self, other, x - 320, x - 30 - g, y - 1);
-        Line(self, other, x + 30 + g, x + 320, y - 1);
-        GaSpriteExt(self, kPieces, 2, x + 49 - g, u, 1, 1, kPuWhite, 1);
-        GaSpriteExt(self, kPieces, 2, x - 49 + g, u, -1, 1, kPuWhite, 1);
+        Line(e.self, e.other, x - 320, x - 30 - g, y - 1);
+        Line(e.self, e.other, x + 30 + g, x + 320, y - 1);
+        GaSpriteExt(e, kPieces, 2, x + 49 - g, u, 1, 1, kPuWhite, 1);
+        GaSpriteExt(e, kPieces, 2, x - 49 + g, u, -1, 1, kPuWhite, 1);
     }
     if (Ge(o, 0)) {
-        GaSpriteExt(self, kPieces, 3, x, u + 6 * c, 1, 1, kPuWhite, 1 - c);
-        GaSpriteExt(self, kPieces, 4, x, u + 6 * c, 1, 1, FxGet(self, pu_color), 1 - c);
-        GaSpriteExt(self, kPieces, 5, x, u - 6 * c, 1, 1, kPuWhite, 1 - c);
+        GaSpriteExt(e, kPieces, 3, x, u + 6 * c, 1, 1, kPuWhite, 1 - c);
+        GaSpriteExt(e, kPieces, 4, x, u + 6 * c, 1, 1, e[pu_color], 1 - c);
+        GaSpriteExt(e, kPieces, 5, x, u - 6 * c, 1, 1, kPuWhite, 1 - c);
     }
-    GaSpriteExt(self, kPieces, 1, x - o + 12 * c, u - 12 * c, 1, 1, kPuWhite, 1 - c);
-    GaSpriteExt(self, kPieces, 1, x + o - 12 * c, u - 12 * c, -1, 1, kPuWhite, 1 - c);
-    GaSpriteExt(self, kPieces, 0, x - o + 12 * c, u + 12 * c, 1, 1, kPuWhite, 1 - c);
-    GaSpriteExt(self, kPieces, 0, x + o - 12 * c, u + 12 * c, -1, 1, kPuWhite, 1 - c);
+    GaSpriteExt(e, kPieces, 1, x - o + 12 * c, u - 12 * c, 1, 1, kPuWhite, 1 - c);
+    GaSpriteExt(e, kPieces, 1, x + o - 12 * c, u - 12 * c, -1, 1, kPuWhite, 1 - c);
+    GaSpriteExt(e, kPieces, 0, x - o + 12 * c, u + 12 * c, 1, 1, kPuWhite, 1 - c);
+    GaSpriteExt(e, kPieces, 0, x + o - 12 * c, u + 12 * c, -1, 1, kPuWhite, 1 - c);
 }
 
 } // namespace kk_ui_sprite_font_ob2
 
 // The text waits for its creator to set it; the pieces start away.
 void vsl_Object_ui_sprite_font_ob2_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob2_Create_0");
-    SpriteFontCreate(self, other, kk_ui_sprite_font_ob2::kBanner);
-    FxPut(self, pu_kazari_count, 1);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    SpriteFontCreate(e, kk_ui_sprite_font_ob2::kBanner);
+    e[pu_kazari_count] = 1;
 }
 
 // Nothing to release.
 void vsl_Object_ui_sprite_font_ob2_Destroy_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob2_Destroy_0");
+    CFrame frame(__func__);
 }
 
 // Converts the text once, then arrives, holds, leaves and fades, with the
 // pieces' timing.
 void vsl_Object_ui_sprite_font_ob2_Step_2(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob2_Step_2");
-    SpriteFontEndStep(self, other, kk_ui_sprite_font_ob2::kBanner);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    SpriteFontEndStep(e, kk_ui_sprite_font_ob2::kBanner);
 }
 
 // The banner's pieces, then the letters.
 void vsl_Object_ui_sprite_font_ob2_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob2_Draw_0");
-    kk_ui_sprite_font_ob2::Decoration(self, other);
-    SpriteFontLetters(self, other, kk_ui_sprite_font_ob2::kBanner);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    kk_ui_sprite_font_ob2::Decoration(e);
+    SpriteFontLetters(e, kk_ui_sprite_font_ob2::kBanner);
 }
 
 // Nothing in the GUI layer.
 void vsl_Object_ui_sprite_font_ob2_Draw_74(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob2_Draw_74");
+    CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_ui_sprite_font_ob2_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob2_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

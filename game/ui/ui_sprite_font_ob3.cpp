@@ -28,33 +28,36 @@ const SpriteFontKind kRows = {
 
 // The text waits for its creator to set it.
 void vsl_Object_ui_sprite_font_ob3_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob3_Create_0");
-    SpriteFontCreate(self, other, kk_ui_sprite_font_ob3::kRows);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    SpriteFontCreate(e, kk_ui_sprite_font_ob3::kRows);
 }
 
 // Nothing to release.
 void vsl_Object_ui_sprite_font_ob3_Destroy_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob3_Destroy_0");
+    CFrame frame(__func__);
 }
 
 // Converts the text once, then arrives, holds, leaves and fades.
 void vsl_Object_ui_sprite_font_ob3_Step_2(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob3_Step_2");
-    SpriteFontEndStep(self, other, kk_ui_sprite_font_ob3::kRows);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    SpriteFontEndStep(e, kk_ui_sprite_font_ob3::kRows);
 }
 
 void vsl_Object_ui_sprite_font_ob3_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob3_Draw_0");
-    SpriteFontLetters(self, other, kk_ui_sprite_font_ob3::kRows);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    SpriteFontLetters(e, kk_ui_sprite_font_ob3::kRows);
 }
 
 // Nothing in the GUI layer.
 void vsl_Object_ui_sprite_font_ob3_Draw_74(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob3_Draw_74");
+    CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_ui_sprite_font_ob3_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob3_PreCreate_0");
+    CFrame frame(__func__);
     game::effects::FxPreCreate(self, other);
 }

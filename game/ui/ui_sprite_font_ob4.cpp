@@ -20,16 +20,17 @@ constexpr double kSound = 246, kMaskEdge = 349, kSide = 256;
 constexpr double kDestAlpha = 7, kInvDestAlpha = 8, kNormal = 0;
 
 void MeltStart(CInstance* self, CInstance*) {
-    if (Lt(FxGet(self, pu_des_count2), 112)) FxPut(self, pu_des_count2, 112);
+    Ev e(self, nullptr);
+    if (Lt(e[pu_des_count2], 112)) e[pu_des_count2] = 112;
 }
 void MeltOn(CInstance* self, CInstance*) {
-    FxAdd(self, pu_des_count2, 0.5);
+    Ev e(self, nullptr);
+    FxAdd(e, pu_des_count2, 0.5);
 }
 void Sound(CInstance* self, CInstance* other) {
-    FxAdd(self, pu_anim, 1);
-    if (Eq(FxGet(self, pu_anim), 15) &&
-        !Truthy(game::CallIfPresent(self, other, gaf_audio_is_playing, Real(kSound))))
-        GaSound(self, kSound);
+    Ev e(self, other);
+    FxAdd(e, pu_anim, 1);
+    if (Eq(e[pu_anim], 15) && !e.callIfPresent(gaf_audio_is_playing, kSound)) GaSound(self, kSound);
 }
 
 const SpriteFontKind kMasked = {
@@ -49,60 +50,59 @@ const SpriteFontKind kMasked = {
 };
 
 ScriptValue NewSurface(CInstance* self, CInstance* other) {
-    return Call(self, other, gaf_surface_create, Real(kSide), Real(kSide));
+    Ev e(self, other);
+    return e.call(gaf_surface_create, kSide, kSide);
 }
 
-void Part(CInstance* self, CInstance* other, const ScriptValue& surface, double left, double top,
-          double width, double height, double x, double y) {
-    Call(self, other, puf_draw_surface_part, surface, Real(left), Real(top), Real(width), Real(height),
-         Real(x), Real(y));
+void Part(Ev& e, const ScriptValue& surface, double left, double top, double width, double height, double x,
+          double y) {
+    e.call(puf_draw_surface_part, surface, left, top, width, height, x, y);
 }
-void PartExt(CInstance* self, CInstance* other, const ScriptValue& surface, double left, double top,
-             double width, double height, double x, double y, double xscale, double yscale, double alpha) {
-    Call(self, other, puf_draw_surface_part_ext, surface, Real(left), Real(top), Real(width), Real(height),
-         Real(x), Real(y), Real(xscale), Real(yscale), Real(kPuWhite), Real(alpha));
+void PartExt(Ev& e, const ScriptValue& surface, double left, double top, double width, double height,
+             double x, double y, double xscale, double yscale, double alpha) {
+    e.call(puf_draw_surface_part_ext, surface, left, top, width, height, x, y, xscale, yscale, kPuWhite,
+           alpha);
 }
-void ColourWrite(CInstance* self, CInstance* other, bool colours) {
+void ColourWrite(Ev& e, bool colours) {
     const ScriptValue on = Real(colours ? 1 : 0);
-    Call(self, other, puf_gpu_set_colorwriteenable, on, on, on, Real(1));
+    e.call(puf_gpu_set_colorwriteenable, on, on, on, 1);
 }
 
 // The mask into the alpha channel of the render target, colours untouched:
 // 0 over the whole square, 1 above its rising edge.
-void Mask(CInstance* self, CInstance* other, double x, double y) {
-    Call(self, other, puf_gpu_set_blendenable, Real(0));
-    ColourWrite(self, other, false);
-    GaAlphaSet(self, 0);
-    GaRectangle(self, x - 128, y - 128, x + 128, y + 128);
-    GaAlphaSet(self, 1);
-    const double edge = y + 128 - 1.1 * FxGet(self, pu_des_count2) - 15;
-    GaRectangle(self, x - 128, y - 128, x + 128, edge);
-    GaSpriteExt(self, kMaskEdge, 1000 - FxGet(self, pu_anim), x, edge, 0.625, 0.5, kPuWhite, 1);
+void Mask(Ev& e, double x, double y) {
+    e.call(puf_gpu_set_blendenable, 0);
+    ColourWrite(e, false);
+    GaAlphaSet(e, 0);
+    GaRectangle(e, x - 128, y - 128, x + 128, y + 128);
+    GaAlphaSet(e, 1);
+    const double edge = y + 128 - 1.1 * e[pu_des_count2] - 15;
+    GaRectangle(e, x - 128, y - 128, x + 128, edge);
+    GaSpriteExt(e, kMaskEdge, 1000 - e[pu_anim], x, edge, 0.625, 0.5, kPuWhite, 1);
 }
 
 // The surface through the mask: the slot with its smeared edges while the
 // text is shown, the melt below the climbing cut while it leaves.
-void Composite(CInstance* self, CInstance* other, double x, double y) {
-    const ScriptValue surface = Get(self, pu_font_surf);
-    const double melt = FxGet(self, pu_des_count2);
+void Composite(Ev& e, double x, double y) {
+    const ScriptValue surface = e[pu_font_surf];
+    const double melt = e[pu_des_count2];
     double stretch[10];
     for (int i = 0; i < 10; ++i)
-        stretch[i] = std::ceil((1 - FxCos360(self, other, 9 * i)) * 32);
+        stretch[i] = std::ceil((1 - cos360(e, 9 * i)) * 32);
     if (Eq(melt, 0)) {
-        const double w = FxGet(self, pu_wake_count2);
-        Part(self, other, surface, 128 - w, 0, 2 * w, kSide, x - w, y - 128);
+        const double w = e[pu_wake_count2];
+        Part(e, surface, 128 - w, 0, 2 * w, kSide, x - w, y - 128);
         for (int i = 0; i < 10; ++i) {
             const double s = stretch[i], alpha = 1 - 0.1 * i;
-            PartExt(self, other, surface, 128 + w + i, 0, 1, kSide, x + w + s - 1, y - 128, s, 1, alpha);
-            PartExt(self, other, surface, 128 - w - i, 0, 1, kSide, x - w - 2 * s + 1, y - 128, s, 1, alpha);
+            PartExt(e, surface, 128 + w + i, 0, 1, kSide, x + w + s - 1, y - 128, s, 1, alpha);
+            PartExt(e, surface, 128 - w - i, 0, 1, kSide, x - w - 2 * s + 1, y - 128, s, 1, alpha);
         }
         return;
     }
-    Part(self, other, surface, 0, 0, kSide, kSide - melt, x - 128, y - 128);
+    Part(e, surface, 0, 0, kSide, kSide - melt, x - 128, y - 128);
     for (int i = 0; i < 10; ++i) {
         const double s = stretch[i];
-        PartExt(self, other, surface, 0, kSide - melt + i, kSide, 1, x - 128, y + 128 - melt + s - 1, 1, s,
-                1);
+        PartExt(e, surface, 0, kSide - melt + i, kSide, 1, x - 128, y + 128 - melt + s - 1, 1, s, 1);
     }
 }
 
@@ -110,64 +110,66 @@ void Composite(CInstance* self, CInstance* other, double x, double y) {
 
 // The text waits for its creator to set it; its surface is made now.
 void vsl_Object_ui_sprite_font_ob4_Create_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_ui_sprite_font_ob4;
-    CFrame frame("vsl_Object_ui_sprite_font_ob4_Create_0");
-    SpriteFontCreate(self, other, kMasked);
-    Set(self, pu_font_surf, NewSurface(self, other));
-    FxPut(self, pu_des_count2, 0);
-    FxPut(self, pu_anim, 0);
+    CFrame frame(__func__);
+    SpriteFontCreate(e, kMasked);
+    e[pu_font_surf] = NewSurface(self, other);
+    e[pu_des_count2] = 0;
+    e[pu_anim] = 0;
 }
 
 // Gives its surface back.
 void vsl_Object_ui_sprite_font_ob4_Destroy_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob4_Destroy_0");
-    if (Truthy(Call(self, other, gaf_surface_exists, Get(self, pu_font_surf))))
-        Call(self, other, gaf_surface_free, Get(self, pu_font_surf));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (e.call(gaf_surface_exists, e[pu_font_surf])) e.call(gaf_surface_free, e[pu_font_surf]);
 }
 
 // Converts the text once, then arrives, holds and melts away; the sound.
 void vsl_Object_ui_sprite_font_ob4_Step_2(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob4_Step_2");
-    SpriteFontEndStep(self, other, kk_ui_sprite_font_ob4::kMasked);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    SpriteFontEndStep(e, kk_ui_sprite_font_ob4::kMasked);
 }
 
 // The text into its surface (made again when it was lost), the mask, then
 // the surface through the mask; the blend and the alpha test are given
 // back.
 void vsl_Object_ui_sprite_font_ob4_Draw_0(CInstance* self, CInstance* other) {
+    Ev e(self, other);
     using namespace kk_ui_sprite_font_ob4;
-    CFrame frame("vsl_Object_ui_sprite_font_ob4_Draw_0");
-    if (!Truthy(Call(self, other, gaf_surface_exists, Get(self, pu_font_surf))))
-        Set(self, pu_font_surf, NewSurface(self, other));
-    if (Gt(Num(Call(self, other, fn_string_length, Get(self, pu_display_text))), 0)) {
-        Call(self, other, gaf_surface_set_target, Get(self, pu_font_surf));
-        Call(self, other, gaf_draw_clear_alpha, Real(kPuWhite), Real(0));
-        SpriteFontLetters(self, other, kMasked);
-        Call(self, other, gaf_surface_reset_target);
+    CFrame frame(__func__);
+    if (!e.call(gaf_surface_exists, e[pu_font_surf])) e[pu_font_surf] = NewSurface(self, other);
+    if (Gt(Num(e.call(fn_string_length, e[pu_display_text])), 0)) {
+        e.call(gaf_surface_set_target, e[pu_font_surf]);
+        e.call(gaf_draw_clear_alpha, kPuWhite, 0);
+        SpriteFontLetters(e, kMasked);
+        e.call(gaf_surface_reset_target);
     }
-    const double x = FxGet(self, bv_x), y = FxGet(self, bv_y);
-    Mask(self, other, x, y);
-    Call(self, other, puf_gpu_set_blendenable, Real(1));
-    ColourWrite(self, other, true);
-    Call(self, other, puf_gpu_set_blendmode_ext, Real(kDestAlpha), Real(kInvDestAlpha));
-    Call(self, other, puf_gpu_set_alphatestenable, Real(1));
-    Composite(self, other, x, y);
-    Call(self, other, puf_gpu_set_alphatestenable, Real(0));
-    Call(self, other, puf_gpu_set_blendmode, Real(kNormal));
+    const double x = e[bv_x], y = e[bv_y];
+    Mask(e, x, y);
+    e.call(puf_gpu_set_blendenable, 1);
+    ColourWrite(e, true);
+    e.call(puf_gpu_set_blendmode_ext, kDestAlpha, kInvDestAlpha);
+    e.call(puf_gpu_set_alphatestenable, 1);
+    Composite(e, x, y);
+    e.call(puf_gpu_set_alphatestenable, 0);
+    e.call(puf_gpu_set_blendmode, kNormal);
 }
 
 // Nothing before the room's drawing.
 void vsl_Object_ui_sprite_font_ob4_Draw_72(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob4_Draw_72");
+    CFrame frame(__func__);
 }
 
 // Nothing in the GUI layer.
 void vsl_Object_ui_sprite_font_ob4_Draw_74(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob4_Draw_74");
+    CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_ui_sprite_font_ob4_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_ui_sprite_font_ob4_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }

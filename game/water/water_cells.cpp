@@ -14,8 +14,9 @@ game::Var wa_gravity_X("gravity_X");
 game::Var wa_random_anim("random_anim");
 game::Var wa_array_left("array_left"), wa_array_right("array_right"), wa_begin_on("begin_on"),
     wa_left_sin("left_sin"), wa_left_power_sin("left_power_sin"), wa_right_sin("right_sin"),
-    wa_right_power_sin("right_power_sin"), wa_tex1("tex1"), wa_tex2("tex2"), wa_wall_water_surf("wall_water_surf"),
-    wa_shibuki_count("shibuki_count"), wa_shibuki_count2("shibuki_count2"), wa_array_shift_count("array_shift_count"),
+    wa_right_power_sin("right_power_sin"), wa_tex1("tex1"), wa_tex2("tex2"),
+    wa_wall_water_surf("wall_water_surf"), wa_shibuki_count("shibuki_count"),
+    wa_shibuki_count2("shibuki_count2"), wa_array_shift_count("array_shift_count"),
     wa_mizutama_count("mizutama_count"), wa_move_mode("move_mode"), wa_self_sibuki("self_sibuki"),
     wa_self_sibuki_count("self_sibuki_count");
 game::Var wa_set_xvelo("set_xvelo"), wa_set_xsize("set_xsize"), wa_bubble_count("bubble_count"),
@@ -27,32 +28,30 @@ game::Var wao_volume_1018("volume_1018"), wao_loop_audio_40("loop_audio_40"), wa
 game::Builtin waf_array_create("array_create"), waf_draw_surface_part("draw_surface_part"),
     waf_draw_line("draw_line"), waf_point_distance("point_distance");
 
-bool WaOnScreen(CInstance* self, CInstance* other) {
-    const ScriptValue camera = Get(self, bv_view_camera, 0);
-    const double cx = Num(Call(self, other, fn_camera_get_view_x, camera));
-    const double cy = Num(Call(self, other, fn_camera_get_view_y, camera));
-    const double x = NumSelf(self, bv_x), y = NumSelf(self, bv_y);
-    return Ge(x + 64 * NumSelf(self, wa_xscale), cx) && Ge(y + 64 * NumSelf(self, wa_yscale), cy) &&
-           Le(x, cx + 640) && Le(y, cy + 360);
+bool WaOnScreen(Ev& e) {
+    const ScriptValue camera = e[bv_view_camera][0];
+    const double cx = Num(e.call(fn_camera_get_view_x, camera));
+    const double cy = Num(e.call(fn_camera_get_view_y, camera));
+    const double x = e[bv_x], y = e[bv_y];
+    return Ge(x + 64 * e[wa_xscale], cx) && Ge(y + 64 * e[wa_yscale], cy) && Le(x, cx + 640) &&
+           Le(y, cy + 360);
 }
 
-bool WaTouchesHeroine(CInstance* self, CInstance* other) {
-    return IdOf(Call(self, other, fn_collision_rectangle, Get(self, bv_bbox_left), Get(self, bv_bbox_top),
-                     Get(self, bv_bbox_right), Get(self, bv_bbox_bottom), Real(obj_player), Real(1), Real(1))) !=
-           kNoOne;
+bool WaTouchesHeroine(Ev& e) {
+    return IdOf(e.call(fn_collision_rectangle, e[bv_bbox_left], e[bv_bbox_top], e[bv_bbox_right],
+                       e[bv_bbox_bottom], obj_player, 1, 1)) != kNoOne;
 }
 
-void WaMarkSubmerged(CInstance* self, bool touches) {
-    if (touches && Gt(NumOf(self, obj_player, bv_y), NumSelf(self, bv_y) + 32)) SetOf(obj_player, wao_in_water, Real(1));
+void WaMarkSubmerged(Ev& e, bool touches) {
+    if (touches && Gt(e.of(obj_player)[bv_y], e[bv_y] + 32)) e.of(obj_player)[wao_in_water] = 1;
 }
 
 void WaPushSurface(int32_t body, double index, double push) {
     SetOf(body, wa_suimen_power, Real(push), static_cast<int32_t>(index));
 }
 
-int32_t WaTouching(CInstance* self, CInstance* other, double x1, double y1, double x2, double y2, int32_t object) {
-    return IdOf(Call(self, other, fn_collision_rectangle, Real(x1), Real(y1), Real(x2), Real(y2), Real(object),
-                     Real(0), Real(0)));
+int32_t WaTouching(Ev& e, double x1, double y1, double x2, double y2, int32_t object) {
+    return IdOf(e.call(fn_collision_rectangle, x1, y1, x2, y2, object, 0, 0));
 }
 
 } // namespace game::water

@@ -16,9 +16,9 @@
 namespace game::water {
 
 // --- water_ob ----------------------------------------------------------------------------
-extern game::Var wa_xscale, wa_yscale, wa_firston, wa_on_player, wa_side_wave, wa_suimen_array, wa_suimen_power,
-    wa_suimen_velo, wa_water_surf, wa_interval, wa_shibuki_array, wa_shibuki_on, wa_notstop_count,
-    wa_wave_scale, wa_front_mode;
+extern game::Var wa_xscale, wa_yscale, wa_firston, wa_on_player, wa_side_wave, wa_suimen_array,
+    wa_suimen_power, wa_suimen_velo, wa_water_surf, wa_interval, wa_shibuki_array, wa_shibuki_on,
+    wa_notstop_count, wa_wave_scale, wa_front_mode;
 
 // --- water_sibuki ------------------------------------------------------------------------
 extern game::Var wa_gravity_X;
@@ -55,19 +55,19 @@ extern game::Builtin waf_array_create, waf_draw_surface_part, waf_draw_line, waf
 // --- shared by the pool and the still water ------------------------------------------------
 // The caller's rectangle (x, y, 64 xscale by 64 yscale) touches the
 // 640 x 360 view of camera 0, edges included.
-bool WaOnScreen(CInstance* self, CInstance* other);
+bool WaOnScreen(Ev& e);
 // The first heroine whose mask touches the caller's box, or none.
-bool WaTouchesHeroine(CInstance* self, CInstance* other);
+bool WaTouchesHeroine(Ev& e);
 // She is in the water once her origin is more than 32 pixels under the
 // caller's top edge.
-void WaMarkSubmerged(CInstance* self, bool touches);
+void WaMarkSubmerged(Ev& e, bool touches);
 
 // Pushes the surface of water body `body` at point `index` (a write, not
 // an addition; an index past the body's last point is kept and never used).
 void WaPushSurface(int32_t body, double index, double push);
 // The first instance of `object` whose box touches the rectangle (not
 // precise, self included), or none.
-int32_t WaTouching(CInstance* self, CInstance* other, double x1, double y1, double x2, double y2, int32_t object);
+int32_t WaTouching(Ev& e, double x1, double y1, double x2, double y2, int32_t object);
 
 // The 2-D index of row r, column c of a script array.
 constexpr int32_t WaCell(int32_t r, int32_t c) {

@@ -10,36 +10,38 @@ using namespace game::effects;
 using namespace game::water;
 
 void vsl_Object_water_dummy_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_water_dummy_PreCreate_0");
+    CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_water_dummy_Create_0(CInstance* self, CInstance*) {
-    CFrame frame("vsl_Object_water_dummy_Create_0");
-    FxPut(self, wa_xscale, 1);
-    FxPut(self, wa_yscale, 1);
-    FxPut(self, bv_depth, 110);
+    CFrame frame(__func__);
+    Ev e(self, nullptr);
+    e[wa_xscale] = 1;
+    e[wa_yscale] = 1;
+    e[bv_depth] = 110;
 }
 
 // Keeps its box equal to its size and tells her when she is under water.
 void vsl_Object_water_dummy_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_water_dummy_Step_0");
-    FxPut(self, bv_image_xscale, FxGet(self, wa_xscale));
-    FxPut(self, bv_image_yscale, FxGet(self, wa_yscale));
-    if (!WaOnScreen(self, other)) return;
-    if (FxPaused(self, other)) return;
-    const bool touches = WaTouchesHeroine(self, other);
-    if (Truthy(GetOf(self, obj_player, v_pause))) return;
-    WaMarkSubmerged(self, touches);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e[bv_image_xscale] = double(e[wa_xscale]);
+    e[bv_image_yscale] = double(e[wa_yscale]);
+    if (!WaOnScreen(e)) return;
+    if (FxPaused(e)) return;
+    const bool touches = WaTouchesHeroine(e);
+    if (e.of(obj_player)[v_pause]) return;
+    WaMarkSubmerged(e, touches);
 }
 
 void vsl_Object_water_dummy_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_water_dummy_Draw_0");
-    Call(self, other, fxf_draw_set_alpha, Real(0.1));
-    Call(self, other, fxf_draw_set_colour, Real(Truthy(GetOf(self, obj_player, v_pause)) ? 8421504 : 16776960));
-    const double x = FxGet(self, bv_x), y = FxGet(self, bv_y);
-    Call(self, other, fxf_draw_rectangle, Real(x), Real(y), Real(x + 64 * FxGet(self, wa_xscale) - 1),
-         Real(y + 64 * FxGet(self, wa_yscale) - 1), Real(0));
-    Call(self, other, fxf_draw_set_colour, Real(16777215));
-    Call(self, other, fxf_draw_set_alpha, Real(1));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    e.call(fxf_draw_set_alpha, 0.1);
+    e.call(fxf_draw_set_colour, Truthy(e.of(obj_player)[v_pause]) ? 8421504 : 16776960);
+    const double x = e[bv_x], y = e[bv_y];
+    e.call(fxf_draw_rectangle, x, y, x + 64 * e[wa_xscale] - 1, y + 64 * e[wa_yscale] - 1, 0);
+    e.call(fxf_draw_set_colour, 16777215);
+    e.call(fxf_draw_set_alpha, 1);
 }

@@ -30,216 +30,216 @@ game::Var bk_x_velos("x_velos"), bk_y_velos("y_velos"), bk_sound("sound"), bk_st
 game::Builtin bkf_audio_stop_sound("audio_stop_sound"), bkf_draw_set_colour("draw_set_colour"),
     bkf_draw_line_width("draw_line_width");
 
-double BouncerSin(CInstance* self, CInstance* other, double d) {
-    return WpSin360(self, other, d);
+double BouncerSin(Ev& e, double d) {
+    return sin360(e, d);
 }
-double BouncerCos(CInstance* self, CInstance* other, double d) {
-    return WpCos360(self, other, d);
+double BouncerCos(Ev& e, double d) {
+    return cos360(e, d);
 }
-bool BouncerSolid(CInstance* self, CInstance* other, double x, double y) {
-    return Eq(Num(CallScript(vsl_Script_TestCollision, self, other, Real(x), Real(y))), 1);
+bool BouncerSolid(Ev& e, double x, double y) {
+    return Eq(Num(e.script(vsl_Script_TestCollision, x, y)), 1);
 }
-bool BouncerFree(CInstance* self, CInstance* other, double x, double y) {
-    return Eq(Num(CallScript(vsl_Script_TestCollision, self, other, Real(x), Real(y))), 0);
+bool BouncerFree(Ev& e, double x, double y) {
+    return Eq(Num(e.script(vsl_Script_TestCollision, x, y)), 0);
 }
-void BouncerAdd(CInstance* self, const VarCell& var, double by) {
-    WpPut(self, var, WpGet(self, var) + by);
+void BouncerAdd(Ev& e, const VarCell& var, double by) {
+    e[var] += by;
 }
-void BouncerFaceFlight(CInstance* self) {
-    WpPut(self, bv_image_angle, WpGet(self, wp_set_dir) + 180 + WpGet(self, wp_second_angle));
+void BouncerFaceFlight(Ev& e) {
+    e[bv_image_angle] = e[wp_set_dir] + 180 + e[wp_second_angle];
 }
 
 // The bounce pose: frames 1 to 3, unrotated; at 7 the next leg begins at
 // the rebound point.
-void BouncerPose(CInstance* self, double s) {
-    BouncerAdd(self, wp_bound_anim_count, 1 * s);
-    const double n = WpGet(self, wp_bound_anim_count);
+void BouncerPose(Ev& e, double s) {
+    BouncerAdd(e, wp_bound_anim_count, 1 * s);
+    const double n = e[wp_bound_anim_count];
     if (Eq(n, 1)) {
-        WpPut(self, bv_image_index, 1);
-        WpPut(self, bv_image_angle, 0);
+        e[bv_image_index] = 1;
+        e[bv_image_angle] = 0;
     }
-    if (Eq(n, 3)) WpPut(self, bv_image_index, 2);
-    if (Eq(n, 5)) WpPut(self, bv_image_index, 3);
+    if (Eq(n, 3)) e[bv_image_index] = 2;
+    if (Eq(n, 5)) e[bv_image_index] = 3;
     if (Ge(n, 7)) {
-        WpPut(self, bv_image_index, 0);
-        WpPut(self, wp_bound_anim_count, 0);
-        WpPut(self, wp_bound, 0);
-        BouncerFaceFlight(self);
-        Set(self, bk_start_x, Get(self, bk_temp_x));
-        Set(self, bk_start_y, Get(self, bk_temp_y));
-        WpPut(self, bk_sound, 0);
+        e[bv_image_index] = 0;
+        e[wp_bound_anim_count] = 0;
+        e[wp_bound] = 0;
+        BouncerFaceFlight(e);
+        e[bk_start_x] = e[bk_temp_x];
+        e[bk_start_y] = e[bk_temp_y];
+        e[bk_sound] = 0;
     }
 }
 
 // The new course mirrored about the line w (in point_direction's terms).
-void BouncerMirror(CInstance* self, double w) {
-    WpPut(self, wp_set_dir, w - ((WpGet(self, wp_set_dir) + 180) - w));
+void BouncerMirror(Ev& e, double w) {
+    e[wp_set_dir] = w - ((e[wp_set_dir] + 180) - w);
 }
-void BouncerMark(CInstance* self) {
-    Set(self, bk_temp_x, Get(self, bv_x));
-    Set(self, bk_temp_y, Get(self, bv_y));
-    WpPut(self, wp_bound_on, 1);
+void BouncerMark(Ev& e) {
+    e[bk_temp_x] = e[bv_x];
+    e[bk_temp_y] = e[bv_y];
+    e[wp_bound_on] = 1;
 }
 
 // Off a wall: back out, find the wall's line from two rails beside the
 // knife, and mirror the course about it.
-void BouncerWall(CInstance* self, CInstance* other, double s) {
-    const double d = WpGet(self, wp_set_dir), v = WpGet(self, wp_move_speed) * s;
-    const double dx = BouncerSin(self, other, d), dy = BouncerCos(self, other, d);
+void BouncerWall(Ev& e, double s) {
+    const double d = e[wp_set_dir], v = e[wp_move_speed] * s;
+    const double dx = BouncerSin(e, d), dy = BouncerCos(e, d);
     for (int32_t i = 0; i < 10; ++i) {
-        if (BouncerFree(self, other, WpGet(self, bv_x) + dx * 5, WpGet(self, bv_y) + dy * 5)) break;
-        WpPut(self, bv_x, WpGet(self, bv_x) - dx * v);
-        WpPut(self, bv_y, WpGet(self, bv_y) - dy * v);
+        if (BouncerFree(e, e[bv_x] + dx * 5, e[bv_y] + dy * 5)) break;
+        e[bv_x] -= dx * v;
+        e[bv_y] -= dy * v;
     }
-    const double x = WpGet(self, bv_x), y = WpGet(self, bv_y);
-    const double lx = x + BouncerSin(self, other, d + 90) * 10, ly = y + BouncerCos(self, other, d + 90) * 10;
-    const double rx = x + BouncerSin(self, other, d - 90) * 10, ry = y + BouncerCos(self, other, d - 90) * 10;
+    const double x = e[bv_x], y = e[bv_y];
+    const double lx = x + BouncerSin(e, d + 90) * 10, ly = y + BouncerCos(e, d + 90) * 10;
+    const double rx = x + BouncerSin(e, d - 90) * 10, ry = y + BouncerCos(e, d - 90) * 10;
     double ax = lx, ay = ly, bx = rx, by = ry;
     for (int32_t i = -20; i < 20; ++i) {
-        if (BouncerFree(self, other, lx + dx * i, ly + dy * i)) {
+        if (BouncerFree(e, lx + dx * i, ly + dy * i)) {
             ax = lx + dx * i;
             ay = ly + dy * i;
         }
-        if (BouncerFree(self, other, rx + dx * i, ry + dy * i)) {
+        if (BouncerFree(e, rx + dx * i, ry + dy * i)) {
             bx = rx + dx * i;
             by = ry + dy * i;
         }
     }
-    Set(self, bk_temp_x, Real(x));
-    Set(self, bk_temp_y, Real(y));
-    BouncerMirror(self, Num(Call(self, other, fn_point_direction, Real(ax), Real(ay), Real(bx), Real(by))));
-    WpPut(self, wp_bound_on, 1);
+    e[bk_temp_x] = x;
+    e[bk_temp_y] = y;
+    BouncerMirror(e, Num(e.call(fn_point_direction, ax, ay, bx, by)));
+    e[wp_bound_on] = 1;
 }
 
 // The view's edges: clamped onto the edge it passed moving outwards, and
 // mirrored about it.
-void BouncerEdges(CInstance* self, CInstance* other) {
-    const double xx = WpOf(self, obj_gauge, wp_xx), yy = WpOf(self, obj_gauge, wp_yy);
-    if (Gt(BouncerSin(self, other, WpGet(self, wp_set_dir)), 0) && Gt(WpGet(self, bv_x), xx + 640)) {
-        WpPut(self, bv_x, xx + 640);
-        BouncerMirror(self, 270);
-        BouncerMark(self);
+void BouncerEdges(Ev& e) {
+    const double xx = WpOf(e.self, obj_gauge, wp_xx), yy = WpOf(e.self, obj_gauge, wp_yy);
+    if (Gt(BouncerSin(e, e[wp_set_dir]), 0) && Gt(e[bv_x], xx + 640)) {
+        e[bv_x] = xx + 640;
+        BouncerMirror(e, 270);
+        BouncerMark(e);
     }
-    if (Lt(BouncerSin(self, other, WpGet(self, wp_set_dir)), 0) && Lt(WpGet(self, bv_x), xx)) {
-        WpPut(self, bv_x, xx);
-        BouncerMirror(self, 90);
-        BouncerMark(self);
+    if (Lt(BouncerSin(e, e[wp_set_dir]), 0) && Lt(e[bv_x], xx)) {
+        e[bv_x] = xx;
+        BouncerMirror(e, 90);
+        BouncerMark(e);
     }
-    if (Gt(BouncerCos(self, other, WpGet(self, wp_set_dir)), 0) && Gt(WpGet(self, bv_y), yy + 360)) {
-        WpPut(self, bv_y, yy + 360);
-        BouncerMirror(self, 0);
-        BouncerMark(self);
+    if (Gt(BouncerCos(e, e[wp_set_dir]), 0) && Gt(e[bv_y], yy + 360)) {
+        e[bv_y] = yy + 360;
+        BouncerMirror(e, 0);
+        BouncerMark(e);
     }
-    if (Lt(BouncerCos(self, other, WpGet(self, wp_set_dir)), 0) && Lt(WpGet(self, bv_y), yy)) {
-        WpPut(self, bv_y, yy);
-        BouncerMirror(self, 180);
-        BouncerMark(self);
+    if (Lt(BouncerCos(e, e[wp_set_dir]), 0) && Lt(e[bv_y], yy)) {
+        e[bv_y] = yy;
+        BouncerMirror(e, 180);
+        BouncerMark(e);
     }
 }
 
 // A rebound in this step's flight: the knife stays where the step began
 // and poses; the last rebound drops it at three times its speed.
-void BouncerBook(CInstance* self, CInstance* other, double ox, double oy) {
+void BouncerBook(Ev& e, double ox, double oy) {
     WpRequest(wp_loop_audio_1045);
-    WpPut(self, bv_x, ox);
-    WpPut(self, bv_y, oy);
-    BouncerAdd(self, wp_bound_count, 1);
-    WpPut(self, wp_bound, 1);
-    if (Ge(WpGet(self, wp_bound_count), 7)) WpPut(self, wp_bound_end, 1);
-    if (Ge(WpGet(self, wp_bound_end_count), 90)) WpPut(self, wp_bound_end, 1);
-    if (Truthy(Get(self, wp_bound_end))) {
-        const double d = WpGet(self, wp_set_dir), v = WpGet(self, wp_move_speed) * 3;
-        WpPut(self, wp_x_velo, BouncerSin(self, other, d) * v);
-        WpPut(self, wp_gravity_C, BouncerCos(self, other, d) * v);
+    e[bv_x] = ox;
+    e[bv_y] = oy;
+    BouncerAdd(e, wp_bound_count, 1);
+    e[wp_bound] = 1;
+    if (Ge(e[wp_bound_count], 7)) e[wp_bound_end] = 1;
+    if (Ge(e[wp_bound_end_count], 90)) e[wp_bound_end] = 1;
+    if (e[wp_bound_end]) {
+        const double d = e[wp_set_dir], v = e[wp_move_speed] * 3;
+        e[wp_x_velo] = BouncerSin(e, d) * v;
+        e[wp_gravity_C] = BouncerCos(e, d) * v;
     }
-    WpPut(self, wp_bound_on, 0);
+    e[wp_bound_on] = 0;
 }
 
-void BouncerFlight(CInstance* self, CInstance* other, double s) {
-    if (Eq(WpGet(self, bk_sound), 0)) {
-        Call(self, other, bkf_audio_stop_sound, Real(kBkFlightSound));
-        Call(self, other, fn_audio_play_sound, Real(kBkFlightSound), Real(10), Real(0));
-        WpPut(self, bk_sound, 1);
+void BouncerFlight(Ev& e, double s) {
+    if (Eq(e[bk_sound], 0)) {
+        e.call(bkf_audio_stop_sound, kBkFlightSound);
+        e.call(fn_audio_play_sound, kBkFlightSound, 10, 0);
+        e[bk_sound] = 1;
     }
-    const double ox = WpGet(self, bv_x), oy = WpGet(self, bv_y);
+    const double ox = e[bv_x], oy = e[bv_y];
     // All ten sub-steps run: after a rebound the knife stands, but the
     // walls and edges are still tested with the course it left.
     for (int32_t i = 0; i < 10; ++i) {
-        const double d = WpGet(self, wp_set_dir);
-        const double dx = BouncerSin(self, other, d), dy = BouncerCos(self, other, d);
-        if (Eq(WpGet(self, wp_bound_on), 0)) {
-            const double v = WpGet(self, wp_move_speed) * s;
-            WpPut(self, bv_x, WpGet(self, bv_x) + dx * v);
-            WpPut(self, bv_y, WpGet(self, bv_y) + dy * v);
+        const double d = e[wp_set_dir];
+        const double dx = BouncerSin(e, d), dy = BouncerCos(e, d);
+        if (Eq(e[wp_bound_on], 0)) {
+            const double v = e[wp_move_speed] * s;
+            e[bv_x] += dx * v;
+            e[bv_y] += dy * v;
         }
-        const double x = WpGet(self, bv_x), y = WpGet(self, bv_y);
-        if (!Eq(Num(Call(self, other, fn_tilemap_get_at_pixel, Get(self, wp_collision_Tiles2), Real(x),
-                         Real(y))),
-                0) &&
-            BouncerSolid(self, other, x + dx * 5, y + dy * 5))
-            BouncerWall(self, other, s);
-        BouncerEdges(self, other);
+        const double x = e[bv_x], y = e[bv_y];
+        if (!Eq(Num(e.call(fn_tilemap_get_at_pixel, e[wp_collision_Tiles2], x, y)), 0) &&
+            BouncerSolid(e, x + dx * 5, y + dy * 5))
+            BouncerWall(e, s);
+        BouncerEdges(e);
     }
-    if (Eq(WpGet(self, wp_bound_on), 1)) BouncerBook(self, other, ox, oy);
+    if (Eq(e[wp_bound_on], 1)) BouncerBook(e, ox, oy);
 }
 
 // Falling: hopping off floors, bouncing off walls and ceilings, spinning,
 // blinking from 60 and gone at 120 (the step still runs to its end).
-void BouncerFall(CInstance* self, CInstance* other, double s) {
-    BouncerAdd(self, wp_life, 1 * s);
-    if (Ge(WpGet(self, wp_life), 120)) WpDestroy(self, other);
-    if (Ge(WpGet(self, wp_life), 60))
-        WpPut(self, bv_image_alpha, 0.5 + BouncerSin(self, other, WpGet(self, wp_life) * 90) * 0.5);
-    if (Lt(WpGet(self, wp_gravity_C), 8)) BouncerAdd(self, wp_gravity_C, 0.1);
-    const auto x = [&] { return WpGet(self, bv_x); };
-    const auto y = [&] { return WpGet(self, bv_y); };
-    BouncerAdd(self, bv_x, WpGet(self, wp_x_velo) * s);
+void BouncerFall(Ev& e, double s) {
+    BouncerAdd(e, wp_life, 1 * s);
+    if (Ge(e[wp_life], 120)) WpDestroy(e);
+    if (Ge(e[wp_life], 60)) e[bv_image_alpha] = 0.5 + BouncerSin(e, e[wp_life] * 90) * 0.5;
+    if (Lt(e[wp_gravity_C], 8)) BouncerAdd(e, wp_gravity_C, 0.1);
+    const auto x = [&] { return e[bv_x]; };
+    const auto y = [&] { return e[bv_y]; };
+    BouncerAdd(e, bv_x, e[wp_x_velo] * s);
     for (double side : {5.0, -5.0}) {
-        const double vx = WpGet(self, wp_x_velo);
-        if (!(side > 0 ? Gt(vx, 0) : Lt(vx, 0)) || !BouncerSolid(self, other, x() + side, y())) continue;
-        BouncerAdd(self, bv_x, -vx * s);
-        WpPut(self, wp_x_velo, 0 - vx * 0.9);
+        const double vx = e[wp_x_velo];
+        if (!(side > 0 ? Gt(vx, 0) : Lt(vx, 0)) || !BouncerSolid(e, x() + side, y())) continue;
+        BouncerAdd(e, bv_x, -vx * s);
+        e[wp_x_velo] = 0 - vx * 0.9;
         for (int32_t i = 0; i < 10; ++i)
-            if (BouncerFree(self, other, x() + side, y())) BouncerAdd(self, bv_x, side > 0 ? -1 : 1);
+            if (BouncerFree(e, x() + side, y())) BouncerAdd(e, bv_x, side > 0 ? -1 : 1);
     }
-    BouncerAdd(self, bv_y, WpGet(self, wp_gravity_C) * s);
-    if (Gt(WpGet(self, wp_gravity_C), 0) && BouncerSolid(self, other, x(), y() + 5)) {
-        BouncerAdd(self, bv_y, -WpGet(self, wp_gravity_C) * s);
-        WpPut(self, wp_gravity_C, 0 - WpGet(self, wp_gravity_C) * 0.5);
-        if (Gt(WpGet(self, wp_gravity_C), -1.5)) WpPut(self, wp_gravity_C, -2);
+    BouncerAdd(e, bv_y, e[wp_gravity_C] * s);
+    if (Gt(e[wp_gravity_C], 0) && BouncerSolid(e, x(), y() + 5)) {
+        BouncerAdd(e, bv_y, -e[wp_gravity_C] * s);
+        e[wp_gravity_C] = 0 - e[wp_gravity_C] * 0.5;
+        if (Gt(e[wp_gravity_C], -1.5)) e[wp_gravity_C] = -2;
         for (int32_t i = 0; i < 10; ++i)
-            if (BouncerFree(self, other, x(), y() + 5)) BouncerAdd(self, bv_y, -1);
+            if (BouncerFree(e, x(), y() + 5)) BouncerAdd(e, bv_y, -1);
     }
-    if (Lt(WpGet(self, wp_gravity_C), 0) && BouncerSolid(self, other, x(), y() - 5)) {
-        BouncerAdd(self, bv_y, -WpGet(self, wp_gravity_C) * s);
-        WpPut(self, wp_gravity_C, 0 - WpGet(self, wp_gravity_C) * 0.98);
+    if (Lt(e[wp_gravity_C], 0) && BouncerSolid(e, x(), y() - 5)) {
+        BouncerAdd(e, bv_y, -e[wp_gravity_C] * s);
+        e[wp_gravity_C] = 0 - e[wp_gravity_C] * 0.98;
         for (int32_t i = 0; i < 10; ++i)
-            if (BouncerFree(self, other, x(), y() - 5)) BouncerAdd(self, bv_y, 1);
+            if (BouncerFree(e, x(), y() - 5)) BouncerAdd(e, bv_y, 1);
     }
-    BouncerAdd(self, wp_second_angle,
-               Lt(WpGet(self, wp_x_velo), 0) ? WpGet(self, wp_second_rot) : -WpGet(self, wp_second_rot));
+    BouncerAdd(e, wp_second_angle, Lt(e[wp_x_velo], 0) ? e[wp_second_rot] : -e[wp_second_rot]);
 }
 
-void BouncerCircleHit(CInstance* self, CInstance* other, int32_t e) {
-    BladeFeedback(self, other, e, WpOf(self, obj_player, wp_atk_power) * 1.7);
+void BouncerCircleHit(CInstance* self, CInstance* other, int32_t e_) {
+    Ev e(self, other);
+    BladeFeedback(e, e_, WpOf(self, obj_player, wp_atk_power) * 1.7);
 }
-void BouncerTrackHit(CInstance* self, CInstance* other, int32_t e) {
-    BladeFeedback(self, other, e, WpOf(self, obj_player, wp_atk_power) * 0.5);
+void BouncerTrackHit(CInstance* self, CInstance* other, int32_t e_) {
+    Ev e(self, other);
+    BladeFeedback(e, e_, WpOf(self, obj_player, wp_atk_power) * 0.5);
 }
 void BouncerCircleCool(CInstance* self, CInstance* other, int32_t) {
-    WpPut(self, wp_collision_interval, 1);
-    CallScript(vsl_Script_window_shake, self, other, Real(1));
+    Ev e(self, other);
+    e[wp_collision_interval] = 1;
+    e.script(vsl_Script_window_shake, 1);
 }
 void BouncerTrackCool(CInstance* self, CInstance* other, int32_t) {
-    WpPut(self, bk_collision_interval2, 1);
-    CallScript(vsl_Script_window_shake, self, other, Real(1));
+    Ev e(self, other);
+    e[bk_collision_interval2] = 1;
+    e.script(vsl_Script_window_shake, 1);
 }
 
-WeaponHitRow BouncerRow(CInstance* self, double factor, WeaponHook feedback, WeaponHook postHit) {
+WeaponHitRow BouncerRow(Ev& e, double factor, WeaponHook feedback, WeaponHook postHit) {
     WeaponHitRow row;
     row.invincibleLimit = 1;
     row.margin = 10;
-    row.base = WpOf(self, obj_player, wp_atk_power) * factor;
+    row.base = WpOf(e.self, obj_player, wp_atk_power) * factor;
     row.elementRule = false;
     row.shock = 6;
     row.damageType = 2;
@@ -251,43 +251,42 @@ WeaponHitRow BouncerRow(CInstance* self, double factor, WeaponHook feedback, Wea
 }
 
 // A cool-down pair: a hit counts 1 in its step, the shape rests three more.
-void BouncerCool(CInstance* self, const VarCell& interval, const VarCell& count) {
-    if (!Eq(WpGet(self, interval), 1)) return;
-    BouncerAdd(self, count, 1);
-    if (Gt(WpGet(self, count), 3)) {
-        WpPut(self, count, 0);
-        WpPut(self, interval, 0);
+void BouncerCool(Ev& e, const VarCell& interval, const VarCell& count) {
+    if (!Eq(e[interval], 1)) return;
+    BouncerAdd(e, count, 1);
+    if (Gt(e[count], 3)) {
+        e[count] = 0;
+        e[interval] = 0;
     }
 }
 
 // The circle about the knife, then the track since its last rebound (10
 // pixels or longer), both off during her time stop.
-void BouncerHits(CInstance* self, CInstance* other) {
-    const double x = WpGet(self, bv_x), y = WpGet(self, bv_y);
-    if (Eq(WpGet(self, wp_collision_interval), 0) && !Truthy(GetOf(self, obj_player, v_pause)))
-        WeaponHitCircle(self, other, x, y, 24, BouncerRow(self, 1.7, BouncerCircleHit, BouncerCircleCool));
-    BouncerCool(self, wp_collision_interval, wp_interval_count);
-    const double sx = WpGet(self, bk_start_x), sy = WpGet(self, bk_start_y);
-    if (Eq(WpGet(self, bk_collision_interval2), 0) && !Truthy(GetOf(self, obj_player, v_pause)) &&
-        Ge(Num(Call(self, other, wpf_point_distance, Real(sx), Real(sy), Real(WpGet(self, bv_x)),
-                    Real(WpGet(self, bv_y)))),
-           10))
-        WeaponHitSegment(self, other, sx, sy, WpGet(self, bv_x), WpGet(self, bv_y),
-                         BouncerRow(self, 0.5, BouncerTrackHit, BouncerTrackCool));
-    BouncerCool(self, bk_collision_interval2, bk_interval_count2);
+void BouncerHits(Ev& e) {
+    const double x = e[bv_x], y = e[bv_y];
+    if (Eq(e[wp_collision_interval], 0) && !e.of(obj_player)[v_pause])
+        WeaponHitCircle(e, x, y, 24, BouncerRow(e, 1.7, BouncerCircleHit, BouncerCircleCool));
+    BouncerCool(e, wp_collision_interval, wp_interval_count);
+    const double sx = e[bk_start_x], sy = e[bk_start_y];
+    if (Eq(e[bk_collision_interval2], 0) && !e.of(obj_player)[v_pause] &&
+        Ge(Num(e.call(wpf_point_distance, sx, sy, double(e[bv_x]), double(e[bv_y]))), 10))
+        WeaponHitSegment(e, sx, sy, e[bv_x], e[bv_y], BouncerRow(e, 0.5, BouncerTrackHit, BouncerTrackCool));
+    BouncerCool(e, bk_collision_interval2, bk_interval_count2);
 }
 
 } // namespace
 
 void vsl_Object_bounding_knife_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_bounding_knife_PreCreate_0");
-    WpPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    WpPreCreate(e);
 }
 
 // Flying down at one pixel a sub-step until the launcher says otherwise;
 // the first leg starts where it is made.
 void vsl_Object_bounding_knife_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_bounding_knife_Create_0");
+    CFrame frame(__func__);
+    Ev e(self, other);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&wp_set_dir, 0},
                               {&wp_move_speed, 1},
                               {&bk_x_velos, 0},
@@ -301,90 +300,89 @@ void vsl_Object_bounding_knife_Create_0(CInstance* self, CInstance* other) {
                               {&wp_bound_end, 0},
                               {&wp_bound_end_count, 0},
                               {&wp_second_angle, 0}})
-        WpPut(self, *var, value);
-    WpPut(self, wp_second_rot, WpRandom(self, other, 7, 13));
-    WpPut(self, wp_life, 0);
-    WpPut(self, bk_sound, 0);
+        e[*var] = value;
+    e[wp_second_rot] = random_range(e, 7, 13);
+    e[wp_life] = 0;
+    e[bk_sound] = 0;
     for (const VarCell* at : {&bk_start_x, &bk_temp_x})
-        Set(self, *at, Get(self, bv_x));
+        e[*at] = e[bv_x];
     for (const VarCell* at : {&bk_start_y, &bk_temp_y})
-        Set(self, *at, Get(self, bv_y));
-    Set(self, v_collision_Tiles, Call(self, other, fn_layer_tilemap_get_id, Text("Collision_map")));
-    Set(self, wp_collision_Tiles2, Call(self, other, fn_layer_tilemap_get_id, Text("tile_map1_front")));
+        e[*at] = e[bv_y];
+    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
+    e[wp_collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
     for (const VarCell* zero : {&wp_watar_in, &wp_collision_interval, &wp_interval_count,
                                 &bk_collision_interval2, &bk_interval_count2})
-        WpPut(self, *zero, 0);
+        e[*zero] = 0;
 }
 
 // One step, in its fixed order: the pause, the time stop's push-apart and
 // freeze, then the pose or the leg with its flight or fall, the hits, the
 // age and the water.
 void vsl_Object_bounding_knife_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_bounding_knife_Step_0");
-    if (WpPaused(self, other)) return;
-    BladePushApart(self, other, obj_bounding_knife, 1.5, true, 14, bk_x_velos, bk_y_velos);
-    if (WpTimeStopped(self, other)) {
-        if (Eq(WpGet(self, wp_bound), 0)) BouncerFaceFlight(self);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (WpPaused(e)) return;
+    BladePushApart(e, obj_bounding_knife, 1.5, true, 14, bk_x_velos, bk_y_velos);
+    if (WpTimeStopped(e)) {
+        if (Eq(e[wp_bound], 0)) BouncerFaceFlight(e);
         return;
     }
-    const double s = NumGlobal(v_slow_speed);
-    WpPut(self, bv_depth, 110);
-    WpPut(self, bv_image_speed, 0);
-    if (Eq(WpGet(self, wp_bound), 1)) {
-        BouncerPose(self, s);
-    } else if (Eq(WpGet(self, wp_bound), 0)) {
-        Set(self, bk_start_x, Get(self, bk_temp_x));
-        Set(self, bk_start_y, Get(self, bk_temp_y));
-        WpPut(self, bv_image_index, 0);
-        BouncerFaceFlight(self);
-        if (Truthy(Get(self, wp_bound_end)))
-            BouncerFall(self, other, s);
+    const double s = global[v_slow_speed];
+    e[bv_depth] = 110;
+    e[bv_image_speed] = 0;
+    if (Eq(e[wp_bound], 1)) {
+        BouncerPose(e, s);
+    } else if (Eq(e[wp_bound], 0)) {
+        e[bk_start_x] = e[bk_temp_x];
+        e[bk_start_y] = e[bk_temp_y];
+        e[bv_image_index] = 0;
+        BouncerFaceFlight(e);
+        if (e[wp_bound_end])
+            BouncerFall(e, s);
         else
-            BouncerFlight(self, other, s);
+            BouncerFlight(e, s);
     }
-    if (Lt(WpGet(self, wp_life), 60)) BouncerHits(self, other);
-    BouncerAdd(self, wp_bound_end_count, 1 * s);
-    WpWater(self, other);
+    if (Lt(e[wp_life], 60)) BouncerHits(e);
+    BouncerAdd(e, wp_bound_end_count, 1 * s);
+    WpWater(e);
 }
 
 // The glowing trail of the current leg (shrinking into the knife during
 // the bounce pose, none once it falls), then the knife.
 void vsl_Object_bounding_knife_Draw_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_bounding_knife_Draw_0");
-    const bool pose = Truthy(Get(self, wp_bound));
-    if (pose || !Truthy(Get(self, wp_bound_end))) {
-        const ScriptValue sx = Get(self, bk_start_x), sy = Get(self, bk_start_y), x = Get(self, bv_x),
-                          y = Get(self, bv_y);
-        const float a = static_cast<float>(Num(Call(self, other, fn_point_direction, sx, sy, x, y))) + 90.0f;
-        const double length = Num(Call(self, other, wpf_point_distance, sx, sy, x, y));
-        const double ux = BouncerSin(self, other, a), uy = BouncerCos(self, other, a);
-        const double n = WpGet(self, wp_bound_anim_count);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    const bool pose = Truthy(e[wp_bound]);
+    if (pose || !e[wp_bound_end]) {
+        const ScriptValue sx = e[bk_start_x], sy = e[bk_start_y], x = e[bv_x], y = e[bv_y];
+        const float a = static_cast<float>(Num(e.call(fn_point_direction, sx, sy, x, y))) + 90.0f;
+        const double length = Num(e.call(wpf_point_distance, sx, sy, x, y));
+        const double ux = BouncerSin(e, a), uy = BouncerCos(e, a);
+        const double n = e[wp_bound_anim_count];
         const double shown = pose ? length / 7 * (7 - n) : length;
-        double e = Num(sx), f = Num(sy);
+        double e_ = Num(sx), f = Num(sy);
         if (pose) {
-            e = Num(sx) + ux * length / 7 * n;
+            e_ = Num(sx) + ux * length / 7 * n;
             f = Num(sy) + uy * length / 7 * n;
         }
         const double step = shown / 10;
-        const double side[2][2] = {
-            {BouncerSin(self, other, a + 90) * 8, BouncerCos(self, other, a + 90) * 8},
-            {BouncerSin(self, other, a - 90) * 8, BouncerCos(self, other, a - 90) * 8}};
+        const double side[2][2] = {{BouncerSin(e, a + 90) * 8, BouncerCos(e, a + 90) * 8},
+                                   {BouncerSin(e, a - 90) * 8, BouncerCos(e, a - 90) * 8}};
         for (int32_t i = 0; i < 10; ++i) {
             const double t = 0.1 * i;
-            Call(self, other, wpf_draw_set_alpha, Real(0.5 + 0.05 * i));
-            const ScriptValue colour = Call(self, other, fn_make_colour_rgb, Real(std::trunc(39 + 216 * t)),
-                                            Real(std::trunc(11 * t)), Real(std::trunc(12 + 80 * t)));
-            Call(self, other, bkf_draw_set_colour, colour);
-            const double e2 = e + ux * step, f2 = f + uy * step;
-            Call(self, other, bkf_draw_line_width, Real(e), Real(f), Real(e2), Real(f2), Real(7));
+            e.call(wpf_draw_set_alpha, 0.5 + 0.05 * i);
+            const ScriptValue colour = e.call(fn_make_colour_rgb, std::trunc(39 + 216 * t),
+                                              std::trunc(11 * t), std::trunc(12 + 80 * t));
+            e.call(bkf_draw_set_colour, colour);
+            const double e2 = e_ + ux * step, f2 = f + uy * step;
+            e.call(bkf_draw_line_width, e_, f, e2, f2, 7);
             for (const auto& o : side)
-                Call(self, other, bkf_draw_line_width, Real(e + o[0]), Real(f + o[1]), Real(e2 + o[0]),
-                     Real(f2 + o[1]), Real(2));
-            e = e2;
+                e.call(bkf_draw_line_width, e_ + o[0], f + o[1], e2 + o[0], f2 + o[1], 2);
+            e_ = e2;
             f = f2;
         }
     }
-    Call(self, other, wpf_draw_set_alpha, Real(1));
-    Call(self, other, bkf_draw_set_colour, Real(16777215));
-    Call(self, other, wpf_draw_self);
+    e.call(wpf_draw_set_alpha, 1);
+    e.call(bkf_draw_set_colour, 16777215);
+    e.call(wpf_draw_self);
 }

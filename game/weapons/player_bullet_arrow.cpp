@@ -24,30 +24,32 @@ game::Var ar_anim_count("anim_count"), ar_onetime_anim_speed("onetime_anim_speed
     ar_the_world_collision("the_world_collision"), ar_second_jump_mode("second_jump_mode"),
     ar_second_jump_count("second_jump_count"), ar_loop_audio_66("loop_audio_66");
 
-double BowDx(CInstance* self) {
-    return std::sin((WpGet(self, wp_dir) + 90) * kBowDegToRad);
+double BowDx(Ev& e) {
+    return std::sin((e[wp_dir] + 90) * kBowDegToRad);
 }
-double BowDy(CInstance* self) {
-    return std::cos((WpGet(self, wp_dir) + 90) * kBowDegToRad);
+double BowDy(Ev& e) {
+    return std::cos((e[wp_dir] + 90) * kBowDegToRad);
 }
-bool BowSolid(CInstance* self, CInstance* other, double x, double y) {
-    return Truthy(CallScript(vsl_Script_TestCollision, self, other, Real(x), Real(y)));
+bool BowSolid(Ev& e, double x, double y) {
+    return Truthy(e.script(vsl_Script_TestCollision, x, y));
 }
 
-void BowHitFeedback(CInstance* self, CInstance* other, int32_t e) {
-    BladeFeedback(self, other, e, WpOf(self, obj_player, wp_atk_power));
+void BowHitFeedback(CInstance* self, CInstance* other, int32_t e_) {
+    Ev e(self, other);
+    BladeFeedback(e, e_, WpOf(self, obj_player, wp_atk_power));
 }
 void BowStruck(CInstance* self, CInstance*, int32_t) {
-    WpPut(self, wp_des_anim, 1);
-    WpPut(self, bv_sprite_index, kBowImpactSprite);
+    Ev e(self, nullptr);
+    e[wp_des_anim] = 1;
+    e[bv_sprite_index] = kBowImpactSprite;
 }
 
-void BowHits(CInstance* self, CInstance* other) {
-    if (!Eq(WpGet(self, wp_des_anim), 0) || Truthy(GetOf(self, obj_player, v_pause))) return;
+void BowHits(Ev& e) {
+    if (!Eq(e[wp_des_anim], 0) || e.of(obj_player)[v_pause]) return;
     WeaponHitRow row;
     row.invincibleLimit = 1;
     row.margin = 10;
-    row.base = WpOf(self, obj_player, wp_atk_power);
+    row.base = WpOf(e.self, obj_player, wp_atk_power);
     row.elementRule = false;
     row.shock = 6;
     row.damageType = 1;
@@ -55,146 +57,152 @@ void BowHits(CInstance* self, CInstance* other) {
     row.statusPanel = false;
     row.preDamage = BowStruck;
     row.feedback = BowHitFeedback;
-    WeaponHitCircle(self, other, WpGet(self, bv_x), WpGet(self, bv_y), 16 + WpGet(self, ar_the_world_collision), row);
+    WeaponHitCircle(e, e[bv_x], e[bv_y], 16 + e[ar_the_world_collision], row);
 }
 
 // The mirror bounce off the surface line its two side probes measure.
-void BowBounce(CInstance* self, CInstance* other) {
-    const double dir = WpGet(self, wp_dir), x = WpGet(self, bv_x), y = WpGet(self, bv_y);
-    const double p1x = x + WpSin360(self, other, dir + 180) * 10, p1y = y + WpCos360(self, other, dir + 180) * 10;
-    const double p2x = x + WpSin360(self, other, dir) * 10, p2y = y + WpCos360(self, other, dir) * 10;
+void BowBounce(Ev& e) {
+    const double dir = e[wp_dir], x = e[bv_x], y = e[bv_y];
+    const double p1x = x + sin360(e, dir + 180) * 10, p1y = y + cos360(e, dir + 180) * 10;
+    const double p2x = x + sin360(e, dir) * 10, p2y = y + cos360(e, dir) * 10;
     double a1x = p1x, a1y = p1y, a2x = p2x, a2y = p2y;
-    const double ax = WpSin360(self, other, dir + 90), ay = WpCos360(self, other, dir + 90);
+    const double ax = sin360(e, dir + 90), ay = cos360(e, dir + 90);
     for (int32_t i = -20; i < 20; ++i) {
-        if (!BowSolid(self, other, p1x + ax * i, p1y + ay * i)) {
+        if (!BowSolid(e, p1x + ax * i, p1y + ay * i)) {
             a1x = p1x + ax * i;
             a1y = p1y + ay * i;
         }
-        if (!BowSolid(self, other, p2x + ax * i, p2y + ay * i)) {
+        if (!BowSolid(e, p2x + ax * i, p2y + ay * i)) {
             a2x = p2x + ax * i;
             a2y = p2y + ay * i;
         }
     }
-    const double w = static_cast<float>(
-        Num(Call(self, other, fn_point_direction, Real(a1x), Real(a1y), Real(a2x), Real(a2y))));
-    WpPut(self, wp_dir, 2 * w - dir);
-    WpPut(self, wp_stop, 0);
+    const double w = static_cast<float>(Num(e.call(fn_point_direction, a1x, a1y, a2x, a2y)));
+    e[wp_dir] = 2 * w - dir;
+    e[wp_stop] = 0;
 }
 
-void BowWall(CInstance* self, CInstance* other, bool canLodge) {
-    if (!Truthy(Call(self, other, fn_instance_exists, Real(obj_player))) || Truthy(GetOf(self, obj_player, v_pause)))
-        return;
-    const double x = WpGet(self, bv_x), y = WpGet(self, bv_y);
-    if (!BowSolid(self, other, x, y)) return;
-    if (Eq(Num(Call(self, other, fn_tilemap_get_at_pixel, Get(self, wp_collision_Tiles2), Real(x), Real(y))), 0))
-        return;
+void BowWall(Ev& e, bool canLodge) {
+    if (!e.call(fn_instance_exists, obj_player) || e.of(obj_player)[v_pause]) return;
+    const double x = e[bv_x], y = e[bv_y];
+    if (!BowSolid(e, x, y)) return;
+    if (Eq(Num(e.call(fn_tilemap_get_at_pixel, e[wp_collision_Tiles2], x, y)), 0)) return;
     if (!canLodge) {
         WpRequest(ar_loop_audio_66);
-        WpCreate(self, other, x, y, -10, obj_knife_drop_ob);
-        WpDestroy(self, other);
+        e.create(x, y, -10, obj_knife_drop_ob);
+        WpDestroy(e);
         return;
     }
-    if (Eq(WpGet(self, wp_stop), 0)) {
+    if (Eq(e[wp_stop], 0)) {
         for (int32_t i = 0; i < 15; ++i) {
-            WpPut(self, bv_x, WpGet(self, bv_x) - BowDx(self) * 3 * i);
-            WpPut(self, bv_y, WpGet(self, bv_y) - BowDy(self) * 3 * i);
-            if (!BowSolid(self, other, WpGet(self, bv_x) + BowDx(self) * 5, WpGet(self, bv_y) + BowDy(self) * 5)) {
-                WpPut(self, wp_stop, 1);
+            e[bv_x] = e[bv_x] - BowDx(e) * 3 * i;
+            e[bv_y] = e[bv_y] - BowDy(e) * 3 * i;
+            if (!BowSolid(e, e[bv_x] + BowDx(e) * 5, e[bv_y] + BowDy(e) * 5)) {
+                e[wp_stop] = 1;
                 break;
             }
         }
     }
-    if (Eq(WpGet(self, wp_stop), 0)) {
-        WpCreate(self, other, WpGet(self, bv_x), WpGet(self, bv_y), WpGet(self, bv_depth), obj_knife_drop_ob);
-        WpDestroy(self, other);
+    if (Eq(e[wp_stop], 0)) {
+        e.create(e[bv_x], e[bv_y], e[bv_depth], obj_knife_drop_ob);
+        WpDestroy(e);
         return;
     }
-    if (Eq(WpGet(self, wp_bound), 0)) {
-        const int32_t k = WpCreate(self, other, WpGet(self, bv_x), WpGet(self, bv_y), 400, obj_knife_stop_ob);
-        SetOf(k, bv_image_xscale, Get(self, bv_image_xscale));
-        SetOf(k, bv_image_angle, Get(self, bv_image_angle));
-        SetOf(k, bv_image_index, Get(self, bv_image_index));
-        SetOf(k, bv_image_speed, Real(0));
-        SetOf(k, wp_dir, Get(self, wp_dir));
-        WpPushStuckKnife(self, other, k);
-        WpDestroy(self, other);
+    if (Eq(e[wp_bound], 0)) {
+        const int32_t k = e.create(e[bv_x], e[bv_y], 400, obj_knife_stop_ob);
+        e.of(k)[bv_image_xscale] = e[bv_image_xscale];
+        e.of(k)[bv_image_angle] = e[bv_image_angle];
+        e.of(k)[bv_image_index] = e[bv_image_index];
+        e.of(k)[bv_image_speed] = 0;
+        e.of(k)[wp_dir] = e[wp_dir];
+        WpPushStuckKnife(e, k);
+        WpDestroy(e);
         return;
     }
-    if (Eq(WpGet(self, wp_bound), 1)) BowBounce(self, other);
+    if (Eq(e[wp_bound], 1)) BowBounce(e);
 }
 
-void BowTrail(CInstance* self, CInstance* other) {
-    WpPut(self, wp_drill_ring, WpGet(self, wp_drill_ring) - 1);
-    if (!Le(WpGet(self, wp_drill_ring), 0)) return;
-    const int32_t e = WpCreate(self, other, WpGet(self, bv_x), WpGet(self, bv_y), WpGet(self, bv_depth) - 10,
-                               obj_player_bullet_effect2);
-    SetOf(e, bv_image_index, Real(0));
-    SetOf(e, wp_dir, Get(self, wp_dir));
-    SetOf(e, wp_move_speed, Get(self, wp_move_speed));
-    SetOf(e, wp_attribute, Get(self, wp_attribute));
-    const ScriptValue anim = Call(self, other, fn_round, Real(WpRandom(self, other, 0, 1)));
-    SetOf(e, wp_anim, anim);
-    if (Eq(WpGet(self, wp_attribute), 0)) {
-        SetOf(e, bv_sprite_index, Real(Eq(Num(anim), 0) ? 34 : 35));
-        SetOf(e, bv_image_angle, Get(self, bv_image_angle));
-        SetOf(e, bv_image_xscale, Get(self, bv_image_xscale));
+void BowTrail(Ev& e) {
+    e[wp_drill_ring] -= 1;
+    if (!Le(e[wp_drill_ring], 0)) return;
+    const int32_t e_ = e.create(e[bv_x], e[bv_y], e[bv_depth] - 10, obj_player_bullet_effect2);
+    e.of(e_)[bv_image_index] = 0;
+    e.of(e_)[wp_dir] = e[wp_dir];
+    e.of(e_)[wp_move_speed] = e[wp_move_speed];
+    e.of(e_)[wp_attribute] = e[wp_attribute];
+    const ScriptValue anim = e.call(fn_round, random_range(e, 0, 1));
+    e.of(e_)[wp_anim] = anim;
+    if (Eq(e[wp_attribute], 0)) {
+        e.of(e_)[bv_sprite_index] = Eq(Num(anim), 0) ? 34 : 35;
+        e.of(e_)[bv_image_angle] = e[bv_image_angle];
+        e.of(e_)[bv_image_xscale] = e[bv_image_xscale];
     } else {
-        SetOf(e, bv_sprite_index, Real(416));
-        SetOf(e, bv_x, Real(WpOf(self, e, bv_x) + WpRandom(self, other, -5, 5)));
-        SetOf(e, bv_y, Real(WpOf(self, e, bv_y) + WpRandom(self, other, -5, 5)));
-        SetOf(e, bv_image_angle, Real(WpGet(self, bv_image_angle) + 90));
-        SetOf(e, bv_image_xscale, Real(0.5));
+        e.of(e_)[bv_sprite_index] = 416;
+        e.of(e_)[bv_x] = WpOf(e.self, e_, bv_x) + random_range(e, -5, 5);
+        e.of(e_)[bv_y] = WpOf(e.self, e_, bv_y) + random_range(e, -5, 5);
+        e.of(e_)[bv_image_angle] = e[bv_image_angle] + 90;
+        e.of(e_)[bv_image_xscale] = 0.5;
     }
-    WpPut(self, wp_drill_ring, WpRandom(self, other, 1, 8));
+    e[wp_drill_ring] = random_range(e, 1, 8);
 }
 
 } // namespace
 
 void vsl_Object_player_bullet_arrow_PreCreate_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_player_bullet_arrow_PreCreate_0");
-    WpPreCreate(self, other);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    WpPreCreate(e);
 }
 
 void vsl_Object_player_bullet_arrow_Create_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_player_bullet_arrow_Create_0");
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&wp_dir, 0}, {&wp_move_speed, 10},
-                              {&wp_des_anim, 0}, {&ar_anim_count, 0}, {&ar_onetime_anim_speed, 50},
-                              {&ar_the_world_collision, 0}, {&wp_stop, 0}, {&wp_bound, 1},
-                              {&ar_second_jump_mode, 0}, {&ar_second_jump_count, 0}, {&wp_attribute, 0}})
-        WpPut(self, *var, value);
-    WpPut(self, wp_drill_ring, WpRandom(self, other, 0, 3));
-    WpPut(self, wp_watar_in, 0);
-    Set(self, v_collision_Tiles, Call(self, other, fn_layer_tilemap_get_id, Text("Collision_map")));
-    Set(self, wp_collision_Tiles2, Call(self, other, fn_layer_tilemap_get_id, Text("tile_map1_front")));
-    if (Ge(NumGlobal(wp_exaction), 3)) WpPut(self, bv_sprite_index, kBowSprite);
-    WpPut(self, bv_image_index, WpRandom(self, other, 0, 100));
+    CFrame frame(__func__);
+    Ev e(self, other);
+    for (auto [var, value] : {std::pair<const VarCell*, double>{&wp_dir, 0},
+                              {&wp_move_speed, 10},
+                              {&wp_des_anim, 0},
+                              {&ar_anim_count, 0},
+                              {&ar_onetime_anim_speed, 50},
+                              {&ar_the_world_collision, 0},
+                              {&wp_stop, 0},
+                              {&wp_bound, 1},
+                              {&ar_second_jump_mode, 0},
+                              {&ar_second_jump_count, 0},
+                              {&wp_attribute, 0}})
+        e[*var] = value;
+    e[wp_drill_ring] = random_range(e, 0, 3);
+    e[wp_watar_in] = 0;
+    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
+    e[wp_collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
+    if (Ge(global[wp_exaction], 3)) e[bv_sprite_index] = kBowSprite;
+    e[bv_image_index] = random_range(e, 0, 100);
 }
 
 void vsl_Object_player_bullet_arrow_Step_0(CInstance* self, CInstance* other) {
-    CFrame frame("vsl_Object_player_bullet_arrow_Step_0");
-    if (WpPaused(self, other)) return;
-    WpPut(self, wp_dir, Num(CallScript(vsl_Script_dir360, self, other, Get(self, wp_dir))));
-    const bool canLodge = !(Truthy(Get(self, ar_second_jump_mode)) && Lt(WpGet(self, ar_second_jump_count), 30));
-    if (!canLodge && Ge(NumGlobal(wp_exaction), 4)) WpPut(self, bv_sprite_index, kBowSprite);
-    WpPut(self, bv_image_index, 0);
-    WpPut(self, bv_image_angle, WpGet(self, wp_dir));
-    if (Eq(WpGet(self, wp_des_anim), 0)) {
-        const double v = WpGet(self, wp_move_speed) * NumGlobal(v_slow_speed);
-        WpPut(self, bv_x, WpGet(self, bv_x) + BowDx(self) * v);
-        WpPut(self, bv_y, WpGet(self, bv_y) + BowDy(self) * v);
+    CFrame frame(__func__);
+    Ev e(self, other);
+    if (WpPaused(e)) return;
+    e[wp_dir] = Num(e.script(vsl_Script_dir360, e[wp_dir]));
+    const bool canLodge = !(Truthy(e[ar_second_jump_mode]) && Lt(e[ar_second_jump_count], 30));
+    if (!canLodge && Ge(global[wp_exaction], 4)) e[bv_sprite_index] = kBowSprite;
+    e[bv_image_index] = 0;
+    e[bv_image_angle] = double(e[wp_dir]);
+    if (Eq(e[wp_des_anim], 0)) {
+        const double v = e[wp_move_speed] * global[v_slow_speed];
+        e[bv_x] = e[bv_x] + BowDx(e) * v;
+        e[bv_y] = e[bv_y] + BowDy(e) * v;
     }
-    if (Eq(WpGet(self, wp_des_anim), 1)) {
-        WpPut(self, ar_anim_count, WpGet(self, ar_anim_count) + WpGet(self, ar_onetime_anim_speed));
-        WpPut(self, bv_image_index, WpGet(self, ar_anim_count) / 60);
-        if (Ge(WpGet(self, ar_anim_count), WpGet(self, bv_image_number) * 60)) WpDestroy(self, other);
+    if (Eq(e[wp_des_anim], 1)) {
+        e[ar_anim_count] += e[ar_onetime_anim_speed];
+        e[bv_image_index] = e[ar_anim_count] / 60;
+        if (Ge(e[ar_anim_count], e[bv_image_number] * 60)) WpDestroy(e);
     }
-    if (WpTimeStopped(self, other))
-        WpPut(self, ar_the_world_collision, 24);
-    else if (Gt(WpGet(self, ar_the_world_collision), 0))
-        WpPut(self, ar_the_world_collision, WpGet(self, ar_the_world_collision) - 4);
-    BowHits(self, other);
-    BowWall(self, other, canLodge);
-    if (BladeOutOfView(self, true)) WpDestroy(self, other);
-    WpWater(self, other);
-    BowTrail(self, other);
+    if (WpTimeStopped(e))
+        e[ar_the_world_collision] = 24;
+    else if (Gt(e[ar_the_world_collision], 0))
+        e[ar_the_world_collision] -= 4;
+    BowHits(e);
+    BowWall(e, canLodge);
+    if (BladeOutOfView(e, true)) WpDestroy(e);
+    WpWater(e);
+    BowTrail(e);
 }

@@ -19,25 +19,25 @@ extern game::Var wp_y_velo, wp_hit_friction, wp_loop_audio_03, wp_audio_03_overl
     wp_exaction;
 
 // Whether the heroine's time stop runs (her `pause`).
-bool BladeTimeStop(CInstance* self);
+bool BladeTimeStop(Ev& e);
 // The time-stop push-apart against other instances of `object` touching
 // the box of half height `halfHeight` and half width `halfWidth`.
 // `pullToOther` adds the second drift towards the blade it touches. The
 // drift is kept in `vx`, `vy`.
-void BladePushApart(CInstance* self, CInstance* other, int32_t object, double halfHeight, bool pullToOther,
-                    double halfWidth = 16, const VarCell& vx = wp_x_velo, const VarCell& vy = wp_y_velo);
+void BladePushApart(Ev& e, int32_t object, double halfHeight, bool pullToOther, double halfWidth = 16,
+                    const VarCell& vx = wp_x_velo, const VarCell& vy = wp_y_velo);
 // Damage number showing `shown` (unless the enemy hides numbers), spark,
 // and the request of sound 03 with its overlap count.
-void BladeFeedback(CInstance* self, CInstance* other, int32_t e, double shown);
+void BladeFeedback(Ev& e, int32_t e_, double shown);
 // Speed: halved while `move_stop` holds it, slowed by a fifth and the
 // animation stopped (and, with `stillFrameInTimeStop`, back on frame 0)
 // in the time stop, else 10 a step with the animation running.
-void BladeSpeed(CInstance* self, bool stillFrameInTimeStop);
+void BladeSpeed(Ev& e, bool stillFrameInTimeStop);
 // `hit_friction` falls by 0.1 a step, to 0 at 0.1 or less.
-void BladeShakeDecay(CInstance* self);
+void BladeShakeDecay(Ev& e);
 // The blade outside the view by more than 48 pixels (`above` also counts
 // the top edge).
-bool BladeOutOfView(CInstance* self, bool above);
-void BladeDraw(CInstance* self, CInstance* other);
+bool BladeOutOfView(Ev& e, bool above);
+void BladeDraw(Ev& e);
 
 } // namespace game::weapons

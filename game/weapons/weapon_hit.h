@@ -68,38 +68,35 @@ struct WeaponHitRow {
 };
 
 // Walks a touching list (or -4) with the row; destroys the list.
-void WeaponHitWalk(CInstance* self, CInstance* other, const ScriptValue& list, const WeaponHitRow& row);
+void WeaponHitWalk(Ev& e, const ScriptValue& list, const WeaponHitRow& row);
 // The segment (x1, y1)-(x2, y2): a `collision_line` probe, then the list.
-void WeaponHitSegment(CInstance* self, CInstance* other, double x1, double y1, double x2, double y2,
-                      const WeaponHitRow& row);
+void WeaponHitSegment(Ev& e, double x1, double y1, double x2, double y2, const WeaponHitRow& row);
 // The circle of radius r about (x, y): a `collision_circle` probe, then the list.
-void WeaponHitCircle(CInstance* self, CInstance* other, double x, double y, double r, const WeaponHitRow& row);
+void WeaponHitCircle(Ev& e, double x, double y, double r, const WeaponHitRow& row);
 
 // --- small helpers shared by the weapon objects --------------------------------------------
 // Whether the instance `e` is an enemy: its object's name begins "NSenemy_".
-bool WpIsEnemy(CInstance* self, CInstance* other, int32_t e);
+bool WpIsEnemy(Ev& e, int32_t e_);
 // The enemy nearest to (ax, ay), nearer than 1000 pixels, among those with
 // `invincible` at most 1 whose origin lies inside the view widened by 10
 // pixels (strictly); the first in the room's instance order wins a tie.
 // kNoOne when there is none.
-int32_t WpNearestEnemy(CInstance* self, CInstance* other, double ax, double ay);
-double WpGet(CInstance* self, const VarCell& var);
-void WpPut(CInstance* self, const VarCell& var, double value);
+int32_t WpNearestEnemy(Ev& e, double ax, double ay);
 double WpOf(CInstance* self, int32_t target, const VarCell& var);
 double WpSin360(CInstance* self, CInstance* other, double degrees);
 double WpCos360(CInstance* self, CInstance* other, double degrees);
 double WpRandom(CInstance* self, CInstance* other, double a, double b);
 int32_t WpCreate(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object);
-void WpDestroy(CInstance* self, CInstance* other);
-bool WpPaused(CInstance* self, CInstance* other);
-bool WpTimeStopped(CInstance* self, CInstance* other);
-void WpPreCreate(CInstance* self, CInstance* other);
+void WpDestroy(Ev& e);
+bool WpPaused(Ev& e);
+bool WpTimeStopped(Ev& e);
+void WpPreCreate(Ev& e);
 // The one-shot sound request `flag` of the audio manager.
 void WpRequest(const VarCell& flag);
 // A weapon entering water near its surface: pushes the surface, splashes
 // and asks for the water sound once until it has left all water.
-void WpWater(CInstance* self, CInstance* other);
+void WpWater(Ev& e);
 // Puts `id` at the front of the heroine's list of stuck knives (31 at most).
-void WpPushStuckKnife(CInstance* self, CInstance* other, int32_t id);
+void WpPushStuckKnife(Ev& e, int32_t id);
 
 } // namespace game::weapons

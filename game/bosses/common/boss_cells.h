@@ -20,10 +20,10 @@ extern game::Var bo_speed_clear, bo_boss_des_count, bo_attack_number, bo_attack_
     bo_first_sibuki, bo_shake_span, bo_body_rot, bo_attack_hit00, bo_atk_on, bo_set_dir, bo_set_speed;
 
 // --- the water serpent (NSenemy_0_010) ------------------------------------------------------
-extern game::Var bo_appearance, bo_appearance_count, bo_attack_00a, bo_attack_00b, bo_attack_00c, bo_attack_00d,
-    bo_attack_00e, bo_attack_00f, bo_attack_01a, bo_attack_01b, bo_attack_01c, bo_attack_01d, bo_attack_01e,
-    bo_attack_01f, bo_attack_01g, bo_attack_02a, bo_attack_02b, bo_attack_02c, bo_attack_02d, bo_attack_02e,
-    bo_attack_03a, bo_attack_04a, bo_attack_04b;
+extern game::Var bo_appearance, bo_appearance_count, bo_attack_00a, bo_attack_00b, bo_attack_00c,
+    bo_attack_00d, bo_attack_00e, bo_attack_00f, bo_attack_01a, bo_attack_01b, bo_attack_01c, bo_attack_01d,
+    bo_attack_01e, bo_attack_01f, bo_attack_01g, bo_attack_02a, bo_attack_02b, bo_attack_02c, bo_attack_02d,
+    bo_attack_02e, bo_attack_03a, bo_attack_04a, bo_attack_04b;
 extern game::Var bo_body_array, bo_body_length, bo_len, bo_water_count, bo_water_on_x, bo_water_on_y,
     bo_water_sibuki_on, bo_water_rain_count, bo_collision_ob, bo_first_on, bo_shot_point_x, bo_shot_point_y,
     bo_shot_point_dir, bo_back_shot_point_x, bo_back_shot_point_y;
@@ -51,14 +51,10 @@ extern game::Builtin bo_draw_sprite_pos;
 // --- small helpers ---------------------------------------------------------------------------
 double BossSin(CInstance* self, CInstance* other, double degrees);
 double BossCos(CInstance* self, CInstance* other, double degrees);
-double BossRandom(CInstance* self, CInstance* other, double a, double b);
-// instance_create_depth(x, y, depth, object): the new instance's id.
-int32_t BossCreate(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object);
-void BossSound(CInstance* self, CInstance* other, double sound);
-void BossShake(CInstance* self, CInstance* other, double strength);
-void BossPadShake(CInstance* self, CInstance* other, double count, double left, double right);
-double BossNum(CInstance* self, const VarCell& var, int32_t index);
-double BossNumOf(CInstance* self, int32_t target, const VarCell& var, int32_t index);
+void BossSound(Ev& e, double sound);
+void BossShake(Ev& e, double strength);
+void BossPadShake(Ev& e, double count, double left, double right);
+double BossNumOf(Ev& e, int32_t target, const VarCell& var, int32_t index);
 void BossSetNum(CInstance* self, const VarCell& var, double value);
 void BossSetOf(int32_t target, const VarCell& var, double value);
 

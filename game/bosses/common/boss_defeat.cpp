@@ -18,40 +18,39 @@ namespace {
 constexpr double kBossSpeedClear = 600;
 }
 
-int32_t BossHandOver(CInstance* self, CInstance* other, const BossHandOverSteps& steps) {
-    const double x = NumSelf(self, bv_x), y = NumSelf(self, bv_y);
-    if (steps.rumble) BossPadShake(self, other, 10, 1, 1);
-    BossCreate(self, other, x, y, 0, obj_bomb_maker);
-    const int32_t defeat = BossCreate(self, other, x, y, NumSelf(self, bv_depth), steps.defeatObject);
-    SetOf(defeat, bv_image_xscale, Get(self, bv_image_xscale));
-    SetOf(defeat, bd_bosslash_mode, Get(self, bd_bosslash_mode));
-    SetOf(defeat, bo_x_set_left, Get(self, bo_x_set_left));
-    SetOf(defeat, bo_x_set_right, Get(self, bo_x_set_right));
-    SetOf(defeat, bo_y_set_bottom, Get(self, bo_y_set_bottom));
-    if (steps.afterDefeatObject) steps.afterDefeatObject(self, other, defeat);
-    BossCreate(self, other, x, y, -100, obj_boss_destroy_ring);
-    Call(self, other, fn_instance_destroy, Get(self, bv_id), Real(1));
+int32_t BossHandOver(Ev& e, const BossHandOverSteps& steps) {
+    const double x = e[bv_x], y = e[bv_y];
+    if (steps.rumble) BossPadShake(e, 10, 1, 1);
+    e.create(x, y, 0, obj_bomb_maker);
+    const int32_t defeat = e.create(x, y, e[bv_depth], steps.defeatObject);
+    e.of(defeat)[bv_image_xscale] = e[bv_image_xscale];
+    e.of(defeat)[bd_bosslash_mode] = e[bd_bosslash_mode];
+    e.of(defeat)[bo_x_set_left] = e[bo_x_set_left];
+    e.of(defeat)[bo_x_set_right] = e[bo_x_set_right];
+    e.of(defeat)[bo_y_set_bottom] = e[bo_y_set_bottom];
+    if (steps.afterDefeatObject) steps.afterDefeatObject(e.self, e.other, defeat);
+    e.create(x, y, -100, obj_boss_destroy_ring);
+    e.call(fn_instance_destroy, e[bv_id], 1);
     BossSetOf(obj_audio_task, eo_loop_audio_15, 1);
-    BossShake(self, other, 3);
-    SetGlobal(en_experience, Real(NumGlobal(en_experience) + NumSelf(self, en_experience)));
-    if (Exists(self, obj_boss_brock_ob)) BossSetOf(obj_boss_brock_ob, bd_destroy, 1);
-    if (steps.afterWalls) steps.afterWalls(self, other);
+    BossShake(e, 3);
+    global[en_experience] = global[en_experience] + e[en_experience];
+    if (Exists(e.self, obj_boss_brock_ob)) BossSetOf(obj_boss_brock_ob, bd_destroy, 1);
+    if (steps.afterWalls) steps.afterWalls(e.self, e.other);
     BossSetOf(obj_gauge, bo_boss_mode, 0);
-    if (steps.achievement && Le(NumSelf(self, bo_speed_clear), kBossSpeedClear))
-        game::RunScript(vsl_Script_ach_send, self, other, Text(steps.achievement));
-    if (steps.atEnd) steps.atEnd(self, other);
+    if (steps.achievement && Le(e[bo_speed_clear], kBossSpeedClear))
+        e.script(vsl_Script_ach_send, Text(steps.achievement));
+    if (steps.atEnd) steps.atEnd(e.self, e.other);
     return defeat;
 }
 
-void BossOrbDrop(CInstance* self, CInstance* other, double factor) {
-    const double was = NumSelf(self, bd_cube_hp_temp), hp = NumSelf(self, en_enemy_hp);
+void BossOrbDrop(Ev& e, double factor) {
+    const double was = e[bd_cube_hp_temp], hp = e[en_enemy_hp];
     if (!Gt(was, hp)) return;
-    const double value = (was - hp) / NumSelf(self, en_enemy_hp_temp) * factor;
-    const double dx = BossRandom(self, other, -16, 16);
-    const double dy = BossRandom(self, other, -16, 16);
-    game::RunScript(vsl_Script_cube_create, self, other, Real(value), Real(0), Real(NumSelf(self, bv_x) + dx),
-                    Real(NumSelf(self, bv_y) + dy));
-    BossSetNum(self, bd_cube_hp_temp, hp);
+    const double value = (was - hp) / e[en_enemy_hp_temp] * factor;
+    const double dx = random_range(e, -16, 16);
+    const double dy = random_range(e, -16, 16);
+    e.script(vsl_Script_cube_create, value, 0, e[bv_x] + dx, e[bv_y] + dy);
+    e[bd_cube_hp_temp] = hp;
 }
 
 } // namespace game::bosses

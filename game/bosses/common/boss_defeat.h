@@ -36,6 +36,7 @@
 
 #include "Files/Code/Code_Game.h"
 #include "game/system/cells.h"
+#include "game/system/scripts.h"
 
 class CInstance;
 
@@ -50,15 +51,15 @@ using BossDefeatObjectStep = void (*)(CInstance* self, CInstance* other, int32_t
 
 struct BossHandOverSteps {
     bool rumble = true;
-    int32_t defeatObject = -1;  // the defeat sequence's object index
+    int32_t defeatObject = -1; // the defeat sequence's object index
     const char* achievement = nullptr;
     BossDefeatObjectStep afterDefeatObject = nullptr;
     BossDefeatStep afterWalls = nullptr;
     BossDefeatStep atEnd = nullptr;
 };
 // Answers the defeat object's id.
-int32_t BossHandOver(CInstance* self, CInstance* other, const BossHandOverSteps& steps);
+int32_t BossHandOver(Ev& e, const BossHandOverSteps& steps);
 
-void BossOrbDrop(CInstance* self, CInstance* other, double factor);
+void BossOrbDrop(Ev& e, double factor);
 
 } // namespace game::bosses

@@ -11,30 +11,30 @@ using namespace game::enemies;
 
 namespace game::bosses {
 
-bool BossFrameOpen(CInstance* self, CInstance* other, const BossOpening& opening) {
-    if (EnemyPauseGates(self, other, EnemyGates::PauseOnly)) return true;
-    EnemyDepth(self, opening.depth, opening.depthValue);
-    if (opening.redBar) EnemyRedBar(self);
+bool BossFrameOpen(Ev& e, const BossOpening& opening) {
+    if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return true;
+    EnemyDepth(e, opening.depth, opening.depthValue);
+    if (opening.redBar) EnemyRedBar(e);
     return false;
 }
 
-bool BossFallen(CInstance* self) {
-    return Le(NumSelf(self, en_enemy_hp), 0);
+bool BossFallen(Ev& e) {
+    return Le(e[en_enemy_hp], 0);
 }
 
-bool BossHitReactions(CInstance* self, BossHold hold) {
-    EnemyHitFlash(self);
-    EnemyHitShake(self);
+bool BossHitReactions(Ev& e, BossHold hold) {
+    EnemyHitFlash(e);
+    EnemyHitShake(e);
     if (hold == BossHold::None) return false;
-    return EnemyHitStop(self);
+    return EnemyHitStop(e);
 }
 
-void BossLiveCount(CInstance* self) {
-    Set(self, bo_speed_clear, Real(NumSelf(self, bo_speed_clear) + 1));
+void BossLiveCount(Ev& e) {
+    e[bo_speed_clear] += 1;
 }
 
-void BossDestroyAll(CInstance* self, CInstance* other, int32_t object) {
-    if (Exists(self, object)) Call(self, other, fn_instance_destroy, Real(object));
+void BossDestroyAll(Ev& e, int32_t object) {
+    if (Exists(e.self, object)) e.call(fn_instance_destroy, object);
 }
 
 } // namespace game::bosses

@@ -34,6 +34,7 @@
 #include <cstdint>
 
 #include "game/enemies/common/enemy_frame.h"
+#include "game/system/scripts.h"
 
 class CInstance;
 
@@ -45,19 +46,19 @@ struct BossOpening {
     bool redBar = true;
 };
 // True while the game is paused: the Step ends there.
-bool BossFrameOpen(CInstance* self, CInstance* other, const BossOpening& opening = {});
+bool BossFrameOpen(Ev& e, const BossOpening& opening = {});
 
 // True when the boss's hit points are gone (the runtime's <= 0).
-bool BossFallen(CInstance* self);
+bool BossFallen(Ev& e);
 
 enum class BossHold { None, Animation };
 // Answers whether the animation hold is on (nothing stops on it in the
 // frame itself).
-bool BossHitReactions(CInstance* self, BossHold hold = BossHold::Animation);
+bool BossHitReactions(Ev& e, BossHold hold = BossHold::Animation);
 
-void BossLiveCount(CInstance* self);
+void BossLiveCount(Ev& e);
 
 // instance_destroy(object) with the Destroy events, when any exists.
-void BossDestroyAll(CInstance* self, CInstance* other, int32_t object);
+void BossDestroyAll(Ev& e, int32_t object);
 
 } // namespace game::bosses

@@ -10,14 +10,15 @@
 // out of the floor (the first landing shakes by 5), her picture kept on
 // her, her actions held until the count reaches 120, and the break.
 #pragma once
+#include "game/system/scripts.h"
 
 class CInstance;
 
 namespace game::bosses {
 
 enum class BossIce { Catch, Chain };
-void BossIceCreate(CInstance* self, CInstance* other, BossIce kind);
-void BossIceStep(CInstance* self, CInstance* other, BossIce kind);
-void BossIceDraw(CInstance* self, CInstance* other);
+void BossIceCreate(Ev& e, BossIce kind);
+void BossIceStep(Ev& e, BossIce kind);
+void BossIceDraw(Ev& e);
 
 } // namespace game::bosses

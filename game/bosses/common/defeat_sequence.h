@@ -52,36 +52,37 @@
 
 #include "Files/Code/Code_Game.h"
 #include "game/system/cells.h"
+#include "game/system/scripts.h"
 
 class CInstance;
 
 namespace game::bosses {
 
 // The variables of every defeat sequence beyond the boss folder's cells.
-extern game::Var ds_x_pos, ds_x_shake, ds_bomb_count, ds_bomb_count2, ds_interval, ds_interval_count, ds_drop_rot,
-    ds_landing, ds_landing_count, ds_ivent00a, ds_ivent00b, ds_ivent00c, ds_anim, ds_run_count, ds_scroll_x,
-    ds_demo_end, ds_demo_end_count, ds_out_true, ds_break_up, ds_message_true, ds_message_count, ds_OS,
-    ds_player_dir;
+extern game::Var ds_x_pos, ds_x_shake, ds_bomb_count, ds_bomb_count2, ds_interval, ds_interval_count,
+    ds_drop_rot, ds_landing, ds_landing_count, ds_ivent00a, ds_ivent00b, ds_ivent00c, ds_anim, ds_run_count,
+    ds_scroll_x, ds_demo_end, ds_demo_end_count, ds_out_true, ds_break_up, ds_message_true, ds_message_count,
+    ds_OS, ds_player_dir;
 
 // Create: the shared start values, the facing towards the heroine
 // (enemy_direction) and the level's collision tiles; arena bounds 9024,
 // 10176 over 1696 until the boss writes its own. Every sequence but 020's
 // and 140's goes without `move_speed` (withRunSpeed false).
-void DefeatCreate(CInstance* self, CInstance* other, bool withRunSpeed);
+void DefeatCreate(Ev& e, bool withRunSpeed);
 // PreCreate: the inherited event only.
-void DefeatPreCreate(CInstance* self, CInstance* other);
+void DefeatPreCreate(Ev& e);
 
 // True while the game is paused or time stands still: the Step ends there.
-bool DefeatHeld(CInstance* self, CInstance* other);
-void DefeatCount(CInstance* self);
+bool DefeatHeld(Ev& e);
+void DefeatCount(Ev& e);
 
 // Where the chain rumbles: on the console build always, elsewhere unless
 // the object goes without.
 enum class DefeatPad { Everywhere, ConsoleOnly };
-void DefeatChainStep(CInstance* self, CInstance* other, DefeatPad pad = DefeatPad::Everywhere);
+void DefeatChainStep(Ev& e, DefeatPad pad = DefeatPad::Everywhere);
 
-void DefeatInputBlock(CInstance* self);
-void DefeatMusicFade(CInstance* self);
+void DefeatInputBlock(Ev& e);
+void DefeatMusicFade(Ev& e);
 
 // The short form's phase, for the sequences with nothing between the blast
 // and the end: while `interval` is 0 the chain; on the step after the
@@ -92,19 +93,19 @@ struct DefeatShortEnd {
     DefeatPad pad = DefeatPad::Everywhere;
     void (*beforeRemoval)(CInstance* self, CInstance* other) = nullptr;
 };
-void DefeatShortPhase(CInstance* self, CInstance* other, const DefeatShortEnd& end);
+void DefeatShortPhase(Ev& e, const DefeatShortEnd& end);
 // The whole Step of a short-form sequence whose picture stands still on
 // one sub-image (`image_speed` 0), written again on every active step.
-void DefeatStillStep(CInstance* self, CInstance* other, double subimage, const DefeatShortEnd& end);
+void DefeatStillStep(Ev& e, double subimage, const DefeatShortEnd& end);
 
 // The hand-back of the stage with its music ("bgm00" ...); the caller
 // destroys itself around it.
 void DefeatHandBack(const char* music);
 // instance_destroy() of the calling sequence: the rest of its event runs.
-void DefeatDestroySelf(CInstance* self, CInstance* other);
+void DefeatDestroySelf(Ev& e);
 
 // Draw: the body as it stands (draw_self).
-void DefeatDrawSelf(CInstance* self, CInstance* other);
-void DefeatFadeDraw(CInstance* self, CInstance* other);
+void DefeatDrawSelf(Ev& e);
+void DefeatFadeDraw(Ev& e);
 
 } // namespace game::bosses

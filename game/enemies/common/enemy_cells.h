@@ -29,8 +29,8 @@ extern game::Var en_enemy_hp, en_enemy_id, en_enemy_atk, en_experience, en_damag
 
 // --- the frame's own -----------------------------------------------------------------
 extern game::Var en_frame_on, en_attack, en_des_count, en_des_loop, en_knockback_dir;
-extern game::Var en_afterarray_index, en_afterarray_image, en_afterarray_x, en_afterarray_y, en_afterarray_xscale,
-    en_afterarray_yscale, en_afterarray_angle;
+extern game::Var en_afterarray_index, en_afterarray_image, en_afterarray_x, en_afterarray_y,
+    en_afterarray_xscale, en_afterarray_yscale, en_afterarray_angle;
 
 // --- other objects' and the globals --------------------------------------------------
 extern game::Var eo_ignore_A, eo_loop_audio_15, eo_loop_audio_16, eo_enemy_des_count, eo__y, eo_extra_array_B,
@@ -40,22 +40,18 @@ extern game::Var eo_ignore_A, eo_loop_audio_15, eo_loop_audio_16, eo_enemy_des_c
 extern game::Builtin ef_gpu_set_fog, ef_event_inherited;
 
 // --- NSenemy_0_000, the hovering flier ------------------------------------------------
-extern game::Var e000_attack_sin, e000_attack_count, e000_random_r, e000_move_dis_x, e000_move_dis_y, e000_move_x,
-    e000_move_y, e000_temp_x, e000_temp_y, e000_huwahuwa_round;
+extern game::Var e000_attack_sin, e000_attack_count, e000_random_r, e000_move_dis_x, e000_move_dis_y,
+    e000_move_x, e000_move_y, e000_temp_x, e000_temp_y, e000_huwahuwa_round;
 
 // --- the strikers (NSenemy_0_001, NSenemy_0_028) ----------------------------------------
 // The animation driver's state (cnc_animation), kept by every object it animates.
-extern game::Var en_sprite_anim, en_anim, en_animbool, en_temp_anim, en_anim_speed, en_anim_point, en_anim_count,
-    en_anim_frame_con, en_animloop, en_animchan;
+extern game::Var en_sprite_anim, en_anim, en_animbool, en_temp_anim, en_anim_speed, en_anim_point,
+    en_anim_count, en_anim_frame_con, en_animloop, en_animchan;
 
-// --- small helpers ---------------------------------------------------------------------
-// The game's degree sine and cosine (the scripts sin360 and cos360).
-double EnemySin360(CInstance* self, CInstance* other, double degrees);
-double EnemyCos360(CInstance* self, CInstance* other, double degrees);
 // slow_round(count, n): has a counter moved by the slow-motion factor reached n?
-bool EnemySlowRound(CInstance* self, CInstance* other, double count, double n);
+bool EnemySlowRound(Ev& e, double count, double n);
 // TestCollision(x, y) counted as solid (above 0.5).
-bool EnemySolid(CInstance* self, CInstance* other, double x, double y);
+bool EnemySolid(Ev& e, double x, double y);
 // The fliers' steering: a velocity eased towards 2 % of the distance from
 // `from` to `target`, faster by `accel` x s a step, slower at once (to
 // that 2 % times s).

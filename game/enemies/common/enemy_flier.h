@@ -30,18 +30,18 @@ extern game::Var efl_y_span, efl_x_span;
 
 // Create: asleep, not attacking, a random readiness (-200 to 100), phase
 // and hover offsets, no velocity, the anchor on the spawn point.
-void EnemyFlierCreate(CInstance* self, CInstance* other);
+void EnemyFlierCreate(Ev& e);
 // Create: the rings of sprite, frame, x scale and the sixth at [0], and
 // those of x and y holding 21 copies of the spawn point.
-void EnemyFlierRings(CInstance* self, EnemyTrailSixth sixth);
+void EnemyFlierRings(Ev& e, EnemyTrailSixth sixth);
 // The hover point from (bx, by) and the eased velocity towards it.
-void EnemyFlierSteer(CInstance* self, CInstance* other, double bx, double by, double s);
+void EnemyFlierSteer(Ev& e, double bx, double by, double s);
 // `attack_count` + s; with the flier within 200 across of her, between 160
 // above and 96 below her, and `attack_count` at 150: the attack starts
 // (`attack` 1, `attack_count` 0) and the answer is true.
-bool EnemyFlierReady(CInstance* self, double px, double py, double s);
+bool EnemyFlierReady(Ev& e, double px, double py, double s);
 // `random_r` + s; the anchor moves by `part` x s of the velocity and the
 // flier stands on it.
-void EnemyFlierDrift(CInstance* self, double part, double s);
+void EnemyFlierDrift(Ev& e, double part, double s);
 
 } // namespace game::enemies

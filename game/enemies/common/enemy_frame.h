@@ -42,6 +42,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include "game/system/scripts.h"
 
 class CInstance;
 struct VarCell;
@@ -62,34 +63,34 @@ struct EnemyRecordValues {
     std::optional<double> kind{};
     double atk = 0;
     double experience = 0;
-    bool category = true;              // damage_category[5] = 0
-    const char* name = nullptr;        // enemy_name
-    std::optional<EnemyRange> mp{};    // enemy_mp = random_range(low, high)
+    bool category = true;           // damage_category[5] = 0
+    const char* name = nullptr;     // enemy_name
+    std::optional<EnemyRange> mp{}; // enemy_mp = random_range(low, high)
     double invincible = 0;
     std::array<double, 7> attri{5, 5, 5, 5, 5, 5, 5};
-    double attribute = -1;             // attri_number
-    bool redBar = true;                // the red bar's three variables
-    bool terrain = false;              // collision_Tiles of the layer "collision_map"
+    double attribute = -1; // attri_number
+    bool redBar = true;    // the red bar's three variables
+    bool terrain = false;  // collision_Tiles of the layer "collision_map"
 };
 // The full record: the values, the red bar, the hit reaction at rest,
 // image_blend white and, for enemies that test terrain, collision_Tiles.
-void EnemyRecord(CInstance* self, CInstance* other, const EnemyRecordValues& values);
+void EnemyRecord(Ev& e, const EnemyRecordValues& values);
 // The record of shots and parts: the values up to `enemy_hp_temp` (no name,
 // red bar or hit reaction), then collision_Tiles when asked.
-void EnemyRecordReduced(CInstance* self, CInstance* other, const EnemyRecordValues& values);
+void EnemyRecordReduced(Ev& e, const EnemyRecordValues& values);
 // collision_Tiles = the tile map of the layer "collision_map".
-void EnemyCollisionTiles(CInstance* self, CInstance* other);
+void EnemyCollisionTiles(Ev& e);
 // The seeded resistance: floor(pattern_random(x + y, n)), fixed by where
 // the enemy was placed (0 to 3 for n = 3.9).
-double EnemySeeded(CInstance* self, CInstance* other, double n);
+double EnemySeeded(Ev& e, double n);
 // PreCreate: the inherited event and nothing else.
-void EnemyPreCreate(CInstance* self, CInstance* other);
+void EnemyPreCreate(Ev& e);
 
 // --- Step -------------------------------------------------------------------------------
 enum class EnemyGates { PauseAndInput, PauseOnly };
 // True while the game is paused (pause_code), or while a scripted scene
 // holds play (`ignore_A` of an existing input_task).
-bool EnemyPauseGates(CInstance* self, CInstance* other, EnemyGates gates = EnemyGates::PauseAndInput);
+bool EnemyPauseGates(Ev& e, EnemyGates gates = EnemyGates::PauseAndInput);
 
 enum class EnemyDepthRule {
     PlayerPlus10,     // player's depth + 10, while a player exists
@@ -97,11 +98,11 @@ enum class EnemyDepthRule {
     FixedWhilePlayer, // the value, while a player exists
     BelowVision,      // player_vision's depth - 1 (read unguarded)
 };
-void EnemyDepth(CInstance* self, EnemyDepthRule rule, double value = 0);
+void EnemyDepth(Ev& e, EnemyDepthRule rule, double value = 0);
 
 // The red bar: a loss of hit points holds `enemy_hp_red` for 60 steps,
 // after which it closes 10 % of the gap a step.
-void EnemyRedBar(CInstance* self);
+void EnemyRedBar(Ev& e);
 
 // The one-step death, when `enemy_hp` is 0 or less: the explosion
 // (`is_big` set for the big one), the enemy destroyed with its Destroy event,
@@ -109,37 +110,37 @@ void EnemyRedBar(CInstance* self);
 // caller then runs its extras in its own order and goes on with its Step
 // (destruction does not end the event) or ends it, as that enemy does.
 enum class EnemyExplosion { Small, Big };
-bool EnemyDeath(CInstance* self, CInstance* other, EnemyExplosion explosion = EnemyExplosion::Small);
+bool EnemyDeath(Ev& e, EnemyExplosion explosion = EnemyExplosion::Small);
 // The death extras.
-void EnemyStatusMarker(CInstance* self, CInstance* other);                    // mini_status, depth -500
-void EnemyOrbs(CInstance* self, CInstance* other, double value, double coins); // cube_create at x, y
+void EnemyStatusMarker(Ev& e);                     // mini_status, depth -500
+void EnemyOrbs(Ev& e, double value, double coins); // cube_create at x, y
 // The sword drop of the first enemies: always while the heroine owns fewer
 // than three swords, else on every n-th kill.
-void EnemySwordDrop(CInstance* self, CInstance* other, double count, double n);
+void EnemySwordDrop(Ev& e, double count, double n);
 // The every-n-th-kill drop: enemy_item_drop(kind, count) when item_drop_random
 // selects the player's kill count.
-void EnemyItemDrop(CInstance* self, CInstance* other, const char* kind, double count, double n);
+void EnemyItemDrop(Ev& e, const char* kind, double count, double n);
 // The lingering death (90 steps): every step while `enemy_hp` is 0 or less,
 // `invincible` 2 and `des_count` counts; its first step has the explosion,
 // sound, shake, experience and then `firstStep`; from step 30 a shake of 1
 // every third step and the second death sound; destroyed at step 90. True
 // while dying (the caller ends its Step).
-bool EnemyLingeringDeath(CInstance* self, CInstance* other, EnemyAction firstStep);
+bool EnemyLingeringDeath(Ev& e, EnemyAction firstStep);
 
 // The hit flash: cleared in the sixth step that finds it set.
-void EnemyHitFlash(CInstance* self);
+void EnemyHitFlash(Ev& e);
 // The hit shake: the kick changes side and shrinks to 80 % every second
 // step, and becomes 0 inside +-0.1.
-void EnemyHitShake(CInstance* self);
+void EnemyHitShake(Ev& e);
 // The hit stop: true (and the animation parked in `imgsp2`) while the shake
 // is beyond +-1.8; afterwards the parked speed comes back once.
-bool EnemyHitStop(CInstance* self);
+bool EnemyHitStop(Ev& e);
 // The time-stop gate: true while the heroine's time stop holds (theworld);
 // otherwise slow_motion, and false.
-bool EnemyTimeGate(CInstance* self, CInstance* other);
+bool EnemyTimeGate(Ev& e);
 // frameout(mx, my): the box wholly outside the view widened by the margins.
 // 320 x 180 gates the behaviour; the Draw culls with 128 x 128.
-bool EnemyOffScreen(CInstance* self, CInstance* other, double mx = 320, double my = 180);
+bool EnemyOffScreen(Ev& e, double mx = 320, double my = 180);
 
 // The activation latch's window: `frame_on` becomes 1 when the origin is
 // strictly inside the 640 x 360 view (widened by `on` above and below) and
@@ -151,10 +152,10 @@ struct EnemyWindow {
     double off = 180;
     const VarCell* heldBy = nullptr;
 };
-void EnemyActivation(CInstance* self, CInstance* other, const EnemyWindow& window = {});
+void EnemyActivation(Ev& e, const EnemyWindow& window = {});
 
 // Magic recovery: `enemy_mp` below 4 rises by 0.001.
-void EnemyMagicRecovery(CInstance* self);
+void EnemyMagicRecovery(Ev& e);
 
 // --- after-images -------------------------------------------------------------------------
 // The rings every trail keeps (sprite, frame, x, y, x scale, newest at 0)
@@ -162,8 +163,7 @@ void EnemyMagicRecovery(CInstance* self);
 enum class EnemyTrailSixth { None, YScale, Angle };
 // Each ring = array_shift(ring, 0, length), then its entry 0 = the current
 // value, ring by ring; a ring grows to length + 1 entries.
-void EnemyTrailPush(CInstance* self, CInstance* other, double length,
-                    EnemyTrailSixth sixth = EnemyTrailSixth::YScale);
+void EnemyTrailPush(Ev& e, double length, EnemyTrailSixth sixth = EnemyTrailSixth::YScale);
 // The three copies under the body, oldest first, at alpha 0.25, 0.5 and
 // 0.75, each only while `guard` holds more entries than its index (and,
 // with `onlySprite`, only a copy recorded with that sprite). No shake, no
@@ -175,16 +175,16 @@ struct EnemyTrailCopies {
     double colour = 16777215;
     std::optional<double> onlySprite{};
 };
-void EnemyTrailDraw(CInstance* self, CInstance* other, const EnemyTrailCopies& copies);
+void EnemyTrailDraw(Ev& e, const EnemyTrailCopies& copies);
 // The Destroy of enemies with a trail: the five rings set to 0.
-void EnemyTrailClear(CInstance* self);
+void EnemyTrailClear(Ev& e);
 
 // --- Draw ----------------------------------------------------------------------------------
 // The body at x + dmage_shockwave, white and opaque whatever image_blend and
 // image_alpha hold, then the flash pass.
-void EnemyDrawBody(CInstance* self, CInstance* other);
+void EnemyDrawBody(Ev& e);
 // The flash pass: while `damage_flash` is set, `again` drawn once more under
 // white fog, so the shape shows solid white over itself.
-void EnemyFlashPass(CInstance* self, CInstance* other, EnemyAction again);
+void EnemyFlashPass(Ev& e, EnemyAction again);
 
 } // namespace game::enemies

@@ -18,46 +18,44 @@ game::Builtin es_point_distance("point_distance");
 
 } // namespace
 
-bool EnemyShotHitsWall(CInstance* self, CInstance* other) {
-    const double lived = NumSelf(self, es_first_count) + 1;
-    Set(self, es_first_count, Real(lived));
-    if (Eq(lived, 1)) Set(self, es_first_col, Real(1));
-    const bool solid = EnemySolid(self, other, NumSelf(self, bv_x), NumSelf(self, bv_y));
-    if (Eq(NumSelf(self, es_first_col), 1)) {
-        if (!solid) Set(self, es_first_col, Real(0));
+bool EnemyShotHitsWall(Ev& e) {
+    const double lived = e[es_first_count] + 1;
+    e[es_first_count] = lived;
+    if (Eq(lived, 1)) e[es_first_col] = 1;
+    const bool solid = EnemySolid(e, e[bv_x], e[bv_y]);
+    if (Eq(e[es_first_col], 1)) {
+        if (!solid) e[es_first_col] = 0;
         return false;
     }
     return solid;
 }
 
-int32_t EnemyShotEffect(CInstance* self, CInstance* other, double sprite) {
-    const double x = NumSelf(self, bv_x) + Num(Call(self, other, fn_random_range, Real(-24), Real(24)));
-    const double y = NumSelf(self, bv_y) + Num(Call(self, other, fn_random_range, Real(-24), Real(24)));
-    const int32_t effect = IdOf(Call(self, other, fn_instance_create_depth, Real(x), Real(y),
-                                     Real(NumSelf(self, bv_depth) - 20), Real(obj_total_effect_ob)));
-    SetOf(effect, bv_sprite_index, Real(sprite));
+int32_t EnemyShotEffect(Ev& e, double sprite) {
+    const double x = e[bv_x] + Num(e.call(fn_random_range, -24, 24));
+    const double y = e[bv_y] + Num(e.call(fn_random_range, -24, 24));
+    const int32_t effect = e.create(x, y, e[bv_depth] - 20, obj_total_effect_ob);
+    e.of(effect)[bv_sprite_index] = sprite;
     return effect;
 }
 
-void EnemyShotSpark(CInstance* self, CInstance* other, double sprite) {
-    const int32_t effect = EnemyShotEffect(self, other, sprite);
-    const double coin = Num(Call(self, other, fn_round, Call(self, other, fn_random_range, Real(0), Real(1))));
-    SetOf(effect, bv_image_xscale, Real((coin - 0.5) * 2));
+void EnemyShotSpark(Ev& e, double sprite) {
+    const int32_t effect = EnemyShotEffect(e, sprite);
+    const double coin = Num(e.call(fn_round, e.call(fn_random_range, 0, 1)));
+    e.of(effect)[bv_image_xscale] = (coin - 0.5) * 2;
 }
 
-void EnemyShotKnockback(CInstance* self, double h) {
+void EnemyShotKnockback(Ev& e, double h) {
     double side = 0;
     if (!(Lt(-0.5, h) && Lt(h, 0.5))) side = Gt(h, 0) ? -1 : 1;
-    Set(self, en_knockback_dir, Real(side));
+    e[en_knockback_dir] = side;
 }
 
-void EnemyShotHum(CInstance* self, CInstance* other, double px, double py) {
-    const double distance =
-        Num(Call(self, other, es_point_distance, Get(self, bv_x), Get(self, bv_y), Real(px), Real(py)));
+void EnemyShotHum(Ev& e, double px, double py) {
+    const double distance = Num(e.call(es_point_distance, e[bv_x], e[bv_y], px, py));
     double volume = (600 - distance) * 0.16;
     if (Ge(volume, 100)) volume = 100;
     if (Le(volume, 0)) volume = 0;
-    if (Lt(NumOf(self, obj_audio_task, es_volume_1515), volume)) SetOf(obj_audio_task, es_volume_1515, Real(volume));
+    if (Lt(e.of(obj_audio_task)[es_volume_1515], volume)) e.of(obj_audio_task)[es_volume_1515] = volume;
 }
 
 } // namespace game::enemies

@@ -20,23 +20,23 @@ extern game::Var es_first_count, es_first_col;
 // `first_count` + 1 (the first step opens the grace); while in grace, a
 // clear origin ends it; after it, true when the origin is solid (the shot
 // has hit a wall).
-bool EnemyShotHitsWall(CInstance* self, CInstance* other);
+bool EnemyShotHitsWall(Ev& e);
 
 // A one-shot effect (total_effect_ob) up to 24 pixels off the shot's
 // origin on each axis, 20 depth units in front of it, showing `sprite`;
 // answers its id.
-int32_t EnemyShotEffect(CInstance* self, CInstance* other, double sprite);
+int32_t EnemyShotEffect(Ev& e, double sprite);
 // The same, mirrored or not at random: image_xscale 1 or -1.
-void EnemyShotSpark(CInstance* self, CInstance* other, double sprite);
+void EnemyShotSpark(Ev& e, double sprite);
 
 // The side a shot knocks the heroine to, from its horizontal step h:
 // `knockback_dir` 0 while |h| is below 0.5 (her own facing decides), -1
 // moving right, 1 moving left.
-void EnemyShotKnockback(CInstance* self, double h);
+void EnemyShotKnockback(Ev& e, double h);
 
 // The returning shot's hum (the looping sound of `volume_1515`), also made
 // by its thrower winding up: (600 - the distance to her) x 0.16, held to
 // 0..100, raises the step's request when louder.
-void EnemyShotHum(CInstance* self, CInstance* other, double px, double py);
+void EnemyShotHum(Ev& e, double px, double py);
 
 } // namespace game::enemies

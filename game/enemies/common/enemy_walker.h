@@ -54,53 +54,52 @@ struct EnemyWalkerPoses {
 };
 
 // Create: the walker's variables from `xsize` to `attack_count`, in order.
-void EnemyWalkerCreate(CInstance* self, CInstance* other, const EnemyWalkerSprites& sprites);
+void EnemyWalkerCreate(Ev& e, const EnemyWalkerSprites& sprites);
 // Create, after EnemyWalkerCreate, for the pouncers: no dash, the five
 // after-image rings [0], out of water.
-void EnemyWalkerPouncerCreate(CInstance* self);
+void EnemyWalkerPouncerCreate(Ev& e);
 // `system_random` = round(random_range(0, 15)).
-void EnemyWalkerNewRandom(CInstance* self, CInstance* other);
+void EnemyWalkerNewRandom(Ev& e);
 // `dir` 1 when the heroine's x (px) is to the left, -1 to the right,
 // unchanged level with her.
-void EnemyWalkerFace(CInstance* self, double px);
+void EnemyWalkerFace(Ev& e, double px);
 // `count` + 1; on the first counted step, EnemyWalkerFace.
-void EnemyWalkerFirstFacing(CInstance* self, double px);
+void EnemyWalkerFirstFacing(Ev& e, double px);
 // While `frame_on`: the cycle timer (held during an attack), and at 30 +
 // `system_random` a walk that brings it back to `player_distance` from
 // her (none at exactly that distance), the `run` sprite, facing her.
-void EnemyWalkerKeepDistance(CInstance* self, CInstance* other, double px, double s,
-                             const EnemyWalkerPoses& poses = {});
+void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses = {});
 // The pounce's dashes, four walking steps a step, each undone by a solid
 // wall point of its side; `knockback` hands the heroine the dash's side.
 // With `groundAhead`, a dash moves only while one of the points 32 pixels
 // ahead at y + 34, y + 48 or y + 64 is solid (a charge along the ground).
-void EnemyWalkerDashes(CInstance* self, CInstance* other, double s, bool knockback, bool groundAhead = false);
+void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead = false);
 // The walks to the right and to the left, each moving only over ground
 // within 32 pixels below its feet ahead and ending after 61 steps, each
 // followed by its side's push-out.
-void EnemyWalkerWalks(CInstance* self, CInstance* other, double s, const EnemyWalkerPoses& poses = {});
+void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses = {});
 // `gravity_C` grows by `gravity_P` while below `gravity_MAX`; y falls by it.
-void EnemyWalkerGravity(CInstance* self, double s);
+void EnemyWalkerGravity(Ev& e, double s);
 // Rising into a ceiling: out of it half a pixel at a time, 16 at most.
-void EnemyWalkerCeiling(CInstance* self, CInstance* other);
-bool EnemyWalkerFootSolid(CInstance* self, CInstance* other);
+void EnemyWalkerCeiling(Ev& e);
+bool EnemyWalkerFootSolid(Ev& e);
 // Out of the floor: 16 tests, each solid one lifting half a pixel and
 // stopping the fall; `untilClear` ends at the first clear test.
-void EnemyWalkerLand(CInstance* self, CInstance* other, bool untilClear);
+void EnemyWalkerLand(Ev& e, bool untilClear);
 // y onto a whole pixel, the facing into image_xscale.
-void EnemyWalkerSettle(CInstance* self, CInstance* other);
+void EnemyWalkerSettle(Ev& e);
 
 // The pouncers' attack chance at the end of a cycle (`system_count` at 100
 // + `system_random`): with the heroine within 192 across and 64 up or down
 // and no attack under way the wind-up starts (true); a new cycle with a new
 // random part either way.
-bool EnemyWalkerPounceChance(CInstance* self, CInstance* other, double px, double py);
+bool EnemyWalkerPounceChance(Ev& e, double px, double py);
 // The big walkers' attack chance at the end of a cycle (`system_count` at
 // 100 + `system_random`): with the heroine within 224 across, her middle
 // (`_y` - 32) within 80 up or down and no attack under way the attack
 // starts (`attack_on` 1, `attack_count` 0); a new cycle with a new random
 // part either way.
-void EnemyWalkerChargeChance(CInstance* self, CInstance* other, double px, double py);
+void EnemyWalkerChargeChance(Ev& e, double px, double py);
 // The pounce's timeline (wind-up frame 0 until `leapAt`; the leap, the dash
 // towards the facing side and the sound at `leapAt`): `risingFrames` shows
 // frame 1 rising and 2 falling, else frame 1 throughout. A negative
@@ -110,10 +109,10 @@ struct EnemyPounce {
     double sound;
     bool risingFrames;
 };
-void EnemyWalkerPounce(CInstance* self, CInstance* other, double px, double s, const EnemyPounce& pounce);
+void EnemyWalkerPounce(Ev& e, double px, double s, const EnemyPounce& pounce);
 // The attack ends on landing once `attack_count` is past `after`: the
 // dashes stop, `stand`, sound 2; answers whether it ended.
-bool EnemyWalkerPounceLanded(CInstance* self, CInstance* other, double after = 60);
+bool EnemyWalkerPounceLanded(Ev& e, double after = 60);
 
 // The strikers (the ground walker and the reviving walker): they keep
 // `player_distance` from the heroine and, when she stands in the box 96
@@ -127,11 +126,11 @@ struct EnemyStriker {
 };
 // Create, after the combat record: the walker's variables from `xsize` to
 // `attack_count` (no `stand`, `run` or `attack`), then the animation driver.
-void EnemyStrikerCreate(CInstance* self, CInstance* other, const EnemyStriker& striker);
+void EnemyStrikerCreate(Ev& e, const EnemyStriker& striker);
 // The behaviour: first facing, the distance walks, the attack chance and
 // timeline, the walks with their push-outs, gravity, landing, the snap and
 // the animation.
-void EnemyStrikerStep(CInstance* self, CInstance* other, const EnemyStriker& striker);
+void EnemyStrikerStep(Ev& e, const EnemyStriker& striker);
 
 // Entering a water body: one push of `push` on its surface under the
 // walker, one splash, one sound request; nothing more while it stays in.
@@ -142,6 +141,6 @@ struct EnemyWaterSplash {
     double push = 2;
     bool leaving = false;
 };
-void EnemyWalkerWater(CInstance* self, CInstance* other, const EnemyWaterSplash& splash = {});
+void EnemyWalkerWater(Ev& e, const EnemyWaterSplash& splash = {});
 
 } // namespace game::enemies

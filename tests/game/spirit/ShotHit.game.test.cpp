@@ -27,7 +27,8 @@ TEST_F(ShotHit, TwoEnemiesBothTakeFullDamageAndTheShotIsSpentOnce) {
     EXPECT_DOUBLE_EQ(Of(b, "enemy_hp"), 96);
     const auto numbers = Numbers();
     ASSERT_EQ(numbers.size(), 2u);
-    for (CInstance* c : numbers) EXPECT_DOUBLE_EQ(Of(c, "counter_val"), 4);
+    for (CInstance* c : numbers)
+        EXPECT_DOUBLE_EQ(Of(c, "counter_val"), 4);
     EXPECT_EQ(Count("impact_effect"), 2u);
     EXPECT_FALSE(Alive(s));
     size_t ends = 0;
@@ -44,7 +45,8 @@ TEST_F(ShotHit, TheAttributeEntryScalesTheDamage) {
         double entry, hp;
         bool fire;
     };
-    for (const Case c : {Case{0, 100, false}, {10, 92, false}, {3, 97.6, false}, {5, 96, false}, {10, 92, true}}) {
+    for (const Case c :
+         {Case{0, 100, false}, {10, 92, false}, {3, 97.6, false}, {5, 96, false}, {10, 92, true}}) {
         CInstance* e = Foe(320, 200);
         game.Set(e, "attri_array", Real(c.entry), c.fire ? 1 : 2);
         Put(n.audio, "loop_audio_1006", 0);
@@ -58,7 +60,8 @@ TEST_F(ShotHit, TheAttributeEntryScalesTheDamage) {
         EXPECT_DOUBLE_EQ(Of(n.audio, "loop_audio_1006"), none ? 1 : 0);
         EXPECT_EQ(Numbers().size(), none ? 0u : 1u);
         for (const char* made : {"mini_status_ob", "counter_object", "impact_effect"})
-            for (CInstance* i : game.InstancesOf(made)) B("instance_destroy", {Real(i->id)});
+            for (CInstance* i : game.InstancesOf(made))
+                B("instance_destroy", {Real(i->id)});
         B("instance_destroy", {Real(e->id)});
         game.Frames(1);
     }
@@ -118,11 +121,13 @@ TEST_F(ShotHit, MarkerFormHitsOncePerSerialAndLeavesNoList) {
     row.marker = &game::weapons::wp_attack_hit00;
     row.markerName = "attack_hit00";
     const int32_t lists = LiveLists();
-    for (int i = 0; i < 3; ++i) game::spirit::ShotHit(s, s, row);
+    Ev ev(s, s);
+    for (int i = 0; i < 3; ++i)
+        game::spirit::ShotHit(ev, row);
     EXPECT_DOUBLE_EQ(Of(e, "enemy_hp"), 96);
     EXPECT_DOUBLE_EQ(Of(e, "attack_hit00"), 7);
     Put(s, "serial_number", 8);
-    game::spirit::ShotHit(s, s, row);
+    game::spirit::ShotHit(ev, row);
     EXPECT_DOUBLE_EQ(Of(e, "enemy_hp"), 92);
     EXPECT_EQ(LiveLists(), lists);
 }
@@ -140,7 +145,8 @@ TEST_F(ShotHit, AShotFlyingLeftIsTurnedAndSparksInItsFirstStep) {
 TEST_F(ShotHit, AWallStopsTheShotOneStepLater) {
     // A wall from x 416: the shot's point at 300 + 4N turns solid in step 29.
     const double tiles = Tiles(20, 12);
-    for (int32_t r = 0; r < 12; ++r) SetTile(tiles, 13, r, 1);
+    for (int32_t r = 0; r < 12; ++r)
+        SetTile(tiles, 13, r, 1);
     CInstance* s = ShotAt(300, 200);
     int gone = -1;
     for (int i = 1; i <= 40 && gone < 0; ++i) {

@@ -129,7 +129,8 @@ TEST_F(Messages, TheDialogueFileFillsTheTableAndTheSettingsAreSaved) {
     Load();
     // The boot made the table empty, so the file's first line is element 0.
     EXPECT_EQ(TextOf(G().GetGlobal("txt", 0)), "&&namelist") << G().LoadOutput();
-    EXPECT_EQ(TextOf(G().GetGlobal("txt", Find("#S90") + 2)), "The band opens.\nA second line.") << "* is a line break";
+    EXPECT_EQ(TextOf(G().GetGlobal("txt", Find("#S90") + 2)), "The band opens.\nA second line.")
+        << "* is a line break";
     EXPECT_EQ(TextOf(G().GetGlobal("inst_b", 5)), "[Confirm]");
     EXPECT_EQ(Real(G().GetGlobal("font0x")), 0);
     EXPECT_EQ(Real(G().GetGlobal("font5x")), 2);
@@ -143,8 +144,8 @@ TEST_F(Messages, TheDialogueFileFillsTheTableAndTheSettingsAreSaved) {
         const char* first;
         double font0x, font5x;
     };
-    for (const Case& c : {Case{2, 1, "&&namelist", 1, 3}, Case{3, 0, "&&namelist", 1, 3},
-                          Case{1, 0, "&&namelist", 0, 2}}) {
+    for (const Case& c :
+         {Case{2, 1, "&&namelist", 1, 3}, Case{3, 0, "&&namelist", 1, 3}, Case{1, 0, "&&namelist", 0, 2}}) {
         G().SetGlobal("txt", game::ArrayLiteral({Number(0)}));
         G().SetGlobal("language", Number(c.language));
         G().SetGlobal("steam_china", Number(c.china));
@@ -328,7 +329,8 @@ TEST_F(Messages, HeadersPlaceTheBalloonAndNameTheSpeaker) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(game::text::Textbox_ReadHeader(w, w, TextValue(c.line)), c.speaker);
+        Ev ev(w, w);
+        EXPECT_EQ(game::text::Textbox_ReadHeader(ev, TextValue(c.line)), c.speaker);
         EXPECT_EQ(Own("object_temp"), c.object_temp);
         EXPECT_EQ(Own("pos_mode"), c.pos_mode);
         EXPECT_EQ(Own("object_x"), c.object_x);
@@ -345,7 +347,8 @@ TEST_F(Messages, HeadersPlaceTheBalloonAndNameTheSpeaker) {
 
     // Name 2 of the list; the window then fails and ends itself.
     G().Set(w, "facename", Number(2));
-    game::text::Textbox_FindSpeakerName(w, w);
+    Ev ev(w, w);
+    game::text::Textbox_FindSpeakerName(ev);
     EXPECT_EQ(OwnText("name_string"), "Villain");
     EXPECT_EQ(Ended("#s04"), 1) << "a failed window reports its end";
     G().Frame();
@@ -368,7 +371,8 @@ TEST_F(Messages, TokensBecomePlaceholdersAndAreMeasuredAsWritten) {
     Run(vsl_Script_message_create, {TextValue("#s04")});
     CInstance* w = Window();
     const auto prepare = [&](const char* line) {
-        game::text::Textbox_PrepareTextLine(w, w, TextValue(line));
+        Ev ev(w, w);
+        game::text::Textbox_PrepareTextLine(ev, TextValue(line));
         return OwnText("dxttemp");
     };
     EXPECT_EQ(prepare("Press [Jump] to jump"), "Press ② to jump");
@@ -393,7 +397,8 @@ TEST_F(Messages, TokensBecomePlaceholdersAndAreMeasuredAsWritten) {
 
     // A pad: the action's bound button, found in the pad kind's table.
     G().Set(input, "xinput", Number(0));
-    const double table[] = {32769, 32770, 32771, 32772, 32773, 32774, 32775, 32776, 32778, 32777, 32779, 32780};
+    const double table[] = {32769, 32770, 32771, 32772, 32773, 32774,
+                            32775, 32776, 32778, 32777, 32779, 32780};
     for (int32_t k = 0; k < 12; ++k)
         G().Set(input, "pnx", Number(table[k]), k);
     G().Set(input, "button", Number(32771), 1);
@@ -501,21 +506,23 @@ TEST_F(Messages, TheBandIsSubtractedFromThePictureWithNameTextAndPortrait) {
     G().Frames(10);
     G().TakeCalls();
     vsl_Object_textbox_Draw_74(Window(), Window());
-    EXPECT_EQ(G().TakeCalls(), (std::vector<std::string>{"gpu_set_blendmode(3)",
-                                                          "draw_rectangle_colour(320,47,640,166,0,1.26323e+07,1.26323e+07,0,0)",
-                                                          "gpu_set_blendmode(0)"}));
+    EXPECT_EQ(G().TakeCalls(),
+              (std::vector<std::string>{"gpu_set_blendmode(3)",
+                                        "draw_rectangle_colour(320,47,640,166,0,1.26323e+07,1.26323e+07,0,0)",
+                                        "gpu_set_blendmode(0)"}));
     G().Frames(40);
     G().TakeCalls();
     vsl_Object_textbox_Draw_74(Window(), Window());
-    EXPECT_EQ(G().TakeCalls(), (std::vector<std::string>{
-                                   "gpu_set_blendmode(3)",
-                                   "draw_rectangle_colour(0,47,640,166,1.26323e+07,1.26323e+07,1.26323e+07,1.26323e+07,0)",
-                                   "gpu_set_blendmode(0)",
-                                   "draw_text_transformed(165,51,\"Heroine\",0.5,0.5,0)",
-                                   // Portrait 3 grew in steps 39 to 48; two reveal steps since.
-                                   "draw_text_ext_transformed(165,69,\"T\",22,440,0.5,0.5,0)",
-                                   "draw_sprite_ext(460,3,96,107,1,1,0,1.67772e+07,1)",
-                               }));
+    EXPECT_EQ(G().TakeCalls(),
+              (std::vector<std::string>{
+                  "gpu_set_blendmode(3)",
+                  "draw_rectangle_colour(0,47,640,166,1.26323e+07,1.26323e+07,1.26323e+07,1.26323e+07,0)",
+                  "gpu_set_blendmode(0)",
+                  "draw_text_transformed(165,51,\"Heroine\",0.5,0.5,0)",
+                  // Portrait 3 grew in steps 39 to 48; two reveal steps since.
+                  "draw_text_ext_transformed(165,69,\"T\",22,440,0.5,0.5,0)",
+                  "draw_sprite_ext(460,3,96,107,1,1,0,1.67772e+07,1)",
+              }));
 }
 
 // A message the file leaves without "#end": the table's end ends it.
@@ -637,7 +644,8 @@ TEST_F(Messages, AnOpenMessageWindowLooksAsRecorded) {
         for (ScriptValue& v : values)
             args.push_back(&v);
         ScriptValue result;
-        Builtin_CallByIndex(boot, boot, result, static_cast<int>(args.size()), Builtin_FindByName(name), args.data());
+        Builtin_CallByIndex(boot, boot, result, static_cast<int>(args.size()), Builtin_FindByName(name),
+                            args.data());
         return result;
     };
     const double surface = Real(call("surface_create", {Number(640), Number(360)}));
@@ -662,8 +670,10 @@ TEST_F(Messages, AnOpenMessageWindowLooksAsRecorded) {
     png.height = 360;
     png.rows = pixels;
     const std::vector<uint8_t> bytes = imagetest::EncodePNG(png);
-    filestest::WriteAll(::testing::TempDir() + "message-window-frame.png", std::string(bytes.begin(), bytes.end()));
-    EXPECT_EQ(hash, 3675422873910148359ull) << "the frame is in " << ::testing::TempDir() << "message-window-frame.png";
+    filestest::WriteAll(::testing::TempDir() + "message-window-frame.png",
+                        std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(hash, 3675422873910148359ull)
+        << "the frame is in " << ::testing::TempDir() << "message-window-frame.png";
 }
 
 } // namespace

@@ -52,8 +52,8 @@ TEST_F(EnemyFrame, TheHitShakeFlipsAndShrinksAndTheHitStopHoldsWhileItIsStrong) 
     };
     struct Case {
         double kick;
-        int32_t firstZero;  // the step from which the offset is 0
-        int32_t stopSteps;  // steps that end at the hit stop
+        int32_t firstZero; // the step from which the offset is 0
+        int32_t stopSteps; // steps that end at the hit stop
         std::vector<Check> checks;
     };
     const Case cases[] = {
@@ -201,8 +201,8 @@ TEST_F(EnemyFrame, DeathComesAtZeroWithinTheEpsilonAndLeavesItsSequenceBehind) {
         std::vector<std::string> made;
         for (const auto& record : game.instanceLog)
             if (record.created && record.object != "NSenemy_0_001") made.push_back(record.object);
-        const std::vector<std::string> sequence = {"bomb_maker", "mp_get_ob", "mp_get_ob", "mp_get_ob", "mp_get_ob",
-                                                   "mini_status"};
+        const std::vector<std::string> sequence = {"bomb_maker", "mp_get_ob", "mp_get_ob",
+                                                   "mp_get_ob",  "mp_get_ob", "mini_status"};
         EXPECT_EQ(made, c.dies ? sequence : std::vector<std::string>{})
             << "the explosion, the orbs, then the status marker";
         if (!c.dies) Remove(e);
@@ -254,7 +254,8 @@ TEST_F(EnemyFrame, ASwordDropsBelowThreeSwordsOwnedElseOnlyOnTheSelectedKills) {
         bool drop;
     };
     // The walker's rule: sword 6, one kill in 7.
-    const Case cases[] = {{0, 0, true}, {2, 3, true}, {3, 0, false}, {3, 6, true}, {3, 13, true}, {4, 5, false}};
+    const Case cases[] = {{0, 0, true}, {2, 3, true},  {3, 0, false},
+                          {3, 6, true}, {3, 13, true}, {4, 5, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.owned) + " owned, kill " + std::to_string(c.kills));
         for (CInstance* sword : game.InstancesOf("sword_item_ob"))
@@ -277,9 +278,9 @@ TEST_F(EnemyFrame, TheLatchWakesStrictlyInsideTheViewAndSleepsOnlyHalfAScreenOut
         double before, dx, dy, after;
     };
     const Case cases[] = {
-        {0, 1, 1, 1},      {0, 639, 359, 1},  {0, 0, 100, 0},      {0, 640, 100, 0},     {0, 100, 0, 0},
-        {0, 100, 360, 0},  {1, -320, 100, 1}, {1, -321, 100, 0},   {1, 960, 100, 1},     {1, 961, 100, 0},
-        {1, 100, -180, 1}, {1, 100, -181, 0}, {1, 100, 540, 1},    {1, 100, 541, 0},     {0, -320, 100, 0},
+        {0, 1, 1, 1},      {0, 639, 359, 1},  {0, 0, 100, 0},    {0, 640, 100, 0}, {0, 100, 0, 0},
+        {0, 100, 360, 0},  {1, -320, 100, 1}, {1, -321, 100, 0}, {1, 960, 100, 1}, {1, 961, 100, 0},
+        {1, 100, -180, 1}, {1, 100, -181, 0}, {1, 100, 540, 1},  {1, 100, 541, 0}, {0, -320, 100, 0},
     };
     constexpr double vx = 1000, vy = 500;
     View(vx, vy);
@@ -308,7 +309,9 @@ TEST_F(EnemyFrame, TheLingeringDeathShakesEveryThirdStepFromItsThirtiethAndEndsA
     for (int32_t step = 1; step <= 90; ++step) {
         Put(n.scroll, "vertical_shake", 0);
         Put(n.audio, "loop_audio_16", 0);
-        const bool dying = game::enemies::EnemyLingeringDeath(e, e, [](CInstance*, CInstance*) { ++firstSteps; });
+        Ev ev(e, e);
+        const bool dying =
+            game::enemies::EnemyLingeringDeath(ev, [](CInstance*, CInstance*) { ++firstSteps; });
         ASSERT_TRUE(dying);
         if (step == 90) break; // destroyed: nothing more to read on it
         EXPECT_EQ(Of(e, "invincible"), 2);
@@ -324,7 +327,8 @@ TEST_F(EnemyFrame, TheLingeringDeathShakesEveryThirdStepFromItsThirtiethAndEndsA
     EXPECT_EQ(firstSteps, 1);
     EXPECT_EQ(Num(game.GetGlobal("experience")), 1);
     EXPECT_EQ(game.InstancesOf("bomb_maker").size(), 1u);
-    EXPECT_EQ(shakes, (std::vector<int32_t>{32, 35, 38, 41, 44, 47, 50, 53, 56, 59, 62, 65, 68, 71, 74, 77, 80, 83, 86, 89}));
+    EXPECT_EQ(shakes, (std::vector<int32_t>{32, 35, 38, 41, 44, 47, 50, 53, 56, 59,
+                                            62, 65, 68, 71, 74, 77, 80, 83, 86, 89}));
     game.Frame();
     EXPECT_TRUE(game.InstancesOf("NSenemy_0_000").empty()) << "destroyed at its ninetieth step";
 }
