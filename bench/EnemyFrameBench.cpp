@@ -37,7 +37,7 @@ double EnemyBenchStage() {
         if (c % 8 == 7) EnemyRoomCall("tilemap_set", {tiles, Real(1), Real(c), Real(kRows - 3)});
     }
     for (int32_t i = 0; i < 13; ++i)
-        vsl::SetGlobal(game::scripts::v_collision_array, Real(12 + i), i);
+        vsl::SetGlobal(game::scripts::collision_array, Real(12 + i), i);
     return game::scripts::Num(tiles);
 }
 

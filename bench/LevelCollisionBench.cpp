@@ -49,7 +49,7 @@ void BM_TestCollision_StageLayer200Instances(benchmark::State& state) {
         BenchBuiltin("tilemap_set", {tiles, Real(2 + c % 29), Real(c), Real(kRows - 3)});
     }
     for (int32_t i = 0; i < 13; ++i)
-        vsl::SetGlobal(game::scripts::v_collision_array, Real(12 + i), i);
+        vsl::SetGlobal(game::scripts::collision_array, Real(12 + i), i);
     std::vector<CInstance*> movers;
     for (int32_t i = 0; i < 200; ++i) {
         const ScriptValue id = BenchBuiltin("instance_create_depth",
@@ -61,7 +61,7 @@ void BM_TestCollision_StageLayer200Instances(benchmark::State& state) {
             Layer_ResourceHooks().tileset = savedTileset;
             return;
         }
-        vsl::Set(mover, game::scripts::v_collision_Tiles, tiles);
+        vsl::Set(mover, game::scripts::collision_Tiles, tiles);
         movers.push_back(mover);
     }
     int64_t calls = 0;

@@ -218,7 +218,7 @@ void B010TrailBarrage(Ev& e) {
                 e.create(e[bo_back_shot_point_x], e[bo_back_shot_point_y], 660, obj_NSenemy_0_015);
             BossSetOf(trail, bv_image_xscale, 0.5);
             BossSetOf(trail, bv_image_yscale, 0.5);
-            e.of(trail)[bo_end_x] = e.of(obj_player)[v__x];
+            e.of(trail)[bo_end_x] = e.of(obj_player)[_x];
             BossSetOf(trail, bo_end_y, e.of(obj_player)[eo__y] - 32);
             BossSound(e, k010TrailSound);
         }

@@ -42,7 +42,7 @@ game::Builtin b020_draw_line_width("draw_line_width"), b020_draw_set_colour("dra
     b020_collision_line("collision_line"), b020_point_distance("point_distance");
 
 double B020PlayerX(Ev& e) {
-    return e.of(obj_player)[v__x];
+    return e.of(obj_player)[_x];
 }
 
 void B020FacePlayer(Ev& e) {

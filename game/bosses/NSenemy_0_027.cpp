@@ -41,7 +41,7 @@ void vsl_Object_NSenemy_0_027_Create_0(CInstance* self, CInstance* other) {
 void vsl_Object_NSenemy_0_027_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    const double k = global[v_slow_speed];
+    const double k = global[slow_speed];
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyOffScreen(e)) e.call(fn_instance_destroy);
     frame.Line(1);

@@ -65,7 +65,7 @@ void vsl_Object_bomb_maker_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
-    const double slow = global[v_slow_speed];
+    const double slow = global[slow_speed];
     FxAdd(e, fx_bomb_count, 1 * slow);
     FxAdd(e, fx_bomb_count3, 1 * slow);
     const bool big = Truthy(e[fx_is_big]);

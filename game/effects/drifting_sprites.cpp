@@ -39,7 +39,7 @@ void FxDriftPlayOnce(Ev& e, double end) {
 void vsl_Object_kestra_after_star_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    const double s = global[v_slow_speed];
+    const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
     FxDriftPlayOnce(e, 0.5);
     FxAdd(e, bv_y, 0.2 * s);
@@ -62,7 +62,7 @@ void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance*) {
 void vsl_Object_kestra_after_mist_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    const double s = global[v_slow_speed];
+    const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
     FxDriftPlayOnce(e, 1);
     FxAdd(e, bv_x, e[fx_x_ran] * s);
@@ -85,7 +85,7 @@ void vsl_Object_nivra_star_effect_Create_0(CInstance* self, CInstance*) {
 void vsl_Object_nivra_star_effect_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    const double s = global[v_slow_speed];
+    const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
     FxDriftPlayOnce(e, 0.5);
     FxAdd(e, bv_y, e[fx_move_speed] * s);
@@ -112,7 +112,7 @@ void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstance* other) {
 void vsl_Object_nivra_ice_hahen_ob_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    const double s = global[v_slow_speed];
+    const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
     if (Lt(e[fx_gravity_C], e[fx_set_g_MAX])) FxAdd(e, fx_gravity_C, e[fx_set_gravity]);
     FxAdd(e, bv_x, e[fx_velocity_X] * s);

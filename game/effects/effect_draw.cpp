@@ -22,22 +22,22 @@ namespace {
 
 // The lists in the order the Create makes them and the Step deletes from
 // them.
-const game::Var* const kFxDrawLists[] = {&v_draw_listx,  &v_draw_listy,  &v_draw_lists,  &v_draw_listi,
-                                         &v_draw_listc,  &v_draw_listxs, &v_draw_listys, &v_draw_listro,
-                                         &v_draw_listco, &v_draw_listal};
+const game::Var* const kFxDrawLists[] = {&draw_listx,  &draw_listy,  &draw_lists,  &draw_listi,
+                                         &draw_listc,  &draw_listxs, &draw_listys, &draw_listro,
+                                         &draw_listco, &draw_listal};
 
 ScriptValue FxDrawEntry(Ev& e, const VarCell& list, double i) {
     return e.call(fn_ds_list_find_value, e[list], i);
 }
 
 double FxDrawSize(Ev& e) {
-    return Num(e.call(fn_ds_list_size, e[v_draw_listx]));
+    return Num(e.call(fn_ds_list_size, e[draw_listx]));
 }
 
 // The entry's counter has run past its sprite's frame count.
 bool FxDrawExpired(Ev& e, double i) {
-    const double frames = Num(e.call(fxf_sprite_get_number, FxDrawEntry(e, v_draw_lists, i)));
-    return Gt(Num(FxDrawEntry(e, v_draw_listc, i)), frames);
+    const double frames = Num(e.call(fxf_sprite_get_number, FxDrawEntry(e, draw_lists, i)));
+    return Gt(Num(FxDrawEntry(e, draw_listc, i)), frames);
 }
 
 } // namespace
@@ -69,17 +69,17 @@ void vsl_Object_effect_draw_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     for (double i = 0; Lt(i, FxDrawSize(e)); i += 1) {
-        const double counter = Num(FxDrawEntry(e, v_draw_listc, i));
+        const double counter = Num(FxDrawEntry(e, draw_listc, i));
         if (!FxDrawExpired(e, i)) {
-            e.call(fn_draw_sprite_ext, FxDrawEntry(e, v_draw_lists, i),
-                   static_cast<double>(static_cast<int64_t>(counter)), FxDrawEntry(e, v_draw_listx, i),
-                   FxDrawEntry(e, v_draw_listy, i), FxDrawEntry(e, v_draw_listxs, i),
-                   FxDrawEntry(e, v_draw_listys, i), FxDrawEntry(e, v_draw_listro, i),
-                   FxDrawEntry(e, v_draw_listco, i), FxDrawEntry(e, v_draw_listal, i));
+            e.call(fn_draw_sprite_ext, FxDrawEntry(e, draw_lists, i),
+                   static_cast<double>(static_cast<int64_t>(counter)), FxDrawEntry(e, draw_listx, i),
+                   FxDrawEntry(e, draw_listy, i), FxDrawEntry(e, draw_listxs, i),
+                   FxDrawEntry(e, draw_listys, i), FxDrawEntry(e, draw_listro, i),
+                   FxDrawEntry(e, draw_listco, i), FxDrawEntry(e, draw_listal, i));
         }
-        if (!e.of(obj_input_task)[v_pause]) {
-            const double speed = Num(FxDrawEntry(e, v_draw_listi, i));
-            e.call(fxf_ds_list_replace, e[v_draw_listc], i, counter + speed);
+        if (!e.of(obj_input_task)[pause_]) {
+            const double speed = Num(FxDrawEntry(e, draw_listi, i));
+            e.call(fxf_ds_list_replace, e[draw_listc], i, counter + speed);
         }
     }
 }

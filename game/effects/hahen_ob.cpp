@@ -89,7 +89,7 @@ void vsl_Object_hahen_ob_Create_0(CInstance* self, CInstance* other) {
     e[fx_gravity_C] = random_range(e, -1.5, 0.1);
     e[fx_rotate] = random_range(e, -1.5, 1.5);
     e[fx_anim] = random_range(e, 0, 100);
-    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[fx_count] = 0;
     e[fx_x_array] = game::ArrayLiteral({e[bv_x]});
     e[fx_y_array] = game::ArrayLiteral({e[bv_y]});
@@ -107,7 +107,7 @@ void vsl_Object_hahen_ob_Create_0(CInstance* self, CInstance* other) {
 void vsl_Object_hahen_ob_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    const double s = global[v_slow_speed];
+    const double s = global[slow_speed];
     if (FxPaused(e)) return;
     if (FxTimeStopped(e)) {
         FxDebrisRewind(e);
@@ -126,7 +126,7 @@ void vsl_Object_hahen_ob_Step_0(CInstance* self, CInstance* other) {
 void vsl_Object_hahen_ob_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    if (Lt(e[fx_count], kFxDebrisFlight) && e.of(obj_player)[v_pause]) {
+    if (Lt(e[fx_count], kFxDebrisFlight) && e.of(obj_player)[pause_]) {
         e.call(fxf_shader_set, kFxDebrisShader);
         e.call(fxf_shader_reset);
     }

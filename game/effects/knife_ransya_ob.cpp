@@ -32,7 +32,7 @@ void vsl_Object_knife_ransya_ob_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (FxPaused(e)) return;
     bool moving;
-    if (e.of(obj_player)[v_pause])
+    if (e.of(obj_player)[pause_])
         moving = Ge(e.of(obj_player)[fxo_pause_ivent_count], 40);
     else
         moving = !e.of(obj_player)[fxo_stop];

@@ -47,7 +47,7 @@ void vsl_Object_motion_blur_Draw_0(CInstance* self, CInstance* other) {
     } else {
         global[fxb_view_surface_id][0] = -1;
     }
-    if (!e.of(obj_player)[v_slow] && Equal(strength, Real(1))) global[fxb_view_surface_id][0] = -1;
+    if (!e.of(obj_player)[slow] && Equal(strength, Real(1))) global[fxb_view_surface_id][0] = -1;
     const ScriptValue width = e.call(fxf_window_get_width);
     const ScriptValue height = e.call(fxf_window_get_height);
     if (!Equal(width, e[fx_temp_window_x]) || !Equal(height, e[fx_temp_window_y])) e[fx_change_resize] = 1;

@@ -194,7 +194,7 @@ void vsl_Object_ring_effect_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) {
-        if (!e.of(obj_player)[v_slow]) return;
+        if (!e.of(obj_player)[slow]) return;
         e[bv_image_speed] = 1;
     }
     FxEndAtLastFrame(e, 0.5);
@@ -204,7 +204,7 @@ void vsl_Object_ring_effect_Step_0(CInstance* self, CInstance* other) {
 void vsl_Object_ring_effect_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    const double colour = Truthy(e.of(obj_player)[v_pause]) ? kFxBlack : kFxWhite;
+    const double colour = Truthy(e.of(obj_player)[pause_]) ? kFxBlack : kFxWhite;
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], 1, 1, 0, colour, 1);
 }
 

@@ -69,7 +69,7 @@ void vsl_Object_particle_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
-    const double k = 1.5 * global[v_slow_speed] - 0.5;
+    const double k = 1.5 * global[slow_speed] - 0.5;
     FxAdd(e, bv_x, e[fx_velo_x] * k);
     FxAdd(e, bv_y, e[fx_velo_y] * k);
     if (Gt(e[fx_velo_y], 0)) FxAdd(e, fx_velo_x, -0.05 * k);

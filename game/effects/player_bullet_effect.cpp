@@ -41,7 +41,7 @@ void vsl_Object_player_bullet_effect_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
-    const double slow = global[v_slow_speed];
+    const double slow = global[slow_speed];
     if (e[fx_second_jump_mode]) {
         FxAdd(e, bv_y, e[fx_move_speed] * slow);
     } else {
@@ -82,7 +82,7 @@ void vsl_Object_player_bullet_effect2_Step_0(CInstance* self, CInstance* other) 
     if (FxPaused(e)) return;
     FxSlowMotion(e);
     if (FxTimeStopped(e)) return;
-    FxShotSparkFly(e, global[v_slow_speed]);
+    FxShotSparkFly(e, global[slow_speed]);
     e[fx_move_speed] *= 0.8;
     FxEndAtLastFrame(e, 1);
 }

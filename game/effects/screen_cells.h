@@ -25,7 +25,7 @@ extern game::Var fx_surf_array, fx_point_array_x, fx_point_array_y, fx_point_arr
     fx_drc_point_x, fx_drc_point_y, fx_drc_point_z, fx_drc_speed, fx_vision_end, fx_x_pos;
 
 // --- other objects' -------------------------------------------------------------------------
-// player: slow_red (the blur's strength; slow through the script library's v_slow).
+// player: slow_red (the blur's strength; slow through the script library's slow).
 // input_task: outpause; gauge: gui_surface; scroll: pause_count, scroll_surf,
 // scroll_surf2.
 extern game::Var fxo_slow_red, fxo_outpause, fxo_gui_surface, fxo_pause_count, fxo_scroll_surf, fxo_scroll_surf2;

@@ -93,7 +93,7 @@ void vsl_Object_stone_effect_ob_Create_0(CInstance* self, CInstance* other) {
     e[fx_velocity_A] = 0;
     e[fx_first_on] = 0;
     e[fx_life] = 2;
-    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
 }
 
 // Shows the frame of its kind and runs that kind's rule.

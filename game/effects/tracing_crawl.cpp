@@ -110,7 +110,7 @@ void FxCrawlCorner(Ev& e, const FxCrawler& c, FxSnap snap, double speed) {
     if (!Le(e[fx_not_collision], 4) || snap == FxSnap::Free) return;
     const bool right = Eq(e[fx_set_dir], 0);
     if (snap == FxSnap::Blocked) {
-        FxCrawlStepBack(e, speed * (c.smoke ? global[v_slow_speed] : 1));
+        FxCrawlStepBack(e, speed * (c.smoke ? global[slow_speed] : 1));
         FxAdd(e, fx_move_dir, right ? 90 : -90);
         return;
     }
@@ -126,7 +126,7 @@ void FxCrawlStep(Ev& e, const FxCrawler& c) {
     FxCrawlUnstickStage(e, c);
     if (c.smoke) FxSlowMotion(e);
     const double speed = e[fx_move_speed];
-    const double advance = speed * (c.smoke ? global[v_slow_speed] : 1);
+    const double advance = speed * (c.smoke ? global[slow_speed] : 1);
     const double dir = e[fx_move_dir];
     const double px = e[bv_x] + sin360(e, dir) * advance;
     const double py = e[bv_y] + cos360(e, dir) * advance;
@@ -135,7 +135,7 @@ void FxCrawlStep(Ev& e, const FxCrawler& c) {
 }
 
 void FxCrawlCreate(Ev& e, double side) {
-    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[fx_set_dir] = side;
     e[fx_move_dir] = 0;
     e[fx_move_speed] = 3;

@@ -24,7 +24,7 @@ namespace {
 
 // 1 at normal speed, a fifth in any slow motion.
 double FxSplashSlowFactor() {
-    return Eq(NumGlobal(v_slow_speed), 1) ? 1 : 0.2;
+    return Eq(NumGlobal(slow_speed), 1) ? 1 : 0.2;
 }
 
 double FxSplashPlayerX(Ev& e) {
@@ -50,7 +50,7 @@ void FxSplashPush(Ev& e, double step, double edge) {
 // While the time stop holds the drop, the heroine cannot stand within six
 // pixels either side of it.
 void FxSplashBarrier(Ev& e) {
-    if (!e.of(obj_player)[v_pause] || !Le(e[bv_image_index], 25)) return;
+    if (!e.of(obj_player)[pause_] || !Le(e[bv_image_index], 25)) return;
     const double x = e[bv_x];
     if (FxSplashTouchesPlayer(e, x - 32, x)) {
         const double px = FxSplashPlayerX(e);
@@ -140,7 +140,7 @@ void vsl_Object_taki_mizushibuki_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (FxPaused(e)) return;
     e[bv_image_speed] = 0;
-    const bool held = Truthy(e.of(obj_player)[v_slow]) || e.of(obj_player)[v_pause];
+    const bool held = Truthy(e.of(obj_player)[slow]) || e.of(obj_player)[pause_];
     e[bv_image_index] = e[fx_anim] + (held ? 1 : 0);
     const double f = FxSplashSlowFactor();
     if (Lt(e[bv_image_alpha], 1)) FxAdd(e, bv_image_alpha, 0.1);
@@ -172,7 +172,7 @@ void vsl_Object_mizushibuki_collision_Step_0(CInstance* self, CInstance* other) 
     FxSplashBarrier(e);
     if (FxTimeStopped(e)) return;
     const double speed = e[fx_anim_speed];
-    e[bv_image_speed] = Truthy(e.of(obj_player)[v_slow]) ? speed * 0.2 : speed;
+    e[bv_image_speed] = Truthy(e.of(obj_player)[slow]) ? speed * 0.2 : speed;
     FxEndAtLastFrame(e, 1);
     const double f = FxSplashSlowFactor();
     FxAdd(e, fx_gravity_C, 0.1 * f);

@@ -36,7 +36,7 @@ double E000Approach(double velocity, double target, double from, double accel) {
 // time spent in the trigger zone.
 void E000Hover(Ev& e, double s) {
     e.script(vsl_Script_enemy_direction);
-    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
     const double r = e[e000_random_r];
     e[e000_move_dis_y] = py - 70 + 64 * cos360(e, r);
     if (Eq(e[bv_image_xscale], 1)) {
@@ -86,7 +86,7 @@ void E000Swoop(Ev& e, double s) {
 // The flier's own step, while awake: hover or swoop, then the position
 // from the base point, the bobbing and the lunge.
 void E000Behaviour(Ev& e) {
-    const double s = global[v_slow_speed];
+    const double s = global[slow_speed];
     if (Eq(e[en_attack], 0)) {
         E000Hover(e, s);
     } else {

@@ -28,8 +28,8 @@ constexpr double k002RedShader = 2;
 // and the pounce, the dashes and walks with their push-outs, gravity, the
 // ceiling and the landing.
 void E002Behaviour(Ev& e) {
-    const double s = global[v_slow_speed];
-    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    const double s = global[slow_speed];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s);
     EnemyWalkerPounceChance(e, px, py);

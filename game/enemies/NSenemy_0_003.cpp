@@ -49,8 +49,8 @@ void E003IceTouch(Ev& e) {
 // and the pounce, the dashes and walks with their push-outs, gravity, the
 // ceiling, the ice touch and the landing.
 void E003Behaviour(Ev& e) {
-    const double s = global[v_slow_speed];
-    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    const double s = global[slow_speed];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s);
     // From the wind-up until it lands the weapons skip it.

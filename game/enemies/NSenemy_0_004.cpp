@@ -73,8 +73,8 @@ void E004Attack(Ev& e, double px, double s) {
 // the attack chance and the attack, the walks with their push-outs, gravity
 // and the landing.
 void E004Behaviour(Ev& e) {
-    const double s = global[v_slow_speed];
-    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    const double s = global[slow_speed];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s);
     const double rest = e[e004_attack_interval];

@@ -35,7 +35,7 @@ double E006MouthX(Ev& e) {
 void E006Hover(Ev& e, double s) {
     e[bv_sprite_index] = k006HoverSprite;
     e.script(vsl_Script_enemy_direction);
-    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
     const double r = e[e006_random_r];
     e[e006_move_dis_y] = py - 96 + e[e006_y_span] + 64 * cos360(e, r);
     const double side = Eq(e[bv_image_xscale], 1) ? 160 : -160;
@@ -59,7 +59,7 @@ void E006Hover(Ev& e, double s) {
 // clamped to the side it faces: facing left 270 (level) to 330, facing
 // right 30 to 90 (level). The clamp is numeric, not round the circle.
 double E006Aim(Ev& e) {
-    const double aim = Num(e.call(fn_point_direction, E006MouthX(e), e[bv_y] - 4, e.of(obj_player)[v__x],
+    const double aim = Num(e.call(fn_point_direction, E006MouthX(e), e[bv_y] - 4, e.of(obj_player)[_x],
                                   e.of(obj_player)[eo__y] - 36));
     double a = Num(e.script(vsl_Script_dir360, aim + 90));
     game::scripts::DebugLine(e, Real(a));
@@ -103,13 +103,13 @@ void E006Spit(Ev& e, double s) {
 // The flier's own step while awake: hover or spit, the drift of its base
 // point, and its position with the tremble.
 void E006Behaviour(Ev& e) {
-    const double s = global[v_slow_speed];
+    const double s = global[slow_speed];
     if (Eq(e[en_attack], 1)) {
         E006Spit(e, s);
     } else {
         E006Hover(e, s);
     }
-    const double ss = global[v_slow_speed];
+    const double ss = global[slow_speed];
     e[e006_random_r] += ss;
     e[e006_temp_x] += e[e006_move_x] * 0.5 * ss;
     e[e006_temp_y] += e[e006_move_y] * 0.5 * ss;

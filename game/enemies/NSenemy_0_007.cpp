@@ -30,9 +30,9 @@ constexpr int32_t k007Orbs = 10;
 // beside and above her, and charges; charged and slow across, it attacks
 // from the next step.
 void E007Cruise(Ev& e) {
-    const double s = global[v_slow_speed];
+    const double s = global[slow_speed];
     e.script(vsl_Script_enemy_direction);
-    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
     const double r = e[e007_random_r];
     e[e007_move_dis_y] = py - 80 + 64 * cos360(e, r);
     const double side = Eq(e[bv_image_xscale], 1) ? 160 : -160;
@@ -58,7 +58,7 @@ void E007Fire(Ev& e) {
     const double mx = e[bv_x] - 16 * facing, my = e[bv_y] + 7;
     const int32_t shot = e.create(mx, my, e[bv_depth] + 5, obj_NSenemy_0_008);
     const double aim = Num(
-        e.call(fn_point_direction, e[bv_x], e[bv_y], e.of(obj_player)[v__x], e.of(obj_player)[eo__y] - 32));
+        e.call(fn_point_direction, e[bv_x], e[bv_y], e.of(obj_player)[_x], e.of(obj_player)[eo__y] - 32));
     double a = Num(e.script(vsl_Script_dir360, aim + 90));
     if (Eq(facing, -1)) {
         if (Lt(a, 30)) a = 30;

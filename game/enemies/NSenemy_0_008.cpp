@@ -52,7 +52,7 @@ void vsl_Object_NSenemy_0_008_Create_0(CInstance* self, CInstance* other) {
 void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    const double slow = global[v_slow_speed];
+    const double slow = global[slow_speed];
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
     if (EnemyTimeGate(e)) return;
     frame.Line(1);

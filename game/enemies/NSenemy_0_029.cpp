@@ -34,8 +34,8 @@ void E029AfterImage(Ev& e) {
 }
 
 void E029Behaviour(Ev& e) {
-    const double s = global[v_slow_speed];
-    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    const double s = global[slow_speed];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
     EnemyActivation(e);
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s);

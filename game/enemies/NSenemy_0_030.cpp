@@ -136,7 +136,7 @@ void vsl_Object_NSenemy_0_030_Step_0(CInstance* self, CInstance* other) {
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
     frame.Line(4);
-    e[e030_player_dis] = e.call(e030_point_distance, e[bv_x], e[bv_y], double(e.of(obj_player)[v__x]),
+    e[e030_player_dis] = e.call(e030_point_distance, e[bv_x], e[bv_y], double(e.of(obj_player)[_x]),
                                 double(e.of(obj_player)[eo__y]));
     if (Eq(e[en_attack], 0)) E030Shut(e);
     if (!Eq(e[en_attack], 0)) E030Open(e);

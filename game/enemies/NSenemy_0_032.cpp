@@ -76,8 +76,8 @@ void E032Behaviour(Ev& e) {
     EnemyActivation(e);
     EnemyMagicRecovery(e);
     if (Eq(e[en_frame_on], 0)) return;
-    const double s = global[v_slow_speed];
-    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    const double s = global[slow_speed];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
     if (Eq(e[en_attack], 0)) {
         E032Approach(e, px, py, s);
     } else {

@@ -109,8 +109,8 @@ void E033Guarding(Ev& e) {
 }
 
 void E033Behaviour(Ev& e) {
-    const double s = global[v_slow_speed];
-    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    const double s = global[slow_speed];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
     EnemyActivation(e);
     EnemyWalkerFirstFacing(e, px);
     const bool free = E033Is(e, e033_attack_end, 0) && E033Is(e, e033_guard, 0);

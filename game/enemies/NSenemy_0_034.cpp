@@ -101,15 +101,15 @@ void E034Behaviour(Ev& e) {
     EnemyActivation(e, {.heldBy = &en_attack});
     EnemyMagicRecovery(e);
     if (Eq(e[en_frame_on], 0)) return;
-    const double s = global[v_slow_speed];
-    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    const double s = global[slow_speed];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
     if (Eq(e[en_attack], 0)) {
         E034Hover(e, px, py, s);
     } else {
         E034Cast(e, px, py);
     }
     if (Eq(e[e034_free_move], 1)) EnemyFlierDrift(e, 0.1, s);
-    e[e034_anim] += double(global[v_slow_speed]);
+    e[e034_anim] += double(global[slow_speed]);
     EnemyTrailPush(e, 20, EnemyTrailSixth::Angle);
 }
 

@@ -101,7 +101,7 @@ void E035Steer(Ev& e) {
     if (e[e035_homing_move]) {
         e[e035_target_rot] += 5;
         const double rot = e[e035_target_rot];
-        const double tx = e.of(obj_player)[v__x] + sin360(e, rot) * 64;
+        const double tx = e.of(obj_player)[_x] + sin360(e, rot) * 64;
         const double ty = e.of(obj_player)[eo__y] + cos360(e, rot) * 64;
         const double to = Num(e.call(fn_point_direction, e[bv_x], e[bv_y], tx, ty));
         e[e035_set_dir] = e.script(vsl_Script_homing360, e[e035_set_dir], to + 90, 3);

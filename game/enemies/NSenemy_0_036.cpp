@@ -53,8 +53,8 @@ void E036Recovery(Ev& e) {
 }
 
 void E036Behaviour(Ev& e) {
-    const double s = global[v_slow_speed];
-    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    const double s = global[slow_speed];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
     EnemyActivation(e);
     EnemyWalkerFirstFacing(e, px);
     if (E036Is(e, e036_attack_end, 0)) EnemyWalkerKeepDistance(e, px, s);

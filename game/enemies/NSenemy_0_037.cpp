@@ -133,8 +133,8 @@ void E037Swoop(Ev& e, double px, double py) {
 void E037Behaviour(Ev& e) {
     EnemyActivation(e, {.heldBy = &en_attack});
     if (Eq(e[en_frame_on], 0)) return;
-    const double s = global[v_slow_speed];
-    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    const double s = global[slow_speed];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
     if (Eq(e[en_attack], 1)) {
         E037Swoop(e, px, py);
     } else {

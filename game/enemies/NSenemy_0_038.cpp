@@ -99,8 +99,8 @@ void E038Attack(Ev& e, double px, double py, double s) {
 }
 
 void E038Behaviour(Ev& e) {
-    const double s = global[v_slow_speed];
-    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    const double s = global[slow_speed];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
     const EnemyWalkerPoses poses{.cell = &en_sprite_anim, .stand = k038Rest, .run = k038Walk};
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s, poses);

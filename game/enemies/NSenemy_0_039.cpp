@@ -73,8 +73,8 @@ void E039Attack(Ev& e, double px, double s) {
 }
 
 void E039Behaviour(Ev& e) {
-    const double s = global[v_slow_speed];
-    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    const double s = global[slow_speed];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
     const EnemyWalkerPoses poses{.cell = &en_sprite_anim, .stand = k039Stand, .run = k039Walk};
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s, poses);

@@ -103,8 +103,8 @@ void E041Trail(Ev& e) {
 
 void E041Behaviour(Ev& e) {
     if (e[en_frame_on]) {
-        const double s = global[v_slow_speed];
-        const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+        const double s = global[slow_speed];
+        const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
         if (Lt(e[e041_move_speed], 0.5)) e[e041_move_speed] += 0.025;
         const double aim = Num(e.call(fn_arctan2, px - e[bv_x], (py - 24) - e[bv_y])) * k041Degrees;
         E041Move(e, aim, e[e041_move_speed] * s);

@@ -48,7 +48,7 @@ void vsl_Object_nivra_ice_kakera_Create_0(CInstance* self, CInstance* other) {
 void vsl_Object_nivra_ice_kakera_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    const double slow = global[v_slow_speed];
+    const double slow = global[slow_speed];
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     if (Truthy(e.script(vsl_Script_theworld))) return;
     frame.Line(1);

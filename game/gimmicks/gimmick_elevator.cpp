@@ -36,10 +36,10 @@ void vsl_Object_gimmick_elevator_Create_0(CInstance* self, CInstance*) {
     e[ge_front_ob] = -1;
     e[ge_back_ob] = -1;
     e[ge_through_on] = 1;
-    e[v_down_through] = 1;
-    e[v_x_move] = 0;
-    e[v_y_move] = 0;
-    e[v_platform_move] = 10;
+    e[down_through] = 1;
+    e[x_move] = 0;
+    e[y_move] = 0;
+    e[platform_move] = 10;
     e[ge_move_on] = 1;
 }
 
@@ -53,10 +53,10 @@ void vsl_Object_gimmick_elevator_Step_1(CInstance* self, CInstance* other) {
     frame.Line(2);
     if (e[ge_through_on]) {
         const double py = e.of(obj_player)[bv_y], y = e[bv_y];
-        if (Le(py, y + 96)) e[v_collision_on] = 1;
-        if (Gt(py, y + 104)) e[v_collision_on] = 0;
+        if (Le(py, y + 96)) e[collision_on] = 1;
+        if (Gt(py, y + 104)) e[collision_on] = 0;
     } else {
-        e[v_collision_on] = 1;
+        e[collision_on] = 1;
     }
     frame.Line(3);
     e[bv_depth] = 500;
@@ -78,7 +78,7 @@ void vsl_Object_gimmick_elevator_Step_1(CInstance* self, CInstance* other) {
     }
     frame.Line(5);
     const double tempY = e[gm_temp_y];
-    e[v_y_move] = (tempY - rise - e[bv_y]) * 1.2;
+    e[y_move] = (tempY - rise - e[bv_y]) * 1.2;
     frame.Line(6);
     e[bv_y] = tempY - rise;
     frame.Line(7);

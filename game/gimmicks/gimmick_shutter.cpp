@@ -323,7 +323,7 @@ void vsl_Object_gimmick_shutter_endob_Create_0(CInstance* self, CInstance* other
     Ev e(self, other);
     e[bv_image_speed] = 0;
     e[bv_image_index] = 0;
-    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[gs_landing] = 0;
     e[gm_gravity_C] = 0;
     e[gm_open_on] = 0;

@@ -116,7 +116,7 @@ ScriptValue& vsl_Script_enemy_direction(CInstance* self, CInstance*, ScriptValue
                                         ScriptValue**) {
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
-    if (Exists(self, obj_player)) e[bv_image_xscale] = Gt(e[bv_x], e.of(obj_player)[v__x]) ? 1 : -1;
+    if (Exists(self, obj_player)) e[bv_image_xscale] = Gt(e[bv_x], e.of(obj_player)[_x]) ? 1 : -1;
     return result;
 }
 
@@ -127,8 +127,8 @@ ScriptValue& vsl_Script_window_shake(CInstance* self, CInstance*, ScriptValue& r
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     const ScriptValue n = Arg(argc, args, 0);
-    if (Exists(self, obj_scroll) && Lt(std::fabs(e.of(obj_scroll)[v_vertical_shake]) - Num(n), -0.00001))
-        e.of(obj_scroll)[v_vertical_shake] = n;
+    if (Exists(self, obj_scroll) && Lt(std::fabs(e.of(obj_scroll)[vertical_shake]) - Num(n), -0.00001))
+        e.of(obj_scroll)[vertical_shake] = n;
     return result;
 }
 

@@ -11,8 +11,8 @@ using namespace game::scripts;
 void vsl_Object_collision_viewout_Create_0(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[v_collision_on] = 0;
-    e[v_down_through] = 1;
+    e[collision_on] = 0;
+    e[down_through] = 1;
 }
 
 // Switches on once she is more than 2 pixels above its top, off once she
@@ -22,6 +22,6 @@ void vsl_Object_collision_viewout_Step_0(CInstance* self, CInstance*) {
     Ev e(self, nullptr);
     const double top = e[bv_bbox_top];
     const double py = e.of(obj_player)[bv_y];
-    if (Gt(top - 2, py)) e[v_collision_on] = 1;
-    if (Lt(top + 5, py)) e[v_collision_on] = 0;
+    if (Gt(top - 2, py)) e[collision_on] = 1;
+    if (Lt(top + 5, py)) e[collision_on] = 0;
 }

@@ -98,7 +98,7 @@ ScriptValue& vsl_Script_cnc_animation(CInstance* self, CInstance* other, ScriptV
     frame.Line(4);
     if (Eq(e[v_draw_animbool], 1)) {
         double advance = e[v_draw_anim_speed];
-        if (Eq(mode, 0)) advance *= global[v_slow_speed];
+        if (Eq(mode, 0)) advance *= global[slow_speed];
         const double count = e[v_draw_anim_count] + advance;
         e[v_draw_anim_count] = count;
         e[bv_image_index] = count / 60;
@@ -136,16 +136,16 @@ ScriptValue& vsl_Script_onetime_sprite(CInstance* self, CInstance* other, Script
     if (!Exists(self, obj_effect_draw)) return result;
     const bool front = Truthy(Arg(argc, args, 9));
     const std::pair<const VarCell*, ScriptValue> entries[] = {
-        {&v_draw_listx, Arg(argc, args, 2)},
-        {&v_draw_listy, Arg(argc, args, 3)},
-        {&v_draw_lists, Arg(argc, args, 0)},
-        {&v_draw_listi, Real(Num(Arg(argc, args, 1)) * 0.01)},
-        {&v_draw_listc, Real(0)},
-        {&v_draw_listxs, Arg(argc, args, 4)},
-        {&v_draw_listys, Arg(argc, args, 5)},
-        {&v_draw_listro, Arg(argc, args, 6)},
-        {&v_draw_listco, Arg(argc, args, 7)},
-        {&v_draw_listal, Arg(argc, args, 8)},
+        {&draw_listx, Arg(argc, args, 2)},
+        {&draw_listy, Arg(argc, args, 3)},
+        {&draw_lists, Arg(argc, args, 0)},
+        {&draw_listi, Real(Num(Arg(argc, args, 1)) * 0.01)},
+        {&draw_listc, Real(0)},
+        {&draw_listxs, Arg(argc, args, 4)},
+        {&draw_listys, Arg(argc, args, 5)},
+        {&draw_listro, Arg(argc, args, 6)},
+        {&draw_listco, Arg(argc, args, 7)},
+        {&draw_listal, Arg(argc, args, 8)},
     };
     for (const auto& [list, value] : entries) {
         const ScriptValue id = e.of(obj_effect_draw)[*list];

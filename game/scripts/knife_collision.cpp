@@ -20,16 +20,16 @@ game::Var v_knifeplat_space("space"), v_knifeplat_spacem("spacem"), v_knifeplat_
 void vsl_Object_knife_collision_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e[v_collision_on] = 1;
+    e[collision_on] = 1;
     e[v_knifeplat_space] = 6;
     e[v_knifeplat_spacem] = 5;
     e[v_knifeplat_fit_ob_id] = -1;
     e[v_knifeplat_xpos] = 0;
     e[v_knifeplat_ypos] = 0;
-    e[v_down_through] = 1;
-    e[v_platform_move] = 10;
-    e[v_x_move] = 0;
-    e[v_y_move] = 0;
+    e[down_through] = 1;
+    e[platform_move] = 10;
+    e[x_move] = 0;
+    e[y_move] = 0;
     RotatedOneWayRule(e, 6, 5);
 }
 
@@ -38,8 +38,8 @@ void vsl_Object_knife_collision_Create_0(CInstance* self, CInstance* other) {
 void vsl_Object_knife_collision_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e[v_platform_move] = e[v_platform_move].value() + 1;
-    if (!e.of(obj_player)[v_pause]) e.call(fn_instance_destroy);
+    e[platform_move] = e[platform_move].value() + 1;
+    if (!e.of(obj_player)[pause_]) e.call(fn_instance_destroy);
     const int32_t weapon = IdOf(e[v_knifeplat_fit_ob_id]);
     if (weapon != -1 && Exists(self, weapon)) {
         e[bv_x] = e.of(weapon)[bv_x] + e[v_knifeplat_xpos];

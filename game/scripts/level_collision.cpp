@@ -93,7 +93,7 @@ bool LevelTileSolid(int64_t t, double dx, double dy) {
 // does. Anything unusual (no tile set, no cells) goes through the built-in
 // itself so that its reports stay the same.
 double LevelTileValue(Ev& e, double x, double y) {
-    const ScriptValue tiles = e[v_collision_Tiles];
+    const ScriptValue tiles = e[collision_Tiles];
     const ValueKind kind = tiles.Kind();
     // An instance that never took the layer's tilemap gets no tile hits,
     // as one whose tilemap is gone.
@@ -184,7 +184,7 @@ ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptV
     double answer = 1;
     const bool scrolling = Exists(self, obj_scroll);
     const ScriptValue kinds =
-        scrolling ? e.of(obj_scroll)[v_collision_temp].value() : global[v_collision_array].value();
+        scrolling ? e.of(obj_scroll)[collision_temp].value() : global[collision_array].value();
     const int32_t count = static_cast<int32_t>(Num(e.call(fn_array_length_1d, kinds)));
     frame.Line(2);
     if (LevelSolidKindNear(e, px, py, kinds, count)) {
@@ -197,8 +197,8 @@ ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptV
             const int32_t n = static_cast<int32_t>(Num(e.call(fn_ds_list_size, list)));
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t hit = IdOf(e.call(fn_ds_list_find_value, list, i));
-                if (HasVariable(self, hit, "bounding_arrow_on") && e.of(hit)[v_bounding_arrow_on]) answer = 2;
-                if (!HasVariable(self, hit, "collision_on") || e.of(hit)[v_collision_on]) {
+                if (HasVariable(self, hit, "bounding_arrow_on") && e.of(hit)[bounding_arrow_on]) answer = 2;
+                if (!HasVariable(self, hit, "collision_on") || e.of(hit)[collision_on]) {
                     e.call(fn_ds_list_destroy, list);
                     ScriptValue_SetReal(&result, answer);
                     return result;

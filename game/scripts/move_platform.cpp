@@ -41,11 +41,11 @@ double RouteSpeed(double speed, double remaining, double top, double slow) {
 void vsl_Object_move_platform_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e[v_collision_on] = 1;
-    e[v_platform_move] = 10;
-    e[v_x_move] = 0;
-    e[v_y_move] = 0;
-    e[v_down_through] = 1;
+    e[collision_on] = 1;
+    e[platform_move] = 10;
+    e[x_move] = 0;
+    e[y_move] = 0;
+    e[down_through] = 1;
     e[v_route_through_on] = 1;
     e[v_route_move_array] = e.call(fn_route_array_create, 0);
     e[v_route_move_count] = 0;
@@ -71,12 +71,12 @@ void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* other) {
     frame.Line(2);
     if (e[v_route_through_on]) {
         const double py = e.of(obj_player)[bv_y], y = e[bv_y];
-        if (Lt(py, y - 2)) e[v_collision_on] = 1;
-        if (Gt(py, y + 2)) e[v_collision_on] = 0;
+        if (Lt(py, y - 2)) e[collision_on] = 1;
+        if (Gt(py, y + 2)) e[collision_on] = 0;
     }
     frame.Line(3);
-    e[v_x_move] = 0;
-    e[v_y_move] = 0;
+    e[x_move] = 0;
+    e[y_move] = 0;
     if (Truthy(e.script(vsl_Script_theworld))) return;
     frame.Line(5);
     const ScriptValue route = e[v_route_move_array];
@@ -99,7 +99,7 @@ void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* other) {
         }
         const bool left = Truthy(e[v_route_move_left]), right = Truthy(e[v_route_move_right]);
         const bool down = Truthy(e[v_route_move_down]), up = Truthy(e[v_route_move_up]);
-        const double slow = global[v_slow_speed], top = e[v_route_move_speed_max];
+        const double slow = global[slow_speed], top = e[v_route_move_speed_max];
         double xspeed = e[v_route_move_xspeed], yspeed = e[v_route_move_yspeed];
         if (left || right) xspeed = RouteSpeed(xspeed, tx - tempX, top, slow);
         if (down || up) yspeed = RouteSpeed(yspeed, ty - tempY, top, slow);
@@ -107,19 +107,19 @@ void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* other) {
         e[v_route_move_yspeed] = yspeed;
         if (left && Lt(tempX, tx)) {
             tempX += xspeed;
-            e[v_x_move] = xspeed;
+            e[x_move] = xspeed;
         }
         if (right && Gt(tempX, tx)) {
             tempX -= xspeed;
-            e[v_x_move] = -xspeed;
+            e[x_move] = -xspeed;
         }
         if (down && Lt(tempY, ty)) {
             tempY += yspeed;
-            e[v_y_move] = yspeed;
+            e[y_move] = yspeed;
         }
         if (up && Gt(tempY, ty)) {
             tempY -= yspeed;
-            e[v_y_move] = -yspeed;
+            e[y_move] = -yspeed;
         }
         if (left && Ge(tempX, tx)) tempX = tx;
         if (right && Le(tempX, tx)) tempX = tx;

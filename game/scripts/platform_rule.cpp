@@ -45,13 +45,13 @@ void RotatedOneWayRule(Ev& e, double s1, double s2) {
     const double h = RuleDir(e, a1) + 360;
     const double i = RuleDir(e, a2) + 360;
     if (RuleIn(a, 0, 90) || RuleIn(a, 180, 270)) {
-        if (Lt(i, g - 180)) e[v_collision_on] = 0;
-        if (Le(g - 180, h) && Lt(h, g)) e[v_collision_on] = 1;
-        if (Ge(i, g)) e[v_collision_on] = 0;
+        if (Lt(i, g - 180)) e[collision_on] = 0;
+        if (Le(g - 180, h) && Lt(h, g)) e[collision_on] = 1;
+        if (Ge(i, g)) e[collision_on] = 0;
     } else if (RuleIn(a, 90, 180) || RuleIn(a, 270, 360)) {
-        if (Lt(i, g)) e[v_collision_on] = 0;
-        if (Le(g, h) && Lt(h, g + 180)) e[v_collision_on] = 1;
-        if (Ge(i, g + 180)) e[v_collision_on] = 0;
+        if (Lt(i, g)) e[collision_on] = 0;
+        if (Le(g, h) && Lt(h, g + 180)) e[collision_on] = 1;
+        if (Ge(i, g + 180)) e[collision_on] = 0;
     }
 }
 

@@ -23,11 +23,11 @@ void vsl_Object_player_under_Step_2(CInstance* self, CInstance* other) {
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     e[bv_x] = e.of(obj_player)[bv_x];
     e[bv_y] = e.of(obj_player)[bv_y];
-    const ScriptValue kinds = global[v_collision_array];
+    const ScriptValue kinds = global[collision_array];
     const int32_t count = static_cast<int32_t>(Num(e.call(fn_array_length_1d, kinds)));
     const ScriptValue l = e[bv_bbox_left], t = e[bv_bbox_top], r = e[bv_bbox_right], b = e[bv_bbox_bottom];
     for (int32_t k = 0; k < count; ++k) {
-        const ScriptValue kind = global[v_collision_array][k];
+        const ScriptValue kind = global[collision_array][k];
         if (IdOf(e.call(fn_collision_rectangle, l, t, r, b, kind, 1, 1)) == kNoOne) continue;
         const ScriptValue list = e.script(vsl_Script_collision_r, l, t, r, b, kind, 1, 1);
         if (IdOf(list) == kNoOne) continue;
@@ -35,16 +35,16 @@ void vsl_Object_player_under_Step_2(CInstance* self, CInstance* other) {
         const int32_t n = static_cast<int32_t>(Num(e.call(fn_ds_list_size, list)));
         for (int32_t i = 0; i < n; ++i) {
             const int32_t p = IdOf(e.call(fn_ds_list_find_value, list, i));
-            if (HasVariable(self, p, "down_through") && e.of(p)[v_down_through]) {
-                if (Eq(e.of(obj_player)[v_feet_sliding_or_through], 2)) e.of(p)[v_collision_on] = 0;
+            if (HasVariable(self, p, "down_through") && e.of(p)[down_through]) {
+                if (Eq(e.of(obj_player)[v_feet_sliding_or_through], 2)) e.of(p)[collision_on] = 0;
                 thin = true;
             }
             if (HasVariable(self, p, "platform_move") && HasVariable(self, p, "collision_on") &&
-                e.of(p)[v_collision_on] && Eq(e.of(obj_player)[v_feet_ground_D], 0)) {
-                e.of(p)[v_platform_move] = 0;
-                e.of(obj_player)[bv_x] = e.of(obj_player)[bv_x].value() + e.of(p)[v_x_move].value();
-                e.of(obj_player)[bv_y] = e.of(obj_player)[bv_y].value() + e.of(p)[v_y_move].value();
-                e.of(obj_player)[v_platform_move] = 1;
+                e.of(p)[collision_on] && Eq(e.of(obj_player)[v_feet_ground_D], 0)) {
+                e.of(p)[platform_move] = 0;
+                e.of(obj_player)[bv_x] = e.of(obj_player)[bv_x].value() + e.of(p)[x_move].value();
+                e.of(obj_player)[bv_y] = e.of(obj_player)[bv_y].value() + e.of(p)[y_move].value();
+                e.of(obj_player)[platform_move] = 1;
             }
         }
         if (thin) e.of(obj_player)[v_feet_sliding_or_through] = 1;

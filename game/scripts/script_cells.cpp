@@ -47,18 +47,18 @@ game::Builtin fn_draw_sprite("draw_sprite"), fn_draw_sprite_ext("draw_sprite_ext
     fn_draw_sprite_part_ext("draw_sprite_part_ext"), fn_sprite_get_width("sprite_get_width"),
     fn_sprite_get_height("sprite_get_height"), fn_audio_play_sound("audio_play_sound");
 
-game::Var v_collision_Tiles("collision_Tiles"), v_collision_temp("collision_temp"),
-    v_collision_array("collision_array"), v_collision_on("collision_on"),
-    v_bounding_arrow_on("bounding_arrow_on");
-game::Var v_down_through("down_through"), v_platform_move("platform_move"), v_x_move("x_move"),
-    v_y_move("y_move");
-game::Var v_pause("pause"), v_pauseon("pauseon"), v_resume("resume"), v_imgsp("imgsp"), v_imgsp2("imgsp2"),
-    v_slow("slow"), v_slow_speed("slow_speed");
-game::Var v_vertical_shake("vertical_shake"), v__x("_x");
-game::Var v_draw_listx("draw_listx"), v_draw_listy("draw_listy"), v_draw_lists("draw_lists"),
-    v_draw_listi("draw_listi"), v_draw_listc("draw_listc"), v_draw_listxs("draw_listxs"),
-    v_draw_listys("draw_listys"), v_draw_listro("draw_listro"), v_draw_listco("draw_listco"),
-    v_draw_listal("draw_listal");
+game::Var collision_Tiles("collision_Tiles"), collision_temp("collision_temp"),
+    collision_array("collision_array"), collision_on("collision_on"),
+    bounding_arrow_on("bounding_arrow_on");
+game::Var down_through("down_through"), platform_move("platform_move"), x_move("x_move"),
+    y_move("y_move");
+game::Var pause_("pause"), pauseon("pauseon"), resume("resume"), imgsp("imgsp"), imgsp2("imgsp2"),
+    slow("slow"), slow_speed("slow_speed");
+game::Var vertical_shake("vertical_shake"), _x("_x");
+game::Var draw_listx("draw_listx"), draw_listy("draw_listy"), draw_lists("draw_lists"),
+    draw_listi("draw_listi"), draw_listc("draw_listc"), draw_listxs("draw_listxs"),
+    draw_listys("draw_listys"), draw_listro("draw_listro"), draw_listco("draw_listco"),
+    draw_listal("draw_listal");
 
 int32_t IdOf(const ScriptValue& v) {
     if (v.Kind() == VALUE_OBJECT && v.obj != nullptr) return static_cast<CInstance*>(v.obj)->id;

@@ -46,13 +46,13 @@ extern game::Builtin fn_draw_sprite, fn_draw_sprite_ext, fn_draw_sprite_part_ext
 extern game::Builtin fn_audio_play_sound;
 
 // --- game variables ------------------------------------------------------------------
-extern game::Var v_collision_Tiles, v_collision_temp, v_collision_array, v_collision_on, v_bounding_arrow_on;
-extern game::Var v_down_through, v_platform_move, v_x_move, v_y_move;
-extern game::Var v_pause, v_pauseon, v_resume, v_imgsp, v_imgsp2, v_slow, v_slow_speed;
-extern game::Var v_vertical_shake, v__x;
+extern game::Var collision_Tiles, collision_temp, collision_array, collision_on, bounding_arrow_on;
+extern game::Var down_through, platform_move, x_move, y_move;
+extern game::Var pause_, pauseon, resume, imgsp, imgsp2, slow, slow_speed;
+extern game::Var vertical_shake, _x;
 // The effect drawer's ten parallel lists, which onetime_sprite fills.
-extern game::Var v_draw_listx, v_draw_listy, v_draw_lists, v_draw_listi, v_draw_listc, v_draw_listxs,
-    v_draw_listys, v_draw_listro, v_draw_listco, v_draw_listal;
+extern game::Var draw_listx, draw_listy, draw_lists, draw_listi, draw_listc, draw_listxs,
+    draw_listys, draw_listro, draw_listco, draw_listal;
 
 // --- helpers -------------------------------------------------------------------------
 constexpr int32_t kAll = -3;

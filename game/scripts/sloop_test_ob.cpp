@@ -22,12 +22,12 @@ void vsl_Object_sloop_test_ob_Create_0(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[v_tilt_dir] = 0;
-    e[v_collision_on] = 0;
+    e[collision_on] = 0;
     e[v_tilt_space] = 10;
     e[v_tilt_space2] = -6;
-    e[v_platform_move] = 10;
-    e[v_x_move] = 0;
-    e[v_y_move] = 0;
+    e[platform_move] = 10;
+    e[x_move] = 0;
+    e[y_move] = 0;
     e[v_tilt_on_power] = 0;
 }
 
@@ -42,11 +42,11 @@ void vsl_Object_sloop_test_ob_Step_0(CInstance* self, CInstance* other) {
     RotatedOneWayRule(e, e[v_tilt_space], e[v_tilt_space2]);
     if (Truthy(e.script(vsl_Script_theworld))) return;
     double dir = e[v_tilt_dir];
-    e[v_x_move] = -dir * 0.05;
-    e[v_y_move] = std::fabs(dir) * 0.1;
-    e[v_platform_move] = e[v_platform_move].value() + 1;
+    e[x_move] = -dir * 0.05;
+    e[y_move] = std::fabs(dir) * 0.1;
+    e[platform_move] = e[platform_move].value() + 1;
     double power = e[v_tilt_on_power];
-    if (Le(e[v_platform_move], 1)) {
+    if (Le(e[platform_move], 1)) {
         if (Eq(e.of(obj_player)[v_tilt_ground_D], 0)) {
             const double px = e.of(obj_player)[bv_x], x = e[bv_x];
             if (!Eq(px, x)) power -= (px - x) * 0.001;

@@ -14,12 +14,12 @@ namespace {
 // speed put aside on the first frame into `kept`, held at 0 throughout,
 // given back on the frame after.
 double TimeHoldTest(Ev& e, int32_t owner, const VarCell& kept, const char* keptName) {
-    if (Eq(e.of(owner)[v_pauseon], 1)) e[kept] = e[bv_image_speed];
-    if (e.of(owner)[v_pause]) {
+    if (Eq(e.of(owner)[pauseon], 1)) e[kept] = e[bv_image_speed];
+    if (e.of(owner)[pause_]) {
         e[bv_image_speed] = 0;
         return 1;
     }
-    if (Eq(e.of(owner)[v_resume], 1))
+    if (Eq(e.of(owner)[resume], 1))
         e[bv_image_speed] = HasVariable(e.self, e.self->id, keptName) ? e[kept].value() : Real(1);
     return 0;
 }
@@ -30,7 +30,7 @@ double TimeHoldTest(Ev& e, int32_t owner, const VarCell& kept, const char* keptN
 ScriptValue& vsl_Script_pause_code(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
-    ScriptValue_SetReal(&result, TimeHoldTest(e, obj_input_task, v_imgsp, "imgsp"));
+    ScriptValue_SetReal(&result, TimeHoldTest(e, obj_input_task, imgsp, "imgsp"));
     return result;
 }
 
@@ -38,7 +38,7 @@ ScriptValue& vsl_Script_pause_code(CInstance* self, CInstance*, ScriptValue& res
 ScriptValue& vsl_Script_theworld(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
-    ScriptValue_SetReal(&result, TimeHoldTest(e, obj_player, v_imgsp2, "imgsp2"));
+    ScriptValue_SetReal(&result, TimeHoldTest(e, obj_player, imgsp2, "imgsp2"));
     return result;
 }
 
@@ -46,7 +46,7 @@ ScriptValue& vsl_Script_theworld(CInstance* self, CInstance*, ScriptValue& resul
 ScriptValue& vsl_Script_slow_motion(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
-    e[bv_image_speed] = global[v_slow_speed];
+    e[bv_image_speed] = global[slow_speed];
     return result;
 }
 
@@ -58,7 +58,7 @@ ScriptValue& vsl_Script_slow_round(CInstance* self, CInstance*, ScriptValue& res
     Ev e(self, nullptr);
     const double count = Num(Arg(argc, args, 0)), n = Num(Arg(argc, args, 1));
     bool hit = Eq(count, n);
-    if (!e.of(obj_player)[v_slow]) hit = hit || Eq(count, n + 0.5);
+    if (!e.of(obj_player)[slow]) hit = hit || Eq(count, n + 0.5);
     ScriptValue_SetReal(&result, hit ? 1 : 0);
     return result;
 }

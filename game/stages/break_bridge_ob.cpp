@@ -127,7 +127,7 @@ void Falling(Ev& e, double b) {
     if (Eq(e[bb_second_move], 2) && Lt(e[bb_gravity_C], 1)) Put(e.self, bb_gravity_C, e[bb_gravity_C] + 0.1);
     Put(e.self, bv_image_angle, e[bv_image_angle] + (Eq(e[bb_mode], 1) ? 0.2 : -0.2));
     Put(e.self, bv_y, e[bv_y] + e[bb_gravity_C]);
-    Put(e.self, game::scripts::v_y_move, e[bb_gravity_C]);
+    Put(e.self, game::scripts::y_move, e[bb_gravity_C]);
     if (!Eq(e[bb_effect_on], 1)) return;
     Put(e.self, bb_effect_count, e[bb_effect_count] + 1);
     if (!Ge(e[bb_effect_count], 1)) return;
@@ -150,12 +150,12 @@ void vsl_Object_break_bridge_ob_PreCreate_0(CInstance* self, CInstance* other) {
 void vsl_Object_break_bridge_ob_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    Put(self, game::scripts::v_collision_on, 1);
-    Put(self, game::scripts::v_platform_move, 10);
-    Put(self, game::scripts::v_x_move, 0);
-    Put(self, game::scripts::v_y_move, 0);
+    Put(self, game::scripts::collision_on, 1);
+    Put(self, game::scripts::platform_move, 10);
+    Put(self, game::scripts::x_move, 0);
+    Put(self, game::scripts::y_move, 0);
     Put(self, bb_mode, 0);
-    e[game::scripts::v_collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
+    e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
     const double w = Walls(e);
     Put(self, bv_image_index, w);
     Put(self, bb_mode, (Eq(w, 2) || Eq(w, 3)) ? 1 : 0);

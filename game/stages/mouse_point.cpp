@@ -77,7 +77,7 @@ void vsl_Object_mouse_point_PreCreate_0(CInstance* self, CInstance* other) {
 void vsl_Object_mouse_point_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e[game::scripts::v_collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
+    e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
 }
 
 // Stands on the mouse, over the level.
@@ -100,7 +100,7 @@ void vsl_Object_mouse_point_Draw_0(CInstance* self, CInstance* other) {
     const ScriptValue x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
     frame.Line(1);
     const ScriptValue t =
-        e.call(game::scripts::fn_tilemap_get_at_pixel, e[game::scripts::v_collision_Tiles], x, y);
+        e.call(game::scripts::fn_tilemap_get_at_pixel, e[game::scripts::collision_Tiles], x, y);
     frame.Line(2);
     const ScriptValue gx = e.call(mp_floor, x / kTile) * kTile;
     const ScriptValue gy = e.call(mp_floor, y / kTile) * kTile;

@@ -33,7 +33,7 @@ void vsl_Object_stage00_dolm_ivent_PreCreate_0(CInstance* self, CInstance* other
 void vsl_Object_stage00_dolm_ivent_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e[game::scripts::v_collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
+    e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
     e[s0_run] = 0;
 }
 

@@ -51,7 +51,7 @@ void QbBreak(Ev& e) {
     e.script(vsl_Script_window_shake, 3);
     e.of(obj_audio_task)[qb_loop_audio_15] = 1;
     for (int i = 0; i < 4; ++i)
-        e.call(qb_tilemap_set_at_pixel, e[game::scripts::v_collision_Tiles], 0, kQbGapX + kQbGapStep * i,
+        e.call(qb_tilemap_set_at_pixel, e[game::scripts::collision_Tiles], 0, kQbGapX + kQbGapStep * i,
                kQbGapY);
 }
 
@@ -71,7 +71,7 @@ void vsl_Object_stage00_qr_brock_ob_Create_0(CInstance* self, CInstance* other) 
     e[qb_life] = kQbLife;
     e[qb_jump_on] = 0;
     e[qb_start_y] = e[game::scripts::bv_y];
-    e[game::scripts::v_collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
+    e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
 }
 
 void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance* other) {

@@ -73,7 +73,7 @@ double ViewLeft(Ev& e) {
 void Contact(Ev& e, double bottom) {
     if (Lt(e[mg_sizumikomi], kDeepest)) {
         e[mg_sizumikomi] += 0.5;
-        e[game::scripts::v_y_move] = 1;
+        e[game::scripts::y_move] = 1;
     } else {
         e.of(obj_player_vision)[mg_vision_yspan] = e.of(obj_player_vision)[mg_vision_yspan] + 0.5;
     }
@@ -150,13 +150,13 @@ void vsl_Object_stage01_maguma_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     for (const VarCell* zero :
-         {&mg_maguma_on, &mg_sizumikomi, &game::scripts::v_x_move, &game::scripts::v_y_move, &mg_attack_on,
+         {&mg_maguma_on, &mg_sizumikomi, &game::scripts::x_move, &game::scripts::y_move, &mg_attack_on,
           &mg_player_on, &mg_effect_count, &mg_hinoko_count, &mg_player_air_on, &mg_anim, &mg_wave0,
           &mg_wave1, &mg_x4, &mg_x4span})
         e[*zero] = 0;
-    e[game::scripts::v_collision_on] = 1;
-    e[game::scripts::v_platform_move] = 10;
-    e[game::scripts::v_collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
+    e[game::scripts::collision_on] = 1;
+    e[game::scripts::platform_move] = 10;
+    e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
 }
 
 // The lava's step: follow her, give way under her, switch on and off with
@@ -176,7 +176,7 @@ void vsl_Object_stage01_maguma_Step_0(CInstance* self, CInstance* other) {
     const double bottom = e.of(obj_scroll)[mg_bottom_room_end];
     frame.Line(3);
     e[bv_x] = e.of(obj_player)[bv_x] - 16;
-    e[game::scripts::v_y_move] = 0;
+    e[game::scripts::y_move] = 0;
     frame.Line(4);
     if (Eq(e[mg_maguma_on], 1)) {
         if (Eq(e.of(obj_player)[mg_ground_D], 0)) {
@@ -193,10 +193,10 @@ void vsl_Object_stage01_maguma_Step_0(CInstance* self, CInstance* other) {
         }
         if (Lt(py, e[bv_y] - 5) && Gt(e[mg_sizumikomi], 0)) e[mg_sizumikomi] -= 1;
         e[mg_attack_on] = 1;
-        e[game::scripts::v_collision_on] = 1;
+        e[game::scripts::collision_on] = 1;
     } else {
         e[mg_attack_on] = 0;
-        e[game::scripts::v_collision_on] = 0;
+        e[game::scripts::collision_on] = 0;
     }
     frame.Line(5);
     e[bv_y] = bottom + 164 + e[mg_sizumikomi];

@@ -30,7 +30,7 @@ constexpr int32_t kMentorSceneSeen = 242;
 void MentorPuppetCreate(Ev& e) {
     e[mt_run_mode] = 0;
     e[mt_stand_count] = 0;
-    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     for (const game::Var* v : {&mt_sprite_anim, &mt_anim, &mt_temp_anim})
         e[*v] = kMentorWalk00;
     for (const game::Var* v :

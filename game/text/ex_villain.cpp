@@ -183,7 +183,7 @@ void vsl_Object_ex_villain01_Create_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     for (const game::Var* v : {&vl_ivent_mode, &vl_ivent_cate, &vl_exit_mode, &vl_move_speed})
         e[*v] = 0;
-    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[vl_outline_true] = 0;
     e[vl_outline] = 0;
     e[vl_outline_surf] = e.call(vl_surface_create, kVillainPulseSize, kVillainPulseSize);

@@ -36,7 +36,7 @@ int32_t WaRainPool(Ev& e) {
 // surface it kicks at twice its distance from the pool's left edge.
 void WaRainLand(Ev& e) {
     const double x = e[bv_x], y = e[bv_y];
-    if (Gt(Num(e.call(fn_tilemap_get_at_pixel, e[v_collision_Tiles], x, y + 16)), 0.5) && WaRainSolid(e))
+    if (Gt(Num(e.call(fn_tilemap_get_at_pixel, e[collision_Tiles], x, y + 16)), 0.5) && WaRainSolid(e))
         e[wa_des_anim] = 1;
     const int32_t pool = WaRainPool(e);
     if (pool == kNoOne) return;
@@ -49,10 +49,10 @@ void WaRainLand(Ev& e) {
 }
 
 void WaRainFall(Ev& e, double m, bool foreground) {
-    if (e.of(obj_player)[v_pause]) {
+    if (e.of(obj_player)[pause_]) {
         e[bv_image_index] = e[fx_anim] + 1;
         e[bv_image_alpha] = 0.75 * m;
-    } else if (e.of(obj_player)[v_slow]) {
+    } else if (e.of(obj_player)[slow]) {
         FxAdd(e, bv_y, 1);
         e[bv_image_index] = e[fx_anim] + 1;
         e[bv_image_alpha] = 0.75 * m;
@@ -76,7 +76,7 @@ void WaRainRise(Ev& e) {
             continue;
         }
         e[wa_des] = 1;
-        e[bv_sprite_index] = Truthy(e.of(obj_player)[v_slow]) ? kWaRainSlowSplash : kWaRainSplash;
+        e[bv_sprite_index] = Truthy(e.of(obj_player)[slow]) ? kWaRainSlowSplash : kWaRainSplash;
         e[bv_image_index] = 0;
         e[bv_image_speed] = 1;
         return;
@@ -85,11 +85,11 @@ void WaRainRise(Ev& e) {
 
 // The splash hangs in the time stop and plays slowly in slow motion.
 void WaRainSplash(Ev& e, double m) {
-    if (e.of(obj_player)[v_pause]) {
+    if (e.of(obj_player)[pause_]) {
         e[bv_image_alpha] = 1 * m;
         e[bv_image_speed] = 0;
         e[bv_sprite_index] = kWaRainSlowSplash;
-    } else if (e.of(obj_player)[v_slow]) {
+    } else if (e.of(obj_player)[slow]) {
         e[bv_image_alpha] = 1 * m;
         e[bv_image_speed] = 1;
         e[bv_sprite_index] = kWaRainSlowSplash;
@@ -115,7 +115,7 @@ void vsl_Object_rain_ob_Create_0(CInstance* self, CInstance* other) {
     e[fx_anim] = 0;
     e[wa_des_anim] = 0;
     e[wa_des] = 0;
-    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[bv_image_speed] = 0;
 }
 

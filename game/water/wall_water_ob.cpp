@@ -195,7 +195,7 @@ void WaFallLoudness(Ev& e, double x, double y) {
 
 void WaFallOwnSplash(Ev& e, double x, double foot) {
     if (Eq(e[wa_self_sibuki], 0) || FxFrameOut(e, 0, 0)) return;
-    FxAdd(e, wa_self_sibuki_count, 1 * global[v_slow_speed]);
+    FxAdd(e, wa_self_sibuki_count, 1 * global[slow_speed]);
     if (!Gt(e[wa_self_sibuki_count], 0)) return;
     const double sx = x + random_range(e, -5, 5);
     WaFallSplash(e, sx, foot + random_range(e, -5, 5));
@@ -226,7 +226,7 @@ void vsl_Object_wall_water_ob_Create_0(CInstance* self, CInstance* other) {
     e[bv_depth] = 340;
     for (const VarCell* zero : {&fx_anim, &wa_mizutama_count, &wa_notstop_count, &wa_move_mode})
         e[*zero] = 0;
-    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[wa_self_sibuki] = 0;
     e[wa_self_sibuki_count] = 0;
 }
@@ -237,10 +237,10 @@ void vsl_Object_wall_water_ob_Step_0(CInstance* self, CInstance* other) {
     if (FxPaused(e)) return;
     const double x = e[bv_x], y = e[bv_y];
     const double foot = y + e[wa_yscale] * 32;
-    if (e.of(obj_player)[v_pause]) WaFallFrozenWall(e, x, y, foot);
+    if (e.of(obj_player)[pause_]) WaFallFrozenWall(e, x, y, foot);
     FxAdd(e, wa_notstop_count, 1);
     if (Gt(e[wa_notstop_count], 1) && FxTimeStopped(e)) return;
-    const double s = Eq(global[v_slow_speed], 1) ? 1 : 0.2;
+    const double s = Eq(global[slow_speed], 1) ? 1 : 0.2;
     const auto n = static_cast<int32_t>(e[wa_yscale] * 8);
     WaFallRows l, r;
     if (Eq(e[wa_begin_on], 0)) {
@@ -330,9 +330,9 @@ void vsl_Object_wall_water_ob_Draw_0(CInstance* self, CInstance* other) {
     const double yscale = e[wa_yscale];
     const auto n = static_cast<int32_t>(yscale * 8);
     bool still = false;
-    if (e.of(obj_player)[v_slow])
+    if (e.of(obj_player)[slow])
         still = true;
-    else if (e.of(obj_player)[v_pause])
+    else if (e.of(obj_player)[pause_])
         still = true;
     if (!e.call(fxf_surface_exists, e[wa_wall_water_surf]))
         e[wa_wall_water_surf] = e.call(fxf_surface_create, 128, 512);

@@ -71,7 +71,7 @@ void vsl_Object_water_collision_Create_0(CInstance* self, CInstance* other) {
 void vsl_Object_water_collision_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    if (!e.of(obj_player)[v_pause]) FxDestroy(e);
+    if (!e.of(obj_player)[pause_]) FxDestroy(e);
     FxAdd(e, fx_count, 1);
     if (Eq(e[fx_count], 1)) WaChooseShape(e);
     WaMergeCrest(e);

@@ -31,7 +31,7 @@ void vsl_Object_water_dummy_Step_0(CInstance* self, CInstance* other) {
     if (!WaOnScreen(e)) return;
     if (FxPaused(e)) return;
     const bool touches = WaTouchesHeroine(e);
-    if (e.of(obj_player)[v_pause]) return;
+    if (e.of(obj_player)[pause_]) return;
     WaMarkSubmerged(e, touches);
 }
 
@@ -39,7 +39,7 @@ void vsl_Object_water_dummy_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fxf_draw_set_alpha, 0.1);
-    e.call(fxf_draw_set_colour, Truthy(e.of(obj_player)[v_pause]) ? 8421504 : 16776960);
+    e.call(fxf_draw_set_colour, Truthy(e.of(obj_player)[pause_]) ? 8421504 : 16776960);
     const double x = e[bv_x], y = e[bv_y];
     e.call(fxf_draw_rectangle, x, y, x + 64 * e[wa_xscale] - 1, y + 64 * e[wa_yscale] - 1, 0);
     e.call(fxf_draw_set_colour, 16777215);

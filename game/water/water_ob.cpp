@@ -177,7 +177,7 @@ void vsl_Object_water_ob_Create_0(CInstance* self, CInstance* other) {
     WaPut(e, wa_yscale, 1);
     WaPut(e, wa_firston, 0);
     WaPut(e, wa_on_player, 0);
-    WaPut(e, v_collision_on, 0);
+    WaPut(e, collision_on, 0);
     WaPut(e, wa_side_wave, 0);
     WaPut(e, bv_depth, 110);
     for (const VarCell* array : {&wa_suimen_array, &wa_suimen_power, &wa_suimen_velo})
@@ -197,19 +197,19 @@ void vsl_Object_water_ob_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     WaPut(e, bv_image_xscale, e[wa_xscale]);
     WaPut(e, bv_image_yscale, e[wa_yscale]);
-    const double slow = global[v_slow_speed];
+    const double slow = global[slow_speed];
     const double f = Eq(slow, 1) ? 1 : 0.25;
     if (!WaOnScreen(e)) return;
     if (FxPaused(e)) return;
     const bool found = WaTouchesHeroine(e);
-    if (e.of(obj_player)[v_pause]) {
-        if (Eq(e[wa_firston], 1) && Eq(e[v_collision_on], 0)) {
+    if (e.of(obj_player)[pause_]) {
+        if (Eq(e[wa_firston], 1) && Eq(e[collision_on], 0)) {
             WaLayBlocks(e);
-            WaPut(e, v_collision_on, 1);
+            WaPut(e, collision_on, 1);
             e.of(obj_player)[wao_in_water] = 0;
         }
     } else {
-        WaPut(e, v_collision_on, 0);
+        WaPut(e, collision_on, 0);
         WaMarkSubmerged(e, found);
     }
     WaPut(e, wa_notstop_count, e[wa_notstop_count] + 1);
@@ -253,7 +253,7 @@ void vsl_Object_water_ob_Draw_0(CInstance* self, CInstance* other) {
                    2 * on + e[wa_shibuki_array][WaCell(r, 1)], 128 + e[wa_shibuki_array][WaCell(r, 2)]);
     const int32_t n = WaPoints(e);
     const double ws = e[wa_wave_scale], bottom = 128 + 64 * e[wa_yscale];
-    const double fill = Truthy(e.of(obj_player)[v_pause]) ? kWaGrey : kWaCyan;
+    const double fill = Truthy(e.of(obj_player)[pause_]) ? kWaGrey : kWaCyan;
     for (int32_t i = 0; i < n; ++i) {
         const double h = e[wa_suimen_array][i], v = e[wa_suimen_velo][i];
         if (spray) {

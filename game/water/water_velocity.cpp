@@ -37,12 +37,12 @@ void vsl_Object_water_velocity_Step_2(CInstance* self, CInstance* other) {
     const double x = e[bv_x], y = e[bv_y];
     const double size = e[wa_set_xsize], flow = e[wa_set_xvelo];
     if (WaTouching(e, x - size, y - 16, x + size, y + 16, obj_player) != kNoOne) {
-        e.of(obj_player)[v_platform_move] = 1;
+        e.of(obj_player)[platform_move] = 1;
         const double px = e.of(obj_player)[bv_x];
         const double push = flow * (1 - std::fabs(px - x) * (1 / size)) * 0.5;
         e.of(obj_player)[bv_x] = e.of(obj_player)[bv_x] + push;
     }
-    FxAdd(e, wa_bubble_count, 1 * global[v_slow_speed]);
+    FxAdd(e, wa_bubble_count, 1 * global[slow_speed]);
     if (!Ge(e[wa_bubble_count], 1)) return;
     e[wa_bubble_count] = -2;
     const double d = Gt(flow, 0) ? -1 : 1;
@@ -77,7 +77,7 @@ void vsl_Object_water_bubble_ob_Step_0(CInstance* self, CInstance* other) {
     if (FxPaused(e) || FxTimeStopped(e)) return;
     e[bv_image_alpha] = sin360(e, 180 * (e[wa_alpha_rot] * 0.01));
     const double flow = e[wa_set_xvelo], offset = e[wa_set_random];
-    FxAdd(e, bv_x, (flow + offset) * global[v_slow_speed]);
+    FxAdd(e, bv_x, (flow + offset) * global[slow_speed]);
     FxAdd(e, wa_alpha_rot, (100 / (e[wa_set_alpha_life] * 2)) * (std::fabs(flow) + offset));
     if (Ge(e[wa_alpha_rot], 100)) FxDestroy(e);
     e[bv_image_speed] = 0;

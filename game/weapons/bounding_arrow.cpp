@@ -71,7 +71,7 @@ void ArrowArcheryResult(Ev& e) {
 void ArrowRebound(Ev& e) {
     for (int32_t i = 0; i < 10; ++i) {
         if (Eq(ArrowAhead(e, 1), 0)) break;
-        ArrowMove(e, -e[wp_move_speed] * global[v_slow_speed]);
+        ArrowMove(e, -e[wp_move_speed] * global[slow_speed]);
     }
     const double d = e[wp_set_dir], x = e[bv_x], y = e[bv_y];
     const double s = sin360(e, d), c = cos360(e, d);
@@ -154,7 +154,7 @@ bool ArrowSubStep(Ev& e, bool& stuck) {
         }
     }
     const double d = e[wp_set_dir];
-    const double tile = ArrowTile(e, v_collision_Tiles, e[bv_x] + sin360(e, d), e[bv_y] + cos360(e, d));
+    const double tile = ArrowTile(e, collision_Tiles, e[bv_x] + sin360(e, d), e[bv_y] + cos360(e, d));
     if (Ge(tile, 32) || Ge(col, 2)) e[wp_bound_collision] = 1;
     if (e[wp_bound_collision]) {
         ArrowRebound(e);
@@ -224,7 +224,7 @@ void ArrowSpent(CInstance* self, CInstance*, int32_t) {
 
 // Every enemy within 24 pixels, once; none during her time stop.
 void ArrowHits(Ev& e) {
-    if (Eq(e[wp_collision_interval], 0) && Eq(WpOf(e.self, obj_player, v_pause), 0)) {
+    if (Eq(e[wp_collision_interval], 0) && Eq(WpOf(e.self, obj_player, pause_), 0)) {
         WeaponHitRow row;
         row.skipIfHas = "sword_only";
         row.base = e[wp_bow_atk];
@@ -332,7 +332,7 @@ void vsl_Object_bounding_arrow_Create_0(CInstance* self, CInstance* other) {
         e[*zero] = 0;
     e[wp_move_speed] = 1;
     e[wp_bow_atk] = 1;
-    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
     e[wp_collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
     for (const VarCell* zero : {&wp_collision_interval, &wp_interval_count, &wp_des_anim, &wp_watar_in})
         e[*zero] = 0;
@@ -366,7 +366,7 @@ void vsl_Object_bounding_arrow_Step_0(CInstance* self, CInstance* other) {
     else
         ArrowFlight(e, stuck);
     if (Lt(e[wp_life], 60) && !stuck && !e[wp_bound_end]) ArrowHits(e);
-    e[wp_bound_end_count] += 1 * global[v_slow_speed];
+    e[wp_bound_end_count] += 1 * global[slow_speed];
     WpWater(e);
     if (e[wp_des_anim]) WpDestroy(e);
     ArrowElementTrail(e);

@@ -264,11 +264,11 @@ void BouncerCool(Ev& e, const VarCell& interval, const VarCell& count) {
 // pixels or longer), both off during her time stop.
 void BouncerHits(Ev& e) {
     const double x = e[bv_x], y = e[bv_y];
-    if (Eq(e[wp_collision_interval], 0) && !e.of(obj_player)[v_pause])
+    if (Eq(e[wp_collision_interval], 0) && !e.of(obj_player)[pause_])
         WeaponHitCircle(e, x, y, 24, BouncerRow(e, 1.7, BouncerCircleHit, BouncerCircleCool));
     BouncerCool(e, wp_collision_interval, wp_interval_count);
     const double sx = e[bk_start_x], sy = e[bk_start_y];
-    if (Eq(e[bk_collision_interval2], 0) && !e.of(obj_player)[v_pause] &&
+    if (Eq(e[bk_collision_interval2], 0) && !e.of(obj_player)[pause_] &&
         Ge(Num(e.call(wpf_point_distance, sx, sy, double(e[bv_x]), double(e[bv_y]))), 10))
         WeaponHitSegment(e, sx, sy, e[bv_x], e[bv_y], BouncerRow(e, 0.5, BouncerTrackHit, BouncerTrackCool));
     BouncerCool(e, bk_collision_interval2, bk_interval_count2);
@@ -308,7 +308,7 @@ void vsl_Object_bounding_knife_Create_0(CInstance* self, CInstance* other) {
         e[*at] = e[bv_x];
     for (const VarCell* at : {&bk_start_y, &bk_temp_y})
         e[*at] = e[bv_y];
-    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
     e[wp_collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
     for (const VarCell* zero : {&wp_watar_in, &wp_collision_interval, &wp_interval_count,
                                 &bk_collision_interval2, &bk_interval_count2})
@@ -327,7 +327,7 @@ void vsl_Object_bounding_knife_Step_0(CInstance* self, CInstance* other) {
         if (Eq(e[wp_bound], 0)) BouncerFaceFlight(e);
         return;
     }
-    const double s = global[v_slow_speed];
+    const double s = global[slow_speed];
     e[bv_depth] = 110;
     e[bv_image_speed] = 0;
     if (Eq(e[wp_bound], 1)) {

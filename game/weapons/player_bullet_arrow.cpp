@@ -45,7 +45,7 @@ void BowStruck(CInstance* self, CInstance*, int32_t) {
 }
 
 void BowHits(Ev& e) {
-    if (!Eq(e[wp_des_anim], 0) || e.of(obj_player)[v_pause]) return;
+    if (!Eq(e[wp_des_anim], 0) || e.of(obj_player)[pause_]) return;
     WeaponHitRow row;
     row.invincibleLimit = 1;
     row.margin = 10;
@@ -83,7 +83,7 @@ void BowBounce(Ev& e) {
 }
 
 void BowWall(Ev& e, bool canLodge) {
-    if (!e.call(fn_instance_exists, obj_player) || e.of(obj_player)[v_pause]) return;
+    if (!e.call(fn_instance_exists, obj_player) || e.of(obj_player)[pause_]) return;
     const double x = e[bv_x], y = e[bv_y];
     if (!BowSolid(e, x, y)) return;
     if (Eq(Num(e.call(fn_tilemap_get_at_pixel, e[wp_collision_Tiles2], x, y)), 0)) return;
@@ -171,7 +171,7 @@ void vsl_Object_player_bullet_arrow_Create_0(CInstance* self, CInstance* other) 
         e[*var] = value;
     e[wp_drill_ring] = random_range(e, 0, 3);
     e[wp_watar_in] = 0;
-    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
     e[wp_collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
     if (Ge(global[wp_exaction], 3)) e[bv_sprite_index] = kBowSprite;
     e[bv_image_index] = random_range(e, 0, 100);
@@ -187,7 +187,7 @@ void vsl_Object_player_bullet_arrow_Step_0(CInstance* self, CInstance* other) {
     e[bv_image_index] = 0;
     e[bv_image_angle] = double(e[wp_dir]);
     if (Eq(e[wp_des_anim], 0)) {
-        const double v = e[wp_move_speed] * global[v_slow_speed];
+        const double v = e[wp_move_speed] * global[slow_speed];
         e[bv_x] = e[bv_x] + BowDx(e) * v;
         e[bv_y] = e[bv_y] + BowDy(e) * v;
     }

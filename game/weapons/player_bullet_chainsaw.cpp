@@ -66,7 +66,7 @@ void SawSpinAndFly(Ev& e) {
         if (Eq(xs, -1)) e[wp_rot] -= 2 * k;
     }
     if (!(Eq(dir, 1) || Eq(dir, -1))) return;
-    const double s = global[v_slow_speed];
+    const double s = global[slow_speed];
     e[bv_y] = SawY(e) + e[wp_gravity_C] * k * s;
     e[bv_x] = SawX(e) + 2 * dir * k * s;
     if (Lt(e[wp_gravity_C], 8)) e[wp_gravity_C] += 0.2 * k * s;
@@ -163,8 +163,8 @@ void vsl_Object_player_bullet_chainsaw_Create_0(CInstance* self, CInstance* othe
                               {&wp_hit_friction, 0},
                               {&saw_hop, 0},
                               {&wp_des_anim, 0},
-                              {&v_collision_on, 0},
-                              {&v_down_through, 1}})
+                              {&collision_on, 0},
+                              {&down_through, 1}})
         e[*var] = value;
 }
 

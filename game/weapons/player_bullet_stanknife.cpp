@@ -28,13 +28,13 @@ game::Var stk_anim_count("anim_count"), stk_onetime_anim_speed("onetime_anim_spe
 
 void KnifeSolidFlag(Ev& e) {
     if (!BladeTimeStop(e)) {
-        e[v_collision_on] = 0;
+        e[collision_on] = 0;
         return;
     }
     if (!Ge(global[wp_exaction], 3)) return;
     const double py = WpOf(e.self, obj_player, bv_y), top = e[bv_bbox_top];
-    if (Lt(py, top - 3)) e[v_collision_on] = 1;
-    if (Ge(py, top + 5)) e[v_collision_on] = 0;
+    if (Lt(py, top - 3)) e[collision_on] = 1;
+    if (Ge(py, top + 5)) e[collision_on] = 0;
 }
 
 void KnifeFly(Ev& e) {
@@ -54,7 +54,7 @@ void KnifeFly(Ev& e) {
         if (Eq(xs, 1)) e[wp_rot] = rot + 0.25;
         if (Eq(xs, -1)) e[wp_rot] = rot - 0.25;
     }
-    const double v = e[wp_move_speed] * global[v_slow_speed], a = (dir + 90) * kKnifeDegToRad;
+    const double v = e[wp_move_speed] * global[slow_speed], a = (dir + 90) * kKnifeDegToRad;
     e[bv_x] += std::sin(a) * v;
     e[bv_y] += std::cos(a) * v;
 }
@@ -69,7 +69,7 @@ void KnifeStrikeAnimation(Ev& e) {
 void KnifeFall(Ev& e) {
     const double dir = e[wp_dir];
     if (!Eq(e[wp_des_anim], 0) || !(Eq(dir, 0) || Eq(dir, 180))) return;
-    const double s = global[v_slow_speed];
+    const double s = global[slow_speed];
     e[bv_y] += e[wp_gravity_C] * s;
     if (Lt(e[wp_gravity_C], 3)) e[wp_gravity_C] += 0.075 * s;
 }
@@ -160,8 +160,8 @@ void vsl_Object_player_bullet_stanknife_Create_0(CInstance* self, CInstance* oth
                               {&stk_effect_loop, 0},
                               {&wp_x_velo, 0},
                               {&wp_y_velo, 0},
-                              {&v_collision_on, 0},
-                              {&v_down_through, 1}})
+                              {&collision_on, 0},
+                              {&down_through, 1}})
         e[*var] = value;
 }
 

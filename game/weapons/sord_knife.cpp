@@ -130,7 +130,7 @@ void FloatingRushStart(Ev& e) {
     e[fs_start_y] = y;
     e[fs_end_x] = x + sin360(e, dir) * reach;
     e[fs_end_y] = y + cos360(e, dir) * reach;
-    if (e.of(obj_player)[v_pause])
+    if (e.of(obj_player)[pause_])
         e.of(obj_player)[fs_time_decrease] = WpOf(e.self, obj_player, fs_time_decrease) + 4;
     else
         global[fs_mp] = global[fs_mp] - 1.5;
@@ -283,7 +283,7 @@ void vsl_Object_sord_knife_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
-    if (e.of(obj_player)[v_pause] && Lt(WpOf(self, obj_player, fs_pause_ivent_count), 40)) return;
+    if (e.of(obj_player)[pause_] && Lt(WpOf(self, obj_player, fs_pause_ivent_count), 40)) return;
     FloatingAdd(e, wp_count, 1);
     if (Eq(e[wp_count], 1)) {
         if (Lt(global[fs_hp], 1) || e.of(obj_input_task)[fs_ignore_A]) e[wp_count] = 0;

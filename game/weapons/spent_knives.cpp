@@ -66,8 +66,8 @@ void vsl_Object_knife_stop_ob_Create_0(CInstance* self, CInstance* other) {
     e[wp_dir] = 0;
     WpRequest(wp_loop_audio_1006);
     // A room without the camera (a test room, a screen) has no shake to set.
-    if (Exists(self, obj_scroll) && Lt(std::fabs(WpOf(self, obj_scroll, v_vertical_shake)), 1))
-        e.of(obj_scroll)[v_vertical_shake] = 0.5;
+    if (Exists(self, obj_scroll) && Lt(std::fabs(WpOf(self, obj_scroll, vertical_shake)), 1))
+        e.of(obj_scroll)[vertical_shake] = 0.5;
     e.create(e[bv_x], e[bv_y], -10, obj_knife_stick_ob);
     e[wp_back_mode] = 0;
 }
@@ -123,7 +123,7 @@ void vsl_Object_knife_drop_bound_ob_Create_0(CInstance* self, CInstance* other) 
     e[wp_life] = 0;
     e[wp_second_angle] = 0;
     e[wp_second_rot] = random_range(e, 7, 13);
-    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
 }
 
 // Bounces for two seconds of its own time, blinking in the second; it
@@ -133,7 +133,7 @@ void vsl_Object_knife_drop_bound_ob_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     e[bv_image_index] = 0;
     if (WpPaused(e)) return;
-    const double s = global[v_slow_speed];
+    const double s = global[slow_speed];
     const double life = e[wp_life] + 1 * s;
     e[wp_life] = life;
     if (Ge(life, 120)) WpDestroy(e);

@@ -27,7 +27,7 @@ void BladeDrift(Ev& e, double f, const VarCell& vx, const VarCell& vy) {
 } // namespace
 
 bool BladeTimeStop(Ev& e) {
-    return Truthy(e.of(obj_player)[v_pause]);
+    return Truthy(e.of(obj_player)[pause_]);
 }
 
 void BladePushApart(Ev& e, int32_t object, double h, bool pullToOther, double w, const VarCell& vx,

@@ -90,7 +90,7 @@ void DefeatCreate(Ev& e, bool withRunSpeed) {
     e[bo_x_set_right] = 10176;
     e[bo_y_set_bottom] = 1696;
     e.script(vsl_Script_enemy_direction);
-    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     for (const VarCell* zero :
          {&bo_gravity_C, &ds_out_true, &ds_break_up, &ds_message_true, &ds_message_count})
         e[*zero] = 0;

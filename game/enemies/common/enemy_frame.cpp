@@ -77,7 +77,7 @@ void EnemyRecordReduced(Ev& e, const EnemyRecordValues& values) {
 }
 
 void EnemyCollisionTiles(Ev& e) {
-    e[v_collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
 }
 
 double EnemySeeded(Ev& e, double n) {
@@ -211,14 +211,14 @@ void EnemyHitShake(Ev& e) {
 bool EnemyHitStop(Ev& e) {
     const double kick = e[en_dmage_shockwave];
     if (Gt(kick, 1.8) || Lt(kick, -1.8)) {
-        e[v_imgsp2] = e[bv_image_speed];
+        e[imgsp2] = e[bv_image_speed];
         e[bv_image_speed] = 0;
         return true;
     }
-    if (!HasVariable(e.self, e.self->id, "imgsp2")) e[v_imgsp2] = -1;
-    if (!Eq(e[v_imgsp2], -1)) {
-        e[bv_image_speed] = e[v_imgsp2];
-        e[v_imgsp2] = -1;
+    if (!HasVariable(e.self, e.self->id, "imgsp2")) e[imgsp2] = -1;
+    if (!Eq(e[imgsp2], -1)) {
+        e[bv_image_speed] = e[imgsp2];
+        e[imgsp2] = -1;
     }
     return false;
 }

@@ -349,8 +349,8 @@ void EnemyStrikerCreate(Ev& e, const EnemyStriker& striker) {
 }
 
 void EnemyStrikerStep(Ev& e, const EnemyStriker& striker) {
-    const double s = global[v_slow_speed];
-    const double px = e.of(obj_player)[v__x], py = e.of(obj_player)[eo__y];
+    const double s = global[slow_speed];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
     const EnemyWalkerPoses poses{.cell = &en_sprite_anim, .stand = striker.standing, .run = striker.walking};
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s, poses);

@@ -35,7 +35,7 @@ protected:
                                  obj_break_bridge_ob, obj_gimmick_elevator, obj_gimmick_shutter_gia_ob,
                                  obj_stage02_fifthkey_move_platform, obj_arc_test_block_ob};
         for (int32_t i = 0; i < 13; ++i)
-            vsl::SetGlobal(game::scripts::v_collision_array, vsl::Real(kinds[i]), i);
+            vsl::SetGlobal(game::scripts::collision_array, vsl::Real(kinds[i]), i);
     }
     void TearDown() override { Layer_ResourceHooks().tileset = m_savedTileset; }
     // Before the load: what the test wants logged or stood in for.

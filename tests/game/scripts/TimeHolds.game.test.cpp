@@ -81,7 +81,7 @@ TEST_F(TimeHoldsTest, AnObjectMadeDuringAPauseResumesAtFullSpeed) {
 }
 
 TEST_F(TimeHoldsTest, SlowMotionAndTheHalfStepCounterTest) {
-    vsl::SetGlobal(game::scripts::v_slow_speed, Real(0.5));
+    vsl::SetGlobal(game::scripts::slow_speed, Real(0.5));
     vsl::CallScript(vsl_Script_slow_motion, mover, mover);
     EXPECT_DOUBLE_EQ(Speed(mover), 0.5);
     struct Round {
