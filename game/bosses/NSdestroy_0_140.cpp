@@ -24,7 +24,7 @@
 using namespace vsl;
 using namespace game::scripts;
 using namespace game::bosses;
-using game::enemies::eo_ignore_A;
+using game::enemies::ignore_A;
 
 namespace {
 
@@ -70,7 +70,7 @@ void D140EndFade(Ev& e) {
     BossSetOf(obj_stage_task, d140_blackfade, 1);
     BossSetOf(obj_stage_task, d140_goto_room, k140NextRoom);
     global[d140_mapchange_pos] = k140EntryPoint;
-    BossSetOf(obj_input_task, eo_ignore_A, 1);
+    BossSetOf(obj_input_task, ignore_A, 1);
     global[d140_music_volume] = 100;
 }
 
@@ -217,7 +217,7 @@ void vsl_Object_NSdestroy_0_140_Step_0(CInstance* self, CInstance* other) {
     }
     frame.Line(3);
     if (Eq(e[bo_count], 1)) {
-        BossSetOf(obj_input_task, eo_ignore_A, 1);
+        BossSetOf(obj_input_task, ignore_A, 1);
         e.script(vsl_Script_message_create, "#t46");
     }
     DefeatMusicFade(e);

@@ -54,8 +54,8 @@ void B010Falling(Ev& e) {
     const double count = e[bo_boss_des_count] + 1;
     e[bo_boss_des_count] = count;
     if (Eq(count, 1)) {
-        global[en_experience] = global[en_experience] + e[en_experience];
-        BossSetOf(obj_input_task, eo_ignore_A, 1);
+        global[experience] = global[experience] + e[experience];
+        BossSetOf(obj_input_task, ignore_A, 1);
         global[bo_music_play] = "1";
         BossPadShake(e, 10, 1, 1);
     }
@@ -63,7 +63,7 @@ void B010Falling(Ev& e) {
     if (!Exists(e.self, obj_NSenemy_0_012)) {
         BossSetOf(obj_scroll, bo_wall_mode, 0);
         BossSetOf(obj_scroll, bo_scroll_mode, 0);
-        BossSetOf(obj_input_task, eo_ignore_A, 0);
+        BossSetOf(obj_input_task, ignore_A, 0);
         global[bo_music_play] = "bgm00";
         BossPadShake(e, 30, 1, 1);
         e.call(fn_instance_destroy);
@@ -96,7 +96,7 @@ void B010Entrance(Ev& e) {
         e[bo_appearance_count] = c;
     }
     if (Eq(c, 1)) {
-        BossSetOf(obj_input_task, eo_ignore_A, 1);
+        BossSetOf(obj_input_task, ignore_A, 1);
         B010Leap(e, 1);
         e[bo_jump_mode] = 1;
         if (!Exists(e.self, obj_mark00)) e.create(e[bv_x], e[bv_y], 0, obj_mark00);
@@ -125,7 +125,7 @@ void B010Entrance(Ev& e) {
     if (Eq(c, 230)) BossSound(e, 214);
     if (Eq(c, 330)) {
         e[bv_image_index] = 0;
-        BossSetOf(obj_input_task, eo_ignore_A, 0);
+        BossSetOf(obj_input_task, ignore_A, 0);
         e[bo_hed_wake] = 0;
         global[bo_music_play] = "boss00";
     }

@@ -219,7 +219,7 @@ void B010TrailBarrage(Ev& e) {
             BossSetOf(trail, bv_image_xscale, 0.5);
             BossSetOf(trail, bv_image_yscale, 0.5);
             e.of(trail)[bo_end_x] = e.of(obj_player)[_x];
-            BossSetOf(trail, bo_end_y, e.of(obj_player)[eo__y] - 32);
+            BossSetOf(trail, bo_end_y, e.of(obj_player)[_y] - 32);
             BossSound(e, k010TrailSound);
         }
     } else if (Gt(e[bo_shake_span], 0)) {

@@ -30,7 +30,7 @@ struct B010Scan {
 };
 
 void B010Scanned(Ev& e, B010Scan& scan, int32_t part) {
-    const double hp = BossNumOf(e, part, en_enemy_hp, ARRAY_INDEX_NONE);
+    const double hp = BossNumOf(e, part, enemy_hp, ARRAY_INDEX_NONE);
     if (Lt(hp, scan.low)) {
         scan.low = hp;
         scan.x = BossNumOf(e, part, bv_x, ARRAY_INDEX_NONE);
@@ -197,8 +197,8 @@ void B010Placement(Ev& e, B010Scan& scan) {
     if (e[bo_jump_mode] && Exists(e.self, obj_NSenemy_0_011)) {
         for (int32_t i = 1; i < k010Parts; ++i) {
             const int32_t part = B010Part(e, i);
-            BossSetOf(part, bv_x, BossNumOf(e, obj_NSenemy_0_011, en_afterarray_x, 3 * i));
-            BossSetOf(part, bv_y, BossNumOf(e, obj_NSenemy_0_011, en_afterarray_y, 3 * i));
+            BossSetOf(part, bv_x, BossNumOf(e, obj_NSenemy_0_011, afterarray_x, 3 * i));
+            BossSetOf(part, bv_y, BossNumOf(e, obj_NSenemy_0_011, afterarray_y, 3 * i));
             BossSetOf(part, bv_image_xscale, 2.5 - 0.075 * i);
             BossSetOf(part, bv_image_yscale, 2.5 - 0.075 * i);
             BossSetOf(part, bo_hed_mode, i == 1 ? 1 : 0);
@@ -235,21 +235,21 @@ void B010MergeHitMarks(Ev& e) {
 // at the part that took it and pays orbs at the boss's origin.
 void B010SharedDamage(Ev& e, const B010Scan& scan) {
     for (int32_t i = 0; i < k010Parts; ++i)
-        BossSetOf(B010Part(e, i), en_enemy_hp, scan.low);
-    const double hp = e[en_enemy_hp];
+        BossSetOf(B010Part(e, i), enemy_hp, scan.low);
+    const double hp = e[enemy_hp];
     if (Gt(hp, scan.low)) {
         const double nx = scan.x + random_range(e, -16, 16);
         const double ny = scan.y + random_range(e, -16, 16);
         const int32_t number = e.create(nx, ny, 0, obj_counter_object);
         BossSetOf(number, bo_counter_val, hp - scan.low);
         BossSetOf(number, bo_counter_img, 0);
-        const double value = (hp - scan.low) / e[en_enemy_hp_temp] * 1500;
+        const double value = (hp - scan.low) / e[enemy_hp_temp] * 1500;
         const double ox = e[bv_x] + random_range(e, -16, 16);
         const double oy = e[bv_y] + random_range(e, -16, 16);
         e.script(vsl_Script_cube_create, value, 0, ox, oy);
     }
-    e[en_enemy_hp] = scan.low;
-    if (Exists(e.self, obj_NSenemy_0_011)) BossSetOf(obj_NSenemy_0_011, en_enemy_hp, scan.low);
+    e[enemy_hp] = scan.low;
+    if (Exists(e.self, obj_NSenemy_0_011)) BossSetOf(obj_NSenemy_0_011, enemy_hp, scan.low);
 }
 
 } // namespace
@@ -263,7 +263,7 @@ void B010Body(Ev& e) {
     const bool wet = water >= 0 && Exists(e.self, water);
     B010Growth(e);
     e[bo_water_sibuki_on] = 0;
-    B010Scan scan{e[en_enemy_hp], x, y};
+    B010Scan scan{e[enemy_hp], x, y};
     double cx = 0, cy = 0;
     B010Chain(e, scan, cx, cy);
     if (wet) B010WaterContact(e, water, cy);

@@ -113,11 +113,11 @@ void vsl_Object_NSenemy_0_010_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (Ge(e[bo_boss_des_count], 4)) return;
-    const bool flash = Truthy(e[en_damage_flash]);
-    if (flash) e.call(ef_gpu_set_fog, 1, k010White, 0, 1);
+    const bool flash = Truthy(e[damage_flash]);
+    if (flash) e.call(fn_gpu_set_fog, 1, k010White, 0, 1);
     frame.Line(1);
-    B010DrawStrip(e, e[en_dmage_shockwave]);
+    B010DrawStrip(e, e[dmage_shockwave]);
     frame.Line(2);
     if (e[bo_attack_02a]) B010DrawColumn(e);
-    if (flash) e.call(ef_gpu_set_fog, 0, k010White, 0, 0);
+    if (flash) e.call(fn_gpu_set_fog, 0, k010White, 0, 0);
 }

@@ -65,8 +65,8 @@ void B011NearView(Ev& e, double s) {
         BossShake(e, 3);
     }
     const int32_t k = static_cast<int32_t>(std::floor(random_range(e, 0, 70)));
-    const double rx = e[en_afterarray_x][k] + random_range(e, -16, 16);
-    const double ry = e[en_afterarray_y][k] + random_range(e, -16, 16);
+    const double rx = e[afterarray_x][k] + random_range(e, -16, 16);
+    const double ry = e[afterarray_y][k] + random_range(e, -16, 16);
     const int32_t rain = e.create(rx, ry, e[bv_depth] - 1, obj_rain_effect);
     BossSetOf(rain, bo_velocity_C, random_range(e, -8, -6) * s);
     e.of(rain)[bo_y_set_bottom] = e[bo_y_set_bottom];
@@ -147,7 +147,7 @@ struct B011Point {
 };
 
 B011Point B011Trail(Ev& e, int32_t n) {
-    return {e[en_afterarray_x][n], e[en_afterarray_y][n]};
+    return {e[afterarray_x][n], e[afterarray_y][n]};
 }
 
 B011Point B011Along(Ev& e, B011Point p, double a, double r) {
@@ -170,19 +170,19 @@ void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     const double hp = Truthy(global[bo_boss_hp1]) ? 1 : 2000;
-    e[en_enemy_hp] = hp;
-    e[en_enemy_hp_temp] = e[en_enemy_hp];
-    e[en_enemy_atk] = 22;
-    e[en_invincible] = 2;
-    e[en_enemy_id] = 8;
-    e[en_experience] = 250;
-    e[en_enemy_mp] = random_range(e, 8, 10);
-    e[en_enemy_name] = "karuvetta";
-    e[en_damage_category][5] = 0;
-    e[en_attri_array] = game::ArrayLiteral({Real(0), Real(5), Real(5), Real(5), Real(5), Real(10), Real(5)});
-    e[en_attri_number] = 1;
+    e[enemy_hp] = hp;
+    e[enemy_hp_temp] = e[enemy_hp];
+    e[enemy_atk] = 22;
+    e[invincible] = 2;
+    e[enemy_id] = 8;
+    e[experience] = 250;
+    e[enemy_mp] = random_range(e, 8, 10);
+    e[enemy_name] = "karuvetta";
+    e[damage_category][5] = 0;
+    e[attri_array] = game::ArrayLiteral({Real(0), Real(5), Real(5), Real(5), Real(5), Real(10), Real(5)});
+    e[attri_number] = 1;
     frame.Line(1);
-    for (const VarCell* zero : {&en_damage_flash, &en_flash_count, &en_dmage_shockwave, &en_shockwave_count})
+    for (const VarCell* zero : {&damage_flash, &flash_count, &dmage_shockwave, &shockwave_count})
         e[*zero] = 0;
     e[bv_image_blend] = k011White;
     e[bv_image_speed] = 0;
@@ -197,8 +197,8 @@ void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* other) {
         e[*zero] = 0;
     frame.Line(2);
     for (int32_t i = k011Trail - 1; i >= 0; --i) {
-        e[en_afterarray_x][i] = e[bv_x];
-        e[en_afterarray_y][i] = e[bv_y];
+        e[afterarray_x][i] = e[bv_x];
+        e[afterarray_y][i] = e[bv_y];
     }
     for (const VarCell* zero :
          {&bo_water_cate, &bo_water_on_x1, &bo_water_on_y1, &bo_water_on_x2, &bo_water_on_y2,
@@ -231,8 +231,7 @@ void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* other) {
     e[bv_x] += sin360(e, dir) * speed;
     e[bv_y] += cos360(e, dir) * speed;
     B011Steer(e, s);
-    for (const auto& [ring, value] :
-         {std::pair{&en_afterarray_x, &bv_x}, std::pair{&en_afterarray_y, &bv_y}}) {
+    for (const auto& [ring, value] : {std::pair{&afterarray_x, &bv_x}, std::pair{&afterarray_y, &bv_y}}) {
         e[*ring] = e.script(vsl_Script_array_shift, e[*ring], 0, 70);
         e[*ring][0] = e[*value];
     }
@@ -258,16 +257,16 @@ void vsl_Object_NSenemy_0_011_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (Ge(e[bo_boss_des_count], 4)) return;
-    const bool flash = Truthy(e[en_damage_flash]);
-    if (flash) e.call(ef_gpu_set_fog, 1, k011White, 0, 1);
+    const bool flash = Truthy(e[damage_flash]);
+    if (flash) e.call(fn_gpu_set_fog, 1, k011White, 0, 1);
     frame.Line(1);
     e[bo_j] = 38;
-    const double s = e[bo_is_xscale], k = e[en_dmage_shockwave];
+    const double s = e[bo_is_xscale], k = e[dmage_shockwave];
     const double turn = Truthy(e[bo_ground_mode]) ? 45 * s : 0;
     const auto direction = [&](B011Point p, B011Point q) {
         return Num(e.call(fn_point_direction, p.x, p.y, q.x, q.y));
     };
-    for (int32_t i = game::ArrayLength(e[en_afterarray_x]) - 2; i > 4; --i) {
+    for (int32_t i = game::ArrayLength(e[afterarray_x]) - 2; i > 4; --i) {
         const B011Point r = B011Trail(e, i), f = B011Trail(e, i - 2), n = B011Trail(e, i - 4);
         const B011Point m{(r.x + f.x) / 2, (r.y + f.y) / 2};
         const double a = direction(r, f) + 90, w = direction(f, n) + 90;
@@ -296,7 +295,7 @@ void vsl_Object_NSenemy_0_011_Draw_0(CInstance* self, CInstance* other) {
             B011Sprite(e, 499, p.x + k, p.y, s, a + 90 * s);
         }
     }
-    if (flash) e.call(ef_gpu_set_fog, 0, k011White, 0, 0);
+    if (flash) e.call(fn_gpu_set_fog, 0, k011White, 0, 0);
 }
 
 void vsl_Object_NSenemy_0_011_Destroy_0(CInstance* self, CInstance* other) {

@@ -27,7 +27,7 @@ void B012Burst(Ev& e) {
     const double sx = x + random_range(e, -48, 48);
     const double sy = y + random_range(e, -48, 48);
     e.create(sx, sy, 0, obj_smoke);
-    BossSetOf(obj_audio_task, eo_loop_audio_15, 1);
+    BossSetOf(obj_audio_task, loop_audio_15, 1);
     BossShake(e, 3);
     BossPadShake(e, 0, 0.2, 0.2);
 }
@@ -38,7 +38,7 @@ void B012HeadFinish(Ev& e) {
     const double x = e[bv_x], y = e[bv_y];
     e.create(e.of(obj_gauge)[bo_xx] + 320, e.of(obj_gauge)[bo_yy] + 180, -500, obj_hyper_bomb);
     const int32_t big = e.create(x, y, 0, obj_bomb_maker);
-    BossSetOf(big, eo_is_big, 1);
+    BossSetOf(big, is_big, 1);
     BossShake(e, 16);
     const int32_t reward = e.create(x, y, 0, obj_NSitem_0_89);
     const double left = e[bo_x_set_left], right = e[bo_x_set_right];
@@ -79,19 +79,19 @@ void B012Death(Ev& e) {
 // (the shake to the boss as well), else to the boss; a running shake or
 // flash there is left alone.
 void B012Relay(Ev& e) {
-    const double kick = e[en_dmage_shockwave];
+    const double kick = e[dmage_shockwave];
     const bool leaping = Exists(e.self, obj_NSenemy_0_011);
     if (!Eq(kick, 0)) {
-        if (leaping && Eq(e.of(obj_NSenemy_0_011)[en_dmage_shockwave], 0))
-            BossSetOf(obj_NSenemy_0_011, en_dmage_shockwave, kick);
-        if (Exists(e.self, obj_NSenemy_0_010) && Eq(e.of(obj_NSenemy_0_010)[en_dmage_shockwave], 0))
-            BossSetOf(obj_NSenemy_0_010, en_dmage_shockwave, kick);
+        if (leaping && Eq(e.of(obj_NSenemy_0_011)[dmage_shockwave], 0))
+            BossSetOf(obj_NSenemy_0_011, dmage_shockwave, kick);
+        if (Exists(e.self, obj_NSenemy_0_010) && Eq(e.of(obj_NSenemy_0_010)[dmage_shockwave], 0))
+            BossSetOf(obj_NSenemy_0_010, dmage_shockwave, kick);
     }
-    if (!e[en_damage_flash]) return;
+    if (!e[damage_flash]) return;
     if (leaping) {
-        if (!e.of(obj_NSenemy_0_011)[en_damage_flash]) BossSetOf(obj_NSenemy_0_011, en_damage_flash, 1);
+        if (!e.of(obj_NSenemy_0_011)[damage_flash]) BossSetOf(obj_NSenemy_0_011, damage_flash, 1);
     } else if (Exists(e.self, obj_NSenemy_0_010)) {
-        if (!e.of(obj_NSenemy_0_010)[en_damage_flash]) BossSetOf(obj_NSenemy_0_010, en_damage_flash, 1);
+        if (!e.of(obj_NSenemy_0_010)[damage_flash]) BossSetOf(obj_NSenemy_0_010, damage_flash, 1);
     }
 }
 

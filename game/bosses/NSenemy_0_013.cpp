@@ -89,7 +89,7 @@ void vsl_Object_NSenemy_0_013_Create_0(CInstance* self, CInstance* other) {
     e[bo_atk_on] = 0;
     EnemyCollisionTiles(e);
     for (const VarCell* zero :
-         {&bo_set_dir, &bo_des, &bo_laser_pos, &bo_laser_gene_effect, &bo_laser_number, &en_knockback_dir})
+         {&bo_set_dir, &bo_des, &bo_laser_pos, &bo_laser_gene_effect, &bo_laser_number, &knockback_dir})
         e[*zero] = 0;
 }
 
@@ -105,7 +105,7 @@ void vsl_Object_NSenemy_0_013_Step_0(CInstance* self, CInstance* other) {
     const double dir = e[bo_set_dir];
     e[bv_image_angle] = dir;
     e[bv_image_yscale] = 20;
-    e[en_knockback_dir] = Gt(sin360(e, dir), 0) ? -1 : 1;
+    e[knockback_dir] = Gt(sin360(e, dir), 0) ? -1 : 1;
     const double pos = e[bo_laser_pos] + 16;
     e[bo_laser_pos] = Ge(pos, 128) ? 0 : pos;
     frame.Line(2);
@@ -116,7 +116,7 @@ void vsl_Object_NSenemy_0_013_Step_0(CInstance* self, CInstance* other) {
         } else {
             e.call(fn_instance_destroy);
         }
-        e[en_invincible] = 2;
+        e[invincible] = 2;
     }
     frame.Line(3);
     B013Splash(e);

@@ -49,7 +49,7 @@ void vsl_Object_NSenemy_0_014_Step_0(CInstance* self, CInstance* other) {
     const double dir = e[bo_set_dir], speed = e[bo_set_speed];
     e[bv_x] += sin360(e, dir) * speed;
     e[bv_y] += cos360(e, dir) * speed;
-    e[en_attri_number] = e[bo_attribute];
+    e[attri_number] = e[bo_attribute];
     const bool wind = Eq(e[bo_attribute], 0);
     e[bv_sprite_index] = wind ? k014Wind : k014Fire;
     frame.Line(2);

@@ -51,7 +51,7 @@ void vsl_Object_NSenemy_0_015_Create_0(CInstance* self, CInstance* other) {
     for (const VarCell* zero : {&bo_end_x, &bo_end_y, &bo_move_count, &bo_move_pos})
         e[*zero] = 0;
     for (const VarCell* ring :
-         {&en_afterarray_x, &en_afterarray_y, &bo_afterarray_count, &bo_afterarray_pos, &en_afterarray_angle})
+         {&afterarray_x, &afterarray_y, &bo_afterarray_count, &bo_afterarray_pos, &afterarray_angle})
         e[*ring] = game::ArrayLiteral({Real(0)});
 }
 
@@ -77,7 +77,7 @@ void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
     const double pos = e[bo_move_pos];
     e[bv_image_xscale] = 0.25 + pos * 0.75;
     e[bv_image_yscale] = 0.25 + pos * 0.75;
-    e[en_invincible] = Le(80, count) && Le(count, 100) ? 3 : 2;
+    e[invincible] = Le(80, count) && Le(count, 100) ? 3 : 2;
     const double sx = e[bo_start_x], sy = e[bo_start_y];
     e[bv_x] = sx + (e[bo_end_x] - sx) * pos;
     e[bv_y] = sy + (e[bo_end_y] - sy) * pos;
@@ -87,11 +87,11 @@ void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
     const struct {
         const VarCell* ring;
         const VarCell* value;
-    } rings[] = {{&en_afterarray_x, &bv_x},
-                 {&en_afterarray_y, &bv_y},
+    } rings[] = {{&afterarray_x, &bv_x},
+                 {&afterarray_y, &bv_y},
                  {&bo_afterarray_count, &bo_move_count},
                  {&bo_afterarray_pos, &bo_move_pos},
-                 {&en_afterarray_angle, &bv_image_angle}};
+                 {&afterarray_angle, &bv_image_angle}};
     for (const auto& r : rings) {
         e[*r.ring] = e.script(vsl_Script_array_shift, e[*r.ring], 0, 16);
         e[*r.ring][0] = e[*r.value];
@@ -104,13 +104,13 @@ void vsl_Object_NSenemy_0_015_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     const double alpha = e[bv_image_alpha];
-    const double length = game::ArrayLength(e[en_afterarray_x]);
+    const double length = game::ArrayLength(e[afterarray_x]);
     for (double i = length / 4 - 1; Gt(i, 0); i -= 1) {
         const int32_t j = static_cast<int32_t>(4 * i);
         const double pos = e[bo_afterarray_pos][j];
         const double colour = Num(e.call(fn_make_colour_rgb, 255 - 16 * i, 255, 255 - 16 * i));
-        B015Pair(e, e[en_afterarray_x][j], e[en_afterarray_y][j], e[bo_afterarray_count][j], pos,
-                 0.25 + pos * 0.75, e[en_afterarray_angle][j], colour, alpha);
+        B015Pair(e, e[afterarray_x][j], e[afterarray_y][j], e[bo_afterarray_count][j], pos, 0.25 + pos * 0.75,
+                 e[afterarray_angle][j], colour, alpha);
     }
     frame.Line(1);
     B015Pair(e, e[bv_x], e[bv_y], e[bo_move_count], e[bo_move_pos], e[bv_image_xscale], e[bv_image_angle],

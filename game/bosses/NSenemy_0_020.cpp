@@ -60,9 +60,9 @@ void B020Offsets(Ev& e, B020Derived& d) {
 
 B020Derived B020Derive(Ev& e) {
     B020Derived d;
-    if (game::ArrayLength(e[en_afterarray_x]) > 5) {
-        d.dx = e[en_afterarray_x][5];
-        d.dy = e[en_afterarray_y][5];
+    if (game::ArrayLength(e[afterarray_x]) > 5) {
+        d.dx = e[afterarray_x][5];
+        d.dy = e[afterarray_y][5];
     }
     B020Offsets(e, d);
     return d;
@@ -125,7 +125,7 @@ void B020Schedule(Ev& e) {
     if (slot(10)) attack(7);
     const double next = e[bo_attack_number00] + 1;
     e[bo_attack_number00] = next;
-    const bool aboveHalf = Lt(e[en_enemy_hp_temp] / 2, e[en_enemy_hp]);
+    const bool aboveHalf = Lt(e[enemy_hp_temp] / 2, e[enemy_hp]);
     if (Ge(next, aboveHalf ? 8 : 11)) e[bo_attack_number00] = 0;
     e[bo_attack_interval] = 0;
 }
@@ -147,7 +147,7 @@ void B020Jump(Ev& e) {
         e[bo_gravity_C] = 0;
         e[bv_y] = e[bo_y_set_bottom];
         e[bo_jump_mode] = 0;
-        e[en_sprite_anim] = 530;
+        e[sprite_anim] = 530;
         BossSound(e, 2);
     }
 }
@@ -162,9 +162,9 @@ void B020Clamp(Ev& e, const VarCell& var) {
 // somersault frame, the opacity and arena clamps, the orb drop, the
 // after-image rings and the animation driver.
 void B020Tail(Ev& e, const B020Derived& d) {
-    e[en_anim_count] += 1;
+    e[anim_count] += 1;
     B020OrbAnimation(e);
-    if (Eq(e[en_sprite_anim], 531)) e[bv_image_index] = e[b020_moonsault_anim];
+    if (Eq(e[sprite_anim], 531)) e[bv_image_index] = e[b020_moonsault_anim];
     if (Ge(e[bv_image_alpha], 1)) e[bv_image_alpha] = 1;
     if (Le(e[bv_image_alpha], 0)) e[bv_image_alpha] = 0;
     B020Clamp(e, bv_x);
@@ -176,9 +176,9 @@ void B020Tail(Ev& e, const B020Derived& d) {
         const VarCell* ring;
         ScriptValue value;
     } rings[] = {
-        {&en_afterarray_index, e[bv_sprite_index]},  {&en_afterarray_image, e[bv_image_index]},
-        {&en_afterarray_x, Real(e[bv_x] + d.hx)},    {&en_afterarray_y, Real(e[bv_y] + d.hy)},
-        {&en_afterarray_xscale, e[bv_image_xscale]}, {&b020_afterarray_alpha, e[bv_image_alpha]},
+        {&afterarray_index, e[bv_sprite_index]},  {&afterarray_image, e[bv_image_index]},
+        {&afterarray_x, Real(e[bv_x] + d.hx)},    {&afterarray_y, Real(e[bv_y] + d.hy)},
+        {&afterarray_xscale, e[bv_image_xscale]}, {&b020_afterarray_alpha, e[bv_image_alpha]},
     };
     for (const auto& r : rings) {
         e[*r.ring] = e.script(vsl_Script_array_shift, e[*r.ring], 0, 15);
@@ -250,24 +250,23 @@ void vsl_Object_NSenemy_0_020_Create_0(CInstance* self, CInstance* other) {
     e[b020_obe_side_span] = 1;
     e[bo_camera_vs] = 1;
     frame.Line(3);
-    for (const VarCell* ring : {&en_afterarray_index, &en_afterarray_image, &en_afterarray_x,
-                                &en_afterarray_y, &en_afterarray_xscale, &b020_afterarray_alpha})
+    for (const VarCell* ring : {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y,
+                                &afterarray_xscale, &b020_afterarray_alpha})
         e[*ring] = game::ArrayLiteral({Real(0)});
     frame.Line(4);
-    e[en_sprite_anim] = 515;
-    e[en_anim] = 515;
-    e[en_temp_anim] = 515;
-    for (const VarCell* zero :
-         {&en_animbool, &en_anim_speed, &en_anim_point, &en_anim_count, &en_anim_frame_con})
+    e[sprite_anim] = 515;
+    e[anim] = 515;
+    e[temp_anim] = 515;
+    for (const VarCell* zero : {&animbool, &anim_speed, &anim_point, &anim_count, &anim_frame_con})
         e[*zero] = 0;
     const int32_t row = ARRAY_INDEX_ROW_STRIDE;
     const double loop[3] = {536, 9, 12};
     for (int32_t c = 0; c < 3; ++c)
-        e[en_animloop][c] = loop[c];
+        e[animloop][c] = loop[c];
     const double chain[3][2] = {{519, 537}, {530, 515}, {537, 515}};
     for (int32_t r = 0; r < 3; ++r)
         for (int32_t c = 0; c < 2; ++c)
-            e[en_animchan][r * row + c] = chain[r][c];
+            e[animchan][r * row + c] = chain[r][c];
 }
 
 // The frame (with the defeat going on into the flash, the shake and the
@@ -284,7 +283,7 @@ void vsl_Object_NSenemy_0_020_Step_0(CInstance* self, CInstance* other) {
     if (BossFallen(e)) return;
     frame.Line(2);
     BossLiveCount(e);
-    if (Lt(e[en_enemy_mp], 4)) e[en_enemy_mp] += 0.005;
+    if (Lt(e[enemy_mp], 4)) e[enemy_mp] += 0.005;
     if (Eq(e[bo_appearance], 0)) {
         e[bo_appearance_count] += 1;
         e[bv_image_alpha] += 0.02;
@@ -308,8 +307,8 @@ void vsl_Object_NSenemy_0_020_Step_0(CInstance* self, CInstance* other) {
 void vsl_Object_NSenemy_0_020_Destroy_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    for (const VarCell* ring : {&en_afterarray_index, &en_afterarray_image, &en_afterarray_x,
-                                &en_afterarray_y, &en_afterarray_xscale})
+    for (const VarCell* ring :
+         {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y, &afterarray_xscale})
         e[*ring] = 0;
 }
 

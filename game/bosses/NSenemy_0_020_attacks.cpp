@@ -19,7 +19,7 @@ using namespace game::bosses;
 namespace {
 
 void B020Pose(Ev& e, double pose) {
-    e[en_sprite_anim] = pose;
+    e[sprite_anim] = pose;
 }
 
 // --- attack 2 -----------------------------------------------------------------------------
@@ -143,7 +143,7 @@ void B020RopeCatch(Ev& e) {
     if (IdOf(hit) == kNoOne || IdOf(hit) < 0) return;
     if (!Eq(e.of(obj_player)[b020_ground_D], 0)) return;
     for (const VarCell* guard :
-         {&b020_stop, &b020_knock_back, &en_invincible, &b020_destroy, &b020_skill_invincible})
+         {&b020_stop, &b020_knock_back, &invincible, &b020_destroy, &b020_skill_invincible})
         if (B020PlayerSet(e, *guard)) return;
     if (!Gt(global[b020_hp], 0)) return;
     if (Exists(e.self, obj_NSenemy_0_021)) return;
@@ -265,7 +265,7 @@ void B020Attack4(Ev& e) {
         const int32_t dust = e.create(e[bv_x] + 8 * f, e[bv_y] + 32, 300, obj_sunabokori_ob);
         BossSetOf(dust, bv_image_xscale, f);
     }
-    if (Eq(e[en_sprite_anim], 519)) {
+    if (Eq(e[sprite_anim], 519)) {
         const double glide = (10 - e[bv_image_index]) * 0.4;
         e[bv_x] += Eq(e[bv_image_xscale], 1) ? -glide : glide;
         e[bo_attack_02d] += 1;

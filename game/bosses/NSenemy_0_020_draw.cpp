@@ -28,7 +28,7 @@ void B020Sprite(Ev& e, double sprite, double frame, double x, double y, double x
     e.call(fn_draw_sprite_ext, sprite, frame, x, y, xs, ys, angle, k020White, alpha);
 }
 void B020Fog(Ev& e, bool on) {
-    e.call(ef_gpu_set_fog, on ? 1 : 0, k020White, 0, on ? 1 : 0);
+    e.call(fn_gpu_set_fog, on ? 1 : 0, k020White, 0, on ? 1 : 0);
 }
 void B020Colour(Ev& e, double colour) {
     e.call(b020_draw_set_colour, colour);
@@ -77,7 +77,7 @@ void B020AimLine(Ev& e, double sx, double sy, double px, double py, double qx, d
     const double theta = Num(e.call(fn_point_direction, px, py, qx, qy)) + 90;
     const double dist = Num(e.call(b020_point_distance, px, py, qx, qy));
     const double ux = sin360(e, theta), uy = cos360(e, theta);
-    const double frame = e[en_anim_count];
+    const double frame = e[anim_count];
     B020Sprite(e, 434, frame, sx, sy, 1, dist / 53, theta, 1);
     const double ex = (fromOrigin ? px : sx) + dist * ux, ey = (fromOrigin ? py : sy) + dist * uy;
     e.call(fn_draw_sprite, 407, frame, ex, ey);
@@ -90,16 +90,15 @@ void vsl_Object_NSenemy_0_020_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
     frame.Line(1);
-    const int32_t rings = game::ArrayLength(e[en_afterarray_index]);
+    const int32_t rings = game::ArrayLength(e[afterarray_index]);
     for (const auto& [i, factor] : {std::pair<int32_t, double>{15, 0.25}, {10, 0.5}, {5, 0.75}}) {
         if (rings <= i) continue;
-        B020Sprite(e, e[en_afterarray_index][i], e[en_afterarray_image][i], e[en_afterarray_x][i],
-                   e[en_afterarray_y][i], e[en_afterarray_xscale][i], 1, 0,
-                   e[b020_afterarray_alpha][i] * factor);
+        B020Sprite(e, e[afterarray_index][i], e[afterarray_image][i], e[afterarray_x][i], e[afterarray_y][i],
+                   e[afterarray_xscale][i], 1, 0, e[b020_afterarray_alpha][i] * factor);
     }
     frame.Line(2);
     const double x = e[bv_x], y = e[bv_y], f = e[bv_image_xscale];
-    const double pose = e[en_sprite_anim];
+    const double pose = e[sprite_anim];
     if (Eq(pose, 538) && Eq(e[b020_attack_01j], 0)) B020Rope(e, x + 18 * f, y - 31, true);
     B020Colour(e, k020White);
     B020Derived d;
@@ -117,11 +116,11 @@ void vsl_Object_NSenemy_0_020_Draw_0(CInstance* self, CInstance* other) {
     }
     frame.Line(4);
     const auto body = [&] {
-        B020Sprite(e, e[bv_sprite_index], e[bv_image_index], x + e[en_dmage_shockwave] + d.hx, y + d.hy, f,
+        B020Sprite(e, e[bv_sprite_index], e[bv_image_index], x + e[dmage_shockwave] + d.hx, y + d.hy, f,
                    e[bv_image_yscale], e[bv_image_angle], e[bv_image_alpha]);
     };
     body();
-    if (Gt(e[en_damage_flash], 0.5)) {
+    if (Gt(e[damage_flash], 0.5)) {
         B020Fog(e, true);
         body();
         B020Fog(e, false);

@@ -34,7 +34,7 @@ void B020SwapOrbs(Ev& e) {
 void B020Wake(Ev& e, const B020Derived& d) {
     e[b020_obe_wake] += 1;
     const double w = e[b020_obe_wake];
-    if (Eq(w, 30)) e[en_sprite_anim] = 518;
+    if (Eq(w, 30)) e[sprite_anim] = 518;
     if (Ge(w, 40)) {
         if (Lt(e[b020_obe_alpha], 1)) e[b020_obe_alpha] += 0.1;
         if (Eq(w, 40)) BossSound(e, 49);
@@ -83,10 +83,10 @@ void B020OrbPhase(Ev& e, const B020Derived& d) {
         B020Glide(e, b020_obe2_y, d.dy + oy);
         if (beside) {
             if (Lt(e[b020_obe_color], 1)) e[b020_obe_color] += 0.05;
-            e[en_sprite_anim] = 517;
+            e[sprite_anim] = 517;
         } else {
             if (Gt(e[b020_obe_color], 0)) e[b020_obe_color] += -0.05;
-            e[en_sprite_anim] = 518;
+            e[sprite_anim] = 518;
         }
     }
     if (Eq(c, 20)) e[b020_obe_anim] = 1;
@@ -124,7 +124,7 @@ void B020OrbPhase(Ev& e, const B020Derived& d) {
     if (Eq(c, 220)) e[b020_air_mode] = 0;
     if (Ge(c, 220) && Gt(e[b020_huwahuwa_span], 0)) e[b020_huwahuwa_span] += -0.05;
     if (Eq(c, 230)) {
-        e[en_sprite_anim] = 516;
+        e[sprite_anim] = 516;
         B020FacePlayer(e);
     }
     if (Gt(c, 230) && !e[bo_jump_mode]) {
@@ -152,14 +152,14 @@ void B020Attack6(Ev& e, const B020Derived& d) {
     if (!Eq(e[bo_attack_number], 6)) return;
     e[bo_attack_04a] += 1;
     const double a = e[bo_attack_04a];
-    if (Eq(a, 1)) e[en_sprite_anim] = 528;
+    if (Eq(a, 1)) e[sprite_anim] = 528;
     if (Eq(a, 10)) {
         e[bo_gravity_C] = -7;
         e[bo_jump_mode] = 1;
         e[b020_air_mode] = 1;
-        e[en_sprite_anim] = 541;
+        e[sprite_anim] = 541;
     }
-    if (Eq(a, 20)) e[en_sprite_anim] = 517;
+    if (Eq(a, 20)) e[sprite_anim] = 517;
     if (!Ge(a, 20)) return;
     if (Eq(e[b020_attack_04c], 0) && Lt(e[b020_huwahuwa_span], 1)) e[b020_huwahuwa_span] += 0.05;
     e[bo_attack_04b] += 1;
@@ -222,7 +222,7 @@ void B020Attacks7And8(Ev& e) {
     const double n = e[b020_attack_05a];
     if (Eq(n, 1)) {
         B020FacePlayer(e);
-        e[en_sprite_anim] = 534;
+        e[sprite_anim] = 534;
         BossSound(e, 49);
     }
     if (Lt(n, 80)) {
@@ -250,7 +250,7 @@ void B020Attacks7And8(Ev& e) {
         if (Lt(e[b020_obe_side_span], 1)) e[b020_obe_side_span] += 0.05;
         if (Gt(e[b020_obe_color], 0)) e[b020_obe_color] += -0.05;
     }
-    if (Eq(n, 100)) e[en_sprite_anim] = 537;
+    if (Eq(n, 100)) e[sprite_anim] = 537;
     if (Eq(n, 120)) {
         e[b020_attack_05a] = 0;
         e[bo_attack_number] = 1;
@@ -280,33 +280,33 @@ void B020Attack9(Ev& e) {
         if (Lt(e[bv_x], e[b020_attack_07b] - 4)) {
             e[bv_x] += 6;
             e[bv_image_xscale] = -1;
-            e[en_sprite_anim] = 535;
+            e[sprite_anim] = 535;
             moved = true;
         }
         if (Gt(e[bv_x], e[b020_attack_07b] + 4)) {
             e[bv_x] += -6;
             e[bv_image_xscale] = 1;
-            e[en_sprite_anim] = 535;
+            e[sprite_anim] = 535;
             moved = true;
         }
         if (!moved) {
             e[b020_attack_07a] = 10;
-            e[en_sprite_anim] = 537;
+            e[sprite_anim] = 537;
         }
     }
     if (Eq(e[b020_attack_07a], 10)) e[b020_attack_07c] += 1;
     const double c = e[b020_attack_07c];
     if (Eq(c, 1)) {
-        e[en_sprite_anim] = 528;
+        e[sprite_anim] = 528;
         B020FacePlayer(e);
     }
     if (Eq(c, 10)) {
-        e[en_sprite_anim] = 541;
+        e[sprite_anim] = 541;
         e[bo_jump_mode] = 1;
         e[bo_gravity_C] = -7;
     }
     if (Eq(c, 60)) {
-        e[en_sprite_anim] = 536;
+        e[sprite_anim] = 536;
         e[bo_gravity_C] = -2;
     }
     if (!Ge(c, 60)) return;
@@ -320,7 +320,7 @@ void B020Attack9(Ev& e) {
     if (Eq(e[b020_attack_07c], 70)) {
         const double f = e[bv_image_xscale];
         const double ox = e[bv_x] - 7 * f, oy = e[bv_y] + 14;
-        const double pd = Num(e.call(fn_point_direction, ox, oy, px, e.of(obj_player)[eo__y] - 36));
+        const double pd = Num(e.call(fn_point_direction, ox, oy, px, e.of(obj_player)[_y] - 36));
         double theta = Num(e.script(vsl_Script_dir360, static_cast<float>(pd) + 90.0));
         const double low = Eq(f, -1) ? 30 : 270, high = Eq(f, -1) ? 90 : 330;
         if (Lt(theta, low)) theta = low;

@@ -30,7 +30,7 @@ void vsl_Object_NSenemy_0_023_Create_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     e[bo_set_dir] = 0;
     e[bo_set_speed] = 7;
-    e[en_knockback_dir] = 0;
+    e[knockback_dir] = 0;
 }
 
 // Paused it hangs; far off view it is removed (the step runs out); it
@@ -47,7 +47,7 @@ void vsl_Object_NSenemy_0_023_Step_0(CInstance* self, CInstance* other) {
     e[bv_x] += sx * speed;
     e[bv_y] += cy * speed;
     const double h = sx * speed;
-    e[en_knockback_dir] = (Gt(h, -0.5) && Lt(h, 0.5)) ? 0 : (Gt(h, 0) ? -1 : 1);
+    e[knockback_dir] = (Gt(h, -0.5) && Lt(h, 0.5)) ? 0 : (Gt(h, 0) ? -1 : 1);
     e[bv_image_angle] = dir + 90;
     frame.Line(2);
     const double x = e[bv_x], y = e[bv_y];

@@ -33,7 +33,7 @@ void vsl_Object_NSenemy_0_025_Create_0(CInstance* self, CInstance* other) {
     e[bo_drain_atk] = 20;
     e[b025_fire_effect_count1] = 0;
     e[b025_fire_effect_count2] = random_range(e, -100, 0);
-    BossSetOf(obj_audio_task, eo_loop_audio_16, 1);
+    BossSetOf(obj_audio_task, loop_audio_16, 1);
 }
 
 void vsl_Object_NSenemy_0_025_Step_0(CInstance* self, CInstance* other) {
@@ -59,7 +59,7 @@ void vsl_Object_NSenemy_0_025_Step_0(CInstance* self, CInstance* other) {
         }
     }
     frame.Line(2);
-    if (Ge(e[bv_sprite_index], 4)) e[en_invincible] = 2;
+    if (Ge(e[bv_sprite_index], 4)) e[invincible] = 2;
 }
 
 void vsl_Object_NSenemy_0_025_Draw_0(CInstance* self, CInstance* other) {

@@ -46,7 +46,7 @@ void vsl_Object_zeva_chain_ob_Step_0(CInstance* self, CInstance* other) {
     bool caught = IdOf(hit) >= 0;
     if (caught)
         for (const VarCell* guard :
-             {&b020_stop, &b020_knock_back, &en_invincible, &b020_destroy, &b020_skill_invincible})
+             {&b020_stop, &b020_knock_back, &invincible, &b020_destroy, &b020_skill_invincible})
             caught = caught && !e.of(obj_player)[*guard];
     if (caught && !Exists(self, obj_NSenemy_0_022)) {
         e.create(e.of(obj_player)[bv_x], e.of(obj_player)[bv_y], e.of(obj_player_vision)[bv_depth] - 1,

@@ -36,48 +36,48 @@ double E000Approach(double velocity, double target, double from, double accel) {
 // time spent in the trigger zone.
 void E000Hover(Ev& e, double s) {
     e.script(vsl_Script_enemy_direction);
-    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
-    const double r = e[e000_random_r];
-    e[e000_move_dis_y] = py - 70 + 64 * cos360(e, r);
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
+    const double r = e[random_r_];
+    e[move_dis_y] = py - 70 + 64 * cos360(e, r);
     if (Eq(e[bv_image_xscale], 1)) {
-        e[e000_move_dis_x] = px + 96 + 16 * sin360(e, r);
+        e[move_dis_x] = px + 96 + 16 * sin360(e, r);
     } else {
-        e[e000_move_dis_x] = px - 96 + 16 * sin360(e, r);
+        e[move_dis_x] = px - 96 + 16 * sin360(e, r);
     }
-    const double tx = e[e000_temp_x], ty = e[e000_temp_y];
-    e[e000_move_x] = E000Approach(e[e000_move_x], e[e000_move_dis_x], tx, 0.1 * s);
-    e[e000_move_y] = E000Approach(e[e000_move_y], e[e000_move_dis_y], ty, 0.05 * s);
-    if (Le(px - 112, tx) && Le(tx, px + 112) && Le(py - 40, ty) && Le(ty, py)) e[e000_attack_count] += s;
-    if (Ge(e[e000_attack_count], 10)) {
-        e[e000_attack_count] = 0;
-        e[en_attack] = 1;
+    const double tx = e[temp_x], ty = e[temp_y];
+    e[move_x] = E000Approach(e[move_x], e[move_dis_x], tx, 0.1 * s);
+    e[move_y] = E000Approach(e[move_y], e[move_dis_y], ty, 0.05 * s);
+    if (Le(px - 112, tx) && Le(tx, px + 112) && Le(py - 40, ty) && Le(ty, py)) e[attack_count] += s;
+    if (Ge(e[attack_count], 10)) {
+        e[attack_count] = 0;
+        e[attack] = 1;
     }
     e[bv_sprite_index] = k000HoverSprite;
-    e[e000_huwahuwa_round] += s;
+    e[huwahuwa_round] += s;
 }
 
 // The swoop: still until step 40, then the lunge eases through the heroine;
 // at its end the base point moves to where the flier is.
 void E000Swoop(Ev& e, double s) {
-    e[e000_move_x] = 0;
-    e[e000_move_y] = 0;
-    const double count = e[e000_attack_count] + s;
-    e[e000_attack_count] = count;
+    e[move_x] = 0;
+    e[move_y] = 0;
+    const double count = e[attack_count] + s;
+    e[attack_count] = count;
     if (Ge(count, 40)) {
         if (Eq(count, 40)) e.call(fn_audio_play_sound, k000CueSound, 10, 0);
-        const double phase = e[e000_attack_sin];
-        e[e000_attack_sin] = phase + (180 - phase) * 0.017 * s;
-        e[en_knockback_dir] = e[bv_image_xscale];
-        if (Ge(e[e000_attack_sin], 90)) {
-            const double bob = e[e000_huwahuwa_round];
-            e[e000_attack_sin] = 0;
-            e[en_attack] = 0;
-            e[e000_temp_x] = e[bv_x] - 5 * sin360(e, bob);
-            e[e000_temp_y] = e[bv_y] - 10 * cos360(e, 2 * bob);
-            e[e000_move_x] = 0;
-            e[e000_move_y] = 0;
-            e[e000_attack_count] = 0;
-            e[en_knockback_dir] = 0;
+        const double phase = e[attack_sin];
+        e[attack_sin] = phase + (180 - phase) * 0.017 * s;
+        e[knockback_dir] = e[bv_image_xscale];
+        if (Ge(e[attack_sin], 90)) {
+            const double bob = e[huwahuwa_round];
+            e[attack_sin] = 0;
+            e[attack] = 0;
+            e[temp_x] = e[bv_x] - 5 * sin360(e, bob);
+            e[temp_y] = e[bv_y] - 10 * cos360(e, 2 * bob);
+            e[move_x] = 0;
+            e[move_y] = 0;
+            e[attack_count] = 0;
+            e[knockback_dir] = 0;
         }
     }
     e[bv_sprite_index] = k000SwoopSprite;
@@ -87,17 +87,17 @@ void E000Swoop(Ev& e, double s) {
 // from the base point, the bobbing and the lunge.
 void E000Behaviour(Ev& e) {
     const double s = global[slow_speed];
-    if (Eq(e[en_attack], 0)) {
+    if (Eq(e[attack], 0)) {
         E000Hover(e, s);
     } else {
         E000Swoop(e, s);
     }
-    e[e000_random_r] += 2 * s;
-    e[e000_temp_x] += e[e000_move_x] * s;
-    e[e000_temp_y] += e[e000_move_y] * s;
-    const double bob = e[e000_huwahuwa_round];
-    e[bv_x] = e[e000_temp_x] + 5 * sin360(e, bob) - 135 * sin360(e, e[e000_attack_sin]) * e[bv_image_xscale];
-    e[bv_y] = e[e000_temp_y] + 10 * cos360(e, 2 * bob);
+    e[random_r_] += 2 * s;
+    e[temp_x] += e[move_x] * s;
+    e[temp_y] += e[move_y] * s;
+    const double bob = e[huwahuwa_round];
+    e[bv_x] = e[temp_x] + 5 * sin360(e, bob) - 135 * sin360(e, e[attack_sin]) * e[bv_image_xscale];
+    e[bv_y] = e[temp_y] + 10 * cos360(e, 2 * bob);
 }
 
 } // namespace
@@ -115,22 +115,22 @@ void vsl_Object_NSenemy_0_000_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{5.7, 6.2},
                     .attri = {2 + EnemySeeded(e, 3.9), 5, 5, 5, 5, 5, 0}});
     frame.Line(1);
-    e[en_frame_on] = 0;
-    e[en_attack] = 0;
-    e[e000_attack_sin] = 0;
-    e[e000_attack_count] = 0;
-    e[e000_random_r] = e.call(fn_random_range, 0, 360);
-    e[e000_move_dis_x] = 0;
-    e[e000_move_dis_y] = 0;
-    e[e000_move_x] = 0;
-    e[e000_move_y] = 0;
-    e[e000_temp_x] = e[bv_x];
-    e[e000_temp_y] = e[bv_y];
-    e[e000_huwahuwa_round] = 0;
-    for (const VarCell* ring : {&en_afterarray_index, &en_afterarray_image, &en_afterarray_x,
-                                &en_afterarray_y, &en_afterarray_xscale, &en_afterarray_yscale})
+    e[frame_on] = 0;
+    e[attack] = 0;
+    e[attack_sin] = 0;
+    e[attack_count] = 0;
+    e[random_r_] = e.call(fn_random_range, 0, 360);
+    e[move_dis_x] = 0;
+    e[move_dis_y] = 0;
+    e[move_x] = 0;
+    e[move_y] = 0;
+    e[temp_x] = e[bv_x];
+    e[temp_y] = e[bv_y];
+    e[huwahuwa_round] = 0;
+    for (const VarCell* ring : {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y,
+                                &afterarray_xscale, &afterarray_yscale})
         e[*ring] = game::ArrayLiteral({Real(0)});
-    e[en_knockback_dir] = 0;
+    e[knockback_dir] = 0;
 }
 
 // Nothing to release: the death and the cell change destroy it through
@@ -163,7 +163,7 @@ void vsl_Object_NSenemy_0_000_Step_0(CInstance* self, CInstance* other) {
     if (EnemyOffScreen(e)) return;
     EnemyActivation(e);
     frame.Line(4);
-    if (Eq(e[en_frame_on], 1)) E000Behaviour(e);
+    if (Eq(e[frame_on], 1)) E000Behaviour(e);
     frame.Line(5);
     EnemyTrailPush(e, 15);
 }
@@ -173,7 +173,7 @@ void vsl_Object_NSenemy_0_000_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &en_afterarray_x});
+    EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_x});
     EnemyDrawBody(e);
 }
 

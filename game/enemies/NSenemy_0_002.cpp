@@ -29,7 +29,7 @@ constexpr double k002RedShader = 2;
 // ceiling and the landing.
 void E002Behaviour(Ev& e) {
     const double s = global[slow_speed];
-    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s);
     EnemyWalkerPounceChance(e, px, py);
@@ -40,7 +40,7 @@ void E002Behaviour(Ev& e) {
     EnemyWalkerGravity(e, s);
     EnemyWalkerCeiling(e);
     if (EnemyWalkerFootSolid(e)) {
-        if (EnemyWalkerPounceLanded(e)) e[en_knockback_dir] = 0;
+        if (EnemyWalkerPounceLanded(e)) e[knockback_dir] = 0;
         EnemyWalkerLand(e, false);
     }
     EnemyWalkerSettle(e);
@@ -65,7 +65,7 @@ void vsl_Object_NSenemy_0_002_Create_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     EnemyWalkerCreate(e, {k002Stand, k002Run, k002Attack});
     EnemyWalkerPouncerCreate(e);
-    e[en_knockback_dir] = 0;
+    e[knockback_dir] = 0;
     e[e002_red_mode] = 0;
 }
 
@@ -99,7 +99,7 @@ void vsl_Object_NSenemy_0_002_Step_0(CInstance* self, CInstance* other) {
     if (EnemyOffScreen(e)) return;
     // In red mode the latch never lets go.
     EnemyActivation(e, {.heldBy = &e002_red_mode});
-    if (e[e002_red_mode]) e[en_frame_on] = 1;
+    if (e[e002_red_mode]) e[frame_on] = 1;
     frame.Line(4);
     E002Behaviour(e);
     frame.Line(5);
@@ -113,13 +113,12 @@ void vsl_Object_NSenemy_0_002_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
-    const double attack = e[en_attack];
+    const double pose = e[attack];
     const bool red = Truthy(e[e002_red_mode]);
     if (red) e.call(e002_shader_set, k002RedShader);
-    EnemyTrailDraw(e, {.at = {15, 10, 5},
-                       .guard = &en_afterarray_index,
-                       .sixth = EnemyTrailSixth::None,
-                       .onlySprite = attack});
+    EnemyTrailDraw(
+        e,
+        {.at = {15, 10, 5}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::None, .onlySprite = pose});
     EnemyDrawBody(e);
     if (red) e.call(e002_shader_reset);
 }

@@ -37,7 +37,7 @@ void E003IceTouch(Ev& e) {
         e.call(fn_collision_circle, e[bv_x], e[bv_y] - rise, k003TouchRadius, obj_player, 1, 0);
     if (IdOf(touched) < 0) return;
     for (const VarCell* held :
-         {&e003_stop, &e003_knock_back, &en_invincible, &e003_destroy, &e003_skill_invincible})
+         {&e003_stop, &e003_knock_back, &invincible, &e003_destroy, &e003_skill_invincible})
         if (e.of(obj_player)[*held]) return;
     if (!Gt(global[e003_hp], 0)) return;
     const ScriptValue ice = e.call(fn_instance_create_depth, e.of(obj_player)[bv_x], e.of(obj_player)[bv_y],
@@ -50,11 +50,11 @@ void E003IceTouch(Ev& e) {
 // ceiling, the ice touch and the landing.
 void E003Behaviour(Ev& e) {
     const double s = global[slow_speed];
-    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s);
     // From the wind-up until it lands the weapons skip it.
-    if (EnemyWalkerPounceChance(e, px, py)) e[en_invincible] = 1;
+    if (EnemyWalkerPounceChance(e, px, py)) e[invincible] = 1;
     if (Eq(e[ew_attack_on], 1))
         EnemyWalkerPounce(e, px, s, {.leapAt = 40, .sound = k003LeapSound, .risingFrames = false});
     EnemyWalkerDashes(e, s, false);
@@ -63,7 +63,7 @@ void E003Behaviour(Ev& e) {
     EnemyWalkerCeiling(e);
     if (Eq(e[ew_attack_on], 1)) E003IceTouch(e);
     if (EnemyWalkerFootSolid(e)) {
-        if (EnemyWalkerPounceLanded(e)) e[en_invincible] = 0;
+        if (EnemyWalkerPounceLanded(e)) e[invincible] = 0;
         EnemyWalkerLand(e, false);
     }
     EnemyWalkerSettle(e);
@@ -129,9 +129,9 @@ void vsl_Object_NSenemy_0_003_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(e, {.at = {15, 10, 5},
-                       .guard = &en_afterarray_index,
+                       .guard = &afterarray_index,
                        .sixth = EnemyTrailSixth::None,
-                       .onlySprite = e[en_attack]});
+                       .onlySprite = e[attack]});
     EnemyDrawBody(e);
 }
 

@@ -59,7 +59,7 @@ void E004Attack(Ev& e, double px, double s) {
     const double count = e[ew_attack_count] + s;
     e[ew_attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
-    if (Le(count, 45)) e[bv_sprite_index] = e[en_attack];
+    if (Le(count, 45)) e[bv_sprite_index] = e[attack];
     if (EnemySlowRound(e, count, 45)) E004Fire(e);
     if (Ge(count, 90)) {
         e[bv_sprite_index] = e[ew_stand];
@@ -74,7 +74,7 @@ void E004Attack(Ev& e, double px, double s) {
 // and the landing.
 void E004Behaviour(Ev& e) {
     const double s = global[slow_speed];
-    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s);
     const double rest = e[e004_attack_interval];

@@ -46,7 +46,7 @@ void vsl_Object_NSenemy_0_005_Create_0(CInstance* self, CInstance* other) {
     e[e005_random_r] = 0;
     e[es_first_count] = 0;
     e[es_first_col] = 0;
-    e[en_knockback_dir] = 0;
+    e[knockback_dir] = 0;
     e[e005_fire_atk] = 1;
 }
 
@@ -65,7 +65,7 @@ void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* other) {
     const double vx = sin360(e, dir) * speed;
     double side = 0;
     if (!(Lt(-0.5, vx) && Lt(vx, 0.5))) side = Gt(vx, 0) ? -1 : 1;
-    e[en_knockback_dir] = side;
+    e[knockback_dir] = side;
     e[bv_image_angle] = dir;
     frame.Line(2);
     if (EnemyShotHitsWall(e)) {

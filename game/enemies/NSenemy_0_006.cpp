@@ -35,7 +35,7 @@ double E006MouthX(Ev& e) {
 void E006Hover(Ev& e, double s) {
     e[bv_sprite_index] = k006HoverSprite;
     e.script(vsl_Script_enemy_direction);
-    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     const double r = e[e006_random_r];
     e[e006_move_dis_y] = py - 96 + e[e006_y_span] + 64 * cos360(e, r);
     const double side = Eq(e[bv_image_xscale], 1) ? 160 : -160;
@@ -51,7 +51,7 @@ void E006Hover(Ev& e, double s) {
     }
     if (!blocked && Ge(e[e006_attack_count], 150)) {
         e[e006_attack_count] = 0;
-        e[en_attack] = 1;
+        e[attack] = 1;
     }
 }
 
@@ -60,7 +60,7 @@ void E006Hover(Ev& e, double s) {
 // right 30 to 90 (level). The clamp is numeric, not round the circle.
 double E006Aim(Ev& e) {
     const double aim = Num(e.call(fn_point_direction, E006MouthX(e), e[bv_y] - 4, e.of(obj_player)[_x],
-                                  e.of(obj_player)[eo__y] - 36));
+                                  e.of(obj_player)[_y] - 36));
     double a = Num(e.script(vsl_Script_dir360, aim + 90));
     game::scripts::DebugLine(e, Real(a));
     if (!Eq(e[bv_image_xscale], -1)) {
@@ -94,7 +94,7 @@ void E006Spit(Ev& e, double s) {
     }
     if (Ge(count, 90)) {
         e[e006_attack_count] = e.call(fn_random_range, -100, 0);
-        e[en_attack] = 0;
+        e[attack] = 0;
         e[e006_y_span] = e.call(fn_random_range, -32, 32);
         e[e006_x_span] = e.call(fn_random_range, -96, 96);
     }
@@ -104,7 +104,7 @@ void E006Spit(Ev& e, double s) {
 // point, and its position with the tremble.
 void E006Behaviour(Ev& e) {
     const double s = global[slow_speed];
-    if (Eq(e[en_attack], 1)) {
+    if (Eq(e[attack], 1)) {
         E006Spit(e, s);
     } else {
         E006Hover(e, s);
@@ -133,7 +133,7 @@ void vsl_Object_NSenemy_0_006_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{10, 15},
                     .attri = {5, 3 + EnemySeeded(e, 2.9), 5, 5, 5, 5, 5}});
     frame.Line(1);
-    e[en_attack] = 0;
+    e[attack] = 0;
     e[e006_attack_count] = e.call(fn_random_range, -200, 100);
     e[e006_random_r] = e.call(fn_random_range, 0, 360);
     e[e006_y_span] = e.call(fn_random_range, -32, 32);
@@ -145,7 +145,7 @@ void vsl_Object_NSenemy_0_006_Create_0(CInstance* self, CInstance* other) {
     e[e006_temp_x] = e[bv_x];
     e[e006_temp_y] = e[bv_y];
     e[e006_huwahuwa_round] = 0;
-    e[en_frame_on] = 0;
+    e[frame_on] = 0;
 }
 
 // Nothing to release.
@@ -170,7 +170,7 @@ void vsl_Object_NSenemy_0_006_Step_0(CInstance* self, CInstance* other) {
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
     EnemyActivation(e);
-    if (Eq(e[en_frame_on], 0)) return;
+    if (Eq(e[frame_on], 0)) return;
     frame.Line(4);
     E006Behaviour(e);
 }

@@ -32,7 +32,7 @@ constexpr int32_t k007Orbs = 10;
 void E007Cruise(Ev& e) {
     const double s = global[slow_speed];
     e.script(vsl_Script_enemy_direction);
-    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     const double r = e[e007_random_r];
     e[e007_move_dis_y] = py - 80 + 64 * cos360(e, r);
     const double side = Eq(e[bv_image_xscale], 1) ? 160 : -160;
@@ -42,7 +42,7 @@ void E007Cruise(Ev& e) {
     e[e007_attack_count] += s;
     if (Lt(std::fabs(e[e007_move_x]), 4) && Ge(e[e007_attack_count], 150)) {
         e[e007_attack_count] = 0;
-        e[en_attack] = 1;
+        e[attack] = 1;
     }
     e[e007_huwahuwa_round] += s;
     e[bv_sprite_index] = k007CruiseSprite;
@@ -57,8 +57,8 @@ void E007Fire(Ev& e) {
     const double facing = e[bv_image_xscale];
     const double mx = e[bv_x] - 16 * facing, my = e[bv_y] + 7;
     const int32_t shot = e.create(mx, my, e[bv_depth] + 5, obj_NSenemy_0_008);
-    const double aim = Num(
-        e.call(fn_point_direction, e[bv_x], e[bv_y], e.of(obj_player)[_x], e.of(obj_player)[eo__y] - 32));
+    const double aim =
+        Num(e.call(fn_point_direction, e[bv_x], e[bv_y], e.of(obj_player)[_x], e.of(obj_player)[_y] - 32));
     double a = Num(e.script(vsl_Script_dir360, aim + 90));
     if (Eq(facing, -1)) {
         if (Lt(a, 30)) a = 30;
@@ -89,7 +89,7 @@ void E007Attack(Ev& e) {
     if (Eq(count, 40)) E007Fire(e);
     if (Ge(count, 90)) {
         e[e007_attack_count] = e.call(fn_random_range, -100, 0);
-        e[en_attack] = 0;
+        e[attack] = 0;
     }
     e[bv_image_index] = 1;
 }
@@ -97,7 +97,7 @@ void E007Attack(Ev& e) {
 // The shooter's own step while awake: cruise or attack, the ellipse, the
 // anchor's drift, the pendulum and the tremble, the orbs' spin.
 void E007Behaviour(Ev& e) {
-    if (Eq(e[en_attack], 0)) {
+    if (Eq(e[attack], 0)) {
         E007Cruise(e);
     } else {
         E007Attack(e);
@@ -108,7 +108,7 @@ void E007Behaviour(Ev& e) {
     const double h = e[e007_huwahuwa_round], t = e[e007_huwahuwa_round2];
     e[bv_x] = e[e007_temp_x] + 5 * sin360(e, h) + sin360(e, t) * 2 * cos360(e, 1.5 * t);
     e[bv_y] = e[e007_temp_y] + 10 * cos360(e, 2 * h) + cos360(e, 2 * t) * 2 * sin360(e, 1.25 * t);
-    e[en_anim] += 3;
+    e[anim] += 3;
     e[e007_spining] += 1;
 }
 
@@ -116,16 +116,15 @@ void E007Behaviour(Ev& e) {
 // 2 i recorded steps ago; those whose swing is at least half out are
 // behind, the others in front (without the behind ones' frame offset).
 void E007Orbs(Ev& e, bool behind) {
-    const double spin = e[e007_spining], anim = e[en_anim];
+    const double spin = e[e007_spining], pose = e[anim];
     for (int32_t i = 0; i < k007Orbs; ++i) {
         const double theta = spin + 36 * i;
         const double swing = sin360(e, 22.5 + 1.5 * theta);
         const bool out = Lt(swing, -0.5) || Ge(swing, 0.5);
         if (out != behind) continue;
-        const double frame = std::trunc(anim * 0.1 + (behind ? 33 * i : 0));
-        e.call(fn_draw_sprite, k007OrbSprite, frame,
-               e[en_afterarray_x][2 * i] + sin360(e, theta) * 32 * swing,
-               e[en_afterarray_y][2 * i] + cos360(e, 45 + 2 * theta) * 32);
+        const double frame = std::trunc(pose * 0.1 + (behind ? 33 * i : 0));
+        e.call(fn_draw_sprite, k007OrbSprite, frame, e[afterarray_x][2 * i] + sin360(e, theta) * 32 * swing,
+               e[afterarray_y][2 * i] + cos360(e, 45 + 2 * theta) * 32);
     }
 }
 
@@ -145,8 +144,8 @@ void vsl_Object_NSenemy_0_007_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{5.7, 6.2},
                     .attri = {5, 7 + EnemySeeded(e, 3.9), 3, 5, 5, 5, 5}});
     frame.Line(1);
-    e[en_frame_on] = 0;
-    e[en_attack] = 0;
+    e[frame_on] = 0;
+    e[attack] = 0;
     e[e007_attack_count] = e.call(fn_random_range, -200, 100);
     e[e007_random_r] = e.call(fn_random_range, 0, 360);
     for (const VarCell* zero : {&e007_move_dis_x, &e007_move_dis_y, &e007_move_x, &e007_move_y})
@@ -156,13 +155,12 @@ void vsl_Object_NSenemy_0_007_Create_0(CInstance* self, CInstance* other) {
     e[e007_huwahuwa_round] = 0;
     e[e007_huwahuwa_round2] = 0;
     e[e007_spining] = 10000;
-    e[en_anim] = 0;
-    for (const VarCell* ring :
-         {&en_afterarray_index, &en_afterarray_image, &en_afterarray_xscale, &en_afterarray_yscale})
+    e[anim] = 0;
+    for (const VarCell* ring : {&afterarray_index, &afterarray_image, &afterarray_xscale, &afterarray_yscale})
         e[*ring] = game::ArrayLiteral({Real(0)});
     for (int32_t k = 0; k <= 20; ++k) {
-        e[en_afterarray_x][k] = e[bv_x];
-        e[en_afterarray_y][k] = e[bv_y];
+        e[afterarray_x][k] = e[bv_x];
+        e[afterarray_y][k] = e[bv_y];
     }
 }
 
@@ -188,7 +186,7 @@ void vsl_Object_NSenemy_0_007_Step_0(CInstance* self, CInstance* other) {
     if (EnemyTimeGate(e)) return;
     if (EnemyOffScreen(e)) return;
     EnemyActivation(e);
-    if (Eq(e[en_frame_on], 0)) return;
+    if (Eq(e[frame_on], 0)) return;
     frame.Line(4);
     E007Behaviour(e);
     frame.Line(5);
@@ -201,7 +199,7 @@ void vsl_Object_NSenemy_0_007_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &en_afterarray_index});
+    EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_index});
     E007Orbs(e, true);
     EnemyDrawBody(e);
     E007Orbs(e, false);

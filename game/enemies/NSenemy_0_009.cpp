@@ -63,7 +63,7 @@ void E009Fall(Ev& e) {
     if (!Eq(e[e009_ground_D], 0)) {
         e[e009_ground_D] = 0;
         e.script(vsl_Script_window_shake, 5);
-        e.of(obj_audio_task)[eo_loop_audio_15] = 1;
+        e.of(obj_audio_task)[loop_audio_15] = 1;
     }
     for (int32_t i = 0; i < 12; ++i) {
         if (!E009HeroineGrounded(e)) break;
@@ -78,7 +78,7 @@ void E009Break(Ev& e) {
         if (i < 3) E009Shard(e);
         E009Debris(e, 2);
     }
-    e.of(obj_audio_task)[eo_loop_audio_15] = 1;
+    e.of(obj_audio_task)[loop_audio_15] = 1;
     e.script(vsl_Script_window_shake, 2);
     e.call(fn_instance_destroy);
 }
@@ -130,9 +130,9 @@ void vsl_Object_NSenemy_0_009_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
     frame.Line(1);
-    if (Le(e[en_enemy_hp], 0)) {
+    if (Le(e[enemy_hp], 0)) {
         e.call(fn_instance_create_depth, e[bv_x], e[bv_y], 0, obj_bomb);
-        e.of(obj_audio_task)[eo_loop_audio_16] = 1;
+        e.of(obj_audio_task)[loop_audio_16] = 1;
         e.call(fn_instance_destroy, e[bv_id], 1);
         e.script(vsl_Script_window_shake, 3);
     }

@@ -37,8 +37,8 @@ void E030Shut(Ev& e) {
         if (Ge(e[e030_wink_count], 6)) e[e030_wink] = 0;
         e[bv_image_index] = e[e030_wink_count];
     }
-    if (Lt(distance, 96)) e[en_attack] = 1;
-    e[en_invincible] = 1;
+    if (Lt(distance, 96)) e[attack] = 1;
+    e[invincible] = 1;
 }
 
 // One shot from the turret's origin, just behind it, half size, in a
@@ -59,7 +59,7 @@ void E030Open(Ev& e) {
     const double life = e[e030_attack_life];
     if (Eq(life, 1)) e.call(fn_audio_play_sound, k030OpenSound, 10, 0);
     if (Lt(life, 180)) {
-        e[en_invincible] = 0;
+        e[invincible] = 0;
         e[e030_attack_count] += 0.5;
         if (Ge(e[e030_attack_count], 5)) e[e030_attack_count] += -2;
         e[bv_image_index] = e[e030_attack_count];
@@ -72,14 +72,14 @@ void E030Open(Ev& e) {
         e[e030_bullet_rot] = 0;
     }
     if (Gt(life, 180)) {
-        e[en_invincible] = 1;
+        e[invincible] = 1;
         if (Lt(e[e030_attack_count], 5)) e[e030_attack_count] += 0.5;
         e[bv_image_index] = 5 - e[e030_attack_count];
         e[e030_attack_interval] += 1;
         if (Gt(e[e030_bullet_alpha], 0)) e[e030_bullet_alpha] += -0.1;
     }
     if (Ge(e[e030_attack_interval], 180)) {
-        for (const VarCell* v : {&e030_attack_interval, &en_attack, &e030_attack_count, &e030_attack_life})
+        for (const VarCell* v : {&e030_attack_interval, &attack, &e030_attack_count, &e030_attack_life})
             e[*v] = 0;
     }
 }
@@ -99,7 +99,7 @@ void vsl_Object_NSenemy_0_030_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{5.5, 6.2},
                     .attri = {5, 5, 5, 5, 5, 5, 0}});
     frame.Line(1);
-    e[en_attack] = 0;
+    e[attack] = 0;
     e[e030_attack_count] = 0;
     e[e030_attack_life] = 0;
     e[e030_attack_interval] = 0;
@@ -126,9 +126,9 @@ void vsl_Object_NSenemy_0_030_Step_0(CInstance* self, CInstance* other) {
         EnemyOrbs(e, 32, 6);
     }
     frame.Line(3);
-    const bool flashing = !Eq(e[en_damage_flash], 0);
+    const bool flashing = !Eq(e[damage_flash], 0);
     EnemyHitFlash(e);
-    if (flashing && Eq(e[en_damage_flash], 0) && Eq(e[en_attack], 0) && Eq(e[e030_wink], 0)) {
+    if (flashing && Eq(e[damage_flash], 0) && Eq(e[attack], 0) && Eq(e[e030_wink], 0)) {
         e[e030_wink] = 1;
         e[e030_wink_count] = 0;
     }
@@ -137,9 +137,9 @@ void vsl_Object_NSenemy_0_030_Step_0(CInstance* self, CInstance* other) {
     if (EnemyOffScreen(e)) return;
     frame.Line(4);
     e[e030_player_dis] = e.call(e030_point_distance, e[bv_x], e[bv_y], double(e.of(obj_player)[_x]),
-                                double(e.of(obj_player)[eo__y]));
-    if (Eq(e[en_attack], 0)) E030Shut(e);
-    if (!Eq(e[en_attack], 0)) E030Open(e);
+                                double(e.of(obj_player)[_y]));
+    if (Eq(e[attack], 0)) E030Shut(e);
+    if (!Eq(e[attack], 0)) E030Open(e);
 }
 
 // The glow under the body, pulsing while it sprays, then the body.
@@ -148,7 +148,7 @@ void vsl_Object_NSenemy_0_030_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
     const double alpha = e[e030_bullet_alpha] * 0.5 + sin360(e, e[e030_bullet_rot] * 90) * 0.25;
-    e.call(fn_draw_sprite_ext, k030Glow, e[bv_image_index], e[bv_x] + e[en_dmage_shockwave], e[bv_y],
+    e.call(fn_draw_sprite_ext, k030Glow, e[bv_image_index], e[bv_x] + e[dmage_shockwave], e[bv_y],
            e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], 16777215, alpha);
     EnemyDrawBody(e);
 }

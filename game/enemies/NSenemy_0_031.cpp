@@ -59,7 +59,7 @@ void vsl_Object_NSenemy_0_031_Step_0(CInstance* self, CInstance* other) {
     if (Gt(life, 0)) {
         e[e031_life] = life - 1;
     } else {
-        e[en_invincible] = 2;
+        e[invincible] = 2;
         const double alpha = e[e031_alpha];
         if (Gt(alpha, 0)) {
             e[e031_alpha] = alpha - 0.05;

@@ -30,31 +30,31 @@ ScriptValue E032Random(Ev& e, double low, double high) {
 // ready to dive once roughly above her.
 void E032Approach(Ev& e, double px, double py, double s) {
     e.script(vsl_Script_enemy_direction);
-    const double r = e[e000_random_r];
-    e[e000_move_dis_y] = py - 96 + e[e032_y_span] + 64 * cos360(e, r);
-    e[e000_move_dis_x] = px + 16 * sin360(e, r) + e[e032_x_span];
-    e[e000_move_x] = EnemyEase(e[e000_move_x], e[e000_move_dis_x], e[e000_temp_x], 0.1, s);
-    e[e000_move_y] = EnemyEase(e[e000_move_y], e[e000_move_dis_y], e[e000_temp_y], 0.02, s);
-    e[e000_attack_count] += s;
+    const double r = e[random_r_];
+    e[move_dis_y] = py - 96 + e[e032_y_span] + 64 * cos360(e, r);
+    e[move_dis_x] = px + 16 * sin360(e, r) + e[e032_x_span];
+    e[move_x] = EnemyEase(e[move_x], e[move_dis_x], e[temp_x], 0.1, s);
+    e[move_y] = EnemyEase(e[move_y], e[move_dis_y], e[temp_y], 0.02, s);
+    e[attack_count] += s;
     const double x = e[bv_x], y = e[bv_y];
-    if (Ge(x, px - 80) && Le(x, px + 80) && Lt(y, py - 64) && Ge(e[e000_attack_count], 150)) {
-        e[e000_attack_count] = 0;
-        e[en_attack] = 1;
+    if (Ge(x, px - 80) && Le(x, px + 80) && Lt(y, py - 64) && Ge(e[attack_count], 150)) {
+        e[attack_count] = 0;
+        e[attack] = 1;
     }
 }
 
 // The dive, in whole steps: held still to 39, then the swoop while the arc
 // angle climbs by 3 to 180, sliding by `x_velo` (at most 3 a step).
 void E032Dive(Ev& e, double px) {
-    if (Eq(e[e000_attack_count], 0)) {
+    if (Eq(e[attack_count], 0)) {
         e[e032_free_move] = 0;
         double velo = (px - e[bv_x]) / 30;
         if (Gt(velo, 3)) velo = 3;
         if (Lt(velo, -3)) velo = -3;
         e[e032_x_velo] = velo;
     }
-    e[e000_attack_count] += 1;
-    const double count = e[e000_attack_count];
+    e[attack_count] += 1;
+    const double count = e[attack_count];
     if (Eq(count, 40)) {
         e.call(fn_audio_play_sound, k032SwoopSoundA, 10, 0);
         e.call(fn_audio_play_sound, k032SwoopSoundB, 10, 0);
@@ -64,32 +64,32 @@ void E032Dive(Ev& e, double px) {
     if (Lt(e[e032_attack_rot], 180)) {
         e[e032_attack_rot] += 3;
     } else {
-        e[e000_attack_count] = 0;
-        e[en_attack] = 0;
+        e[attack_count] = 0;
+        e[attack] = 0;
         e[e032_free_move] = 1;
         e[e032_attack_rot] = 0;
     }
-    e[e000_temp_x] += double(e[e032_x_velo]);
+    e[temp_x] += double(e[e032_x_velo]);
 }
 
 void E032Behaviour(Ev& e) {
     EnemyActivation(e);
     EnemyMagicRecovery(e);
-    if (Eq(e[en_frame_on], 0)) return;
+    if (Eq(e[frame_on], 0)) return;
     const double s = global[slow_speed];
-    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
-    if (Eq(e[en_attack], 0)) {
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
+    if (Eq(e[attack], 0)) {
         E032Approach(e, px, py, s);
     } else {
         E032Dive(e, px);
     }
     if (Eq(e[e032_free_move], 1)) {
-        e[e000_random_r] += s;
-        e[e000_temp_x] += e[e000_move_x] * 0.5 * s;
-        e[e000_temp_y] += e[e000_move_y] * 0.5 * s;
+        e[random_r_] += s;
+        e[temp_x] += e[move_x] * 0.5 * s;
+        e[temp_y] += e[move_y] * 0.5 * s;
     }
-    e[bv_x] = e[e000_temp_x];
-    e[bv_y] = e[e000_temp_y] + 128 * sin360(e, e[e032_attack_rot]);
+    e[bv_x] = e[temp_x];
+    e[bv_y] = e[temp_y] + 128 * sin360(e, e[e032_attack_rot]);
     EnemyTrailPush(e, 20, EnemyTrailSixth::YScale);
     const double frame = e[bv_image_index];
     if (Ge(frame, 2) && Lt(frame, 3) && Eq(e[e032_wing_sound], 0)) {
@@ -115,30 +115,29 @@ void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{10, 15},
                     .attri = {5 + EnemySeeded(e, 3.9), 0, 5, 5, 5, 5, 5}});
     frame.Line(1);
-    e[en_frame_on] = 0;
-    e[en_attack] = 0;
-    e[e000_attack_count] = E032Random(e, -200, 100);
-    e[e000_random_r] = E032Random(e, 0, 360);
+    e[frame_on] = 0;
+    e[attack] = 0;
+    e[attack_count] = E032Random(e, -200, 100);
+    e[random_r_] = E032Random(e, 0, 360);
     e[e032_y_span] = E032Random(e, -32, 32);
     e[e032_x_span] = E032Random(e, -96, 96);
-    for (const VarCell* v : {&e000_move_dis_x, &e000_move_dis_y, &e000_move_x, &e000_move_y})
+    for (const VarCell* v : {&move_dis_x, &move_dis_y, &move_x, &move_y})
         e[*v] = 0;
-    e[e000_temp_x] = e[bv_x];
-    e[e000_temp_y] = e[bv_y];
+    e[temp_x] = e[bv_x];
+    e[temp_y] = e[bv_y];
     e[e032_free_move] = 1;
     e[e032_attack_rot] = 0;
     e[e032_x_velo] = 0;
     frame.Line(2);
-    e[en_afterarray_index] = game::ArrayLiteral({Real(0)});
-    e[en_afterarray_image] = game::ArrayLiteral({Real(0)});
-    for (const auto& [ring, value] :
-         {std::pair{&en_afterarray_x, &bv_x}, std::pair{&en_afterarray_y, &bv_y}}) {
+    e[afterarray_index] = game::ArrayLiteral({Real(0)});
+    e[afterarray_image] = game::ArrayLiteral({Real(0)});
+    for (const auto& [ring, value] : {std::pair{&afterarray_x, &bv_x}, std::pair{&afterarray_y, &bv_y}}) {
         e[*ring] = game::ArrayLiteral({Real(0)});
         for (int32_t i = 20; i >= 0; --i)
             e[*ring][i] = e[*value];
     }
-    e[en_afterarray_xscale] = game::ArrayLiteral({Real(0)});
-    e[en_afterarray_yscale] = game::ArrayLiteral({Real(0)});
+    e[afterarray_xscale] = game::ArrayLiteral({Real(0)});
+    e[afterarray_yscale] = game::ArrayLiteral({Real(0)});
     e[e032_wing_sound] = 0;
 }
 
@@ -171,8 +170,7 @@ void vsl_Object_NSenemy_0_032_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(
-        e,
-        {.at = {12, 8, 4}, .guard = &en_afterarray_index, .sixth = EnemyTrailSixth::YScale, .colour = 255});
+        e, {.at = {12, 8, 4}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::YScale, .colour = 255});
     EnemyDrawBody(e);
 }
 

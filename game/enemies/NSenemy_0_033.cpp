@@ -37,7 +37,7 @@ void E033Charge(Ev& e, double px, double s) {
     const double count = e[ew_attack_count] + s;
     e[ew_attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
-    e[bv_sprite_index] = e[en_attack];
+    e[bv_sprite_index] = e[attack];
     if (Lt(count, 40)) e[bv_image_index] = 0;
     if (EnemySlowRound(e, count, 40)) e[E033Is(e, ew_dir, 1) ? ew_left_dash : ew_right_dash] = 1;
     if (Ge(count, 40)) e[bv_image_index] = 1;
@@ -52,7 +52,7 @@ void E033ChargeLanded(Ev& e) {
         e[*v] = 0;
     e[e033_attack_end] = 1;
     e.call(fn_audio_play_sound, k033LandSound, 10, 0);
-    e[en_knockback_dir] = 0;
+    e[knockback_dir] = 0;
 }
 
 // The recovery in whole steps: frame 1 to 9, frame 2 to 29, standing at 30.
@@ -96,11 +96,11 @@ void E033Guarding(Ev& e) {
         const double guard = e[e033_guard] + 1;
         e[e033_guard] = guard;
         e[bv_sprite_index] = k033Guard;
-        e[en_attri_array] = E033Table(0);
+        e[attri_array] = E033Table(0);
         if (Ge(guard, 60)) {
             e[e033_guard] = 0;
             e[bv_sprite_index] = e[ew_stand];
-            e[en_attri_array] = E033Table(5);
+            e[attri_array] = E033Table(5);
         }
         for (const VarCell* v : {&ew_left_move, &ew_right_move, &ew_move_count})
             e[*v] = 0;
@@ -110,7 +110,7 @@ void E033Guarding(Ev& e) {
 
 void E033Behaviour(Ev& e) {
     const double s = global[slow_speed];
-    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     EnemyActivation(e);
     EnemyWalkerFirstFacing(e, px);
     const bool free = E033Is(e, e033_attack_end, 0) && E033Is(e, e033_guard, 0);
@@ -151,14 +151,14 @@ void vsl_Object_NSenemy_0_033_Create_0(CInstance* self, CInstance* other) {
                     .attri = {5 - EnemySeeded(e, 3.9), 5, 5, 5, 5, 5, 5},
                     .terrain = true});
     frame.Line(1);
-    e[e033_temp_attri_array] = e[en_attri_array];
+    e[e033_temp_attri_array] = e[attri_array];
     EnemyWalkerCreate(e, {k033Stand, k033Run, k033Attack});
     e[ew_player_distance] = 96;
     e[e033_attack_end] = 0;
     e[e033_guard] = 0;
     e[e033_guard_interval] = 0;
     EnemyWalkerPouncerCreate(e);
-    e[en_knockback_dir] = 0;
+    e[knockback_dir] = 0;
 }
 
 // The common frame (depth behind the heroine; at death the status marker,
@@ -194,9 +194,9 @@ void vsl_Object_NSenemy_0_033_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(e, {.at = {15, 10, 5},
-                       .guard = &en_afterarray_index,
+                       .guard = &afterarray_index,
                        .sixth = EnemyTrailSixth::None,
-                       .onlySprite = e[en_attack]});
+                       .onlySprite = e[attack]});
     EnemyDrawBody(e);
 }
 

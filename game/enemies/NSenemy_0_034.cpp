@@ -74,9 +74,9 @@ void E034Orb(Ev& e, double count) {
 // The cast's 160 whole steps: the circle grows from 10, the aim at 10, the
 // stream from 70 to 89, the circle shrinks from 150, the end at 160.
 void E034Cast(Ev& e, double px, double py) {
-    e[e000_attack_count] += 1;
+    e[attack_count] += 1;
     e[bv_sprite_index] = k034Casting;
-    const double count = e[e000_attack_count];
+    const double count = e[attack_count];
     if (Ge(count, 10) && Le(count, 149)) {
         if (Lt(e[e034_mahou_scale], 1)) e[e034_mahou_scale] += 0.1;
         e[e034_mahou_rot] += 1;
@@ -89,21 +89,21 @@ void E034Cast(Ev& e, double px, double py) {
     if (Ge(count, 70) && Le(count, 89)) E034Orb(e, count);
     if (Ge(count, 150) && Gt(e[e034_mahou_scale], 0)) e[e034_mahou_scale] += -0.1;
     if (Eq(count, 160)) {
-        e[e000_attack_count] = 0;
+        e[attack_count] = 0;
         e[e034_mahou_rot] = 0;
-        e[en_attack] = 0;
+        e[attack] = 0;
         e[bv_sprite_index] = k034Idle;
         e[e034_free_move] = 1;
     }
 }
 
 void E034Behaviour(Ev& e) {
-    EnemyActivation(e, {.heldBy = &en_attack});
+    EnemyActivation(e, {.heldBy = &attack});
     EnemyMagicRecovery(e);
-    if (Eq(e[en_frame_on], 0)) return;
+    if (Eq(e[frame_on], 0)) return;
     const double s = global[slow_speed];
-    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
-    if (Eq(e[en_attack], 0)) {
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
+    if (Eq(e[attack], 0)) {
         E034Hover(e, px, py, s);
     } else {
         E034Cast(e, px, py);
@@ -186,7 +186,7 @@ void vsl_Object_NSenemy_0_034_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
-    EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &en_afterarray_index, .sixth = EnemyTrailSixth::Angle});
+    EnemyTrailDraw(e, {.at = {12, 8, 4}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::Angle});
     EnemyDrawBody(e);
     frame.Line(1);
     e.call(fn_draw_sprite_ext, k034Overlay, std::trunc(e[e034_anim] * 0.5), e[bv_x], e[bv_y],

@@ -102,7 +102,7 @@ void E035Steer(Ev& e) {
         e[e035_target_rot] += 5;
         const double rot = e[e035_target_rot];
         const double tx = e.of(obj_player)[_x] + sin360(e, rot) * 64;
-        const double ty = e.of(obj_player)[eo__y] + cos360(e, rot) * 64;
+        const double ty = e.of(obj_player)[_y] + cos360(e, rot) * 64;
         const double to = Num(e.call(fn_point_direction, e[bv_x], e[bv_y], tx, ty));
         e[e035_set_dir] = e.script(vsl_Script_homing360, e[e035_set_dir], to + 90, 3);
         return;
@@ -114,15 +114,15 @@ void E035Steer(Ev& e) {
 
 // The path one place on, and the segments on it every ten places.
 void E035Path(Ev& e) {
-    for (const auto& [ring, value] : {std::pair{&en_afterarray_x, &bv_x}, std::pair{&en_afterarray_y, &bv_y},
-                                      std::pair{&en_afterarray_angle, &bv_image_angle}}) {
+    for (const auto& [ring, value] : {std::pair{&afterarray_x, &bv_x}, std::pair{&afterarray_y, &bv_y},
+                                      std::pair{&afterarray_angle, &bv_image_angle}}) {
         e[*ring] = e.script(vsl_Script_array_shift, e[*ring], 0, k035Path);
         e[*ring][0] = e[*value];
     }
     for (int32_t i = 0; i < k035Segments; ++i) {
         const int32_t segment = E035Segment(e, i);
-        e.of(segment)[bv_x] = e[en_afterarray_x][10 * i + 10];
-        e.of(segment)[bv_y] = e[en_afterarray_y][10 * i + 10];
+        e.of(segment)[bv_x] = e[afterarray_x][10 * i + 10];
+        e.of(segment)[bv_y] = e[afterarray_y][10 * i + 10];
     }
     e[e035_foot_anim] += 1;
 }
@@ -131,14 +131,14 @@ void E035Path(Ev& e) {
 // by a segment shows as a floating number near the head and drops orbs
 // for half of it.
 void E035ShareHitPoints(Ev& e) {
-    double lowest = e[en_enemy_hp];
+    double lowest = e[enemy_hp];
     for (int32_t i = 0; i < k035Segments; ++i) {
-        const double hp = e.of(E035Segment(e, i))[en_enemy_hp];
+        const double hp = e.of(E035Segment(e, i))[enemy_hp];
         if (Gt(lowest, hp)) lowest = hp;
     }
     for (int32_t i = 0; i < k035Segments; ++i)
-        e.of(E035Segment(e, i))[en_enemy_hp] = lowest;
-    const double hp = e[en_enemy_hp];
+        e.of(E035Segment(e, i))[enemy_hp] = lowest;
+    const double hp = e[enemy_hp];
     if (Gt(hp, lowest)) {
         const double nx = e[bv_x] + random_range(e, -16, 16);
         const double ny = e[bv_y] + random_range(e, -16, 16);
@@ -149,7 +149,7 @@ void E035ShareHitPoints(Ev& e) {
         const double oy = e[bv_y] + random_range(e, -16, 16);
         e.script(vsl_Script_cube_create, (hp - lowest) / 2, 0, ox, oy);
     }
-    e[en_enemy_hp] = lowest;
+    e[enemy_hp] = lowest;
 }
 
 bool E035OutsideArea(Ev& e) {
@@ -194,7 +194,7 @@ void E035Sound(Ev& e) {
 
 void E035Behaviour(Ev& e) {
     EnemyActivation(e);
-    if (!(Eq(e[en_frame_on], 0) && Eq(e[e035_first_on], 0))) {
+    if (!(Eq(e[frame_on], 0) && Eq(e[e035_first_on], 0))) {
         const int32_t moves = Truthy(e[e035_first_on]) ? k035Path : 1;
         for (int32_t i = 0; i < moves; ++i)
             E035Movement(e);
@@ -208,14 +208,14 @@ void E035Behaviour(Ev& e) {
 // path, then the head; each piece's legs run two frames ahead of the one
 // behind it.
 void E035DrawBody(Ev& e, double dy, double colour) {
-    const double shake = e[en_dmage_shockwave];
+    const double shake = e[dmage_shockwave];
     for (int32_t i = 22; i >= 1; --i) {
         const int32_t j = 3 * i;
         const bool tail = i == 22;
         const ScriptValue frame =
             tail ? e[bv_image_index].value() : Real(std::trunc(e[e035_foot_anim] * 0.5 + 2 * i));
-        e.call(fn_draw_sprite_ext, tail ? k035Tail : k035Piece, frame, e[en_afterarray_x][j] + shake,
-               e[en_afterarray_y][j] + dy, 1, 1, e[en_afterarray_angle][j], colour, 1);
+        e.call(fn_draw_sprite_ext, tail ? k035Tail : k035Piece, frame, e[afterarray_x][j] + shake,
+               e[afterarray_y][j] + dy, 1, 1, e[afterarray_angle][j], colour, 1);
     }
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + shake, e[bv_y] + dy,
            e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], colour, 1);
@@ -243,7 +243,7 @@ void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* other) {
                     .attri = {5, 3 + EnemySeeded(e, 2.9), 5, 5, 5, 5, 5}});
     frame.Line(1);
     e[e035_not_damage_counter] = 1;
-    e[en_frame_on] = 0;
+    e[frame_on] = 0;
     EnemyCollisionTiles(e);
     e[e035_move_count] = 0;
     e[e035_set_speed] = 3;
@@ -252,12 +252,11 @@ void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* other) {
                              &e035_move_stop_count})
         e[*v] = 0;
     frame.Line(2);
-    for (const VarCell* ring : {&en_afterarray_x, &en_afterarray_y, &en_afterarray_angle})
+    for (const VarCell* ring : {&afterarray_x, &afterarray_y, &afterarray_angle})
         e[*ring] = game::ArrayLiteral({});
     for (int32_t i = 0; i < k035Path; ++i) {
-        for (const auto& [ring, value] :
-             {std::pair{&en_afterarray_x, &bv_x}, std::pair{&en_afterarray_y, &bv_y},
-              std::pair{&en_afterarray_angle, &bv_image_angle}})
+        for (const auto& [ring, value] : {std::pair{&afterarray_x, &bv_x}, std::pair{&afterarray_y, &bv_y},
+                                          std::pair{&afterarray_angle, &bv_image_angle}})
             e[*ring][game::ArrayLength(e[*ring])] = e[*value];
     }
     frame.Line(3);
@@ -302,9 +301,9 @@ void vsl_Object_NSenemy_0_035_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
-    e.call(ef_gpu_set_fog, 1, 0, 0, 1);
+    e.call(fn_gpu_set_fog, 1, 0, 0, 1);
     E035DrawBody(e, 5, k035White);
-    e.call(ef_gpu_set_fog, 0, k035White, 0, 0);
+    e.call(fn_gpu_set_fog, 0, k035White, 0, 0);
     frame.Line(1);
     const double dark = Num(e.call(fn_make_colour_rgb, 128, 128, 128));
     E035DrawBody(e, 0, dark);

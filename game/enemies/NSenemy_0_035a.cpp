@@ -26,9 +26,9 @@ bool E035aHeadExists(Ev& e) {
 // Without hit points and without a head: segment n bursts in its
 // (5 + 5n)-th such step, with a shake of 2.
 void E035aBurst(Ev& e) {
-    if (!Le(e[en_enemy_hp], 0) || E035aHeadExists(e)) return;
-    const double count = e[en_des_count] + 1;
-    e[en_des_count] = count;
+    if (!Le(e[enemy_hp], 0) || E035aHeadExists(e)) return;
+    const double count = e[des_count] + 1;
+    e[des_count] = count;
     if (!Ge(count, 5 + 5 * e[e035a_serial_number])) return;
     const int32_t effect = IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], 0, obj_total_effect_ob));
     e.of(effect)[bv_sprite_index] = k035aBurst;
@@ -40,11 +40,10 @@ void E035aBurst(Ev& e) {
 // already swinging or flashing.
 void E035aForward(Ev& e) {
     const int32_t head = IdOf(e[e035a_master_ob]);
-    const double kick = e[en_dmage_shockwave];
-    if (!Eq(kick, 0) && E035aHeadExists(e) && Eq(e.of(head)[en_dmage_shockwave], 0))
-        e.of(head)[en_dmage_shockwave] = kick;
-    if (e[en_damage_flash] && E035aHeadExists(e) && !e.of(head)[en_damage_flash])
-        e.of(head)[en_damage_flash] = 1;
+    const double kick = e[dmage_shockwave];
+    if (!Eq(kick, 0) && E035aHeadExists(e) && Eq(e.of(head)[dmage_shockwave], 0))
+        e.of(head)[dmage_shockwave] = kick;
+    if (e[damage_flash] && E035aHeadExists(e) && !e.of(head)[damage_flash]) e.of(head)[damage_flash] = 1;
 }
 
 } // namespace
@@ -67,7 +66,7 @@ void vsl_Object_NSenemy_0_035a_Create_0(CInstance* self, CInstance* other) {
     e[e035a_not_damage_counter] = 1;
     e[e035a_master_ob] = -1;
     e[e035a_serial_number] = 0;
-    e[en_des_count] = 0;
+    e[des_count] = 0;
 }
 
 // The gates, depth 0, the burst, the flash and shake, the time-stop and

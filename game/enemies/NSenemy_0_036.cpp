@@ -54,7 +54,7 @@ void E036Recovery(Ev& e) {
 
 void E036Behaviour(Ev& e) {
     const double s = global[slow_speed];
-    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     EnemyActivation(e);
     EnemyWalkerFirstFacing(e, px);
     if (E036Is(e, e036_attack_end, 0)) EnemyWalkerKeepDistance(e, px, s);
@@ -71,7 +71,7 @@ void E036Behaviour(Ev& e) {
         if (EnemyWalkerPounceLanded(e, 50)) {
             e[e036_attack_end] = 1;
             e.script(vsl_Script_window_shake, 5);
-            e[en_knockback_dir] = 0;
+            e[knockback_dir] = 0;
         }
         EnemyWalkerLand(e, true);
     }
@@ -98,14 +98,14 @@ void vsl_Object_NSenemy_0_036_Create_0(CInstance* self, CInstance* other) {
                     .mp = EnemyRange{5.7, 6.2},
                     .attri = {5, 5, 5, 5, 5, 5 + EnemySeeded(e, 3.9), 5}});
     frame.Line(1);
-    e[e036_temp_attri_array] = e[en_attri_array];
+    e[e036_temp_attri_array] = e[attri_array];
     EnemyCollisionTiles(e);
     EnemyWalkerCreate(e, {k036Stand, k036Run, k036Attack});
     e[ew_ysize] = 80;
     e[ew_player_distance] = 96;
     e[e036_attack_end] = 0;
     EnemyWalkerPouncerCreate(e);
-    e[en_knockback_dir] = 0;
+    e[knockback_dir] = 0;
 }
 
 // The common frame (depth behind the heroine; at death the big explosion,
@@ -140,9 +140,9 @@ void vsl_Object_NSenemy_0_036_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
     EnemyTrailDraw(e, {.at = {15, 10, 5},
-                       .guard = &en_afterarray_index,
+                       .guard = &afterarray_index,
                        .sixth = EnemyTrailSixth::None,
-                       .onlySprite = e[en_attack]});
+                       .onlySprite = e[attack]});
     EnemyDrawBody(e);
 }
 

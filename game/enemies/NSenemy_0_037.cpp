@@ -79,11 +79,11 @@ void E037Dash(Ev& e, double count) {
             e[e037_attack_anim] += -0.25;
         } else {
             e[e037_attack_rot_speed] = 0;
-            e[e000_attack_count] = 0;
-            e[en_attack] = 0;
+            e[attack_count] = 0;
+            e[attack] = 0;
             e[e037_free_move] = 1;
             e[bv_sprite_index] = k037Hover;
-            e[en_knockback_dir] = 0;
+            e[knockback_dir] = 0;
         }
     }
     const double phase = e[e037_attack_rot_speed], dir = e[e037_attack_dir];
@@ -96,7 +96,7 @@ void E037Dash(Ev& e, double count) {
         double side = 0;
         if (Le(dx, -0.5)) side = 1;
         if (Ge(dx, 0.5)) side = -1;
-        e[en_knockback_dir] = side;
+        e[knockback_dir] = side;
     } else {
         e[bv_x] = sx - dx;
         e[bv_y] = sy - dy;
@@ -114,7 +114,7 @@ void E037Dash(Ev& e, double count) {
 // The swoop in whole steps: the aim taken at its start, the wind-up to 39,
 // the dash from 40.
 void E037Swoop(Ev& e, double px, double py) {
-    if (Eq(e[e000_attack_count], 0)) {
+    if (Eq(e[attack_count], 0)) {
         e[bv_sprite_index] = k037WindUp;
         e[e037_free_move] = 0;
         e[e037_attack_dir] = E037FacesRight(e) ? 90 : 270;
@@ -123,19 +123,19 @@ void E037Swoop(Ev& e, double px, double py) {
         const float aim = towards + 90.0f;
         e[e037_dis_dir] = e.script(vsl_Script_dir360, aim);
     }
-    e[e000_attack_count] += 1;
+    e[attack_count] += 1;
     e[bv_image_index] = e[e037_attack_anim];
-    const double count = e[e000_attack_count];
+    const double count = e[attack_count];
     if (Gt(count, 0) && Lt(count, 40)) E037WindUp(e);
     if (Ge(count, 40)) E037Dash(e, count);
 }
 
 void E037Behaviour(Ev& e) {
-    EnemyActivation(e, {.heldBy = &en_attack});
-    if (Eq(e[en_frame_on], 0)) return;
+    EnemyActivation(e, {.heldBy = &attack});
+    if (Eq(e[frame_on], 0)) return;
     const double s = global[slow_speed];
-    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
-    if (Eq(e[en_attack], 1)) {
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
+    if (Eq(e[attack], 1)) {
         E037Swoop(e, px, py);
     } else {
         E037Approach(e, px, py, s);
@@ -167,7 +167,7 @@ void vsl_Object_NSenemy_0_037_Create_0(CInstance* self, CInstance* other) {
         e[*v] = 0;
     frame.Line(2);
     EnemyFlierRings(e, EnemyTrailSixth::Angle);
-    e[en_knockback_dir] = 0;
+    e[knockback_dir] = 0;
 }
 
 // The common frame (depth 0; at death the orbs only; no hit stop and no
@@ -196,8 +196,7 @@ void vsl_Object_NSenemy_0_037_Draw_0(CInstance* self, CInstance* other) {
     if (EnemyOffScreen(e, 128, 128)) return;
     const double tint = Num(e.call(fn_make_colour_rgb, 50, 204, 191));
     EnemyTrailDraw(
-        e,
-        {.at = {12, 8, 4}, .guard = &en_afterarray_index, .sixth = EnemyTrailSixth::Angle, .colour = tint});
+        e, {.at = {12, 8, 4}, .guard = &afterarray_index, .sixth = EnemyTrailSixth::Angle, .colour = tint});
     EnemyDrawBody(e);
 }
 

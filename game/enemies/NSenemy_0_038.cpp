@@ -67,7 +67,7 @@ void E038AttackChance(Ev& e, double py) {
 
 // The throw straight ahead, 20 pixels in front and 7 below.
 void E038Throw(Ev& e) {
-    e[en_sprite_anim] = k038Throw;
+    e[sprite_anim] = k038Throw;
     const double facing = e[bv_image_xscale];
     const ScriptValue shot = e.call(fn_instance_create_depth, e[bv_x] - 20 * facing, e[bv_y] + 7,
                                     e[bv_depth] - 1, obj_NSenemy_0_042);
@@ -84,7 +84,7 @@ void E038Attack(Ev& e, double px, double py, double s) {
     const double count = e[ew_attack_count] + s;
     e[ew_attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
-    if (!Eq(e[bv_sprite_index], k038Throw)) e[en_sprite_anim] = k038WindUp;
+    if (!Eq(e[bv_sprite_index], k038Throw)) e[sprite_anim] = k038WindUp;
     if (Lt(count, 50)) EnemyShotHum(e, px, py);
     if (EnemySlowRound(e, count, 50)) E038Throw(e);
     if (!Ge(count, 50) || !E038ShotOut(e)) return;
@@ -93,15 +93,15 @@ void E038Attack(Ev& e, double px, double py, double s) {
     if (!e.call(fn_collision_circle, e[bv_x], e[bv_y], 16, shot, 0, 0)) return;
     e.call(fn_instance_destroy, shot);
     e[ew_attack_on] = 0;
-    e[en_sprite_anim] = k038Rest;
+    e[sprite_anim] = k038Rest;
     e.callIfPresent(fn_audio_play_sound, k038CatchSound, 10, 0);
     e[e038_bullet_ob] = -1;
 }
 
 void E038Behaviour(Ev& e) {
     const double s = global[slow_speed];
-    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
-    const EnemyWalkerPoses poses{.cell = &en_sprite_anim, .stand = k038Rest, .run = k038Walk};
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
+    const EnemyWalkerPoses poses{.cell = &sprite_anim, .stand = k038Rest, .run = k038Walk};
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s, poses);
     E038AttackChance(e, py);
@@ -111,7 +111,7 @@ void E038Behaviour(Ev& e) {
     if (EnemyWalkerFootSolid(e)) EnemyWalkerLand(e, true);
     EnemyWalkerSettle(e);
     e.script(vsl_Script_cnc_animation, 0);
-    e[en_anim_count] += 1;
+    e[anim_count] += 1;
 }
 
 } // namespace
@@ -132,7 +132,7 @@ void vsl_Object_NSenemy_0_038_Create_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     EnemyStrikerCreate(e, k038Poses);
     e[ew_player_distance] = 192;
-    e[en_animloop][1] = 2;
+    e[animloop][1] = 2;
     e[e038_bullet_ob] = -1;
 }
 
@@ -171,7 +171,7 @@ void vsl_Object_NSenemy_0_038_Draw_0(CInstance* self, CInstance* other) {
     if (EnemyOffScreen(e, 128, 128)) return;
     if (Eq(e[bv_sprite_index], k038WindUp)) {
         const double facing = e[bv_image_xscale];
-        e.call(fn_draw_sprite_ext, k038Glow, static_cast<int32_t>(e[en_anim_count] * 0.5), e[bv_x] - facing,
+        e.call(fn_draw_sprite_ext, k038Glow, static_cast<int32_t>(e[anim_count] * 0.5), e[bv_x] - facing,
                e[bv_y] + 6, facing, 1, 0, k038White, 1);
     }
     EnemyDrawBody(e);

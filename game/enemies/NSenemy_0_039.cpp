@@ -57,9 +57,9 @@ void E039Attack(Ev& e, double px, double s) {
     const double count = e[ew_attack_count] + s;
     e[ew_attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
-    if (!Eq(e[bv_sprite_index], k039Fire)) e[en_sprite_anim] = k039Aim;
+    if (!Eq(e[bv_sprite_index], k039Fire)) e[sprite_anim] = k039Aim;
     if (EnemySlowRound(e, count, 40)) {
-        e[en_sprite_anim] = k039Fire;
+        e[sprite_anim] = k039Fire;
         const double facing = e[bv_image_xscale];
         const ScriptValue shot = e.call(fn_instance_create_depth, e[bv_x] - 38 * facing, e[bv_y] - 8,
                                         e[bv_depth] - 1, obj_NSenemy_0_040);
@@ -68,18 +68,18 @@ void E039Attack(Ev& e, double px, double s) {
     }
     if (EnemySlowRound(e, count, 50)) {
         e[ew_attack_on] = 0;
-        e[en_sprite_anim] = k039Stand;
+        e[sprite_anim] = k039Stand;
     }
 }
 
 void E039Behaviour(Ev& e) {
     const double s = global[slow_speed];
-    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
-    const EnemyWalkerPoses poses{.cell = &en_sprite_anim, .stand = k039Stand, .run = k039Walk};
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
+    const EnemyWalkerPoses poses{.cell = &sprite_anim, .stand = k039Stand, .run = k039Walk};
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s, poses);
     // A walking decision also ends the streak.
-    if (Eq(e[en_frame_on], 1) && EnemySlowRound(e, e[ew_system_count], 30 + e[ew_system_random]))
+    if (Eq(e[frame_on], 1) && EnemySlowRound(e, e[ew_system_count], 30 + e[ew_system_random]))
         e[e039_attack_continuous] = 0;
     E039AttackChance(e, py);
     if (e[ew_attack_on]) E039Attack(e, px, s);
@@ -107,8 +107,8 @@ void vsl_Object_NSenemy_0_039_Create_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     EnemyStrikerCreate(e, k039Poses);
     e[ew_player_distance] = 256;
-    e[en_animloop][1] = 4;
-    e[en_animloop][2] = 20;
+    e[animloop][1] = 4;
+    e[animloop][2] = 20;
     e[e039_attack_continuous] = 0;
 }
 

@@ -52,7 +52,7 @@ void vsl_Object_NSenemy_0_040_Create_0(CInstance* self, CInstance* other) {
     frame.Line(1);
     e[e040_set_dir] = 0;
     e[e040_set_speed] = 10;
-    e[en_knockback_dir] = 0;
+    e[knockback_dir] = 0;
     e[e040_super_knockback] = 1;
 }
 

@@ -102,9 +102,9 @@ void E041Trail(Ev& e) {
 }
 
 void E041Behaviour(Ev& e) {
-    if (e[en_frame_on]) {
+    if (e[frame_on]) {
         const double s = global[slow_speed];
-        const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
+        const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
         if (Lt(e[e041_move_speed], 0.5)) e[e041_move_speed] += 0.025;
         const double aim = Num(e.call(fn_arctan2, px - e[bv_x], (py - 24) - e[bv_y])) * k041Degrees;
         E041Move(e, aim, e[e041_move_speed] * s);
@@ -133,7 +133,7 @@ void vsl_Object_NSenemy_0_041_Create_0(CInstance* self, CInstance* other) {
                     .attri = {5, 3 + EnemySeeded(e, 2.9), 5, 5, 5, 5, 5},
                     .terrain = true});
     frame.Line(1);
-    e[en_frame_on] = 0;
+    e[frame_on] = 0;
     e[e041_move_speed] = 0;
     e[e041_chage_count] = random_range(e, -100, 0);
     for (const VarCell* v : {&e041_quick_move, &e041_quick_dir, &e041_quick_count, &e041_effect_count})

@@ -40,7 +40,7 @@ void vsl_Object_NSenemy_0_042_Create_0(CInstance* self, CInstance* other) {
     e[e042_move_count] = 0;
     e[e042_move_rot] = 0;
     e[e042_master_ob] = -1;
-    e[en_knockback_dir] = 0;
+    e[knockback_dir] = 0;
     e[bv_image_xscale] = 1;
 }
 
@@ -60,7 +60,7 @@ void vsl_Object_NSenemy_0_042_Step_0(CInstance* self, CInstance* other) {
     e[bv_y] += cos360(e, dir) * speed;
     EnemyShotKnockback(e, h);
     frame.Line(2);
-    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     const double towards = Num(e.call(fn_point_direction, e[bv_x], e[bv_y], px, py - 32)) + 90;
     e[e042_set_dir] = e.script(vsl_Script_homing_first360, e[e042_set_dir], towards, 2);
     e[e042_move_count] += 1;

@@ -100,7 +100,7 @@ void EnemyHornWake(Ev& e) {
     }
     if (Lt(e[eh_wakeup_vision], 60)) {
         e[eh_wakeup_vision] += 1;
-        e[en_anim] += 1;
+        e[anim] += 1;
     }
     if (Eq(e[eh_wakeup_vision], 60)) {
         const int32_t walker =
@@ -127,7 +127,7 @@ void vsl_Object_dragoon_horn_Create_0(CInstance* self, CInstance* other) {
     e[eh_wakeup_mode] = 0;
     e[eh_wakeup_count] = 0;
     e[eh_wakeup_vision] = 0;
-    e[en_anim] = 0;
+    e[anim] = 0;
     e[eh_wakeup_effect] = 0;
     e[bv_image_xscale] = 1;
 }
@@ -162,7 +162,7 @@ void vsl_Object_dragoon_horn_Draw_0(CInstance* self, CInstance* other) {
     const double grey = 75 + 3 * e[eh_wakeup_count];
     const double facing = e[bv_image_xscale];
     const ScriptValue colour = e.call(fn_make_colour_rgb, grey, grey, grey);
-    e.call(fn_draw_sprite_part_ext, kEnemyHornRising, e[en_anim] * 0.1, 0, 0, 96, 4 + vision,
+    e.call(fn_draw_sprite_part_ext, kEnemyHornRising, e[anim] * 0.1, 0, 0, 96, 4 + vision,
            e[bv_x] - 48 * facing, e[bv_y] - 3 - vision, facing, 1, colour, 1);
 }
 

@@ -93,7 +93,7 @@ bool NamesRoom(Ev& e, const ScriptValue& v) {
         return false;
     }
     if (room != std::floor(room)) return false;
-    return room == 0 || e.call(ff_room_exists, room);
+    return room == 0 || e.call(fn_room_exists, room);
 }
 
 // A damaged or hand-edited slot must not stop the screen: a saved room
@@ -110,7 +110,7 @@ void MakeHarmless(Ev& e, int32_t n) {
 double LevelOf(Ev& e, const ScriptValue& experienceText) {
     const double e_ = Num(e.script(vsl_Script_string_to_round, experienceText));
     for (int32_t i = 0; i < kLevelCap; ++i)
-        if (Ge(global[fg_exp_list][i], e_)) return i;
+        if (Ge(global[exp_list][i], e_)) return i;
     return kLevelCap;
 }
 
@@ -125,12 +125,12 @@ bool Choosing(Ev& e) {
 // Step block 2: up and down, wrapping round the five rows.
 void Cursor(CInstance* self, CInstance* other) {
     Ev e(self, other);
-    if (Eq(Input(self, fi_button_up_count), 1) && Choosing(e)) {
+    if (Eq(Input(self, button_up_count), 1) && Choosing(e)) {
         e[ds_verticalpoint] -= 1;
         PlaySound(self, other, kSoundMove);
         e[ds_horizontalpoint] = 0;
     }
-    if (Eq(Input(self, fi_button_down_count), 1) && Choosing(e)) {
+    if (Eq(Input(self, button_down_count), 1) && Choosing(e)) {
         e[ds_verticalpoint] += 1;
         PlaySound(self, other, kSoundMove);
         e[ds_horizontalpoint] = 0;
@@ -143,11 +143,11 @@ void Cursor(CInstance* self, CInstance* other) {
 void ModeChoice(Ev& e) {
     const int32_t row = static_cast<int32_t>(e[ds_verticalpoint]);
     if (Eq(Num(e.call(fn_round, SlotEntry(e, row, kEntryRoom))), 0)) {
-        if (Eq(Input(e.self, fi_button_left_count), 1) && Gt(e[ds_horizontalpoint], -2)) {
+        if (Eq(Input(e.self, button_left_count), 1) && Gt(e[ds_horizontalpoint], -2)) {
             e[ds_horizontalpoint] -= 1;
             PlaySound(e.self, e.other, kSoundMove);
         }
-        if (Eq(Input(e.self, fi_button_right_count), 1) && Lt(e[ds_horizontalpoint], 0)) {
+        if (Eq(Input(e.self, button_right_count), 1) && Lt(e[ds_horizontalpoint], 0)) {
             e[ds_horizontalpoint] += 1;
             PlaySound(e.self, e.other, kSoundMove);
         }
@@ -171,7 +171,7 @@ void Slide(Ev& e) {
 // Step block 5: the bar on the row under the cursor.
 void PlaceBar(Ev& e) {
     const BarRow& row = kBarRows[static_cast<int32_t>(e[ds_verticalpoint])];
-    const double china = Truthy(global[fg_steam_china]) ? 1 : 0;
+    const double china = Truthy(global[steam_china]) ? 1 : 0;
     e[bv_y] = row.y;
     e[bv_sprite_index] = (Truthy(e[ds_delete_mode]) ? row.deleteSprite : row.sprite) + china;
 }
@@ -195,7 +195,7 @@ void FadeIntoGame(Ev& e) {
 // delete switch and on the way back.
 void Confirm(Ev& e) {
     const double row = e[ds_verticalpoint];
-    if (Le(row, 2) && Eq(Input(e.self, fi_systembutton05_count), 1)) {
+    if (Le(row, 2) && Eq(Input(e.self, systembutton05_count), 1)) {
         if (e[ds_delete_mode]) {
             if (Off(e, ds_delete_con)) {
                 e[ds_delete_con] = 1;
@@ -203,16 +203,16 @@ void Confirm(Ev& e) {
             }
         } else if (Off(e, ds_gotonext)) {
             e[ds_gotonext] = 1;
-            global[fg_savenumber] = row;
+            global[savenumber] = row;
         }
         PlaySound(e.self, e.other, kSoundConfirm);
     }
-    if (Eq(row, 3) && Eq(Input(e.self, fi_button05_count), 1)) {
+    if (Eq(row, 3) && Eq(Input(e.self, button05_count), 1)) {
         e[ds_delete_mode] = 1 - e[ds_delete_mode];
         TakeConfirmPress();
         PlaySound(e.self, e.other, kSoundConfirm);
     }
-    if (Eq(row, 4) && Eq(Input(e.self, fi_button05_count), 1)) {
+    if (Eq(row, 4) && Eq(Input(e.self, button05_count), 1)) {
         e[ds_back] = 1;
         PlaySound(e.self, e.other, kSoundBack);
     }
@@ -220,18 +220,18 @@ void Confirm(Ev& e) {
 
 // Step block 10: the delete confirmation's answer.
 void DeleteConfirmation(Ev& e) {
-    if (Eq(Input(e.self, fi_button_right_count), 1)) {
+    if (Eq(Input(e.self, button_right_count), 1)) {
         e[ds_delete_con_select] = 0;
         PlaySound(e.self, e.other, kSoundMove);
     }
-    if (Eq(Input(e.self, fi_button_left_count), 1)) {
+    if (Eq(Input(e.self, button_left_count), 1)) {
         e[ds_delete_con_select] = 1;
         PlaySound(e.self, e.other, kSoundMove);
     }
-    if (!Eq(Input(e.self, fi_button05_count), 1)) return;
+    if (!Eq(Input(e.self, button05_count), 1)) return;
     if (Eq(e[ds_delete_con_select], 1)) {
         const ScriptValue file = SlotFileName(e, e[ds_verticalpoint]);
-        if (e.call(ff_file_exists, file)) e.call(ff_file_delete, file);
+        if (e.call(fn_file_exists, file)) e.call(fn_file_delete, file);
         e[ds_reload] = 1;
     }
     e[ds_delete_mode] = 0;
@@ -248,17 +248,17 @@ void Leave(Ev& e) {
     const bool black = Ge(e[ds_blackcount], 100);
     if (e[ds_gotonext] && black) {
         const int32_t slot = static_cast<int32_t>(e[ds_verticalpoint]);
-        e.call(ff_room_goto, ContinuesRun(e, slot) ? e[ds_next_jump][slot].value() : Real(kNewRunRoom));
+        e.call(fn_room_goto, ContinuesRun(e, slot) ? e[ds_next_jump][slot].value() : Real(kNewRunRoom));
     }
-    if (e[ds_back] && black) e.call(ff_room_goto_previous);
+    if (e[ds_back] && black) e.call(fn_room_goto_previous);
 }
 
 // Create step 7: the extra modes are unlocked by the marker in "config.ini".
 double ReadUnlock(Ev& e) {
-    e.call(ff_ini_open, "config.ini");
+    e.call(fn_ini_open, "config.ini");
     double v = 0;
-    if (e.call(ff_ini_section_exists, "unlock")) v = Num(e.call(ff_ini_read_real, "unlock", "all_clear", 0));
-    e.call(ff_ini_close);
+    if (e.call(fn_ini_section_exists, "unlock")) v = Num(e.call(fn_ini_read_real, "unlock", "all_clear", 0));
+    e.call(fn_ini_close);
     return Eq(v, kAllClearMarker) ? 1 : 0;
 }
 
@@ -322,10 +322,10 @@ void vsl_Object_data_select_c_Create_0(CInstance* self, CInstance* other) {
     frame.Line(7);
     e[ds_is_all_clear] = ReadUnlock(e);
     frame.Line(8);
-    global[fg_ex_mode] = 0;
+    global[ex_mode] = 0;
     frame.Line(9);
-    if (global[fg_steam_china])
-        e.call(ff_layer_background_change, e.call(ff_layer_background_get_id, "Background"), 809);
+    if (global[steam_china])
+        e.call(fn_layer_background_change, e.call(fn_layer_background_get_id, "Background"), 809);
 }
 
 // One step of the screen: reload, cursor, mode choice, slides, bar, fades,

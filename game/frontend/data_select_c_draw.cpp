@@ -23,7 +23,7 @@ constexpr double kFirstStageRoom = 5;
 constexpr double kDegreesToRadians = 0.0174532925199433;
 
 double China() {
-    return Truthy(GetGlobal(fg_steam_china)) ? 1 : 0;
+    return Truthy(GetGlobal(steam_china)) ? 1 : 0;
 }
 
 // Slot i's array and level as the drawing fetches them, by name.
@@ -57,7 +57,7 @@ void SpriteTinted(Ev& e, double sprite, double frame, double x, double y, double
 void DrawSavedRun(Ev& e, const ScriptValue& slot, int32_t i, double badge) {
     const double frame = SavedRoom(e, slot) - kFirstStageRoom;
     if (China() != 0) {
-        e.call(ff_draw_sprite_part, kStagePicture, frame, 0, 4, 62, 33, 160, 95 + kRowStep * i);
+        e.call(fn_draw_sprite_part, kStagePicture, frame, 0, 4, 62, 33, 160, 95 + kRowStep * i);
     } else {
         Sprite(e, kStagePicture, frame, 160, 91 + kRowStep * i);
     }
@@ -90,13 +90,13 @@ void DrawSlotTexts(Ev& e, int32_t i) {
     const ScriptValue slot = SlotArray(e, i);
     const double y = 102 + kRowStep * i;
     if (HoldsRun(e, slot)) {
-        e.call(ff_draw_text_transformed, 230, y, Entry(slot, kEntryDate), 0.5, 0.5, 0);
+        e.call(fn_draw_text_transformed, 230, y, Entry(slot, kEntryDate), 0.5, 0.5, 0);
         const double level = SlotLevel(e, i);
         const ScriptValue text = stageLabel + e.call(fn_string, SavedRoom(e, slot) - 4) + levelLabel +
                                  (Ge(level, 99) ? Text("99") : e.call(fn_string, level));
-        e.call(ff_draw_text_transformed, 360, y, text, 0.5, 0.5, 0);
+        e.call(fn_draw_text_transformed, 360, y, text, 0.5, 0.5, 0);
     } else {
-        e.call(ff_draw_text_transformed, 230, y, newGame, 0.5, 0.5, 0);
+        e.call(fn_draw_text_transformed, 230, y, newGame, 0.5, 0.5, 0);
     }
 }
 
@@ -141,14 +141,14 @@ void vsl_Object_data_select_c_Draw_74(CInstance* self, CInstance* other) {
     using namespace fe_slots_draw;
     CFrame frame(__func__);
     frame.Line(2);
-    e.call(ff_draw_set_font, global[fg_font0x]);
+    e.call(fn_draw_set_font, global[font0x]);
     frame.Line(3);
     for (int32_t i = 0; i < kSlotCount; ++i)
         DrawSlotTexts(e, i);
     frame.Line(4);
     SetAlpha(e, e[ds_delete_alpha] * 0.075);
     SetColour(e, kBlack);
-    e.call(ff_draw_rectangle, 0, 0, 640, 360, 0);
+    e.call(fn_draw_rectangle, 0, 0, 640, 360, 0);
     SetColour(e, kWhite);
     SetAlpha(e, 1);
     frame.Line(5);

@@ -24,21 +24,21 @@ void Continue(Ev& e) {
     global[fg_skill_total] = 0;
     global[fg_skill] = game::ArrayLiteral({});
     global[fg_skilluse] = 0;
-    global[fg_save_temp] = e.script(vsl_Script_load_save_data, 0, global[fg_savenumber], 0, 0, 1);
+    global[save_temp] = e.script(vsl_Script_load_save_data, 0, global[savenumber], 0, 0, 1);
     global[fg_isload] = 1;
     global[fg_hp] = kFullHealth;
     global[fg_mp] = kFullHealth;
-    global[fg_mapchange_pos] = 0;
-    global[fg_music_play] = Text(kMusicFadeOut);
+    global[mapchange_pos] = 0;
+    global[music_play] = Text(kMusicFadeOut);
     global[fg_attribute] = 0;
 }
 
 void NewRun(Ev& e) {
     NewRunValues();
-    global[fg_music_play] = Text(kMusicFadeOut);
+    global[music_play] = Text(kMusicFadeOut);
     const double mode = e[ds_horizontalpoint];
-    if (Eq(mode, -1)) global[fg_ex_mode] = 1;
-    if (Eq(mode, -2)) global[fg_ex_mode] = 2;
+    if (Eq(mode, -1)) global[ex_mode] = 1;
+    if (Eq(mode, -2)) global[ex_mode] = 2;
 }
 
 } // namespace fe_slots_run
@@ -53,7 +53,7 @@ bool StartRun(Ev& e, int32_t slot) {
     }
     // A file gone since the screen read it would continue a run of zeros
     // in the saved room.
-    if (!e.call(ff_file_exists, SlotFileName(e, slot))) return false;
+    if (!e.call(fn_file_exists, SlotFileName(e, slot))) return false;
     Continue(e);
     return true;
 }

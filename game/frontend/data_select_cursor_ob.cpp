@@ -51,7 +51,7 @@ void vsl_Object_data_select_cursor_ob_Draw_74(CInstance* self, CInstance* other)
     Ev e(self, other);
     using namespace fe_slot_cursor;
     CFrame frame(__func__);
-    e.call(ff_draw_self);
+    e.call(fn_draw_self);
 }
 
 // The highlight adds nothing to its parent's pre-creation.

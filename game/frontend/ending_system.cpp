@@ -42,8 +42,8 @@ ScriptValue Camera(Ev& e) {
 
 // Step 4: the music and the achievement of a run without a retry.
 void MusicAndAchievement(Ev& e) {
-    global[fg_music_play] = Text(Eq(e[ed_ending_pattern], 0) ? "end" : "end2");
-    if (!Equal(global[fg_save_temp][kRetryMark], Text("1"))) e.script(vsl_Script_ach_send, "korimo_17");
+    global[music_play] = Text(Eq(e[ed_ending_pattern], 0) ? "end" : "end2");
+    if (!Equal(global[save_temp][kRetryMark], Text("1"))) e.script(vsl_Script_ach_send, "korimo_17");
 }
 
 // Step 6: the pan of the full ending, picture by picture.
@@ -72,7 +72,7 @@ void vsl_Object_ending_system_Create_0(CInstance* self, CInstance* other) {
     using namespace fe_ending;
     CFrame frame(__func__);
     frame.Line(1);
-    e[ed_ending_pattern] = global[fg_mapchange_pos];
+    e[ed_ending_pattern] = global[mapchange_pos];
     for (const game::Var* v : {&ed_count, &ed_text_on, &ed_x_interval, &ed_set_x, &ed_x_count})
         e[*v] = 0;
     frame.Line(2);
@@ -107,7 +107,7 @@ void vsl_Object_ending_system_Step_0(CInstance* self, CInstance* other) {
     frame.Line(7);
     if (e[ed_text_on]) Pan(e);
     frame.Line(8);
-    e.call(ff_camera_set_view_pos, Camera(e), e[bv_x] - 320, e[bv_y] + 16);
+    e.call(fn_camera_set_view_pos, Camera(e), e[bv_x] - 320, e[bv_y] + 16);
 }
 
 // The background layer held to the screen, and each stage layer scrolling
@@ -117,14 +117,14 @@ void vsl_Object_ending_system_Draw_72(CInstance* self, CInstance* other) {
     using namespace fe_ending;
     CFrame frame(__func__);
     frame.Line(1);
-    const ScriptValue backgrounds = e.call(ff_layer_get_id, "backgrounds");
-    e.call(ff_layer_x, backgrounds, e.call(fn_camera_get_view_x, Camera(e)));
-    e.call(ff_layer_y, backgrounds, e.call(fn_camera_get_view_y, Camera(e)));
+    const ScriptValue backgrounds = e.call(fn_layer_get_id, "backgrounds");
+    e.call(fn_layer_x, backgrounds, e.call(fn_camera_get_view_x, Camera(e)));
+    e.call(fn_layer_y, backgrounds, e.call(fn_camera_get_view_y, Camera(e)));
     frame.Line(2);
     for (const StageLayer& layer : kStageLayers) {
         const ScriptValue viewX = e.call(fn_camera_get_view_x, Camera(e));
-        e.call(ff_tilemap_x, e.call(fn_layer_tilemap_get_id, Text(layer.name)), Num(viewX) / 2);
-        e.call(ff_layer_set_visible, e.call(ff_layer_get_id, Text(layer.name)),
+        e.call(fn_tilemap_x, e.call(fn_layer_tilemap_get_id, Text(layer.name)), Num(viewX) / 2);
+        e.call(fn_layer_set_visible, e.call(fn_layer_get_id, Text(layer.name)),
                Eq(e[ed_x_count], layer.picture) ? 1 : 0);
     }
 }

@@ -64,7 +64,7 @@ void ReadBlock(Ev& e) {
         // Nothing to reveal: the block stands as an empty pause.
         if (Eq(e[er_text_line], 0)) e[er_text_end] = 1;
     } else {
-        global[fg_music_play] = Text(kMusicSlowFade);
+        global[music_play] = Text(kMusicSlowFade);
     }
     e[ed_read_on] = 0;
 }
@@ -97,28 +97,28 @@ void LoadRoll(Ev& e) {
     e[er_text_alpha] = 1;
     e[er_x_span] = 128;
     e[er_staff_txt] = game::ArrayLiteral({});
-    const char* name = Truthy(global[fg_steam_china]) ? "data/staff_c.txt" : "data/staff.txt";
-    const ScriptValue file = e.call(ff_file_text_open_read, Text(name));
+    const char* name = Truthy(global[steam_china]) ? "data/staff_c.txt" : "data/staff.txt";
+    const ScriptValue file = e.call(fn_file_text_open_read, Text(name));
     // A file that could not be opened leaves the roll empty.
     if (Lt(Num(file), 0)) return;
-    while (!e.call(ff_file_text_eof, file)) {
-        e[er_staff_txt][LineCount(e)] = e.call(ff_file_text_read_string, file);
-        e.call(ff_file_text_readln, file);
+    while (!e.call(fn_file_text_eof, file)) {
+        e[er_staff_txt][LineCount(e)] = e.call(fn_file_text_read_string, file);
+        e.call(fn_file_text_readln, file);
     }
-    e.call(ff_file_text_close, file);
+    e.call(fn_file_text_close, file);
 }
 
 void RollStep(Ev& e) {
     using namespace fe_ending_roll;
     if (e[ed_read_on]) ReadBlock(e);
-    e[er_str_count] += (Truthy(global[fg_steam_china]) ? kRevealSpeedChina : kRevealSpeed);
+    e[er_str_count] += (Truthy(global[steam_china]) ? kRevealSpeedChina : kRevealSpeed);
     if (e[er_text_end]) HoldAndFade(e);
 }
 
 void DrawRoll(Ev& e) {
     using namespace fe_ending_roll;
-    e.call(ff_draw_set_font, global[fg_font7]);
-    e.call(ff_draw_set_halign, 0);
+    e.call(fn_draw_set_font, global[font7]);
+    e.call(fn_draw_set_halign, 0);
     SetAlpha(e, e[er_text_alpha]);
     if (Eq(e[ed_ending_pattern], 0) && e[ed_text_on]) {
         const int32_t n = static_cast<int32_t>(e[er_text_line]);
@@ -127,9 +127,9 @@ void DrawRoll(Ev& e) {
         double shown = 0;
         for (int32_t i = 0; i < n; ++i) {
             const ScriptValue s = Line(e.self, first + i);
-            const double w = Num(e.call(ff_string_width, s));
+            const double w = Num(e.call(fn_string_width, s));
             const double count = e[er_str_count];
-            e.call(ff_draw_text, x + e[er_x_span] - w / 2,
+            e.call(fn_draw_text, x + e[er_x_span] - w / 2,
                    y + 32 + 180 - (n * kLineSpacing) / 2 + kLineSpacing * i, Left(e, s, count - shown));
             shown += Length(e.self, e.other, s);
             if (i >= n - 1 && Ge(count - shown, Length(e.self, e.other, s))) e[er_text_end] = 1;

@@ -9,10 +9,9 @@ namespace game::frontend {
 
 using namespace vsl;
 
-game::Var fg_steam_china("steam_china"), fg_sound("sound"), fg_music_play("music_play"),
-    fg_notsave("notsave"), fg_notsave2("notsave2"), fg_config("config"), fg_font7("font7"),
-    fg_font0x("font0x"), fg_exp_list("exp_list"), fg_ex_mode("ex_mode"), fg_savenumber("savenumber"),
-    fg_save_temp("save_temp"), fg_mapchange_pos("mapchange_pos");
+game::Var steam_china("steam_china"), sound("sound"), music_play("music_play"), notsave("notsave"),
+    notsave2("notsave2"), config("config"), font7("font7"), font0x("font0x"), exp_list("exp_list"),
+    ex_mode("ex_mode"), savenumber("savenumber"), save_temp("save_temp"), mapchange_pos("mapchange_pos");
 game::Var fg_skill_total("skill_total"), fg_skill("skill"), fg_skilluse("skilluse"), fg_isload("isload"),
     fg_hp("hp"), fg_mp("mp"), fg_attribute("attribute"), fg_gold("gold"), fg_hpup("hpup"), fg_mpup("mpup"),
     fg_experience("experience"), fg_exitem_A("exitem_A"), fg_exitem_B("exitem_B"), fg_exaction("exaction"),
@@ -26,37 +25,37 @@ game::Var fg_skill_total("skill_total"), fg_skill("skill"), fg_skilluse("skillus
                          fg_extra_round_E("extra_round_E"), fg_sword_list_txt("sword_list_txt"),
                          fg_bow_list_txt("bow_list_txt");
 
-game::Var fi_button_up_count("button_up_count"), fi_button_down_count("button_down_count"),
-    fi_button_left_count("button_left_count"), fi_button_right_count("button_right_count"),
-    fi_button05("button05"), fi_button05_count("button05_count"),
-    fi_systembutton05_count("systembutton05_count"), fi_configcount("configcount"), fi_xinput("xinput"),
-    fi_key("key"), fi_keychar("keychar"), fi_button("button"), fi_pnx("pnx"), fi_extra_font("extra_font");
-game::Var fa_not_loop("not_loop");
-game::Var fo_destroy("destroy");
+game::Var button_up_count("button_up_count"), button_down_count("button_down_count"),
+    button_left_count("button_left_count"), button_right_count("button_right_count"), button05("button05"),
+    button05_count("button05_count"), systembutton05_count("systembutton05_count"),
+    configcount("configcount"), xinput("xinput"), key("key"), keychar("keychar"), button("button"),
+    pnx("pnx"), extra_font("extra_font");
+game::Var not_loop("not_loop");
+game::Var destroy("destroy");
 
-game::Builtin ff_event_inherited("event_inherited"), ff_room_goto("room_goto"),
-    ff_room_goto_previous("room_goto_previous"), ff_game_end("game_end"),
-    ff_audio_sound_gain("audio_sound_gain"), ff_audio_master_gain("audio_master_gain"),
-    ff_draw_set_alpha("draw_set_alpha"), ff_draw_set_colour("draw_set_colour"),
-    ff_draw_set_font("draw_set_font"), ff_draw_set_halign("draw_set_halign"),
-    ff_draw_rectangle("draw_rectangle"), ff_draw_sprite_part("draw_sprite_part"), ff_draw_self("draw_self"),
-    ff_draw_text("draw_text"), ff_draw_text_transformed("draw_text_transformed"),
-    ff_string_width("string_width"), ff_file_exists("file_exists"), ff_file_delete("file_delete"),
-    ff_file_text_open_read("file_text_open_read"), ff_file_text_eof("file_text_eof"),
-    ff_file_text_read_string("file_text_read_string"), ff_file_text_readln("file_text_readln"),
-    ff_file_text_close("file_text_close"), ff_ini_open("ini_open"),
-    ff_ini_section_exists("ini_section_exists"), ff_ini_read_real("ini_read_real"), ff_ini_close("ini_close"),
-    ff_layer_background_get_id("layer_background_get_id"),
-    ff_layer_background_change("layer_background_change"), ff_layer_get_id("layer_get_id"),
-    ff_layer_x("layer_x"), ff_layer_y("layer_y"), ff_layer_set_visible("layer_set_visible"),
-    ff_tilemap_x("tilemap_x"), ff_camera_set_view_pos("camera_set_view_pos"), ff_room_exists("room_exists");
+game::Builtin fn_event_inherited("event_inherited"), fn_room_goto("room_goto"),
+    fn_room_goto_previous("room_goto_previous"), fn_game_end("game_end"),
+    fn_audio_sound_gain("audio_sound_gain"), fn_audio_master_gain("audio_master_gain"),
+    fn_draw_set_alpha("draw_set_alpha"), fn_draw_set_colour("draw_set_colour"),
+    fn_draw_set_font("draw_set_font"), fn_draw_set_halign("draw_set_halign"),
+    fn_draw_rectangle("draw_rectangle"), fn_draw_sprite_part("draw_sprite_part"), fn_draw_self("draw_self"),
+    fn_draw_text("draw_text"), fn_draw_text_transformed("draw_text_transformed"),
+    fn_string_width("string_width"), fn_file_exists("file_exists"), fn_file_delete("file_delete"),
+    fn_file_text_open_read("file_text_open_read"), fn_file_text_eof("file_text_eof"),
+    fn_file_text_read_string("file_text_read_string"), fn_file_text_readln("file_text_readln"),
+    fn_file_text_close("file_text_close"), fn_ini_open("ini_open"),
+    fn_ini_section_exists("ini_section_exists"), fn_ini_read_real("ini_read_real"), fn_ini_close("ini_close"),
+    fn_layer_background_get_id("layer_background_get_id"),
+    fn_layer_background_change("layer_background_change"), fn_layer_get_id("layer_get_id"),
+    fn_layer_x("layer_x"), fn_layer_y("layer_y"), fn_layer_set_visible("layer_set_visible"),
+    fn_tilemap_x("tilemap_x"), fn_camera_set_view_pos("camera_set_view_pos"), fn_room_exists("room_exists");
 
 bool IsText(const ScriptValue& v, const char* text) {
     return v.Kind() == VALUE_STRING && Equal(v, Text(text));
 }
 
 void Inherited(Ev& e) {
-    e.call(ff_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 void PlaySound(CInstance* self, CInstance* other, double sound) {
@@ -106,25 +105,25 @@ void NewRunValues() {
     SetGlobal(fg_sword_list_txt, Text(""));
     SetGlobal(fg_bow_list_txt, Text(""));
     SetGlobal(fg_attribute, Real(0));
-    SetGlobal(fg_mapchange_pos, Real(0));
+    SetGlobal(mapchange_pos, Real(0));
     for (int32_t k = 0; k < kSaveEntries; ++k)
-        SetGlobal(fg_save_temp, Real(0), k);
+        SetGlobal(save_temp, Real(0), k);
 }
 
 void TakeConfirmPress() {
-    SetOf(obj_input_task, fi_button05_count, Real(2));
+    SetOf(obj_input_task, button05_count, Real(2));
 }
 
 void SetColour(Ev& e, double colour) {
-    e.call(ff_draw_set_colour, colour);
+    e.call(fn_draw_set_colour, colour);
 }
 
 void SetAlpha(Ev& e, double alpha) {
-    e.call(ff_draw_set_alpha, alpha);
+    e.call(fn_draw_set_alpha, alpha);
 }
 
 void FillRect(Ev& e, double x1, double y1, double x2, double y2) {
-    e.call(ff_draw_rectangle, x1, y1, x2, y2, 0);
+    e.call(fn_draw_rectangle, x1, y1, x2, y2, 0);
 }
 
 void DrawCover(Ev& e, double strength) {

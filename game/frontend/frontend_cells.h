@@ -20,8 +20,8 @@
 namespace game::frontend {
 
 // --- globals -----------------------------------------------------------------------------
-extern game::Var fg_steam_china, fg_sound, fg_music_play, fg_notsave, fg_notsave2, fg_config, fg_font7,
-    fg_font0x, fg_exp_list, fg_ex_mode, fg_savenumber, fg_save_temp, fg_mapchange_pos;
+extern game::Var steam_china, sound, music_play, notsave, notsave2, config, font7, font0x, exp_list, ex_mode,
+    savenumber, save_temp, mapchange_pos;
 // The run's progress (a new or continued run sets them).
 extern game::Var fg_skill_total, fg_skill, fg_skilluse, fg_isload, fg_hp, fg_mp, fg_attribute, fg_gold,
     fg_hpup, fg_mpup, fg_experience, fg_exitem_A, fg_exitem_B, fg_exaction, fg_instant_item, fg_manual,
@@ -29,22 +29,21 @@ extern game::Var fg_skill_total, fg_skill, fg_skilluse, fg_isload, fg_hp, fg_mp,
     fg_extra_round_D, fg_extra_round_E, fg_sword_list_txt, fg_bow_list_txt;
 
 // --- the input manager's and the music manager's -------------------------------------------
-extern game::Var fi_button_up_count, fi_button_down_count, fi_button_left_count, fi_button_right_count,
-    fi_button05, fi_button05_count, fi_systembutton05_count, fi_configcount, fi_xinput, fi_key, fi_keychar,
-    fi_button, fi_pnx, fi_extra_font;
-extern game::Var fa_not_loop;
+extern game::Var button_up_count, button_down_count, button_left_count, button_right_count, button05,
+    button05_count, systembutton05_count, configcount, xinput, key, keychar, button, pnx, extra_font;
+extern game::Var not_loop;
 // `destroy` of the key-configuration and game-setting screens.
-extern game::Var fo_destroy;
+extern game::Var destroy;
 
 // --- built-ins beyond the script library's ----------------------------------------------
-extern game::Builtin ff_event_inherited, ff_room_goto, ff_room_goto_previous, ff_game_end,
-    ff_audio_sound_gain, ff_audio_master_gain, ff_draw_set_alpha, ff_draw_set_colour, ff_draw_set_font,
-    ff_draw_set_halign, ff_draw_rectangle, ff_draw_sprite_part, ff_draw_self, ff_draw_text,
-    ff_draw_text_transformed, ff_string_width, ff_file_exists, ff_file_delete, ff_file_text_open_read,
-    ff_file_text_eof, ff_file_text_read_string, ff_file_text_readln, ff_file_text_close, ff_ini_open,
-    ff_ini_section_exists, ff_ini_read_real, ff_ini_close, ff_layer_background_get_id,
-    ff_layer_background_change, ff_layer_get_id, ff_layer_x, ff_layer_y, ff_layer_set_visible, ff_tilemap_x,
-    ff_camera_set_view_pos, ff_room_exists;
+extern game::Builtin fn_event_inherited, fn_room_goto, fn_room_goto_previous, fn_game_end,
+    fn_audio_sound_gain, fn_audio_master_gain, fn_draw_set_alpha, fn_draw_set_colour, fn_draw_set_font,
+    fn_draw_set_halign, fn_draw_rectangle, fn_draw_sprite_part, fn_draw_self, fn_draw_text,
+    fn_draw_text_transformed, fn_string_width, fn_file_exists, fn_file_delete, fn_file_text_open_read,
+    fn_file_text_eof, fn_file_text_read_string, fn_file_text_readln, fn_file_text_close, fn_ini_open,
+    fn_ini_section_exists, fn_ini_read_real, fn_ini_close, fn_layer_background_get_id,
+    fn_layer_background_change, fn_layer_get_id, fn_layer_x, fn_layer_y, fn_layer_set_visible, fn_tilemap_x,
+    fn_camera_set_view_pos, fn_room_exists;
 
 constexpr double kWhite = 16777215;
 constexpr double kBlack = 0;

@@ -53,7 +53,7 @@ void FirstLogo(Ev& e) {
     if (Ge(e[ls_logo1_count], 1) && Lt(e[ls_logo1_anim], 74)) e[ls_logo1_anim] += 0.5;
     if (Eq(e[ls_logo1_count], 20)) PlaySound(e.self, e.other, kLogo1Sound);
     if (Eq(e[ls_loco_count], 0) && Eq(e[ls_logo1_count], 280)) e[ls_black_fade] = 0;
-    if (Eq(e[ls_black_fade], 0)) e.call(ff_audio_sound_gain, kLogo1Sound, 0, 60);
+    if (Eq(e[ls_black_fade], 0)) e.call(fn_audio_sound_gain, kLogo1Sound, 0, 60);
 }
 
 // Step 6: the second logo's sound, animation and hold.
@@ -63,7 +63,7 @@ void SecondLogo(Ev& e) {
     if (Eq(count, 40)) PlaySound(e.self, e.other, kLogo2Sound);
     if (Ge(count, 60) && Le(count, 192)) e[ls_logo2_anim] = count;
     if (Eq(e[ls_loco_count], 1) && Eq(count, 270)) e[ls_black_fade] = 0;
-    if (Eq(e[ls_black_fade], 0)) e.call(ff_audio_sound_gain, kLogo2Sound, 0, 60);
+    if (Eq(e[ls_black_fade], 0)) e.call(fn_audio_sound_gain, kLogo2Sound, 0, 60);
 }
 
 } // namespace fe_logo
@@ -91,17 +91,17 @@ void vsl_Object_logo_system_Step_0(CInstance* self, CInstance* other) {
     frame.Line(2);
     LogoFade(e);
     frame.Line(3);
-    if (Ge(e[ls_loco_count], 2)) e.call(ff_room_goto, kTitleRoom);
+    if (Ge(e[ls_loco_count], 2)) e.call(fn_room_goto, kTitleRoom);
     frame.Line(4);
     if (Exists(self, obj_input_task) && Eq(e[ls_black_fade], 1) && Gt(e[ls_black_alpha], 20) &&
-        Eq(Input(self, fi_button05_count), 1))
+        Eq(Input(self, button05_count), 1))
         e[ls_black_fade] = 0;
     frame.Line(5);
     if (Eq(e[ls_logo1], 1)) FirstLogo(e);
     frame.Line(6);
     if (Eq(e[ls_logo2], 1)) SecondLogo(e);
     frame.Line(7);
-    e.call(ff_audio_master_gain, global[fg_sound] * 0.01);
+    e.call(fn_audio_master_gain, global[sound] * 0.01);
 }
 
 // White screen, the current logo over it, and the black of the fade on top.
@@ -109,9 +109,9 @@ void vsl_Object_logo_system_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     using namespace fe_logo;
     CFrame frame(__func__);
-    const bool china = Truthy(global[fg_steam_china]);
+    const bool china = Truthy(global[steam_china]);
     frame.Line(1);
-    e.call(ff_draw_set_colour, e.call(fn_make_colour_rgb, 255, 255, 255));
+    e.call(fn_draw_set_colour, e.call(fn_make_colour_rgb, 255, 255, 255));
     FillRect(e, -1, -1, 642, 362);
     frame.Line(2);
     const double loco = e[ls_loco_count];

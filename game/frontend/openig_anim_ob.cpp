@@ -45,7 +45,7 @@ void vsl_Object_openig_anim_ob_Step_0(CInstance* self, CInstance* other) {
     frame.Line(4);
     if (Gt(e[op_count], 120) && Gt(e[op_green_alpha], 0)) e[op_green_alpha] -= 0.01;
     frame.Line(5);
-    if (Eq(e[op_count], 220)) e.call(ff_room_goto, kFirstStageRoom);
+    if (Eq(e[op_count], 220)) e.call(fn_room_goto, kFirstStageRoom);
 }
 
 // The opening picture at the room's corner while it shows.

@@ -54,12 +54,11 @@ int32_t ItemCount(Ev& e) {
 // and taken.
 void Menu(Ev& e) {
     const bool idle = Off(e, tc_done) && Off(e, tc_v_up) && Off(e, tc_v_down);
-    if (Eq(Input(e.self, fi_button_up_count), 1) && idle) {
+    if (Eq(Input(e.self, button_up_count), 1) && idle) {
         PlaySound(e.self, e.other, kSoundMove);
         e[tc_v_up] = 1;
     }
-    if (Eq(Input(e.self, fi_button_down_count), 1) && Off(e, tc_done) && Off(e, tc_v_up) &&
-        Off(e, tc_v_down)) {
+    if (Eq(Input(e.self, button_down_count), 1) && Off(e, tc_done) && Off(e, tc_v_up) && Off(e, tc_v_down)) {
         PlaySound(e.self, e.other, kSoundMove);
         e[tc_v_down] = 1;
     }
@@ -82,8 +81,8 @@ void Menu(Ev& e) {
     const double last = ItemCount(e) - 1;
     if (Lt(e[tc_varcount], 0)) e[tc_varcount] = last;
     if (Gt(e[tc_varcount], last)) e[tc_varcount] = 0;
-    if (Eq(Input(e.self, fi_button05), 0) && Off(e, tc_onetimebool2)) e[tc_onetimebool2] = 1;
-    if (Eq(Input(e.self, fi_button05), 1) && On(e.self, tc_onetimebool2) && Off(e, tc_done)) {
+    if (Eq(Input(e.self, button05), 0) && Off(e, tc_onetimebool2)) e[tc_onetimebool2] = 1;
+    if (Eq(Input(e.self, button05), 1) && On(e.self, tc_onetimebool2) && Off(e, tc_done)) {
         e[tc_done] = 1;
         e[tc_blackfade00] = 1;
         PlaySound(e.self, e.other, kSoundConfirm);
@@ -95,24 +94,24 @@ void HandOver(Ev& e) {
     const double item = e[tc_varcount];
     if (Eq(item, 0)) e.call(fn_room_goto_next);
     if (Eq(item, 1)) {
-        global[fg_config] = 1;
+        global[config] = 1;
         e[tc_blackfade01] = 1;
     }
     if (Eq(item, 2)) {
         e.call(fn_instance_create_depth, 0, 0, kSettingDepth, obj_game_setting_system);
         e[tc_blackfade01] = 1;
     }
-    if (Eq(item, 3)) e.call(ff_game_end);
+    if (Eq(item, 3)) e.call(fn_game_end);
 }
 
 // Back at the menu: the flags cleared and the sub-screens sent away.
 void Reset(Ev& e) {
     for (const game::Var* v : {&tc_back, &tc_done, &tc_blackfade00, &tc_blackfade01})
         e[*v] = 0;
-    if (Exists(e.self, obj_config_system)) e.of(obj_config_system)[fo_destroy] = 1;
-    if (Exists(e.self, obj_game_setting_system)) e.of(obj_game_setting_system)[fo_destroy] = 1;
-    global[fg_config] = 0;
-    e.of(obj_input_task)[fi_configcount] = 0;
+    if (Exists(e.self, obj_config_system)) e.of(obj_config_system)[destroy] = 1;
+    if (Exists(e.self, obj_game_setting_system)) e.of(obj_game_setting_system)[destroy] = 1;
+    global[config] = 0;
+    e.of(obj_input_task)[configcount] = 0;
 }
 
 // Step block 2: the cover closing for the chosen item, opening over the
@@ -136,12 +135,12 @@ void Timeline(Ev& e) {
     const double count = e[tc_count];
     if (Eq(count, 20)) e.call(fn_instance_create_depth, kLogoX, kLogoY, kLogoDepth, obj_title_logo);
     if (Eq(count, 70)) {
-        global[fg_music_play] = "title";
-        e.of(obj_audio_task)[fa_not_loop] = 1;
+        global[music_play] = "title";
+        e.of(obj_audio_task)[not_loop] = 1;
     }
     if (Eq(count, 80)) {
         PlaySound(e.self, e.other, kIntroSound);
-        e.call(ff_audio_sound_gain, kIntroSound, 0.5, 0);
+        e.call(fn_audio_sound_gain, kIntroSound, 0.5, 0);
     }
 }
 
@@ -168,23 +167,23 @@ void Row(CInstance* self, CInstance* other, int32_t k, double h, double colour) 
     const double x = e[bv_x], y = e[bv_y];
     SetColour(e, colour);
     SetAlpha(e, 1 - std::fabs(kRowSpacing * k - h) / 30);
-    e.call(ff_draw_text, x, y - 3 + kRowSpacing * k - h, Item(self, k));
+    e.call(fn_draw_text, x, y - 3 + kRowSpacing * k - h, Item(self, k));
 }
 
 void DrawMenu(Ev& e) {
-    e.call(ff_draw_set_font, global[fg_font7]);
-    e.call(ff_draw_set_halign, 1);
+    e.call(fn_draw_set_font, global[font7]);
+    e.call(fn_draw_set_halign, 1);
     const double h = e[tc_v_space] * kRowSpacing;
     const double chosen = Colour(e.self, e.other, kChosenR, kChosenG, kChosenB);
     const double others = Colour(e.self, e.other, kOtherR, kOtherG, kOtherB);
     const double x = e[bv_x], y = e[bv_y];
     if (Off(e, tc_v_up) && Off(e, tc_v_down)) {
         SetColour(e, chosen);
-        e.call(ff_draw_text, x, y - 3, Item(e.self, 0));
+        e.call(fn_draw_text, x, y - 3, Item(e.self, 0));
         SetColour(e, others);
         SetAlpha(e, 1 - std::fabs(kRowSpacing - h) / 30);
-        e.call(ff_draw_text, x, y - 18, Item(e.self, -1));
-        e.call(ff_draw_text, x, y + 12, Item(e.self, 1));
+        e.call(fn_draw_text, x, y - 18, Item(e.self, -1));
+        e.call(fn_draw_text, x, y + 12, Item(e.self, 1));
     } else if (e[tc_v_up]) {
         for (int32_t k : {-2, 0, 1})
             Row(e.self, e.other, k, h, others);
@@ -200,7 +199,7 @@ void DrawMenu(Ev& e) {
 
 // The title's own sprite and the blinking glyph of the confirm control.
 void DrawConfirmGlyph(Ev& e) {
-    e.call(ff_draw_self);
+    e.call(fn_draw_self);
     const double count = e[tc_count];
     const double g = 0.5 - 0.5 * Num(e.script(vsl_Script_cos360, (count - 105) * 2));
     CInstance* task = InputTask(e);
@@ -208,12 +207,12 @@ void DrawConfirmGlyph(Ev& e) {
     const double x = e[bv_x] - 13, y = e[bv_y] + 36;
     // The glyph helpers draw at the draw alpha, white and unscaled.
     SetAlpha(e, g);
-    if (Lt(at(task)[fi_xinput], 0)) {
-        glyphs::DrawKeyGlyph(e.self, e.other, task, at(task)[fi_key][kConfirmKey],
-                             at(task)[fi_keychar][kConfirmKey], x, y);
+    if (Lt(at(task)[xinput], 0)) {
+        glyphs::DrawKeyGlyph(e.self, e.other, task, at(task)[key][kConfirmKey],
+                             at(task)[keychar][kConfirmKey], x, y);
     } else {
-        glyphs::DrawPadGlyph(e.self, e.other, task, fi_pnx, at(task)[fi_extra_font],
-                             at(task)[fi_button][kConfirmButton], x, y);
+        glyphs::DrawPadGlyph(e.self, e.other, task, pnx, at(task)[extra_font],
+                             at(task)[button][kConfirmButton], x, y);
     }
     SetAlpha(e, 1);
 }
@@ -235,8 +234,8 @@ void vsl_Object_title_c_Create_0(CInstance* self, CInstance*) {
     e[tc_wakeup] = 1;
     e[tc_blackcount] = 100;
     frame.Line(2);
-    global[fg_notsave] = 0;
-    global[fg_notsave2] = 0;
+    global[notsave] = 0;
+    global[notsave2] = 0;
 }
 
 // One step of the title: the menu (from the 112th step), the cover and its

@@ -103,7 +103,7 @@ void vsl_Object_title_logo_Draw_0(CInstance* self, CInstance* other) {
         return;
     }
     frame.Line(2);
-    e.call(fn_draw_sprite, kPictureSprite, Truthy(global[fg_steam_china]) ? 1 : 0, 0, 0);
+    e.call(fn_draw_sprite, kPictureSprite, Truthy(global[steam_china]) ? 1 : 0, 0, 0);
     e.call(fn_draw_sprite, kStandingSprite, std::trunc(e[tl_anim_count02]), x, y);
 }
 

@@ -27,8 +27,8 @@ game::Var tb_count("count"), tb_green_alpha("green_alpha"), tb_b_alpha("b_alpha"
 
 // Step 4: the music and the waving picture.
 void MusicAndWave(Ev& e) {
-    global[fg_music_play] = "gameover";
-    e.of(obj_audio_task)[fa_not_loop] = 1;
+    global[music_play] = "gameover";
+    e.of(obj_audio_task)[not_loop] = 1;
     if (Exists(e.self, obj_raster_effect)) return;
     const int32_t wave = e.create(kWaveX, kWaveY, e[bv_depth] - 100, obj_raster_effect);
     e.of(wave)[tb_sprite_anim] = kWaveSprite;
@@ -63,7 +63,7 @@ void vsl_Object_tobecontinued_ob_Step_0(CInstance* self, CInstance* other) {
     frame.Line(4);
     if (Eq(e[tb_count], 70)) MusicAndWave(e);
     frame.Line(5);
-    if (Ge(e[tb_count], 120) && Eq(Input(self, fi_systembutton05_count), 1)) {
+    if (Ge(e[tb_count], 120) && Eq(Input(self, systembutton05_count), 1)) {
         e[tb_tobe_end] = 1;
         if (Lt(e[tb_count], 500)) e[tb_count] = 500;
     }
@@ -74,8 +74,8 @@ void vsl_Object_tobecontinued_ob_Step_0(CInstance* self, CInstance* other) {
     if (Ge(e[tb_count], 500) && Lt(e[tb_b_alpha], 1)) e[tb_b_alpha] += (hurried ? 0.02 : 0.005);
     frame.Line(8);
     if (Ge(e[tb_count], 700)) {
-        global[fg_music_play] = Text(kMusicQuickFade);
-        e.call(ff_room_goto, kTitleRoom);
+        global[music_play] = Text(kMusicQuickFade);
+        e.call(fn_room_goto, kTitleRoom);
     }
 }
 

@@ -96,7 +96,7 @@ void vsl_Object_ex_mentor00_Step_0(CInstance* self, CInstance* other) {
 void vsl_Object_ex_mentor00_PreCreate_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(tf_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 void vsl_Object_ex_mentor01_Create_0(CInstance* self, CInstance* other) {
@@ -117,7 +117,7 @@ void vsl_Object_ex_mentor01_Step_0(CInstance* self, CInstance* other) {
 void vsl_Object_ex_mentor01_PreCreate_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(tf_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Faces right and waits for its scene.
@@ -139,34 +139,34 @@ void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other) {
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     if (Truthy(e.script(vsl_Script_frameout, 0, 0))) return;
     frame.Line(3);
-    if (!Equal(global[txg_save_temp][kMentorSceneSeen], Text("1"))) {
+    if (!Equal(global[save_temp][kMentorSceneSeen], Text("1"))) {
         if (e[mt_ivent_on]) {
             e[mt_ivent_count] += 1;
             if (Eq(e[mt_ivent_count], 90)) {
                 e.script(vsl_Script_message_create, "#s43");
-                global[txg_music_play] = "ivent03";
+                global[music_play] = "ivent03";
             }
             if (Gt(e[mt_ivent_count], 90) && Truthy(e.script(vsl_Script_message_end, "#s43"))) {
-                global[txg_save_temp][kMentorSceneSeen] = "1";
-                e.of(obj_input_task)[txi_ignore_A] = 0;
-                global[txg_music_play] = "bgm02";
+                global[save_temp][kMentorSceneSeen] = "1";
+                e.of(obj_input_task)[ignore_A] = 0;
+                global[music_play] = "bgm02";
             }
         } else {
             e[bv_image_alpha] = 0;
             if (Lt(e.of(obj_player)[bv_x], e[bv_x] + 128)) {
                 e[mt_ivent_on] = 1;
-                e.of(obj_input_task)[txi_ignore_A] = 1;
-                e.of(obj_player)[txo_player_dir] = -1;
-                global[txg_music_play] = "4";
+                e.of(obj_input_task)[ignore_A] = 1;
+                e.of(obj_player)[player_dir] = -1;
+                global[music_play] = "4";
                 double vx = 0, vy = 0;
                 TxtViewCorner(e, vx, vy);
                 e.call(fn_instance_create_depth, vx, vy, -500, obj_surface_noiz_effect);
                 e[bv_image_alpha] = 1;
             } else {
-                e.of(obj_input_task)[txi_ignore_A] = 1;
-                e.of(obj_input_task)[txi_v_button_left] = 1;
-                e.of(obj_player)[txo_ivent_action] = 1;
-                global[txg_music_play] = "0";
+                e.of(obj_input_task)[ignore_A] = 1;
+                e.of(obj_input_task)[v_button_left] = 1;
+                e.of(obj_player)[ivent_action] = 1;
+                global[music_play] = "0";
             }
         }
     }
@@ -185,11 +185,11 @@ void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other) {
 void vsl_Object_ex_mentor03_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(tf_draw_self);
+    e.call(fn_draw_self);
 }
 
 void vsl_Object_ex_mentor03_PreCreate_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(tf_event_inherited);
+    e.call(fn_event_inherited);
 }

@@ -41,7 +41,7 @@ constexpr double kHostStanding = 921;
 constexpr double kHostShaking = 924;
 
 std::string HostSlot(Ev& e) {
-    return TxtString(Call(e.self, e.self, fn_string, global[txg_savenumber].value()));
+    return TxtString(Call(e.self, e.self, fn_string, global[savenumber].value()));
 }
 
 ScriptValue HostKey(Ev& e, const char* field) {
@@ -49,11 +49,11 @@ ScriptValue HostKey(Ev& e, const char* field) {
 }
 
 void HostWriteString(Ev& e, const char* field, const char* text) {
-    Call(e.self, e.self, tf_ini_write_string, Text("ozn"), HostKey(e, field), Text(text));
+    Call(e.self, e.self, fn_ini_write_string, Text("ozn"), HostKey(e, field), Text(text));
 }
 
 void HostWriteReal(Ev& e, const char* field, double value) {
-    Call(e.self, e.self, tf_ini_write_real, Text("ozn"), HostKey(e, field), Real(value));
+    Call(e.self, e.self, fn_ini_write_real, Text("ozn"), HostKey(e, field), Real(value));
 }
 
 double HostDate(Ev& e, const game::Builtin& part) {
@@ -85,19 +85,19 @@ double HostStampField(Ev& e, const ScriptValue& stamp, int32_t from, int32_t cou
 // Reads the slot's record; a record still inside its window makes the next
 // greeting a warning or a refusal.
 void HostReadRecord(Ev& e) {
-    Call(e.self, e.self, tf_ini_open, Text("config.ini"));
-    e[hs_ozn_temp] = Call(e.self, e.self, tf_ini_read_string, Text("ozn"), HostKey(e, "dat"), Text("-1"));
-    e[hs_iksm_num] = Call(e.self, e.self, tf_ini_read_real, Text("ozn"), HostKey(e, "num"), Real(0));
-    Call(e.self, e.self, tf_ini_close);
+    Call(e.self, e.self, fn_ini_open, Text("config.ini"));
+    e[hs_ozn_temp] = Call(e.self, e.self, fn_ini_read_string, Text("ozn"), HostKey(e, "dat"), Text("-1"));
+    e[hs_iksm_num] = Call(e.self, e.self, fn_ini_read_real, Text("ozn"), HostKey(e, "num"), Real(0));
+    Call(e.self, e.self, fn_ini_close);
     const ScriptValue stamp = e[hs_ozn_temp];
     if (TxtString(stamp) == "-1") return;
     if (!HostIsStamp(TxtString(stamp))) {
         e[hs_ozn_temp] = -1;
         e[hs_iksm_num] = 0;
-        Call(e.self, e.self, tf_ini_open, Text("config.ini"));
+        Call(e.self, e.self, fn_ini_open, Text("config.ini"));
         HostWriteString(e, "dat", "-1");
         HostWriteReal(e, "num", 0);
-        Call(e.self, e.self, tf_ini_close);
+        Call(e.self, e.self, fn_ini_close);
         return;
     }
     const double stamped = HostStampField(e, stamp, 1, 2) * 525600 + HostStampField(e, stamp, 3, 3) * 1440 +
@@ -134,21 +134,21 @@ void HostFirstMeeting(Ev& e) {
         double vx = 0, vy = 0;
         TxtViewCorner(e, vx, vy);
         e.call(fn_instance_create_depth, vx, vy, -500, obj_surface_noiz_effect);
-        e.of(obj_input_task)[txi_ignore_A] = 1;
-        global[txg_music_play] = "4";
+        e.of(obj_input_task)[ignore_A] = 1;
+        global[music_play] = "4";
         e[bv_sprite_index] = kHostStanding;
         return;
     }
-    if (Eq(e.of(obj_player)[txo_player_dir], 1)) e.of(obj_input_task)[txi_v_button_left] = 1;
-    e.of(obj_player)[txo_player_dir] = -1;
+    if (Eq(e.of(obj_player)[player_dir], 1)) e.of(obj_input_task)[v_button_left] = 1;
+    e.of(obj_player)[player_dir] = -1;
     e[hs_first_count] += 1;
     if (Eq(e[hs_first_count], 90)) {
         e.script(vsl_Script_message_create, "#s22");
-        global[txg_music_play] = "ivent04";
+        global[music_play] = "ivent04";
     }
     if (Gt(e[hs_first_count], 90) && Truthy(e.script(vsl_Script_message_end, "#s22"))) {
-        global[txg_save_temp][kHostFirstMeetingSeen] = "1";
-        e.of(obj_input_task)[txi_ignore_A] = 0;
+        global[save_temp][kHostFirstMeetingSeen] = "1";
+        e.of(obj_input_task)[ignore_A] = 0;
     }
 }
 
@@ -161,9 +161,9 @@ void HostGreeting(Ev& e) {
     }
     if (!Lt(e.of(obj_player)[bv_x], e[bv_x] + 112)) return;
     e[hs_gambling_wake] = 1;
-    e.of(obj_input_task)[txi_ignore_A] = 1;
-    global[txg_music_play] = "ivent04";
-    e.of(obj_player)[txo_player_dir] = -1;
+    e.of(obj_input_task)[ignore_A] = 1;
+    global[music_play] = "ivent04";
+    e.of(obj_player)[player_dir] = -1;
     if (e[hs_load_mode]) {
         if (Le(e[hs_iksm_num], 1)) {
             e.script(vsl_Script_message_create, "#s27");
@@ -183,12 +183,12 @@ void HostAfterMessages(Ev& e) {
     }
     if (e[hs_gambling_wake] && !Exists(e.self, obj_gambling)) {
         if (Lt(e.of(obj_player)[bv_x], e[bv_x] + 192)) {
-            e.of(obj_input_task)[txi_v_button_right] = 1;
-            global[txg_music_play] = "1";
+            e.of(obj_input_task)[v_button_right] = 1;
+            global[music_play] = "1";
         } else {
-            e.of(obj_input_task)[txi_ignore_A] = 0;
+            e.of(obj_input_task)[ignore_A] = 0;
             e[hs_gambling_wake] = 0;
-            global[txg_music_play] = "bgm01";
+            global[music_play] = "bgm01";
         }
     }
 }
@@ -204,10 +204,10 @@ void HostEndRecordInMemory(Ev& e) {
 // ends it.
 void HostRecordWindow(Ev& e) {
     if (Le(e[hs_ozn_min], 0)) {
-        e.call(tf_ini_open, "config.ini");
+        e.call(fn_ini_open, "config.ini");
         HostWriteString(e, "dat", "-1");
         if (Ge(e[hs_iksm_num], 2)) HostWriteReal(e, "num", 1);
-        e.call(tf_ini_close);
+        e.call(fn_ini_close);
         HostEndRecordInMemory(e);
         e[hs_load_mode] = 0;
         e[hs_ozn] = 0;
@@ -224,7 +224,7 @@ void HostRecordWindow(Ev& e) {
     const int32_t point =
         IdOf(e.call(fn_collision_rectangle, vx, vy, vx + 640, vy + 360, obj_save_object, 0, 1));
     if (point < 0 || !e.of(point)[hs_save_complete]) return;
-    e.call(tf_ini_open, "config.ini");
+    e.call(fn_ini_open, "config.ini");
     if (e[hs_ozn]) {
         HostWriteString(e, "dat", "-1");
         if (Ge(e[hs_iksm_num], 2)) HostWriteReal(e, "num", 1);
@@ -234,7 +234,7 @@ void HostRecordWindow(Ev& e) {
         HostWriteString(e, "dat", "-1");
         HostWriteReal(e, "num", 0);
     }
-    e.call(tf_ini_close);
+    e.call(fn_ini_close);
     HostEndRecordInMemory(e);
 }
 
@@ -248,10 +248,10 @@ void HostRecordStart(Ev& e) {
     const std::string stamp =
         TxtString(year) + TxtString(HostPadded(e, "00", HostDate(e, hs_date_get_day_of_year), 3)) +
         TxtString(hour) + TxtString(HostPadded(e, "0", HostDate(e, hs_date_get_minute), 2));
-    e.call(tf_ini_open, "config.ini");
+    e.call(fn_ini_open, "config.ini");
     HostWriteString(e, "dat", stamp.c_str());
     HostWriteReal(e, "num", e[hs_iksm_num] + 1);
-    e.call(tf_ini_close);
+    e.call(fn_ini_close);
     DebugLine(e, hour);
     e[hs_ozn_min] = 10 + 60 * f;
     e[hs_ozn_on] = 1;
@@ -301,7 +301,7 @@ void vsl_Object_ex_mentor02_Step_0(CInstance* self, CInstance* other) {
     frame.Line(3);
     if (!Truthy(e.script(vsl_Script_frameout, 0, 0))) {
         frame.Line(4);
-        if (!Equal(global[txg_save_temp][kHostFirstMeetingSeen], Text("1"))) HostFirstMeeting(e);
+        if (!Equal(global[save_temp][kHostFirstMeetingSeen], Text("1"))) HostFirstMeeting(e);
         frame.Line(5);
         HostGreeting(e);
         frame.Line(6);
@@ -309,8 +309,8 @@ void vsl_Object_ex_mentor02_Step_0(CInstance* self, CInstance* other) {
     }
     frame.Line(7);
     if (e[hs_first_wake] && Ge(e.of(obj_player)[bv_x], e[bv_x] + 384) &&
-        Equal(global[txg_music_play], Text("ivent04"))) {
-        global[txg_music_play] = "bgm01";
+        Equal(global[music_play], Text("ivent04"))) {
+        global[music_play] = "bgm01";
         e[hs_first_wake] = 0;
     }
     frame.Line(8);
@@ -324,11 +324,11 @@ void vsl_Object_ex_mentor02_Step_0(CInstance* self, CInstance* other) {
 void vsl_Object_ex_mentor02_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(tf_draw_self);
+    e.call(fn_draw_self);
 }
 
 void vsl_Object_ex_mentor02_PreCreate_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(tf_event_inherited);
+    e.call(fn_event_inherited);
 }

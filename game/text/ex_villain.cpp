@@ -137,10 +137,10 @@ void VillainPulse(Ev& e) {
     if (!e.call(vl_surface_exists, e[vl_outline_surf]))
         e[vl_outline_surf] = e.call(vl_surface_create, kVillainPulseSize, kVillainPulseSize);
     e.call(vl_surface_set_target, e[vl_outline_surf]);
-    e.call(tf_draw_set_alpha, 1);
-    e.call(tf_draw_set_colour, 0);
+    e.call(fn_draw_set_alpha, 1);
+    e.call(fn_draw_set_colour, 0);
     e.call(vl_draw_rectangle, 0, 0, kVillainPulseSize, kVillainPulseSize, 0);
-    e.call(tf_draw_set_colour, kVillainWhite);
+    e.call(fn_draw_set_colour, kVillainWhite);
     VillainFog(e, true, e[vl_make_colors]);
     const double angle = e[bv_image_angle];
     const double d = 1, c = kVillainPulseSize / 2;
@@ -156,10 +156,10 @@ void VillainPulse(Ev& e) {
     VillainFog(e, false, Real(kVillainWhite));
     const double outline = e[vl_outline];
     const double s = 1 + outline * 0.01;
-    e.call(tf_gpu_set_blendmode, 1);
+    e.call(fn_gpu_set_blendmode, 1);
     e.call(vl_draw_surface_ext, e[vl_outline_surf], e[bv_x] - c * s, e[bv_y] - c * s, s, s, 0, kVillainWhite,
            1 - outline * 0.02);
-    e.call(tf_gpu_set_blendmode, 0);
+    e.call(fn_gpu_set_blendmode, 0);
 }
 
 } // namespace
@@ -174,7 +174,7 @@ void vsl_Object_ex_villain00_Step_0(CInstance* self, CInstance* other) {
 void vsl_Object_ex_villain00_PreCreate_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(tf_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // Scene variant 0 until the creator says otherwise, standing still.
@@ -205,7 +205,7 @@ void vsl_Object_ex_villain01_Step_0(CInstance* self, CInstance* other) {
 void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(tf_draw_self);
+    e.call(fn_draw_self);
     if (e[vl_outline_true]) {
         e[vl_outline] += 2;
         if (Gt(e[vl_outline], 50)) {
@@ -225,5 +225,5 @@ void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other) {
 void vsl_Object_ex_villain01_PreCreate_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(tf_event_inherited);
+    e.call(fn_event_inherited);
 }

@@ -34,15 +34,15 @@ constexpr TextLanguage kTextLanguages[] = {
 constexpr const char* kTextChineseEditionFile = "data/dial_sc.txt";
 
 void SaveTextSettings(Ev& e) {
-    e.call(tf_ini_open, "config.ini");
-    e.call(tf_ini_write_real, "sound", "master_gain", global[txg_sound]);
+    e.call(fn_ini_open, "config.ini");
+    e.call(fn_ini_write_real, "sound", "master_gain", global[sound]);
     if (game::scripts::Exists(e.self, obj_on_game)) {
-        e.call(tf_ini_write_real, "sound", "vsync", global[txg_vsync]);
-        e.call(tf_ini_write_real, "sound", "windoww", global[txg_screen_num]);
+        e.call(fn_ini_write_real, "sound", "vsync", global[vsync]);
+        e.call(fn_ini_write_real, "sound", "windoww", global[screen_num]);
     }
-    e.call(tf_ini_write_real, "sound", "language", global[txg_language] + 1);
-    e.call(tf_ini_write_real, "gamepad", "vibrate", global[txg_vibrate]);
-    e.call(tf_ini_close);
+    e.call(fn_ini_write_real, "sound", "language", global[language] + 1);
+    e.call(fn_ini_write_real, "gamepad", "vibrate", global[vibrate]);
+    e.call(fn_ini_close);
 }
 
 } // namespace
@@ -55,17 +55,17 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
     Ev e(self, other);
     frame.Line(1);
     ScriptValue file = Real(-1);
-    const ScriptValue language = global[txg_language];
+    const ScriptValue lang = global[language];
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(kTextLanguages)); ++i) {
-        if (!Equal(language, Real(i))) continue;
+        if (!Equal(lang, Real(i))) continue;
         const char* name = kTextLanguages[i].file;
-        if (i == 2 && global[txg_steam_china]) name = kTextChineseEditionFile;
+        if (i == 2 && global[steam_china]) name = kTextChineseEditionFile;
         file = e.call(lt_file_text_open_read, Text(name));
         if (kTextLanguages[i].font0x >= 0) {
-            global[txg_font0x] = kTextLanguages[i].font0x;
-            global[txg_font5x] = kTextLanguages[i].font5x;
+            global[font0x] = kTextLanguages[i].font0x;
+            global[font5x] = kTextLanguages[i].font5x;
         }
-        global[txg_inst_b] =
+        global[inst_b] =
             game::ArrayLiteral({Text(kActionTokens[0]), Text(kActionTokens[1]), Text(kActionTokens[2]),
                                 Text(kActionTokens[3]), Text(kActionTokens[4]), Text(kActionTokens[5]),
                                 Text(kActionTokens[6]), Text(kActionTokens[7]), Text(kActionTokens[8])});
@@ -75,7 +75,7 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
         while (!e.call(lt_file_text_eof, file)) {
             const ScriptValue line = e.call(lt_file_text_read_string, file);
             const int32_t n = TxtTableLength();
-            global[txg_txt][n] = e.call(tf_string_replace_all, line, "*", "\n");
+            global[txt][n] = e.call(fn_string_replace_all, line, "*", "\n");
             e.call(lt_file_text_readln, file);
         }
         frame.Line(3);
@@ -98,8 +98,8 @@ ScriptValue& vsl_Script_dial_find(CInstance* self, CInstance*, ScriptValue& resu
     const ScriptValue& serial = Arg(argc, args, 1);
     const int32_t n = TxtLength(e, text) - 1;
     double found = 0;
-    if (game::scripts::Exists(self, obj_textbox) && Equal(e.of(obj_textbox)[tb_stringserial_H], serial)) {
-        const ScriptValue shown = TxtTableLine(static_cast<int32_t>(e.of(obj_textbox)[tb_readnumber]));
+    if (game::scripts::Exists(self, obj_textbox) && Equal(e.of(obj_textbox)[stringserial_H], serial)) {
+        const ScriptValue shown = TxtTableLine(static_cast<int32_t>(e.of(obj_textbox)[readnumber]));
         found = Equal(TxtLeft(e, shown, n), TxtLeft(e, text, n)) ? 1 : 0;
     }
     ScriptValue_SetReal(&result, found);

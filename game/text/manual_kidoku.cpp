@@ -23,8 +23,8 @@ ScriptValue& vsl_Script_manual_kidoku(CInstance* self, CInstance* other, ScriptV
     Ev e(self, other);
     const ScriptValue& pages = Arg(argc, args, 0);
     frame.Line(1);
-    const ScriptValue made = e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[txo_xx],
-                                    e.of(obj_gauge)[txo_yy], -2500, obj_manual_ob);
+    const ScriptValue made = e.call(game::scripts::fn_instance_create_depth, e.of(obj_gauge)[xx],
+                                    e.of(obj_gauge)[yy], -2500, obj_manual_ob);
     const int32_t window = game::scripts::IdOf(made);
     frame.Line(2);
     e.of(window)[mk_set_manual_num] = pages;
@@ -32,9 +32,9 @@ ScriptValue& vsl_Script_manual_kidoku(CInstance* self, CInstance* other, ScriptV
     for (int32_t i = 0; i < game::ArrayLength(e.of(window)[mk_set_manual_num]); ++i) {
         const ScriptValue page = e.of(window)[mk_set_manual_num][i];
         bool known = false;
-        for (int32_t k = 0; k < game::ArrayLength(global[txg_manual]); ++k)
-            if (Equal(global[txg_manual][k], page)) known = true;
-        if (!known) global[txg_manual][game::ArrayLength(global[txg_manual])] = page;
+        for (int32_t k = 0; k < game::ArrayLength(global[manual]); ++k)
+            if (Equal(global[manual][k], page)) known = true;
+        if (!known) global[manual][game::ArrayLength(global[manual])] = page;
     }
     ScriptValue_SetReal(&result, 0);
     return result;

@@ -21,14 +21,14 @@ ScriptValue& vsl_Script_message_create(CInstance* self, CInstance* other, Script
     ScriptValue_SetReal(&result, 0);
     frame.Line(1);
     if (game::scripts::Exists(self, obj_textbox)) {
-        const ScriptValue type = e.call(tf_string_char_at, e.of(obj_textbox)[tb_stringserial_H], 2);
+        const ScriptValue type = e.call(fn_string_char_at, e.of(obj_textbox)[stringserial_H], 2);
         if (!Equal(type, Text("r"))) return result;
         e.call(game::scripts::fn_instance_destroy, obj_textbox, 0);
     }
     frame.Line(2);
     const ScriptValue made = e.call(game::scripts::fn_instance_create_depth, 0, 0, -900, obj_textbox);
     frame.Line(3);
-    e.of(game::scripts::IdOf(made))[tb_stringserial_H] = key;
+    e.of(game::scripts::IdOf(made))[stringserial_H] = key;
     return result;
 }
 
@@ -42,12 +42,12 @@ ScriptValue& vsl_Script_message_end(CInstance* self, CInstance*, ScriptValue& re
     const ScriptValue& key = Arg(argc, args, 0);
     ScriptValue_SetReal(&result, 0);
     if (!game::scripts::Exists(self, obj_textbox)) return result;
-    if (!Equal(e.of(obj_textbox)[tb_stringserial_H], key)) return result;
-    const int32_t at = static_cast<int32_t>(e.of(obj_textbox)[tb_readnumber]);
+    if (!Equal(e.of(obj_textbox)[stringserial_H], key)) return result;
+    const int32_t at = static_cast<int32_t>(e.of(obj_textbox)[readnumber]);
     if (at < 0 || at >= TxtTableLength() || Equal(TxtLeft(e, TxtTableLine(at), 4), Text("#end"))) {
         ScriptValue_SetReal(&result, 1);
         return result;
     }
-    ScriptValue_SetReal(&result, Truthy(e.of(obj_textbox)[tb_error_end]) ? 1 : 0);
+    ScriptValue_SetReal(&result, Truthy(e.of(obj_textbox)[error_end]) ? 1 : 0);
     return result;
 }

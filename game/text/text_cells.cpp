@@ -14,50 +14,45 @@ namespace game::text {
 using namespace vsl;
 using game::scripts::Num;
 
-game::Var txg_txt("txt"), txg_inst_b("inst_b"), txg_language("language"), txg_steam_china("steam_china"),
-    txg_font0x("font0x"), txg_font5x("font5x"), txg_txtsystem("txtsystem");
-game::Var txg_sound("sound"), txg_vsync("vsync"), txg_screen_num("screen_num"), txg_vibrate("vibrate"),
-    txg_manual("manual"), txg_save_temp("save_temp"), txg_music_play("music_play"),
-    txg_savenumber("savenumber");
+game::Var txt("txt"), inst_b("inst_b"), language("language"), steam_china("steam_china"), font0x("font0x"),
+    font5x("font5x"), txtsystem("txtsystem");
+game::Var sound("sound"), vsync("vsync"), screen_num("screen_num"), vibrate("vibrate"), manual("manual"),
+    save_temp("save_temp"), music_play("music_play"), savenumber("savenumber");
 
-game::Var txi_outpause("outpause"), txi_outpause_count("outpause_count"),
-    txi_systembutton05_count("systembutton05_count"), txi_systembutton04("systembutton04"),
-    txi_xinput("xinput"), txi_pnx("pnx"), txi_button("button"), txi_key("key"), txi_keychar("keychar"),
-    txi_extra_font("extra_font"), txi_ignore_A("ignore_A"), txi_v_button_left("v_button_left"),
-    txi_v_button_right("v_button_right");
+game::Var outpause("outpause"), outpause_count("outpause_count"),
+    systembutton05_count("systembutton05_count"), systembutton04("systembutton04"), xinput("xinput"),
+    pnx("pnx"), button("button"), key("key"), keychar("keychar"), extra_font("extra_font"),
+    ignore_A("ignore_A"), v_button_left("v_button_left"), v_button_right("v_button_right");
 
-game::Var tb_leftcolor("leftcolor"), tb_rightcolor("rightcolor"), tb_color_count("color_count"),
-    tb_messagewindow_xscale("messagewindow_xscale"), tb_messagewindow_yscale("messagewindow_yscale"),
-    tb_messagewindow_hpos("messagewindow_hpos"), tb_messagewindow_count("messagewindow_count"),
-    tb_texton("texton"), tb_testclose("testclose"), tb_stringserial_H("stringserial_H"),
-    tb_readnumber("readnumber"), tb_facenumber("facenumber"), tb_facename("facename"),
-    tb_facedown("facedown"), tb_string_char_count("string_char_count"),
-    tb_string_char_sound("string_char_sound"), tb_view_string("view_string"), tb_name_string("name_string"),
-    tb_face_scale("face_scale"), tb_face_temp("face_temp"), tb_object_temp("object_temp"),
-    tb_object_x("object_x"), tb_object_y("object_y"), tb_pos_mode("pos_mode"), tb_windowxsize("windowxsize"),
-    tb_windowysize("windowysize"), tb_dxttemp("dxttemp"), tb_smoothxsize("smoothxsize"),
-    tb_smoothysize("smoothysize"), tb_window_rot("window_rot"), tb_window_rotsize("window_rotsize"),
-    tb_window_xshift("window_xshift"), tb_undershift("undershift"), tb_readtext("readtext"),
-    tb_window_format("window_format"), tb_format_temp("format_temp"), tb_name_temp("name_temp"),
-    tb_down_mode("down_mode"), tb_xpos("xpos"), tb_ypos("ypos"), tb_windowxsize_temp("windowxsize_temp"),
-    tb_error_end("error_end"), tb_message_type("message_type"), tb_test_text("test_text"),
-    tb_out_end("out_end"), tb_skip_on("skip_on"), tb_total_font_alpha("total_font_alpha"),
-    tb_alpha_speed("alpha_speed"), tb_emoji_array("emoji_array"),
-    tb_message_tutorial_color("message_tutorial_color");
+game::Var leftcolor("leftcolor"), rightcolor("rightcolor"), color_count("color_count"),
+    messagewindow_xscale("messagewindow_xscale"), messagewindow_yscale("messagewindow_yscale"),
+    messagewindow_hpos("messagewindow_hpos"), messagewindow_count("messagewindow_count"), texton("texton"),
+    testclose("testclose"), stringserial_H("stringserial_H"), readnumber("readnumber"),
+    facenumber("facenumber"), facename("facename"), facedown("facedown"),
+    string_char_count("string_char_count"), string_char_sound("string_char_sound"),
+    view_string("view_string"), name_string("name_string"), face_scale("face_scale"), face_temp("face_temp"),
+    object_temp("object_temp"), object_x("object_x"), object_y("object_y"), pos_mode("pos_mode"),
+    windowxsize("windowxsize"), windowysize("windowysize"), dxttemp("dxttemp"), smoothxsize("smoothxsize"),
+    smoothysize("smoothysize"), window_rot("window_rot"), window_rotsize("window_rotsize"),
+    window_xshift("window_xshift"), undershift("undershift"), readtext("readtext"),
+    window_format("window_format"), format_temp("format_temp"), name_temp("name_temp"),
+    down_mode("down_mode"), xpos("xpos"), ypos("ypos"), windowxsize_temp("windowxsize_temp"),
+    error_end("error_end"), message_type("message_type"), test_text("test_text"), out_end("out_end"),
+    skip_on("skip_on"), total_font_alpha("total_font_alpha"), alpha_speed("alpha_speed"),
+    emoji_array("emoji_array"), message_tutorial_color("message_tutorial_color");
 
-game::Var txo_xx("xx"), txo_yy("yy"), txo_tap_count("tap_count"), txo_player_dir("player_dir"),
-    txo_ivent_action("ivent_action");
+game::Var xx("xx"), yy("yy"), tap_count("tap_count"), player_dir("player_dir"), ivent_action("ivent_action");
 
-game::Builtin tf_string_char_at("string_char_at"), tf_string_replace_all("string_replace_all"),
-    tf_string_replace("string_replace"), tf_string_count("string_count"), tf_string_width("string_width"),
-    tf_string_height("string_height"), tf_draw_set_font("draw_set_font"),
-    tf_draw_set_halign("draw_set_halign"), tf_draw_set_colour("draw_set_colour"),
-    tf_draw_set_alpha("draw_set_alpha"), tf_draw_text_transformed("draw_text_transformed"),
-    tf_draw_text_ext_transformed("draw_text_ext_transformed"),
-    tf_draw_rectangle_colour("draw_rectangle_colour"), tf_gpu_set_blendmode("gpu_set_blendmode"),
-    tf_ini_open("ini_open"), tf_ini_close("ini_close"), tf_ini_write_real("ini_write_real"),
-    tf_ini_write_string("ini_write_string"), tf_ini_read_real("ini_read_real"),
-    tf_ini_read_string("ini_read_string"), tf_event_inherited("event_inherited"), tf_draw_self("draw_self");
+game::Builtin fn_string_char_at("string_char_at"), fn_string_replace_all("string_replace_all"),
+    fn_string_replace("string_replace"), fn_string_count("string_count"), fn_string_width("string_width"),
+    fn_string_height("string_height"), fn_draw_set_font("draw_set_font"),
+    fn_draw_set_halign("draw_set_halign"), fn_draw_set_colour("draw_set_colour"),
+    fn_draw_set_alpha("draw_set_alpha"), fn_draw_text_transformed("draw_text_transformed"),
+    fn_draw_text_ext_transformed("draw_text_ext_transformed"),
+    fn_draw_rectangle_colour("draw_rectangle_colour"), fn_gpu_set_blendmode("gpu_set_blendmode"),
+    fn_ini_open("ini_open"), fn_ini_close("ini_close"), fn_ini_write_real("ini_write_real"),
+    fn_ini_write_string("ini_write_string"), fn_ini_read_real("ini_read_real"),
+    fn_ini_read_string("ini_read_string"), fn_event_inherited("event_inherited"), fn_draw_self("draw_self");
 
 const char* const kActionTokens[kActionTokenCount] = {"[Sword_attack]", "[Jump]",          "[Skill]",
                                                       "[Bow_attack]",   "[Pause]",         "[Confirm]",
@@ -91,18 +86,18 @@ ScriptValue TxtLeft(Ev& e, const ScriptValue& text, int32_t count) {
 
 ScriptValue TxtTableLine(int32_t index) {
     if (index < 0 || index >= TxtTableLength()) return Text("");
-    return GetGlobal(txg_txt, index);
+    return GetGlobal(txt, index);
 }
 
 int32_t TxtTableLength() {
-    return game::ArrayLength(GetGlobal(txg_txt));
+    return game::ArrayLength(GetGlobal(txt));
 }
 
 void TxtViewCorner(Ev& e, double& x, double& y) {
     x = y = 0;
     if (!game::scripts::Exists(e.self, obj_gauge)) return;
-    x = e.of(obj_gauge)[txo_xx];
-    y = e.of(obj_gauge)[txo_yy];
+    x = e.of(obj_gauge)[xx];
+    y = e.of(obj_gauge)[yy];
 }
 
 void TxtDrawKeyGlyph(Ev& e, const ScriptValue& code, const ScriptValue& character, double x, double y) {
@@ -120,14 +115,13 @@ void TxtDrawPlaceholder(Ev& e, int32_t j, double x, double y) {
         e.call(game::scripts::fn_draw_sprite, kTextIconSprite, j - 20, x, y);
         return;
     }
-    if (double(e.of(obj_input_task)[txi_xinput]) < 0) {
+    if (double(e.of(obj_input_task)[xinput]) < 0) {
         // The keyboard binds actions 0..8 only; further places show nothing.
         if (j >= kActionTokenCount) return;
-        TxtDrawKeyGlyph(e, e.of(obj_input_task)[txi_key][j + 4], e.of(obj_input_task)[txi_keychar][j + 4], x,
-                        y);
+        TxtDrawKeyGlyph(e, e.of(obj_input_task)[key][j + 4], e.of(obj_input_task)[keychar][j + 4], x, y);
         return;
     }
-    const ScriptValue sprite = e.of(obj_input_task)[txi_extra_font];
+    const ScriptValue sprite = e.of(obj_input_task)[extra_font];
     if (game::scripts::Eq(Num(sprite), -1)) return;
     e.call(game::scripts::fn_draw_sprite, sprite, j, x, y);
 }

@@ -18,35 +18,31 @@
 namespace game::text {
 
 // --- globals ---------------------------------------------------------------------------
-extern game::Var txg_txt, txg_inst_b, txg_language, txg_steam_china, txg_font0x, txg_font5x, txg_txtsystem;
-extern game::Var txg_sound, txg_vsync, txg_screen_num, txg_vibrate, txg_manual, txg_save_temp, txg_music_play,
-    txg_savenumber;
+extern game::Var txt, inst_b, language, steam_china, font0x, font5x, txtsystem;
+extern game::Var sound, vsync, screen_num, vibrate, manual, save_temp, music_play, savenumber;
 
 // --- the input manager's ---------------------------------------------------------------
-extern game::Var txi_outpause, txi_outpause_count, txi_systembutton05_count, txi_systembutton04, txi_xinput,
-    txi_pnx, txi_button, txi_key, txi_keychar, txi_extra_font, txi_ignore_A, txi_v_button_left,
-    txi_v_button_right;
+extern game::Var outpause, outpause_count, systembutton05_count, systembutton04, xinput, pnx, button, key,
+    keychar, extra_font, ignore_A, v_button_left, v_button_right;
 
 // --- the message window's --------------------------------------------------------------
-extern game::Var tb_leftcolor, tb_rightcolor, tb_color_count, tb_messagewindow_xscale,
-    tb_messagewindow_yscale, tb_messagewindow_hpos, tb_messagewindow_count, tb_texton, tb_testclose,
-    tb_stringserial_H, tb_readnumber, tb_facenumber, tb_facename, tb_facedown, tb_string_char_count,
-    tb_string_char_sound, tb_view_string, tb_name_string, tb_face_scale, tb_face_temp, tb_object_temp,
-    tb_object_x, tb_object_y, tb_pos_mode, tb_windowxsize, tb_windowysize, tb_dxttemp, tb_smoothxsize,
-    tb_smoothysize, tb_window_rot, tb_window_rotsize, tb_window_xshift, tb_undershift, tb_readtext,
-    tb_window_format, tb_format_temp, tb_name_temp, tb_down_mode, tb_xpos, tb_ypos, tb_windowxsize_temp,
-    tb_error_end, tb_message_type, tb_test_text, tb_out_end, tb_skip_on, tb_total_font_alpha, tb_alpha_speed,
-    tb_emoji_array, tb_message_tutorial_color;
+extern game::Var leftcolor, rightcolor, color_count, messagewindow_xscale, messagewindow_yscale,
+    messagewindow_hpos, messagewindow_count, texton, testclose, stringserial_H, readnumber, facenumber,
+    facename, facedown, string_char_count, string_char_sound, view_string, name_string, face_scale, face_temp,
+    object_temp, object_x, object_y, pos_mode, windowxsize, windowysize, dxttemp, smoothxsize, smoothysize,
+    window_rot, window_rotsize, window_xshift, undershift, readtext, window_format, format_temp, name_temp,
+    down_mode, xpos, ypos, windowxsize_temp, error_end, message_type, test_text, out_end, skip_on,
+    total_font_alpha, alpha_speed, emoji_array, message_tutorial_color;
 
 // --- other objects' --------------------------------------------------------------------
-extern game::Var txo_xx, txo_yy, txo_tap_count, txo_player_dir, txo_ivent_action;
+extern game::Var xx, yy, tap_count, player_dir, ivent_action;
 
 // --- built-ins beyond the script library's -------------------------------------------
-extern game::Builtin tf_string_char_at, tf_string_replace_all, tf_string_replace, tf_string_count,
-    tf_string_width, tf_string_height, tf_draw_set_font, tf_draw_set_halign, tf_draw_set_colour,
-    tf_draw_set_alpha, tf_draw_text_transformed, tf_draw_text_ext_transformed, tf_draw_rectangle_colour,
-    tf_gpu_set_blendmode, tf_ini_open, tf_ini_close, tf_ini_write_real, tf_ini_write_string, tf_ini_read_real,
-    tf_ini_read_string, tf_event_inherited, tf_draw_self;
+extern game::Builtin fn_string_char_at, fn_string_replace_all, fn_string_replace, fn_string_count,
+    fn_string_width, fn_string_height, fn_draw_set_font, fn_draw_set_halign, fn_draw_set_colour,
+    fn_draw_set_alpha, fn_draw_text_transformed, fn_draw_text_ext_transformed, fn_draw_rectangle_colour,
+    fn_gpu_set_blendmode, fn_ini_open, fn_ini_close, fn_ini_write_real, fn_ini_write_string, fn_ini_read_real,
+    fn_ini_read_string, fn_event_inherited, fn_draw_self;
 
 // The action tokens of the text table, in action order, and the window's
 // icon tokens.

@@ -41,7 +41,7 @@ double TextboxColour(Ev& e, double grey) {
 
 // The line at readnumber; `past` when the table has no such line.
 ScriptValue TextboxLine(Ev& e, bool& past) {
-    const int32_t at = static_cast<int32_t>(e[tb_readnumber]);
+    const int32_t at = static_cast<int32_t>(e[readnumber]);
     past = at < 0 || at >= TxtTableLength();
     return past ? Text("") : TxtTableLine(at);
 }
@@ -57,22 +57,21 @@ bool TextboxIsHeader(Ev& e, const ScriptValue& line, bool past) {
 // Band: grows for 20 steps, then fades in for 20; balloon: open at once.
 // Reading starts on the line after the key.
 void TextboxOpening(Ev& e) {
-    if (Eq(e[tb_message_type], 1) && Eq(e[tb_messagewindow_count], 1)) {
-        e[tb_messagewindow_xscale] = 100;
-        e[tb_color_count] = 255;
+    if (Eq(e[message_type], 1) && Eq(e[messagewindow_count], 1)) {
+        e[messagewindow_xscale] = 100;
+        e[color_count] = 255;
     }
-    if (Lt(e[tb_messagewindow_xscale], 100)) e[tb_messagewindow_xscale] += 5;
-    if (Ge(e[tb_messagewindow_xscale], 100) && Lt(e[tb_color_count], 255)) e[tb_color_count] += 12.75;
-    const bool idle = Eq(e[tb_texton], 0) && Eq(e[tb_testclose], 0);
-    if (Lt(e[tb_color_count], 255) && idle)
-        e[tb_leftcolor] = TextboxColour(e, std::trunc(0.75 * e[tb_color_count]));
-    if (Ge(e[tb_color_count], 255) && idle) {
-        e[tb_leftcolor] = TextboxColour(e, kTextboxBandGrey);
-        e[tb_rightcolor] = TextboxColour(e, kTextboxBandGrey);
-        e[tb_texton] = 1;
-        const double key = Num(game::RunScript(vsl_Script_array_find, e.self, e.self, global[txg_txt].value(),
-                                               e[tb_stringserial_H].value()));
-        e[tb_readnumber] = key + 1;
+    if (Lt(e[messagewindow_xscale], 100)) e[messagewindow_xscale] += 5;
+    if (Ge(e[messagewindow_xscale], 100) && Lt(e[color_count], 255)) e[color_count] += 12.75;
+    const bool idle = Eq(e[texton], 0) && Eq(e[testclose], 0);
+    if (Lt(e[color_count], 255) && idle) e[leftcolor] = TextboxColour(e, std::trunc(0.75 * e[color_count]));
+    if (Ge(e[color_count], 255) && idle) {
+        e[leftcolor] = TextboxColour(e, kTextboxBandGrey);
+        e[rightcolor] = TextboxColour(e, kTextboxBandGrey);
+        e[texton] = 1;
+        const double key = Num(game::RunScript(vsl_Script_array_find, e.self, e.self, global[txt].value(),
+                                               e[stringserial_H].value()));
+        e[readnumber] = key + 1;
     }
 }
 
@@ -85,20 +84,20 @@ double TextboxTypingSound(double kind) {
 }
 
 void TextboxReveal(Ev& e) {
-    const double len = TxtLength(e, e[tb_dxttemp]);
-    if (!(Le(e[tb_string_char_count], len) && Ge(e[tb_face_scale], 10))) return;
-    const double language = global[txg_language];
-    const double speed = Eq(language, 1) || Eq(language, 4) || Eq(language, 5) ? 0.5 : 0.2;
-    e[tb_string_char_count] += speed;
-    if (Eq(e[tb_format_temp], kTextboxCaptionKind)) {
-        if (Lt(e[tb_string_char_count], len)) e[tb_total_font_alpha] = 0;
-        e[tb_string_char_count] = len;
+    const double len = TxtLength(e, e[dxttemp]);
+    if (!(Le(e[string_char_count], len) && Ge(e[face_scale], 10))) return;
+    const double lang = global[language];
+    const double speed = Eq(lang, 1) || Eq(lang, 4) || Eq(lang, 5) ? 0.5 : 0.2;
+    e[string_char_count] += speed;
+    if (Eq(e[format_temp], kTextboxCaptionKind)) {
+        if (Lt(e[string_char_count], len)) e[total_font_alpha] = 0;
+        e[string_char_count] = len;
     }
-    const int32_t shown = static_cast<int32_t>(std::trunc(e[tb_string_char_count]));
-    e[tb_view_string] = TxtLeft(e, e[tb_dxttemp], shown);
-    if (Gt(e[tb_string_char_count], e[tb_string_char_sound] + 1)) {
-        e[tb_string_char_sound] += 1;
-        const double sound = TextboxTypingSound(e[tb_format_temp]);
+    const int32_t shown = static_cast<int32_t>(std::trunc(e[string_char_count]));
+    e[view_string] = TxtLeft(e, e[dxttemp], shown);
+    if (Gt(e[string_char_count], e[string_char_sound] + 1)) {
+        e[string_char_sound] += 1;
+        const double sound = TextboxTypingSound(e[format_temp]);
         if (sound >= 0) e.call(game::scripts::fn_audio_play_sound, sound, 10, 0);
     }
 }
@@ -108,32 +107,32 @@ void TextboxReveal(Ev& e) {
 // gone.
 void TextboxSpeaker(Ev& e) {
     Textbox_FindSpeakerName(e);
-    const bool same = Eq(e[tb_face_temp], e[tb_facenumber]);
-    if (same) e[tb_windowxsize] = e[tb_windowxsize_temp];
+    const bool same = Eq(e[face_temp], e[facenumber]);
+    if (same) e[windowxsize] = e[windowxsize_temp];
     if (!same) {
-        if (Eq(e[tb_message_type], 0))
-            e[tb_face_scale] = 0;
+        if (Eq(e[message_type], 0))
+            e[face_scale] = 0;
         else
-            e[tb_facedown] = 1;
+            e[facedown] = 1;
     }
-    if (Eq(e[tb_facedown], 0)) {
-        if (Lt(e[tb_face_scale], 10)) {
-            e[tb_face_scale] += 1;
-            e[tb_facename] = e[tb_name_temp];
-            e[tb_windowxsize] = e[tb_windowxsize_temp];
+    if (Eq(e[facedown], 0)) {
+        if (Lt(e[face_scale], 10)) {
+            e[face_scale] += 1;
+            e[facename] = e[name_temp];
+            e[windowxsize] = e[windowxsize_temp];
         }
-        if (Ge(e[tb_face_scale], 10)) e[tb_face_scale] = 10;
+        if (Ge(e[face_scale], 10)) e[face_scale] = 10;
     }
-    if (Eq(e[tb_facedown], 1)) {
-        if (Gt(e[tb_face_scale], 0)) e[tb_face_scale] -= 1;
-        if (Le(e[tb_face_scale], 0)) {
-            e[tb_face_scale] = 0;
-            e[tb_facedown] = 0;
+    if (Eq(e[facedown], 1)) {
+        if (Gt(e[face_scale], 0)) e[face_scale] -= 1;
+        if (Le(e[face_scale], 0)) {
+            e[face_scale] = 0;
+            e[facedown] = 0;
         }
     }
-    if (Eq(e[tb_facedown], 0)) {
-        e[tb_face_temp] = e[tb_facenumber];
-        e[tb_format_temp] = e[tb_window_format];
+    if (Eq(e[facedown], 0)) {
+        e[face_temp] = e[facenumber];
+        e[format_temp] = e[window_format];
     }
 }
 
@@ -141,36 +140,36 @@ void TextboxSpeaker(Ev& e) {
 // the held pause button, or a click) turns the line. A caption ignores the
 // buttons.
 void TextboxPlayerInput(Ev& e, double click) {
-    const double len = TxtLength(e, e[tb_dxttemp]);
-    const bool caption = Eq(e[tb_format_temp], kTextboxCaptionKind);
-    const bool pauseHeld = Truthy(e.of(obj_input_task)[txi_systembutton04]);
-    const bool fresh = Eq(e.of(obj_input_task)[txi_systembutton05_count], 1);
-    if (Ge(e[tb_total_font_alpha], 1) && (fresh || pauseHeld || Eq(click, 1)) &&
-        Lt(e[tb_string_char_count], len) && !caption) {
-        e[tb_string_char_count] = len;
-        e[tb_view_string] = e[tb_dxttemp];
-        e.of(obj_input_task)[txi_systembutton05_count] = 2;
+    const double len = TxtLength(e, e[dxttemp]);
+    const bool caption = Eq(e[format_temp], kTextboxCaptionKind);
+    const bool pauseHeld = Truthy(e.of(obj_input_task)[systembutton04]);
+    const bool fresh = Eq(e.of(obj_input_task)[systembutton05_count], 1);
+    if (Ge(e[total_font_alpha], 1) && (fresh || pauseHeld || Eq(click, 1)) && Lt(e[string_char_count], len) &&
+        !caption) {
+        e[string_char_count] = len;
+        e[view_string] = e[dxttemp];
+        e.of(obj_input_task)[systembutton05_count] = 2;
         if (Exists(e.self, obj_tap)) {
-            e.of(obj_tap)[txo_tap_count] = 2;
+            e.of(obj_tap)[tap_count] = 2;
             click = 2;
         }
     }
-    const bool freshNow = Eq(e.of(obj_input_task)[txi_systembutton05_count], 1);
-    const bool closedFromOutside = Truthy(e[tb_out_end]) && Le(e[tb_total_font_alpha], 0);
+    const bool freshNow = Eq(e.of(obj_input_task)[systembutton05_count], 1);
+    const bool closedFromOutside = Truthy(e[out_end]) && Le(e[total_font_alpha], 0);
     if ((freshNow && !caption) || (pauseHeld && !caption) || Eq(click, 1) || closedFromOutside) {
-        e[tb_string_char_count] = 0;
-        e[tb_string_char_sound] = 0;
-        e[tb_readnumber] += 1;
+        e[string_char_count] = 0;
+        e[string_char_sound] = 0;
+        e[readnumber] += 1;
     }
 }
 
 void TextboxFade(Ev& e) {
-    const double alpha = e[tb_total_font_alpha];
-    const double speed = e[tb_alpha_speed];
-    if (e[tb_out_end]) {
-        if (Gt(alpha, 0)) e[tb_total_font_alpha] = alpha - speed;
-    } else if (Eq(e[tb_format_temp], kTextboxCaptionKind)) {
-        if (Lt(alpha, 1)) e[tb_total_font_alpha] = alpha + speed;
+    const double alpha = e[total_font_alpha];
+    const double speed = e[alpha_speed];
+    if (e[out_end]) {
+        if (Gt(alpha, 0)) e[total_font_alpha] = alpha - speed;
+    } else if (Eq(e[format_temp], kTextboxCaptionKind)) {
+        if (Lt(alpha, 1)) e[total_font_alpha] = alpha + speed;
     }
 }
 
@@ -184,17 +183,17 @@ bool TextboxLines(Ev& e) {
         line = TextboxLine(e, past);
     }
     if (TextboxIsEndLine(e, line, past)) {
-        if (Eq(e[tb_message_type], 1)) e[tb_facedown] = 1;
-        e[tb_texton] = 0;
-        e[tb_testclose] = 1;
+        if (Eq(e[message_type], 1)) e[facedown] = 1;
+        e[texton] = 0;
+        e[testclose] = 1;
     } else if (!TextboxIsHeader(e, line, past)) {
-        e[tb_readtext] = line;
+        e[readtext] = line;
         Textbox_PrepareTextLine(e, line);
         TextboxReveal(e);
     }
     TextboxSpeaker(e);
-    const double click = Exists(e.self, obj_tap) ? e.of(obj_tap)[txo_tap_count] : 0;
-    if (Eq(e[tb_testclose], 0)) {
+    const double click = Exists(e.self, obj_tap) ? e.of(obj_tap)[tap_count] : 0;
+    if (Eq(e[testclose], 0)) {
         TextboxPlayerInput(e, click);
         TextboxFade(e);
     }
@@ -202,20 +201,20 @@ bool TextboxLines(Ev& e) {
 }
 
 void TextboxReleasePause(Ev& e) {
-    if (!e.of(obj_input_task)[txi_outpause]) return;
-    e.of(obj_input_task)[txi_outpause] = 0;
-    e.of(obj_input_task)[txi_outpause_count] = 2;
+    if (!e.of(obj_input_task)[outpause]) return;
+    e.of(obj_input_task)[outpause] = 0;
+    e.of(obj_input_task)[outpause_count] = 2;
 }
 
 // Band: the height falls by 5 % a step; balloon: the scale by a tenth.
 // True when the window has removed itself.
 bool TextboxClosing(Ev& e) {
-    if (!Eq(e[tb_message_type], 0)) {
-        if (e[tb_facedown] && Gt(e[tb_face_scale], 0)) e[tb_face_scale] -= 1;
-        if (!Le(e[tb_face_scale], 0)) return false;
+    if (!Eq(e[message_type], 0)) {
+        if (e[facedown] && Gt(e[face_scale], 0)) e[face_scale] -= 1;
+        if (!Le(e[face_scale], 0)) return false;
     } else {
-        if (Gt(e[tb_messagewindow_yscale], 0)) e[tb_messagewindow_yscale] -= 5;
-        if (!Le(e[tb_messagewindow_yscale], 0)) return false;
+        if (Gt(e[messagewindow_yscale], 0)) e[messagewindow_yscale] -= 5;
+        if (!Le(e[messagewindow_yscale], 0)) return false;
     }
     TextboxReleasePause(e);
     e.call(game::scripts::fn_instance_destroy);
@@ -228,43 +227,43 @@ bool TextboxClosing(Ev& e) {
 void vsl_Object_textbox_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e[tb_leftcolor] = TextboxColour(e, 0);
-    e[tb_rightcolor] = TextboxColour(e, kTextboxBandGrey);
-    for (const game::Var* v : {&tb_color_count, &tb_messagewindow_xscale})
+    e[leftcolor] = TextboxColour(e, 0);
+    e[rightcolor] = TextboxColour(e, kTextboxBandGrey);
+    for (const game::Var* v : {&color_count, &messagewindow_xscale})
         e[*v] = 0;
-    e[tb_messagewindow_yscale] = 100;
-    e[tb_messagewindow_hpos] = 107;
-    for (const game::Var* v : {&tb_messagewindow_count, &tb_texton, &tb_testclose})
+    e[messagewindow_yscale] = 100;
+    e[messagewindow_hpos] = 107;
+    for (const game::Var* v : {&messagewindow_count, &texton, &testclose})
         e[*v] = 0;
-    e[tb_stringserial_H] = "";
-    for (const game::Var* v : {&tb_readnumber, &tb_facenumber, &tb_facename, &tb_facedown,
-                               &tb_string_char_count, &tb_string_char_sound})
+    e[stringserial_H] = "";
+    for (const game::Var* v :
+         {&readnumber, &facenumber, &facename, &facedown, &string_char_count, &string_char_sound})
         e[*v] = 0;
-    e[tb_view_string] = "";
-    e[tb_name_string] = "";
-    for (const game::Var* v : {&tb_face_scale, &tb_face_temp, &tb_object_temp, &tb_object_x, &tb_object_y,
-                               &tb_pos_mode, &tb_windowxsize, &tb_windowysize})
+    e[view_string] = "";
+    e[name_string] = "";
+    for (const game::Var* v :
+         {&face_scale, &face_temp, &object_temp, &object_x, &object_y, &pos_mode, &windowxsize, &windowysize})
         e[*v] = 0;
-    e[tb_dxttemp] = "";
-    for (const game::Var* v : {&tb_smoothxsize, &tb_smoothysize, &tb_window_rot})
+    e[dxttemp] = "";
+    for (const game::Var* v : {&smoothxsize, &smoothysize, &window_rot})
         e[*v] = 0;
-    e[tb_window_rotsize] = 1;
-    e[tb_window_xshift] = 0;
-    e[tb_undershift] = 0;
-    e[tb_readtext] = "";
-    for (const game::Var* v : {&tb_window_format, &tb_format_temp, &tb_name_temp, &tb_down_mode, &tb_xpos,
-                               &tb_ypos, &tb_windowxsize_temp, &tb_error_end})
+    e[window_rotsize] = 1;
+    e[window_xshift] = 0;
+    e[undershift] = 0;
+    e[readtext] = "";
+    for (const game::Var* v :
+         {&window_format, &format_temp, &name_temp, &down_mode, &xpos, &ypos, &windowxsize_temp, &error_end})
         e[*v] = 0;
-    e[tb_message_type] = global[txg_txtsystem];
-    e[tb_test_text] = game::ArrayLiteral({});
-    e[tb_out_end] = 0;
-    e[tb_skip_on] = 0;
-    e[tb_total_font_alpha] = 1;
-    e[tb_alpha_speed] = 0.1;
-    e[tb_emoji_array] = game::ArrayLiteral({Text(kIconTokens[0]), Text(kIconTokens[1]), Text(kIconTokens[2]),
-                                            Text(kIconTokens[3]), Text(kIconTokens[4]), Text(kIconTokens[5]),
-                                            Text(kIconTokens[6])});
-    e[tb_message_tutorial_color] = 0;
+    e[message_type] = global[txtsystem];
+    e[test_text] = game::ArrayLiteral({});
+    e[out_end] = 0;
+    e[skip_on] = 0;
+    e[total_font_alpha] = 1;
+    e[alpha_speed] = 0.1;
+    e[emoji_array] = game::ArrayLiteral({Text(kIconTokens[0]), Text(kIconTokens[1]), Text(kIconTokens[2]),
+                                         Text(kIconTokens[3]), Text(kIconTokens[4]), Text(kIconTokens[5]),
+                                         Text(kIconTokens[6])});
+    e[message_tutorial_color] = 0;
     (void)other;
 }
 
@@ -274,7 +273,7 @@ void vsl_Object_textbox_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
-    if (e[tb_error_end]) {
+    if (e[error_end]) {
         // A failed "T" or "t" window gives the pause back as a closing one
         // does; nothing else would ever end that pause.
         TextboxReleasePause(e);
@@ -282,29 +281,29 @@ void vsl_Object_textbox_Step_0(CInstance* self, CInstance* other) {
         return;
     }
     frame.Line(2);
-    const std::string type = TxtString(e.call(tf_string_char_at, e[tb_stringserial_H], 2));
+    const std::string type = TxtString(e.call(fn_string_char_at, e[stringserial_H], 2));
     if (type == "T" || type == "t") {
-        e.of(obj_input_task)[txi_outpause] = 1;
-        e.of(obj_input_task)[txi_outpause_count] = 0;
+        e.of(obj_input_task)[outpause] = 1;
+        e.of(obj_input_task)[outpause_count] = 0;
     }
-    if (type == "S" || type == "T") e[tb_message_type] = 0;
-    if (type == "s" || type == "t" || type == "r") e[tb_message_type] = 1;
+    if (type == "S" || type == "T") e[message_type] = 0;
+    if (type == "s" || type == "t" || type == "r") e[message_type] = 1;
     frame.Line(3);
-    e[tb_messagewindow_count] += 1;
+    e[messagewindow_count] += 1;
     frame.Line(4);
     TextboxOpening(e);
     frame.Line(5);
     e[game::scripts::bv_depth] = -900;
     frame.Line(6);
-    if (e[tb_texton] && !TextboxLines(e)) return;
+    if (e[texton] && !TextboxLines(e)) return;
     frame.Line(12);
-    if (e[tb_testclose] && TextboxClosing(e)) return;
+    if (e[testclose] && TextboxClosing(e)) return;
     frame.Line(13);
-    if (Eq(e[tb_format_temp], kTextboxCaptionKind)) e[game::scripts::bv_depth] = -2600;
+    if (Eq(e[format_temp], kTextboxCaptionKind)) e[game::scripts::bv_depth] = -2600;
 }
 
 void vsl_Object_textbox_PreCreate_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(tf_event_inherited);
+    e.call(fn_event_inherited);
 }

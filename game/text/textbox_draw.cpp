@@ -32,68 +32,68 @@ constexpr int32_t kDrawTbPlaceholderCount = 30;
 game::Var dt_vertical_shake("vertical_shake"), dt_map_on("map_on"), dt_pause_shift("pause_shift");
 
 void DrawTbBand(Ev& e) {
-    const double xscale = e[tb_messagewindow_xscale];
-    const double yscale = e[tb_messagewindow_yscale];
-    const double hpos = e[tb_messagewindow_hpos];
-    const ScriptValue left = e[tb_leftcolor], right = e[tb_rightcolor];
-    e.call(tf_gpu_set_blendmode, 3);
-    e.call(tf_draw_rectangle_colour, 640 - 6.4 * xscale, hpos - 0.6 * yscale, 640, hpos - 1 + 0.6 * yscale,
+    const double xscale = e[messagewindow_xscale];
+    const double yscale = e[messagewindow_yscale];
+    const double hpos = e[messagewindow_hpos];
+    const ScriptValue left = e[leftcolor], right = e[rightcolor];
+    e.call(fn_gpu_set_blendmode, 3);
+    e.call(fn_draw_rectangle_colour, 640 - 6.4 * xscale, hpos - 0.6 * yscale, 640, hpos - 1 + 0.6 * yscale,
            left, right, right, left, 0);
-    e.call(tf_gpu_set_blendmode, 0);
-    if (!e[tb_texton]) return;
-    e.call(tf_draw_set_font, global[txg_font5x]);
-    e.call(tf_draw_set_colour, kDrawTbWhite);
-    e.call(tf_draw_text_transformed, 165, hpos - 56, e[tb_name_string], 0.5, 0.5, 0);
-    e.call(tf_draw_set_colour, kDrawTbWhite);
-    e.call(tf_draw_text_ext_transformed, 165, hpos - 38, e[tb_view_string], 22, 440, 0.5, 0.5, 0);
-    const double scale = e[tb_face_scale] * 0.1;
-    e.call(game::scripts::fn_draw_sprite_ext, kDrawTbPortraitSprite, e[tb_facenumber], 96, hpos, scale, scale,
-           0, kDrawTbWhite, 1);
+    e.call(fn_gpu_set_blendmode, 0);
+    if (!e[texton]) return;
+    e.call(fn_draw_set_font, global[font5x]);
+    e.call(fn_draw_set_colour, kDrawTbWhite);
+    e.call(fn_draw_text_transformed, 165, hpos - 56, e[name_string], 0.5, 0.5, 0);
+    e.call(fn_draw_set_colour, kDrawTbWhite);
+    e.call(fn_draw_text_ext_transformed, 165, hpos - 38, e[view_string], 22, 440, 0.5, 0.5, 0);
+    const double scale = e[face_scale] * 0.1;
+    e.call(game::scripts::fn_draw_sprite_ext, kDrawTbPortraitSprite, e[facenumber], 96, hpos, scale, scale, 0,
+           kDrawTbWhite, 1);
 }
 
 // Where the balloon stands: above the speaker, or below one near the top
 // of the screen, pushed sideways to stay on screen.
 void DrawTbPlace(Ev& e, double shake) {
-    e[tb_windowysize] = Num(e.call(tf_string_height, e[tb_dxttemp])) / 2;
+    e[windowysize] = Num(e.call(fn_string_height, e[dxttemp])) / 2;
     double ay = 0;
-    if (Eq(e[tb_pos_mode], 0)) {
+    if (Eq(e[pos_mode], 0)) {
         double vx = 0, vy = 0;
         TxtViewCorner(e, vx, vy);
         const int32_t speaker =
-            game::scripts::IdOf(e.call(game::scripts::fn_instance_find, e[tb_object_temp], 0));
-        e[tb_xpos] = e.of(speaker)[game::scripts::bv_x] - vx;
+            game::scripts::IdOf(e.call(game::scripts::fn_instance_find, e[object_temp], 0));
+        e[xpos] = e.of(speaker)[game::scripts::bv_x] - vx;
         ay = e.of(speaker)[game::scripts::bv_y] - vy;
         if (game::scripts::HasVariable(e.self, speaker, "hukidashi_y"))
             ay = e.of(speaker)[game::scripts::bv_y] +
                  Num(e.call(game::scripts::fn_variable_instance_get, speaker, "hukidashi_y")) - vy;
     } else {
-        e[tb_xpos] = e[tb_object_x];
-        ay = e[tb_object_y];
+        e[xpos] = e[object_x];
+        ay = e[object_y];
     }
     const bool down = Lt(ay, 96);
-    e[tb_down_mode] = down ? 1 : 0;
-    e[tb_ypos] = down ? ay + 64 + shake : ay - 40 + shake;
-    const double xpos = e[tb_xpos], half = e[tb_windowxsize] / 2;
-    e[tb_window_xshift] = 0;
-    if (xpos - half - 16 < 0) e[tb_window_xshift] = -(xpos - half - 16);
-    if (xpos + half + 16 > 640) e[tb_window_xshift] = 640 - (xpos + half + 16);
+    e[down_mode] = down ? 1 : 0;
+    e[ypos] = down ? ay + 64 + shake : ay - 40 + shake;
+    const double at = e[xpos], half = e[windowxsize] / 2;
+    e[window_xshift] = 0;
+    if (at - half - 16 < 0) e[window_xshift] = -(at - half - 16);
+    if (at + half + 16 > 640) e[window_xshift] = 640 - (at + half + 16);
 }
 
 void DrawTbText(Ev& e, double textTop, double pause) {
-    double tx = e[tb_xpos] - e[tb_windowxsize] / 2 + e[tb_window_xshift];
+    double tx = e[xpos] - e[windowxsize] / 2 + e[window_xshift];
     double ty = textTop;
-    if (Eq(e[tb_format_temp], 5)) {
-        tx = 320 - e[tb_windowxsize] / 2;
-        ty = 360 - e[tb_windowysize] - 6;
+    if (Eq(e[format_temp], 5)) {
+        tx = 320 - e[windowxsize] / 2;
+        ty = 360 - e[windowysize] - 6;
     }
     tx = Num(e.call(game::scripts::fn_round, tx));
     ty = Num(e.call(game::scripts::fn_round, ty));
-    e.call(tf_draw_set_alpha, e[tb_total_font_alpha] - pause / 40);
+    e.call(fn_draw_set_alpha, e[total_font_alpha] - pause / 40);
     double cx = 0, cy = 0;
-    const int32_t shown = TxtLength(e, e[tb_view_string]);
+    const int32_t shown = TxtLength(e, e[view_string]);
     const ScriptValue placeholders = Text(kPlaceholders);
     for (int32_t i = 0; i < shown; ++i) {
-        const ScriptValue c = e[tb_test_text][i];
+        const ScriptValue c = e[test_text][i];
         const int32_t j =
             static_cast<int32_t>(Num(e.call(game::scripts::fn_string_pos, c, placeholders))) - 1;
         if (j >= 0 && j < kDrawTbPlaceholderCount && TxtLength(e, c) == 1) {
@@ -101,70 +101,70 @@ void DrawTbText(Ev& e, double textTop, double pause) {
             cx += 26;
             continue;
         }
-        e.call(tf_draw_text_transformed, tx + cx, ty + cy + pause, c, 0.5, 0.5, 0);
-        cx += Num(e.call(tf_string_width, c)) / 2;
+        e.call(fn_draw_text_transformed, tx + cx, ty + cy + pause, c, 0.5, 0.5, 0);
+        cx += Num(e.call(fn_string_width, c)) / 2;
         if (TxtString(c) == "\n") {
             cx = 0;
-            cy += Num(e.call(tf_string_height, e[tb_test_text][1])) / 2;
+            cy += Num(e.call(fn_string_height, e[test_text][1])) / 2;
         }
     }
-    e.call(tf_draw_set_alpha, 1);
+    e.call(fn_draw_set_alpha, 1);
 }
 
 void DrawTbBalloon(Ev& e) {
     double wx = 0, wy = 0;
-    if (Lt(e[tb_string_char_count], TxtLength(e, e[tb_dxttemp]))) {
-        e[tb_window_rot] += 30;
-        const double angle = e[tb_window_rot] * kDrawTbDegrees;
-        wx = Num(e.call(game::scripts::fn_sin, angle)) * e[tb_window_rotsize];
-        wy = Num(e.call(game::scripts::fn_cos, angle)) * e[tb_window_rotsize];
+    if (Lt(e[string_char_count], TxtLength(e, e[dxttemp]))) {
+        e[window_rot] += 30;
+        const double angle = e[window_rot] * kDrawTbDegrees;
+        wx = Num(e.call(game::scripts::fn_sin, angle)) * e[window_rotsize];
+        wy = Num(e.call(game::scripts::fn_cos, angle)) * e[window_rotsize];
     }
-    const bool texton = Truthy(e[tb_texton]);
-    const bool shrinking = Truthy(e[tb_facedown]);
-    if (!texton && !(Truthy(e[tb_testclose]) && shrinking)) return;
+    const bool on = Truthy(e[texton]);
+    const bool shrinking = Truthy(e[facedown]);
+    if (!on && !(Truthy(e[testclose]) && shrinking)) return;
     const double shake = Exists(e.self, obj_scroll) ? e.of(obj_scroll)[dt_vertical_shake] : 0;
-    e.call(tf_draw_set_font, global[txg_font5x]);
+    e.call(fn_draw_set_font, global[font5x]);
     if (!shrinking) DrawTbPlace(e, shake);
 
-    const double scale = e[tb_face_scale];
-    const double half = e[tb_windowxsize] / 2, height = e[tb_windowysize];
+    const double scale = e[face_scale];
+    const double half = e[windowxsize] / 2, height = e[windowysize];
     if (Eq(scale, 10)) {
-        e[tb_smoothxsize] += (half * scale * 0.1 - e[tb_smoothxsize]) * 0.5;
-        e[tb_smoothysize] += (height * scale * 0.1 - e[tb_smoothysize]) * 0.5;
+        e[smoothxsize] += (half * scale * 0.1 - e[smoothxsize]) * 0.5;
+        e[smoothysize] += (height * scale * 0.1 - e[smoothysize]) * 0.5;
     } else {
-        e[tb_smoothxsize] = half * scale * 0.1;
-        e[tb_smoothysize] = height * scale * 0.1;
+        e[smoothxsize] = half * scale * 0.1;
+        e[smoothysize] = height * scale * 0.1;
     }
-    const double shift = e[tb_window_xshift], h = half - 8;
-    if (shift > h) e[tb_undershift] = shift - h;
-    if (shift < -h) e[tb_undershift] = shift + h;
+    const double shift = e[window_xshift], h = half - 8;
+    if (shift > h) e[undershift] = shift - h;
+    if (shift < -h) e[undershift] = shift + h;
     double pause = 0;
     if (Exists(e.self, obj_scroll) && !e.of(obj_scroll)[dt_map_on])
         pause = 4 * e.of(obj_scroll)[dt_pause_shift];
 
-    const double xpos = e[tb_xpos], ypos = e[tb_ypos];
-    const double sx = e[tb_smoothxsize], sy = e[tb_smoothysize];
-    const double left = xpos - sx - 16 + wx + shift, right = xpos + sx + 16 + wx + shift;
-    const bool down = Truthy(e[tb_down_mode]);
-    const double top = down ? ypos + wy : ypos - sy - 16 + wy;
-    const double bottom = down ? ypos + sy + 16 + wy : ypos + wy;
+    const double px = e[xpos], py = e[ypos];
+    const double sx = e[smoothxsize], sy = e[smoothysize];
+    const double left = px - sx - 16 + wx + shift, right = px + sx + 16 + wx + shift;
+    const bool down = Truthy(e[down_mode]);
+    const double top = down ? py + wy : py - sy - 16 + wy;
+    const double bottom = down ? py + sy + 16 + wy : py + wy;
     const double d = down ? -1 : 1;
     const double base = down ? top : bottom;
-    const double textTop = down ? ypos + 6 : ypos - height - 6;
+    const double textTop = down ? py + 6 : py - height - 6;
 
-    const double kind = e[tb_format_temp];
+    const double kind = e[format_temp];
     static constexpr double kFrames[] = {462, 464, 465, 467, 462};
     for (int32_t k = 0; k < 5; ++k)
         if (Eq(kind, k)) e.script(vsl_Script_draw_nineslice, kFrames[k], left, top, right, bottom);
     if (Eq(kind, 5))
         e.call(game::scripts::fn_draw_sprite_ext, kDrawTbCaptionBar, 0, 0, 350 - sy - 12 + pause, 1, 1, 0,
-               e[tb_message_tutorial_color], 0.75 - pause / 40);
+               e[message_tutorial_color], 0.75 - pause / 40);
     if (Eq(scale, 10) && (Eq(kind, 0) || Eq(kind, 2))) {
         const double tail = Eq(kind, 0) ? 463 : 466, inset = Eq(kind, 0) ? 6 : 3;
-        e.call(game::scripts::fn_draw_sprite_ext, tail, 0, xpos + e[tb_undershift], base - inset * d,
-               scale * 0.1, scale * 0.1 * d, 0, kDrawTbWhite, 1);
+        e.call(game::scripts::fn_draw_sprite_ext, tail, 0, px + e[undershift], base - inset * d, scale * 0.1,
+               scale * 0.1 * d, 0, kDrawTbWhite, 1);
     }
-    if (texton) DrawTbText(e, textTop, pause);
+    if (on) DrawTbText(e, textTop, pause);
 }
 
 } // namespace
@@ -173,8 +173,8 @@ void DrawTbBalloon(Ev& e) {
 void vsl_Object_textbox_Draw_74(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    if (e[tb_error_end]) return;
-    e.call(tf_draw_set_halign, 0);
-    if (Eq(e[tb_message_type], 0)) DrawTbBand(e);
-    if (Eq(e[tb_message_type], 1)) DrawTbBalloon(e);
+    if (e[error_end]) return;
+    e.call(fn_draw_set_halign, 0);
+    if (Eq(e[message_type], 0)) DrawTbBand(e);
+    if (Eq(e[message_type], 1)) DrawTbBalloon(e);
 }

@@ -40,21 +40,21 @@ double MarkupPos(Ev& e, const char* what, const ScriptValue& text) {
 
 // The placeholder character number i (0..29).
 ScriptValue MarkupPlaceholder(Ev& e, int32_t i) {
-    return Call(e.self, e.self, tf_string_char_at, Text(kPlaceholders), Real(i + 1));
+    return Call(e.self, e.self, fn_string_char_at, Text(kPlaceholders), Real(i + 1));
 }
 
 // The width of one display line as drawn at half size, tokens at 26 each.
 double MarkupPieceWidth(Ev& e, ScriptValue piece) {
     double count = 0;
     const auto strip = [&](const ScriptValue& token) {
-        count += Num(e.call(tf_string_count, token, piece));
-        piece = e.call(tf_string_replace_all, piece, token, "");
+        count += Num(e.call(fn_string_count, token, piece));
+        piece = e.call(fn_string_replace_all, piece, token, "");
     };
     for (int32_t i = 0; i < kActionTokenCount; ++i)
-        strip(global[txg_inst_b][i]);
+        strip(global[inst_b][i]);
     for (int32_t i = 0; i < kIconTokenCount; ++i)
-        strip(e[tb_emoji_array][i]);
-    return Num(e.call(tf_string_width, piece)) / 2 + kMarkupGlyphWidth * count;
+        strip(e[emoji_array][i]);
+    return Num(e.call(fn_string_width, piece)) / 2 + kMarkupGlyphWidth * count;
 }
 
 } // namespace
@@ -64,42 +64,42 @@ namespace game::text {
 bool Textbox_ReadHeader(Ev& e, const ScriptValue& line) {
     const ScriptValue code = MarkupRight(e, e.script(vsl_Script_string_left, line, 5), 4);
     if (MarkupPos(e, "#pos,", line) != 0) {
-        e[tb_pos_mode] = 1;
+        e[pos_mode] = 1;
         const ScriptValue tail = MarkupRight(e, line, 11);
         double ox = 0, oy = 0;
         TxtViewCorner(e, ox, oy);
-        e[tb_object_x] = Num(MarkupRound(e, TxtLeft(e, tail, 5))) - ox;
-        e[tb_object_y] = Num(MarkupRound(e, MarkupRight(e, tail, 5))) - oy;
-        const std::string note = "ob_x=" + TxtString(e.call(game::scripts::fn_string, e[tb_object_x])) +
-                                 " ob_y=" + TxtString(e.call(game::scripts::fn_string, e[tb_object_y]));
+        e[object_x] = Num(MarkupRound(e, TxtLeft(e, tail, 5))) - ox;
+        e[object_y] = Num(MarkupRound(e, MarkupRight(e, tail, 5))) - oy;
+        const std::string note = "ob_x=" + TxtString(e.call(game::scripts::fn_string, e[object_x])) +
+                                 " ob_y=" + TxtString(e.call(game::scripts::fn_string, e[object_y]));
         game::scripts::DebugLine(e, Text(note.c_str()));
     } else {
-        e[tb_pos_mode] = 0;
+        e[pos_mode] = 0;
         const int32_t p = static_cast<int32_t>(MarkupPos(e, "#", line));
         const ScriptValue name = MarkupRight(e, line, TxtLength(e, line) - p);
-        e[tb_object_temp] = e.call(game::scripts::fn_asset_get_index, name);
+        e[object_temp] = e.call(game::scripts::fn_asset_get_index, name);
         // -1 (no such asset) stands for the window itself and passes.
-        if (!e.call(game::scripts::fn_instance_exists, e[tb_object_temp])) {
-            e[tb_error_end] = 1;
+        if (!e.call(game::scripts::fn_instance_exists, e[object_temp])) {
+            e[error_end] = 1;
             return false;
         }
     }
-    e[tb_window_format] = 0;
-    if (Num(e.call(tf_string_count, "+", line)) > 0) {
+    e[window_format] = 0;
+    if (Num(e.call(fn_string_count, "+", line)) > 0) {
         const double at = MarkupPos(e, "+", line);
-        e[tb_window_format] = MarkupRound(e, e.call(tf_string_char_at, line, at + 1));
+        e[window_format] = MarkupRound(e, e.call(fn_string_char_at, line, at + 1));
     }
-    e[tb_skip_on] = 1;
-    e[tb_facenumber] = MarkupRound(e, TxtLeft(e, code, 2));
-    e[tb_name_temp] = MarkupRound(e, MarkupRight(e, code, 2));
-    e[tb_readnumber] += 1;
+    e[skip_on] = 1;
+    e[facenumber] = MarkupRound(e, TxtLeft(e, code, 2));
+    e[name_temp] = MarkupRound(e, MarkupRight(e, code, 2));
+    e[readnumber] += 1;
     return true;
 }
 
 void Textbox_PrepareTextLine(Ev& e, const ScriptValue& line) {
-    e[tb_dxttemp] = line;
+    e[dxttemp] = line;
     // Measure the first ten display lines as written.
-    e.call(tf_draw_set_font, global[txg_font5x]);
+    e.call(fn_draw_set_font, global[font5x]);
     double widest = 0;
     ScriptValue rest = line;
     for (int32_t i = 0; i < kMarkupMeasuredPieces; ++i) {
@@ -111,38 +111,38 @@ void Textbox_PrepareTextLine(Ev& e, const ScriptValue& line) {
         widest = std::max(widest, MarkupPieceWidth(e, TxtLeft(e, rest, static_cast<int32_t>(lf))));
         rest = TxtCopy(e, rest, static_cast<int32_t>(lf) + 1, TxtLength(e, rest));
     }
-    e[tb_windowxsize_temp] = widest;
+    e[windowxsize_temp] = widest;
 
     ScriptValue text = line;
     const auto replace = [&](const ScriptValue& token, int32_t placeholder) {
-        text = e.call(tf_string_replace_all, text, token, MarkupPlaceholder(e, placeholder));
+        text = e.call(fn_string_replace_all, text, token, MarkupPlaceholder(e, placeholder));
     };
     const auto present = [&](const ScriptValue& token) {
         return Num(e.call(game::scripts::fn_string_pos, token, text)) > 0;
     };
-    if (double(e.of(obj_input_task)[txi_xinput]) < 0) {
+    if (double(e.of(obj_input_task)[xinput]) < 0) {
         for (int32_t i = 0; i < kActionTokenCount; ++i)
-            if (present(global[txg_inst_b][i])) replace(global[txg_inst_b][i], i);
+            if (present(global[inst_b][i])) replace(global[inst_b][i], i);
     } else {
-        const ScriptValue table = e.of(obj_input_task)[txi_pnx];
+        const ScriptValue table = e.of(obj_input_task)[pnx];
         for (int32_t k = 0; k < game::ArrayLength(table); ++k)
             for (int32_t i = 0; i < kActionTokenCount; ++i)
-                if (present(global[txg_inst_b][i]) &&
-                    Equal(e.of(obj_input_task)[txi_button][i], e.of(obj_input_task)[txi_pnx][k]))
-                    replace(global[txg_inst_b][i], k);
+                if (present(global[inst_b][i]) &&
+                    Equal(e.of(obj_input_task)[button][i], e.of(obj_input_task)[pnx][k]))
+                    replace(global[inst_b][i], k);
     }
     for (int32_t i = 0; i < kIconTokenCount; ++i)
-        if (present(e[tb_emoji_array][i])) replace(e[tb_emoji_array][i], 20 + i);
-    e[tb_dxttemp] = text;
+        if (present(e[emoji_array][i])) replace(e[emoji_array][i], 20 + i);
+    e[dxttemp] = text;
     const int32_t len = TxtLength(e, text);
     for (int32_t j = 0; j < len; ++j)
-        e[tb_test_text][j] = e.call(tf_string_char_at, text, j + 1);
+        e[test_text][j] = e.call(fn_string_char_at, text, j + 1);
 }
 
 void Textbox_FindSpeakerName(Ev& e) {
-    const double list = Num(e.script(vsl_Script_array_find, global[txg_txt], "&&namelist"));
-    const int32_t at = static_cast<int32_t>(std::trunc(list + 1 + e[tb_facename]));
-    e[tb_name_string] = global[txg_txt][at];
+    const double list = Num(e.script(vsl_Script_array_find, global[txt], "&&namelist"));
+    const int32_t at = static_cast<int32_t>(std::trunc(list + 1 + e[facename]));
+    e[name_string] = global[txt][at];
 }
 
 } // namespace game::text

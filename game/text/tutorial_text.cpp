@@ -25,21 +25,20 @@ game::Var tt_count("count"), tt_window_off("window_off"), tt_window_pos("window_
 constexpr double kTutorialStrip = 469;
 
 ScriptValue TutorialText(Ev& e) {
-    return global[txg_txt][static_cast<int32_t>(e[tb_readnumber]) + 2];
+    return global[txt][static_cast<int32_t>(e[readnumber]) + 2];
 }
 
 // The glyph of action t: the bound key's, or the pad glyph whose place in
 // the pad table holds the bound button.
 void TutorialGlyph(Ev& e, int32_t t, const ScriptValue& pads, double x, double y) {
-    if (double(e.of(obj_input_task)[txi_xinput]) < 0) {
-        TxtDrawKeyGlyph(e, e.of(obj_input_task)[txi_key][t + 4], e.of(obj_input_task)[txi_keychar][t + 4], x,
-                        y);
+    if (double(e.of(obj_input_task)[xinput]) < 0) {
+        TxtDrawKeyGlyph(e, e.of(obj_input_task)[key][t + 4], e.of(obj_input_task)[keychar][t + 4], x, y);
         return;
     }
-    const ScriptValue bound = e.of(obj_input_task)[txi_button][t];
+    const ScriptValue bound = e.of(obj_input_task)[button][t];
     for (int32_t m = 0; m < game::ArrayLength(pads); ++m)
-        if (Equal(e.of(obj_input_task)[txi_pnx][m], bound))
-            e.call(game::scripts::fn_draw_sprite, e.of(obj_input_task)[txi_extra_font], m, x, y);
+        if (Equal(e.of(obj_input_task)[pnx][m], bound))
+            e.call(game::scripts::fn_draw_sprite, e.of(obj_input_task)[extra_font], m, x, y);
 }
 
 // One pass over the text: pass 0 measures the widest line, pass 1 draws.
@@ -48,15 +47,15 @@ void TutorialPass(Ev& e, int32_t pass, const ScriptValue& text, const ScriptValu
     ScriptValue rest = text;
     double dx = 0, dy = 0;
     const double x0 = 320 - widest / 2, y0 = 360 + 12 - height;
-    const ScriptValue once = e.call(tf_string_replace, text, "\n", "");
+    const ScriptValue once = e.call(fn_string_replace, text, "\n", "");
     const int32_t repeats = TxtLength(e, once) + 1;
     // Repetitions past the end of the text change nothing.
     for (int32_t r = 0; r < repeats && TxtLength(e, rest) > 0; ++r) {
         int32_t n = 1, t = -1;
         const ScriptValue first = TxtLeft(e, rest, 1);
-        double advance = Num(e.call(tf_string_width, first)) / 2;
+        double advance = Num(e.call(fn_string_width, first)) / 2;
         for (int32_t k = 0; k < kActionTokenCount; ++k) {
-            const ScriptValue token = global[txg_inst_b][k];
+            const ScriptValue token = global[inst_b][k];
             const int32_t len = TxtLength(e, token);
             if (Equal(TxtLeft(e, rest, len), token)) {
                 t = k;
@@ -66,7 +65,7 @@ void TutorialPass(Ev& e, int32_t pass, const ScriptValue& text, const ScriptValu
         }
         if (pass == 1) {
             if (t < 0)
-                e.call(tf_draw_text_transformed, x0 + dx, y0 + dy, first, 0.5, 0.5, 0);
+                e.call(fn_draw_text_transformed, x0 + dx, y0 + dy, first, 0.5, 0.5, 0);
             else
                 TutorialGlyph(e, t, pads, x0 + dx, y0 + dy - 3);
         }
@@ -75,7 +74,7 @@ void TutorialPass(Ev& e, int32_t pass, const ScriptValue& text, const ScriptValu
         rest = TxtCopy(e, rest, n + 1, TxtLength(e, rest));
         if (Equal(TxtLeft(e, rest, 1), Text("\n"))) {
             dx = 0;
-            dy += Num(e.call(tf_string_height, "\n")) / 2;
+            dy += Num(e.call(fn_string_height, "\n")) / 2;
         }
     }
 }
@@ -87,10 +86,10 @@ void TutorialPass(Ev& e, int32_t pass, const ScriptValue& text, const ScriptValu
 void vsl_Object_tutorial_text_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e[tb_stringserial_H] = "";
-    e[tb_readnumber] = e.script(vsl_Script_array_find, global[txg_txt], e[tb_stringserial_H]);
+    e[stringserial_H] = "";
+    e[readnumber] = e.script(vsl_Script_array_find, global[txt], e[stringserial_H]);
     for (const game::Var* v :
-         {&tt_count, &tt_window_pos, &tt_window_off, &tb_total_font_alpha, &tb_message_tutorial_color})
+         {&tt_count, &tt_window_pos, &tt_window_off, &total_font_alpha, &message_tutorial_color})
         e[*v] = 0;
     e[game::scripts::bv_depth] = -2600;
 }
@@ -107,42 +106,41 @@ void vsl_Object_tutorial_text_Step_0(CInstance* self, CInstance* other) {
     }
     e[tt_count] += 1;
     if (game::scripts::Eq(e[tt_count], 1))
-        e[tb_readnumber] = e.script(vsl_Script_array_find, global[txg_txt], e[tb_stringserial_H]);
-    e[tb_total_font_alpha] = e[tt_window_pos];
+        e[readnumber] = e.script(vsl_Script_array_find, global[txt], e[stringserial_H]);
+    e[total_font_alpha] = e[tt_window_pos];
 }
 
 // The backdrop strip, behind the text and not faded with it.
 void vsl_Object_tutorial_text_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(tf_draw_set_font, global[txg_font5x]);
-    const double height = Num(e.call(tf_string_height, TutorialText(e)));
+    e.call(fn_draw_set_font, global[font5x]);
+    const double height = Num(e.call(fn_string_height, TutorialText(e)));
     double vx = 0, vy = 0;
     TxtViewCorner(e, vx, vy);
     e.call(game::scripts::fn_draw_sprite_ext, kTutorialStrip, 0, 0, vy + 338 - height, 1, 1, 0,
-           e[tb_message_tutorial_color], 0.75);
+           e[message_tutorial_color], 0.75);
 }
 
 // The text, centred on x 320, with glyphs for its action tokens.
 void vsl_Object_tutorial_text_Draw_74(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(tf_draw_set_halign, 0);
-    e.call(tf_draw_set_font, global[txg_font5x]);
-    const ScriptValue pads = double(e.of(obj_input_task)[txi_xinput]) >= 0
-                                 ? e.of(obj_input_task)[txi_pnx].value()
-                                 : game::ArrayLiteral({});
-    e.call(tf_draw_set_alpha, e[tb_total_font_alpha]);
+    e.call(fn_draw_set_halign, 0);
+    e.call(fn_draw_set_font, global[font5x]);
+    const ScriptValue pads = double(e.of(obj_input_task)[xinput]) >= 0 ? e.of(obj_input_task)[pnx].value()
+                                                                       : game::ArrayLiteral({});
+    e.call(fn_draw_set_alpha, e[total_font_alpha]);
     const ScriptValue text = TutorialText(e);
-    const double height = Num(e.call(tf_string_height, text));
+    const double height = Num(e.call(fn_string_height, text));
     double widest = 0;
     TutorialPass(e, 0, text, pads, height, widest);
     TutorialPass(e, 1, text, pads, height, widest);
-    e.call(tf_draw_set_alpha, 1);
+    e.call(fn_draw_set_alpha, 1);
 }
 
 void vsl_Object_tutorial_text_PreCreate_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(tf_event_inherited);
+    e.call(fn_event_inherited);
 }

@@ -71,7 +71,7 @@ bool Marked() {
 bool SavedRoom(Ev& e, double* room) {
     if (!Marked() || !RoomNumber(SavedRoomEntry(), room)) return false;
     if (*room != std::floor(*room)) return false;
-    return Truthy(e.call(game::frontend::ff_room_exists, *room));
+    return Truthy(e.call(game::frontend::fn_room_exists, *room));
 }
 
 // Step 2: the rolling menu. A scroll runs ten steps; a confirm press ends

@@ -31,9 +31,9 @@ int32_t BossHandOver(Ev& e, const BossHandOverSteps& steps) {
     if (steps.afterDefeatObject) steps.afterDefeatObject(e.self, e.other, defeat);
     e.create(x, y, -100, obj_boss_destroy_ring);
     e.call(fn_instance_destroy, e[bv_id], 1);
-    BossSetOf(obj_audio_task, eo_loop_audio_15, 1);
+    BossSetOf(obj_audio_task, loop_audio_15, 1);
     BossShake(e, 3);
-    global[en_experience] = global[en_experience] + e[en_experience];
+    global[experience] = global[experience] + e[experience];
     if (Exists(e.self, obj_boss_brock_ob)) BossSetOf(obj_boss_brock_ob, bd_destroy, 1);
     if (steps.afterWalls) steps.afterWalls(e.self, e.other);
     BossSetOf(obj_gauge, bo_boss_mode, 0);
@@ -44,9 +44,9 @@ int32_t BossHandOver(Ev& e, const BossHandOverSteps& steps) {
 }
 
 void BossOrbDrop(Ev& e, double factor) {
-    const double was = e[bd_cube_hp_temp], hp = e[en_enemy_hp];
+    const double was = e[bd_cube_hp_temp], hp = e[enemy_hp];
     if (!Gt(was, hp)) return;
-    const double value = (was - hp) / e[en_enemy_hp_temp] * factor;
+    const double value = (was - hp) / e[enemy_hp_temp] * factor;
     const double dx = random_range(e, -16, 16);
     const double dy = random_range(e, -16, 16);
     e.script(vsl_Script_cube_create, value, 0, e[bv_x] + dx, e[bv_y] + dy);

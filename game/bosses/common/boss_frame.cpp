@@ -19,7 +19,7 @@ bool BossFrameOpen(Ev& e, const BossOpening& opening) {
 }
 
 bool BossFallen(Ev& e) {
-    return Le(e[en_enemy_hp], 0);
+    return Le(e[enemy_hp], 0);
 }
 
 bool BossHitReactions(Ev& e, BossHold hold) {

@@ -47,7 +47,7 @@ void BiMash(Ev& e, const VarCell& button, double side) {
 
 void BossIceCreate(Ev& e, BossIce kind) {
     EnemyRecordReduced(e, {.hp = 1, .atk = 37, .experience = 0, .invincible = 2, .attribute = 0});
-    for (const VarCell* zero : {&en_damage_flash, &en_flash_count, &en_dmage_shockwave, &en_shockwave_count})
+    for (const VarCell* zero : {&damage_flash, &flash_count, &dmage_shockwave, &shockwave_count})
         e[*zero] = 0;
     EnemyCollisionTiles(e);
     e[bi_ice_count] = 0;
@@ -64,9 +64,9 @@ void BossIceCreate(Ev& e, BossIce kind) {
 
 void BossIceStep(Ev& e, BossIce kind) {
     if (EnemyPauseGates(e, EnemyGates::PauseAndInput)) return;
-    if (Le(e[en_enemy_hp], 0)) {
+    if (Le(e[enemy_hp], 0)) {
         e.create(e[bv_x], e[bv_y], 0, obj_bomb);
-        BossSetOf(obj_audio_task, eo_loop_audio_16, 1);
+        BossSetOf(obj_audio_task, loop_audio_16, 1);
         e.call(fn_instance_destroy, e[bv_id], 1);
         BossShake(e, 3);
     }
@@ -102,10 +102,10 @@ void BossIceStep(Ev& e, BossIce kind) {
         }
     } else if (kind == BossIce::Catch) {
         BossShake(e, 2);
-        BossSetOf(obj_player_vision, en_sprite_anim, 51);
+        BossSetOf(obj_player_vision, sprite_anim, 51);
         e.call(fn_instance_destroy);
     } else {
-        BossSetOf(obj_player_vision, en_sprite_anim, 51);
+        BossSetOf(obj_player_vision, sprite_anim, 51);
         BossShake(e, 2);
         e.call(fn_instance_destroy);
     }

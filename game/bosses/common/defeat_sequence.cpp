@@ -62,7 +62,7 @@ void DefeatExplosion(Ev& e) {
 void DefeatFinalBlast(Ev& e, DefeatPad pad) {
     const double x = e[bv_x], y = e[bv_y];
     const int32_t big = e.create(x, y, 0, obj_bomb_maker);
-    BossSetOf(big, eo_is_big, 1);
+    BossSetOf(big, is_big, 1);
     e.create(x, y, -500, obj_hyper_bomb);
     e[ds_interval] = 1;
     BossShake(e, 16);
@@ -123,7 +123,7 @@ void DefeatChainStep(Ev& e, DefeatPad pad) {
 }
 
 void DefeatInputBlock(Ev& e) {
-    if (Eq(e[bo_count], 15)) BossSetOf(obj_input_task, eo_ignore_A, 1);
+    if (Eq(e[bo_count], 15)) BossSetOf(obj_input_task, ignore_A, 1);
 }
 
 void DefeatMusicFade(Ev& e) {
@@ -151,7 +151,7 @@ void DefeatStillStep(Ev& e, double subimage, const DefeatShortEnd& end) {
 }
 
 void DefeatHandBack(const char* music) {
-    BossSetOf(obj_input_task, eo_ignore_A, 0);
+    BossSetOf(obj_input_task, ignore_A, 0);
     SetGlobal(bo_music_play, Text(music));
     BossSetOf(obj_scroll, bo_wall_mode, 0);
     BossSetOf(obj_scroll, bo_scroll_mode, 0);

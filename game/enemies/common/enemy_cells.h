@@ -22,31 +22,29 @@
 namespace game::enemies {
 
 // --- the combat record -------------------------------------------------------------
-extern game::Var en_enemy_hp, en_enemy_id, en_enemy_atk, en_experience, en_damage_category, en_enemy_name,
-    en_enemy_mp, en_invincible, en_attri_array, en_attri_number, en_enemy_hp_temp, en_enemy_hp_red,
-    en_enemy_red_temp, en_enemy_hp_red_count, en_damage_flash, en_flash_count, en_dmage_shockwave,
-    en_shockwave_count;
+extern game::Var enemy_hp, enemy_id, enemy_atk, experience, damage_category, enemy_name, enemy_mp, invincible,
+    attri_array, attri_number, enemy_hp_temp, enemy_hp_red, enemy_red_temp, enemy_hp_red_count, damage_flash,
+    flash_count, dmage_shockwave, shockwave_count;
 
 // --- the frame's own -----------------------------------------------------------------
-extern game::Var en_frame_on, en_attack, en_des_count, en_des_loop, en_knockback_dir;
-extern game::Var en_afterarray_index, en_afterarray_image, en_afterarray_x, en_afterarray_y,
-    en_afterarray_xscale, en_afterarray_yscale, en_afterarray_angle;
+extern game::Var frame_on, attack, des_count, des_loop, knockback_dir;
+extern game::Var afterarray_index, afterarray_image, afterarray_x, afterarray_y, afterarray_xscale,
+    afterarray_yscale, afterarray_angle;
 
 // --- other objects' and the globals --------------------------------------------------
-extern game::Var eo_ignore_A, eo_loop_audio_15, eo_loop_audio_16, eo_enemy_des_count, eo__y, eo_extra_array_B,
-    eo_is_big;
+extern game::Var ignore_A, loop_audio_15, loop_audio_16, enemy_des_count, _y, extra_array_B, is_big;
 
 // --- built-ins beyond the script library's -------------------------------------------
-extern game::Builtin ef_gpu_set_fog, ef_event_inherited;
+extern game::Builtin fn_gpu_set_fog, fn_event_inherited;
 
 // --- NSenemy_0_000, the hovering flier ------------------------------------------------
-extern game::Var e000_attack_sin, e000_attack_count, e000_random_r, e000_move_dis_x, e000_move_dis_y,
-    e000_move_x, e000_move_y, e000_temp_x, e000_temp_y, e000_huwahuwa_round;
+extern game::Var attack_sin, attack_count, random_r_, move_dis_x, move_dis_y, move_x, move_y, temp_x, temp_y,
+    huwahuwa_round;
 
 // --- the strikers (NSenemy_0_001, NSenemy_0_028) ----------------------------------------
 // The animation driver's state (cnc_animation), kept by every object it animates.
-extern game::Var en_sprite_anim, en_anim, en_animbool, en_temp_anim, en_anim_speed, en_anim_point,
-    en_anim_count, en_anim_frame_con, en_animloop, en_animchan;
+extern game::Var sprite_anim, anim, animbool, temp_anim, anim_speed, anim_point, anim_count, anim_frame_con,
+    animloop, animchan;
 
 // slow_round(count, n): has a counter moved by the slow-motion factor reached n?
 bool EnemySlowRound(Ev& e, double count, double n);

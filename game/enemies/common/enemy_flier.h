@@ -5,19 +5,19 @@
 // with its own numbers; its attack stays in its own file.
 //
 // The steering: the hover point is (bx + 16 sin r + `x_span`, by + `y_span`
-// + 64 cos r) with r = `random_r`; the velocity `move_x` eases towards 2 %
+// + 64 cos r) with r = `random_r_`; the velocity `move_x` eases towards 2 %
 // of the distance from the anchor (`temp_x`) to it, faster by 0.1 x s a
 // step (0.02 x s for `move_y`), and the drift moves the anchor by a part
 // of the velocity and puts the flier on it.
 //
 // Variables it reads and writes (EnemyFlierCreate sets them): `frame_on`,
-// `attack`, `attack_count`, `random_r`, `y_span`, `x_span`, `move_dis_x`,
+// `attack`, `attack_count`, `random_r_`, `y_span`, `x_span`, `move_dis_x`,
 // `move_dis_y`, `move_x`, `move_y`, `temp_x`, `temp_y`, and the rings
 // `afterarray_*`. s is the slow-motion factor, read once per Step by the
 // caller.
 //
 // Must stay true: the Create's random draws come in the order `attack_count`,
-// `random_r`, `y_span`, `x_span`; the heroine is read through her published
+// `random_r_`, `y_span`, `x_span`; the heroine is read through her published
 // `_x` and `_y` by the caller.
 #pragma once
 
@@ -40,7 +40,7 @@ void EnemyFlierSteer(Ev& e, double bx, double by, double s);
 // above and 96 below her, and `attack_count` at 150: the attack starts
 // (`attack` 1, `attack_count` 0) and the answer is true.
 bool EnemyFlierReady(Ev& e, double px, double py, double s);
-// `random_r` + s; the anchor moves by `part` x s of the velocity and the
+// `random_r_` + s; the anchor moves by `part` x s of the velocity and the
 // flier stands on it.
 void EnemyFlierDrift(Ev& e, double part, double s);
 

@@ -26,19 +26,19 @@ int32_t FrameCreate(Ev& e, double depth, int32_t object) {
 // The record's values from `enemy_hp` to `enemy_hp_temp`, in the order the
 // frames set them.
 void FrameRecordValues(Ev& e, const EnemyRecordValues& v, bool withName) {
-    e[en_enemy_hp] = v.hp;
-    if (v.kind) e[en_enemy_id] = *v.kind;
-    e[en_enemy_atk] = v.atk;
-    e[en_experience] = v.experience;
-    if (v.category) e[en_damage_category][5] = 0;
-    if (withName && v.name != nullptr) e[en_enemy_name] = Text(v.name);
-    if (v.mp) e[en_enemy_mp] = e.call(fn_random_range, v.mp->low, v.mp->high);
-    e[en_invincible] = v.invincible;
-    e[en_attri_array] =
+    e[enemy_hp] = v.hp;
+    if (v.kind) e[enemy_id] = *v.kind;
+    e[enemy_atk] = v.atk;
+    e[experience] = v.experience;
+    if (v.category) e[damage_category][5] = 0;
+    if (withName && v.name != nullptr) e[enemy_name] = Text(v.name);
+    if (v.mp) e[enemy_mp] = e.call(fn_random_range, v.mp->low, v.mp->high);
+    e[invincible] = v.invincible;
+    e[attri_array] =
         game::ArrayLiteral({Real(v.attri[0]), Real(v.attri[1]), Real(v.attri[2]), Real(v.attri[3]),
                             Real(v.attri[4]), Real(v.attri[5]), Real(v.attri[6])});
-    e[en_attri_number] = v.attribute;
-    e[en_enemy_hp_temp] = e[en_enemy_hp];
+    e[attri_number] = v.attribute;
+    e[enemy_hp_temp] = e[enemy_hp];
 }
 
 ScriptValue FrameCamera(Ev& e) {
@@ -48,8 +48,8 @@ ScriptValue FrameCamera(Ev& e) {
 // The body's draw_sprite_ext, white and opaque.
 void FrameDrawBody(CInstance* self, CInstance* other) {
     Ev e(self, other);
-    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + e[en_dmage_shockwave],
-           e[bv_y], e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], kFrameWhite, 1);
+    e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + e[dmage_shockwave], e[bv_y],
+           e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], kFrameWhite, 1);
 }
 
 } // namespace
@@ -59,14 +59,14 @@ void FrameDrawBody(CInstance* self, CInstance* other) {
 void EnemyRecord(Ev& e, const EnemyRecordValues& values) {
     FrameRecordValues(e, values, true);
     if (values.redBar) {
-        e[en_enemy_hp_red] = e[en_enemy_hp];
-        e[en_enemy_red_temp] = e[en_enemy_hp];
-        e[en_enemy_hp_red_count] = 0;
+        e[enemy_hp_red] = e[enemy_hp];
+        e[enemy_red_temp] = e[enemy_hp];
+        e[enemy_hp_red_count] = 0;
     }
-    e[en_damage_flash] = 0;
-    e[en_flash_count] = 0;
-    e[en_dmage_shockwave] = 0;
-    e[en_shockwave_count] = 0;
+    e[damage_flash] = 0;
+    e[flash_count] = 0;
+    e[dmage_shockwave] = 0;
+    e[shockwave_count] = 0;
     e[bv_image_blend] = kFrameWhite;
     if (values.terrain) EnemyCollisionTiles(e);
 }
@@ -86,7 +86,7 @@ double EnemySeeded(Ev& e, double n) {
 }
 
 void EnemyPreCreate(Ev& e) {
-    e.call(ef_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 // --- Step ------------------------------------------------------------------------------------
@@ -94,7 +94,7 @@ void EnemyPreCreate(Ev& e) {
 bool EnemyPauseGates(Ev& e, EnemyGates gates) {
     if (Truthy(e.script(vsl_Script_pause_code))) return true;
     if (gates == EnemyGates::PauseOnly) return false;
-    return Exists(e.self, obj_input_task) && e.of(obj_input_task)[eo_ignore_A];
+    return Exists(e.self, obj_input_task) && e.of(obj_input_task)[ignore_A];
 }
 
 void EnemyDepth(Ev& e, EnemyDepthRule rule, double value) {
@@ -115,28 +115,28 @@ void EnemyDepth(Ev& e, EnemyDepthRule rule, double value) {
 }
 
 void EnemyRedBar(Ev& e) {
-    const double hp = e[en_enemy_hp];
-    if (Gt(e[en_enemy_red_temp], hp)) {
-        e[en_enemy_red_temp] = hp;
-        e[en_enemy_hp_red_count] = 60;
+    const double hp = e[enemy_hp];
+    if (Gt(e[enemy_red_temp], hp)) {
+        e[enemy_red_temp] = hp;
+        e[enemy_hp_red_count] = 60;
     }
-    const double wait = e[en_enemy_hp_red_count];
+    const double wait = e[enemy_hp_red_count];
     if (Gt(wait, 0)) {
-        e[en_enemy_hp_red_count] = wait - 1;
+        e[enemy_hp_red_count] = wait - 1;
     } else {
-        const double red = e[en_enemy_hp_red];
-        if (Gt(red, hp)) e[en_enemy_hp_red] = red + (hp - red) * 0.1;
+        const double red = e[enemy_hp_red];
+        if (Gt(red, hp)) e[enemy_hp_red] = red + (hp - red) * 0.1;
     }
 }
 
 bool EnemyDeath(Ev& e, EnemyExplosion explosion) {
-    if (!Le(e[en_enemy_hp], 0)) return false;
+    if (!Le(e[enemy_hp], 0)) return false;
     const int32_t bomb = FrameCreate(e, 0, obj_bomb_maker);
-    if (explosion == EnemyExplosion::Big) e.of(bomb)[eo_is_big] = 1;
+    if (explosion == EnemyExplosion::Big) e.of(bomb)[is_big] = 1;
     e.call(fn_instance_destroy);
-    e.of(obj_audio_task)[eo_loop_audio_15] = 1;
+    e.of(obj_audio_task)[loop_audio_15] = 1;
     e.script(vsl_Script_window_shake, 3);
-    global[en_experience] = global[en_experience] + e[en_experience];
+    global[experience] = global[experience] + e[experience];
     return true;
 }
 
@@ -149,7 +149,7 @@ void EnemyOrbs(Ev& e, double value, double coins) {
 }
 
 void EnemySwordDrop(Ev& e, double count, double n) {
-    const double owned = Num(e.call(fn_array_length_1d, global[eo_extra_array_B]));
+    const double owned = Num(e.call(fn_array_length_1d, global[extra_array_B]));
     if (Lt(owned, 3)) {
         e.script(vsl_Script_enemy_item_drop, "sword", count);
     } else {
@@ -158,58 +158,58 @@ void EnemySwordDrop(Ev& e, double count, double n) {
 }
 
 void EnemyItemDrop(Ev& e, const char* kind, double count, double n) {
-    const ScriptValue kills = e.of(obj_player)[eo_enemy_des_count];
+    const ScriptValue kills = e.of(obj_player)[enemy_des_count];
     if (Truthy(e.script(vsl_Script_item_drop_random, kills, n)))
         e.script(vsl_Script_enemy_item_drop, Text(kind), count);
 }
 
 bool EnemyLingeringDeath(Ev& e, EnemyAction firstStep) {
-    if (!Le(e[en_enemy_hp], 0)) return false;
-    e[en_invincible] = 2;
-    const double step = e[en_des_count] + 1;
-    e[en_des_count] = step;
+    if (!Le(e[enemy_hp], 0)) return false;
+    e[invincible] = 2;
+    const double step = e[des_count] + 1;
+    e[des_count] = step;
     if (Eq(step, 1)) {
         FrameCreate(e, 0, obj_bomb_maker);
-        e.of(obj_audio_task)[eo_loop_audio_15] = 1;
+        e.of(obj_audio_task)[loop_audio_15] = 1;
         e.script(vsl_Script_window_shake, 3);
-        global[en_experience] = global[en_experience] + e[en_experience];
+        global[experience] = global[experience] + e[experience];
         if (firstStep != nullptr) firstStep(e.self, e.other);
     }
     if (Ge(step, 30)) {
-        const double loop = e[en_des_loop] + 1;
-        e[en_des_loop] = loop;
+        const double loop = e[des_loop] + 1;
+        e[des_loop] = loop;
         if (Ge(loop, 3)) {
-            e[en_des_loop] = 0;
+            e[des_loop] = 0;
             e.script(vsl_Script_window_shake, 1);
         }
-        e.of(obj_audio_task)[eo_loop_audio_16] = 1;
+        e.of(obj_audio_task)[loop_audio_16] = 1;
     }
     if (Ge(step, 90)) e.call(fn_instance_destroy, e[bv_id], 1);
     return true;
 }
 
 void EnemyHitFlash(Ev& e) {
-    if (e[en_damage_flash]) e[en_flash_count] += 1;
-    if (Ge(e[en_flash_count], 6)) {
-        e[en_flash_count] = 0;
-        e[en_damage_flash] = 0;
+    if (e[damage_flash]) e[flash_count] += 1;
+    if (Ge(e[flash_count], 6)) {
+        e[flash_count] = 0;
+        e[damage_flash] = 0;
     }
 }
 
 void EnemyHitShake(Ev& e) {
-    const double count = e[en_shockwave_count] + 1;
-    e[en_shockwave_count] = count;
-    double kick = e[en_dmage_shockwave];
+    const double count = e[shockwave_count] + 1;
+    e[shockwave_count] = count;
+    double kick = e[dmage_shockwave];
     if (Ge(count, 1) && !Eq(kick, 0)) {
         kick = -(kick * 0.8);
-        e[en_dmage_shockwave] = kick;
-        e[en_shockwave_count] = -1;
+        e[dmage_shockwave] = kick;
+        e[shockwave_count] = -1;
     }
-    if (Lt(-0.1, kick) && Lt(kick, 0.1)) e[en_dmage_shockwave] = 0;
+    if (Lt(-0.1, kick) && Lt(kick, 0.1)) e[dmage_shockwave] = 0;
 }
 
 bool EnemyHitStop(Ev& e) {
-    const double kick = e[en_dmage_shockwave];
+    const double kick = e[dmage_shockwave];
     if (Gt(kick, 1.8) || Lt(kick, -1.8)) {
         e[imgsp2] = e[bv_image_speed];
         e[bv_image_speed] = 0;
@@ -240,16 +240,16 @@ void EnemyActivation(Ev& e, const EnemyWindow& window) {
     const double x = e[bv_x], y = e[bv_y];
     if (Lt(vx, x) && Lt(x, vx + kFrameViewWidth) && Lt(vy - window.on, y) &&
         Lt(y, vy + kFrameViewHeight + window.on))
-        e[en_frame_on] = 1;
+        e[frame_on] = 1;
     if (window.heldBy != nullptr && !Eq(e[*window.heldBy], 0)) return;
     const bool near = Le(vx - 320, x) && Le(x, vx + kFrameViewWidth + 320) && Le(vy - window.off, y) &&
                       Le(y, vy + kFrameViewHeight + window.off);
-    if (!near) e[en_frame_on] = 0;
+    if (!near) e[frame_on] = 0;
 }
 
 void EnemyMagicRecovery(Ev& e) {
-    const double mp = e[en_enemy_mp];
-    if (Lt(mp, 4)) e[en_enemy_mp] = mp + 0.001;
+    const double mp = e[enemy_mp];
+    if (Lt(mp, 4)) e[enemy_mp] = mp + 0.001;
 }
 
 // --- after-images ------------------------------------------------------------------------------
@@ -263,14 +263,14 @@ struct FrameTrailRing {
 
 // The rings of a trail in the order they are pushed; the sixth last.
 int32_t FrameTrailRings(EnemyTrailSixth sixth, FrameTrailRing (&rings)[6]) {
-    rings[0] = {&en_afterarray_index, &bv_sprite_index};
-    rings[1] = {&en_afterarray_image, &bv_image_index};
-    rings[2] = {&en_afterarray_x, &bv_x};
-    rings[3] = {&en_afterarray_y, &bv_y};
-    rings[4] = {&en_afterarray_xscale, &bv_image_xscale};
+    rings[0] = {&afterarray_index, &bv_sprite_index};
+    rings[1] = {&afterarray_image, &bv_image_index};
+    rings[2] = {&afterarray_x, &bv_x};
+    rings[3] = {&afterarray_y, &bv_y};
+    rings[4] = {&afterarray_xscale, &bv_image_xscale};
     if (sixth == EnemyTrailSixth::None) return 5;
-    rings[5] = sixth == EnemyTrailSixth::YScale ? FrameTrailRing{&en_afterarray_yscale, &bv_image_yscale}
-                                                : FrameTrailRing{&en_afterarray_angle, &bv_image_angle};
+    rings[5] = sixth == EnemyTrailSixth::YScale ? FrameTrailRing{&afterarray_yscale, &bv_image_yscale}
+                                                : FrameTrailRing{&afterarray_angle, &bv_image_angle};
     return 6;
 }
 
@@ -287,24 +287,23 @@ void EnemyTrailPush(Ev& e, double length, EnemyTrailSixth sixth) {
 
 void EnemyTrailDraw(Ev& e, const EnemyTrailCopies& copies) {
     constexpr double kAlpha[3] = {0.25, 0.5, 0.75};
-    const VarCell& guard = copies.guard != nullptr ? *copies.guard : en_afterarray_x;
+    const VarCell& guard = copies.guard != nullptr ? *copies.guard : afterarray_x;
     for (int32_t i = 0; i < 3; ++i) {
         const int32_t k = copies.at[i];
         if (!Gt(Num(e.call(fn_array_length_1d, e[guard])), k)) continue;
-        const ScriptValue sprite = e[en_afterarray_index][k];
+        const ScriptValue sprite = e[afterarray_index][k];
         if (copies.onlySprite && !Eq(Num(sprite), *copies.onlySprite)) continue;
         const bool yscale = copies.sixth == EnemyTrailSixth::YScale;
         const bool angle = copies.sixth == EnemyTrailSixth::Angle;
-        e.call(fn_draw_sprite_ext, sprite, e[en_afterarray_image][k], e[en_afterarray_x][k],
-               e[en_afterarray_y][k], e[en_afterarray_xscale][k],
-               yscale ? e[en_afterarray_yscale][k].value() : Real(1),
-               angle ? e[en_afterarray_angle][k].value() : Real(0), copies.colour, kAlpha[i]);
+        e.call(fn_draw_sprite_ext, sprite, e[afterarray_image][k], e[afterarray_x][k], e[afterarray_y][k],
+               e[afterarray_xscale][k], yscale ? e[afterarray_yscale][k].value() : Real(1),
+               angle ? e[afterarray_angle][k].value() : Real(0), copies.colour, kAlpha[i]);
     }
 }
 
 void EnemyTrailClear(Ev& e) {
-    for (const VarCell* ring : {&en_afterarray_index, &en_afterarray_image, &en_afterarray_x,
-                                &en_afterarray_y, &en_afterarray_xscale})
+    for (const VarCell* ring :
+         {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y, &afterarray_xscale})
         e[*ring] = 0;
 }
 
@@ -316,10 +315,10 @@ void EnemyDrawBody(Ev& e) {
 }
 
 void EnemyFlashPass(Ev& e, EnemyAction again) {
-    if (!e[en_damage_flash]) return;
-    e.call(ef_gpu_set_fog, 1, kFrameWhite, 0, 1);
+    if (!e[damage_flash]) return;
+    e.call(fn_gpu_set_fog, 1, kFrameWhite, 0, 1);
     again(e.self, e.other);
-    e.call(ef_gpu_set_fog, 0, kFrameWhite, 0, 0);
+    e.call(fn_gpu_set_fog, 0, kFrameWhite, 0, 0);
 }
 
 } // namespace game::enemies

@@ -47,7 +47,7 @@ void EnemyShotSpark(Ev& e, double sprite) {
 void EnemyShotKnockback(Ev& e, double h) {
     double side = 0;
     if (!(Lt(-0.5, h) && Lt(h, 0.5))) side = Gt(h, 0) ? -1 : 1;
-    e[en_knockback_dir] = side;
+    e[knockback_dir] = side;
 }
 
 void EnemyShotHum(Ev& e, double px, double py) {

@@ -82,7 +82,7 @@ void WalkerBodyRecord(Ev& e) {
     e[ew_ysize] = 48;
     e[ew_hotspot] = 8;
     e[ew_count] = 0;
-    e[en_frame_on] = 0;
+    e[frame_on] = 0;
     e[ew_move_speed] = 2;
     e[ew_system_count] = 0;
     EnemyWalkerNewRandom(e);
@@ -102,7 +102,7 @@ void EnemyWalkerCreate(Ev& e, const EnemyWalkerSprites& sprites) {
     WalkerBodyRecord(e);
     e[ew_stand] = sprites.stand;
     e[ew_run] = sprites.run;
-    e[en_attack] = sprites.attack;
+    e[attack] = sprites.attack;
     e[ew_attack_on] = 0;
     e[ew_attack_count] = 0;
 }
@@ -110,8 +110,8 @@ void EnemyWalkerCreate(Ev& e, const EnemyWalkerSprites& sprites) {
 void EnemyWalkerPouncerCreate(Ev& e) {
     e[ew_left_dash] = 0;
     e[ew_right_dash] = 0;
-    for (const VarCell* ring : {&en_afterarray_index, &en_afterarray_image, &en_afterarray_x,
-                                &en_afterarray_y, &en_afterarray_xscale})
+    for (const VarCell* ring :
+         {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y, &afterarray_xscale})
         e[*ring] = game::ArrayLiteral({Real(0)});
     e[ew_watar_in] = 0;
 }
@@ -133,7 +133,7 @@ void EnemyWalkerFirstFacing(Ev& e, double px) {
 }
 
 void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses) {
-    if (!Eq(e[en_frame_on], 1)) return;
+    if (!Eq(e[frame_on], 1)) return;
     if (Eq(e[ew_attack_on], 0)) e[ew_system_count] += s;
     if (!EnemySlowRound(e, e[ew_system_count], 30 + e[ew_system_random])) return;
     const double x = e[bv_x], distance = e[ew_player_distance];
@@ -158,12 +158,12 @@ void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead) {
     };
     if (ground(1) && Eq(e[ew_right_dash], 1)) {
         WalkerMove(e, dash * s);
-        if (knockback) e[en_knockback_dir] = -1;
+        if (knockback) e[knockback_dir] = -1;
     }
     if (WalkerWall(e, 1, dash)) WalkerMove(e, -dash * s);
     if (ground(-1) && Eq(e[ew_left_dash], 1)) {
         WalkerMove(e, -dash * s);
-        if (knockback) e[en_knockback_dir] = 1;
+        if (knockback) e[knockback_dir] = 1;
     }
     if (WalkerWall(e, -1, dash)) WalkerMove(e, dash * s);
 }
@@ -241,7 +241,7 @@ void EnemyWalkerPounce(Ev& e, double px, double s, const EnemyPounce& pounce) {
     const double count = e[ew_attack_count] + s;
     e[ew_attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
-    e[bv_sprite_index] = e[en_attack];
+    e[bv_sprite_index] = e[attack];
     if (Lt(count, pounce.leapAt)) e[bv_image_index] = 0;
     if (EnemySlowRound(e, count, pounce.leapAt)) {
         e[ew_gravity_C] = -4;
@@ -320,12 +320,12 @@ void EnemyStrikerAttack(Ev& e, double px, double s, const EnemyStriker& striker)
     const double count = e[ew_attack_count] + s;
     e[ew_attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
-    if (!Eq(e[bv_sprite_index], striker.strike)) e[en_sprite_anim] = striker.windUp;
-    if (EnemySlowRound(e, count, striker.strikeAt)) e[en_sprite_anim] = striker.strike;
+    if (!Eq(e[bv_sprite_index], striker.strike)) e[sprite_anim] = striker.windUp;
+    if (EnemySlowRound(e, count, striker.strikeAt)) e[sprite_anim] = striker.strike;
     if (EnemySlowRound(e, count, striker.soundAt)) e.call(fn_audio_play_sound, striker.sound, 10, 0);
     if (EnemySlowRound(e, count, striker.endAt)) {
         e[ew_attack_on] = 0;
-        e[en_sprite_anim] = striker.standing;
+        e[sprite_anim] = striker.standing;
     }
 }
 
@@ -335,23 +335,23 @@ void EnemyStrikerCreate(Ev& e, const EnemyStriker& striker) {
     WalkerBodyRecord(e);
     e[ew_attack_on] = 0;
     e[ew_attack_count] = 0;
-    e[en_sprite_anim] = striker.standing;
-    e[en_anim] = striker.walking;
-    e[en_animbool] = 0;
-    e[en_temp_anim] = e[en_anim];
-    for (const VarCell* state : {&en_anim_speed, &en_anim_point, &en_anim_count, &en_anim_frame_con})
+    e[sprite_anim] = striker.standing;
+    e[anim] = striker.walking;
+    e[animbool] = 0;
+    e[temp_anim] = e[anim];
+    for (const VarCell* state : {&anim_speed, &anim_point, &anim_count, &anim_frame_con})
         e[*state] = 0;
-    e[en_animloop] = game::ArrayLiteral({Real(0), Real(0)});
-    e[en_animloop][0] = striker.strike;
-    e[en_animloop][1] = 3;
-    e[en_animloop][2] = 15;
-    e[en_animchan] = game::ArrayLiteral({Real(1), Real(1)});
+    e[animloop] = game::ArrayLiteral({Real(0), Real(0)});
+    e[animloop][0] = striker.strike;
+    e[animloop][1] = 3;
+    e[animloop][2] = 15;
+    e[animchan] = game::ArrayLiteral({Real(1), Real(1)});
 }
 
 void EnemyStrikerStep(Ev& e, const EnemyStriker& striker) {
     const double s = global[slow_speed];
-    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[eo__y];
-    const EnemyWalkerPoses poses{.cell = &en_sprite_anim, .stand = striker.standing, .run = striker.walking};
+    const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
+    const EnemyWalkerPoses poses{.cell = &sprite_anim, .stand = striker.standing, .run = striker.walking};
     EnemyWalkerFirstFacing(e, px);
     EnemyWalkerKeepDistance(e, px, s, poses);
     if (Ge(e[ew_system_count], 100 + e[ew_system_random])) {
