@@ -23,10 +23,11 @@
 #include "game/bosses/common/defeat_sequence.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSdestroy_0_020 {
+
 using namespace game::scripts;
 using namespace game::bosses;
-
-namespace {
 
 constexpr double k020FallPose = 531, k020Landing = 544, k020Landed = 545, k020Talk = 546, k020Talking = 547,
                  k020RunPose = 535, k020Mark = 390;
@@ -166,9 +167,10 @@ void D020CameraAnchor(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::bosses::NSdestroy_0_020
 
 void vsl_Object_NSdestroy_0_020_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_020;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatPreCreate(e);
@@ -176,6 +178,7 @@ void vsl_Object_NSdestroy_0_020_PreCreate_0(CInstance* self, CInstance* other) {
 
 // The shared start values, the running speed among them.
 void vsl_Object_NSdestroy_0_020_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_020;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatCreate(e, true);
@@ -183,6 +186,7 @@ void vsl_Object_NSdestroy_0_020_Create_0(CInstance* self, CInstance* other) {
 
 // The chain, then the wait, the fall, the talk and the run (see above).
 void vsl_Object_NSdestroy_0_020_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_020;
     CFrame frame(__func__);
     Ev e(self, other);
     if (DefeatHeld(e)) return;
@@ -209,6 +213,7 @@ void vsl_Object_NSdestroy_0_020_Step_0(CInstance* self, CInstance* other) {
 // The body, and the mark over its head on the side it faces away from,
 // fading with `ivent00c` and bobbing 2 pixels over 180 steps.
 void vsl_Object_NSdestroy_0_020_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_020;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatDrawSelf(e);
@@ -220,6 +225,7 @@ void vsl_Object_NSdestroy_0_020_Draw_0(CInstance* self, CInstance* other) {
 
 // The black end fade (it stays at 0 in this sequence).
 void vsl_Object_NSdestroy_0_020_Draw_75(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_020;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatFadeDraw(e);

@@ -8,10 +8,14 @@
 #include "game/bosses/common/defeat_sequence.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSdestroy_0_050 {
 using namespace game::scripts;
 using namespace game::bosses;
+} // namespace game::bosses::NSdestroy_0_050
 
 void vsl_Object_NSdestroy_0_050_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_050;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatPreCreate(e);
@@ -19,6 +23,7 @@ void vsl_Object_NSdestroy_0_050_PreCreate_0(CInstance* self, CInstance* other) {
 
 // The shared start values; it never runs, so no running speed.
 void vsl_Object_NSdestroy_0_050_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_050;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatCreate(e, false);
@@ -26,6 +31,7 @@ void vsl_Object_NSdestroy_0_050_Create_0(CInstance* self, CInstance* other) {
 
 // The chain to the blast, then the hand-back and the end.
 void vsl_Object_NSdestroy_0_050_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_050;
     CFrame frame(__func__);
     Ev e(self, other);
     if (DefeatHeld(e)) return;
@@ -39,6 +45,7 @@ void vsl_Object_NSdestroy_0_050_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_NSdestroy_0_050_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_050;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatDrawSelf(e);
@@ -46,6 +53,7 @@ void vsl_Object_NSdestroy_0_050_Draw_0(CInstance* self, CInstance* other) {
 
 // The black end fade (it stays at 0 in this sequence).
 void vsl_Object_NSdestroy_0_050_Draw_75(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_050;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatFadeDraw(e);

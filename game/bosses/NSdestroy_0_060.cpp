@@ -9,10 +9,14 @@
 #include "game/bosses/common/defeat_sequence.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSdestroy_0_060 {
 using namespace game::scripts;
 using namespace game::bosses;
+} // namespace game::bosses::NSdestroy_0_060
 
 void vsl_Object_NSdestroy_0_060_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_060;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatPreCreate(e);
@@ -20,6 +24,7 @@ void vsl_Object_NSdestroy_0_060_PreCreate_0(CInstance* self, CInstance* other) {
 
 // The shared start values; it never runs, so no running speed.
 void vsl_Object_NSdestroy_0_060_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_060;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatCreate(e, false);
@@ -27,6 +32,7 @@ void vsl_Object_NSdestroy_0_060_Create_0(CInstance* self, CInstance* other) {
 
 // The chain to the blast, then the end, releasing nothing.
 void vsl_Object_NSdestroy_0_060_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_060;
     CFrame frame(__func__);
     Ev e(self, other);
     if (DefeatHeld(e)) return;
@@ -40,6 +46,7 @@ void vsl_Object_NSdestroy_0_060_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_NSdestroy_0_060_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_060;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatDrawSelf(e);
@@ -47,6 +54,7 @@ void vsl_Object_NSdestroy_0_060_Draw_0(CInstance* self, CInstance* other) {
 
 // The black end fade (it stays at 0 in this sequence).
 void vsl_Object_NSdestroy_0_060_Draw_75(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_060;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatFadeDraw(e);

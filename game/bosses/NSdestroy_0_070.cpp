@@ -16,10 +16,11 @@
 #include "game/bosses/common/defeat_sequence.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSdestroy_0_070 {
+
 using namespace game::scripts;
 using namespace game::bosses;
-
-namespace {
 
 game::Var d070_v_button_left("v_button_left"), d070_v_button_right("v_button_right"),
     d070_v_button_up("v_button_up"), d070_v_button01("v_button01"), d070_v_button08("v_button08");
@@ -54,9 +55,10 @@ void D070RemoveBody(CInstance* self, CInstance* other) {
     BossDestroyAll(e, obj_red_dragon_body_ob);
 }
 
-} // namespace
+} // namespace game::bosses::NSdestroy_0_070
 
 void vsl_Object_NSdestroy_0_070_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_070;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatPreCreate(e);
@@ -64,6 +66,7 @@ void vsl_Object_NSdestroy_0_070_PreCreate_0(CInstance* self, CInstance* other) {
 
 // The shared start values; it never runs, so no running speed.
 void vsl_Object_NSdestroy_0_070_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_070;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatCreate(e, false);
@@ -72,6 +75,7 @@ void vsl_Object_NSdestroy_0_070_Create_0(CInstance* self, CInstance* other) {
 // The chain to the blast, the head held still, the heroine's scripted
 // inputs; then the hand-back with the body's removal.
 void vsl_Object_NSdestroy_0_070_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_070;
     CFrame frame(__func__);
     Ev e(self, other);
     if (DefeatHeld(e)) return;
@@ -87,6 +91,7 @@ void vsl_Object_NSdestroy_0_070_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_NSdestroy_0_070_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_070;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatDrawSelf(e);
@@ -94,6 +99,7 @@ void vsl_Object_NSdestroy_0_070_Draw_0(CInstance* self, CInstance* other) {
 
 // The black end fade (it stays at 0 in this sequence).
 void vsl_Object_NSdestroy_0_070_Draw_75(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_070;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatFadeDraw(e);

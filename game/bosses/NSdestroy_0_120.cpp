@@ -8,9 +8,13 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSdestroy_0_120 {
 using namespace game::bosses;
+} // namespace game::bosses::NSdestroy_0_120
 
 void vsl_Object_NSdestroy_0_120_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_120;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatPreCreate(e);
@@ -18,6 +22,7 @@ void vsl_Object_NSdestroy_0_120_PreCreate_0(CInstance* self, CInstance* other) {
 
 // The shared start values; it never runs, so no running speed.
 void vsl_Object_NSdestroy_0_120_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_120;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatCreate(e, false);
@@ -25,12 +30,14 @@ void vsl_Object_NSdestroy_0_120_Create_0(CInstance* self, CInstance* other) {
 
 // The still picture, the chain to the blast, then the hand-back.
 void vsl_Object_NSdestroy_0_120_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_120;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatStillStep(e, 0, {.music = "bgm02"});
 }
 
 void vsl_Object_NSdestroy_0_120_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_120;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatDrawSelf(e);
@@ -38,6 +45,7 @@ void vsl_Object_NSdestroy_0_120_Draw_0(CInstance* self, CInstance* other) {
 
 // The black end fade (it stays at 0 in this sequence).
 void vsl_Object_NSdestroy_0_120_Draw_75(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_120;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatFadeDraw(e);

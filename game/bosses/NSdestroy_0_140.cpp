@@ -22,11 +22,12 @@
 #include "game/enemies/common/enemy_cells.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSdestroy_0_140 {
+
 using namespace game::scripts;
 using namespace game::bosses;
 using game::enemies::ignore_A;
-
-namespace {
 
 game::Var d140_item_on("item_on"), d140_item_A_x("item_A_x"), d140_item_A_y("item_A_y"),
     d140_item_B_x("item_B_x"), d140_item_B_y("item_B_y"), d140_item_A_a("item_A_a"),
@@ -167,9 +168,10 @@ void D140DrawItem(Ev& e, const D140Item& item) {
     e.call(d140_draw_set_alpha, 1);
 }
 
-} // namespace
+} // namespace game::bosses::NSdestroy_0_140
 
 void vsl_Object_NSdestroy_0_140_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_140;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatPreCreate(e);
@@ -178,6 +180,7 @@ void vsl_Object_NSdestroy_0_140_PreCreate_0(CInstance* self, CInstance* other) {
 // The shared start values with this arena's bounds, and the two items at
 // the body's place, not yet shown.
 void vsl_Object_NSdestroy_0_140_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_140;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatCreate(e, true);
@@ -199,6 +202,7 @@ void vsl_Object_NSdestroy_0_140_Create_0(CInstance* self, CInstance* other) {
 // The end fade once the revival is over; else the chain and blast, then
 // the items; the message on the first step, the music fade on the 20th.
 void vsl_Object_NSdestroy_0_140_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_140;
     CFrame frame(__func__);
     Ev e(self, other);
     if (DefeatHeld(e)) return;
@@ -225,6 +229,7 @@ void vsl_Object_NSdestroy_0_140_Step_0(CInstance* self, CInstance* other) {
 
 // The body until the items are placed, then the two items.
 void vsl_Object_NSdestroy_0_140_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_140;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Eq(e[d140_item_on], 0)) {
@@ -237,6 +242,7 @@ void vsl_Object_NSdestroy_0_140_Draw_0(CInstance* self, CInstance* other) {
 
 // The black end fade, 0.005 a step once the revival is over.
 void vsl_Object_NSdestroy_0_140_Draw_75(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSdestroy_0_140;
     CFrame frame(__func__);
     Ev e(self, other);
     DefeatFadeDraw(e);

@@ -14,17 +14,22 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_010 {
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
+} // namespace game::bosses::NSenemy_0_010
 
 namespace game::bosses {
 
 double B010Middle(Ev& e) {
+    using namespace game::bosses::NSenemy_0_010;
     return (e[bo_x_set_left] + e[bo_x_set_right]) / 2;
 }
 
 int32_t B010Leap(Ev& e, double side) {
+    using namespace game::bosses::NSenemy_0_010;
     const int32_t leap =
         e.create(B010Middle(e) + 576 * side, e[bo_y_set_bottom] + 136, 110, obj_NSenemy_0_011);
     BossSetOf(leap, bo_move_dir, 180 + 35 * side);
@@ -37,7 +42,7 @@ int32_t B010Leap(Ev& e, double side) {
 
 } // namespace game::bosses
 
-namespace {
+namespace game::bosses::NSenemy_0_010 {
 
 constexpr double k010Hp = 1600;
 
@@ -155,12 +160,13 @@ void B010Selection(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::bosses::NSenemy_0_010
 
 // The serpent's record: 1600 hit points shared with its parts, skipped by
 // the weapons itself, the arena 5184 to 6336 over the floor 4256, and the
 // fight's state at rest.
 void vsl_Object_NSenemy_0_010_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_010;
     CFrame frame(__func__);
     Ev e(self, other);
     const double hp = Truthy(global[bo_boss_hp1]) ? 1 : k010Hp;
@@ -207,6 +213,7 @@ void vsl_Object_NSenemy_0_010_Create_0(CInstance* self, CInstance* other) {
 // parts, the entrance, the attack cycle, the attacks, the body with its
 // water and the shared hit points.
 void vsl_Object_NSenemy_0_010_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_010;
     CFrame frame(__func__);
     Ev e(self, other);
     if (BossFrameOpen(e)) return;
@@ -232,11 +239,13 @@ void vsl_Object_NSenemy_0_010_Step_0(CInstance* self, CInstance* other) {
 
 // Nothing to leave behind: the hit parts end the fight.
 void vsl_Object_NSenemy_0_010_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_010;
     CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_010_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_010;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

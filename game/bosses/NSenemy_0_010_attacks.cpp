@@ -9,11 +9,12 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_010_attacks {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
-
-namespace {
 
 constexpr double k010LaserSound = 155, k010VolleySound = 18, k010RiseSound = 59, k010TrailSound = 12;
 constexpr double k010WindMuzzle = 404, k010FireMuzzle = 417;
@@ -244,11 +245,12 @@ void B010TrailBarrage(Ev& e) {
     e[bv_depth] = 670;
 }
 
-} // namespace
+} // namespace game::bosses::NSenemy_0_010_attacks
 
 namespace game::bosses {
 
 void B010Drivers(Ev& e) {
+    using namespace game::bosses::NSenemy_0_010_attacks;
     const double attack = e[bo_attack_number];
     if (Eq(attack, 2)) B010RaisedAttack(e, bo_attack_00f, bo_attack_00a, true);
     if (Eq(e[bo_attack_number], 3)) B010RaisedAttack(e, bo_attack_01g, bo_attack_01a, false);
@@ -259,6 +261,7 @@ void B010Drivers(Ev& e) {
 }
 
 void B010Phases(Ev& e) {
+    using namespace game::bosses::NSenemy_0_010_attacks;
     B010Fan(e);
     B010TrailBarrage(e);
     // Outside the barrage the serpent is drawn just behind the heroine.

@@ -12,11 +12,12 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_010_body {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
-
-namespace {
 
 constexpr int32_t k010Parts = 20;
 constexpr double k010FullLength = 47;
@@ -252,11 +253,12 @@ void B010SharedDamage(Ev& e, const B010Scan& scan) {
     if (Exists(e.self, obj_NSenemy_0_011)) BossSetOf(obj_NSenemy_0_011, enemy_hp, scan.low);
 }
 
-} // namespace
+} // namespace game::bosses::NSenemy_0_010_body
 
 namespace game::bosses {
 
 void B010Body(Ev& e) {
+    using namespace game::bosses::NSenemy_0_010_body;
     e[bo_water_count] += 1;
     const double x = e[bv_x], y = e[bv_y];
     const int32_t water = IdOf(e.call(fn_collision_line, x, y, x, y - 128, obj_water_ob, 0, 1));

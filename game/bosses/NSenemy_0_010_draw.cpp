@@ -11,11 +11,12 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_010_draw {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
-
-namespace {
 
 constexpr double k010White = 16777215;
 constexpr double k010Head = 495, k010Segment = 496, k010FinLow = 497, k010FinHigh = 498, k010Column = 500,
@@ -106,10 +107,11 @@ void B010DrawColumn(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::bosses::NSenemy_0_010_draw
 
 // The serpent, white while hit; nothing on the blink's dark steps.
 void vsl_Object_NSenemy_0_010_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_010_draw;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Ge(e[bo_boss_des_count], 4)) return;

@@ -15,11 +15,12 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_011 {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
-
-namespace {
 
 constexpr int32_t k011Trail = 72;
 constexpr double k011White = 16777215;
@@ -162,11 +163,12 @@ void B011Sprite(Ev& e, double sprite, double x, double y, double s, double angle
     e.call(fn_draw_sprite_ext, sprite, 0, x, y, s, 1, angle, k011White, 1);
 }
 
-} // namespace
+} // namespace game::bosses::NSenemy_0_011
 
 // The leaping body's record: it shares the serpent's hit points, is
 // skipped by the weapons and never hurts by touch itself.
 void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_011;
     CFrame frame(__func__);
     Ev e(self, other);
     const double hp = Truthy(global[bo_boss_hp1]) ? 1 : 2000;
@@ -210,6 +212,7 @@ void vsl_Object_NSenemy_0_011_Create_0(CInstance* self, CInstance* other) {
 // reactions, then (outside the time stop) the flight, the trail, the
 // rain and sweep near the view, the hand-back once deep, the water.
 void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_011;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -254,6 +257,7 @@ void vsl_Object_NSenemy_0_011_Step_0(CInstance* self, CInstance* other) {
 // The ribbon of quads along the trail, tail first, its three fins and the
 // head; white while hit; nothing on the blink's dark steps.
 void vsl_Object_NSenemy_0_011_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_011;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Ge(e[bo_boss_des_count], 4)) return;
@@ -299,11 +303,13 @@ void vsl_Object_NSenemy_0_011_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_NSenemy_0_011_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_011;
     CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_011_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_011;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

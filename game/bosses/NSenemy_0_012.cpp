@@ -12,11 +12,12 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_012 {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
-
-namespace {
 
 // A burst where the part lies.
 void B012Burst(Ev& e) {
@@ -95,11 +96,12 @@ void B012Relay(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::bosses::NSenemy_0_012
 
 // A hit body of the serpent: hurts by touch, no damage numbers of its own,
 // the arena the boss gives it.
 void vsl_Object_NSenemy_0_012_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_012;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 2000,
@@ -123,6 +125,7 @@ void vsl_Object_NSenemy_0_012_Create_0(CInstance* self, CInstance* other) {
 // Depth 0; the death bursts once the shared hit points are gone, else the
 // flash and shake, handed on to the visible serpent.
 void vsl_Object_NSenemy_0_012_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_012;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -139,15 +142,18 @@ void vsl_Object_NSenemy_0_012_Step_0(CInstance* self, CInstance* other) {
 
 // The part is never drawn.
 void vsl_Object_NSenemy_0_012_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_012;
     CFrame frame(__func__);
 }
 
 void vsl_Object_NSenemy_0_012_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_012;
     CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_012_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_012;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -10,11 +10,12 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_013 {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
-
-namespace {
 
 constexpr double k013Segment = 503, k013Particle = 502;
 constexpr double k013White = 16777215;
@@ -71,11 +72,12 @@ void B013Helix(Ev& e, bool near) {
     }
 }
 
-} // namespace
+} // namespace game::bosses::NSenemy_0_013
 
 // A beam that hurts by touch, is skipped by the weapons, and knows the
 // level's tiles for its splash.
 void vsl_Object_NSenemy_0_013_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_013;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecordReduced(e, {.hp = 20,
@@ -96,6 +98,7 @@ void vsl_Object_NSenemy_0_013_Create_0(CInstance* self, CInstance* other) {
 // The beam along `set_dir`, twenty times as long as its sprite; the flow of
 // its texture and particles; the fade once told to end; the splash.
 void vsl_Object_NSenemy_0_013_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_013;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -131,6 +134,7 @@ void vsl_Object_NSenemy_0_013_Step_0(CInstance* self, CInstance* other) {
 // The helix behind, the shaft of 20 segments flowing outwards, the helix
 // in front.
 void vsl_Object_NSenemy_0_013_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_013;
     CFrame frame(__func__);
     Ev e(self, other);
     B013Helix(e, false);
@@ -149,6 +153,7 @@ void vsl_Object_NSenemy_0_013_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_013_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_013;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -9,18 +9,20 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_014 {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
 
-namespace {
-
 constexpr double k014Wind = 494, k014Fire = 493, k014Impact = 423;
 
-} // namespace
+} // namespace game::bosses::NSenemy_0_014
 
 // A shot of 15 damage that gives 15 magic to a heroine of its element.
 void vsl_Object_NSenemy_0_014_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_014;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecordReduced(e, {.hp = 20,
@@ -41,6 +43,7 @@ void vsl_Object_NSenemy_0_014_Create_0(CInstance* self, CInstance* other) {
 
 // Straight on along `set_dir`; gone off the widened view or into the ground.
 void vsl_Object_NSenemy_0_014_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_014;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -64,6 +67,7 @@ void vsl_Object_NSenemy_0_014_Step_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_014_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_014;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -9,11 +9,12 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_015 {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
-
-namespace {
 
 constexpr double k015Spark = 502;
 constexpr double k015White = 16777215;
@@ -30,11 +31,12 @@ void B015Pair(Ev& e, double x, double y, double count, double pos, double scale,
                alpha);
 }
 
-} // namespace
+} // namespace game::bosses::NSenemy_0_015
 
 // A harmless start just in front of the column, flying from where it was
 // made; the serpent gives it the target.
 void vsl_Object_NSenemy_0_015_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_015;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecordReduced(e, {.hp = 20,
@@ -58,6 +60,7 @@ void vsl_Object_NSenemy_0_015_Create_0(CInstance* self, CInstance* other) {
 // The eased flight to the target and beyond, the spin, the swelling, the
 // fade, the depth coming forward, the window of danger and the after-images.
 void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_015;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -101,6 +104,7 @@ void vsl_Object_NSenemy_0_015_Step_0(CInstance* self, CInstance* other) {
 // The after-images every fourth step back, oldest and greenest first, then
 // the pair itself.
 void vsl_Object_NSenemy_0_015_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_015;
     CFrame frame(__func__);
     Ev e(self, other);
     const double alpha = e[bv_image_alpha];
@@ -119,6 +123,7 @@ void vsl_Object_NSenemy_0_015_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_015_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_015;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -16,9 +16,12 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_020 {
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
+} // namespace game::bosses::NSenemy_0_020
 
 namespace game::bosses {
 
@@ -42,14 +45,17 @@ game::Builtin b020_draw_line_width("draw_line_width"), b020_draw_set_colour("dra
     b020_collision_line("collision_line"), b020_point_distance("point_distance");
 
 double B020PlayerX(Ev& e) {
+    using namespace game::bosses::NSenemy_0_020;
     return e.of(obj_player)[_x];
 }
 
 void B020FacePlayer(Ev& e) {
+    using namespace game::bosses::NSenemy_0_020;
     e[bv_image_xscale] = Lt(e[bv_x], B020PlayerX(e)) ? -1 : 1;
 }
 
 void B020Offsets(Ev& e, B020Derived& d) {
+    using namespace game::bosses::NSenemy_0_020;
     const double r = e[b020_huwahuwa_round], s = e[b020_huwahuwa_span];
     const double q = e[b020_obe_huwahuwa_round], w = e[b020_obe_white];
     d.hx = sin360(e, r) * 2 * cos360(e, 2 * r) * s;
@@ -59,6 +65,7 @@ void B020Offsets(Ev& e, B020Derived& d) {
 }
 
 B020Derived B020Derive(Ev& e) {
+    using namespace game::bosses::NSenemy_0_020;
     B020Derived d;
     if (game::ArrayLength(e[afterarray_x]) > 5) {
         d.dx = e[afterarray_x][5];
@@ -70,7 +77,7 @@ B020Derived B020Derive(Ev& e) {
 
 } // namespace game::bosses
 
-namespace {
+namespace game::bosses::NSenemy_0_020 {
 
 constexpr double k020Hp = 1200;
 constexpr double k020OrbFactor = 1500;
@@ -187,12 +194,13 @@ void B020Tail(Ev& e, const B020Derived& d) {
     e.script(vsl_Script_cnc_animation, 0);
 }
 
-} // namespace
+} // namespace game::bosses::NSenemy_0_020
 
 // The fighter's record: 1200 hit points (1 with boss_hp1), the arena 10944
 // to 12096 over the floor 2080, the orbs asleep, the rings of one entry and
 // the animation tables of its lunge and landing.
 void vsl_Object_NSenemy_0_020_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_020;
     CFrame frame(__func__);
     Ev e(self, other);
     const double hp = Truthy(global[bo_boss_hp1]) ? 1 : k020Hp;
@@ -273,6 +281,7 @@ void vsl_Object_NSenemy_0_020_Create_0(CInstance* self, CInstance* other) {
 // time stop), the live counters, the start gate, the schedule, the jump,
 // the attacks with the orbit pass, and the tail.
 void vsl_Object_NSenemy_0_020_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_020;
     CFrame frame(__func__);
     Ev e(self, other);
     if (BossFrameOpen(e)) return;
@@ -305,6 +314,7 @@ void vsl_Object_NSenemy_0_020_Step_0(CInstance* self, CInstance* other) {
 
 // The after-image rings released.
 void vsl_Object_NSenemy_0_020_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_020;
     CFrame frame(__func__);
     Ev e(self, other);
     for (const VarCell* ring :
@@ -314,6 +324,7 @@ void vsl_Object_NSenemy_0_020_Destroy_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_020_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_020;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -12,11 +12,12 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_020_attacks {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
-
-namespace {
 
 void B020Pose(Ev& e, double pose) {
     e[sprite_anim] = pose;
@@ -327,11 +328,12 @@ void B020Attack5(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::bosses::NSenemy_0_020_attacks
 
 namespace game::bosses {
 
 void B020Attacks2To5(Ev& e) {
+    using namespace game::bosses::NSenemy_0_020_attacks;
     const double a = e[bo_attack_number];
     if (Eq(a, 2)) B020Attack2(e);
     if (Eq(e[bo_attack_number], 3)) B020Attack3(e);

@@ -13,11 +13,12 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_020_draw {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
-
-namespace {
 
 constexpr double k020White = 16777215;
 constexpr double k020Rope = 161 + 134 * 256 + 97 * 65536;
@@ -83,9 +84,10 @@ void B020AimLine(Ev& e, double sx, double sy, double px, double py, double qx, d
     e.call(fn_draw_sprite, 407, frame, ex, ey);
 }
 
-} // namespace
+} // namespace game::bosses::NSenemy_0_020_draw
 
 void vsl_Object_NSenemy_0_020_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_020_draw;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;

@@ -12,11 +12,12 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_020_orbs {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
-
-namespace {
 
 // var += (target - var) x 0.2
 void B020Glide(Ev& e, const VarCell& var, double target) {
@@ -144,11 +145,12 @@ void B020SideEffect(Ev& e, double side) {
     BossSetOf(e_, bo_set_speed, random_range(e, 2, 4));
 }
 
-} // namespace
+} // namespace game::bosses::NSenemy_0_020_orbs
 
 namespace game::bosses {
 
 void B020Attack6(Ev& e, const B020Derived& d) {
+    using namespace game::bosses::NSenemy_0_020_orbs;
     if (!Eq(e[bo_attack_number], 6)) return;
     e[bo_attack_04a] += 1;
     const double a = e[bo_attack_04a];
@@ -175,6 +177,7 @@ void B020Attack6(Ev& e, const B020Derived& d) {
 }
 
 void B020OrbitPass(Ev& e, const B020Derived& d) {
+    using namespace game::bosses::NSenemy_0_020_orbs;
     bool hold = false;
     if (Eq(e[bo_attack_number], 6)) {
         if (Eq(e[b020_obe_rotend], 0)) {
@@ -215,6 +218,7 @@ void B020OrbitPass(Ev& e, const B020Derived& d) {
 }
 
 void B020Attacks7And8(Ev& e) {
+    using namespace game::bosses::NSenemy_0_020_orbs;
     const double attack = e[bo_attack_number];
     if (!Eq(attack, 7) && !Eq(attack, 8)) return;
     const bool eight = Eq(attack, 8);
@@ -258,6 +262,7 @@ void B020Attacks7And8(Ev& e) {
 }
 
 void B020Attack9(Ev& e) {
+    using namespace game::bosses::NSenemy_0_020_orbs;
     if (!Eq(e[bo_attack_number], 9)) return;
     const double px = B020PlayerX(e);
     if (Eq(e[b020_attack_07a], 0)) {
@@ -333,6 +338,7 @@ void B020Attack9(Ev& e) {
 }
 
 void B020OrbAnimation(Ev& e) {
+    using namespace game::bosses::NSenemy_0_020_orbs;
     const double anim = e[b020_obe_anim];
     if (Gt(anim, 0)) e[b020_obe_anim] = Lt(anim, 7) ? anim + 0.5 : 0;
     e[b020_obe_huwahuwa_round] += 1 + 16 * e[b020_obe_white];

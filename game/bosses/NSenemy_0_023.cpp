@@ -9,15 +9,18 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_023 {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
 
-namespace {
 game::Builtin b023_draw_self("draw_self");
-}
+} // namespace game::bosses::NSenemy_0_023
 
 void vsl_Object_NSenemy_0_023_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_023;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecordReduced(e, {.hp = 20,
@@ -37,6 +40,7 @@ void vsl_Object_NSenemy_0_023_Create_0(CInstance* self, CInstance* other) {
 // flies, takes its knock-back side from its horizontal speed, and sticks in
 // a wall with sound 124.
 void vsl_Object_NSenemy_0_023_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_023;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -60,12 +64,14 @@ void vsl_Object_NSenemy_0_023_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_NSenemy_0_023_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_023;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(b023_draw_self);
 }
 
 void vsl_Object_NSenemy_0_023_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_023;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -9,16 +9,19 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_024 {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
 
-namespace {
 game::Var b024_fire_atk("fire_atk");
 game::Builtin b024_draw_self("draw_self");
-} // namespace
+} // namespace game::bosses::NSenemy_0_024
 
 void vsl_Object_NSenemy_0_024_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_024;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecordReduced(e, {.hp = 20,
@@ -36,6 +39,7 @@ void vsl_Object_NSenemy_0_024_Create_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_NSenemy_0_024_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_024;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -55,12 +59,14 @@ void vsl_Object_NSenemy_0_024_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_NSenemy_0_024_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_024;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(b024_draw_self);
 }
 
 void vsl_Object_NSenemy_0_024_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_024;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -9,17 +9,20 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_025 {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
 
-namespace {
 game::Var b025_fire_atk("fire_atk"), b025_fire_effect_count1("fire_effect_count1"),
     b025_fire_effect_count2("fire_effect_count2");
 game::Builtin b025_draw_self("draw_self");
-} // namespace
+} // namespace game::bosses::NSenemy_0_025
 
 void vsl_Object_NSenemy_0_025_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_025;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecordReduced(e, {.hp = 20,
@@ -37,6 +40,7 @@ void vsl_Object_NSenemy_0_025_Create_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_NSenemy_0_025_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_025;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -63,12 +67,14 @@ void vsl_Object_NSenemy_0_025_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_NSenemy_0_025_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_025;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(b025_draw_self);
 }
 
 void vsl_Object_NSenemy_0_025_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_025;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -8,15 +8,18 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_026 {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
 
-namespace {
 game::Var b026_fire_atk("fire_atk"), b026_ob_count("ob_count");
-} // namespace
+} // namespace game::bosses::NSenemy_0_026
 
 void vsl_Object_NSenemy_0_026_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_026;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecordReduced(e, {.hp = 20,
@@ -32,6 +35,7 @@ void vsl_Object_NSenemy_0_026_Create_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_NSenemy_0_026_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_026;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -51,10 +55,12 @@ void vsl_Object_NSenemy_0_026_Step_0(CInstance* self, CInstance* other) {
 
 // Never drawn.
 void vsl_Object_NSenemy_0_026_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_026;
     CFrame frame(__func__);
 }
 
 void vsl_Object_NSenemy_0_026_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_026;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -10,11 +10,13 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::NSenemy_0_027 {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
 
-namespace {
 game::Var b027_second_speed("second_speed"), b027_fire_random("fire_random");
 game::Builtin b027_draw_self("draw_self"), b027_round("round");
 
@@ -24,9 +26,10 @@ int32_t B027Effect(Ev& e, double sprite) {
     BossSetOf(e_, bv_sprite_index, sprite);
     return e_;
 }
-} // namespace
+} // namespace game::bosses::NSenemy_0_027
 
 void vsl_Object_NSenemy_0_027_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_027;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecordReduced(
@@ -39,6 +42,7 @@ void vsl_Object_NSenemy_0_027_Create_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_NSenemy_0_027_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_027;
     CFrame frame(__func__);
     Ev e(self, other);
     const double k = global[slow_speed];
@@ -79,12 +83,14 @@ void vsl_Object_NSenemy_0_027_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_NSenemy_0_027_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_027;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(b027_draw_self);
 }
 
 void vsl_Object_NSenemy_0_027_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::NSenemy_0_027;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

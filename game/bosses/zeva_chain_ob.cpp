@@ -13,16 +13,19 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::zeva_chain_ob {
+
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
 
-namespace {
 game::Var b194_chain_rot("chain_rot");
 constexpr double k194White = 16777215;
-} // namespace
+} // namespace game::bosses::zeva_chain_ob
 
 void vsl_Object_zeva_chain_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::zeva_chain_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[bo_set_dir] = 0;
@@ -31,6 +34,7 @@ void vsl_Object_zeva_chain_ob_Create_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_zeva_chain_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::zeva_chain_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -59,6 +63,7 @@ void vsl_Object_zeva_chain_ob_Step_0(CInstance* self, CInstance* other) {
 // Fourteen pieces on a horizontal line through the centre, shortened by the
 // spin; in the second half of each turn drawn from the far end.
 void vsl_Object_zeva_chain_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::zeva_chain_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     const double rot = e[b194_chain_rot], x = e[bv_x], y = e[bv_y];
@@ -82,6 +87,7 @@ void vsl_Object_zeva_chain_ob_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_zeva_chain_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::zeva_chain_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

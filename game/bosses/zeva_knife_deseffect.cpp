@@ -7,17 +7,22 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::zeva_knife_deseffect {
 using namespace game::scripts;
 using namespace game::enemies;
 using namespace game::bosses;
+} // namespace game::bosses::zeva_knife_deseffect
 
 void vsl_Object_zeva_knife_deseffect_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::zeva_knife_deseffect;
     CFrame frame(__func__);
     Ev e(self, other);
     e[bo_count] = 0;
 }
 
 void vsl_Object_zeva_knife_deseffect_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::zeva_knife_deseffect;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -28,6 +33,7 @@ void vsl_Object_zeva_knife_deseffect_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_zeva_knife_deseffect_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::bosses::zeva_knife_deseffect;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -6,11 +6,15 @@
 #include "game/effects/screen_cells.h"
 
 using namespace vsl;
+
+namespace game::effects::Stretch_screen {
 using namespace game::scripts;
 using namespace game::effects;
+} // namespace game::effects::Stretch_screen
 
 // No picture yet; the window's size as it stands.
 void vsl_Object_Stretch_screen_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::Stretch_screen;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_stretch_s] = -1;
@@ -22,6 +26,7 @@ void vsl_Object_Stretch_screen_Create_0(CInstance* self, CInstance* other) {
 // The picture made again whenever it is lost, and view 0 sent into it (from
 // the next view pass); a new window size noted for the GUI pass.
 void vsl_Object_Stretch_screen_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::Stretch_screen;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!e.call(fxf_surface_exists, e[fx_stretch_s])) {
@@ -40,6 +45,7 @@ void vsl_Object_Stretch_screen_Draw_0(CInstance* self, CInstance* other) {
 
 // The resize clear, then the picture stretched over the GUI rectangle.
 void vsl_Object_Stretch_screen_Draw_64(CInstance* self, CInstance* other) {
+    using namespace game::effects::Stretch_screen;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Equal(e[fx_change_resize], Real(1))) {
@@ -53,6 +59,7 @@ void vsl_Object_Stretch_screen_Draw_64(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_Stretch_screen_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::Stretch_screen;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -10,10 +10,11 @@
 #include "game/effects/after_image.h"
 
 using namespace vsl;
+
+namespace game::effects::after_effect_enemy {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 constexpr double kFxEnemyTint = 96 + 16 * 256 + 0 * 65536;
 
@@ -22,9 +23,10 @@ void FxEnemyFrame(Ev& e) {
            e[bv_image_yscale], e[bv_image_angle], kFxWhite, 1);
 }
 
-} // namespace
+} // namespace game::effects::after_effect_enemy
 
 void vsl_Object_after_effect_enemy_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_enemy;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_alpha] = 0;
@@ -38,6 +40,7 @@ void vsl_Object_after_effect_enemy_Create_0(CInstance* self, CInstance* other) {
 
 // Holds the frame; unless the game is paused, fades and counts.
 void vsl_Object_after_effect_enemy_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_enemy;
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_image_speed] = 0;
@@ -51,6 +54,7 @@ void vsl_Object_after_effect_enemy_Step_0(CInstance* self, CInstance* other) {
 // Draws the silhouette and the composition once each (again after a lost
 // surface), then adds the composition onto the scene.
 void vsl_Object_after_effect_enemy_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_enemy;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxSurfaceRemake(e, fx_af_sur2)) e[fx_surf_count2] = 0;
@@ -80,6 +84,7 @@ void vsl_Object_after_effect_enemy_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_after_effect_enemy_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_enemy;
     CFrame frame(__func__);
     Ev e(self, other);
     FxSurfaceRelease(e, fx_af_sur);
@@ -87,6 +92,7 @@ void vsl_Object_after_effect_enemy_Destroy_0(CInstance* self, CInstance* other) 
 }
 
 void vsl_Object_after_effect_enemy_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_enemy;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -12,10 +12,11 @@
 #include "game/effects/after_image.h"
 
 using namespace vsl;
+
+namespace game::effects::after_effect_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 constexpr double kFxWindTint = 169 + 197 * 256 + 255 * 65536;
 constexpr double kFxFireTint = 255 + 148 * 256 + 53 * 65536;
@@ -36,9 +37,10 @@ void FxAfterCompose(Ev& e) {
     FxTargetReset(e);
 }
 
-} // namespace
+} // namespace game::effects::after_effect_ob
 
 void vsl_Object_after_effect_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_alpha] = 0;
@@ -49,6 +51,7 @@ void vsl_Object_after_effect_ob_Create_0(CInstance* self, CInstance* other) {
 
 // Fades unless the game is paused.
 void vsl_Object_after_effect_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -59,6 +62,7 @@ void vsl_Object_after_effect_ob_Step_0(CInstance* self, CInstance* other) {
 // Takes the snapshot once, recomposes the tinted picture and adds it onto
 // the scene at half strength.
 void vsl_Object_after_effect_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     FxSnapshot(e, fx_af_sur2);
@@ -71,6 +75,7 @@ void vsl_Object_after_effect_ob_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_after_effect_ob_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     FxSurfaceRelease(e, fx_af_sur);
@@ -78,6 +83,7 @@ void vsl_Object_after_effect_ob_Destroy_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_after_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

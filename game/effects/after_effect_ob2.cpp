@@ -9,10 +9,14 @@
 #include "game/effects/after_image.h"
 
 using namespace vsl;
+
+namespace game::effects::after_effect_ob2 {
 using namespace game::scripts;
 using namespace game::effects;
+} // namespace game::effects::after_effect_ob2
 
 void vsl_Object_after_effect_ob2_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::after_effect_ob2;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_self_surf] = -1;
@@ -21,6 +25,7 @@ void vsl_Object_after_effect_ob2_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_after_effect_ob2_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob2;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Gt(e[fx_life], 0))
@@ -32,6 +37,7 @@ void vsl_Object_after_effect_ob2_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_after_effect_ob2_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob2;
     CFrame frame(__func__);
     Ev e(self, other);
     FxSnapshot(e, fx_self_surf);
@@ -39,12 +45,14 @@ void vsl_Object_after_effect_ob2_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_after_effect_ob2_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob2;
     CFrame frame(__func__);
     Ev e(self, other);
     FxSurfaceRelease(e, fx_self_surf);
 }
 
 void vsl_Object_after_effect_ob2_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob2;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

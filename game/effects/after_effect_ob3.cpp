@@ -25,10 +25,11 @@
 #include "game/effects/after_image.h"
 
 using namespace vsl;
+
+namespace game::effects::after_effect_ob3 {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 constexpr double kFxGlowBand = 255 + 219 * 256 + 0 * 65536;
 constexpr double kFxGlowShade = 95 + 25 * 256 + 0 * 65536;
@@ -51,9 +52,10 @@ void FxGlowMote(Ev& e) {
     e.of(mote)[fx_set_speed] = random_range(e, 1, 3);
 }
 
-} // namespace
+} // namespace game::effects::after_effect_ob3
 
 void vsl_Object_after_effect_ob3_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob3;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_self_surf] = FxHeroinePictureLive(e) ? FxHeroinePicture(e, other) : -1;
@@ -72,6 +74,7 @@ void vsl_Object_after_effect_ob3_Create_0(CInstance* self, CInstance* other) {
 // Follows her picture; unless the game is paused, grows, fades and throws
 // off a mote every third step while it is still bright.
 void vsl_Object_after_effect_ob3_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob3;
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_x] = e.of(obj_player_vision)[bv_x] - 128;
@@ -97,11 +100,13 @@ void vsl_Object_after_effect_ob3_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_after_effect_ob3_Step_2(CInstance*, CInstance*) {
+    using namespace game::effects::after_effect_ob3;
     CFrame frame("vsl_Object_after_effect_ob3_Step_2");
 }
 
 // Her picture through the two shaders, then the silhouette and the band.
 void vsl_Object_after_effect_ob3_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob3;
     CFrame frame(__func__);
     Ev e(self, other);
     FxTakeHeroinePicture(e, fx_self_surf);
@@ -124,6 +129,7 @@ void vsl_Object_after_effect_ob3_Draw_0(CInstance* self, CInstance* other) {
 
 // Frees its own surfaces; her picture stays with player_vision.
 void vsl_Object_after_effect_ob3_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob3;
     CFrame frame(__func__);
     Ev e(self, other);
     FxReleaseOwnPicture(e, fx_self_surf);
@@ -132,6 +138,7 @@ void vsl_Object_after_effect_ob3_Destroy_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_after_effect_ob3_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob3;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

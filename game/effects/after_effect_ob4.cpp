@@ -20,10 +20,11 @@
 #include "game/effects/after_image.h"
 
 using namespace vsl;
+
+namespace game::effects::after_effect_ob4 {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 constexpr int32_t kFxDecoyRows = 256, kFxDecoyBands = 10;
 constexpr double kFxDecoyVanishSound = 84;
@@ -86,9 +87,10 @@ void FxDecoyReturn(Ev& e) {
     e.create(e[bv_x], e[bv_y], e[bv_depth] + 1, obj_invisivirity_effect);
 }
 
-} // namespace
+} // namespace game::effects::after_effect_ob4
 
 void vsl_Object_after_effect_ob4_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob4;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_self_surf] = -1;
@@ -108,6 +110,7 @@ void vsl_Object_after_effect_ob4_Create_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_after_effect_ob4_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob4;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -127,6 +130,7 @@ void vsl_Object_after_effect_ob4_Step_0(CInstance* self, CInstance* other) {
 // Her snapshot, the disc it shrinks into, and the picture: scaled while it
 // shrinks, else row by row with the burst's offsets.
 void vsl_Object_after_effect_ob4_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob4;
     CFrame frame(__func__);
     Ev e(self, other);
     FxSnapshot(e, fx_self_surf);
@@ -146,12 +150,14 @@ void vsl_Object_after_effect_ob4_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_after_effect_ob4_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob4;
     CFrame frame(__func__);
     Ev e(self, other);
     FxSurfaceRelease(e, fx_self_surf);
 }
 
 void vsl_Object_after_effect_ob4_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::after_effect_ob4;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -4,100 +4,124 @@
 #include "Platform/ScriptObjects/CInstance.h"
 
 using namespace vsl;
+
+namespace game::effects::after_image {
 using namespace game::scripts;
+} // namespace game::effects::after_image
 
 namespace game::effects {
 
 bool FxSurfaceExists(Ev& e, double surface) {
+    using namespace game::effects::after_image;
     return Truthy(e.call(fxf_surface_exists, surface));
 }
 
 bool FxSurfaceHeld(Ev& e, const VarCell& var) {
+    using namespace game::effects::after_image;
     return FxSurfaceExists(e, e[var]);
 }
 
 double FxSurfaceNew(Ev& e) {
+    using namespace game::effects::after_image;
     return Num(e.call(fxf_surface_create, kFxPictureSize, kFxPictureSize));
 }
 
 bool FxSurfaceRemake(Ev& e, const VarCell& var) {
+    using namespace game::effects::after_image;
     if (FxSurfaceHeld(e, var)) return false;
     e[var] = FxSurfaceNew(e);
     return true;
 }
 
 void FxSurfaceRelease(Ev& e, const VarCell& var) {
+    using namespace game::effects::after_image;
     if (FxSurfaceHeld(e, var)) e.call(fxf_surface_free, e[var]);
 }
 
 double FxHeroinePicture(Ev& e, CInstance*) {
+    using namespace game::effects::after_image;
     return e.of(obj_player_vision)[fxo_player_surface];
 }
 
 bool FxHeroinePictureLive(Ev& e) {
+    using namespace game::effects::after_image;
     return FxSurfaceExists(e, FxHeroinePicture(e, e.other));
 }
 
 namespace {
 
 bool FxOwnsPicture(Ev& e, const VarCell& var) {
+    using namespace game::effects::after_image;
     return FxSurfaceHeld(e, var) && !Eq(e[var], FxHeroinePicture(e, e.other));
 }
 
 } // namespace
 
 void FxTakeHeroinePicture(Ev& e, const VarCell& var) {
+    using namespace game::effects::after_image;
     if (!FxHeroinePictureLive(e)) return;
     FxReleaseOwnPicture(e, var);
     e[var] = FxHeroinePicture(e, e.other);
 }
 
 void FxReleaseOwnPicture(Ev& e, const VarCell& var) {
+    using namespace game::effects::after_image;
     if (FxOwnsPicture(e, var)) e.call(fxf_surface_free, e[var]);
 }
 
 void FxTargetCleared(Ev& e, double surface) {
+    using namespace game::effects::after_image;
     e.call(fxf_surface_set_target, surface);
     e.call(fxf_draw_clear_alpha, kFxWhite, 0);
 }
 
 void FxTargetReset(Ev& e) {
+    using namespace game::effects::after_image;
     e.call(fxf_surface_reset_target);
 }
 
 void FxDrawSurface(Ev& e, double surface, double x, double y) {
+    using namespace game::effects::after_image;
     e.call(fxf_draw_surface, surface, x, y);
 }
 
 void FxDrawSurfaceExt(Ev& e, double surface, double x, double y, double scale, double colour, double alpha) {
+    using namespace game::effects::after_image;
     e.call(fxf_draw_surface_ext, surface, x, y, scale, scale, 0, colour, alpha);
 }
 
 void FxFog(Ev& e, double colour) {
+    using namespace game::effects::after_image;
     e.call(fxf_gpu_set_fog, 1, colour, 0, 1);
 }
 
 void FxFogOff(Ev& e) {
+    using namespace game::effects::after_image;
     e.call(fxf_gpu_set_fog, 0, kFxWhite, 0, 0);
 }
 
 void FxBlend(Ev& e, double mode) {
+    using namespace game::effects::after_image;
     e.call(fxf_gpu_set_blendmode, mode);
 }
 
 void FxBlendMultiply(Ev& e) {
+    using namespace game::effects::after_image;
     e.call(fxf_gpu_set_blendmode_ext, kFxFactorZero, kFxFactorSrcColour);
 }
 
 void FxShader(Ev& e, double shader) {
+    using namespace game::effects::after_image;
     e.call(fxf_shader_set, shader);
 }
 
 void FxShaderOff(Ev& e) {
+    using namespace game::effects::after_image;
     e.call(fxf_shader_reset);
 }
 
 void FxSnapshot(Ev& e, const VarCell& var) {
+    using namespace game::effects::after_image;
     if (FxSurfaceHeld(e, var)) return;
     e[var] = FxSurfaceNew(e);
     if (!FxHeroinePictureLive(e)) return;
@@ -107,6 +131,7 @@ void FxSnapshot(Ev& e, const VarCell& var) {
 }
 
 void FxAfterImageFade(Ev& e) {
+    using namespace game::effects::after_image;
     if (e[fx_erase]) {
         if (Le(e[fx_alpha], 0))
             FxDestroy(e);
@@ -120,6 +145,7 @@ void FxAfterImageFade(Ev& e) {
 }
 
 void FxSilhouetteDraw(Ev& e, double colour) {
+    using namespace game::effects::after_image;
     FxTakeHeroinePicture(e, fx_af_sur);
     FxSurfaceRemake(e, fx_af_sur);
     FxFog(e, colour);
@@ -129,6 +155,7 @@ void FxSilhouetteDraw(Ev& e, double colour) {
 }
 
 void FxSilhouetteFollow(Ev& e) {
+    using namespace game::effects::after_image;
     e[bv_x] = double(e.of(obj_player_vision)[bv_x]);
     e[bv_y] = double(e.of(obj_player_vision)[bv_y]);
 }

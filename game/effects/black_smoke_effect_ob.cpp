@@ -9,10 +9,14 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::black_smoke_effect_ob {
 using namespace game::scripts;
 using namespace game::effects;
+} // namespace game::effects::black_smoke_effect_ob
 
 void vsl_Object_black_smoke_effect_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::black_smoke_effect_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_count] = 0;
@@ -26,6 +30,7 @@ void vsl_Object_black_smoke_effect_ob_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_black_smoke_effect_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::black_smoke_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -45,6 +50,7 @@ void vsl_Object_black_smoke_effect_ob_Step_0(CInstance* self, CInstance* other) 
 }
 
 void vsl_Object_black_smoke_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::black_smoke_effect_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -13,10 +13,11 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::bomb_maker {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 constexpr double kFxBlastDepth = -50;
 constexpr double kFxBigSoundA = 139, kFxBigSoundB = 19;
@@ -44,11 +45,12 @@ void FxMakerSound(Ev& e, double sound) {
     e.call(fn_audio_play_sound, sound, 10, 0);
 }
 
-} // namespace
+} // namespace game::effects::bomb_maker
 
 // Timers at rest and, unless effects are turned down or sixteen sparks are
 // already about, three sparks at once.
 void vsl_Object_bomb_maker_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::bomb_maker;
     CFrame frame(__func__);
     Ev e(self, other);
     for (const game::Var* v :
@@ -62,6 +64,7 @@ void vsl_Object_bomb_maker_Create_0(CInstance* self, CInstance* other) {
 // passes 1, ends after the last spawn; the blast sound is requested on its
 // own timer, even in the step that ends it.
 void vsl_Object_bomb_maker_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::bomb_maker;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -84,6 +87,7 @@ void vsl_Object_bomb_maker_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_bomb_maker_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::bomb_maker;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -15,10 +15,11 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::boss_destroy_ring {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 constexpr double kFxRingSize = 512, kFxRingCentre = 256;
 constexpr double kFxRingBlack = 0, kFxRingGrey = 8421504, kFxRingWhite = 16777215;
@@ -58,9 +59,10 @@ void FxRingPaint(Ev& e) {
     e.call(fxf_surface_reset_target);
 }
 
-} // namespace
+} // namespace game::effects::boss_destroy_ring
 
 void vsl_Object_boss_destroy_ring_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::boss_destroy_ring;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_ring] = 0;
@@ -70,6 +72,7 @@ void vsl_Object_boss_destroy_ring_Create_0(CInstance* self, CInstance* other) {
 // Grows half a unit every step that neither the pause nor the time stop
 // holds.
 void vsl_Object_boss_destroy_ring_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::boss_destroy_ring;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -81,6 +84,7 @@ void vsl_Object_boss_destroy_ring_Step_0(CInstance* self, CInstance* other) {
 // Repaints the discs (making the surface again if it was lost) and adds
 // them onto the scene.
 void vsl_Object_boss_destroy_ring_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::boss_destroy_ring;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!FxRingSurface(e)) e[fx_boss_ring] = e.call(fxf_surface_create, kFxRingSize, kFxRingSize);
@@ -94,18 +98,21 @@ void vsl_Object_boss_destroy_ring_Draw_0(CInstance* self, CInstance* other) {
 
 // The same end test after drawing.
 void vsl_Object_boss_destroy_ring_Draw_73(CInstance* self, CInstance* other) {
+    using namespace game::effects::boss_destroy_ring;
     CFrame frame(__func__);
     Ev e(self, other);
     FxRingEnd(e);
 }
 
 void vsl_Object_boss_destroy_ring_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::boss_destroy_ring;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxRingSurface(e)) e.call(fxf_surface_free, e[fx_boss_ring]);
 }
 
 void vsl_Object_boss_destroy_ring_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::boss_destroy_ring;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -4,10 +4,14 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::dice_levelup_effect_ob {
 using namespace game::scripts;
 using namespace game::effects;
+} // namespace game::effects::dice_levelup_effect_ob
 
 void vsl_Object_dice_levelup_effect_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::dice_levelup_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_alpha] = 1;
@@ -15,6 +19,7 @@ void vsl_Object_dice_levelup_effect_ob_Create_0(CInstance* self, CInstance* othe
 }
 
 void vsl_Object_dice_levelup_effect_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::dice_levelup_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -28,6 +33,7 @@ void vsl_Object_dice_levelup_effect_ob_Step_0(CInstance* self, CInstance* other)
 }
 
 void vsl_Object_dice_levelup_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::dice_levelup_effect_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

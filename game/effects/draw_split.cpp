@@ -8,10 +8,11 @@
 #include "game/effects/screen_cells.h"
 
 using namespace vsl;
+
+namespace game::effects::draw_split {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 ScriptValue FxSplitSurface(Ev& e, double w, double h) {
     return e.call(fxf_surface_create, w, h);
@@ -28,10 +29,11 @@ void FxSplitPlaceLayers(Ev& e, const ScriptValue& bg, const ScriptValue& tm, int
     e.call(fxf_layer_y, tm, cy);
 }
 
-} // namespace
+} // namespace game::effects::draw_split
 
 // The three pictures; no offset; no view drawn yet.
 void vsl_Object_draw_split_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::draw_split;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_view_temp] = FxSplitSurface(e, 16, 16);
@@ -44,6 +46,7 @@ void vsl_Object_draw_split_Create_0(CInstance* self, CInstance* other) {
 
 // A new frame: no view drawn yet; the two view pictures made again if lost.
 void vsl_Object_draw_split_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::draw_split;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_draw_count] = 0;
@@ -55,6 +58,7 @@ void vsl_Object_draw_split_Step_0(CInstance* self, CInstance* other) {
 // or camera 2 on scroll (second view), the targets asserted, the offset
 // moved by the arrow keys.
 void vsl_Object_draw_split_Draw_72(CInstance* self, CInstance* other) {
+    using namespace game::effects::draw_split;
     CFrame frame(__func__);
     Ev e(self, other);
     const ScriptValue bg = e.call(fxf_layer_get_id, "background");
@@ -87,6 +91,7 @@ void vsl_Object_draw_split_Draw_72(CInstance* self, CInstance* other) {
 
 // One more view drawn this frame.
 void vsl_Object_draw_split_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::draw_split;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_draw_count] += 1;
@@ -94,6 +99,7 @@ void vsl_Object_draw_split_Draw_0(CInstance* self, CInstance* other) {
 
 // The three pictures freed.
 void vsl_Object_draw_split_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::draw_split;
     CFrame frame(__func__);
     Ev e(self, other);
     for (const game::Var* v : {&fx_view_temp, &fx_view1, &fx_view2})
@@ -101,6 +107,7 @@ void vsl_Object_draw_split_Destroy_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_draw_split_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::draw_split;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -14,10 +14,11 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::drifting_sprites {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 // The common head of every Step: false when the pause or the time stop
 // holds it.
@@ -33,10 +34,11 @@ void FxDriftPlayOnce(Ev& e, double end) {
     FxEndAtLastFrame(e, end);
 }
 
-} // namespace
+} // namespace game::effects::drifting_sprites
 
 // A star that sinks slowly while it plays.
 void vsl_Object_kestra_after_star_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::drifting_sprites;
     CFrame frame(__func__);
     Ev e(self, other);
     const double s = global[slow_speed];
@@ -46,11 +48,13 @@ void vsl_Object_kestra_after_star_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_kestra_after_star_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::drifting_sprites;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::drifting_sprites;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_x_ran] = 0;
@@ -60,6 +64,7 @@ void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance*) {
 
 // A mist puff that drifts while it plays, its last frame never shown.
 void vsl_Object_kestra_after_mist_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::drifting_sprites;
     CFrame frame(__func__);
     Ev e(self, other);
     const double s = global[slow_speed];
@@ -71,11 +76,13 @@ void vsl_Object_kestra_after_mist_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_kestra_after_mist_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::drifting_sprites;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_nivra_star_effect_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::drifting_sprites;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_move_speed] = 1;
@@ -83,6 +90,7 @@ void vsl_Object_nivra_star_effect_Create_0(CInstance* self, CInstance*) {
 
 // A star that sinks at move_speed while it plays.
 void vsl_Object_nivra_star_effect_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::drifting_sprites;
     CFrame frame(__func__);
     Ev e(self, other);
     const double s = global[slow_speed];
@@ -92,12 +100,14 @@ void vsl_Object_nivra_star_effect_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_nivra_star_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::drifting_sprites;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // At rest on one of its first five frames, never animating.
 void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::drifting_sprites;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_set_gravity] = 0.2;
@@ -110,6 +120,7 @@ void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstance* other) {
 
 // Falls faster up to set_g_MAX; gone below the view.
 void vsl_Object_nivra_ice_hahen_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::drifting_sprites;
     CFrame frame(__func__);
     Ev e(self, other);
     const double s = global[slow_speed];
@@ -121,12 +132,14 @@ void vsl_Object_nivra_ice_hahen_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_nivra_ice_hahen_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::drifting_sprites;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // Fades out, 0.02 a step.
 void vsl_Object_nivra_mist_effect_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::drifting_sprites;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!FxDriftRuns(e)) return;
@@ -135,6 +148,7 @@ void vsl_Object_nivra_mist_effect_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_nivra_mist_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::drifting_sprites;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

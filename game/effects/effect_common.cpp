@@ -4,7 +4,10 @@
 #include "Platform/ScriptObjects/CInstance.h"
 
 using namespace vsl;
+
+namespace game::effects::effect_common {
 using namespace game::scripts;
+} // namespace game::effects::effect_common
 
 namespace game::effects {
 
@@ -18,35 +21,43 @@ constexpr double kFxSparkWidth = 2;
 } // namespace
 
 bool FxPaused(Ev& e) {
+    using namespace game::effects::effect_common;
     return Truthy(e.script(vsl_Script_pause_code));
 }
 
 bool FxTimeStopped(Ev& e) {
+    using namespace game::effects::effect_common;
     return Truthy(e.script(vsl_Script_theworld));
 }
 
 void FxSlowMotion(Ev& e) {
+    using namespace game::effects::effect_common;
     e.script(vsl_Script_slow_motion);
 }
 
 bool FxAnimationDone(Ev& e, double k) {
+    using namespace game::effects::effect_common;
     return Ge(e[bv_image_index], e[bv_image_number] - k);
 }
 
 void FxEndAtLastFrame(Ev& e, double k) {
+    using namespace game::effects::effect_common;
     if (FxAnimationDone(e, k)) FxDestroy(e);
 }
 
 void FxDestroy(Ev& e) {
+    using namespace game::effects::effect_common;
     e.call(fn_instance_destroy);
 }
 
 void FxPreCreate(CInstance* self, CInstance* other) {
+    using namespace game::effects::effect_common;
     Ev e(self, other);
     e.call(fxf_event_inherited);
 }
 
 void FxSparks(Ev& e, int32_t count, FxSparkKind kind) {
+    using namespace game::effects::effect_common;
     for (int32_t i = 0; i < count; ++i) {
         const double x = e[bv_x] + random_range(e, -32, 32);
         const double y = e[bv_y] + random_range(e, -32, 32);
@@ -59,14 +70,17 @@ void FxSparks(Ev& e, int32_t count, FxSparkKind kind) {
 }
 
 double FxCount(Ev& e, int32_t object) {
+    using namespace game::effects::effect_common;
     return Num(e.call(fn_instance_number, object));
 }
 
 bool FxFrameOut(Ev& e, double mx, double my) {
+    using namespace game::effects::effect_common;
     return Truthy(e.script(vsl_Script_frameout, mx, my));
 }
 
 double FxViewBottom(Ev& e) {
+    using namespace game::effects::effect_common;
     return e.of(obj_gauge)[fxo_yy] + 360;
 }
 

@@ -15,10 +15,11 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::effect_draw {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 // The lists in the order the Create makes them and the Step deletes from
 // them.
@@ -40,10 +41,11 @@ bool FxDrawExpired(Ev& e, double i) {
     return Gt(Num(FxDrawEntry(e, draw_listc, i)), frames);
 }
 
-} // namespace
+} // namespace game::effects::effect_draw
 
 // Makes the ten empty lists.
 void vsl_Object_effect_draw_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::effect_draw;
     CFrame frame(__func__);
     Ev e(self, other);
     for (const game::Var* list : kFxDrawLists)
@@ -53,6 +55,7 @@ void vsl_Object_effect_draw_Create_0(CInstance* self, CInstance* other) {
 // Drops the entries that have played out (an entry moving into a freed
 // slot waits for the next Step) and keeps the drawer at depth 5.
 void vsl_Object_effect_draw_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::effect_draw;
     CFrame frame(__func__);
     Ev e(self, other);
     for (double i = 0; Lt(i, FxDrawSize(e)); i += 1) {
@@ -66,6 +69,7 @@ void vsl_Object_effect_draw_Step_0(CInstance* self, CInstance* other) {
 // Draws each live entry at its counter's frame and advances every counter,
 // except while the game is paused.
 void vsl_Object_effect_draw_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::effect_draw;
     CFrame frame(__func__);
     Ev e(self, other);
     for (double i = 0; Lt(i, FxDrawSize(e)); i += 1) {
@@ -85,6 +89,7 @@ void vsl_Object_effect_draw_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_effect_draw_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::effect_draw;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

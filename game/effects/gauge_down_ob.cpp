@@ -6,18 +6,20 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::gauge_down_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 double FxPinnedView(Ev& e, const BuiltinCell& edge) {
     return Num(e.call(edge, e[bv_view_camera][0]));
 }
 
-} // namespace
+} // namespace game::effects::gauge_down_ob
 
 void vsl_Object_gauge_down_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::gauge_down_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_relative_x] = e[bv_x] - FxPinnedView(e, fn_camera_get_view_x);
@@ -25,6 +27,7 @@ void vsl_Object_gauge_down_ob_Create_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_gauge_down_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::gauge_down_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     FxEndAtLastFrame(e, 0.5);
@@ -32,6 +35,7 @@ void vsl_Object_gauge_down_ob_Step_0(CInstance* self, CInstance* other) {
 
 // Back to its place on the screen, then drawn as itself.
 void vsl_Object_gauge_down_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::gauge_down_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_x] = FxPinnedView(e, fn_camera_get_view_x) + e[fx_relative_x];
@@ -40,6 +44,7 @@ void vsl_Object_gauge_down_ob_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_gauge_down_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::gauge_down_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -21,10 +21,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::effects::hahen_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 constexpr double kFxDebrisFlight = 100;
 constexpr double kFxDebrisShader = 1;
@@ -79,10 +80,11 @@ void FxDebrisRest(Ev& e) {
     if (e[fx_second_hahen]) e.of(parent)[fx_ivent_end] = 1;
 }
 
-} // namespace
+} // namespace game::effects::hahen_ob
 
 // A random throw, spin and frame; the record starts at the creation point.
 void vsl_Object_hahen_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::hahen_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_velocity_X] = random_range(e, -1.3, 1.3);
@@ -105,6 +107,7 @@ void vsl_Object_hahen_ob_Create_0(CInstance* self, CInstance* other) {
 // Rewinds in the time stop, else flies or lies still; spins unless
 // rewinding.
 void vsl_Object_hahen_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::hahen_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     const double s = global[slow_speed];
@@ -124,6 +127,7 @@ void vsl_Object_hahen_ob_Step_0(CInstance* self, CInstance* other) {
 
 // Nothing is drawn: the time-stop shader is set and reset at once.
 void vsl_Object_hahen_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::hahen_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Lt(e[fx_count], kFxDebrisFlight) && e.of(obj_player)[pause_]) {
@@ -134,6 +138,7 @@ void vsl_Object_hahen_ob_Draw_0(CInstance* self, CInstance* other) {
 
 // Lets go of the record.
 void vsl_Object_hahen_ob_Destroy_0(CInstance* self, CInstance*) {
+    using namespace game::effects::hahen_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     for (const game::Var* v : {&fx_x_array, &fx_y_array, &fx_velo_array, &fx_grav_array})
@@ -141,6 +146,7 @@ void vsl_Object_hahen_ob_Destroy_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_hahen_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::hahen_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

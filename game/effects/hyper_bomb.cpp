@@ -12,16 +12,18 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::hyper_bomb {
+
 using namespace game::scripts;
 using namespace game::effects;
 
-namespace {
-
 constexpr double kFxFlashWhite = 16777215;
 
-} // namespace
+} // namespace game::effects::hyper_bomb
 
 void vsl_Object_hyper_bomb_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::hyper_bomb;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_yscale] = 0;
@@ -33,6 +35,7 @@ void vsl_Object_hyper_bomb_Create_0(CInstance* self, CInstance*) {
 
 // Opens, widens, fades and ends; shakes the screen every sixth step.
 void vsl_Object_hyper_bomb_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::hyper_bomb;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Lt(e[fx_yscale], 90)) {
@@ -55,6 +58,7 @@ void vsl_Object_hyper_bomb_Step_0(CInstance* self, CInstance* other) {
 // The white rectangle; once fully open it spans the view's width (and 2
 // pixels beyond each side) and stays at the flash's own height.
 void vsl_Object_hyper_bomb_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::hyper_bomb;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fxf_draw_set_colour, kFxFlashWhite);
@@ -72,6 +76,7 @@ void vsl_Object_hyper_bomb_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_hyper_bomb_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::hyper_bomb;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -11,16 +11,21 @@
 #include "game/effects/after_image.h"
 
 using namespace vsl;
+
+namespace game::effects::invisivirity_effect {
 using namespace game::scripts;
 using namespace game::effects;
+} // namespace game::effects::invisivirity_effect
 
 void vsl_Object_invisivirity_effect_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::invisivirity_effect;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_count] = 0;
 }
 
 void vsl_Object_invisivirity_effect_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::invisivirity_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -35,6 +40,7 @@ void vsl_Object_invisivirity_effect_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_invisivirity_effect_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::invisivirity_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     const double count = e[fx_count];
@@ -46,6 +52,7 @@ void vsl_Object_invisivirity_effect_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_invisivirity_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::invisivirity_effect;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

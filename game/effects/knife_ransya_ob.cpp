@@ -7,10 +7,11 @@
 #include "game/effects/after_image.h"
 
 using namespace vsl;
+
+namespace game::effects::knife_ransya_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 void FxOverlayPin(Ev& e) {
     e[bv_image_xscale] = e.of(obj_player_vision)[bv_image_xscale];
@@ -18,9 +19,10 @@ void FxOverlayPin(Ev& e) {
     e[bv_y] = e.of(obj_player_vision)[bv_y];
 }
 
-} // namespace
+} // namespace game::effects::knife_ransya_ob
 
 void vsl_Object_knife_ransya_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::knife_ransya_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     FxOverlayPin(e);
@@ -28,6 +30,7 @@ void vsl_Object_knife_ransya_ob_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_knife_ransya_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::knife_ransya_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -41,6 +44,7 @@ void vsl_Object_knife_ransya_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_knife_ransya_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::knife_ransya_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

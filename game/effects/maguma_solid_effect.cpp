@@ -13,16 +13,18 @@
 #include "game/effects/after_image.h"
 
 using namespace vsl;
+
+namespace game::effects::maguma_solid_effect {
+
 using namespace game::scripts;
 using namespace game::effects;
 
-namespace {
-
 constexpr double kFxLavaRed = 139 + 0 * 256 + 0 * 65536;
 
-} // namespace
+} // namespace game::effects::maguma_solid_effect
 
 void vsl_Object_maguma_solid_effect_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::maguma_solid_effect;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_master_ob] = -1;
@@ -32,6 +34,7 @@ void vsl_Object_maguma_solid_effect_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_maguma_solid_effect_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::maguma_solid_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     FxSilhouetteFollow(e);
@@ -51,6 +54,7 @@ void vsl_Object_maguma_solid_effect_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_maguma_solid_effect_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::maguma_solid_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     FxSilhouetteDraw(e, kFxLavaRed);
@@ -58,12 +62,14 @@ void vsl_Object_maguma_solid_effect_Draw_0(CInstance* self, CInstance* other) {
 
 // Frees a surface of its own; her picture stays with player_vision.
 void vsl_Object_maguma_solid_effect_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::maguma_solid_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     FxReleaseOwnPicture(e, fx_af_sur);
 }
 
 void vsl_Object_maguma_solid_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::maguma_solid_effect;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -7,10 +7,11 @@
 #include "game/effects/screen_cells.h"
 
 using namespace vsl;
+
+namespace game::effects::motion_blur {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 ScriptValue FxViewX(Ev& e, int32_t view) {
     return e.call(fn_camera_get_view_x, global[bv_view_camera][view]);
@@ -20,10 +21,11 @@ ScriptValue FxViewY(Ev& e, int32_t view) {
     return e.call(fn_camera_get_view_y, global[bv_view_camera][view]);
 }
 
-} // namespace
+} // namespace game::effects::motion_blur
 
 // No picture yet; the window's size as it stands.
 void vsl_Object_motion_blur_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::motion_blur;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_stretch_s] = -1;
@@ -36,6 +38,7 @@ void vsl_Object_motion_blur_Create_0(CInstance* self, CInstance* other) {
 // next view pass), back on the screen once slow motion has ended at
 // strength 1; a new window size noted.
 void vsl_Object_motion_blur_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::motion_blur;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fxf_camera_set_view_pos, global[bv_view_camera][1], FxViewX(e, 0), FxViewY(e, 0));
@@ -59,6 +62,7 @@ void vsl_Object_motion_blur_Draw_0(CInstance* self, CInstance* other) {
 
 // The blur: the picture over the window, then its magnified copy.
 void vsl_Object_motion_blur_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::effects::motion_blur;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!Less(Real(0), e.of(obj_player)[fxo_slow_red])) return;
@@ -84,6 +88,7 @@ void vsl_Object_motion_blur_Draw_74(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_motion_blur_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::motion_blur;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

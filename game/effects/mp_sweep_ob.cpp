@@ -14,10 +14,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::effects::mp_sweep_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 constexpr double kFxSweepRadius = 16;
 constexpr double kFxSweepWhite = 16777215;
@@ -44,9 +45,10 @@ double FxSweepShade(Ev& e, const VarCell& channel, int32_t i) {
     return std::trunc(c + (0.75 * c - c) * (0.1 * i));
 }
 
-} // namespace
+} // namespace game::effects::mp_sweep_ob
 
 void vsl_Object_mp_sweep_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::mp_sweep_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_count] = 0;
@@ -62,6 +64,7 @@ void vsl_Object_mp_sweep_ob_Create_0(CInstance* self, CInstance*) {
 
 // Swells, flies to her chest while shrinking, and lays its trail.
 void vsl_Object_mp_sweep_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::mp_sweep_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -76,6 +79,7 @@ void vsl_Object_mp_sweep_ob_Step_0(CInstance* self, CInstance* other) {
 // The head first, then each older disc over it, darker and smaller; the
 // draw colour is left white.
 void vsl_Object_mp_sweep_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::mp_sweep_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     for (int32_t i = 0; i < game::ArrayLength(e[fx_afterarray_x]); ++i) {
@@ -89,6 +93,7 @@ void vsl_Object_mp_sweep_ob_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_mp_sweep_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::mp_sweep_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

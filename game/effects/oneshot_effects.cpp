@@ -13,10 +13,11 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::oneshot_effects {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 struct FxOneShotRule {
     bool pause; // stands still while the game is paused
@@ -61,10 +62,11 @@ double FxCoin(Ev& e) {
     return std::floor(random_range(e, 0.1, 1.9));
 }
 
-} // namespace
+} // namespace game::effects::oneshot_effects
 
 // A mote of an item's glitter: rises 1.5 pixels a step, through a pause.
 void vsl_Object_item_particle_object_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, other);
     FxOneShotStep(e, kFxItemParticle);
@@ -72,24 +74,28 @@ void vsl_Object_item_particle_object_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_item_particle_object_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // A puff of smoke.
 void vsl_Object_smoke_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, other);
     FxOneShotStep(e, kFxSmoke);
 }
 
 void vsl_Object_smoke_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // A hit spark; its sparks are still to come.
 void vsl_Object_impact_effect_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_first_on] = 0;
@@ -98,6 +104,7 @@ void vsl_Object_impact_effect_Create_0(CInstance* self, CInstance*) {
 // In its first unpaused step it throws three sparks, unless seven or more
 // are about or effects are turned down; it never tries again.
 void vsl_Object_impact_effect_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!FxOneShotGuards(e, kFxImpact)) return;
@@ -110,6 +117,7 @@ void vsl_Object_impact_effect_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_impact_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
@@ -117,6 +125,7 @@ void vsl_Object_impact_effect_PreCreate_0(CInstance* self, CInstance* other) {
 // A blast of an explosion: one of two pictures, mirrored or not, played a
 // little faster or slower at random.
 void vsl_Object_bomb_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_sprite_index] = Eq(FxCoin(e), 0) ? kFxBlastB : kFxBlastA;
@@ -126,6 +135,7 @@ void vsl_Object_bomb_Create_0(CInstance* self, CInstance* other) {
 
 // Plays to its last frame while sinking behind later-drawn things.
 void vsl_Object_bomb_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!FxOneShotGuards(e, kFxBomb)) return;
@@ -134,6 +144,7 @@ void vsl_Object_bomb_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_bomb_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
@@ -141,6 +152,7 @@ void vsl_Object_bomb_PreCreate_0(CInstance* self, CInstance* other) {
 // The mark of a hit on the heroine; it plays on through a pause, and the
 // regional edition shows its own picture.
 void vsl_Object_damage_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, other);
     FxOneShotStep(e, kFxDamage);
@@ -148,42 +160,49 @@ void vsl_Object_damage_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_damage_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // The ring an arrow leaves.
 void vsl_Object_arrow_ring_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, other);
     FxOneShotStep(e, kFxArrowRing);
 }
 
 void vsl_Object_arrow_ring_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // The large ring of the spirit's arrow.
 void vsl_Object_arrow_ring_big_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, other);
     FxOneShotStep(e, kFxArrowRing);
 }
 
 void vsl_Object_arrow_ring_big_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // The stun knife's lightning.
 void vsl_Object_thunder_effect_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, other);
     FxOneShotStep(e, kFxThunder);
 }
 
 void vsl_Object_thunder_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
@@ -191,6 +210,7 @@ void vsl_Object_thunder_effect_PreCreate_0(CInstance* self, CInstance* other) {
 // A ring that the pause holds, unless the heroine's slow motion is on; then
 // it plays on at full speed.
 void vsl_Object_ring_effect_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) {
@@ -202,6 +222,7 @@ void vsl_Object_ring_effect_Step_0(CInstance* self, CInstance* other) {
 
 // Drawn plain, in black while the heroine's time stop runs.
 void vsl_Object_ring_effect_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, other);
     const double colour = Truthy(e.of(obj_player)[pause_]) ? kFxBlack : kFxWhite;
@@ -209,66 +230,77 @@ void vsl_Object_ring_effect_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_ring_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // A bolt of lightning.
 void vsl_Object_vertical_thunder_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, other);
     FxOneShotStep(e, kFxVerticalThunder);
 }
 
 void vsl_Object_vertical_thunder_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // The flash of a knife stopped by a wall or a block.
 void vsl_Object_knife_stick_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, other);
     FxOneShotStep(e, kFxKnifeStick);
 }
 
 void vsl_Object_knife_stick_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // Dust kicked up by a heavy enemy.
 void vsl_Object_sunabokori_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, other);
     FxOneShotStep(e, kFxDust);
 }
 
 void vsl_Object_sunabokori_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // The ring of the floating sword.
 void vsl_Object_karuvetta_bullet_ring_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, other);
     FxOneShotStep(e, kFxSwordRing);
 }
 
 void vsl_Object_karuvetta_bullet_ring_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // A large blast of a big explosion.
 void vsl_Object_big_bomb_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, other);
     FxOneShotStep(e, kFxBigBomb);
 }
 
 void vsl_Object_big_bomb_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -18,10 +18,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::effects::particle {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 constexpr double kFxParticleWhite = 16777215;
 
@@ -42,10 +43,11 @@ double FxParticleChannel(Ev& e, const BuiltinCell& channel, const VarCell& colou
     return Num(e.call(channel, e[colour]));
 }
 
-} // namespace
+} // namespace game::effects::particle
 
 // Pale sparks by default; a random throw, mostly upward.
 void vsl_Object_particle_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::particle;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_set_color1] = e.call(fn_make_colour_rgb, 248, 248, 248);
@@ -66,6 +68,7 @@ void vsl_Object_particle_Create_0(CInstance* self, CInstance* other) {
 // Moves, drifts (right while rising, left while falling), falls, records
 // its trail and ages; gone at 30.
 void vsl_Object_particle_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::particle;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -84,6 +87,7 @@ void vsl_Object_particle_Step_0(CInstance* self, CInstance* other) {
 // Four segments from the head back, each a quarter further towards the
 // tail colour; the draw colour is left white.
 void vsl_Object_particle_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::particle;
     CFrame frame(__func__);
     Ev e(self, other);
     const double r1 = FxParticleChannel(e, fxf_colour_get_red, fx_set_color1);
@@ -104,6 +108,7 @@ void vsl_Object_particle_Draw_0(CInstance* self, CInstance* other) {
 
 // Lets go of the trail.
 void vsl_Object_particle_Destroy_0(CInstance* self, CInstance*) {
+    using namespace game::effects::particle;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_particle_array_x] = 0;
@@ -111,6 +116,7 @@ void vsl_Object_particle_Destroy_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_particle_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::particle;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

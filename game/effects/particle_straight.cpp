@@ -7,10 +7,14 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::particle_straight {
 using namespace game::scripts;
 using namespace game::effects;
+} // namespace game::effects::particle_straight
 
 void vsl_Object_particle_straight_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::particle_straight;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_size] = 4;
@@ -20,6 +24,7 @@ void vsl_Object_particle_straight_Create_0(CInstance* self, CInstance*) {
 
 // Shrinks (gone at 0) and moves.
 void vsl_Object_particle_straight_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::particle_straight;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Gt(e[fx_size], 0)) {
@@ -34,6 +39,7 @@ void vsl_Object_particle_straight_Step_0(CInstance* self, CInstance* other) {
 // The square grows right and down from its position, in the current draw
 // colour and alpha.
 void vsl_Object_particle_straight_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::particle_straight;
     CFrame frame(__func__);
     Ev e(self, other);
     const double x = e[bv_x], y = e[bv_y], size = e[fx_size];
@@ -41,6 +47,7 @@ void vsl_Object_particle_straight_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_particle_straight_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::particle_straight;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

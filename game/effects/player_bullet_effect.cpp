@@ -11,10 +11,11 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::player_bullet_effect {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 constexpr double kFxSparkRadians = 0.0174532925;
 
@@ -26,9 +27,10 @@ void FxShotSparkFly(Ev& e, double slow) {
     FxAdd(e, bv_y, Num(e.call(fn_cos, angle)) * speed * slow);
 }
 
-} // namespace
+} // namespace game::effects::player_bullet_effect
 
 void vsl_Object_player_bullet_effect_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::player_bullet_effect;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_dir] = 0;
@@ -38,6 +40,7 @@ void vsl_Object_player_bullet_effect_Create_0(CInstance* self, CInstance*) {
 
 // Flies (or falls) and slows by a twentieth a step; gone below 2.5.
 void vsl_Object_player_bullet_effect_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::player_bullet_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -54,6 +57,7 @@ void vsl_Object_player_bullet_effect_Step_0(CInstance* self, CInstance* other) {
 
 // Tinted light blue, fading out with its speed.
 void vsl_Object_player_bullet_effect_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::player_bullet_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     const ScriptValue tint = e.call(fn_make_colour_rgb, 128, 128, 255);
@@ -62,11 +66,13 @@ void vsl_Object_player_bullet_effect_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_player_bullet_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::player_bullet_effect;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_player_bullet_effect2_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::player_bullet_effect;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_dir] = 0;
@@ -77,6 +83,7 @@ void vsl_Object_player_bullet_effect2_Create_0(CInstance* self, CInstance*) {
 
 // Flies and slows by a fifth a step; gone on its last frame.
 void vsl_Object_player_bullet_effect2_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::player_bullet_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -88,6 +95,7 @@ void vsl_Object_player_bullet_effect2_Step_0(CInstance* self, CInstance* other) 
 }
 
 void vsl_Object_player_bullet_effect2_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::player_bullet_effect;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -9,10 +9,11 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::rain_effect {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 constexpr double kFxRainFloor = 4256;
 constexpr double kFxRainSplash = 937;
@@ -43,9 +44,10 @@ void FxRainSplash(Ev& e) {
     e[bv_image_angle] = 0;
 }
 
-} // namespace
+} // namespace game::effects::rain_effect
 
 void vsl_Object_rain_effect_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::rain_effect;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_des_mode] = 0;
@@ -58,6 +60,7 @@ void vsl_Object_rain_effect_Create_0(CInstance* self, CInstance*) {
 
 // Falls, then splashes; half transparent throughout.
 void vsl_Object_rain_effect_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::rain_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -70,6 +73,7 @@ void vsl_Object_rain_effect_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_rain_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::rain_effect;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

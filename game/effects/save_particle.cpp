@@ -10,10 +10,11 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::save_particle {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 constexpr double kFxMoteSway = 40;
 constexpr double kFxMoteArrival = 120;
@@ -31,9 +32,10 @@ void FxMoteLeave(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::effects::save_particle
 
 void vsl_Object_save_particle_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::save_particle;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_huwahuwa_round] = random_range(e, 0, 360);
@@ -47,6 +49,7 @@ void vsl_Object_save_particle_Create_0(CInstance* self, CInstance* other) {
 
 // Sways around the moving base point; arrives, hovers, leaves.
 void vsl_Object_save_particle_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::save_particle;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -67,6 +70,7 @@ void vsl_Object_save_particle_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_save_particle_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::save_particle;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -12,10 +12,11 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::stone_effect_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 bool FxStoneSolid(Ev& e, double x, double y) {
     return Truthy(e.script(vsl_Script_TestCollision, x, y));
@@ -78,11 +79,12 @@ void FxStoneThrown(Ev& e) {
     if (Ge(e[fx_gravity_C], 0) && FxStoneSolid(e, e[bv_x], e[bv_y] - 8)) FxDestroy(e);
 }
 
-} // namespace
+} // namespace game::effects::stone_effect_ob
 
 // A crumb on frame 0 that does not animate, until the creator says which
 // kind it is.
 void vsl_Object_stone_effect_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::stone_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_cate] = 0;
@@ -98,6 +100,7 @@ void vsl_Object_stone_effect_ob_Create_0(CInstance* self, CInstance* other) {
 
 // Shows the frame of its kind and runs that kind's rule.
 void vsl_Object_stone_effect_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::stone_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_image_index] = e[fx_cate];
@@ -109,6 +112,7 @@ void vsl_Object_stone_effect_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_stone_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::stone_effect_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

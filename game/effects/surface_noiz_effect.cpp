@@ -16,10 +16,11 @@
 #include "game/effects/screen_cells.h"
 
 using namespace vsl;
+
+namespace game::effects::surface_noiz_effect {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 constexpr double kFxNoizWhite = 16777215;
 constexpr int32_t kFxNoizQuadrantSprite = 441, kFxNoizLineSprite = 442, kFxNoizGlowSprite = 443;
@@ -242,10 +243,11 @@ void FxNoizLiveFilter(Ev& e) {
     e.call(fxf_surface_reset_target);
 }
 
-} // namespace
+} // namespace game::effects::surface_noiz_effect
 
 // No pictures yet; the game held paused; drawn late in view 0's pass.
 void vsl_Object_surface_noiz_effect_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::surface_noiz_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     for (const game::Var* v : {&fx_capture_s, &fx_capture_s2, &fx_capture_s3})
@@ -262,6 +264,7 @@ void vsl_Object_surface_noiz_effect_Create_0(CInstance* self, CInstance* other) 
 
 // Start, capture, counters, the mode's work, the end request, in order.
 void vsl_Object_surface_noiz_effect_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::surface_noiz_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_draw_count] += 1;
@@ -287,6 +290,7 @@ void vsl_Object_surface_noiz_effect_Draw_0(CInstance* self, CInstance* other) {
 
 // The live filter's picture over the screen.
 void vsl_Object_surface_noiz_effect_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::effects::surface_noiz_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Equal(e[fx_des], Real(0)) && FxNoizLive(e) && FxSurfaceExists(e, fx_capture_s3))
@@ -295,6 +299,7 @@ void vsl_Object_surface_noiz_effect_Draw_74(CInstance* self, CInstance* other) {
 
 // The pictures freed; a pause still held by a frozen sequence released.
 void vsl_Object_surface_noiz_effect_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::surface_noiz_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     for (const game::Var* v : {&fx_capture_s2, &fx_capture_s, &fx_capture_s3})
@@ -303,6 +308,7 @@ void vsl_Object_surface_noiz_effect_Destroy_0(CInstance* self, CInstance* other)
 }
 
 void vsl_Object_surface_noiz_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::surface_noiz_effect;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -16,10 +16,11 @@
 #include "game/effects/screen_cells.h"
 
 using namespace vsl;
+
+namespace game::effects::surface_vacuum_effect {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 constexpr int32_t kFxVacPieces = 144, kFxVacPoints = 170, kFxVacRings = 9, kFxVacRingPoints = 16;
 constexpr int32_t kFxVacTunnelSprite = 889, kFxVacDiscSprite = 456;
@@ -163,10 +164,11 @@ void FxVacTunnel(Ev& e, double vx, double vy) {
     e.call(fn_draw_sprite_ext, kFxVacDiscSprite, 0, vx + 320, vy + 180, 3, 3, 0, 0, disc);
 }
 
-} // namespace
+} // namespace game::effects::surface_vacuum_effect
 
 // Nothing captured yet; the tunnel far off and sinking; drawn at 500.
 void vsl_Object_surface_vacuum_effect_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::surface_vacuum_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_depth] = 500;
@@ -188,6 +190,7 @@ void vsl_Object_surface_vacuum_effect_Create_0(CInstance* self, CInstance* other
 // Counters, the start sound, the ring phase, the ending; the boss blocks
 // held behind; the tunnel's lean from the camera.
 void vsl_Object_surface_vacuum_effect_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::surface_vacuum_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
@@ -212,6 +215,7 @@ void vsl_Object_surface_vacuum_effect_Step_0(CInstance* self, CInstance* other) 
 // Set-up, capture, pull and pieces, release, ring speed and phase, tunnel,
 // disc, in order; drawn also while paused, with the counters standing.
 void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::surface_vacuum_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     const double drawCount = FxVacNum(e, fx_draw_count);
@@ -243,12 +247,14 @@ void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstance* other) 
 
 // Whatever of the pieces and the capture exists, freed.
 void vsl_Object_surface_vacuum_effect_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::surface_vacuum_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     FxVacRelease(e);
 }
 
 void vsl_Object_surface_vacuum_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::surface_vacuum_effect;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

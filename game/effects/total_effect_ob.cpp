@@ -17,10 +17,11 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::total_effect_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 // With notdestroy: the life counts down, then the alpha fades to nothing;
 // otherwise the animation's end ends it.
@@ -59,10 +60,11 @@ void FxTotalMove(Ev& e) {
     FxAdd(e, fx_set_speed, -e[fx_set_speed_down]);
 }
 
-} // namespace
+} // namespace game::effects::total_effect_ob
 
 // Plays once, in place, unmoving, until a creator says otherwise.
 void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::total_effect_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_anim_end] = 0.5;
@@ -85,6 +87,7 @@ void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*) {
 // Pause (unless not_stop), life or animation end, fall, motion, depth,
 // off screen by 64 pixels, animation speed, spin.
 void vsl_Object_total_effect_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::total_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!e[fx_not_stop] && FxPaused(e)) return;
@@ -98,6 +101,7 @@ void vsl_Object_total_effect_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_total_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::total_effect_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -20,10 +20,11 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::tracing_crawl {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 struct FxCrawler {
     int32_t probes;       // angles k x (360 / probes) round the ring
@@ -142,10 +143,11 @@ void FxCrawlCreate(Ev& e, double side) {
     e[fx_not_collision] = 0;
 }
 
-} // namespace
+} // namespace game::effects::tracing_crawl
 
 // Follows the surface on its left, heading down.
 void vsl_Object_tracing_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::tracing_crawl;
     CFrame frame(__func__);
     Ev e(self, other);
     FxCrawlCreate(e, 1);
@@ -153,18 +155,21 @@ void vsl_Object_tracing_ob_Create_0(CInstance* self, CInstance* other) {
 
 // Crawls on for as long as its room lasts.
 void vsl_Object_tracing_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::tracing_crawl;
     CFrame frame(__func__);
     Ev e(self, other);
     FxCrawlStep(e, kFxTracing);
 }
 
 void vsl_Object_tracing_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::tracing_crawl;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // Heading down; the heroine's step says which side it follows.
 void vsl_Object_tracing_smoke_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::tracing_crawl;
     CFrame frame(__func__);
     Ev e(self, other);
     FxCrawlCreate(e, 0);
@@ -174,6 +179,7 @@ void vsl_Object_tracing_smoke_Create_0(CInstance* self, CInstance* other) {
 // Crawls at the slow-motion factor, at half size, until its animation has
 // played.
 void vsl_Object_tracing_smoke_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::tracing_crawl;
     CFrame frame(__func__);
     Ev e(self, other);
     FxCrawlStep(e, kFxTracingSmoke);
@@ -183,6 +189,7 @@ void vsl_Object_tracing_smoke_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_tracing_smoke_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::tracing_crawl;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

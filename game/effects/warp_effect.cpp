@@ -15,10 +15,11 @@
 #include "game/effects/after_image.h"
 
 using namespace vsl;
+
+namespace game::effects::warp_effect {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 constexpr double kFxWarpGlint = 255 + 247 * 256 + 227 * 65536;
 
@@ -33,9 +34,10 @@ void FxWarpFly(Ev& e, int32_t warp) {
     e[bv_image_alpha] = a;
 }
 
-} // namespace
+} // namespace game::effects::warp_effect
 
 void vsl_Object_warp_effect_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::warp_effect;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_move_rot] = 0;
@@ -46,6 +48,7 @@ void vsl_Object_warp_effect_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_warp_effect_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::warp_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxFrameOut(e, 0, 0)) return;
@@ -64,6 +67,7 @@ void vsl_Object_warp_effect_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_warp_effect_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::warp_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     const double frameIndex = std::trunc(e[fx_anim_count] * 0.75);
@@ -73,6 +77,7 @@ void vsl_Object_warp_effect_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_warp_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::warp_effect;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

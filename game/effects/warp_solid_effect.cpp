@@ -11,10 +11,11 @@
 #include "game/effects/after_image.h"
 
 using namespace vsl;
+
+namespace game::effects::warp_solid_effect {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 constexpr double kFxWarpGold = 200 + 162 * 256 + 81 * 65536;
 
@@ -25,9 +26,10 @@ bool FxWarpOutOfView(Ev& e, int32_t warp) {
     return Lt(wx, xx) || Gt(wx, xx + 640) || Lt(wy, yy) || Gt(wy, yy + 360);
 }
 
-} // namespace
+} // namespace game::effects::warp_solid_effect
 
 void vsl_Object_warp_solid_effect_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::warp_solid_effect;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_master_ob] = -1;
@@ -37,6 +39,7 @@ void vsl_Object_warp_solid_effect_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::warp_solid_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     FxSilhouetteFollow(e);
@@ -59,6 +62,7 @@ void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_warp_solid_effect_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::warp_solid_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     FxSilhouetteDraw(e, kFxWarpGold);
@@ -66,12 +70,14 @@ void vsl_Object_warp_solid_effect_Draw_0(CInstance* self, CInstance* other) {
 
 // Frees a surface of its own; her picture stays with player_vision.
 void vsl_Object_warp_solid_effect_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::warp_solid_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     FxReleaseOwnPicture(e, fx_af_sur);
 }
 
 void vsl_Object_warp_solid_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::warp_solid_effect;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

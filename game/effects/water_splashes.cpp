@@ -17,10 +17,11 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::water_splashes {
+
 using namespace game::scripts;
 using namespace game::effects;
-
-namespace {
 
 // 1 at normal speed, a fifth in any slow motion.
 double FxSplashSlowFactor() {
@@ -72,9 +73,10 @@ bool FxSplashWaterfallEnd(Ev& e) {
            IdOf(e.call(fn_collision_circle, e[bv_x], y, 16, obj_water_ob, 0, 0)) != kNoOne;
 }
 
-} // namespace
+} // namespace game::effects::water_splashes
 
 void vsl_Object_mizusibuki_maker_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::water_splashes;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_drop] = 0;
@@ -83,6 +85,7 @@ void vsl_Object_mizusibuki_maker_Create_0(CInstance* self, CInstance*) {
 
 // Plays once, half transparent; falls when asked to.
 void vsl_Object_mizusibuki_maker_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::water_splashes;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -96,11 +99,13 @@ void vsl_Object_mizusibuki_maker_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_mizusibuki_maker_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::water_splashes;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_mizushibuki_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::water_splashes;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_gravity_C] = random_range(e, -1.5, 0.5);
@@ -109,6 +114,7 @@ void vsl_Object_mizushibuki_ob_Create_0(CInstance* self, CInstance* other) {
 
 // Flies and falls back while it plays.
 void vsl_Object_mizushibuki_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::water_splashes;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -120,12 +126,14 @@ void vsl_Object_mizushibuki_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_mizushibuki_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::water_splashes;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 // Falling fast from the start, invisible, on a frame pair of its own.
 void vsl_Object_taki_mizushibuki_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::water_splashes;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_gravity_C] = 3 + random_range(e, 0, 2);
@@ -136,6 +144,7 @@ void vsl_Object_taki_mizushibuki_Create_0(CInstance* self, CInstance* other) {
 
 // Fades in over ten steps and falls to the waterfall's foot.
 void vsl_Object_taki_mizushibuki_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::water_splashes;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -152,11 +161,13 @@ void vsl_Object_taki_mizushibuki_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_taki_mizushibuki_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::water_splashes;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_mizushibuki_collision_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::water_splashes;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_gravity_C] = random_range(e, -7, -1);
@@ -166,6 +177,7 @@ void vsl_Object_mizushibuki_collision_Create_0(CInstance* self, CInstance* other
 
 // A barrier while the time stop holds it; otherwise a spray drop.
 void vsl_Object_mizushibuki_collision_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::water_splashes;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -181,6 +193,7 @@ void vsl_Object_mizushibuki_collision_Step_0(CInstance* self, CInstance* other) 
 }
 
 void vsl_Object_mizushibuki_collision_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::water_splashes;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -5,22 +5,28 @@
 #include "game/effects/effect_common.h"
 
 using namespace vsl;
+
+namespace game::effects::white_ring {
 using namespace game::scripts;
 using namespace game::effects;
+} // namespace game::effects::white_ring
 
 void vsl_Object_white_ring_Create_0(CInstance* self, CInstance*) {
+    using namespace game::effects::white_ring;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_color] = 16777215;
 }
 
 void vsl_Object_white_ring_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::white_ring;
     CFrame frame(__func__);
     Ev e(self, other);
     FxEndAtLastFrame(e, 0.5);
 }
 
 void vsl_Object_white_ring_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::white_ring;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], e[bv_image_xscale],
@@ -28,6 +34,7 @@ void vsl_Object_white_ring_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_white_ring_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::effects::white_ring;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

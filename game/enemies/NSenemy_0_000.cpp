@@ -12,10 +12,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_000 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 constexpr double k000HoverSprite = 486, k000SwoopSprite = 487;
 constexpr double k000CueSound = 105;
@@ -100,11 +101,12 @@ void E000Behaviour(Ev& e) {
     e[bv_y] = e[temp_y] + 10 * cos360(e, 2 * bob);
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_000
 
 // The flier's combat record (28 hit points, wind resistance fixed by where
 // it was placed), its station and swoop state and its after-image rings.
 void vsl_Object_NSenemy_0_000_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_000;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 28,
@@ -136,6 +138,7 @@ void vsl_Object_NSenemy_0_000_Create_0(CInstance* self, CInstance* other) {
 // Nothing to release: the death and the cell change destroy it through
 // this empty event.
 void vsl_Object_NSenemy_0_000_Destroy_0(CInstance*, CInstance*) {
+    using namespace game::enemies::NSenemy_0_000;
     CFrame frame("vsl_Object_NSenemy_0_000_Destroy_0");
 }
 
@@ -143,6 +146,7 @@ void vsl_Object_NSenemy_0_000_Destroy_0(CInstance*, CInstance*) {
 // the sword drop 7 of 8), then hover or swoop while awake, and the trail
 // on every step that passes the gates, awake or not.
 void vsl_Object_NSenemy_0_000_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_000;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -170,6 +174,7 @@ void vsl_Object_NSenemy_0_000_Step_0(CInstance* self, CInstance* other) {
 
 // The copies 12, 8 and 4 steps old, then the body with its flash.
 void vsl_Object_NSenemy_0_000_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_000;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -179,6 +184,7 @@ void vsl_Object_NSenemy_0_000_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_000_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_000;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

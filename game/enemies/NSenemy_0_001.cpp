@@ -11,10 +11,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_001 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 // Standing, walking, wind-up and strike; the strike at 40, its sound at 42,
 // done at 75.
@@ -27,12 +28,13 @@ constexpr EnemyStriker k001Striker{.standing = 476,
                                    .endAt = 75,
                                    .sound = 22};
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_001
 
 // The walker's combat record (33 hit points, wind resistance fixed by
 // where it was placed, the level's tiles), its walking and attack state,
 // and the animation driver with the strike looping from frame 3.
 void vsl_Object_NSenemy_0_001_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_001;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 33,
@@ -50,6 +52,7 @@ void vsl_Object_NSenemy_0_001_Create_0(CInstance* self, CInstance* other) {
 // The common frame (depth behind the heroine, hit stop, the orbs before
 // mini_status, the sword drop 6 of 7), then the walker's own step.
 void vsl_Object_NSenemy_0_001_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_001;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -75,6 +78,7 @@ void vsl_Object_NSenemy_0_001_Step_0(CInstance* self, CInstance* other) {
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_001_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_001;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -83,6 +87,7 @@ void vsl_Object_NSenemy_0_001_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_001_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_001;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

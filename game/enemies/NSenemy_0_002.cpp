@@ -12,10 +12,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_002 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 game::Var e002_red_mode("red_mode");
 game::Builtin e002_shader_set("shader_set"), e002_shader_reset("shader_reset");
@@ -46,12 +47,13 @@ void E002Behaviour(Ev& e) {
     EnemyWalkerSettle(e);
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_002
 
 // The runner's combat record (30 hit points, fire resistance fixed by where
 // it was placed, the level's tiles), its walking and pounce state, its
 // after-image rings, and red mode off until its summoner sets it.
 void vsl_Object_NSenemy_0_002_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_002;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 30,
@@ -71,6 +73,7 @@ void vsl_Object_NSenemy_0_002_Create_0(CInstance* self, CInstance* other) {
 
 // Lets go of the after-image rings.
 void vsl_Object_NSenemy_0_002_Destroy_0(CInstance* self, CInstance*) {
+    using namespace game::enemies::NSenemy_0_002;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     EnemyTrailClear(e);
@@ -80,6 +83,7 @@ void vsl_Object_NSenemy_0_002_Destroy_0(CInstance* self, CInstance*) {
 // hit stop), the latch kept awake in red mode, then the runner's own step,
 // its trail and its water entry.
 void vsl_Object_NSenemy_0_002_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_002;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -110,6 +114,7 @@ void vsl_Object_NSenemy_0_002_Step_0(CInstance* self, CInstance* other) {
 // The copies of its attack pose 15, 10 and 5 steps old, then the body with
 // its flash; all of it through the red shader in red mode.
 void vsl_Object_NSenemy_0_002_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_002;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -125,6 +130,7 @@ void vsl_Object_NSenemy_0_002_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_002_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_002;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

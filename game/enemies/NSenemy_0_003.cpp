@@ -10,10 +10,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_003 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 game::Var e003_crouchdown("crouchdown"), e003_sliding("sliding"), e003_stop("stop"),
     e003_knock_back("knock_back"), e003_destroy("destroy"), e003_skill_invincible("skill_invincible"),
@@ -69,12 +70,13 @@ void E003Behaviour(Ev& e) {
     EnemyWalkerSettle(e);
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_003
 
 // The pouncer's combat record (37 hit points, wind resistance fixed by
 // where it was placed, the level's tiles), its walking and pounce state and
 // its after-image rings.
 void vsl_Object_NSenemy_0_003_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_003;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 37,
@@ -92,6 +94,7 @@ void vsl_Object_NSenemy_0_003_Create_0(CInstance* self, CInstance* other) {
 
 // Lets go of the after-image rings.
 void vsl_Object_NSenemy_0_003_Destroy_0(CInstance* self, CInstance*) {
+    using namespace game::enemies::NSenemy_0_003;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     EnemyTrailClear(e);
@@ -100,6 +103,7 @@ void vsl_Object_NSenemy_0_003_Destroy_0(CInstance* self, CInstance*) {
 // The common frame (depth behind the heroine, the orbs, hit stop), then the
 // pouncer's own step, its trail and its water entry.
 void vsl_Object_NSenemy_0_003_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_003;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -125,6 +129,7 @@ void vsl_Object_NSenemy_0_003_Step_0(CInstance* self, CInstance* other) {
 // The copies of its attack pose 15, 10 and 5 steps old, then the body with
 // its flash.
 void vsl_Object_NSenemy_0_003_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_003;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -137,6 +142,7 @@ void vsl_Object_NSenemy_0_003_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_003_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_003;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -10,10 +10,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_004 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 game::Var e004_attack_interval("attack_interval"), e004_set_dir("set_dir");
 
@@ -87,12 +88,13 @@ void E004Behaviour(Ev& e) {
     EnemyWalkerSettle(e);
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_004
 
 // The walker's combat record (40 hit points, no resistance to fire, wind
 // fixed by where it was placed, the level's tiles), its walking and attack
 // state and no cool-down.
 void vsl_Object_NSenemy_0_004_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_004;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 40,
@@ -111,6 +113,7 @@ void vsl_Object_NSenemy_0_004_Create_0(CInstance* self, CInstance* other) {
 // The common frame (depth behind the heroine, the orbs, no hit stop), then
 // the walker's own step.
 void vsl_Object_NSenemy_0_004_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_004;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -131,6 +134,7 @@ void vsl_Object_NSenemy_0_004_Step_0(CInstance* self, CInstance* other) {
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_004_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_004;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -139,6 +143,7 @@ void vsl_Object_NSenemy_0_004_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_004_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_004;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

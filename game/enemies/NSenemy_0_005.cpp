@@ -11,10 +11,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_005 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 game::Var e005_atk_on("atk_on"), e005_set_dir("set_dir"), e005_set_speed("set_speed"),
     e005_fire_random("fire_random"), e005_random_r("random_r"), e005_fire_atk("fire_atk");
@@ -22,11 +23,12 @@ game::Builtin e005_draw_self("draw_self");
 
 constexpr double k005BurstSprite = 417, k005PuffSprite = 433;
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_005
 
 // The shot's record (22 contact damage, fire, out of the weapons' reach),
 // its flight straight down at 7 until its creator aims it, and its trail.
 void vsl_Object_NSenemy_0_005_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_005;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecordReduced(e, {.hp = 20,
@@ -54,6 +56,7 @@ void vsl_Object_NSenemy_0_005_Create_0(CInstance* self, CInstance* other) {
 // it flies, hands the heroine the side it flies to, turns its picture
 // along its flight, bursts on a wall and leaves a puff every sixth step.
 void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_005;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -83,6 +86,7 @@ void vsl_Object_NSenemy_0_005_Step_0(CInstance* self, CInstance* other) {
 
 // The sprite along its flight.
 void vsl_Object_NSenemy_0_005_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_005;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(e005_draw_self);
@@ -90,6 +94,7 @@ void vsl_Object_NSenemy_0_005_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_005_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_005;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

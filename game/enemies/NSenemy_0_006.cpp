@@ -12,10 +12,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_006 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 game::Var e006_attack_count("attack_count"), e006_random_r("random_r"), e006_y_span("y_span"),
     e006_x_span("x_span"), e006_move_dis_x("move_dis_x"), e006_move_dis_y("move_dis_y"),
@@ -118,11 +119,12 @@ void E006Behaviour(Ev& e) {
     e[bv_y] = e[e006_temp_y] + cos360(e, 2 * h) * 2 * sin360(e, 1.25 * h);
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_006
 
 // The flier's combat record (42 hit points, fire resistance fixed by where
 // it was placed), its charge, drift and hover offsets drawn at random.
 void vsl_Object_NSenemy_0_006_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_006;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 42,
@@ -150,12 +152,14 @@ void vsl_Object_NSenemy_0_006_Create_0(CInstance* self, CInstance* other) {
 
 // Nothing to release.
 void vsl_Object_NSenemy_0_006_Destroy_0(CInstance*, CInstance*) {
+    using namespace game::enemies::NSenemy_0_006;
     CFrame frame("vsl_Object_NSenemy_0_006_Destroy_0");
 }
 
 // The common frame (flier depth 0, the orbs, no hit stop), then hover or
 // spit once it has been in view.
 void vsl_Object_NSenemy_0_006_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_006;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -177,6 +181,7 @@ void vsl_Object_NSenemy_0_006_Step_0(CInstance* self, CInstance* other) {
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_006_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_006;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -185,6 +190,7 @@ void vsl_Object_NSenemy_0_006_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_006_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_006;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -12,10 +12,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_007 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 game::Var e007_attack_count("attack_count"), e007_random_r("random_r"), e007_move_dis_x("move_dis_x"),
     e007_move_dis_y("move_dis_y"), e007_move_x("move_x"), e007_move_y("move_y"), e007_temp_x("temp_x"),
@@ -128,12 +129,13 @@ void E007Orbs(Ev& e, bool behind) {
     }
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_007
 
 // The shooter's combat record (40 hit points, fire resistance fixed by
 // where it was placed), its charge and ellipse drawn at random, and its
 // rings, the positions filled with where it was placed for the orbs.
 void vsl_Object_NSenemy_0_007_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_007;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 40,
@@ -166,12 +168,14 @@ void vsl_Object_NSenemy_0_007_Create_0(CInstance* self, CInstance* other) {
 
 // Nothing to release.
 void vsl_Object_NSenemy_0_007_Destroy_0(CInstance*, CInstance*) {
+    using namespace game::enemies::NSenemy_0_007;
     CFrame frame("vsl_Object_NSenemy_0_007_Destroy_0");
 }
 
 // The common frame (flier depth 0, the orbs, no hit stop), then, once it
 // has been in view, cruise or attack and the trail.
 void vsl_Object_NSenemy_0_007_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_007;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -196,6 +200,7 @@ void vsl_Object_NSenemy_0_007_Step_0(CInstance* self, CInstance* other) {
 // The copies 12, 8 and 4 steps old, the orbs behind, the body with its
 // flash, the orbs in front.
 void vsl_Object_NSenemy_0_007_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_007;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -207,6 +212,7 @@ void vsl_Object_NSenemy_0_007_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_007_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_007;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -10,10 +10,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_008 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 game::Var e008_atk_on("atk_on"), e008_set_dir("set_dir"), e008_set_speed("set_speed"),
     e008_fire_random("fire_random");
@@ -22,11 +23,12 @@ game::Builtin e008_draw_self("draw_self");
 constexpr double k008ImpactSprite = 426, k008SparkSprite = 494;
 constexpr double k008Scale = 0.5;
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_008
 
 // The bullet's record (20 contact damage, out of the weapons' reach), the
 // level's tiles, and its flight straight down at 7 until it is aimed.
 void vsl_Object_NSenemy_0_008_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_008;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecordReduced(e, {.hp = 20,
@@ -50,6 +52,7 @@ void vsl_Object_NSenemy_0_008_Create_0(CInstance* self, CInstance* other) {
 // step still runs out); it flies, sparks on a wall and ends there, and
 // leaves a spark every third step.
 void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_008;
     CFrame frame(__func__);
     Ev e(self, other);
     const double slow = global[slow_speed];
@@ -82,6 +85,7 @@ void vsl_Object_NSenemy_0_008_Step_0(CInstance* self, CInstance* other) {
 
 // The sprite along its flight, at half width.
 void vsl_Object_NSenemy_0_008_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_008;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(e008_draw_self);
@@ -89,6 +93,7 @@ void vsl_Object_NSenemy_0_008_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_008_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_008;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

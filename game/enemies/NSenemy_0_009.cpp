@@ -10,10 +10,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_009 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 game::Var e009_ice_on("ice_on"), e009_ice_count("ice_count"), e009_glavity_C("glavity_C"),
     e009_ground_D("ground_D"), e009_side_span("side_span"), e009_flash_effect("flash_effect"),
@@ -94,11 +95,12 @@ void E009Press(Ev& e, const VarCell& button, double side) {
     e[e009_ice_count] += 2;
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_009
 
 // The block's record (out of the weapons' reach, no touch damage), the
 // level's tiles for her landing, the hold at rest, and the screen flash.
 void vsl_Object_NSenemy_0_009_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_009;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 1,
@@ -126,6 +128,7 @@ void vsl_Object_NSenemy_0_009_Create_0(CInstance* self, CInstance* other) {
 // drawing on her, breaks when its time is up, follows her, and takes the
 // presses of left and right.
 void vsl_Object_NSenemy_0_009_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_009;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -166,6 +169,7 @@ void vsl_Object_NSenemy_0_009_Step_0(CInstance* self, CInstance* other) {
 
 // The block, jolted sideways in the step of a press; no flash, no shake.
 void vsl_Object_NSenemy_0_009_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_009;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + e[e009_side_span], e[bv_y],
@@ -174,6 +178,7 @@ void vsl_Object_NSenemy_0_009_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_009_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_009;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -11,10 +11,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_028 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 // Standing, walking, wind-up and strike; the strike at 35, its sound at 38,
 // done at 65.
@@ -40,11 +41,12 @@ void E028Horn(Ev& e) {
     e.of(horn)[ew_gravity_C] = -2;
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_028
 
 // The combat record (60 hit points, fire resistance fixed by where it was
 // placed), the walker's state and the animation driver.
 void vsl_Object_NSenemy_0_028_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_028;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 60,
@@ -62,6 +64,7 @@ void vsl_Object_NSenemy_0_028_Create_0(CInstance* self, CInstance* other) {
 // The common frame (depth behind the heroine, hit stop; the orbs, the
 // status marker and the horn at death), then the walker's own step.
 void vsl_Object_NSenemy_0_028_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_028;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -87,6 +90,7 @@ void vsl_Object_NSenemy_0_028_Step_0(CInstance* self, CInstance* other) {
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_028_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_028;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -95,6 +99,7 @@ void vsl_Object_NSenemy_0_028_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_028_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_028;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -10,10 +10,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_029 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 constexpr double k029Stand = 556, k029Run = 557, k029Attack = 558;
 // The leap at 15, no sound, frame 1 rising and 2 falling.
@@ -54,11 +55,12 @@ void E029Behaviour(Ev& e) {
     E029AfterImage(e);
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_029
 
 // The combat record (70 hit points, fire resistance fixed by where it was
 // placed, immune to the third attribute), then a slow, light walker.
 void vsl_Object_NSenemy_0_029_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_029;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 70,
@@ -85,6 +87,7 @@ void vsl_Object_NSenemy_0_029_Create_0(CInstance* self, CInstance* other) {
 // The common frame (depth behind the heroine, the orbs before the status
 // marker, no hit stop), then the walker's own step.
 void vsl_Object_NSenemy_0_029_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_029;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -107,6 +110,7 @@ void vsl_Object_NSenemy_0_029_Step_0(CInstance* self, CInstance* other) {
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_029_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_029;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -115,6 +119,7 @@ void vsl_Object_NSenemy_0_029_Draw_0(CInstance* self, CInstance* other) {
 
 // The trail clean-up (it keeps no trail of its own).
 void vsl_Object_NSenemy_0_029_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_029;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyTrailClear(e);
@@ -122,6 +127,7 @@ void vsl_Object_NSenemy_0_029_Destroy_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_029_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_029;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -9,10 +9,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_030 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 constexpr double k030Shut = 553, k030Open = 554, k030Glow = 555, k030OpenSound = 215;
 
@@ -84,11 +85,12 @@ void E030Open(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_030
 
 // The combat record (80 hit points, immune to the last attribute), then
 // the turret's cycle at rest.
 void vsl_Object_NSenemy_0_030_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_030;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 80,
@@ -114,6 +116,7 @@ void vsl_Object_NSenemy_0_030_Create_0(CInstance* self, CInstance* other) {
 // marker before the orbs; no hit stop), where the end of a flash while shut
 // starts a blink; then the cycle.
 void vsl_Object_NSenemy_0_030_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_030;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -144,6 +147,7 @@ void vsl_Object_NSenemy_0_030_Step_0(CInstance* self, CInstance* other) {
 
 // The glow under the body, pulsing while it sprays, then the body.
 void vsl_Object_NSenemy_0_030_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_030;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -155,6 +159,7 @@ void vsl_Object_NSenemy_0_030_Draw_0(CInstance* self, CInstance* other) {
 
 // The trail clean-up (it keeps no trail).
 void vsl_Object_NSenemy_0_030_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_030;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyTrailClear(e);
@@ -162,6 +167,7 @@ void vsl_Object_NSenemy_0_030_Destroy_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_030_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_030;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -11,10 +11,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_031 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 constexpr double k031Green = 65280;
 
@@ -22,11 +23,12 @@ game::Var e031_atk_on("atk_on"), e031_set_dir("set_dir"), e031_set_speed("set_sp
     e031_life("life"), e031_alpha("alpha");
 game::Builtin e031_draw_self("draw_self");
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_031
 
 // The shot's record (it cannot be hit), its flight at rest and a quarter
 // turn of the picture at random.
 void vsl_Object_NSenemy_0_031_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_031;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecordReduced(
@@ -44,6 +46,7 @@ void vsl_Object_NSenemy_0_031_Create_0(CInstance* self, CInstance* other) {
 
 // Flight, growth, life and fading, green.
 void vsl_Object_NSenemy_0_031_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_031;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -75,6 +78,7 @@ void vsl_Object_NSenemy_0_031_Step_0(CInstance* self, CInstance* other) {
 
 // Itself, as it stands.
 void vsl_Object_NSenemy_0_031_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_031;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(e031_draw_self);
@@ -82,6 +86,7 @@ void vsl_Object_NSenemy_0_031_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_031_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_031;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -11,10 +11,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_032 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 constexpr double k032SwoopSoundA = 71, k032SwoopSoundB = 108;
 
@@ -99,12 +100,13 @@ void E032Behaviour(Ev& e) {
     if (Ge(frame, 3)) e[e032_wing_sound] = 0;
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_032
 
 // The combat record (140 hit points, fire resistance fixed by where it was
 // placed, immune to the second attribute), its loop and dive state (random
 // readiness, phase and hover offsets, in that order) and its rings.
 void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_032;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 140,
@@ -144,6 +146,7 @@ void vsl_Object_NSenemy_0_032_Create_0(CInstance* self, CInstance* other) {
 // The common frame (depth 0; at death the orbs and one bow pick-up in 25
 // kills, no status marker; no hit stop), then the flier's own step.
 void vsl_Object_NSenemy_0_032_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_032;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -166,6 +169,7 @@ void vsl_Object_NSenemy_0_032_Step_0(CInstance* self, CInstance* other) {
 
 // Three red copies from the ring (entries 12, 8, 4), then the body.
 void vsl_Object_NSenemy_0_032_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_032;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -176,11 +180,13 @@ void vsl_Object_NSenemy_0_032_Draw_0(CInstance* self, CInstance* other) {
 
 // Nothing: the flier's Destroy is empty.
 void vsl_Object_NSenemy_0_032_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_032;
     CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_032_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_032;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -12,10 +12,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_033 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 constexpr double k033Stand = 607, k033Run = 608, k033Attack = 609, k033Guard = 610;
 constexpr double k033DashSound = 105, k033LandSound = 2;
@@ -134,12 +135,13 @@ void E033Behaviour(Ev& e) {
     EnemyWalkerWater(e);
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_033
 
 // The combat record (110 hit points, fire resistance lowered by where it
 // was placed) and the table as created, which the status panel shows;
 // then the walker, charge and guard state and the trail.
 void vsl_Object_NSenemy_0_033_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_033;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 110,
@@ -165,6 +167,7 @@ void vsl_Object_NSenemy_0_033_Create_0(CInstance* self, CInstance* other) {
 // the orbs and one sword in 15 kills; the hit stop ends the step), then
 // the dasher's own step.
 void vsl_Object_NSenemy_0_033_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_033;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -190,6 +193,7 @@ void vsl_Object_NSenemy_0_033_Step_0(CInstance* self, CInstance* other) {
 // The copies of its charge (entries 15, 10, 5 showing the charge sprite),
 // then the body.
 void vsl_Object_NSenemy_0_033_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_033;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -202,6 +206,7 @@ void vsl_Object_NSenemy_0_033_Draw_0(CInstance* self, CInstance* other) {
 
 // The trail clean-up.
 void vsl_Object_NSenemy_0_033_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_033;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyTrailClear(e);
@@ -209,6 +214,7 @@ void vsl_Object_NSenemy_0_033_Destroy_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_033_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_033;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

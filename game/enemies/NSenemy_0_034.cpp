@@ -13,10 +13,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_034 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 constexpr double k034Idle = 618, k034Casting = 619, k034Overlay = 620, k034Circle = 565;
 constexpr double k034AimSound = 87, k034StreamSound = 12;
@@ -133,12 +134,13 @@ void E034DrawCircle(Ev& e) {
            1);
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_034
 
 // The combat record (33 hit points, doubled damage from the last
 // attribute), the tile map, then its hover and cast state (random
 // readiness, phase and offsets, in that order) and its rings.
 void vsl_Object_NSenemy_0_034_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_034;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 33,
@@ -164,6 +166,7 @@ void vsl_Object_NSenemy_0_034_Create_0(CInstance* self, CInstance* other) {
 // The common frame (depth 0; at death the orbs only; no hit stop and no
 // off-screen gate: the activity latch decides), then the caster's own step.
 void vsl_Object_NSenemy_0_034_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_034;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -183,6 +186,7 @@ void vsl_Object_NSenemy_0_034_Step_0(CInstance* self, CInstance* other) {
 // Three copies from the ring (entries 12, 8, 4), the body, the overlay
 // without the hit shake, and the circle while it shows.
 void vsl_Object_NSenemy_0_034_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_034;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -196,11 +200,13 @@ void vsl_Object_NSenemy_0_034_Draw_0(CInstance* self, CInstance* other) {
 
 // Nothing: the caster's Destroy is empty.
 void vsl_Object_NSenemy_0_034_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_034;
     CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_034_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_034;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

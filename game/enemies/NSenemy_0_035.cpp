@@ -16,10 +16,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_035 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 constexpr int32_t k035Segments = 6;
 constexpr int32_t k035Path = 70;
@@ -226,12 +227,13 @@ void E035DrawFlashed(CInstance* self, CInstance* other) {
     E035DrawBody(e, 0, k035White);
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_035
 
 // The combat record (250 hit points shared by the whole body, a weak spot
 // for the second attribute fixed by where it was placed), its movement
 // state, the coiled path, and its six segments, claimed and numbered.
 void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_035;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 250,
@@ -278,6 +280,7 @@ void vsl_Object_NSenemy_0_035_Create_0(CInstance* self, CInstance* other) {
 // The common frame (depth 0 during the step; at death the orbs only; no
 // hit stop), then the creature's own step, which ends at depth 600.
 void vsl_Object_NSenemy_0_035_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_035;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -298,6 +301,7 @@ void vsl_Object_NSenemy_0_035_Step_0(CInstance* self, CInstance* other) {
 // The whole body three times: a black shadow 5 pixels lower, the body
 // darkened, and while hit the white flash over it.
 void vsl_Object_NSenemy_0_035_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_035;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -313,11 +317,13 @@ void vsl_Object_NSenemy_0_035_Draw_0(CInstance* self, CInstance* other) {
 
 // Nothing: the head's Destroy is empty.
 void vsl_Object_NSenemy_0_035_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_035;
     CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_035_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_035;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

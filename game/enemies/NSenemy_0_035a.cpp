@@ -9,10 +9,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_035a {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 constexpr double k035aBurst = 421;
 
@@ -46,12 +47,13 @@ void E035aForward(Ev& e) {
     if (e[damage_flash] && E035aHeadExists(e) && !e.of(head)[damage_flash]) e.of(head)[damage_flash] = 1;
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_035a
 
 // The combat record without the red bar (250 hit points; the second
 // attribute's entry fixed by the place, which is the head's), then the
 // segment's own: no damage numbers of its own, unclaimed, first place.
 void vsl_Object_NSenemy_0_035a_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_035a;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 250,
@@ -73,6 +75,7 @@ void vsl_Object_NSenemy_0_035a_Create_0(CInstance* self, CInstance* other) {
 // off-screen gates, then the forwarding to the head and the removal of an
 // unclaimed segment.
 void vsl_Object_NSenemy_0_035a_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_035a;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -91,16 +94,19 @@ void vsl_Object_NSenemy_0_035a_Step_0(CInstance* self, CInstance* other) {
 
 // Nothing: the head draws the whole body.
 void vsl_Object_NSenemy_0_035a_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_035a;
     CFrame frame(__func__);
 }
 
 // Nothing: the segment's Destroy is empty.
 void vsl_Object_NSenemy_0_035a_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_035a;
     CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_035a_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_035a;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

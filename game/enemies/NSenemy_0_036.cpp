@@ -12,10 +12,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_036 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 constexpr double k036Stand = 615, k036Run = 616, k036Attack = 617, k036HopEffect = 410;
 // The hop at 35, frame 1 from the hop on; its sound comes after its shake
@@ -81,13 +82,14 @@ void E036Behaviour(Ev& e) {
     EnemyWalkerWater(e);
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_036
 
 // The combat record (1000 hit points, the sixth attribute's entry raised
 // by where it was placed) and the table the status panel shows, the tile
 // map, then a walker 80 pixels tall that keeps 96 pixels off, its pounce
 // and recovery state and its trail.
 void vsl_Object_NSenemy_0_036_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_036;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 1000,
@@ -112,6 +114,7 @@ void vsl_Object_NSenemy_0_036_Create_0(CInstance* self, CInstance* other) {
 // the status marker and the orbs; the hit stop ends the step), then the
 // runner's own step.
 void vsl_Object_NSenemy_0_036_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_036;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -136,6 +139,7 @@ void vsl_Object_NSenemy_0_036_Step_0(CInstance* self, CInstance* other) {
 // The copies of its pounce (entries 15, 10, 5 showing the attack sprite),
 // then the body.
 void vsl_Object_NSenemy_0_036_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_036;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -148,6 +152,7 @@ void vsl_Object_NSenemy_0_036_Draw_0(CInstance* self, CInstance* other) {
 
 // The trail clean-up.
 void vsl_Object_NSenemy_0_036_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_036;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyTrailClear(e);
@@ -155,6 +160,7 @@ void vsl_Object_NSenemy_0_036_Destroy_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_036_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_036;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -11,10 +11,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_037 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 constexpr double k037Hover = 167, k037Dash = 168, k037Launch = 172, k037WindUp = 173;
 constexpr double k037LaunchSound = 90;
@@ -144,12 +145,13 @@ void E037Behaviour(Ev& e) {
     EnemyTrailPush(e, 20, EnemyTrailSixth::Angle);
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_037
 
 // The combat record (33 hit points, immune to the first attribute), then
 // its approach and swoop state (random timer, phase and offsets, in that
 // order) and its rings.
 void vsl_Object_NSenemy_0_037_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_037;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 33,
@@ -173,6 +175,7 @@ void vsl_Object_NSenemy_0_037_Create_0(CInstance* self, CInstance* other) {
 // The common frame (depth 0; at death the orbs only; no hit stop and no
 // off-screen gate; awake through a swoop), then the flier's own step.
 void vsl_Object_NSenemy_0_037_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_037;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -191,6 +194,7 @@ void vsl_Object_NSenemy_0_037_Step_0(CInstance* self, CInstance* other) {
 
 // Three sea-green copies from the ring (entries 12, 8, 4), then the body.
 void vsl_Object_NSenemy_0_037_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_037;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -202,11 +206,13 @@ void vsl_Object_NSenemy_0_037_Draw_0(CInstance* self, CInstance* other) {
 
 // Nothing: the flier's Destroy is empty.
 void vsl_Object_NSenemy_0_037_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_037;
     CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_037_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_037;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

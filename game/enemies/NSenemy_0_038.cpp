@@ -11,10 +11,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_038 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 constexpr double k038Rest = 596, k038Walk = 597, k038WindUp = 598, k038Throw = 599, k038Glow = 601;
 constexpr double k038ThrowSound = 105, k038CatchSound = 70, k038ShotBreak = 421;
@@ -114,13 +115,14 @@ void E038Behaviour(Ev& e) {
     e[anim_count] += 1;
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_038
 
 // The combat record (100 hit points, the sixth attribute's entry lowered
 // by where it was placed), then the walker keeping 192 pixels off, its
 // poses through the animation driver (the throw looping from frame 2) and
 // no shot out.
 void vsl_Object_NSenemy_0_038_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_038;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 100,
@@ -140,6 +142,7 @@ void vsl_Object_NSenemy_0_038_Create_0(CInstance* self, CInstance* other) {
 // status marker, the shot taken along and one sword in 20 kills; the hit
 // stop ends the step), then the walker's own step.
 void vsl_Object_NSenemy_0_038_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_038;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -166,6 +169,7 @@ void vsl_Object_NSenemy_0_038_Step_0(CInstance* self, CInstance* other) {
 
 // The wind-up's glow under the body (no shake, no flash), then the body.
 void vsl_Object_NSenemy_0_038_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_038;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -179,6 +183,7 @@ void vsl_Object_NSenemy_0_038_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_038_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_038;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -9,10 +9,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_039 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 constexpr double k039Stand = 592, k039Walk = 593, k039Aim = 594, k039Fire = 595;
 // The poses through the animation driver; the firing pose loops from
@@ -90,12 +91,13 @@ void E039Behaviour(Ev& e) {
     e.script(vsl_Script_cnc_animation, 0);
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_039
 
 // The combat record (130 hit points, the third attribute's entry raised by
 // where it was placed, double damage from the sixth), then the walker
 // keeping 256 pixels off, its poses and no streak yet.
 void vsl_Object_NSenemy_0_039_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_039;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 130,
@@ -116,6 +118,7 @@ void vsl_Object_NSenemy_0_039_Create_0(CInstance* self, CInstance* other) {
 // status marker and one bow in 25 kills; the hit stop ends the step), then
 // the walker's own step.
 void vsl_Object_NSenemy_0_039_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_039;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -141,6 +144,7 @@ void vsl_Object_NSenemy_0_039_Step_0(CInstance* self, CInstance* other) {
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_039_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_039;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -149,6 +153,7 @@ void vsl_Object_NSenemy_0_039_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_039_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_039;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

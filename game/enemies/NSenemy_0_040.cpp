@@ -10,10 +10,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_040 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 constexpr double k040BrokenImage = 129, k040BreakSound = 124;
 
@@ -34,11 +35,12 @@ void E040Break(Ev& e) {
     e.callIfPresent(fn_audio_play_sound, k040BreakSound, 10, 0);
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_040
 
 // The shot's record (never hit, 25 damage on touch), then its flight at
 // 10 pixels a step and the strong knock-back.
 void vsl_Object_NSenemy_0_040_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_040;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecordReduced(e, {.hp = 20,
@@ -59,6 +61,7 @@ void vsl_Object_NSenemy_0_040_Create_0(CInstance* self, CInstance* other) {
 // Only the pause holds it: it leaves far off screen, flies on, turns its
 // picture along its flight and breaks on terrain ahead.
 void vsl_Object_NSenemy_0_040_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_040;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -79,6 +82,7 @@ void vsl_Object_NSenemy_0_040_Step_0(CInstance* self, CInstance* other) {
 
 // Its own sprite as it stands.
 void vsl_Object_NSenemy_0_040_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_040;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(e040_draw_self);
@@ -86,6 +90,7 @@ void vsl_Object_NSenemy_0_040_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_040_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_040;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

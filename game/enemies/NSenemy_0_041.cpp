@@ -11,10 +11,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_041 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 constexpr double k041Fly = 157, k041Dash = 158, k041Spark = 159, k041Mote = 161;
 // Radians to the flier's degrees, with pi taken as 3.14.
@@ -118,12 +119,13 @@ void E041Behaviour(Ev& e) {
     E041Trail(e);
 }
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_041
 
 // The combat record (27 hit points, the second attribute's entry fixed by
 // where it was placed), then its drift, charge and dash state (the charge
 // drawn at random).
 void vsl_Object_NSenemy_0_041_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_041;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecord(e, {.hp = 27,
@@ -143,6 +145,7 @@ void vsl_Object_NSenemy_0_041_Create_0(CInstance* self, CInstance* other) {
 // The common frame (depth 0; at death the orbs only; no hit stop), then
 // the flier's own step.
 void vsl_Object_NSenemy_0_041_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_041;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e)) return;
@@ -163,6 +166,7 @@ void vsl_Object_NSenemy_0_041_Step_0(CInstance* self, CInstance* other) {
 
 // The body with its flash.
 void vsl_Object_NSenemy_0_041_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_041;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyOffScreen(e, 128, 128)) return;
@@ -171,11 +175,13 @@ void vsl_Object_NSenemy_0_041_Draw_0(CInstance* self, CInstance* other) {
 
 // Nothing: the flier's Destroy is empty.
 void vsl_Object_NSenemy_0_041_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_041;
     CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_041_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_041;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -10,20 +10,22 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::NSenemy_0_042 {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 game::Var e042_atk_on("atk_on"), e042_set_dir("set_dir"), e042_set_speed("set_speed"),
     e042_move_count("move_count"), e042_move_rot("move_rot"), e042_master_ob("master_ob");
 game::Builtin e042_draw_self("draw_self");
 
-} // namespace
+} // namespace game::enemies::NSenemy_0_042
 
 // The shot's record (never hit, 30 damage on touch), then its flight:
 // full speed 7, no braking yet, no thrower until the thrower sets it.
 void vsl_Object_NSenemy_0_042_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_042;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyRecordReduced(e, {.hp = 20,
@@ -48,6 +50,7 @@ void vsl_Object_NSenemy_0_042_Create_0(CInstance* self, CInstance* other) {
 // it leaves far off screen, moves on the heading of the step before, homes
 // on her middle, brakes from 20 to 60 and then turns straight for home.
 void vsl_Object_NSenemy_0_042_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_042;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -82,6 +85,7 @@ void vsl_Object_NSenemy_0_042_Step_0(CInstance* self, CInstance* other) {
 
 // Its own sprite as it stands.
 void vsl_Object_NSenemy_0_042_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_042;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(e042_draw_self);
@@ -89,6 +93,7 @@ void vsl_Object_NSenemy_0_042_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_NSenemy_0_042_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::NSenemy_0_042;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -14,10 +14,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::dragoon_horn {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 constexpr double kEnemyHornRising = 549, kEnemyHornSpark = 430;
 constexpr double kEnemyHornBounceSound = 123, kEnemyHornWakeSound = 63;
@@ -115,10 +116,11 @@ void EnemyHornWake(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::enemies::dragoon_horn
 
 // At rest and facing left; the walker that throws it sets its speeds.
 void vsl_Object_dragoon_horn_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::dragoon_horn;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyCollisionTiles(e);
@@ -135,6 +137,7 @@ void vsl_Object_dragoon_horn_Create_0(CInstance* self, CInstance* other) {
 // Flying until settled, then waking; it spins throughout, never slower
 // than 3 degrees a step.
 void vsl_Object_dragoon_horn_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::dragoon_horn;
     CFrame frame(__func__);
     Ev e(self, other);
     if (EnemyPauseGates(e, EnemyGates::PauseOnly)) return;
@@ -152,6 +155,7 @@ void vsl_Object_dragoon_horn_Step_0(CInstance* self, CInstance* other) {
 // The horn itself, or the walker rising out of the ground: the top rows of
 // its standing picture, centred on the horn, in brightening grey.
 void vsl_Object_dragoon_horn_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::dragoon_horn;
     CFrame frame(__func__);
     Ev e(self, other);
     const double vision = e[eh_wakeup_vision];
@@ -168,6 +172,7 @@ void vsl_Object_dragoon_horn_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_dragoon_horn_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::dragoon_horn;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -9,10 +9,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::nivra_ice_kakera {
+
 using namespace game::scripts;
 using namespace game::enemies;
-
-namespace {
 
 game::Var ek_set_dir("set_dir"), ek_set_speed("set_speed"), ek_gravity_C("gravity_C"), ek_count("count"),
     ek_alpha("alpha"), ek_landing_count("landing_count"), ek_angle("angle");
@@ -27,10 +28,11 @@ void EkBounce(Ev& e) {
     e[ek_angle] = e.call(fn_random_range, -5, 5);
 }
 
-} // namespace
+} // namespace game::enemies::nivra_ice_kakera
 
 // At rest until its creator launches it; the level's tiles.
 void vsl_Object_nivra_ice_kakera_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::nivra_ice_kakera;
     CFrame frame(__func__);
     Ev e(self, other);
     e[ek_set_dir] = 0;
@@ -46,6 +48,7 @@ void vsl_Object_nivra_ice_kakera_Create_0(CInstance* self, CInstance* other) {
 // Paused or in the time stop it hangs. It fades after its third landing
 // (gone once clear), flies, turns at walls, falls, bounces and spins.
 void vsl_Object_nivra_ice_kakera_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::nivra_ice_kakera;
     CFrame frame(__func__);
     Ev e(self, other);
     const double slow = global[slow_speed];
@@ -76,6 +79,7 @@ void vsl_Object_nivra_ice_kakera_Step_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_nivra_ice_kakera_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::enemies::nivra_ice_kakera;
     CFrame frame(__func__);
     Ev e(self, other);
     EnemyPreCreate(e);

@@ -8,10 +8,11 @@
 #include "game/gimmicks/gimmick_common.h"
 
 using namespace vsl;
+
+namespace game::gimmicks::boss_brock_ob {
+
 using namespace game::scripts;
 using namespace game::gimmicks;
-
-namespace {
 
 game::Var bb_des_count("des_count"), bb_bounding_arrow_on("bounding_arrow_on");
 
@@ -21,9 +22,10 @@ bool BrockInView(Ev& e) {
     return Le(vx, x) && Le(x, vx + 640) && Le(vy, y) && Le(y, vy + 360);
 }
 
-} // namespace
+} // namespace game::gimmicks::boss_brock_ob
 
 void vsl_Object_boss_brock_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::gimmicks::boss_brock_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[gm_destroy] = 0;
@@ -33,6 +35,7 @@ void vsl_Object_boss_brock_ob_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_boss_brock_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::boss_brock_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -61,6 +64,7 @@ void vsl_Object_boss_brock_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_boss_brock_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::boss_brock_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     GmPreCreate(e);

@@ -6,7 +6,10 @@
 #include "Platform/ScriptObjects/CInstance.h"
 
 using namespace vsl;
+
+namespace game::gimmicks::gimmick_common {
 using namespace game::scripts;
+} // namespace game::gimmicks::gimmick_common
 
 namespace game::gimmicks {
 
@@ -36,16 +39,19 @@ constexpr double kGmChainLinkOuter = GmRgb(151, 151, 151);
 constexpr double kGmChainLinkInner = GmRgb(51, 51, 51);
 
 void GmLine(Ev& e, double x1, double y1, double x2, double y2, double width) {
+    using namespace game::gimmicks::gimmick_common;
     e.call(gmf_draw_line_width, x1, y1, x2, y2, width);
 }
 
 void GmColour(Ev& e, double colour) {
+    using namespace game::gimmicks::gimmick_common;
     e.call(gmf_draw_set_colour, colour);
 }
 
 // The links along A->B: floor(length / 5) of them, the first `s` from A,
 // then every 5 px; answers what is left of the length past the last one.
 double GmChainLinks(Ev& e, double ax, double ay, double bx, double by, double s) {
+    using namespace game::gimmicks::gimmick_common;
     const double length = Num(e.call(gmf_point_distance, ax, ay, bx, by));
     const double theta = Num(e.call(fn_point_direction, ax, ay, bx, by)) + 90;
     const double ux = sin360(e, theta), uy = cos360(e, theta);
@@ -69,39 +75,48 @@ double GmChainLinks(Ev& e, double ax, double ay, double bx, double by, double s)
 } // namespace
 
 bool GmPaused(Ev& e) {
+    using namespace game::gimmicks::gimmick_common;
     return Truthy(e.script(vsl_Script_pause_code));
 }
 
 bool GmTimeStopped(Ev& e) {
+    using namespace game::gimmicks::gimmick_common;
     return Truthy(e.script(vsl_Script_theworld));
 }
 
 bool GmFrameOut(Ev& e, double mx, double my) {
+    using namespace game::gimmicks::gimmick_common;
     return Truthy(e.script(vsl_Script_frameout, mx, my));
 }
 
 void GmSound(Ev& e, double sound) {
+    using namespace game::gimmicks::gimmick_common;
     e.callIfPresent(fn_audio_play_sound, sound, 10, 0);
 }
 
 void GmShake(Ev& e, double strength) {
+    using namespace game::gimmicks::gimmick_common;
     e.script(vsl_Script_window_shake, strength);
 }
 
 void GmPreCreate(Ev& e) {
+    using namespace game::gimmicks::gimmick_common;
     e.call(gmf_event_inherited);
 }
 
 void GmDropWeapon(Ev& e, int32_t weapon, double depth) {
+    using namespace game::gimmicks::gimmick_common;
     e.create(e.of(weapon)[bv_x], e.of(weapon)[bv_y], depth, obj_knife_drop_ob);
     e.call(fn_instance_destroy, weapon, 1);
 }
 
 bool GmFlagSet(const ScriptValue& entry) {
+    using namespace game::gimmicks::gimmick_common;
     return Equal(entry, Text("1"));
 }
 
 int32_t GmLinked(Ev& e) {
+    using namespace game::gimmicks::gimmick_common;
     const double end = e[gm_end_ob];
     if (Eq(end, -1)) return -1;
     const int32_t gear = static_cast<int32_t>(end);
@@ -109,10 +124,12 @@ int32_t GmLinked(Ev& e) {
 }
 
 double GmGearLift(double rotAngle) {
+    using namespace game::gimmicks::gimmick_common;
     return std::fabs(rotAngle) * 0.133333333333333;
 }
 
 void GmDrawChain(Ev& e) {
+    using namespace game::gimmicks::gimmick_common;
     const double tempY = e[gm_temp_y];
     double px = e[bv_x] - 1, py = tempY - 1;
     double h = tempY - e[bv_y];

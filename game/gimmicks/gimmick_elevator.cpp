@@ -11,21 +11,23 @@
 #include "game/gimmicks/gimmick_common.h"
 
 using namespace vsl;
+
+namespace game::gimmicks::gimmick_elevator {
+
 using namespace game::scripts;
 using namespace game::gimmicks;
-
-namespace {
 
 game::Var ge_first_on("first_on"), ge_front_ob("front_ob"), ge_back_ob("back_ob"),
     ge_through_on("through_on"), ge_move_on("move_on");
 
 constexpr double kGeChainGrey = GmRgb(64, 64, 64);
 
-} // namespace
+} // namespace game::gimmicks::gimmick_elevator
 
 // At rest where placed, with no gear; its creator gives the rope, the
 // travel and the gear.
 void vsl_Object_gimmick_elevator_Create_0(CInstance* self, CInstance*) {
+    using namespace game::gimmicks::gimmick_elevator;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[gm_temp_y] = e[bv_y];
@@ -46,6 +48,7 @@ void vsl_Object_gimmick_elevator_Create_0(CInstance* self, CInstance*) {
 // The cabin moves in the Begin Step, so the foot sensor carries her by
 // this step's movement at the step's end.
 void vsl_Object_gimmick_elevator_Step_1(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_elevator;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -97,12 +100,14 @@ void vsl_Object_gimmick_elevator_Step_1(CInstance* self, CInstance* other) {
 
 // The elevator's Step event is empty: it all happens in the Begin Step.
 void vsl_Object_gimmick_elevator_Step_0(CInstance* self, CInstance*) {
+    using namespace game::gimmicks::gimmick_elevator;
     CFrame frame(__func__);
     (void)self;
 }
 
 // The pulley wheel turning with the rise, the cabin, and the rope.
 void vsl_Object_gimmick_elevator_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_elevator;
     CFrame frame(__func__);
     Ev e(self, other);
     const double x = e[bv_x], y = e[bv_y];
@@ -112,6 +117,7 @@ void vsl_Object_gimmick_elevator_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_gimmick_elevator_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_elevator;
     CFrame frame(__func__);
     Ev e(self, other);
     GmPreCreate(e);
@@ -119,6 +125,7 @@ void vsl_Object_gimmick_elevator_PreCreate_0(CInstance* self, CInstance* other) 
 
 // The cabin's front, drawn before the heroine; its elevator moves it.
 void vsl_Object_gimmick_elevator_front_Create_0(CInstance* self, CInstance*) {
+    using namespace game::gimmicks::gimmick_elevator;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[bv_image_index] = 0;
@@ -127,6 +134,7 @@ void vsl_Object_gimmick_elevator_front_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_gimmick_elevator_front_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_elevator;
     CFrame frame(__func__);
     Ev e(self, other);
     GmPreCreate(e);
@@ -135,6 +143,7 @@ void vsl_Object_gimmick_elevator_front_PreCreate_0(CInstance* self, CInstance* o
 // The counterweight: it sinks as the cabin rises; `y_dis` is where its
 // chain hangs from.
 void vsl_Object_gimmick_elevator_back_Create_0(CInstance* self, CInstance*) {
+    using namespace game::gimmicks::gimmick_elevator;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[bv_image_index] = 3;
@@ -145,6 +154,7 @@ void vsl_Object_gimmick_elevator_back_Create_0(CInstance* self, CInstance*) {
 
 // Its chain of dark 6 px links up to the anchor, then itself.
 void vsl_Object_gimmick_elevator_back_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_elevator;
     CFrame frame(__func__);
     Ev e(self, other);
     const double x = e[bv_x], y = e[bv_y];
@@ -155,6 +165,7 @@ void vsl_Object_gimmick_elevator_back_Draw_0(CInstance* self, CInstance* other) 
 }
 
 void vsl_Object_gimmick_elevator_back_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_elevator;
     CFrame frame(__func__);
     Ev e(self, other);
     GmPreCreate(e);

@@ -11,10 +11,11 @@
 #include "game/gimmicks/gimmick_common.h"
 
 using namespace vsl;
+
+namespace game::gimmicks::gimmick_shutter {
+
 using namespace game::scripts;
 using namespace game::gimmicks;
-
-namespace {
 
 game::Var gs_array_len("array_len"), gs_end_array_len("end_array_len"), gs_rope_len("rope_len"),
     gs_end_rope_len("end_rope_len"), gs_rope_long("rope_long"), gs_end_rope_long("end_rope_long"),
@@ -225,10 +226,11 @@ void GsDrawEndSide(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::gimmicks::gimmick_shutter
 
 // Intact and shut; the room's creation code gives the rope and the end piece.
 void vsl_Object_gimmick_shutter_Create_0(CInstance* self, CInstance*) {
+    using namespace game::gimmicks::gimmick_shutter;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[gm_rope_array] = game::ArrayLiteral({Real(0), Real(0)});
@@ -248,6 +250,7 @@ void vsl_Object_gimmick_shutter_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_gimmick_shutter_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_shutter;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -298,6 +301,7 @@ void vsl_Object_gimmick_shutter_Step_0(CInstance* self, CInstance* other) {
 
 // The rope (and its life after the cut), the gate, and the coil on it.
 void vsl_Object_gimmick_shutter_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_shutter;
     CFrame frame(__func__);
     Ev e(self, other);
     if (GmFrameOut(e, 320, 320)) return;
@@ -310,6 +314,7 @@ void vsl_Object_gimmick_shutter_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_gimmick_shutter_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_shutter;
     CFrame frame(__func__);
     Ev e(self, other);
     GmPreCreate(e);
@@ -319,6 +324,7 @@ void vsl_Object_gimmick_shutter_PreCreate_0(CInstance* self, CInstance* other) {
 
 // Hanging, on the level's collision tiles.
 void vsl_Object_gimmick_shutter_endob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_shutter;
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_image_speed] = 0;
@@ -333,6 +339,7 @@ void vsl_Object_gimmick_shutter_endob_Create_0(CInstance* self, CInstance* other
 // Cut loose it falls, faster each step up to 8 px, lands 47 px below its
 // origin (lifted out of the ground) and lies there, then shows the coil.
 void vsl_Object_gimmick_shutter_endob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_shutter;
     CFrame frame(__func__);
     Ev e(self, other);
     if (GmPaused(e)) return;
@@ -360,6 +367,7 @@ void vsl_Object_gimmick_shutter_endob_Step_0(CInstance* self, CInstance* other) 
 }
 
 void vsl_Object_gimmick_shutter_endob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_shutter;
     CFrame frame(__func__);
     Ev e(self, other);
     GmPreCreate(e);

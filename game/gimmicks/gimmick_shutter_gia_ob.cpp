@@ -7,17 +7,19 @@
 #include "game/gimmicks/gimmick_common.h"
 
 using namespace vsl;
+
+namespace game::gimmicks::gimmick_shutter_gia_ob {
+
 using namespace game::scripts;
 using namespace game::gimmicks;
 
-namespace {
-
 game::Var gg_bounding_arrow_on("bounding_arrow_on");
 
-} // namespace
+} // namespace game::gimmicks::gimmick_shutter_gia_ob
 
 // Shut, with no gear; its creator gives the chain and the gear.
 void vsl_Object_gimmick_shutter_gia_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::gimmicks::gimmick_shutter_gia_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[gm_rope_array] = game::ArrayLiteral({Real(0), Real(0)});
@@ -27,6 +29,7 @@ void vsl_Object_gimmick_shutter_gia_ob_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_gimmick_shutter_gia_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_shutter_gia_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -59,6 +62,7 @@ void vsl_Object_gimmick_shutter_gia_ob_Step_0(CInstance* self, CInstance* other)
 
 // The gate, then its chain up over the pulleys to the gear.
 void vsl_Object_gimmick_shutter_gia_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_shutter_gia_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(gmf_draw_self);
@@ -66,6 +70,7 @@ void vsl_Object_gimmick_shutter_gia_ob_Draw_0(CInstance* self, CInstance* other)
 }
 
 void vsl_Object_gimmick_shutter_gia_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_shutter_gia_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     GmPreCreate(e);

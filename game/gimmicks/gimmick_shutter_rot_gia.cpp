@@ -10,10 +10,11 @@
 #include "game/gimmicks/gimmick_common.h"
 
 using namespace vsl;
+
+namespace game::gimmicks::gimmick_shutter_rot_gia {
+
 using namespace game::scripts;
 using namespace game::gimmicks;
-
-namespace {
 
 game::Var gr_rot_velo("rot_velo"), gr_left_or_right("left_or_right"),
     gr_left_or_right_temp("left_or_right_temp"), gr_rot_on("rot_on"), gr_rot_on_count("rot_on_count");
@@ -34,9 +35,10 @@ void GrTakeArrow(Ev& e, int32_t arrow) {
     GmShake(e, 1);
 }
 
-} // namespace
+} // namespace game::gimmicks::gimmick_shutter_rot_gia
 
 void vsl_Object_gimmick_shutter_rot_gia_Create_0(CInstance* self, CInstance*) {
+    using namespace game::gimmicks::gimmick_shutter_rot_gia;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[gr_rot_velo] = 0;
@@ -51,6 +53,7 @@ void vsl_Object_gimmick_shutter_rot_gia_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_gimmick_shutter_rot_gia_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_shutter_rot_gia;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -114,6 +117,7 @@ void vsl_Object_gimmick_shutter_rot_gia_Step_0(CInstance* self, CInstance* other
 
 // The wheel turned by its angle, and the knob on its rim.
 void vsl_Object_gimmick_shutter_rot_gia_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_shutter_rot_gia;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(gmf_draw_self);
@@ -123,6 +127,7 @@ void vsl_Object_gimmick_shutter_rot_gia_Draw_0(CInstance* self, CInstance* other
 }
 
 void vsl_Object_gimmick_shutter_rot_gia_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::gimmick_shutter_rot_gia;
     CFrame frame(__func__);
     Ev e(self, other);
     GmPreCreate(e);

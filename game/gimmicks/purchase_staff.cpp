@@ -12,10 +12,11 @@
 #include "game/gimmicks/gimmick_common.h"
 
 using namespace vsl;
+
+namespace game::gimmicks::purchase_staff {
+
 using namespace game::scripts;
 using namespace game::gimmicks;
-
-namespace {
 
 game::Var ps_purchase_exit("purchase_exit"), ps_exit_count("exit_count"), ps_wakeup("wakeup"),
     ps_wakeup_count("wakeup_count"), ps_bgm_temp("bgm_temp"), ps_first_wake("first_wake"),
@@ -149,9 +150,10 @@ void PsGuard(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::gimmicks::purchase_staff
 
 void vsl_Object_purchase_staff_Create_0(CInstance* self, CInstance*) {
+    using namespace game::gimmicks::purchase_staff;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[ps_purchase_exit] = 0;
@@ -167,6 +169,7 @@ void vsl_Object_purchase_staff_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_purchase_staff_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::purchase_staff;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -189,6 +192,7 @@ void vsl_Object_purchase_staff_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_purchase_staff_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::purchase_staff;
     CFrame frame(__func__);
     Ev e(self, other);
     GmPreCreate(e);

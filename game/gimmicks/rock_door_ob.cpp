@@ -8,10 +8,11 @@
 #include "game/gimmicks/gimmick_common.h"
 
 using namespace vsl;
+
+namespace game::gimmicks::rock_door_ob {
+
 using namespace game::scripts;
 using namespace game::gimmicks;
-
-namespace {
 
 game::Var rd_door_count("door_count"), rd_map_write("map_write"), rd_bounding_arrow_on("bounding_arrow_on"),
     rd_stage_start_x("stage_start_x"), rd_stage_start_y("stage_start_y"), rd_shutter_temp("shutter_temp");
@@ -51,9 +52,10 @@ void RdMoved(Ev& e, double count, double end) {
     }
 }
 
-} // namespace
+} // namespace game::gimmicks::rock_door_ob
 
 void vsl_Object_rock_door_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::gimmicks::rock_door_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[bv_image_speed] = 0;
@@ -65,6 +67,7 @@ void vsl_Object_rock_door_ob_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_rock_door_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::rock_door_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -98,6 +101,7 @@ void vsl_Object_rock_door_ob_Step_0(CInstance* self, CInstance* other) {
 
 // The door, and while it is locked the glyph of its number over it.
 void vsl_Object_rock_door_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::rock_door_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(gmf_draw_self);
@@ -109,6 +113,7 @@ void vsl_Object_rock_door_ob_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_rock_door_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::rock_door_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     GmPreCreate(e);

@@ -6,10 +6,11 @@
 #include "game/gimmicks/gimmick_common.h"
 
 using namespace vsl;
+
+namespace game::gimmicks::rock_switch_ob {
+
 using namespace game::scripts;
 using namespace game::gimmicks;
-
-namespace {
 
 game::Var rs_switch_on("switch_on"), rs_switch_count("switch_count"), rs_player_on("player_on"),
     rs_color("color"), rs_bounding_arrow_on("bounding_arrow_on");
@@ -37,9 +38,10 @@ void RsPressed(Ev& e) {
     GmSound(e, 88);
 }
 
-} // namespace
+} // namespace game::gimmicks::rock_switch_ob
 
 void vsl_Object_rock_switch_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::gimmicks::rock_switch_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[bv_image_speed] = 0;
@@ -55,6 +57,7 @@ void vsl_Object_rock_switch_ob_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_rock_switch_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::rock_switch_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -89,6 +92,7 @@ void vsl_Object_rock_switch_ob_Step_0(CInstance* self, CInstance* other) {
 
 // While raised, a glow in its colour pulsing over it; then the plate.
 void vsl_Object_rock_switch_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::rock_switch_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (GmFrameOut(e, 0, 0)) return;
@@ -102,6 +106,7 @@ void vsl_Object_rock_switch_ob_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_rock_switch_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::rock_switch_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     GmPreCreate(e);

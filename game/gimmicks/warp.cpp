@@ -12,10 +12,11 @@
 #include "game/gimmicks/gimmick_common.h"
 
 using namespace vsl;
+
+namespace game::gimmicks::warp {
+
 using namespace game::scripts;
 using namespace game::gimmicks;
-
-namespace {
 
 game::Var wp_kidou_on("kidou_on"), wp_map_on("map_on"), wp_warp_on("warp_on"), wp_warp_array("warp_array"),
     wp_select("select"), wp_kiten_select("kiten_select"), wp_left_move("left_move"),
@@ -192,9 +193,10 @@ void WpParticles(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::gimmicks::warp
 
 void vsl_Object_warp_Create_0(CInstance* self, CInstance*) {
+    using namespace game::gimmicks::warp;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[bv_depth] = 500;
@@ -216,6 +218,7 @@ void vsl_Object_warp_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_warp_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::warp;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -273,6 +276,7 @@ void vsl_Object_warp_Step_0(CInstance* self, CInstance* other) {
 
 // The base, a little taller and warm white, then the warp itself.
 void vsl_Object_warp_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::warp;
     CFrame frame(__func__);
     Ev e(self, other);
     if (GmFrameOut(e, 0, 0)) return;
@@ -283,6 +287,7 @@ void vsl_Object_warp_Draw_0(CInstance* self, CInstance* other) {
 
 // The departure's white over the whole screen.
 void vsl_Object_warp_Draw_75(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::warp;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!Eq(e[wp_transport], 1)) return;
@@ -293,6 +298,7 @@ void vsl_Object_warp_Draw_75(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_warp_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::gimmicks::warp;
     CFrame frame(__func__);
     Ev e(self, other);
     GmPreCreate(e);

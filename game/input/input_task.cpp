@@ -8,7 +8,7 @@
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 
-namespace kk_input_names {
+namespace game::input::input_task {
 
 constexpr int32_t kInputCount = 13;
 
@@ -116,13 +116,13 @@ constexpr FrameMap kFrameMaps[4] = {
     {12, {32772, 32771, 32770, 32769, 32773, 32774, 32775, 32776, 32778, 32777, 32779, 32780}},
 };
 
-} // namespace kk_input_names
+} // namespace game::input::input_task
 
-namespace kk_input_task {
+namespace game::input::input_task {
 
 using namespace vsl;
-using kk_input_names::kActions;
-using kk_input_names::kInputCount;
+using game::input::input_task::kActions;
+using game::input::input_task::kInputCount;
 
 // The thirteen inputs in their fixed order: four directions, nine actions.
 struct InputCells {
@@ -327,7 +327,7 @@ void ClearStatesAndCounters(Ev& e, bool keepPause) {
 void ReadBindings(Ev& e) {
     const bool console = ConsoleMode();
     for (int32_t a = 0; a < kInputCount - 4; ++a) {
-        const kk_input_names::Action& act = kActions[a + 4];
+        const game::input::input_task::Action& act = kActions[a + 4];
         double fallback = act.pad;
         // The console pad has confirm and cancel the other way round.
         if (console && a == 5) fallback = kActions[10].pad;
@@ -355,7 +355,7 @@ void FillActionNames(Ev& e) {
 void FillKeyNames(Ev& e) {
     const bool china = Truthy(global[g_steam_china]);
     int32_t row = 0;
-    for (const kk_input_names::KeyName& k : kk_input_names::kKeyNames) {
+    for (const game::input::input_task::KeyName& k : game::input::input_task::kKeyNames) {
         e[i_keyname][row * ARRAY_INDEX_ROW_STRIDE] = k.code;
         e[i_keyname][row * ARRAY_INDEX_ROW_STRIDE + 1] = Text(china ? k.chinese : k.english);
         ++row;
@@ -363,8 +363,8 @@ void FillKeyNames(Ev& e) {
 }
 
 void FillButtonNames(Ev& e, int32_t column) {
-    for (int32_t i = 0; i < kk_input_names::kNamedButtons; ++i)
-        e[i_gp_buttonname][i] = Text(kk_input_names::kButtonNames[i][column]);
+    for (int32_t i = 0; i < game::input::input_task::kNamedButtons; ++i)
+        e[i_gp_buttonname][i] = Text(game::input::input_task::kButtonNames[i][column]);
 }
 
 void WriteBindings(Ev& e) {
@@ -378,10 +378,10 @@ void WriteBindings(Ev& e) {
 
 void FillPadTables(Ev& e) {
     for (int32_t j = 0; j < 3; ++j)
-        e[i_pad_name][j] = Text(kk_input_names::kPadDescriptions[j]);
+        e[i_pad_name][j] = Text(game::input::input_task::kPadDescriptions[j]);
     const game::Var* maps[] = {&i_pad_name0, &i_pad_name1, &i_pad_name2, &i_pad_name9};
     for (int32_t m = 0; m < 4; ++m) {
-        const kk_input_names::FrameMap& map = kk_input_names::kFrameMaps[m];
+        const game::input::input_task::FrameMap& map = game::input::input_task::kFrameMaps[m];
         for (int32_t j = 0; j < map.frames; ++j)
             e[*maps[m]][j] = map.codes[j];
     }
@@ -663,7 +663,7 @@ void CatchPadButton(Ev& e) {
         for (int32_t b = 0; b < buttons; ++b) {
             if (!e.call(f_gamepad_button_check, pad, b)) continue;
             double code = 0;
-            for (int32_t i = 0; i < kk_input_names::kNamedButtons; ++i)
+            for (int32_t i = 0; i < game::input::input_task::kNamedButtons; ++i)
                 if (e.call(f_gamepad_button_check, pad, e[i_buttonallay][i]))
                     code = InputNumber(e[i_buttonallay][i]);
             const double row = InputNumber(Cursor(e.self, e.other, o_config_V));
@@ -694,8 +694,8 @@ void CatchKey(Ev& e) {
     e[i_temp_key][row] = e[b_keyboard_lastkey];
     e[i_temp_keychar][row] = e[b_keyboard_lastchar];
     const ScriptValue typed = e.call(f_string, e[i_temp_key][row]);
-    const int32_t rows =
-        static_cast<int32_t>(sizeof kk_input_names::kKeyNames / sizeof kk_input_names::kKeyNames[0]);
+    const int32_t rows = static_cast<int32_t>(sizeof game::input::input_task::kKeyNames /
+                                              sizeof game::input::input_task::kKeyNames[0]);
     for (int32_t j = 0; j < rows; ++j)
         if (Equal(e.call(f_string, e[i_keyname][j * ARRAY_INDEX_ROW_STRIDE]), typed))
             e[i_temp_keychar][row] = e[i_keyname][j * ARRAY_INDEX_ROW_STRIDE + 1];
@@ -797,14 +797,15 @@ void RunKeyConfig(Ev& e) {
     ClearStatesAndCounters(e, false);
 }
 
-} // namespace kk_input_task
+} // namespace game::input::input_task
 
 // The input manager starts: game speed, bindings and volume from
 // "config.ini" (written straight back), the pads present now and their
 // kind, every state at rest and the name tables.
 void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::input::input_task;
     Ev e(self, other);
-    using namespace kk_input_task;
+    using namespace game::input::input_task;
     CFrame frame(__func__);
     frame.Line(1);
     e.call(f_game_set_speed, 60, 0);
@@ -829,8 +830,8 @@ void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other) {
     frame.Line(6);
     global[g_vibrate] = e.call(f_ini_read_real, "gamepad", "vibrate", 1);
     frame.Line(7);
-    for (int32_t i = 0; i < kk_input_names::kNamedButtons; ++i)
-        e[i_buttonallay][i] = kk_input_names::kFirstNamedButton + i;
+    for (int32_t i = 0; i < game::input::input_task::kNamedButtons; ++i)
+        e[i_buttonallay][i] = game::input::input_task::kFirstNamedButton + i;
     frame.Line(8);
     FillButtonNames(e, Truthy(global[g_steam_china]) ? 1 : 0);
     frame.Line(9);
@@ -901,8 +902,9 @@ void vsl_Object_input_task_Create_0(CInstance* self, CInstance* other) {
 // held counters and menu copies; scripted scenes, the key configuration,
 // the pause and the knock-back and dialogue blocks then have their say.
 void vsl_Object_input_task_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::input::input_task;
     Ev e(self, other);
-    using namespace kk_input_task;
+    using namespace game::input::input_task;
     CFrame frame(__func__);
     frame.Line(1);
     DebugKeys(e);
@@ -942,8 +944,9 @@ void vsl_Object_input_task_Step_0(CInstance* self, CInstance* other) {
 // turn at a time, a requested screenshot is saved and handed over, and the
 // requested rumble runs its course.
 void vsl_Object_input_task_Step_2(CInstance* self, CInstance* other) {
+    using namespace game::input::input_task;
     Ev e(self, other);
-    using namespace kk_input_task;
+    using namespace game::input::input_task;
     CFrame frame(__func__);
     frame.Line(1);
     if (global[g_steam_api]) {
@@ -957,8 +960,9 @@ void vsl_Object_input_task_Step_2(CInstance* self, CInstance* other) {
 
 // The input manager adds nothing to its parent's pre-creation.
 void vsl_Object_input_task_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::input::input_task;
     Ev e(self, other);
-    using namespace kk_input_task;
+    using namespace game::input::input_task;
     CFrame frame(__func__);
     e.call(f_event_inherited);
 }

@@ -8,7 +8,7 @@
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 
-namespace kk_input_draw {
+namespace game::input::input_task_draw {
 
 using namespace vsl;
 
@@ -183,13 +183,14 @@ void Row(CInstance* self, CInstance* other, double X, double Y, int32_t r) {
     glyphs::DrawPadGlyphOfKind(e, self, button, X + 252, glyphY);
 }
 
-} // namespace kk_input_draw
+} // namespace game::input::input_task_draw
 
 // The input manager's own draw sets the text state that later draws start
 // from: white, the small font, left aligned. It draws nothing itself.
 void vsl_Object_input_task_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::input::input_task_draw;
     Ev e(self, other);
-    using namespace kk_input_draw;
+    using namespace game::input::input_task_draw;
     CFrame frame(__func__);
     frame.Line(1);
     Colour(self, other, kWhite);
@@ -205,8 +206,9 @@ void vsl_Object_input_task_Draw_0(CInstance* self, CInstance* other) {
 // is open: the help line below, then the thirteen bindings as the player is
 // editing them.
 void vsl_Object_input_task_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::input::input_task_draw;
     Ev e(self, other);
-    using namespace kk_input_draw;
+    using namespace game::input::input_task_draw;
     CFrame frame(__func__);
     frame.Line(1);
     if (!global[dg_config]) return;

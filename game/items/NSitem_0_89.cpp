@@ -20,11 +20,12 @@
 #include "game/items/item_common.h"
 
 using namespace vsl;
+
+namespace game::items::NSitem_0_89 {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::items;
-
-namespace {
 
 constexpr double kItRewardDepth = 200;
 constexpr double kItFallCap = 8, kItFall = 0.1;
@@ -123,9 +124,10 @@ void ItRewardHop(Ev& e) {
     if (ItSolid(e, e[bv_x], e[bv_y] + kItFootProbe) && ItRewardUnstick(e)) e[it_drop_end] = kItRewardFinal;
 }
 
-} // namespace
+} // namespace game::items::NSitem_0_89
 
 void vsl_Object_NSitem_0_89_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::items::NSitem_0_89;
     CFrame frame(__func__);
     Ev e(self, other);
     e[it_item_number] = 89;
@@ -142,6 +144,7 @@ void vsl_Object_NSitem_0_89_Create_0(CInstance* self, CInstance* other) {
 
 // Bounces and spins until a bounce is too weak, hops onto its side, rests.
 void vsl_Object_NSitem_0_89_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::items::NSitem_0_89;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -157,6 +160,7 @@ void vsl_Object_NSitem_0_89_Step_0(CInstance* self, CInstance* other) {
 
 // Drawn flat with its sparkles near the view; gone once item 89 is owned.
 void vsl_Object_NSitem_0_89_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::items::NSitem_0_89;
     CFrame frame(__func__);
     Ev e(self, other);
     if (ItFarOut(e)) return;
@@ -170,6 +174,7 @@ void vsl_Object_NSitem_0_89_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_NSitem_0_89_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::items::NSitem_0_89;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

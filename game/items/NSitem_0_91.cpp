@@ -26,11 +26,12 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::items::NSitem_0_91 {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::items;
-
-namespace {
 
 constexpr double kItSpecialPictures = 394, kItSpecialFinal = 393, kItSpecialDot = 872;
 constexpr double kItSpecialFirst = 91;
@@ -145,9 +146,10 @@ void ItSpecialDrawRippled(Ev& e) {
                x - 32 * xscale + ItNumAt(rows, i) * w, y - 40 + i, xscale, 1, kItWhite, shimmer);
 }
 
-} // namespace
+} // namespace game::items::NSitem_0_91
 
 void vsl_Object_NSitem_0_91_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::items::NSitem_0_91;
     CFrame frame(__func__);
     Ev e(self, other);
     e[it_item_number] = kItSpecialFirst;
@@ -175,6 +177,7 @@ void vsl_Object_NSitem_0_91_Create_0(CInstance* self, CInstance* other) {
 
 // Waits with its ripples until the heroine comes near, then flies its path.
 void vsl_Object_NSitem_0_91_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::items::NSitem_0_91;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -194,6 +197,7 @@ void vsl_Object_NSitem_0_91_Step_0(CInstance* self, CInstance* other) {
 
 // The picture (rippled, then shrinking), the flight and the final sprite.
 void vsl_Object_NSitem_0_91_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::items::NSitem_0_91;
     CFrame frame(__func__);
     Ev e(self, other);
     if (ItFarOut(e)) return;
@@ -218,6 +222,7 @@ void vsl_Object_NSitem_0_91_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_NSitem_0_91_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::items::NSitem_0_91;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

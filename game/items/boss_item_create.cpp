@@ -12,20 +12,22 @@
 #include "game/items/item_common.h"
 
 using namespace vsl;
+
+namespace game::items::boss_item_create {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::items;
-
-namespace {
 
 constexpr int32_t kItRewardOrbs = 64;
 constexpr double kItSettleStep = 90, kItFlashStep = 244, kItEndStep = 246;
 constexpr double kItSettleSound = 53, kItEndSound = 26;
 
-} // namespace
+} // namespace game::items::boss_item_create
 
 // The orbs, invisible until their own first step, in front of it.
 void vsl_Object_boss_item_create_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::items::boss_item_create;
     CFrame frame(__func__);
     Ev e(self, other);
     e[it_count] = 0;
@@ -38,6 +40,7 @@ void vsl_Object_boss_item_create_Create_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_boss_item_create_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::items::boss_item_create;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -52,6 +55,7 @@ void vsl_Object_boss_item_create_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_boss_item_create_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::items::boss_item_create;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -23,11 +23,12 @@
 #include "game/items/item_common.h"
 
 using namespace vsl;
+
+namespace game::items::item_obe_effect_par {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::items;
-
-namespace {
 
 constexpr double kItOrbsPerRing = 32;
 constexpr double kItOrbPlaceAngle = 11.25;
@@ -78,9 +79,10 @@ void ItOrbPlace(Ev& e, double c) {
     }
 }
 
-} // namespace
+} // namespace game::items::item_obe_effect_par
 
 void vsl_Object_item_obe_effect_par_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::items::item_obe_effect_par;
     CFrame frame(__func__);
     Ev e(self, other);
     e[it_master_ob] = -1;
@@ -99,6 +101,7 @@ void vsl_Object_item_obe_effect_par_Create_0(CInstance* self, CInstance* other) 
 
 // Follows the spawner, fades in, wanders, settles on its ring and closes in.
 void vsl_Object_item_obe_effect_par_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::items::item_obe_effect_par;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -117,6 +120,7 @@ void vsl_Object_item_obe_effect_par_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_item_obe_effect_par_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::items::item_obe_effect_par;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -22,11 +22,12 @@
 #include "game/items/item_common.h"
 
 using namespace vsl;
+
+namespace game::items::ivent_item_00 {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::items;
-
-namespace {
 
 constexpr double kItRollSprite = 396, kItShrinkSprite = 395;
 constexpr double kItVillainTurns = 546, kItVillainSpeaks = 515;
@@ -74,9 +75,10 @@ void ItEventArrived(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::items::ivent_item_00
 
 void vsl_Object_ivent_item_00_Create_0(CInstance* self, CInstance*) {
+    using namespace game::items::ivent_item_00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     for (const VarCell* var :
@@ -87,6 +89,7 @@ void vsl_Object_ivent_item_00_Create_0(CInstance* self, CInstance*) {
 // Pops in, rolls to the villain, shrinks away, opens the message, and ends
 // with it.
 void vsl_Object_ivent_item_00_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::items::ivent_item_00;
     CFrame frame(__func__);
     Ev e(self, other);
     FxAdd(e, it_wake_count, 1);
@@ -102,6 +105,7 @@ void vsl_Object_ivent_item_00_Step_0(CInstance* self, CInstance* other) {
 
 // Drawn shaking at first; the shake dies away over 60 steps.
 void vsl_Object_ivent_item_00_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::items::ivent_item_00;
     CFrame frame(__func__);
     Ev e(self, other);
     const double w = e[it_wake_count];
@@ -113,6 +117,7 @@ void vsl_Object_ivent_item_00_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_ivent_item_00_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::items::ivent_item_00;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -23,11 +23,12 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::items::mp_get_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::items;
-
-namespace {
 
 constexpr double kItOrbSpeed = 8;
 constexpr double kItOrbTurnMost = 30;
@@ -97,9 +98,10 @@ ItOrbShade ItOrbSegmentShade(Ev& e, int32_t i) {
     return {rgb(0, 179 - 17.9 * i, 227 - 22.7 * i), rgb(0, 161 - 17.9 * i, 204 - 22.7 * i)};
 }
 
-} // namespace
+} // namespace game::items::mp_get_ob
 
 void vsl_Object_mp_get_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::items::mp_get_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[it_is_coin] = 0;
@@ -120,6 +122,7 @@ void vsl_Object_mp_get_ob_Create_0(CInstance* self, CInstance* other) {
 // Flies at the heroine and is taken on touching her in the chase; with no
 // heroine it hangs where it is.
 void vsl_Object_mp_get_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::items::mp_get_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -140,6 +143,7 @@ void vsl_Object_mp_get_ob_Step_0(CInstance* self, CInstance* other) {
 
 // The trail (a point at exactly 0 is not joined), then the orb over it.
 void vsl_Object_mp_get_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::items::mp_get_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     const ScriptValue xs = e[it_x_array], ys = e[it_y_array];
@@ -161,6 +165,7 @@ void vsl_Object_mp_get_ob_Draw_0(CInstance* self, CInstance* other) {
 
 // Lets go of the trail.
 void vsl_Object_mp_get_ob_Destroy_0(CInstance* self, CInstance*) {
+    using namespace game::items::mp_get_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[it_x_array] = 0;
@@ -168,6 +173,7 @@ void vsl_Object_mp_get_ob_Destroy_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_mp_get_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::items::mp_get_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

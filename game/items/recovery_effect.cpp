@@ -21,11 +21,12 @@
 #include "game/items/item_common.h"
 
 using namespace vsl;
+
+namespace game::items::recovery_effect {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::items;
-
-namespace {
 
 constexpr double kItHpBar = 54, kItMpBar = 161, kItBarY = 2.5;
 constexpr double kItBarLength = 100;
@@ -66,9 +67,10 @@ void ItRecoveryShade(Ev& e) {
     if (Ge(ramp, 3) && Ge(count, life)) e.of(obj_gauge)[ito_recovery_mp_color] = 1;
 }
 
-} // namespace
+} // namespace game::items::recovery_effect
 
 void vsl_Object_recovery_effect_Create_0(CInstance* self, CInstance*) {
+    using namespace game::items::recovery_effect;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[it_start_x] = e[bv_x] - ItGauge(e, ito_xx);
@@ -85,6 +87,7 @@ void vsl_Object_recovery_effect_Create_0(CInstance* self, CInstance*) {
 
 // One step of the flight; the step that finds it arrived ends it there.
 void vsl_Object_recovery_effect_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::items::recovery_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     const double life = e[it_life];
@@ -102,6 +105,7 @@ void vsl_Object_recovery_effect_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_recovery_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::items::recovery_effect;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

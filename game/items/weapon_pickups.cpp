@@ -22,11 +22,12 @@
 #include "game/items/item_common.h"
 
 using namespace vsl;
+
+namespace game::items::weapon_pickups {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::items;
-
-namespace {
 
 // What tells the twins apart.
 struct ItWeaponKind {
@@ -110,9 +111,10 @@ void ItWeaponDraw(Ev& e) {
     if (!ItFarOut(e)) ItItemEffect(e);
 }
 
-} // namespace
+} // namespace game::items::weapon_pickups
 
 void vsl_Object_sword_item_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::items::weapon_pickups;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     ItWeaponCreate(e);
@@ -121,23 +123,27 @@ void vsl_Object_sword_item_ob_Create_0(CInstance* self, CInstance*) {
 // Collects itself on contact; gone when already found, owned, or dropped
 // and left behind.
 void vsl_Object_sword_item_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::items::weapon_pickups;
     CFrame frame(__func__);
     Ev e(self, other);
     ItWeaponStep(e, kItSword);
 }
 
 void vsl_Object_sword_item_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::items::weapon_pickups;
     CFrame frame(__func__);
     Ev e(self, other);
     ItWeaponDraw(e);
 }
 
 void vsl_Object_sword_item_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::items::weapon_pickups;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_bow_item_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::items::weapon_pickups;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     ItWeaponCreate(e);
@@ -145,18 +151,21 @@ void vsl_Object_bow_item_ob_Create_0(CInstance* self, CInstance*) {
 
 // As the sword's, for a bow.
 void vsl_Object_bow_item_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::items::weapon_pickups;
     CFrame frame(__func__);
     Ev e(self, other);
     ItWeaponStep(e, kItBow);
 }
 
 void vsl_Object_bow_item_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::items::weapon_pickups;
     CFrame frame(__func__);
     Ev e(self, other);
     ItWeaponDraw(e);
 }
 
 void vsl_Object_bow_item_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::items::weapon_pickups;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

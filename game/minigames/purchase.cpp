@@ -13,7 +13,10 @@
 #include "game/text/text_cells.h"
 
 using namespace vsl;
+
+namespace game::minigames::purchase {
 using namespace game::scripts;
+} // namespace game::minigames::purchase
 
 namespace game::minigames {
 
@@ -48,57 +51,71 @@ game::Builtin pcf_string_count("string_count"), pcf_draw_set_alpha("draw_set_alp
     pcf_floor("floor"), pcf_abs("abs"), pcf_min("min");
 
 double ShopNum(CInstance* self, const VarCell& var) {
+    using namespace game::minigames::purchase;
     return Num(Get(self, var));
 }
 void ShopPut(CInstance* self, const VarCell& var, double value) {
+    using namespace game::minigames::purchase;
     Set(self, var, Real(value));
 }
 ScriptValue ShopElement(CInstance* self, const VarCell& list, int32_t i) {
+    using namespace game::minigames::purchase;
     Ev e(self, nullptr);
     return e[list][i];
 }
 int32_t ShopLength(CInstance* self, CInstance* other, const ScriptValue& array) {
+    using namespace game::minigames::purchase;
     Ev e(self, other);
     return static_cast<int32_t>(Num(e.call(fn_array_length_1d, array)));
 }
 void ShopSound(Ev& e, double sound) {
+    using namespace game::minigames::purchase;
     e.callIfPresent(fn_audio_play_sound, sound, 10, 0);
 }
 
 ScriptValue ShopLine(double index) {
+    using namespace game::minigames::purchase;
     return game::text::TxtTableLine(static_cast<int32_t>(index));
 }
 double ShopFind(CInstance* self, CInstance* other, const ScriptValue& key) {
+    using namespace game::minigames::purchase;
     Ev e(self, other);
     return Num(e.script(vsl_Script_array_find, global[pcg_txt], key));
 }
 ScriptValue ShopLeft(CInstance* self, CInstance* other, const ScriptValue& text, double n) {
+    using namespace game::minigames::purchase;
     Ev e(self, other);
     return e.script(vsl_Script_string_left, text, n);
 }
 ScriptValue ShopRight(CInstance* self, CInstance* other, const ScriptValue& text, double n) {
+    using namespace game::minigames::purchase;
     Ev e(self, other);
     return e.script(vsl_Script_string_right, text, n);
 }
 double ShopRound(CInstance* self, CInstance* other, const ScriptValue& text) {
+    using namespace game::minigames::purchase;
     Ev e(self, other);
     return Num(e.script(vsl_Script_string_to_round, text));
 }
 double ShopOwnedCount(CInstance* self, CInstance* other, double row) {
+    using namespace game::minigames::purchase;
     return ShopRound(self, other, global[pcg_save_temp][kShopCountSlot + static_cast<int32_t>(row)]);
 }
 
 ShopKind ShopKindOf(CInstance* self, CInstance* other, const ScriptValue& key) {
+    using namespace game::minigames::purchase;
     const ScriptValue kind = ShopLeft(self, other, key, 4);
     if (Equal(kind, Text("=ite"))) return ShopKind::Item;
     if (Equal(kind, Text("=swo"))) return ShopKind::Sword;
     return ShopKind::Bow;
 }
 double ShopNumberOf(CInstance* self, CInstance* other, const ScriptValue& key) {
+    using namespace game::minigames::purchase;
     return ShopRound(self, other, ShopRight(self, other, key, 2));
 }
 
 ShopWeapon ShopWeaponStats(CInstance* self, ShopKind kind, double number) {
+    using namespace game::minigames::purchase;
     Ev e(self, nullptr);
     ShopWeapon w;
     const bool sword = kind == ShopKind::Sword;
@@ -111,6 +128,7 @@ ShopWeapon ShopWeaponStats(CInstance* self, ShopKind kind, double number) {
 }
 
 double ShopConfirmedPrice(Ev& e) {
+    using namespace game::minigames::purchase;
     const double screen = e[pc_purchase_temp];
     const bool selling = Eq(screen, 2) || Eq(screen, 4);
     const double row = e[selling ? pc_purchase_select_C : pc_purchase_select_B];
@@ -127,6 +145,7 @@ double ShopConfirmedPrice(Ev& e) {
 }
 
 void ShopBuildSellList(Ev& e) {
+    using namespace game::minigames::purchase;
     const ScriptValue swords = global[pcg_extra_array_B], bows = global[pcg_extra_array_C];
     e[pc_soubi_item00] = global[pcg_extra_equip_B];
     e[pc_soubi_item01] = ShopLength(e.self, e.other, swords) + global[pcg_extra_equip_C];
@@ -144,7 +163,7 @@ void ShopBuildSellList(Ev& e) {
 
 } // namespace game::minigames
 
-namespace kk_purchase {
+namespace game::minigames::purchase {
 
 using namespace game::minigames;
 
@@ -188,15 +207,16 @@ ScriptValue EmptyTexts() {
     return game::ArrayLiteral({});
 }
 
-} // namespace kk_purchase
+} // namespace game::minigames::purchase
 
 // The shop opens fading in on its top menu, with the stock of the keepers
 // met so far and the heroine's weapons ready to sell; it opens no window
 // and plays no sound until its first step.
 void vsl_Object_purchase_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::minigames::purchase;
     Ev e(self, other);
     using namespace game::minigames;
-    using namespace kk_purchase;
+    using namespace game::minigames::purchase;
     CFrame frame(__func__);
     e[bv_depth] = -790;
     e[pc_window_off] = 0;
@@ -238,6 +258,7 @@ void vsl_Object_purchase_Create_0(CInstance* self, CInstance* other) {
 
 // Only the inherited pre-create step.
 void vsl_Object_purchase_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::minigames::purchase;
     Ev e(self, other);
     using namespace game::minigames;
     CFrame frame(__func__);

@@ -15,10 +15,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::minigames::purchase_draw {
+
 using namespace game::scripts;
 using namespace game::minigames;
-
-namespace kk_purchase_draw {
 
 constexpr double kGrey = ShopRgb(128, 128, 128);
 constexpr double kSpeedUp = ShopRgb(88, 199, 157), kSpeedDown = ShopRgb(231, 105, 75);
@@ -247,13 +248,14 @@ void Arrows(const Frame& f, double screen) {
     }
 }
 
-} // namespace kk_purchase_draw
+} // namespace game::minigames::purchase_draw
 
 // The shop window over the view, the rows' texts for the text layer and the
 // price of the highlighted row.
 void vsl_Object_purchase_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::minigames::purchase_draw;
     Ev e(self, other);
-    using namespace kk_purchase_draw;
+    using namespace game::minigames::purchase_draw;
     CFrame frame(__func__);
     frame.Line(1);
     const ScriptValue camera = e[bv_view_camera][0];

@@ -18,10 +18,11 @@
 #include "game/minigames/purchase.h"
 
 using namespace vsl;
+
+namespace game::minigames::purchase_step {
+
 using namespace game::scripts;
 using namespace game::minigames;
-
-namespace kk_purchase_step {
 
 constexpr double kMove = 136, kOpen = 132, kBack = 102, kRefuse = 45;
 // Shopkeeper lines: 1 the equipped weapon, 2 at the limit or owned, 4 short of gold.
@@ -340,13 +341,14 @@ void Easing(Ev& e) {
     Add(e.self, pc_anim, 1);
 }
 
-} // namespace kk_purchase_step
+} // namespace game::minigames::purchase_step
 
 // The shop's menu, one step: line, fades (and the close), input, wrapping,
 // scrolling, cursor target, easing.
 void vsl_Object_purchase_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::minigames::purchase_step;
     Ev e(self, other);
-    using namespace kk_purchase_step;
+    using namespace game::minigames::purchase_step;
     CFrame frame(__func__);
     frame.Line(1);
     ShopkeeperLine(e);

@@ -8,10 +8,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::minigames::purchase_text {
+
 using namespace game::scripts;
 using namespace game::minigames;
-
-namespace kk_purchase_text {
 
 constexpr double kLeft = 0, kCentre = 1, kRight = 2;
 
@@ -65,14 +66,15 @@ void Panel(const Layer& l, bool buying, bool confirm, double shift) {
     Write(l, l.cx + 166, l.cy - 101 + shift, Get(l.self, pc_purchase_price));
 }
 
-} // namespace kk_purchase_text
+} // namespace game::minigames::purchase_text
 
 // The shop's texts: the menu choices, the answers of a confirmation, the
 // rows with their stats and prices, the description or the quantity, the
 // gold and the price.
 void vsl_Object_purchase_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::minigames::purchase_text;
     Ev e(self, other);
-    using namespace kk_purchase_text;
+    using namespace game::minigames::purchase_text;
     CFrame frame(__func__);
     frame.Line(1);
     e[bv_x] = 0;

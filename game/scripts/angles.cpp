@@ -9,9 +9,10 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
-using namespace game::scripts;
 
-namespace {
+namespace game::scripts::angles {
+
+using namespace game::scripts;
 
 constexpr double kAnglesDegToRad = 0.0174532925199433;
 
@@ -39,11 +40,12 @@ void AnglesHomingStep(double& dir, double& target, double step) {
     }
 }
 
-} // namespace
+} // namespace game::scripts::angles
 
 // Sine of an angle in degrees.
 ScriptValue& vsl_Script_sin360(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                ScriptValue** args) {
+    using namespace game::scripts::angles;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     result = e.call(fn_sin, Num(Arg(argc, args, 0)) * kAnglesDegToRad);
@@ -53,6 +55,7 @@ ScriptValue& vsl_Script_sin360(CInstance* self, CInstance* other, ScriptValue& r
 // Cosine of an angle in degrees.
 ScriptValue& vsl_Script_cos360(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                ScriptValue** args) {
+    using namespace game::scripts::angles;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     result = e.call(fn_cos, Num(Arg(argc, args, 0)) * kAnglesDegToRad);
@@ -61,6 +64,7 @@ ScriptValue& vsl_Script_cos360(CInstance* self, CInstance* other, ScriptValue& r
 
 // An angle brought into 0 to 360 (360 itself stays 360).
 ScriptValue& vsl_Script_dir360(CInstance*, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
+    using namespace game::scripts::angles;
     CScriptFrame frame("vsl_Script_dir360");
     ScriptValue_SetReal(&result, AnglesWrap360(Num(Arg(argc, args, 0))));
     return result;
@@ -69,6 +73,7 @@ ScriptValue& vsl_Script_dir360(CInstance*, CInstance*, ScriptValue& result, int 
 // Turns a direction towards a target the shorter way round, one degree at
 // a time up to `rate` degrees, stopping within half a degree of it.
 ScriptValue& vsl_Script_homing360(CInstance*, CInstance*, ScriptValue& result, int argc, ScriptValue** args) {
+    using namespace game::scripts::angles;
     CScriptFrame frame("vsl_Script_homing360");
     const double rate = Num(Arg(argc, args, 2));
     const double step = Lt(rate, 1) ? rate : 1;
@@ -87,6 +92,7 @@ ScriptValue& vsl_Script_homing360(CInstance*, CInstance*, ScriptValue& result, i
 // target.
 ScriptValue& vsl_Script_homing_first360(CInstance*, CInstance*, ScriptValue& result, int argc,
                                         ScriptValue** args) {
+    using namespace game::scripts::angles;
     CScriptFrame frame("vsl_Script_homing_first360");
     double dir = AnglesWrap360(Num(Arg(argc, args, 0)));
     double target = AnglesWrap360(Num(Arg(argc, args, 1)));
@@ -99,6 +105,7 @@ ScriptValue& vsl_Script_homing_first360(CInstance*, CInstance*, ScriptValue& res
 // the margins, else 0.
 ScriptValue& vsl_Script_frameout(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                  ScriptValue** args) {
+    using namespace game::scripts::angles;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const double mx = Num(Arg(argc, args, 0)), my = Num(Arg(argc, args, 1));
@@ -114,6 +121,7 @@ ScriptValue& vsl_Script_frameout(CInstance* self, CInstance* other, ScriptValue&
 // Turns the caller to face the heroine.
 ScriptValue& vsl_Script_enemy_direction(CInstance* self, CInstance*, ScriptValue& result, int,
                                         ScriptValue**) {
+    using namespace game::scripts::angles;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     if (Exists(self, obj_player)) e[bv_image_xscale] = Gt(e[bv_x], e.of(obj_player)[_x]) ? 1 : -1;
@@ -124,6 +132,7 @@ ScriptValue& vsl_Script_enemy_direction(CInstance* self, CInstance*, ScriptValue
 // stronger shake short.
 ScriptValue& vsl_Script_window_shake(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                      ScriptValue** args) {
+    using namespace game::scripts::angles;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     const ScriptValue n = Arg(argc, args, 0);
@@ -135,6 +144,7 @@ ScriptValue& vsl_Script_window_shake(CInstance* self, CInstance*, ScriptValue& r
 // A pseudo-perspective easing: 0 at t = 0 down to -1 at t = 1.
 ScriptValue& vsl_Script_perspective(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                     ScriptValue** args) {
+    using namespace game::scripts::angles;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const double z = Num(Arg(argc, args, 0)), fov = Num(Arg(argc, args, 1));

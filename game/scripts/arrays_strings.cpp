@@ -6,9 +6,10 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
-using namespace game::scripts;
 
-namespace {
+namespace game::scripts::arrays_strings {
+
+using namespace game::scripts;
 
 game::Builtin fn_arrays_array_create("array_create");
 
@@ -40,12 +41,13 @@ double ArraysStringToRound(Ev& e, ScriptValue text) {
     return Num(Call(e.self, e.self, fn_real, digits));
 }
 
-} // namespace
+} // namespace game::scripts::arrays_strings
 
 // Opens slot `first` by moving elements one place towards the end (at most
 // max_len of them); the caller writes the new element there.
 ScriptValue& vsl_Script_array_shift(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                     ScriptValue** args) {
+    using namespace game::scripts::arrays_strings;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     ScriptValue array = Arg(argc, args, 0);
@@ -63,6 +65,7 @@ ScriptValue& vsl_Script_array_shift(CInstance* self, CInstance*, ScriptValue& re
 // A new array without the element at `index` (of the first max_len).
 ScriptValue& vsl_Script_array_delete(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                      ScriptValue** args) {
+    using namespace game::scripts::arrays_strings;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     const ScriptValue array = Arg(argc, args, 0);
@@ -86,6 +89,7 @@ ScriptValue& vsl_Script_array_delete(CInstance* self, CInstance*, ScriptValue& r
 // Index of the first element equal to the value, or -1.
 ScriptValue& vsl_Script_array_find(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                    ScriptValue** args) {
+    using namespace game::scripts::arrays_strings;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     const ScriptValue array = Arg(argc, args, 0);
@@ -112,6 +116,7 @@ ScriptValue& vsl_Script_array_find(CInstance* self, CInstance*, ScriptValue& res
 // a line back into texts (mode 1), for the save file.
 ScriptValue& vsl_Script_one_line_array(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                        ScriptValue** args) {
+    using namespace game::scripts::arrays_strings;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     const double mode = Num(Arg(argc, args, 0));
@@ -149,6 +154,7 @@ ScriptValue& vsl_Script_one_line_array(CInstance* self, CInstance*, ScriptValue&
 // flags at all.
 ScriptValue& vsl_Script_list_line(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                   ScriptValue** args) {
+    using namespace game::scripts::arrays_strings;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     ScriptValue flags = Arg(argc, args, 0);
@@ -169,6 +175,7 @@ ScriptValue& vsl_Script_list_line(CInstance* self, CInstance*, ScriptValue& resu
 // The last n characters of a text.
 ScriptValue& vsl_Script_string_right(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                      ScriptValue** args) {
+    using namespace game::scripts::arrays_strings;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     result = ArraysStringRight(e, Arg(argc, args, 0), Arg(argc, args, 1));
@@ -178,6 +185,7 @@ ScriptValue& vsl_Script_string_right(CInstance* self, CInstance*, ScriptValue& r
 // The first n characters of a text.
 ScriptValue& vsl_Script_string_left(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                     ScriptValue** args) {
+    using namespace game::scripts::arrays_strings;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     result = ArraysStringLeft(e, Arg(argc, args, 0), Arg(argc, args, 1));
@@ -188,6 +196,7 @@ ScriptValue& vsl_Script_string_left(CInstance* self, CInstance*, ScriptValue& re
 // other characters dropped.
 ScriptValue& vsl_Script_string_to_round(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                         ScriptValue** args) {
+    using namespace game::scripts::arrays_strings;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     ScriptValue_SetReal(&result, ArraysStringToRound(e, Arg(argc, args, 0)));
@@ -197,6 +206,7 @@ ScriptValue& vsl_Script_string_to_round(CInstance* self, CInstance*, ScriptValue
 // As string_to_round, negative when the text starts with "-".
 ScriptValue& vsl_Script_string_to_round2(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                          ScriptValue** args) {
+    using namespace game::scripts::arrays_strings;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     const ScriptValue text = Arg(argc, args, 0);
@@ -209,6 +219,7 @@ ScriptValue& vsl_Script_string_to_round2(CInstance* self, CInstance*, ScriptValu
 // 1 when an object of that name exists and has an instance.
 ScriptValue& vsl_Script_instance_search(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                         ScriptValue** args) {
+    using namespace game::scripts::arrays_strings;
     CScriptFrame frame(__func__);
     const ScriptValue index =
         Call(self, self, fn_asset_get_index, Call(self, self, fn_string, Arg(argc, args, 0)));
@@ -218,6 +229,7 @@ ScriptValue& vsl_Script_instance_search(CInstance* self, CInstance*, ScriptValue
 
 // Kept in the library; it does nothing.
 ScriptValue& vsl_Script_patapata_number(CInstance*, CInstance*, ScriptValue& result, int, ScriptValue**) {
+    using namespace game::scripts::arrays_strings;
     CScriptFrame frame("vsl_Script_patapata_number");
     ScriptValue_SetReal(&result, 0);
     return result;

@@ -5,10 +5,14 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::scripts::collision_load {
 using namespace game::scripts;
+} // namespace game::scripts::collision_load
 
 // Leaves for the next room of the room order.
 void vsl_Object_collision_load_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::scripts::collision_load;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_room_goto_next);

@@ -5,10 +5,14 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::scripts::collision_viewout {
 using namespace game::scripts;
+} // namespace game::scripts::collision_viewout
 
 // Starts passable; the heroine may drop through it.
 void vsl_Object_collision_viewout_Create_0(CInstance* self, CInstance*) {
+    using namespace game::scripts::collision_viewout;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[collision_on] = 0;
@@ -18,6 +22,7 @@ void vsl_Object_collision_viewout_Create_0(CInstance* self, CInstance*) {
 // Switches on once she is more than 2 pixels above its top, off once she
 // is more than 5 below it; between the two it keeps its state.
 void vsl_Object_collision_viewout_Step_0(CInstance* self, CInstance*) {
+    using namespace game::scripts::collision_viewout;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     const double top = e[bv_bbox_top];

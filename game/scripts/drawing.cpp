@@ -9,9 +9,10 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
-using namespace game::scripts;
 
-namespace {
+namespace game::scripts::drawing {
+
+using namespace game::scripts;
 
 game::Var v_draw_sprite_anim("sprite_anim"), v_draw_anim("anim"), v_draw_animchan("animchan"),
     v_draw_animloop("animloop"), v_draw_animbool("animbool"), v_draw_temp_anim("temp_anim"),
@@ -55,13 +56,14 @@ void DrawNineSlice(Ev& e, const ScriptValue& sprite, double x1, double y1, doubl
                kDrawWhite, alpha);
 }
 
-} // namespace
+} // namespace game::scripts::drawing
 
 // Plays the pose asked for in sprite_anim: switches sprite, runs the frames
 // at the pose's speed, loops from its loop-back frame and chains one-shot
 // poses to their follow-up. Speed mode 0 follows slow motion.
 ScriptValue& vsl_Script_cnc_animation(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       ScriptValue** args) {
+    using namespace game::scripts::drawing;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const double mode = Num(Arg(argc, args, 0));
@@ -110,6 +112,7 @@ ScriptValue& vsl_Script_cnc_animation(CInstance* self, CInstance* other, ScriptV
 // A window frame of any size from frame 0 of a 3 x 3 sprite.
 ScriptValue& vsl_Script_draw_nineslice(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
+    using namespace game::scripts::drawing;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     DrawNineSlice(e, Arg(argc, args, 0), Num(Arg(argc, args, 1)), Num(Arg(argc, args, 2)),
@@ -120,6 +123,7 @@ ScriptValue& vsl_Script_draw_nineslice(CInstance* self, CInstance* other, Script
 // The same with a chosen frame and alpha.
 ScriptValue& vsl_Script_draw_nineslice_ext(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                            ScriptValue** args) {
+    using namespace game::scripts::drawing;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     DrawNineSlice(e, Arg(argc, args, 0), Num(Arg(argc, args, 1)), Num(Arg(argc, args, 2)),
@@ -131,6 +135,7 @@ ScriptValue& vsl_Script_draw_nineslice_ext(CInstance* self, CInstance* other, Sc
 // the end).
 ScriptValue& vsl_Script_onetime_sprite(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
+    using namespace game::scripts::drawing;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     if (!Exists(self, obj_effect_draw)) return result;
@@ -160,6 +165,7 @@ ScriptValue& vsl_Script_onetime_sprite(CInstance* self, CInstance* other, Script
 
 // Kept in the library; it does nothing.
 ScriptValue& vsl_Script_map_sprite_change(CInstance*, CInstance*, ScriptValue& result, int, ScriptValue**) {
+    using namespace game::scripts::drawing;
     CScriptFrame frame("vsl_Script_map_sprite_change");
     return result;
 }

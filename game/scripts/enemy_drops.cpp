@@ -9,9 +9,10 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
-using namespace game::scripts;
 
-namespace {
+namespace game::scripts::enemy_drops {
+
+using namespace game::scripts;
 
 game::Var v_drops_enemy("enemy"), v_drops_enemy_number("enemy_number"), v_drops_vision_count("vision_count"),
     v_drops_attri_array("attri_array"), v_drops_temp_attri_array("temp_attri_array");
@@ -37,11 +38,12 @@ int32_t DropsCreate(Ev& e, double x, double y, double depth, int32_t object) {
     return IdOf(Call(e.self, e.self, fn_instance_create_depth, Real(x), Real(y), Real(depth), Real(object)));
 }
 
-} // namespace
+} // namespace game::scripts::enemy_drops
 
 // Hands the enemy a weapon has just hit to the enemy status panel.
 ScriptValue& vsl_Script_enemy_status(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                      ScriptValue** args) {
+    using namespace game::scripts::enemy_drops;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const ScriptValue enemy = Arg(argc, args, 0);
@@ -64,6 +66,7 @@ ScriptValue& vsl_Script_enemy_status(CInstance* self, CInstance* other, ScriptVa
 // the heroine owns it or one already lies in the room.
 ScriptValue& vsl_Script_enemy_item_drop(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                         ScriptValue** args) {
+    using namespace game::scripts::enemy_drops;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const ScriptValue kind = Arg(argc, args, 0);
@@ -98,6 +101,7 @@ ScriptValue& vsl_Script_enemy_item_drop(CInstance* self, CInstance* other, Scrip
 // The every-n-th-kill test: 1 when count leaves the remainder n - 1.
 ScriptValue& vsl_Script_item_drop_random(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                          ScriptValue** args) {
+    using namespace game::scripts::enemy_drops;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const double count = Num(Arg(argc, args, 0)), n = Num(Arg(argc, args, 1));
@@ -111,6 +115,7 @@ ScriptValue& vsl_Script_item_drop_random(CInstance* self, CInstance* other, Scri
 // The same placement always gives the same number from 0 to n.
 ScriptValue& vsl_Script_pattern_random(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
+    using namespace game::scripts::enemy_drops;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const double n = Num(Arg(argc, args, 1));
@@ -123,6 +128,7 @@ ScriptValue& vsl_Script_pattern_random(CInstance* self, CInstance* other, Script
 // the spirit's colour, and one orb of coins.
 ScriptValue& vsl_Script_cube_create(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                     ScriptValue** args) {
+    using namespace game::scripts::enemy_drops;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     const double value = Num(Arg(argc, args, 0)), coins = Num(Arg(argc, args, 1));
@@ -147,6 +153,7 @@ ScriptValue& vsl_Script_cube_create(CInstance* self, CInstance*, ScriptValue& re
 // five frames.
 ScriptValue& vsl_Script_item_effect(CInstance* self, CInstance* other, ScriptValue& result, int,
                                     ScriptValue**) {
+    using namespace game::scripts::enemy_drops;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     e[v_drops_verticalp] = e[v_drops_verticalp].value() + 1;
@@ -167,6 +174,7 @@ ScriptValue& vsl_Script_item_effect(CInstance* self, CInstance* other, ScriptVal
 // Removes a pick-up that the heroine already owns.
 ScriptValue& vsl_Script_item_destroy(CInstance* self, CInstance* other, ScriptValue& result, int,
                                      ScriptValue**) {
+    using namespace game::scripts::enemy_drops;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const double number = e[v_drops_item_number];
@@ -198,6 +206,7 @@ ScriptValue& vsl_Script_item_destroy(CInstance* self, CInstance* other, ScriptVa
 // its six after-image instances'.
 ScriptValue& vsl_Script_attack_hit_children(CInstance* self, CInstance* other, ScriptValue& result, int,
                                             ScriptValue**) {
+    using namespace game::scripts::enemy_drops;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const ScriptValue children = e[v_drops_afterarray_ob];
@@ -221,6 +230,7 @@ ScriptValue& vsl_Script_attack_hit_children(CInstance* self, CInstance* other, S
 // The clear-time rank, 0 to 7.
 ScriptValue& vsl_Script_rank_judgment(CInstance*, CInstance*, ScriptValue& result, int argc,
                                       ScriptValue** args) {
+    using namespace game::scripts::enemy_drops;
     CScriptFrame frame("vsl_Script_rank_judgment");
     const double t = Num(Arg(argc, args, 0));
     constexpr double kBase = 14400;

@@ -6,18 +6,20 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
-using namespace game::scripts;
 
-namespace {
+namespace game::scripts::knife_collision {
+
+using namespace game::scripts;
 
 game::Var v_knifeplat_space("space"), v_knifeplat_spacem("spacem"), v_knifeplat_fit_ob_id("fit_ob_id"),
     v_knifeplat_xpos("xpos"), v_knifeplat_ypos("ypos");
 
-} // namespace
+} // namespace game::scripts::knife_collision
 
 // A solid drop-through platform following no weapon yet; the one-way rule
 // runs once at once.
 void vsl_Object_knife_collision_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::scripts::knife_collision;
     CFrame frame(__func__);
     Ev e(self, other);
     e[collision_on] = 1;
@@ -36,6 +38,7 @@ void vsl_Object_knife_collision_Create_0(CInstance* self, CInstance* other) {
 // Follows its weapon at its offset; gone when the time stop ends or the
 // weapon is gone (the rest of the step still runs).
 void vsl_Object_knife_collision_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::scripts::knife_collision;
     CFrame frame(__func__);
     Ev e(self, other);
     e[platform_move] = e[platform_move].value() + 1;

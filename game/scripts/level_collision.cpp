@@ -13,9 +13,10 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
-using namespace game::scripts;
 
-namespace {
+namespace game::scripts::level_collision {
+
+using namespace game::scripts;
 
 // The shape of a collision cell: is the cell-local point (dx, dy) solid for
 // tile value t (already reduced by 32)? Every bound is the runtime's
@@ -170,12 +171,13 @@ ScriptValue LevelGatherList(Ev& e, const ScriptValue& obj, bool notme, Query que
     return list;
 }
 
-} // namespace
+} // namespace game::scripts::level_collision
 
 // Is this room pixel solid? 0 free, 1 solid, 2 solid and the thing hit
 // makes arrows bounce. Solid objects first, then the collision tile layer.
 ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       ScriptValue** args) {
+    using namespace game::scripts::level_collision;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const ScriptValue px = Arg(argc, args, 0);
@@ -222,6 +224,7 @@ ScriptValue& vsl_Script_TestCollision(CInstance* self, CInstance* other, ScriptV
 // when there is none; the caller destroys the list).
 ScriptValue& vsl_Script_collision_p(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                     ScriptValue** args) {
+    using namespace game::scripts::level_collision;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const ScriptValue x = Arg(argc, args, 0), y = Arg(argc, args, 1), prec = Arg(argc, args, 3);
@@ -234,6 +237,7 @@ ScriptValue& vsl_Script_collision_p(CInstance* self, CInstance* other, ScriptVal
 // Every instance of a kind touching the rectangle, as a list or noone.
 ScriptValue& vsl_Script_collision_r(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                     ScriptValue** args) {
+    using namespace game::scripts::level_collision;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const ScriptValue x1 = Arg(argc, args, 0), y1 = Arg(argc, args, 1), x2 = Arg(argc, args, 2),
@@ -247,6 +251,7 @@ ScriptValue& vsl_Script_collision_r(CInstance* self, CInstance* other, ScriptVal
 // Every instance of a kind touching the circle, as a list or noone.
 ScriptValue& vsl_Script_collision_c(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                     ScriptValue** args) {
+    using namespace game::scripts::level_collision;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const ScriptValue x = Arg(argc, args, 0), y = Arg(argc, args, 1), r = Arg(argc, args, 2),
@@ -260,6 +265,7 @@ ScriptValue& vsl_Script_collision_c(CInstance* self, CInstance* other, ScriptVal
 // Every instance of a kind touching the line segment, as a list or noone.
 ScriptValue& vsl_Script_collision_l(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                     ScriptValue** args) {
+    using namespace game::scripts::level_collision;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const ScriptValue x1 = Arg(argc, args, 0), y1 = Arg(argc, args, 1), x2 = Arg(argc, args, 2),
@@ -274,6 +280,7 @@ ScriptValue& vsl_Script_collision_l(CInstance* self, CInstance* other, ScriptVal
 // point (and one cell more) with marker objects showing the tile value.
 ScriptValue& vsl_Script_TestCollision2(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
+    using namespace game::scripts::level_collision;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const double x = Num(Arg(argc, args, 0)), y = Num(Arg(argc, args, 1));

@@ -8,9 +8,10 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
-using namespace game::scripts;
 
-namespace {
+namespace game::scripts::move_platform {
+
+using namespace game::scripts;
 
 game::Var v_route_through_on("through_on"), v_route_move_array("move_array"),
     v_route_move_count("move_count"), v_route_move_on("move_on"), v_route_start_x("start_x"),
@@ -34,11 +35,12 @@ double RouteSpeed(double speed, double remaining, double top, double slow) {
     return speed;
 }
 
-} // namespace
+} // namespace game::scripts::move_platform
 
 // Solid, drop-through, at the start of an empty route, drawn just behind
 // the heroine; the placed instance's creation code gives the route.
 void vsl_Object_move_platform_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::scripts::move_platform;
     CFrame frame(__func__);
     Ev e(self, other);
     e[collision_on] = 1;
@@ -64,6 +66,7 @@ void vsl_Object_move_platform_Create_0(CInstance* self, CInstance* other) {
 // Moves before anyone else acts in the step, so the foot sensor carries the
 // heroine by this step's movement.
 void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* other) {
+    using namespace game::scripts::move_platform;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -168,6 +171,7 @@ void vsl_Object_move_platform_Step_1(CInstance* self, CInstance* other) {
 
 // The platform's sprite at its arrival or idle frame.
 void vsl_Object_move_platform_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::scripts::move_platform;
     CFrame frame(__func__);
     Ev e(self, other);
     const double image = std::trunc(e[v_route_velgar_anim] + e[v_route_anim]);

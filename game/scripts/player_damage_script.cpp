@@ -10,9 +10,10 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
-using namespace game::scripts;
 
-namespace {
+namespace game::scripts::player_damage_script {
+
+using namespace game::scripts;
 
 game::Var v_pd_ignore_A("ignore_A"), v_pd_knock_back_count("knock_back_count"), v_pd_invincible("invincible"),
     v_pd_destroy("destroy"), v_pd_skill_invincible("skill_invincible"), v_pd_guard_on("guard_on"),
@@ -173,12 +174,13 @@ void DamageHit(Ev& e, int32_t attacker) {
     }
 }
 
-} // namespace
+} // namespace game::scripts::player_damage_script
 
 // Runs as the heroine: the first enemy touching her body decides whether
 // she guards the contact or takes its hit.
 ScriptValue& vsl_Script_player_damage_script(CInstance* self, CInstance* other, ScriptValue& result, int,
                                              ScriptValue**) {
+    using namespace game::scripts::player_damage_script;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);

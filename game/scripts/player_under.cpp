@@ -6,18 +6,20 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
-using namespace game::scripts;
 
-namespace {
+namespace game::scripts::player_under {
+
+using namespace game::scripts;
 
 game::Var v_feet_ground_D("ground_D"), v_feet_sliding_or_through("sliding_or_through");
 
-} // namespace
+} // namespace game::scripts::player_under
 
 // Stands on her position; every platform under her that is solid carries
 // her by its move of this step; her drop-through request switches the thin
 // ones off.
 void vsl_Object_player_under_Step_2(CInstance* self, CInstance* other) {
+    using namespace game::scripts::player_under;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Truthy(e.script(vsl_Script_pause_code))) return;

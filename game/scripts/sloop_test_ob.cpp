@@ -8,17 +8,19 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
-using namespace game::scripts;
 
-namespace {
+namespace game::scripts::sloop_test_ob {
+
+using namespace game::scripts;
 
 game::Var v_tilt_dir("dir"), v_tilt_space("space"), v_tilt_space2("space2"), v_tilt_on_power("on_power"),
     v_tilt_ground_D("ground_D");
 
-} // namespace
+} // namespace game::scripts::sloop_test_ob
 
 // Level and passable, nothing to carry yet.
 void vsl_Object_sloop_test_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::scripts::sloop_test_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[v_tilt_dir] = 0;
@@ -34,6 +36,7 @@ void vsl_Object_sloop_test_ob_Create_0(CInstance* self, CInstance*) {
 // Leans towards the side she stands on, relaxes towards level when she is
 // off it, and slides her along the tilt.
 void vsl_Object_sloop_test_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::scripts::sloop_test_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Truthy(e.script(vsl_Script_frameout, 128, 128))) return;

@@ -6,9 +6,10 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
-using namespace game::scripts;
 
-namespace {
+namespace game::scripts::time_tests {
+
+using namespace game::scripts;
 
 // The common rule of a hold kept by `owner` (its pause, pauseon, resume):
 // speed put aside on the first frame into `kept`, held at 0 throughout,
@@ -24,10 +25,11 @@ double TimeHoldTest(Ev& e, int32_t owner, const VarCell& kept, const char* keptN
     return 0;
 }
 
-} // namespace
+} // namespace game::scripts::time_tests
 
 // 1 while the whole game is paused (pause screen or hit stop), else 0.
 ScriptValue& vsl_Script_pause_code(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
+    using namespace game::scripts::time_tests;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     ScriptValue_SetReal(&result, TimeHoldTest(e, obj_input_task, imgsp, "imgsp"));
@@ -36,6 +38,7 @@ ScriptValue& vsl_Script_pause_code(CInstance* self, CInstance*, ScriptValue& res
 
 // 1 while the heroine's time stop runs, else 0.
 ScriptValue& vsl_Script_theworld(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
+    using namespace game::scripts::time_tests;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     ScriptValue_SetReal(&result, TimeHoldTest(e, obj_player, imgsp2, "imgsp2"));
@@ -44,6 +47,7 @@ ScriptValue& vsl_Script_theworld(CInstance* self, CInstance*, ScriptValue& resul
 
 // Animates the caller at the slow-motion factor.
 ScriptValue& vsl_Script_slow_motion(CInstance* self, CInstance*, ScriptValue& result, int, ScriptValue**) {
+    using namespace game::scripts::time_tests;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     e[bv_image_speed] = global[slow_speed];
@@ -54,6 +58,7 @@ ScriptValue& vsl_Script_slow_motion(CInstance* self, CInstance*, ScriptValue& re
 // a counter left on a half value also counts at n + 0.5.
 ScriptValue& vsl_Script_slow_round(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                    ScriptValue** args) {
+    using namespace game::scripts::time_tests;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     const double count = Num(Arg(argc, args, 0)), n = Num(Arg(argc, args, 1));

@@ -8,12 +8,13 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::skills::bullet_jin {
+
 using namespace game::scripts;
 using namespace game::skills;
 using game::weapons::WpCos360;
 using game::weapons::WpSin360;
-
-namespace {
 
 constexpr double kJinShaping = 573, kJinWhirl = 576, kJinFloating = 569, kJinFading = 567;
 constexpr double kJinWhite = 16777215;
@@ -73,15 +74,17 @@ void JinPart(Ev& e, double sprite, double frame, double top, double width, doubl
            kJinWhite, alpha);
 }
 
-} // namespace
+} // namespace game::skills::bullet_jin
 
 void vsl_Object_bullet_jin_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::bullet_jin;
     CFrame frame(__func__);
     Ev e(self, other);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_bullet_jin_Create_0(CInstance* self, CInstance*) {
+    using namespace game::skills::bullet_jin;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[sk_wake_count] = 0;
@@ -97,6 +100,7 @@ void vsl_Object_bullet_jin_Create_0(CInstance* self, CInstance*) {
 
 // Runs through its own cast's pause, freezes in any other.
 void vsl_Object_bullet_jin_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::bullet_jin;
     CFrame frame(__func__);
     Ev e(self, other);
     if (SkCastGate(e, sk_skill03, true)) return;
@@ -109,6 +113,7 @@ void vsl_Object_bullet_jin_Step_0(CInstance* self, CInstance* other) {
 // whirl under it, and while it takes shape the stretched, fading rows under
 // the revealed edge.
 void vsl_Object_bullet_jin_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::bullet_jin;
     CFrame frame(__func__);
     Ev e(self, other);
     const double age = e[sk_wake_count], xs = e[bv_image_xscale];

@@ -11,12 +11,13 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::skills::jin_bullet_ob {
+
 using namespace game::scripts;
 using namespace game::skills;
 using game::weapons::WpCos360;
 using game::weapons::WpSin360;
-
-namespace {
 
 constexpr double kStormSound = 24, kStormWindSound = 113, kStormBase = 579, kStormSegment = 580;
 constexpr double kStormWhite = 16777215;
@@ -65,15 +66,17 @@ void StormGrowAndRun(Ev& e) {
     if (Le(e[bv_x], xx - 64)) game::weapons::WpDestroy(e);
 }
 
-} // namespace
+} // namespace game::skills::jin_bullet_ob
 
 void vsl_Object_jin_bullet_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::jin_bullet_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_jin_bullet_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::jin_bullet_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[sk_set_dir] = 1;
@@ -88,6 +91,7 @@ void vsl_Object_jin_bullet_ob_Create_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_jin_bullet_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::jin_bullet_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (game::weapons::WpPaused(e)) return;
@@ -115,6 +119,7 @@ void vsl_Object_jin_bullet_ob_Step_0(CInstance* self, CInstance* other) {
 // The base, then the segments stacked 38 apart with their wobble; the
 // newest one fades in while it slides up into place.
 void vsl_Object_jin_bullet_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::jin_bullet_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     const double x = e[bv_x], y = e[bv_y], anim = e[sk_anim];

@@ -14,6 +14,9 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::skills::rotgia_weapon {
+
 using namespace game::scripts;
 using namespace game::skills;
 using game::weapons::WpCos360;
@@ -22,8 +25,6 @@ using game::weapons::WpDestroy;
 using game::weapons::WpPaused;
 using game::weapons::WpPreCreate;
 using game::weapons::WpSin360;
-
-namespace {
 
 game::Var gear_size("size"), gear_rot_dir("rot_dir"), gear_rot_speed("rot_speed"), gear_knife_on("knife_on"),
     gear_des("des"), gear_collision_interval("collision_interval"), gear_interval_count("interval_count"),
@@ -98,15 +99,17 @@ void GearGrowth(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::skills::rotgia_weapon
 
 void vsl_Object_rotgia_weapon_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::rotgia_weapon;
     CFrame frame(__func__);
     Ev e(self, other);
     WpPreCreate(e);
 }
 
 void vsl_Object_rotgia_weapon_Create_0(CInstance* self, CInstance*) {
+    using namespace game::skills::rotgia_weapon;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&gear_size, 0},
@@ -122,6 +125,7 @@ void vsl_Object_rotgia_weapon_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_rotgia_weapon_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::rotgia_weapon;
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
@@ -145,6 +149,7 @@ void vsl_Object_rotgia_weapon_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_rotgia_weapon_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::rotgia_weapon;
     CFrame frame(__func__);
     Ev e(self, other);
     const double x = e[bv_x], y = e[bv_y], size = e[gear_size];
@@ -166,12 +171,14 @@ void vsl_Object_rotgia_weapon_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_rotgia_knife_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::rotgia_weapon;
     CFrame frame(__func__);
     Ev e(self, other);
     WpPreCreate(e);
 }
 
 void vsl_Object_rotgia_knife_Create_0(CInstance* self, CInstance*) {
+    using namespace game::skills::rotgia_weapon;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&gear_number, 0},
@@ -184,6 +191,7 @@ void vsl_Object_rotgia_knife_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_rotgia_knife_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::rotgia_weapon;
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
@@ -214,6 +222,7 @@ void vsl_Object_rotgia_knife_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_rotgia_knife_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::rotgia_weapon;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(game::weapons::wpf_draw_self);

@@ -5,15 +5,20 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::skills::skill_common {
 using namespace game::scripts;
+} // namespace game::skills::skill_common
 
 namespace game::skills {
 
 double SkOf(Ev& e, int32_t target, const VarCell& var) {
+    using namespace game::skills::skill_common;
     return e.of(target)[var];
 }
 
 bool SkCastGate(Ev& e, const VarCell& castFlag, bool restoreSpeed) {
+    using namespace game::skills::skill_common;
     if (!game::weapons::WpPaused(e)) return false;
     if (Eq(SkOf(e, obj_player, castFlag), 0)) return true;
     if (restoreSpeed) e[bv_image_speed] = 1;
@@ -21,16 +26,19 @@ bool SkCastGate(Ev& e, const VarCell& castFlag, bool restoreSpeed) {
 }
 
 double SkStageCount(Ev& e) {
+    using namespace game::skills::skill_common;
     if (!Exists(e.self, obj_stage_task)) return 0;
     return SkOf(e, obj_stage_task, sk_count);
 }
 
 void SkHitStarted(CInstance* self, CInstance*, int32_t) {
+    using namespace game::skills::skill_common;
     Ev e(self, nullptr);
     e[sk_hit] = 1;
 }
 
 void SkHitCycle(Ev& e, double period) {
+    using namespace game::skills::skill_common;
     if (!e[sk_hit]) return;
     e[sk_hit_interval] += 1;
     if (!Ge(e[sk_hit_interval], period)) return;
@@ -41,6 +49,7 @@ void SkHitCycle(Ev& e, double period) {
 }
 
 void SkRemoveAboveView(Ev& e) {
+    using namespace game::skills::skill_common;
     if (Lt(e[bv_bbox_bottom], SkOf(e, obj_gauge, sk_yy))) game::weapons::WpDestroy(e);
 }
 

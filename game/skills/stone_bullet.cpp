@@ -12,6 +12,9 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::skills::stone_bullet {
+
 using namespace game::scripts;
 using namespace game::skills;
 using game::weapons::WpCos360;
@@ -19,8 +22,6 @@ using game::weapons::WpCreate;
 using game::weapons::WpDestroy;
 using game::weapons::WpRandom;
 using game::weapons::WpSin360;
-
-namespace {
 
 constexpr double kStoneDebrisDepth = 110, kStoneGlow = 430;
 constexpr double kStoneDegrees = 57.324840764;
@@ -117,15 +118,17 @@ void StoneShatter(Ev& e) {
     WpDestroy(e);
 }
 
-} // namespace
+} // namespace game::skills::stone_bullet
 
 void vsl_Object_stone_bullet_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::stone_bullet;
     CFrame frame(__func__);
     Ev e(self, other);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_stone_bullet_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::stone_bullet;
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_image_alpha] = 0;
@@ -153,6 +156,7 @@ void vsl_Object_stone_bullet_Create_0(CInstance* self, CInstance* other) {
 
 // Rises, waits for its release, then hovers or dashes and strikes.
 void vsl_Object_stone_bullet_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::stone_bullet;
     CFrame frame(__func__);
     Ev e(self, other);
     if (SkCastGate(e, sk_skill02, false)) return;

@@ -9,10 +9,11 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::skills::undi_bullet_ob {
+
 using namespace game::scripts;
 using namespace game::skills;
-
-namespace {
 
 constexpr double kColumnFallSound = 90;
 
@@ -33,15 +34,17 @@ void ColumnStrike(Ev& e) {
     game::spirit::ShotHit(e, row);
 }
 
-} // namespace
+} // namespace game::skills::undi_bullet_ob
 
 void vsl_Object_undi_bullet_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::undi_bullet_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_undi_bullet_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::skills::undi_bullet_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[sk_watar_in] = 0;
@@ -55,6 +58,7 @@ void vsl_Object_undi_bullet_ob_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_undi_bullet_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::undi_bullet_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (game::weapons::WpPaused(e)) return;

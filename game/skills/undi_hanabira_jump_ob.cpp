@@ -7,22 +7,25 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::skills::undi_hanabira_jump_ob {
+
 using namespace game::scripts;
 using namespace game::skills;
 
-namespace {
-
 constexpr double kLeapSound = 3;
 
-} // namespace
+} // namespace game::skills::undi_hanabira_jump_ob
 
 void vsl_Object_undi_hanabira_jump_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::undi_hanabira_jump_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_undi_hanabira_jump_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::undi_hanabira_jump_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[sk_set_speed] = 0;
@@ -32,6 +35,7 @@ void vsl_Object_undi_hanabira_jump_ob_Create_0(CInstance* self, CInstance* other
 }
 
 void vsl_Object_undi_hanabira_jump_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::undi_hanabira_jump_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Lt(e[sk_scale_rot], 90)) e[sk_scale_rot] += 9;

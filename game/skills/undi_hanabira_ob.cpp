@@ -6,10 +6,11 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::skills::undi_hanabira_ob {
+
 using namespace game::scripts;
 using namespace game::skills;
-
-namespace {
 
 // Each petal's course by its number: drift direction and speed, rest, the
 // turn per unit of speed (signed) and the frame of its leaping petal.
@@ -22,15 +23,17 @@ const PetalRow kPetalRows[] = {
     {-75, 2.2, 35, 2.3, 2}, {30, 2.4, 35, -2.6, 2}, {-15, 2.5, 40, -2.5, 2},
 };
 
-} // namespace
+} // namespace game::skills::undi_hanabira_ob
 
 void vsl_Object_undi_hanabira_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::undi_hanabira_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_undi_hanabira_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::skills::undi_hanabira_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[bv_image_speed] = 0;
@@ -44,6 +47,7 @@ void vsl_Object_undi_hanabira_ob_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_undi_hanabira_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::undi_hanabira_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (e[sk_jump]) {

@@ -7,22 +7,25 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::skills::undi_hontai_ob {
+
 using namespace game::scripts;
 using namespace game::skills;
 
-namespace {
-
 constexpr double kBodyRisingSprite = 172, kBodyRiseSound = 3;
 
-} // namespace
+} // namespace game::skills::undi_hontai_ob
 
 void vsl_Object_undi_hontai_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::undi_hontai_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_undi_hontai_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::skills::undi_hontai_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[sk_set_speed] = 3;
@@ -31,6 +34,7 @@ void vsl_Object_undi_hontai_ob_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_undi_hontai_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::undi_hontai_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (e[sk_jump_mode]) {

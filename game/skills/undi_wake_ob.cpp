@@ -6,10 +6,11 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::skills::undi_wake_ob {
+
 using namespace game::scripts;
 using namespace game::skills;
-
-namespace {
 
 // What the burst leaves, in the order it makes them: offsets from the wake,
 // depth behind it, and for the petals their frame and number.
@@ -44,15 +45,17 @@ void WakeBurst(Ev& e) {
     game::weapons::WpDestroy(e);
 }
 
-} // namespace
+} // namespace game::skills::undi_wake_ob
 
 void vsl_Object_undi_wake_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::undi_wake_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_undi_wake_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::skills::undi_wake_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[sk_wake_count] = 0;
@@ -60,6 +63,7 @@ void vsl_Object_undi_wake_ob_Create_0(CInstance* self, CInstance*) {
 
 // Half a frame a step up to frame 11, then the burst.
 void vsl_Object_undi_wake_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::undi_wake_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Lt(e[sk_wake_count], 11))

@@ -9,22 +9,28 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::skills::vertical_thunder_ob {
 using namespace game::scripts;
 using namespace game::skills;
+} // namespace game::skills::vertical_thunder_ob
 
 void vsl_Object_vertical_thunder_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::vertical_thunder_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_vertical_thunder_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::skills::vertical_thunder_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[sk_count] = 0;
 }
 
 void vsl_Object_vertical_thunder_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::vertical_thunder_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (game::weapons::WpPaused(e)) return;

@@ -11,6 +11,9 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::skills::wisp_bullet {
+
 using namespace game::scripts;
 using namespace game::skills;
 using game::weapons::WpCos360;
@@ -18,8 +21,6 @@ using game::weapons::WpCreate;
 using game::weapons::WpDestroy;
 using game::weapons::WpRandom;
 using game::weapons::WpSin360;
-
-namespace {
 
 constexpr double kWispTrailA = 159, kWispTrailB = 161, kWispBurst = 162;
 // The game's own degrees-per-radian factor.
@@ -85,15 +86,17 @@ void WispTrail(Ev& e) {
     if (e.of(obj_player)[sk_skill_stop]) e.of(trail)[sk_not_stop] = 1;
 }
 
-} // namespace
+} // namespace game::skills::wisp_bullet
 
 void vsl_Object_wisp_bullet_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::wisp_bullet;
     CFrame frame(__func__);
     Ev e(self, other);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_wisp_bullet_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::wisp_bullet;
     CFrame frame(__func__);
     Ev e(self, other);
     e[sk_alpha] = 0;
@@ -117,6 +120,7 @@ void vsl_Object_wisp_bullet_Create_0(CInstance* self, CInstance* other) {
 
 // Circles, then flies and strikes; moves through its own cast's pause only.
 void vsl_Object_wisp_bullet_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::skills::wisp_bullet;
     CFrame frame(__func__);
     Ev e(self, other);
     if (SkCastGate(e, sk_skill00, true)) return;

@@ -5,15 +5,20 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::spirit::cyclone {
 using namespace game::scripts;
+} // namespace game::spirit::cyclone
 
 void vsl_Object_cyclone_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::spirit::cyclone;
     CFrame frame(__func__);
     Ev e(self, other);
     game::weapons::WpPreCreate(e);
 }
 
 void vsl_Object_cyclone_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::spirit::cyclone;
     CFrame frame(__func__);
     Ev e(self, other);
     if (game::weapons::WpPaused(e)) return;

@@ -18,11 +18,12 @@
 #include "game/spirit/spirit_cells.h"
 
 using namespace vsl;
+
+namespace game::spirit::fairy {
+
 using namespace game::scripts;
 using namespace game::spirit;
 using namespace game::weapons;
-
-namespace {
 
 constexpr double kWindSprite = 139, kWindAttackSprite = 140, kFireSprite = 134, kFireAttackSprite = 135;
 constexpr double kWindMuzzle = 404, kFireMuzzle = 417;
@@ -303,15 +304,17 @@ void FairyPlace(Ev& e, const FairyStep& s) {
     e[bv_y] = s.hoverY + jy;
 }
 
-} // namespace
+} // namespace game::spirit::fairy
 
 void vsl_Object_fairy_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::spirit::fairy;
     CFrame frame(__func__);
     Ev e(self, other);
     WpPreCreate(e);
 }
 
 void vsl_Object_fairy_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::spirit::fairy;
     CFrame frame(__func__);
     Ev e(self, other);
     e[sp_count] = 0;
@@ -345,6 +348,7 @@ void vsl_Object_fairy_Create_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_fairy_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::spirit::fairy;
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
@@ -365,6 +369,7 @@ void vsl_Object_fairy_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_fairy_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::spirit::fairy;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!Gt(e[sp_line_scale], 0)) return;

@@ -12,11 +12,12 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::spirit::fairy_arrow {
+
 using namespace game::scripts;
 using namespace game::spirit;
 using namespace game::weapons;
-
-namespace {
 
 // With the time stop on and the extra actions at 3 or more: the foothold,
 // once the arrow has all but stopped.
@@ -66,15 +67,17 @@ ShotHitRow ArrowRow(Ev& e) {
     return row;
 }
 
-} // namespace
+} // namespace game::spirit::fairy_arrow
 
 void vsl_Object_fairy_arrow_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::spirit::fairy_arrow;
     CFrame frame(__func__);
     Ev e(self, other);
     WpPreCreate(e);
 }
 
 void vsl_Object_fairy_arrow_Create_0(CInstance* self, CInstance*) {
+    using namespace game::spirit::fairy_arrow;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[sp_anim] = 0;
@@ -88,6 +91,7 @@ void vsl_Object_fairy_arrow_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_fairy_arrow_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::spirit::fairy_arrow;
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
@@ -120,6 +124,7 @@ void vsl_Object_fairy_arrow_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_fairy_arrow_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::spirit::fairy_arrow;
     CFrame frame(__func__);
     Ev e(self, other);
     if (e[sp_onetime_bool]) e.call(spf_draw_self);

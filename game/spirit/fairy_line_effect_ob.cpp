@@ -12,11 +12,12 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::spirit::fairy_line_effect_ob {
+
 using namespace game::scripts;
 using namespace game::spirit;
 using namespace game::weapons;
-
-namespace {
 
 void LineChase(Ev& e) {
     e[sp_move_dis_x] = double(e.of(obj_player)[bv_x]);
@@ -57,15 +58,17 @@ void LineRecord(Ev& e, const VarCell& ring, const VarCell& now) {
     e[ring][0] = e[now];
 }
 
-} // namespace
+} // namespace game::spirit::fairy_line_effect_ob
 
 void vsl_Object_fairy_line_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::spirit::fairy_line_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     WpPreCreate(e);
 }
 
 void vsl_Object_fairy_line_effect_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::spirit::fairy_line_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[sp_move_speed] = 0;
@@ -84,6 +87,7 @@ void vsl_Object_fairy_line_effect_ob_Create_0(CInstance* self, CInstance* other)
 }
 
 void vsl_Object_fairy_line_effect_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::spirit::fairy_line_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
@@ -103,6 +107,7 @@ void vsl_Object_fairy_line_effect_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_fairy_line_effect_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::spirit::fairy_line_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!Gt(e[bv_image_alpha], 0)) return;

@@ -5,14 +5,18 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::spirit::shot_hit {
 using namespace game::scripts;
 using namespace game::weapons;
+} // namespace game::spirit::shot_hit
 
 namespace game::spirit {
 
 namespace {
 
 bool ShotInView(Ev& e, int32_t e_, double margin) {
+    using namespace game::spirit::shot_hit;
     const double ex = e.of(e_)[bv_x], ey = e.of(e_)[bv_y];
     const double xx = e.of(obj_gauge)[sp_xx], yy = e.of(obj_gauge)[sp_yy];
     if (margin < 0) return Ge(ex, xx) && Ge(ey, yy) && Le(ex, xx + 640) && Le(ey, yy + 360);
@@ -21,6 +25,7 @@ bool ShotInView(Ev& e, int32_t e_, double margin) {
 }
 
 void ShotHitOne(Ev& e, int32_t e_, const ShotHitRow& row) {
+    using namespace game::spirit::shot_hit;
     if (!WpIsEnemy(e, e_)) return;
     if (row.marker != nullptr && !HasVariable(e.self, e_, row.markerName)) e.of(e_)[*row.marker] = 0;
     if (!ShotInView(e, e_, row.margin)) return;
@@ -78,11 +83,13 @@ void ShotHitOne(Ev& e, int32_t e_, const ShotHitRow& row) {
 } // namespace
 
 void ShotSpent(CInstance* self, CInstance*, int32_t) {
+    using namespace game::spirit::shot_hit;
     Ev e(self, nullptr);
     e[sp_des_anim] = 1;
 }
 
 ShotHitRow SpiritShotRow(double x, double y, int32_t attribute) {
+    using namespace game::spirit::shot_hit;
     ShotHitRow row;
     row.a = x;
     row.b = y;
@@ -93,6 +100,7 @@ ShotHitRow SpiritShotRow(double x, double y, int32_t attribute) {
 }
 
 void ShotHit(Ev& e, const ShotHitRow& row) {
+    using namespace game::spirit::shot_hit;
     const ScriptValue a = Real(row.a), b = Real(row.b), c = Real(row.c), d = Real(row.d);
     ScriptValue list;
     if (row.rectangle) {
@@ -110,6 +118,7 @@ void ShotHit(Ev& e, const ShotHitRow& row) {
 }
 
 int32_t ShotNearestEnemy(Ev& e, double px, double py) {
+    using namespace game::spirit::shot_hit;
     const double xx = e.of(obj_gauge)[sp_xx], yy = e.of(obj_gauge)[sp_yy];
     const ScriptValue a = Real(xx), b = Real(yy), c = Real(xx + 640), d = Real(yy + 360);
     double best = 1000;

@@ -6,8 +6,11 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::spirit::spirit_shot {
 using namespace game::scripts;
 using namespace game::weapons;
+} // namespace game::spirit::spirit_shot
 
 namespace game::spirit {
 
@@ -16,6 +19,7 @@ namespace {
 constexpr double kSpeed = 4, kWindSparkA = 34, kWindSparkB = 35, kFireSpark = 416;
 
 void ShotSpark(Ev& e, const SpiritShotForm& form, double dir, double angle) {
+    using namespace game::spirit::spirit_shot;
     double sx = e[bv_x] - 32 * sin360(e, dir);
     double sy = e[bv_y] - 32 * cos360(e, dir);
     const int32_t s = e.create(sx, sy, e[bv_depth] - 10, obj_player_bullet_effect2);
@@ -42,12 +46,14 @@ void ShotSpark(Ev& e, const SpiritShotForm& form, double dir, double angle) {
 }
 
 bool ShotSolid(Ev& e) {
+    using namespace game::spirit::spirit_shot;
     return Truthy(e.script(vsl_Script_TestCollision, e[bv_x], e[bv_y]));
 }
 
 } // namespace
 
 void SpiritShotCreate(Ev& e) {
+    using namespace game::spirit::spirit_shot;
     e[sp_des_anim] = 0;
     e[sp_set_dir] = 0;
     e[sp_drill_ring] = 0;
@@ -57,6 +63,7 @@ void SpiritShotCreate(Ev& e) {
 }
 
 void SpiritShotStep(Ev& e, const SpiritShotForm& form) {
+    using namespace game::spirit::spirit_shot;
     if (WpPaused(e)) return;
     const double dir = e[sp_set_dir];
     e[bv_image_angle] = dir - 90;

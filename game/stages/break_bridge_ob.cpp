@@ -22,6 +22,9 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::break_bridge_ob {
+
 using game::scripts::bv_depth;
 using game::scripts::bv_image_angle;
 using game::scripts::bv_image_index;
@@ -37,11 +40,8 @@ using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumOf;
 using game::scripts::NumSelf;
-
 using game::stage01::Put;
 using game::stage01::Self;
-
-namespace {
 
 game::Var bb_mode("mode"), bb_brake("brake"), bb_gravity_C("gravity_C"), bb_second_move("second_move"),
     bb_effect_count("effect_count"), bb_effect_on("effect_on"), bb_bottom_room_end("bottom_room_end"),
@@ -137,9 +137,10 @@ void Falling(Ev& e, double b) {
     game::stage01::LavaPuff(e, px, py, e[bv_depth] + 15);
 }
 
-} // namespace
+} // namespace game::stages::break_bridge_ob
 
 void vsl_Object_break_bridge_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::break_bridge_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(bb_event_inherited);
@@ -148,6 +149,7 @@ void vsl_Object_break_bridge_ob_PreCreate_0(CInstance* self, CInstance* other) {
 // A solid carrying platform, its frame and trigger side from the walls it
 // rests against.
 void vsl_Object_break_bridge_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::break_bridge_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     Put(self, game::scripts::collision_on, 1);
@@ -168,6 +170,7 @@ void vsl_Object_break_bridge_ob_Create_0(CInstance* self, CInstance* other) {
 // Triggered: the fall, the splash, the bob and the sinking, until it
 // reaches the band below the camera's area.
 void vsl_Object_break_bridge_ob_Step_1(CInstance* self, CInstance* other) {
+    using namespace game::stages::break_bridge_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);

@@ -16,6 +16,9 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::hinoko_effect_ob {
+
 using game::scripts::bv_depth;
 using game::scripts::bv_x;
 using game::scripts::bv_y;
@@ -27,13 +30,10 @@ using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumOf;
 using game::scripts::NumSelf;
-
 using game::stage01::Cos;
 using game::stage01::Put;
 using game::stage01::Self;
 using game::stage01::Sin;
-
-namespace {
 
 game::Var he_afterarray_x("afterarray_x"), he_afterarray_y("afterarray_y"), he_x_rot("x_rot"),
     he_y_rot("y_rot"), he_span_rot("span_rot"), he_temp_x("temp_x"), he_temp_y("temp_y"), he_life("life"),
@@ -71,9 +71,10 @@ double TrailColour(Ev& e, int k) {
     return Num(e.call(game::scripts::fn_make_colour_rgb, r, g, b));
 }
 
-} // namespace
+} // namespace game::stages::hinoko_effect_ob
 
 void vsl_Object_hinoko_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::hinoko_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(he_event_inherited);
@@ -81,6 +82,7 @@ void vsl_Object_hinoko_effect_ob_PreCreate_0(CInstance* self, CInstance* other) 
 
 // A trail of one point where it is made, its centre there, bright.
 void vsl_Object_hinoko_effect_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::stages::hinoko_effect_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[he_afterarray_x] = game::ArrayLiteral({e[bv_x]});
@@ -95,6 +97,7 @@ void vsl_Object_hinoko_effect_ob_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_hinoko_effect_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::hinoko_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -131,6 +134,7 @@ void vsl_Object_hinoko_effect_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_hinoko_effect_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::hinoko_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Ge(Length(self, other, he_afterarray_x), 3)) {

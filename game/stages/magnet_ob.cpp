@@ -14,6 +14,9 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::magnet_ob {
+
 using game::scripts::bv_depth;
 using game::scripts::bv_x;
 using game::scripts::bv_y;
@@ -21,12 +24,9 @@ using game::scripts::Eq;
 using game::scripts::Ge;
 using game::scripts::Num;
 using game::scripts::NumSelf;
-
 using game::stage01::Cos;
 using game::stage01::Self;
 using game::stage01::Sin;
-
-namespace {
 
 game::Var mt_mag_array("mag_array"), mt_mag_count("mag_count"), mt_effect_count("effect_count"),
     mt_arc_test_mode("arc_test_mode"), mt_move_speed("move_speed");
@@ -41,9 +41,10 @@ void Sprite(Ev& e, double sprite, double x, double y, double scale, double angle
     e.call(game::scripts::fn_draw_sprite_ext, sprite, 0, x, y, scale, scale, angle, colour, alpha);
 }
 
-} // namespace
+} // namespace game::stages::magnet_ob
 
 void vsl_Object_magnet_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::magnet_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(mt_event_inherited);
@@ -51,6 +52,7 @@ void vsl_Object_magnet_ob_PreCreate_0(CInstance* self, CInstance* other) {
 
 // No arrows held, the pulse at its start, still.
 void vsl_Object_magnet_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::stages::magnet_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     ScriptValue record = game::ArrayLiteral({});
@@ -63,6 +65,7 @@ void vsl_Object_magnet_ob_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_magnet_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::magnet_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -80,6 +83,7 @@ void vsl_Object_magnet_ob_Step_0(CInstance* self, CInstance* other) {
 // The halo and the glow pulsing a quarter turn apart, the magnet, and the
 // held arrows on its rim pointing at its centre, newest first.
 void vsl_Object_magnet_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::magnet_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     const double t = e[mt_effect_count];

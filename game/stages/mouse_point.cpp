@@ -11,7 +11,7 @@
 
 using namespace vsl;
 
-namespace kk_mouse_point {
+namespace game::stages::mouse_point {
 
 using game::scripts::Ge;
 using game::scripts::Le;
@@ -64,17 +64,19 @@ bool Solid(double t, double dx, double dy) {
     return false;
 }
 
-} // namespace kk_mouse_point
+} // namespace game::stages::mouse_point
 
 // The readout adds nothing to its parent's pre-creation.
 void vsl_Object_mouse_point_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::mouse_point;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(kk_mouse_point::mp_event_inherited);
+    e.call(game::stages::mouse_point::mp_event_inherited);
 }
 
 // Finds the level's collision tilemap once.
 void vsl_Object_mouse_point_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::mouse_point;
     CFrame frame(__func__);
     Ev e(self, other);
     e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
@@ -82,8 +84,9 @@ void vsl_Object_mouse_point_Create_0(CInstance* self, CInstance* other) {
 
 // Stands on the mouse, over the level.
 void vsl_Object_mouse_point_Step_0(CInstance* self, CInstance*) {
+    using namespace game::stages::mouse_point;
     Ev e(self, nullptr);
-    using namespace kk_mouse_point;
+    using namespace game::stages::mouse_point;
     CFrame frame(__func__);
     frame.Line(1);
     e[game::scripts::bv_x] = e[mp_mouse_x];
@@ -94,8 +97,9 @@ void vsl_Object_mouse_point_Step_0(CInstance* self, CInstance*) {
 
 // The dot at the pointer and "tile dx dy" 16 pixels above it.
 void vsl_Object_mouse_point_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::mouse_point;
     Ev e(self, other);
-    using namespace kk_mouse_point;
+    using namespace game::stages::mouse_point;
     CFrame frame(__func__);
     const ScriptValue x = e[game::scripts::bv_x], y = e[game::scripts::bv_y];
     frame.Line(1);

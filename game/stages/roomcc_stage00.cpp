@@ -6,14 +6,18 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::roomcc_stage00 {
 using namespace game::roomcc;
 using game::ArrayLiteral;
 using game::scripts::bv_image_index;
 using game::scripts::bv_image_xscale;
 using game::scripts::bv_sprite_index;
+} // namespace game::stages::roomcc_stage00
 
 // A pick-up: item 1.
 void vsl_RoomCC_stage00_0_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -22,6 +26,7 @@ void vsl_RoomCC_stage00_0_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 0.
 void vsl_RoomCC_stage00_1_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -30,6 +35,7 @@ void vsl_RoomCC_stage00_1_Create(CInstance* self, CInstance*) {
 
 // A water body 7 wide and 2 deep (in units of its sprite).
 void vsl_RoomCC_stage00_2_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -40,6 +46,7 @@ void vsl_RoomCC_stage00_2_Create(CInstance* self, CInstance*) {
 
 // An enemy drawn with sprite 492, hurt only by attribute 1 (double damage).
 void vsl_RoomCC_stage00_3_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -52,6 +59,7 @@ void vsl_RoomCC_stage00_3_Create(CInstance* self, CInstance*) {
 
 // An enemy drawn with sprite 492, hurt only by attribute 1 (double damage).
 void vsl_RoomCC_stage00_4_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -64,6 +72,7 @@ void vsl_RoomCC_stage00_4_Create(CInstance* self, CInstance*) {
 
 // A rope shutter: a rope of 3 stretches to anchor 100086.
 void vsl_RoomCC_stage00_5_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -74,6 +83,7 @@ void vsl_RoomCC_stage00_5_Create(CInstance* self, CInstance*) {
 
 // A rope shutter: a rope of 1 stretch to no anchor.
 void vsl_RoomCC_stage00_6_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -84,6 +94,7 @@ void vsl_RoomCC_stage00_6_Create(CInstance* self, CInstance*) {
 
 // A rope shutter: a rope of 3 stretches to anchor 100091.
 void vsl_RoomCC_stage00_7_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -94,6 +105,7 @@ void vsl_RoomCC_stage00_7_Create(CInstance* self, CInstance*) {
 
 // A rope shutter: a rope of 3 stretches to anchor 100092.
 void vsl_RoomCC_stage00_8_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -104,6 +116,7 @@ void vsl_RoomCC_stage00_8_Create(CInstance* self, CInstance*) {
 
 // An enemy drawn with sprite 492, hurt only by attribute 1 (double damage).
 void vsl_RoomCC_stage00_9_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -116,6 +129,7 @@ void vsl_RoomCC_stage00_9_Create(CInstance* self, CInstance*) {
 
 // A water body 3 wide and 0.75 deep (in units of its sprite).
 void vsl_RoomCC_stage00_10_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -126,6 +140,7 @@ void vsl_RoomCC_stage00_10_Create(CInstance* self, CInstance*) {
 
 // A rope shutter: a rope of 3 stretches to anchor 100113.
 void vsl_RoomCC_stage00_11_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -136,6 +151,7 @@ void vsl_RoomCC_stage00_11_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 2.
 void vsl_RoomCC_stage00_12_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -144,6 +160,7 @@ void vsl_RoomCC_stage00_12_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 224), wind.
 void vsl_RoomCC_stage00_13_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -154,6 +171,7 @@ void vsl_RoomCC_stage00_13_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 224), fire.
 void vsl_RoomCC_stage00_14_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -166,6 +184,7 @@ void vsl_RoomCC_stage00_14_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 224), fire, travelling to (128, 0) and back.
 void vsl_RoomCC_stage00_15_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -180,6 +199,7 @@ void vsl_RoomCC_stage00_15_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 224), wind, travelling to (-128, 0) and back.
 void vsl_RoomCC_stage00_16_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -192,6 +212,7 @@ void vsl_RoomCC_stage00_16_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 0.
 void vsl_RoomCC_stage00_17_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -200,6 +221,7 @@ void vsl_RoomCC_stage00_17_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 0.
 void vsl_RoomCC_stage00_18_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -208,6 +230,7 @@ void vsl_RoomCC_stage00_18_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 0.
 void vsl_RoomCC_stage00_19_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -216,6 +239,7 @@ void vsl_RoomCC_stage00_19_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 0.
 void vsl_RoomCC_stage00_20_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -224,6 +248,7 @@ void vsl_RoomCC_stage00_20_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 4.
 void vsl_RoomCC_stage00_21_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -232,6 +257,7 @@ void vsl_RoomCC_stage00_21_Create(CInstance* self, CInstance*) {
 
 // A rope shutter: a rope of 3 stretches to anchor 100127.
 void vsl_RoomCC_stage00_22_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -242,6 +268,7 @@ void vsl_RoomCC_stage00_22_Create(CInstance* self, CInstance*) {
 
 // A rope shutter: a rope of 3 stretches to anchor 100130.
 void vsl_RoomCC_stage00_23_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -252,6 +279,7 @@ void vsl_RoomCC_stage00_23_Create(CInstance* self, CInstance*) {
 
 // A water body 4.5 wide, drawn in front (in units of its sprite).
 void vsl_RoomCC_stage00_24_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -262,6 +290,7 @@ void vsl_RoomCC_stage00_24_Create(CInstance* self, CInstance*) {
 
 // A water body 4.5 wide, drawn in front (in units of its sprite).
 void vsl_RoomCC_stage00_25_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -272,6 +301,7 @@ void vsl_RoomCC_stage00_25_Create(CInstance* self, CInstance*) {
 
 // A rope shutter: a rope of 3 stretches to anchor 100135.
 void vsl_RoomCC_stage00_26_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -282,6 +312,7 @@ void vsl_RoomCC_stage00_26_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 2.
 void vsl_RoomCC_stage00_27_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -290,6 +321,7 @@ void vsl_RoomCC_stage00_27_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 1.
 void vsl_RoomCC_stage00_28_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -298,6 +330,7 @@ void vsl_RoomCC_stage00_28_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 2.
 void vsl_RoomCC_stage00_29_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -306,6 +339,7 @@ void vsl_RoomCC_stage00_29_Create(CInstance* self, CInstance*) {
 
 // A rope shutter: a rope of 3 stretches to anchor 100140.
 void vsl_RoomCC_stage00_30_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -316,6 +350,7 @@ void vsl_RoomCC_stage00_30_Create(CInstance* self, CInstance*) {
 
 // An enemy strip stretched to 16 columns.
 void vsl_RoomCC_stage00_31_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -324,6 +359,7 @@ void vsl_RoomCC_stage00_31_Create(CInstance* self, CInstance*) {
 
 // An enemy strip stretched to 22 columns.
 void vsl_RoomCC_stage00_32_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -332,6 +368,7 @@ void vsl_RoomCC_stage00_32_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 5.
 void vsl_RoomCC_stage00_33_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -340,6 +377,7 @@ void vsl_RoomCC_stage00_33_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 128), fire, travelling to (128, 0) and back.
 void vsl_RoomCC_stage00_34_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -354,6 +392,7 @@ void vsl_RoomCC_stage00_34_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 128), fire, travelling to (-128, 0) and back.
 void vsl_RoomCC_stage00_35_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -368,6 +407,7 @@ void vsl_RoomCC_stage00_35_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 0.
 void vsl_RoomCC_stage00_36_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -376,6 +416,7 @@ void vsl_RoomCC_stage00_36_Create(CInstance* self, CInstance*) {
 
 // An enemy showing face 1, mirrored, normal resistances.
 void vsl_RoomCC_stage00_37_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -388,6 +429,7 @@ void vsl_RoomCC_stage00_37_Create(CInstance* self, CInstance*) {
 
 // An enemy showing face 1, normal resistances.
 void vsl_RoomCC_stage00_38_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -398,6 +440,7 @@ void vsl_RoomCC_stage00_38_Create(CInstance* self, CInstance*) {
 
 // A gear shutter: a rope of 1 stretch to anchor 100199.
 void vsl_RoomCC_stage00_39_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -408,6 +451,7 @@ void vsl_RoomCC_stage00_39_Create(CInstance* self, CInstance*) {
 
 // A gear shutter: a rope of 3 stretches to anchor 100202.
 void vsl_RoomCC_stage00_40_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -418,6 +462,7 @@ void vsl_RoomCC_stage00_40_Create(CInstance* self, CInstance*) {
 
 // A gear shutter: a rope of 3 stretches to anchor 100204.
 void vsl_RoomCC_stage00_41_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -428,6 +473,7 @@ void vsl_RoomCC_stage00_41_Create(CInstance* self, CInstance*) {
 
 // A gear shutter: a rope of 2 stretches to anchor 100206.
 void vsl_RoomCC_stage00_42_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -438,6 +484,7 @@ void vsl_RoomCC_stage00_42_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (64, 128), fire.
 void vsl_RoomCC_stage00_43_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -450,6 +497,7 @@ void vsl_RoomCC_stage00_43_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (-64, 96), wind.
 void vsl_RoomCC_stage00_44_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -462,6 +510,7 @@ void vsl_RoomCC_stage00_44_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (96, 96), fire.
 void vsl_RoomCC_stage00_45_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -474,6 +523,7 @@ void vsl_RoomCC_stage00_45_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (96, -64), wind.
 void vsl_RoomCC_stage00_46_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -486,6 +536,7 @@ void vsl_RoomCC_stage00_46_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (-64, 96), fire.
 void vsl_RoomCC_stage00_47_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -498,6 +549,7 @@ void vsl_RoomCC_stage00_47_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (96, 0), fire.
 void vsl_RoomCC_stage00_48_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -510,6 +562,7 @@ void vsl_RoomCC_stage00_48_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (-32, 32), fire.
 void vsl_RoomCC_stage00_49_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -522,6 +575,7 @@ void vsl_RoomCC_stage00_49_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 3.
 void vsl_RoomCC_stage00_50_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -530,6 +584,7 @@ void vsl_RoomCC_stage00_50_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 1.
 void vsl_RoomCC_stage00_51_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -538,6 +593,7 @@ void vsl_RoomCC_stage00_51_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 70.
 void vsl_RoomCC_stage00_52_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -546,6 +602,7 @@ void vsl_RoomCC_stage00_52_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 15.
 void vsl_RoomCC_stage00_53_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -554,6 +611,7 @@ void vsl_RoomCC_stage00_53_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 26.
 void vsl_RoomCC_stage00_54_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -562,6 +620,7 @@ void vsl_RoomCC_stage00_54_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 4.
 void vsl_RoomCC_stage00_55_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage00;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);

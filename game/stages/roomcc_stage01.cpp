@@ -6,14 +6,18 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::roomcc_stage01 {
 using namespace game::roomcc;
 using game::ArrayLiteral;
 using game::scripts::bv_image_index;
 using game::scripts::bv_image_xscale;
 using game::scripts::bv_sprite_index;
+} // namespace game::stages::roomcc_stage01
 
 // A platform travelling to (0, -128) and back.
 void vsl_RoomCC_stage01_0_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -22,6 +26,7 @@ void vsl_RoomCC_stage01_0_Create(CInstance* self, CInstance*) {
 
 // A platform travelling to (0, 128) and back.
 void vsl_RoomCC_stage01_1_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -30,6 +35,7 @@ void vsl_RoomCC_stage01_1_Create(CInstance* self, CInstance*) {
 
 // A platform travelling to (0, -128) and back.
 void vsl_RoomCC_stage01_2_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -38,6 +44,7 @@ void vsl_RoomCC_stage01_2_Create(CInstance* self, CInstance*) {
 
 // A platform travelling to (-96, 0) and back.
 void vsl_RoomCC_stage01_3_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -46,6 +53,7 @@ void vsl_RoomCC_stage01_3_Create(CInstance* self, CInstance*) {
 
 // A platform travelling to (0, 96) and back.
 void vsl_RoomCC_stage01_4_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -54,6 +62,7 @@ void vsl_RoomCC_stage01_4_Create(CInstance* self, CInstance*) {
 
 // A platform travelling to (0, -96) and back.
 void vsl_RoomCC_stage01_5_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -62,6 +71,7 @@ void vsl_RoomCC_stage01_5_Create(CInstance* self, CInstance*) {
 
 // A platform travelling to (96, 0) and back.
 void vsl_RoomCC_stage01_6_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -70,6 +80,7 @@ void vsl_RoomCC_stage01_6_Create(CInstance* self, CInstance*) {
 
 // A platform travelling to (-96, 0) and back.
 void vsl_RoomCC_stage01_7_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -78,6 +89,7 @@ void vsl_RoomCC_stage01_7_Create(CInstance* self, CInstance*) {
 
 // A platform travelling to (256, 0) and back.
 void vsl_RoomCC_stage01_8_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -86,6 +98,7 @@ void vsl_RoomCC_stage01_8_Create(CInstance* self, CInstance*) {
 
 // An enemy showing face 1, normal resistances.
 void vsl_RoomCC_stage01_9_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -96,6 +109,7 @@ void vsl_RoomCC_stage01_9_Create(CInstance* self, CInstance*) {
 
 // An enemy showing face 1, mirrored, normal resistances.
 void vsl_RoomCC_stage01_10_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -108,6 +122,7 @@ void vsl_RoomCC_stage01_10_Create(CInstance* self, CInstance*) {
 
 // An enemy strip stretched to 16 columns.
 void vsl_RoomCC_stage01_11_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -118,6 +133,7 @@ void vsl_RoomCC_stage01_11_Create(CInstance* self, CInstance*) {
 
 // An enemy strip stretched to 16 columns.
 void vsl_RoomCC_stage01_12_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -128,6 +144,7 @@ void vsl_RoomCC_stage01_12_Create(CInstance* self, CInstance*) {
 
 // An enemy strip stretched to 16 columns.
 void vsl_RoomCC_stage01_13_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -138,6 +155,7 @@ void vsl_RoomCC_stage01_13_Create(CInstance* self, CInstance*) {
 
 // An enemy strip stretched to 16 columns.
 void vsl_RoomCC_stage01_14_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -148,6 +166,7 @@ void vsl_RoomCC_stage01_14_Create(CInstance* self, CInstance*) {
 
 // An enemy strip stretched to 16 columns.
 void vsl_RoomCC_stage01_15_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -158,6 +177,7 @@ void vsl_RoomCC_stage01_15_Create(CInstance* self, CInstance*) {
 
 // An enemy strip stretched to 36 columns.
 void vsl_RoomCC_stage01_16_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -168,6 +188,7 @@ void vsl_RoomCC_stage01_16_Create(CInstance* self, CInstance*) {
 
 // An enemy strip of 3 columns laid along the ground once.
 void vsl_RoomCC_stage01_17_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -178,6 +199,7 @@ void vsl_RoomCC_stage01_17_Create(CInstance* self, CInstance*) {
 
 // An enemy strip of 4 columns laid along the ground once.
 void vsl_RoomCC_stage01_18_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -188,6 +210,7 @@ void vsl_RoomCC_stage01_18_Create(CInstance* self, CInstance*) {
 
 // An enemy strip of 4 columns laid along the ground once.
 void vsl_RoomCC_stage01_19_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -198,6 +221,7 @@ void vsl_RoomCC_stage01_19_Create(CInstance* self, CInstance*) {
 
 // An enemy strip of 5 columns laid along the ground once.
 void vsl_RoomCC_stage01_20_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -208,6 +232,7 @@ void vsl_RoomCC_stage01_20_Create(CInstance* self, CInstance*) {
 
 // An enemy strip of 5 columns laid along the ground once.
 void vsl_RoomCC_stage01_21_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -218,6 +243,7 @@ void vsl_RoomCC_stage01_21_Create(CInstance* self, CInstance*) {
 
 // An enemy strip of 4 columns laid along the ground once.
 void vsl_RoomCC_stage01_22_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -228,6 +254,7 @@ void vsl_RoomCC_stage01_22_Create(CInstance* self, CInstance*) {
 
 // An enemy strip of 6 columns laid along the ground once.
 void vsl_RoomCC_stage01_23_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -238,6 +265,7 @@ void vsl_RoomCC_stage01_23_Create(CInstance* self, CInstance*) {
 
 // An enemy strip of 4 columns laid along the ground once.
 void vsl_RoomCC_stage01_24_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -248,6 +276,7 @@ void vsl_RoomCC_stage01_24_Create(CInstance* self, CInstance*) {
 
 // An enemy strip of 5 columns laid along the ground once.
 void vsl_RoomCC_stage01_25_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -258,6 +287,7 @@ void vsl_RoomCC_stage01_25_Create(CInstance* self, CInstance*) {
 
 // An enemy strip of 4 columns laid along the ground once.
 void vsl_RoomCC_stage01_26_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -268,6 +298,7 @@ void vsl_RoomCC_stage01_26_Create(CInstance* self, CInstance*) {
 
 // An enemy strip of 4 columns laid along the ground once.
 void vsl_RoomCC_stage01_27_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -278,6 +309,7 @@ void vsl_RoomCC_stage01_27_Create(CInstance* self, CInstance*) {
 
 // An enemy strip of 6 columns laid along the ground once.
 void vsl_RoomCC_stage01_28_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -288,6 +320,7 @@ void vsl_RoomCC_stage01_28_Create(CInstance* self, CInstance*) {
 
 // An enemy strip of 2 columns laid along the ground once.
 void vsl_RoomCC_stage01_29_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -298,6 +331,7 @@ void vsl_RoomCC_stage01_29_Create(CInstance* self, CInstance*) {
 
 // An enemy strip of 3 columns laid along the ground once.
 void vsl_RoomCC_stage01_30_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -308,6 +342,7 @@ void vsl_RoomCC_stage01_30_Create(CInstance* self, CInstance*) {
 
 // An enemy strip of 2 columns laid along the ground once.
 void vsl_RoomCC_stage01_31_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -318,6 +353,7 @@ void vsl_RoomCC_stage01_31_Create(CInstance* self, CInstance*) {
 
 // An enemy strip of 3 columns laid along the ground once.
 void vsl_RoomCC_stage01_32_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -328,6 +364,7 @@ void vsl_RoomCC_stage01_32_Create(CInstance* self, CInstance*) {
 
 // A gear shutter: a rope of 2 stretches to anchor 100328.
 void vsl_RoomCC_stage01_33_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -338,6 +375,7 @@ void vsl_RoomCC_stage01_33_Create(CInstance* self, CInstance*) {
 
 // A gear shutter: a rope of 2 stretches to anchor 100331.
 void vsl_RoomCC_stage01_34_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -348,6 +386,7 @@ void vsl_RoomCC_stage01_34_Create(CInstance* self, CInstance*) {
 
 // A gear shutter: a rope of 2 stretches to anchor 100333.
 void vsl_RoomCC_stage01_35_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -358,6 +397,7 @@ void vsl_RoomCC_stage01_35_Create(CInstance* self, CInstance*) {
 
 // A gear shutter: a rope of 2 stretches to anchor 100336.
 void vsl_RoomCC_stage01_36_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -368,6 +408,7 @@ void vsl_RoomCC_stage01_36_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 1.
 void vsl_RoomCC_stage01_37_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -376,6 +417,7 @@ void vsl_RoomCC_stage01_37_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 1.
 void vsl_RoomCC_stage01_38_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -384,6 +426,7 @@ void vsl_RoomCC_stage01_38_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 11.
 void vsl_RoomCC_stage01_39_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -392,6 +435,7 @@ void vsl_RoomCC_stage01_39_Create(CInstance* self, CInstance*) {
 
 // An enemy that takes y 3200 as its ceiling.
 void vsl_RoomCC_stage01_40_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -400,6 +444,7 @@ void vsl_RoomCC_stage01_40_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 1.
 void vsl_RoomCC_stage01_41_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -408,6 +453,7 @@ void vsl_RoomCC_stage01_41_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 1.
 void vsl_RoomCC_stage01_42_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -416,6 +462,7 @@ void vsl_RoomCC_stage01_42_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 1.
 void vsl_RoomCC_stage01_43_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -424,6 +471,7 @@ void vsl_RoomCC_stage01_43_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 1.
 void vsl_RoomCC_stage01_44_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -432,6 +480,7 @@ void vsl_RoomCC_stage01_44_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 21.
 void vsl_RoomCC_stage01_45_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -440,6 +489,7 @@ void vsl_RoomCC_stage01_45_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 41.
 void vsl_RoomCC_stage01_46_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -448,6 +498,7 @@ void vsl_RoomCC_stage01_46_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 12.
 void vsl_RoomCC_stage01_47_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -456,6 +507,7 @@ void vsl_RoomCC_stage01_47_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 9.
 void vsl_RoomCC_stage01_48_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -464,6 +516,7 @@ void vsl_RoomCC_stage01_48_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 17.
 void vsl_RoomCC_stage01_49_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -472,6 +525,7 @@ void vsl_RoomCC_stage01_49_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 128), wind.
 void vsl_RoomCC_stage01_50_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -484,6 +538,7 @@ void vsl_RoomCC_stage01_50_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 168), wind.
 void vsl_RoomCC_stage01_51_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -496,6 +551,7 @@ void vsl_RoomCC_stage01_51_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 168), fire.
 void vsl_RoomCC_stage01_52_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -508,6 +564,7 @@ void vsl_RoomCC_stage01_52_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 96), fire.
 void vsl_RoomCC_stage01_53_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -520,6 +577,7 @@ void vsl_RoomCC_stage01_53_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 96), wind.
 void vsl_RoomCC_stage01_54_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -532,6 +590,7 @@ void vsl_RoomCC_stage01_54_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (96, 80), fire.
 void vsl_RoomCC_stage01_55_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -544,6 +603,7 @@ void vsl_RoomCC_stage01_55_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 200), wind.
 void vsl_RoomCC_stage01_56_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -556,6 +616,7 @@ void vsl_RoomCC_stage01_56_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 6.
 void vsl_RoomCC_stage01_57_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -564,6 +625,7 @@ void vsl_RoomCC_stage01_57_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 3.
 void vsl_RoomCC_stage01_58_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -572,6 +634,7 @@ void vsl_RoomCC_stage01_58_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 60.
 void vsl_RoomCC_stage01_59_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -580,6 +643,7 @@ void vsl_RoomCC_stage01_59_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 160), fire.
 void vsl_RoomCC_stage01_60_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -592,6 +656,7 @@ void vsl_RoomCC_stage01_60_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 22.
 void vsl_RoomCC_stage01_61_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage01;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);

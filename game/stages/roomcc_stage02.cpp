@@ -6,14 +6,18 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::roomcc_stage02 {
 using namespace game::roomcc;
 using game::ArrayLiteral;
 using game::scripts::bv_image_index;
 using game::scripts::bv_image_xscale;
 using game::scripts::bv_sprite_index;
+} // namespace game::stages::roomcc_stage02
 
 // A background tree, frame 1 of the parallax set.
 void vsl_RoomCC_stage02_0_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -22,6 +26,7 @@ void vsl_RoomCC_stage02_0_Create(CInstance* self, CInstance*) {
 
 // A background tree, frame 2 of the parallax set.
 void vsl_RoomCC_stage02_1_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -30,6 +35,7 @@ void vsl_RoomCC_stage02_1_Create(CInstance* self, CInstance*) {
 
 // A background tree, frame 1 of the parallax set.
 void vsl_RoomCC_stage02_2_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -38,6 +44,7 @@ void vsl_RoomCC_stage02_2_Create(CInstance* self, CInstance*) {
 
 // A background tree, frame 2 of the parallax set.
 void vsl_RoomCC_stage02_3_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -46,6 +53,7 @@ void vsl_RoomCC_stage02_3_Create(CInstance* self, CInstance*) {
 
 // A background tree, frame 0 of the parallax set.
 void vsl_RoomCC_stage02_4_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -54,6 +62,7 @@ void vsl_RoomCC_stage02_4_Create(CInstance* self, CInstance*) {
 
 // A background tree, frame 1 of the parallax set.
 void vsl_RoomCC_stage02_5_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -62,6 +71,7 @@ void vsl_RoomCC_stage02_5_Create(CInstance* self, CInstance*) {
 
 // A background tree, frame 0 of the parallax set.
 void vsl_RoomCC_stage02_6_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -70,6 +80,7 @@ void vsl_RoomCC_stage02_6_Create(CInstance* self, CInstance*) {
 
 // A background tree, frame 1 of the parallax set.
 void vsl_RoomCC_stage02_7_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -78,6 +89,7 @@ void vsl_RoomCC_stage02_7_Create(CInstance* self, CInstance*) {
 
 // A rope elevator rising 256 px on anchor 100509.
 void vsl_RoomCC_stage02_8_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -90,6 +102,7 @@ void vsl_RoomCC_stage02_8_Create(CInstance* self, CInstance*) {
 
 // A rope elevator rising 320 px on anchor 100511.
 void vsl_RoomCC_stage02_9_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -102,6 +115,7 @@ void vsl_RoomCC_stage02_9_Create(CInstance* self, CInstance*) {
 
 // A rope elevator rising 416 px on anchor 100513.
 void vsl_RoomCC_stage02_10_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -114,6 +128,7 @@ void vsl_RoomCC_stage02_10_Create(CInstance* self, CInstance*) {
 
 // A background tree, frame 0 of the parallax set.
 void vsl_RoomCC_stage02_11_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -122,6 +137,7 @@ void vsl_RoomCC_stage02_11_Create(CInstance* self, CInstance*) {
 
 // A background tree, frame 1 of the parallax set.
 void vsl_RoomCC_stage02_12_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -130,6 +146,7 @@ void vsl_RoomCC_stage02_12_Create(CInstance* self, CInstance*) {
 
 // A background tree, frame 2 of the parallax set.
 void vsl_RoomCC_stage02_13_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -138,6 +155,7 @@ void vsl_RoomCC_stage02_13_Create(CInstance* self, CInstance*) {
 
 // A background tree, frame 2 of the parallax set.
 void vsl_RoomCC_stage02_14_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -146,6 +164,7 @@ void vsl_RoomCC_stage02_14_Create(CInstance* self, CInstance*) {
 
 // A background tree, frame 0 of the parallax set.
 void vsl_RoomCC_stage02_15_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -154,6 +173,7 @@ void vsl_RoomCC_stage02_15_Create(CInstance* self, CInstance*) {
 
 // A background tree, frame 1 of the parallax set.
 void vsl_RoomCC_stage02_16_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -162,6 +182,7 @@ void vsl_RoomCC_stage02_16_Create(CInstance* self, CInstance*) {
 
 // A background tree, frame 2 of the parallax set.
 void vsl_RoomCC_stage02_17_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -170,6 +191,7 @@ void vsl_RoomCC_stage02_17_Create(CInstance* self, CInstance*) {
 
 // A background tree, frame 2 of the parallax set.
 void vsl_RoomCC_stage02_18_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -178,6 +200,7 @@ void vsl_RoomCC_stage02_18_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 2.
 void vsl_RoomCC_stage02_19_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -186,6 +209,7 @@ void vsl_RoomCC_stage02_19_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 2.
 void vsl_RoomCC_stage02_20_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -194,6 +218,7 @@ void vsl_RoomCC_stage02_20_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 2.
 void vsl_RoomCC_stage02_21_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -202,6 +227,7 @@ void vsl_RoomCC_stage02_21_Create(CInstance* self, CInstance*) {
 
 // An instance drawn mirrored.
 void vsl_RoomCC_stage02_22_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -210,6 +236,7 @@ void vsl_RoomCC_stage02_22_Create(CInstance* self, CInstance*) {
 
 // An enemy showing face 1, mirrored, normal resistances.
 void vsl_RoomCC_stage02_23_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -222,6 +249,7 @@ void vsl_RoomCC_stage02_23_Create(CInstance* self, CInstance*) {
 
 // An enemy showing face 1, mirrored, normal resistances.
 void vsl_RoomCC_stage02_24_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -234,6 +262,7 @@ void vsl_RoomCC_stage02_24_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (96, 128), fire.
 void vsl_RoomCC_stage02_25_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -246,6 +275,7 @@ void vsl_RoomCC_stage02_25_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (-96, 128), wind.
 void vsl_RoomCC_stage02_26_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -258,6 +288,7 @@ void vsl_RoomCC_stage02_26_Create(CInstance* self, CInstance*) {
 
 // An enemy strip stretched to 6 columns.
 void vsl_RoomCC_stage02_27_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -268,6 +299,7 @@ void vsl_RoomCC_stage02_27_Create(CInstance* self, CInstance*) {
 
 // An enemy strip stretched to 3 columns.
 void vsl_RoomCC_stage02_28_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -278,6 +310,7 @@ void vsl_RoomCC_stage02_28_Create(CInstance* self, CInstance*) {
 
 // An enemy strip stretched to 4 columns.
 void vsl_RoomCC_stage02_29_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -288,6 +321,7 @@ void vsl_RoomCC_stage02_29_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 92.
 void vsl_RoomCC_stage02_30_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -296,6 +330,7 @@ void vsl_RoomCC_stage02_30_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 91.
 void vsl_RoomCC_stage02_31_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -304,6 +339,7 @@ void vsl_RoomCC_stage02_31_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 94.
 void vsl_RoomCC_stage02_32_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -312,6 +348,7 @@ void vsl_RoomCC_stage02_32_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 95.
 void vsl_RoomCC_stage02_33_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -320,6 +357,7 @@ void vsl_RoomCC_stage02_33_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 93.
 void vsl_RoomCC_stage02_34_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -328,6 +366,7 @@ void vsl_RoomCC_stage02_34_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (16, 96), wind.
 void vsl_RoomCC_stage02_35_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -340,6 +379,7 @@ void vsl_RoomCC_stage02_35_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (128, 0), fire.
 void vsl_RoomCC_stage02_36_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -352,6 +392,7 @@ void vsl_RoomCC_stage02_36_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (96, 0), wind.
 void vsl_RoomCC_stage02_37_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -364,6 +405,7 @@ void vsl_RoomCC_stage02_37_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (-56, 96), wind.
 void vsl_RoomCC_stage02_38_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -376,6 +418,7 @@ void vsl_RoomCC_stage02_38_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (56, 96), fire.
 void vsl_RoomCC_stage02_39_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -388,6 +431,7 @@ void vsl_RoomCC_stage02_39_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (-112, 128), fire.
 void vsl_RoomCC_stage02_40_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -400,6 +444,7 @@ void vsl_RoomCC_stage02_40_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (64, 160), wind.
 void vsl_RoomCC_stage02_41_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -412,6 +457,7 @@ void vsl_RoomCC_stage02_41_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 128), wind, travelling to (32, 0) and back.
 void vsl_RoomCC_stage02_42_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -426,6 +472,7 @@ void vsl_RoomCC_stage02_42_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 128), fire, travelling to (-32, 0) and back.
 void vsl_RoomCC_stage02_43_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -440,6 +487,7 @@ void vsl_RoomCC_stage02_43_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 128), fire, travelling to (-32, 0) and back.
 void vsl_RoomCC_stage02_44_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -454,6 +502,7 @@ void vsl_RoomCC_stage02_44_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 128), wind, travelling to (32, 0) and back.
 void vsl_RoomCC_stage02_45_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -468,6 +517,7 @@ void vsl_RoomCC_stage02_45_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 20.
 void vsl_RoomCC_stage02_46_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -476,6 +526,7 @@ void vsl_RoomCC_stage02_46_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 22.
 void vsl_RoomCC_stage02_47_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -484,6 +535,7 @@ void vsl_RoomCC_stage02_47_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 42.
 void vsl_RoomCC_stage02_48_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -492,6 +544,7 @@ void vsl_RoomCC_stage02_48_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 71.
 void vsl_RoomCC_stage02_49_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -500,6 +553,7 @@ void vsl_RoomCC_stage02_49_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 2.
 void vsl_RoomCC_stage02_50_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -508,6 +562,7 @@ void vsl_RoomCC_stage02_50_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (24, 104), fire.
 void vsl_RoomCC_stage02_51_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -520,6 +575,7 @@ void vsl_RoomCC_stage02_51_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (-24, 104), wind.
 void vsl_RoomCC_stage02_52_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);

@@ -6,14 +6,18 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::roomcc_stage03 {
 using namespace game::roomcc;
 using game::ArrayLiteral;
 using game::scripts::bv_image_index;
 using game::scripts::bv_image_xscale;
 using game::scripts::bv_sprite_index;
+} // namespace game::stages::roomcc_stage03
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_0_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -24,6 +28,7 @@ void vsl_RoomCC_stage03_0_Create(CInstance* self, CInstance*) {
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_1_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -34,6 +39,7 @@ void vsl_RoomCC_stage03_1_Create(CInstance* self, CInstance*) {
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_2_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -44,6 +50,7 @@ void vsl_RoomCC_stage03_2_Create(CInstance* self, CInstance*) {
 
 // A water body 3.5 wide and 1 deep (in units of its sprite).
 void vsl_RoomCC_stage03_3_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -54,6 +61,7 @@ void vsl_RoomCC_stage03_3_Create(CInstance* self, CInstance*) {
 
 // An enemy showing face 3, mirrored, frame 2, normal resistances.
 void vsl_RoomCC_stage03_4_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -68,6 +76,7 @@ void vsl_RoomCC_stage03_4_Create(CInstance* self, CInstance*) {
 
 // An enemy showing face 2, mirrored, frame 1, normal resistances.
 void vsl_RoomCC_stage03_5_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -82,6 +91,7 @@ void vsl_RoomCC_stage03_5_Create(CInstance* self, CInstance*) {
 
 // An enemy showing face 2, frame 1, normal resistances.
 void vsl_RoomCC_stage03_6_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -96,6 +106,7 @@ void vsl_RoomCC_stage03_6_Create(CInstance* self, CInstance*) {
 
 // An enemy showing face 3, frame 2, normal resistances.
 void vsl_RoomCC_stage03_7_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -110,6 +121,7 @@ void vsl_RoomCC_stage03_7_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 23.
 void vsl_RoomCC_stage03_8_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -118,6 +130,7 @@ void vsl_RoomCC_stage03_8_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 43.
 void vsl_RoomCC_stage03_9_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -126,6 +139,7 @@ void vsl_RoomCC_stage03_9_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 61.
 void vsl_RoomCC_stage03_10_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -134,6 +148,7 @@ void vsl_RoomCC_stage03_10_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 3.
 void vsl_RoomCC_stage03_11_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -142,6 +157,7 @@ void vsl_RoomCC_stage03_11_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 3.
 void vsl_RoomCC_stage03_12_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -150,6 +166,7 @@ void vsl_RoomCC_stage03_12_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 24.
 void vsl_RoomCC_stage03_13_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -158,6 +175,7 @@ void vsl_RoomCC_stage03_13_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 18.
 void vsl_RoomCC_stage03_14_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -166,6 +184,7 @@ void vsl_RoomCC_stage03_14_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 23.
 void vsl_RoomCC_stage03_15_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -174,6 +193,7 @@ void vsl_RoomCC_stage03_15_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 3.
 void vsl_RoomCC_stage03_16_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -182,6 +202,7 @@ void vsl_RoomCC_stage03_16_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 3.
 void vsl_RoomCC_stage03_17_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -190,6 +211,7 @@ void vsl_RoomCC_stage03_17_Create(CInstance* self, CInstance*) {
 
 // A pick-up: item 17.
 void vsl_RoomCC_stage03_18_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -198,6 +220,7 @@ void vsl_RoomCC_stage03_18_Create(CInstance* self, CInstance*) {
 
 // A rock door or switch of pair 4.
 void vsl_RoomCC_stage03_19_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -206,6 +229,7 @@ void vsl_RoomCC_stage03_19_Create(CInstance* self, CInstance*) {
 
 // A rotating-sword trap on anchor 100833, first blade at 180 degrees, turning backwards.
 void vsl_RoomCC_stage03_20_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -222,6 +246,7 @@ void vsl_RoomCC_stage03_20_Create(CInstance* self, CInstance*) {
 
 // A rotating-sword trap on anchor 100835, first blade at 0 degrees, turning backwards.
 void vsl_RoomCC_stage03_21_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -238,6 +263,7 @@ void vsl_RoomCC_stage03_21_Create(CInstance* self, CInstance*) {
 
 // A rotating-sword trap on anchor 100837, first blade at 180 degrees, turning backwards.
 void vsl_RoomCC_stage03_22_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -254,6 +280,7 @@ void vsl_RoomCC_stage03_22_Create(CInstance* self, CInstance*) {
 
 // A rope-hung enemy on anchor 100861, lowered up to 112 px.
 void vsl_RoomCC_stage03_23_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -266,6 +293,7 @@ void vsl_RoomCC_stage03_23_Create(CInstance* self, CInstance*) {
 
 // A water body 0.5 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_24_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -276,6 +304,7 @@ void vsl_RoomCC_stage03_24_Create(CInstance* self, CInstance*) {
 
 // A water body 0.5 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_25_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -286,6 +315,7 @@ void vsl_RoomCC_stage03_25_Create(CInstance* self, CInstance*) {
 
 // A water body 2 wide and 2 deep (in units of its sprite).
 void vsl_RoomCC_stage03_26_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -296,6 +326,7 @@ void vsl_RoomCC_stage03_26_Create(CInstance* self, CInstance*) {
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_27_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -306,6 +337,7 @@ void vsl_RoomCC_stage03_27_Create(CInstance* self, CInstance*) {
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_28_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -316,6 +348,7 @@ void vsl_RoomCC_stage03_28_Create(CInstance* self, CInstance*) {
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_29_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -326,6 +359,7 @@ void vsl_RoomCC_stage03_29_Create(CInstance* self, CInstance*) {
 
 // A water body 0.5 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_30_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -336,6 +370,7 @@ void vsl_RoomCC_stage03_30_Create(CInstance* self, CInstance*) {
 
 // A water body 2 wide and 2 deep (in units of its sprite).
 void vsl_RoomCC_stage03_31_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -346,6 +381,7 @@ void vsl_RoomCC_stage03_31_Create(CInstance* self, CInstance*) {
 
 // A water body 0.5 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_32_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -356,6 +392,7 @@ void vsl_RoomCC_stage03_32_Create(CInstance* self, CInstance*) {
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_33_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -366,6 +403,7 @@ void vsl_RoomCC_stage03_33_Create(CInstance* self, CInstance*) {
 
 // A water body 2 wide and 1.75 deep (in units of its sprite).
 void vsl_RoomCC_stage03_34_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -376,6 +414,7 @@ void vsl_RoomCC_stage03_34_Create(CInstance* self, CInstance*) {
 
 // A rope-hung enemy on anchor 100875, lowered up to 112 px.
 void vsl_RoomCC_stage03_35_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -388,6 +427,7 @@ void vsl_RoomCC_stage03_35_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 144), fire.
 void vsl_RoomCC_stage03_36_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -400,6 +440,7 @@ void vsl_RoomCC_stage03_36_Create(CInstance* self, CInstance*) {
 
 // A beam enemy reaching to (0, 144), wind.
 void vsl_RoomCC_stage03_37_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -412,6 +453,7 @@ void vsl_RoomCC_stage03_37_Create(CInstance* self, CInstance*) {
 
 // An enemy that settles on the surface in direction -10.
 void vsl_RoomCC_stage03_38_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -422,6 +464,7 @@ void vsl_RoomCC_stage03_38_Create(CInstance* self, CInstance*) {
 
 // An enemy that settles on the surface in direction 185.
 void vsl_RoomCC_stage03_39_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -432,6 +475,7 @@ void vsl_RoomCC_stage03_39_Create(CInstance* self, CInstance*) {
 
 // An enemy that settles on the surface in direction 15.
 void vsl_RoomCC_stage03_40_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -442,6 +486,7 @@ void vsl_RoomCC_stage03_40_Create(CInstance* self, CInstance*) {
 
 // An enemy that settles on the surface in direction 170.
 void vsl_RoomCC_stage03_41_Create(CInstance* self, CInstance*) {
+    using namespace game::stages::roomcc_stage03;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);

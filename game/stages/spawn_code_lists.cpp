@@ -18,7 +18,7 @@
 
 using namespace vsl;
 
-namespace kk_spawn_code {
+namespace game::stages::spawn_code_lists {
 
 using game::scripts::Eq;
 using game::scripts::Exists;
@@ -184,47 +184,55 @@ void Readout(Ev& e, const char* name) {
         e.call(sc_draw_text, vx + 32, vy + (16 + 8 * i), e[sc_total_array][i]);
 }
 
-} // namespace kk_spawn_code
+} // namespace game::stages::spawn_code_lists
 
 // The enemy lister adds nothing to its parent's pre-creation.
 void vsl_Object_enemy_list_create_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::spawn_code_lists;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(kk_spawn_code::sc_event_inherited);
+    e.call(game::stages::spawn_code_lists::sc_event_inherited);
 }
 
 // Writes the room's enemies and stage props as the cell blocks of creation
 // calls the stage controllers run.
 void vsl_Object_enemy_list_create_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::spawn_code_lists;
     Ev e(self, other);
-    kk_spawn_code::Generate(e, kk_spawn_code::Tool::Enemies);
+    game::stages::spawn_code_lists::Generate(e, game::stages::spawn_code_lists::Tool::Enemies);
 }
 
 // Shows what the lister wrote.
 void vsl_Object_enemy_list_create_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::spawn_code_lists;
     Ev e(self, other);
-    kk_spawn_code::Readout(e, "vsl_Object_enemy_list_create_Draw_0");
+    game::stages::spawn_code_lists::Readout(e, "vsl_Object_enemy_list_create_Draw_0");
 }
 
 // The jewel lister adds nothing to its parent's pre-creation.
 void vsl_Object_juel_effect_list_create_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::spawn_code_lists;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(kk_spawn_code::sc_event_inherited);
+    e.call(game::stages::spawn_code_lists::sc_event_inherited);
 }
 
 // Writes the room's jewel markers as cell blocks of creation calls, each
 // followed by the marker's offset 48 pixels towards the fixed point.
 void vsl_Object_juel_effect_list_create_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::spawn_code_lists;
     Ev e(self, other);
-    kk_spawn_code::Generate(e, kk_spawn_code::Tool::Jewels);
+    game::stages::spawn_code_lists::Generate(e, game::stages::spawn_code_lists::Tool::Jewels);
 }
 
 // The jewel lister does nothing after its creation.
-void vsl_Object_juel_effect_list_create_Step_0(CInstance*, CInstance*) {}
+void vsl_Object_juel_effect_list_create_Step_0(CInstance*, CInstance*) {
+    using namespace game::stages::spawn_code_lists;
+}
 
 // Shows what the lister wrote.
 void vsl_Object_juel_effect_list_create_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::spawn_code_lists;
     Ev e(self, other);
-    kk_spawn_code::Readout(e, "vsl_Object_juel_effect_list_create_Draw_0");
+    game::stages::spawn_code_lists::Readout(e, "vsl_Object_juel_effect_list_create_Draw_0");
 }

@@ -7,30 +7,32 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage00_back_fog_ob {
+
 using game::scripts::Eq;
 using game::scripts::Ge;
 using game::scripts::Le;
 using game::scripts::Num;
 using game::scripts::NumSelf;
-
-namespace {
-
 using namespace game::stage00;
 
 game::Builtin fg_event_inherited("event_inherited"), fg_shader_set("shader_set"),
     fg_shader_reset("shader_reset");
 game::Var fg_start_x("start_x"), fg_gravity_C("gravity_C"), fg_pause("pause");
 
-} // namespace
+} // namespace game::stages::stage00_back_fog_ob
 
 // The puff adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_back_fog_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_back_fog_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fg_event_inherited);
 }
 
 void vsl_Object_stage00_back_fog_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::stages::stage00_back_fog_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[game::scripts::bv_depth] = 670;
@@ -39,6 +41,7 @@ void vsl_Object_stage00_back_fog_ob_Create_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_stage00_back_fog_ob_Step_2(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_back_fog_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -59,6 +62,7 @@ void vsl_Object_stage00_back_fog_ob_Step_2(CInstance* self, CInstance* other) {
 // The puff at twice its size, through the time-stop shader while time
 // stands still.
 void vsl_Object_stage00_back_fog_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_back_fog_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     const bool timeStop = Truthy(e.of(obj_player)[fg_pause]);

@@ -8,12 +8,13 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage00_bokashi_ob {
+
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumSelf;
-
-namespace {
 
 game::Builtin bk_event_inherited("event_inherited"), bk_abs("abs");
 game::Var bk_wakeup("wakeup"), bk_wakeup_speed("wakeup_speed"), bk_alpha_speed("alpha_speed");
@@ -22,10 +23,11 @@ game::Var bk_alpha[4] = {game::Var("alpha1"), game::Var("alpha2"), game::Var("al
 constexpr double kBlurSprite = 832;
 constexpr double kEaseEnd = 90;
 
-} // namespace
+} // namespace game::stages::stage00_bokashi_ob
 
 // The blur adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_bokashi_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_bokashi_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(bk_event_inherited);
@@ -33,6 +35,7 @@ void vsl_Object_stage00_bokashi_ob_PreCreate_0(CInstance* self, CInstance* other
 
 // Asleep, every layer opaque.
 void vsl_Object_stage00_bokashi_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::stages::stage00_bokashi_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[bk_wakeup] = 0;
@@ -45,6 +48,7 @@ void vsl_Object_stage00_bokashi_ob_Create_0(CInstance* self, CInstance*) {
 // Awake: the first layer still showing fades, faster as the ease-in ends;
 // with all four clear the blur is gone.
 void vsl_Object_stage00_bokashi_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_bokashi_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!e[bk_wakeup]) return;
@@ -62,6 +66,7 @@ void vsl_Object_stage00_bokashi_ob_Step_0(CInstance* self, CInstance* other) {
 
 // The four layers at the view's corner, the first on top.
 void vsl_Object_stage00_bokashi_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_bokashi_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[game::scripts::bv_depth] = 50;

@@ -8,15 +8,15 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage00_boss_background_draw {
+
 using game::scripts::Ge;
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumOf;
 using game::scripts::NumSelf;
-
-namespace {
-
 using namespace game::stage00;
 
 game::Builtin bd_draw_sprite_pos("draw_sprite_pos"), bd_shader_set("shader_set"),
@@ -131,10 +131,11 @@ void BdCover(Ev& e, double left, double top, double right, double bottom) {
     e.call(bd_draw_set_colour, kBdWhite);
 }
 
-} // namespace
+} // namespace game::stages::stage00_boss_background_draw
 
 // The arena's scenery (only from column 16 on), its overlays and the bolt.
 void vsl_Object_stage00_boss_background_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_boss_background_draw;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -148,6 +149,7 @@ void vsl_Object_stage00_boss_background_ob_Draw_0(CInstance* self, CInstance* ot
 // After the thunder: the black cover over the room, and over it either the
 // closing halves or the fading face with its glow.
 void vsl_Object_stage00_boss_background_ob_Draw_73(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_boss_background_draw;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -173,6 +175,7 @@ void vsl_Object_stage00_boss_background_ob_Draw_73(CInstance* self, CInstance* o
 
 // Before the thunder: the black cover over the screen.
 void vsl_Object_stage00_boss_background_ob_Draw_64(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_boss_background_draw;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);

@@ -18,14 +18,6 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
-using game::scripts::Eq;
-using game::scripts::Exists;
-using game::scripts::Ge;
-using game::scripts::Gt;
-using game::scripts::Lt;
-using game::scripts::Num;
-using game::scripts::NumOf;
-using game::scripts::NumSelf;
 
 namespace game::stage00 {
 
@@ -46,8 +38,16 @@ game::Var bb_clock[10] = {game::Var("oben_wake_1_count"), game::Var("oben_wake_2
 
 } // namespace game::stage00
 
-namespace {
+namespace game::stages::stage00_boss_background_ob {
 
+using game::scripts::Eq;
+using game::scripts::Exists;
+using game::scripts::Ge;
+using game::scripts::Gt;
+using game::scripts::Lt;
+using game::scripts::Num;
+using game::scripts::NumOf;
+using game::scripts::NumSelf;
 using namespace game::stage00;
 
 game::Builtin bb_event_inherited("event_inherited"), bb_room_goto("room_goto"), bb_min("min"), bb_max("max");
@@ -278,10 +278,11 @@ void BbAwakening(Ev& e) {
     BbThunder(e);
 }
 
-} // namespace
+} // namespace game::stages::stage00_boss_background_ob
 
 // The arena adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_boss_background_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_boss_background_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(bb_event_inherited);
@@ -289,6 +290,7 @@ void vsl_Object_stage00_boss_background_ob_PreCreate_0(CInstance* self, CInstanc
 
 // Asleep, under a full black cover, every overlay off.
 void vsl_Object_stage00_boss_background_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::stages::stage00_boss_background_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -311,6 +313,7 @@ void vsl_Object_stage00_boss_background_ob_Create_0(CInstance* self, CInstance*)
 // The parallax track, the fireflies once, the awakening while it is on and
 // the drifting cloud band.
 void vsl_Object_stage00_boss_background_ob_Step_2(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_boss_background_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);

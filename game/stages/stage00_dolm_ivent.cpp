@@ -6,13 +6,13 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage00_dolm_ivent {
+
 using game::scripts::Eq;
 using game::scripts::Ge;
 using game::scripts::Num;
 using game::scripts::NumSelf;
-
-namespace {
-
 using namespace game::stage00;
 
 game::Builtin dv_event_inherited("event_inherited"), dv_draw_self("draw_self");
@@ -21,16 +21,18 @@ constexpr double kDvRunningSprite = 910;
 constexpr double kDvSpeed = 4, kDvFall = 3, kDvFoot = 32;
 constexpr int kDvLiftSteps = 10;
 
-} // namespace
+} // namespace game::stages::stage00_dolm_ivent
 
 // The character adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_dolm_ivent_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_dolm_ivent;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(dv_event_inherited);
 }
 
 void vsl_Object_stage00_dolm_ivent_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_dolm_ivent;
     CFrame frame(__func__);
     Ev e(self, other);
     e[game::scripts::collision_Tiles] = e.call(game::scripts::fn_layer_tilemap_get_id, "collision_map");
@@ -40,6 +42,7 @@ void vsl_Object_stage00_dolm_ivent_Create_0(CInstance* self, CInstance* other) {
 // Running, it moves against its facing; it always falls and is lifted out
 // of the ground by its foot point.
 void vsl_Object_stage00_dolm_ivent_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_dolm_ivent;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -62,6 +65,7 @@ void vsl_Object_stage00_dolm_ivent_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_stage00_dolm_ivent_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_dolm_ivent;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(dv_draw_self);

@@ -11,6 +11,9 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage00_frex_background {
+
 using game::scripts::Eq;
 using game::scripts::Ge;
 using game::scripts::Gt;
@@ -19,9 +22,6 @@ using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumOf;
 using game::scripts::NumSelf;
-
-namespace {
-
 using namespace game::stage00;
 
 game::Builtin fb_event_inherited("event_inherited"), fb_draw_set_colour("draw_set_colour"),
@@ -52,10 +52,11 @@ void FbNinePatterns(Ev& e, double left) {
             FbDraw(e, kFbPattern, 0, left + 384 * j + across, down + 256 * i);
 }
 
-} // namespace
+} // namespace game::stages::stage00_frex_background
 
 // The scenery adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_frex_background_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_frex_background;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fb_event_inherited);
@@ -63,6 +64,7 @@ void vsl_Object_stage00_frex_background_PreCreate_0(CInstance* self, CInstance* 
 
 // Fresh offsets, behind everything.
 void vsl_Object_stage00_frex_background_Create_0(CInstance* self, CInstance*) {
+    using namespace game::stages::stage00_frex_background;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     for (const VarCell* zero :
@@ -74,6 +76,7 @@ void vsl_Object_stage00_frex_background_Create_0(CInstance* self, CInstance*) {
 // The far layer, the side fills, the middle layer, the floating row and
 // the pattern, in that order, about the current cell's centre.
 void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_frex_background;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -123,4 +126,6 @@ void vsl_Object_stage00_frex_background_Draw_72(CInstance* self, CInstance* othe
 }
 
 // The instance itself is never drawn.
-void vsl_Object_stage00_frex_background_Draw_0(CInstance*, CInstance*) {}
+void vsl_Object_stage00_frex_background_Draw_0(CInstance*, CInstance*) {
+    using namespace game::stages::stage00_frex_background;
+}

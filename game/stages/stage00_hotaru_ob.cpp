@@ -8,6 +8,9 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage00_hotaru_ob {
+
 using game::scripts::Eq;
 using game::scripts::Exists;
 using game::scripts::Ge;
@@ -15,9 +18,6 @@ using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumOf;
 using game::scripts::NumSelf;
-
-namespace {
-
 using namespace game::stage00;
 
 game::Builtin hb_event_inherited("event_inherited"), hb_draw_self("draw_self");
@@ -26,10 +26,11 @@ game::Var hb_system_count("system_count"), hb_dir("dir"), hb_dis_x("dis_x"), hb_
     hb_huwahuwa_alpha("huwahuwa_alpha");
 game::Var hb_blur[4] = {game::Var("alpha1"), game::Var("alpha2"), game::Var("alpha3"), game::Var("alpha4")};
 
-} // namespace
+} // namespace game::stages::stage00_hotaru_ob
 
 // The firefly adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_hotaru_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_hotaru_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(hb_event_inherited);
@@ -37,6 +38,7 @@ void vsl_Object_stage00_hotaru_ob_PreCreate_0(CInstance* self, CInstance* other)
 
 // Its glide starts where it was made, with a random heading and phases.
 void vsl_Object_stage00_hotaru_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_hotaru_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[hb_system_count] = 0;
@@ -51,6 +53,7 @@ void vsl_Object_stage00_hotaru_ob_Create_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_hotaru_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -98,6 +101,7 @@ void vsl_Object_stage00_hotaru_ob_Step_0(CInstance* self, CInstance* other) {
 
 // Seen only in the stage's first cell.
 void vsl_Object_stage00_hotaru_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_hotaru_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Equal(e.of(obj_stage00_task)[s0_map_string_temp], Text("a"))) e.call(hb_draw_self);

@@ -7,14 +7,14 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage00_inori_background_ob {
+
 using game::scripts::Eq;
 using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumOf;
 using game::scripts::NumSelf;
-
-namespace {
-
 using namespace game::stage00;
 
 game::Builtin ib_event_inherited("event_inherited"), ib_shader_set("shader_set"),
@@ -36,16 +36,18 @@ double IbTrack(Ev& e, double k) {
     return start - (start - (ViewX(e.self) + 320)) * k;
 }
 
-} // namespace
+} // namespace game::stages::stage00_inori_background_ob
 
 // The group adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_inori_background_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_inori_background_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(ib_event_inherited);
 }
 
 void vsl_Object_stage00_inori_background_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::stages::stage00_inori_background_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[game::scripts::bv_depth] = 670;
@@ -56,6 +58,7 @@ void vsl_Object_stage00_inori_background_ob_Create_0(CInstance* self, CInstance*
 // Its x on a quarter-rate track (the fireflies' centre); the fireflies on
 // the first unpaused step.
 void vsl_Object_stage00_inori_background_ob_Step_2(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_inori_background_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -75,6 +78,7 @@ void vsl_Object_stage00_inori_background_ob_Step_2(CInstance* self, CInstance* o
 
 // The five pieces, through the time-stop shader while time stands still.
 void vsl_Object_stage00_inori_background_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_inori_background_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);

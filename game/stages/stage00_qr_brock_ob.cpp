@@ -12,15 +12,15 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage00_qr_brock_ob {
+
 using game::scripts::Eq;
 using game::scripts::Le;
 using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumOf;
 using game::scripts::NumSelf;
-
-namespace {
-
 using namespace game::stage00;
 
 game::Builtin qb_event_inherited("event_inherited"), qb_draw_self("draw_self"),
@@ -55,10 +55,11 @@ void QbBreak(Ev& e) {
                kQbGapY);
 }
 
-} // namespace
+} // namespace game::stages::stage00_qr_brock_ob
 
 // The block adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_qr_brock_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_qr_brock_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(qb_event_inherited);
@@ -66,6 +67,7 @@ void vsl_Object_stage00_qr_brock_ob_PreCreate_0(CInstance* self, CInstance* othe
 
 // Whole, unarmed, at rest where it stands, over the level's collision.
 void vsl_Object_stage00_qr_brock_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_qr_brock_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[qb_life] = kQbLife;
@@ -75,6 +77,7 @@ void vsl_Object_stage00_qr_brock_ob_Create_0(CInstance* self, CInstance* other) 
 }
 
 void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_qr_brock_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -105,6 +108,7 @@ void vsl_Object_stage00_qr_brock_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_stage00_qr_brock_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_qr_brock_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(qb_draw_self);

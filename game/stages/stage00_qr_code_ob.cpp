@@ -6,21 +6,23 @@
 
 using namespace vsl;
 
-namespace {
+namespace game::stages::stage00_qr_code_ob {
 
 game::Builtin qc_event_inherited("event_inherited");
 game::Var qc_language("language");
 
-} // namespace
+} // namespace game::stages::stage00_qr_code_ob
 
 // The sign adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_qr_code_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_qr_code_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(qc_event_inherited);
 }
 
 void vsl_Object_stage00_qr_code_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::stages::stage00_qr_code_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[game::scripts::bv_depth] = 579;

@@ -10,6 +10,8 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage00_story {
 using game::scripts::bv_image_alpha;
 using game::scripts::bv_image_xscale;
 using game::scripts::bv_x;
@@ -23,6 +25,7 @@ using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumGlobal;
 using game::scripts::NumOf;
+} // namespace game::stages::stage00_story
 
 namespace game::stage00 {
 
@@ -34,20 +37,25 @@ constexpr double kBossSound = 193;
 constexpr double kGateX = 11520;
 
 void Music(const char* key) {
+    using namespace game::stages::stage00_story;
     SetGlobal(s0_music_play, Text(key));
 }
 void BlockInput(CInstance*, double on = 1) {
+    using namespace game::stages::stage00_story;
     SetOf(obj_input_task, s0_ignore_A, Real(on));
 }
 void Press(const VarCell& button) {
+    using namespace game::stages::stage00_story;
     SetOf(obj_input_task, button, Real(1));
 }
 double Of(CInstance* self, const VarCell& var) {
+    using namespace game::stages::stage00_story;
     Ev e(self, nullptr);
     return e[var];
 }
 
 void Opening(Ev& e) {
+    using namespace game::stages::stage00_story;
     if (SlotSet(kOpeningSlot)) return;
     if (Eq(Of(e.self, s0_room_count), 1)) {
         e.create(ViewX(e.self), ViewY(e.self), -3000, obj_story_dice_ob);
@@ -88,6 +96,7 @@ void Opening(Ev& e) {
 // The stranger appears in "a", waits for her and leaves once spoken to;
 // the scene ends in "d" (clearing a walker a step from the view) or "b".
 void FirstMeeting(Ev& e) {
+    using namespace game::stages::stage00_story;
     if (SlotSet(kMeetingSlot) || !Ge(global[s0_attribute], 0)) return;
     if (InCell(e, "a")) {
         if (Eq(Of(e.self, s0_ivent_bool19a), 0)) {
@@ -151,6 +160,7 @@ void FirstMeeting(Ev& e) {
 }
 
 void MentorScene(Ev& e) {
+    using namespace game::stages::stage00_story;
     if (SlotSet(kMentorSlot) || !SlotSet(kRockSwitchSlot) || !InCell(e, "o")) return;
     if (Eq(Of(e.self, s0_ivent_bool23a), 0)) {
         e[s0_ivent_bool23a] = 1;
@@ -200,10 +210,12 @@ void MentorScene(Ev& e) {
 }
 
 void WalkTowardKeeper(Ev& e) {
+    using namespace game::stages::stage00_story;
     Press(Lt(PlayerX(e), e.of(obj_purchase_staff)[bv_x]) ? s0_v_button_right : s0_v_button_left);
 }
 
 void ShopKeeper(Ev& e) {
+    using namespace game::stages::stage00_story;
     const ScriptValue record = e.call(game::scripts::fn_string, global[s0_save_temp][kPurchaseSlot]);
     if (Lt(Num(e.call(game::scripts::fn_string_length, record)), 5))
         SetSlot(kPurchaseSlot,
@@ -241,6 +253,7 @@ void ShopKeeper(Ev& e) {
 }
 
 void MidBoss(Ev& e) {
+    using namespace game::stages::stage00_story;
     if (SlotSet(kMidBossSlot) || !InCell(e, "F") || !Ge(PlayerX(e), 5760) ||
         Exists(e.self, obj_NSenemy_0_010))
         return;
@@ -254,6 +267,7 @@ void MidBoss(Ev& e) {
 }
 
 void BossGate(Ev& e) {
+    using namespace game::stages::stage00_story;
     if (SlotSet(kGateSlot) || !InCell(e, "r") || Eq(global[s0_notsave], 2)) return;
     if (!Exists(e.self, obj_stage00_dolm_ivent)) {
         const int32_t d = e.create(11552, 2080, 110, obj_stage00_dolm_ivent);
@@ -298,6 +312,7 @@ void BossGate(Ev& e) {
 }
 
 void BossIntroduction(Ev& e) {
+    using namespace game::stages::stage00_story;
     if (!Gt(Of(e.self, s0_ivent_bool18a), 0)) return;
     if (Eq(e.of(obj_player)[s0_ground_D], 0) && !Exists(e.self, obj_textbox)) Add(e.self, s0_ivent_bool18a);
     const double c = Of(e.self, s0_ivent_bool18a);
@@ -329,12 +344,14 @@ void BossIntroduction(Ev& e) {
 } // namespace
 
 void OpeningEvent(Ev& e) {
+    using namespace game::stages::stage00_story;
     Opening(e);
     // The opening's clock runs on for the first tutorial.
     if (SlotSet(kOpeningSlot) && Ge(Of(e.self, s0_ivent_bool00), 360)) Add(e.self, s0_ivent_bool00);
 }
 
 void MeetingsAndMidBoss(Ev& e) {
+    using namespace game::stages::stage00_story;
     FirstMeeting(e);
     MentorScene(e);
     ShopKeeper(e);
@@ -342,6 +359,7 @@ void MeetingsAndMidBoss(Ev& e) {
 }
 
 void BossGateAndIntroduction(Ev& e) {
+    using namespace game::stages::stage00_story;
     BossGate(e);
     BossIntroduction(e);
 }

@@ -15,6 +15,8 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage00_task {
 using game::scripts::bv_x;
 using game::scripts::bv_y;
 using game::scripts::Eq;
@@ -26,6 +28,7 @@ using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumGlobal;
 using game::scripts::NumOf;
+} // namespace game::stages::stage00_task
 
 namespace game::stage00 {
 
@@ -85,6 +88,7 @@ constexpr game::stages::StageExit kExits[] = {
     {12224, 2080, 6, 0}, {7616, 4608, 7, 1}, {576, 1664, 7, 2}, {11584, 800, 6, 2}};
 
 void PauseGuard(Ev& e) {
+    using namespace game::stages::stage00_task;
     if (e[s0_ivent_bool15a] && Exists(e.self, obj_textbox)) {
         SetSlot(kEquipmentSlot, "1");
         e.of(obj_textbox)[s0_out_end] = 1;
@@ -93,6 +97,7 @@ void PauseGuard(Ev& e) {
 }
 
 void CellChange(Ev& e) {
+    using namespace game::stages::stage00_task;
     e[s0_map_change] = 0;
     if (Exists(e.self, obj_scroll)) {
         const ScriptValue letter = e.of(obj_scroll)[s0_map_string];
@@ -107,11 +112,13 @@ void CellChange(Ev& e) {
 }
 
 void StepCounter(Ev& e) {
+    using namespace game::stages::stage00_task;
     Add(e.self, s0_room_count);
     if (Eq(e[s0_room_count], 1)) e[s0_blackcount] = 0;
 }
 
 void MusicRestore(Ev& e) {
+    using namespace game::stages::stage00_task;
     if (!Eq(e[s0_room_count], 10) || !SlotSet(kOpeningSlot)) return;
     if (Exists(e.self, obj_stage00_boss_background_ob) && e.of(obj_stage00_boss_background_ob)[s0_oben_wake])
         return;
@@ -119,12 +126,14 @@ void MusicRestore(Ev& e) {
 }
 
 void SpiritClamp(Ev& e) {
+    using namespace game::stages::stage00_task;
     if (Lt(global[s0_attribute], 0) && Lt(PlayerY(e), kSpiritLedgeY)) e.of(obj_player)[bv_y] = kSpiritLedgeY;
 }
 
 // While a boss fights (and wants it) the camera stays halfway between her
 // and it, held inside the arena; otherwise it follows her.
 void Follow(Ev& e, int32_t object, const VarCell& bossX, bool followHerOtherwise) {
+    using namespace game::stages::stage00_task;
     if (!Exists(e.self, object)) return;
     // A boss that has not asked for the camera yet has no camera_vs.
     const int32_t boss =
@@ -141,6 +150,7 @@ void Follow(Ev& e, int32_t object, const VarCell& bossX, bool followHerOtherwise
 }
 
 void FogCleanUp(Ev& e) {
+    using namespace game::stages::stage00_task;
     if (!InCell(e, "r") && Exists(e.self, obj_stage00_back_fog_ob))
         e.call(game::scripts::fn_instance_destroy, obj_stage00_back_fog_ob);
 }
@@ -151,6 +161,7 @@ void FogCleanUp(Ev& e) {
 
 // The controller adds nothing to its parent's pre-creation.
 void vsl_Object_stage00_task_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_task;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(game::stage00::s0t_event_inherited);
@@ -159,6 +170,7 @@ void vsl_Object_stage00_task_PreCreate_0(CInstance* self, CInstance* other) {
 // The stage starts under a full veil, at the stage's corner of the world
 // map, with no cell seen yet and every event flag down.
 void vsl_Object_stage00_task_Create_0(CInstance* self, CInstance*) {
+    using namespace game::stages::stage00_task;
     Ev e(self, nullptr);
     using namespace game::stage00;
     CFrame frame(__func__);
@@ -192,6 +204,7 @@ void vsl_Object_stage00_task_Create_0(CInstance* self, CInstance*) {
 // wake-up, the music, the spirit ledge, the opening, tutorials and scenes,
 // the boss camera and the exits.
 void vsl_Object_stage00_task_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_task;
     Ev e(self, other);
     using namespace game::stage00;
     CFrame frame(__func__);
@@ -233,11 +246,14 @@ void vsl_Object_stage00_task_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing of the controller is drawn in the room.
-void vsl_Object_stage00_task_Draw_0(CInstance*, CInstance*) {}
+void vsl_Object_stage00_task_Draw_0(CInstance*, CInstance*) {
+    using namespace game::stages::stage00_task;
+}
 
 // The room's backdrop layer stays fixed to the screen and is hidden in the
 // band of map rows under the ground.
 void vsl_Object_stage00_task_Draw_72(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_task;
     Ev e(self, other);
     using namespace game::stage00;
     CFrame frame(__func__);
@@ -259,6 +275,7 @@ void vsl_Object_stage00_task_Draw_72(CInstance* self, CInstance* other) {
 
 // The black veil over the screen while the stage has not yet stepped.
 void vsl_Object_stage00_task_Draw_64(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage00_task;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);

@@ -10,6 +10,8 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage00_tutorials {
 using game::scripts::Eq;
 using game::scripts::Exists;
 using game::scripts::Ge;
@@ -18,29 +20,36 @@ using game::scripts::kNoOne;
 using game::scripts::Lt;
 using game::scripts::NumGlobal;
 using game::scripts::NumOf;
+} // namespace game::stages::stage00_tutorials
 
 namespace game::stage00 {
 
 namespace {
 
 void Raise(Ev& e, const VarCell& var) {
+    using namespace game::stages::stage00_tutorials;
     e[var] = 1;
 }
 void Lower(Ev& e, const VarCell& var) {
+    using namespace game::stages::stage00_tutorials;
     e[var] = 0;
 }
 bool BoxOpen(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     return Exists(e.self, obj_textbox);
 }
 bool InputFree(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     return Eq(e.of(obj_input_task)[s0_ignore_A], 0) && Eq(e.of(obj_gauge)[s0_item_get], 0);
 }
 bool Stage(CInstance* self, CInstance* other, double n) {
+    using namespace game::stages::stage00_tutorials;
     Ev e(self, other);
     return Eq(SlotNumber(e, kChainSlot), n);
 }
 
 void EquipmentTutorial(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     if (SlotSet(kEquipmentSlot)) return;
     if (!(game::ArrayLength(global[s0_extra_array_B]) >= 2 ||
           game::ArrayLength(global[s0_extra_array_C]) >= 1))
@@ -58,6 +67,7 @@ void EquipmentTutorial(Ev& e) {
 
 // A message shown inside a cell that closes when she leaves it.
 void LeaveCloses(Ev& e, const VarCell& flag) {
+    using namespace game::stages::stage00_tutorials;
     if (e[flag] && BoxOpen(e)) {
         CloseBox(e);
         Lower(e, flag);
@@ -65,6 +75,7 @@ void LeaveCloses(Ev& e, const VarCell& flag) {
 }
 
 void Stage0(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "a")) {
         SetSlot(kChainSlot, "1");
         CloseBox(e);
@@ -86,6 +97,7 @@ void Stage0(Ev& e) {
 }
 
 void Stage1(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "b")) {
         LeaveCloses(e, s0_ivent_bool02a);
         return;
@@ -102,6 +114,7 @@ void Stage1(Ev& e) {
 }
 
 void Stage2(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "c")) {
         if (e[s0_ivent_bool16a]) {
             for (const VarCell* v : {&s0_ivent_bool16a, &s0_ivent_bool16b, &s0_ivent_bool16c})
@@ -128,6 +141,7 @@ void Stage2(Ev& e) {
 }
 
 void Stage3(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "c")) {
         if (e[s0_ivent_bool03a]) {
             CloseBox(e);
@@ -149,6 +163,7 @@ void Stage3(Ev& e) {
 // completes the stage, once she is back before the line.
 void LineStage(Ev& e, const char* cell, const VarCell& flag, bool vertical, double line, const char* key,
                const char* next) {
+    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, cell)) {
         LeaveCloses(e, flag);
         return;
@@ -166,10 +181,12 @@ void LineStage(Ev& e, const char* cell, const VarCell& flag, bool vertical, doub
 }
 
 bool InHOrJ(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     return InCell(e, "h") || InCell(e, "j");
 }
 
 void Stage6(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     if (!Ge(global[s0_exaction], 1)) return;
     if (!Eq(global[s0_attribute], 0)) {
         Add(e.self, s0_ivent_bool06b);
@@ -185,6 +202,7 @@ void Stage6(Ev& e) {
 }
 
 void Stage7(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     if (!InHOrJ(e)) {
         LeaveCloses(e, s0_ivent_bool07a);
         return;
@@ -201,6 +219,7 @@ void Stage7(Ev& e) {
 }
 
 void Stage8(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "k")) {
         if (InCell(e, "l")) SetSlot(kChainSlot, "9");
         if ((Truthy(e[s0_ivent_bool08a]) || e[s0_ivent_bool08b]) && BoxOpen(e)) {
@@ -223,6 +242,7 @@ void Stage8(Ev& e) {
 }
 
 void Stage9(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "l")) {
         CloseBox(e);
         SetSlot(kChainSlot, "10");
@@ -239,6 +259,7 @@ void Stage9(Ev& e) {
 // completes the stage.
 void OnwardStage(Ev& e, const char* cell, const VarCell& flag, const char* key, const char* nextCell,
                  const char* next) {
+    using namespace game::stages::stage00_tutorials;
     if (InCell(e, cell)) {
         if (!e[flag]) {
             OpenMessage(e, key);
@@ -252,6 +273,7 @@ void OnwardStage(Ev& e, const char* cell, const VarCell& flag, const char* key, 
 }
 
 void Stage12(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "p")) {
         if (e[s0_ivent_bool11c]) SetSlot(kChainSlot, "13");
         CloseBox(e);
@@ -284,6 +306,7 @@ void Stage12(Ev& e) {
 }
 
 void Stage13(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, "v")) return;
     if (!e[s0_ivent_bool12a]) {
         OpenMessage(e, "#ra19");
@@ -298,6 +321,7 @@ void Stage13(Ev& e) {
 // Stage 14 spans the shutter cells "P" and "Q": a message below a line of
 // each, closed above it; climbing out of "Q" completes the chain.
 void ShutterCell(Ev& e, const char* cell, const char* otherCell, double line, bool completes) {
+    using namespace game::stages::stage00_tutorials;
     if (!InCell(e, cell)) {
         if (e[s0_ivent_bool20a] && !InCell(e, otherCell)) {
             Lower(e, s0_ivent_bool20a);
@@ -317,6 +341,7 @@ void ShutterCell(Ev& e, const char* cell, const char* otherCell, double line, bo
 }
 
 void TutorialChain(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     if (Stage(e.self, e.other, 0)) Stage0(e);
     if (Stage(e.self, e.other, 1)) Stage1(e);
     if (Stage(e.self, e.other, 2)) Stage2(e);
@@ -338,6 +363,7 @@ void TutorialChain(Ev& e) {
 }
 
 void SaveTutorial(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     if (SlotSet(kSaveSlot)) return;
     const ScriptValue lastSave = global[s0_save_temp][kLastSaveRoomSlot];
     if (!Equal(lastSave, Real(0)) && !Equal(lastSave, Text("#"))) {
@@ -373,6 +399,7 @@ struct SkillPart {
 };
 
 void SkillFirstPart(Ev& e, const SkillPart& p, std::initializer_list<const char*> pages) {
+    using namespace game::stages::stage00_tutorials;
     if (e[p.shown]) {
         if (!Equal(e[s0_map_string_temp], e[p.cell])) {
             SetSlot(kSkillSlot, p.done);
@@ -399,6 +426,7 @@ void SkillFirstPart(Ev& e, const SkillPart& p, std::initializer_list<const char*
 }
 
 void SkillTutorial(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     const SkillPart first{s0_ivent_bool14a, s0_ivent_bool14b, s0_ivent_bool14c, "#ra20", "1"};
     if (Lt(SlotNumber(e, kSkillSlot), 1)) {
         const double skills = global[s0_skill_total];
@@ -434,6 +462,7 @@ void SkillTutorial(Ev& e) {
 
 // A tip after thirty steps (not necessarily in a row) with the element.
 void SpiritTips(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     if (Eq(SlotNumber(e, kSpiritTipSlot), 0) && Eq(global[s0_attribute], 0)) {
         Add(e.self, s0_ivent_bool21a);
         if (Eq(e[s0_ivent_bool21a], 30)) {
@@ -453,6 +482,7 @@ void SpiritTips(Ev& e) {
 } // namespace
 
 void TutorialsAndTips(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     EquipmentTutorial(e);
     TutorialChain(e);
     SaveTutorial(e);
@@ -461,6 +491,7 @@ void TutorialsAndTips(Ev& e) {
 }
 
 void SwordTip(Ev& e) {
+    using namespace game::stages::stage00_tutorials;
     if (SlotSet(kSwordTipSlot)) return;
     if (!Eq(e.of(obj_player)[s0_sw_num], 0)) {
         Add(e.self, s0_ivent_bool25a);

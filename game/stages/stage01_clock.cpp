@@ -8,10 +8,11 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage01_clock {
+
 using game::scripts::Num;
 using game::scripts::NumSelf;
-
-namespace {
 
 game::Builtin ck_event_inherited("event_inherited"), ck_draw_set_colour("draw_set_colour"),
     ck_draw_line("draw_line"), ck_date_current_datetime("date_current_datetime"),
@@ -29,15 +30,17 @@ void Hand(Ev& e, double length, double angle) {
     e.call(ck_draw_line, px, py, px + length * s, py + length * c);
 }
 
-} // namespace
+} // namespace game::stages::stage01_clock
 
 void vsl_Object_stage01_clock_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage01_clock;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(ck_event_inherited);
 }
 
 void vsl_Object_stage01_clock_Create_0(CInstance* self, CInstance*) {
+    using namespace game::stages::stage01_clock;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[game::scripts::bv_depth] = 650;
@@ -45,6 +48,7 @@ void vsl_Object_stage01_clock_Create_0(CInstance* self, CInstance*) {
 
 // The hands in a dark ink, turning on the pivot a pixel up and left.
 void vsl_Object_stage01_clock_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage01_clock;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(ck_draw_set_colour, e.call(game::scripts::fn_make_colour_rgb, 5, 8, 15));

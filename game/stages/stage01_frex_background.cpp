@@ -13,16 +13,16 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage01_frex_background {
+
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumOf;
 using game::scripts::NumSelf;
-
 using game::stage01::Put;
 using game::stage01::Self;
-
-namespace {
 
 game::Builtin fb1_event_inherited("event_inherited"), fb1_draw_set_colour("draw_set_colour"),
     fb1_draw_set_alpha("draw_set_alpha"), fb1_draw_rectangle("draw_rectangle");
@@ -36,10 +36,11 @@ void Fill(Ev& e, double vx, double vy) {
     e.call(fb1_draw_rectangle, vx - 1, vy - 1, vx + 642, vy + 362, 0);
 }
 
-} // namespace
+} // namespace game::stages::stage01_frex_background
 
 // The scenery adds nothing to its parent's pre-creation.
 void vsl_Object_stage01_frex_background_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage01_frex_background;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fb1_event_inherited);
@@ -47,6 +48,7 @@ void vsl_Object_stage01_frex_background_PreCreate_0(CInstance* self, CInstance* 
 
 // Fresh offsets, behind everything.
 void vsl_Object_stage01_frex_background_Create_0(CInstance* self, CInstance*) {
+    using namespace game::stages::stage01_frex_background;
     CFrame frame(__func__);
     Put(self, game::scripts::bv_depth, 1000);
     for (const VarCell* zero : {&fb1_x4, &fb1_x4span, &fb1_y4, &fb1_y4span})
@@ -54,9 +56,12 @@ void vsl_Object_stage01_frex_background_Create_0(CInstance* self, CInstance*) {
 }
 
 // The instance itself is never drawn.
-void vsl_Object_stage01_frex_background_Draw_0(CInstance*, CInstance*) {}
+void vsl_Object_stage01_frex_background_Draw_0(CInstance*, CInstance*) {
+    using namespace game::stages::stage01_frex_background;
+}
 
 void vsl_Object_stage01_frex_background_Draw_72(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage01_frex_background;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);

@@ -19,6 +19,9 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage01_maguma {
+
 using game::scripts::bv_depth;
 using game::scripts::bv_id;
 using game::scripts::bv_sprite_index;
@@ -35,11 +38,8 @@ using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumOf;
 using game::scripts::NumSelf;
-
 using game::stage01::Put;
 using game::stage01::Self;
-
-namespace {
 
 game::Var mg_maguma_on("maguma_on"), mg_sizumikomi("sizumikomi"), mg_attack_on("attack_on"),
     mg_player_on("player_on"), mg_effect_count("effect_count"), mg_hinoko_count("hinoko_count"),
@@ -99,28 +99,34 @@ void Embers(Ev& e, double viewLeft) {
     e.of(ember)[mg_y_rot] = game::stage01::Random(e.self, e.other, 0, 360);
 }
 
-} // namespace
+} // namespace game::stages::stage01_maguma
 
 namespace game::stage01 {
 
 double Self(CInstance* self, const VarCell& var) {
+    using namespace game::stages::stage01_maguma;
     return NumSelf(self, var);
 }
 void Put(CInstance* self, const VarCell& var, double value) {
+    using namespace game::stages::stage01_maguma;
     Set(self, var, Real(value));
 }
 double Sin(CInstance* self, CInstance* other, double degrees) {
+    using namespace game::stages::stage01_maguma;
     return Num(game::RunScript(vsl_Script_sin360, self, other, Real(degrees)));
 }
 double Cos(CInstance* self, CInstance* other, double degrees) {
+    using namespace game::stages::stage01_maguma;
     return Num(game::RunScript(vsl_Script_cos360, self, other, Real(degrees)));
 }
 
 double Random(CInstance* self, CInstance* other, double low, double high) {
+    using namespace game::stages::stage01_maguma;
     return Num(Call(self, other, game::scripts::fn_random_range, Real(low), Real(high)));
 }
 
 void LavaDroplet(Ev& e, double x, double y, double depth, bool drawnImageSpeed) {
+    using namespace game::stages::stage01_maguma;
     const int32_t drop = e.create(x, y, depth, obj_total_effect_ob);
     e.of(drop)[bv_sprite_index] = kDropletSprite;
     e.of(drop)[mg_set_speed] = 3.5 + random_range(e, 0, 1.5);
@@ -132,6 +138,7 @@ void LavaDroplet(Ev& e, double x, double y, double depth, bool drawnImageSpeed) 
 }
 
 void LavaPuff(Ev& e, double x, double y, double depth) {
+    using namespace game::stages::stage01_maguma;
     const int32_t puff = e.create(x, y, depth, obj_total_effect_ob);
     e.of(puff)[bv_sprite_index] = kPuffSprite;
     e.of(puff)[mg_depth_move] = 1;
@@ -140,6 +147,7 @@ void LavaPuff(Ev& e, double x, double y, double depth) {
 } // namespace game::stage01
 
 void vsl_Object_stage01_maguma_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage01_maguma;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(mg_event_inherited);
@@ -147,12 +155,12 @@ void vsl_Object_stage01_maguma_PreCreate_0(CInstance* self, CInstance* other) {
 
 // Off, at rest, solid in principle, with the room's collision tiles.
 void vsl_Object_stage01_maguma_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage01_maguma;
     CFrame frame(__func__);
     Ev e(self, other);
-    for (const VarCell* zero :
-         {&mg_maguma_on, &mg_sizumikomi, &game::scripts::x_move, &game::scripts::y_move, &mg_attack_on,
-          &mg_player_on, &mg_effect_count, &mg_hinoko_count, &mg_player_air_on, &mg_anim, &mg_wave0,
-          &mg_wave1, &mg_x4, &mg_x4span})
+    for (const VarCell* zero : {&mg_maguma_on, &mg_sizumikomi, &game::scripts::x_move, &game::scripts::y_move,
+                                &mg_attack_on, &mg_player_on, &mg_effect_count, &mg_hinoko_count,
+                                &mg_player_air_on, &mg_anim, &mg_wave0, &mg_wave1, &mg_x4, &mg_x4span})
         e[*zero] = 0;
     e[game::scripts::collision_on] = 1;
     e[game::scripts::platform_move] = 10;
@@ -163,6 +171,7 @@ void vsl_Object_stage01_maguma_Create_0(CInstance* self, CInstance* other) {
 // the camera's cell, splash, keep its hazard, raise embers and look for
 // open air above.
 void vsl_Object_stage01_maguma_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage01_maguma;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -237,6 +246,7 @@ void vsl_Object_stage01_maguma_Step_0(CInstance* self, CInstance* other) {
 // The rippling surface: three tiles of 192 two-pixel columns, each lifted
 // by two travelling waves, kept over the view.
 void vsl_Object_stage01_maguma_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage01_maguma;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!Eq(e[mg_maguma_on], 1)) return;
@@ -266,12 +276,14 @@ void vsl_Object_stage01_maguma_Draw_0(CInstance* self, CInstance* other) {
 // The lava-flow piece: still while the game is paused, behind the cell's
 // other spawns from its first step on.
 void vsl_Object_maguma_nagare_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage01_maguma;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(mg_event_inherited);
 }
 
 void vsl_Object_maguma_nagare_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage01_maguma;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Eq(Num(e.script(vsl_Script_pause_code)), 1)) return;

@@ -10,6 +10,8 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage01_story {
 using game::scripts::bv_image_alpha;
 using game::scripts::bv_image_index;
 using game::scripts::bv_image_xscale;
@@ -24,6 +26,7 @@ using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumGlobal;
 using game::scripts::NumOf;
+} // namespace game::stages::stage01_story
 
 namespace game::stage01 {
 
@@ -40,18 +43,21 @@ constexpr double kVillainLeaving = 920;
 
 // An arena wall pair: the left one mirrored.
 void Walls(Ev& e, double left, double right, double y) {
+    using namespace game::stages::stage01_story;
     e.of(e.create(left, y, 100, obj_boss_brock_ob))[bv_image_xscale] = -1;
     e.create(right, y, 100, obj_boss_brock_ob);
 }
 
 // Walks her towards x with the scripted buttons.
 void WalkTowards(Ev& e, double x) {
+    using namespace game::stages::stage01_story;
     Press(Lt(PlayerX(e), x) ? s1_v_button_right : s1_v_button_left);
 }
 
 } // namespace
 
 void TwinBosses(Ev& e) {
+    using namespace game::stages::stage01_story;
     if (InCell(e, "I") && !SlotSet(kTwinArenaSlot)) {
         if (!Exists(e.self, obj_NSenemy_0_050)) e.create(6248, 3416, 400, obj_NSenemy_0_050);
         if (!Exists(e.self, obj_NSenemy_0_060)) e.create(6552, 3416, 400, obj_NSenemy_0_060);
@@ -97,6 +103,7 @@ void TwinBosses(Ev& e) {
 }
 
 void Mentor(Ev& e) {
+    using namespace game::stages::stage01_story;
     if (!InCell(e, "I") || SlotSet(kMentorSlot) || !Ge(global[s1_exaction], 3)) return;
     if (!Ge(PlayerX(e), 6240) || !Lt(PlayerX(e), 6400)) return;
     if (Eq(e[s1_ivent_bool01a], 0)) {
@@ -134,6 +141,7 @@ void Mentor(Ev& e) {
 }
 
 void VillainAndDragon(Ev& e) {
+    using namespace game::stages::stage01_story;
     if (!InCell(e, "F") || SlotSet(kDragonSlot)) return;
     if (Lt(PlayerX(e), 1280)) e[s1_ivent_bool02a] = 1;
     if (Eq(e[s1_ivent_bool02a], 1)) {
@@ -199,12 +207,14 @@ void VillainAndDragon(Ev& e) {
 // While the dragon is out the camera stays halfway between it and her,
 // held inside the arena.
 void DragonCamera(Ev& e) {
+    using namespace game::stages::stage01_story;
     if (!Exists(e.self, obj_NSenemy_0_070)) return;
     e.of(obj_scroll)[s1_v_scrollx] = (e.of(obj_NSenemy_0_070)[bv_x] + PlayerX(e)) / 2;
     e.of(obj_scroll)[s1_wall_mode] = 1;
 }
 
 void ShopKeeper(Ev& e) {
+    using namespace game::stages::stage01_story;
     const ScriptValue met = global[s1_save_temp][kPurchaseSlot];
     if (Lt(Num(e.call(game::scripts::fn_string_length, e.call(game::scripts::fn_string, met))), 9))
         SetSlot(kPurchaseSlot, Equal(met, Text("1")) ? "100000000" : "000000000");

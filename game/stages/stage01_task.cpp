@@ -15,9 +15,12 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage01_task {
 using game::scripts::Eq;
 using game::scripts::Exists;
 using game::scripts::Num;
+} // namespace game::stages::stage01_task
 
 namespace game::stage01 {
 
@@ -52,6 +55,7 @@ game::Builtin s1t_event_inherited("event_inherited"), s1t_layer_get_id("layer_ge
 constexpr game::stages::StageExit kExits[] = {{5056, 1728, 5, 1}, {576, 4576, 7, 0}, {4416, 480, 5, 4}};
 
 void CellChange(Ev& e) {
+    using namespace game::stages::stage01_task;
     e[s1t_map_change] = 0;
     if (Exists(e.self, obj_scroll)) {
         const ScriptValue letter = e.of(obj_scroll)[s1t_map_string];
@@ -66,6 +70,7 @@ void CellChange(Ev& e) {
 }
 
 void StepCounter(Ev& e) {
+    using namespace game::stages::stage01_task;
     Add(e.self, s1_room_count);
     if (Eq(e[s1_room_count], 1)) e[s1t_blackcount] = 0;
 }
@@ -73,6 +78,7 @@ void StepCounter(Ev& e) {
 // The story card on a first visit, the stage music after it (200 steps)
 // or, on later visits, at step 10.
 void IntroAndMusic(Ev& e) {
+    using namespace game::stages::stage01_task;
     const double count = e[s1_room_count];
     if (Eq(count, 10) && SlotSet(kIntroSlot)) Music("bgm01");
     if (SlotSet(kIntroSlot)) return;
@@ -89,12 +95,15 @@ void IntroAndMusic(Ev& e) {
 } // namespace
 
 void Music(const char* key) {
+    using namespace game::stages::stage01_task;
     SetGlobal(s1_music_play, Text(key));
 }
 void BlockInput(double on) {
+    using namespace game::stages::stage01_task;
     SetOf(obj_input_task, s1_ignore_A, Real(on));
 }
 void Press(const VarCell& button) {
+    using namespace game::stages::stage01_task;
     SetOf(obj_input_task, button, Real(1));
 }
 
@@ -102,6 +111,7 @@ void Press(const VarCell& button) {
 
 // The controller adds nothing to its parent's pre-creation.
 void vsl_Object_stage01_task_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage01_task;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(game::stage01::s1t_event_inherited);
@@ -110,6 +120,7 @@ void vsl_Object_stage01_task_PreCreate_0(CInstance* self, CInstance* other) {
 // The stage starts under a full veil, at the stage's corner of the world
 // map, with no cell seen yet and every event flag down.
 void vsl_Object_stage01_task_Create_0(CInstance* self, CInstance*) {
+    using namespace game::stages::stage01_task;
     Ev e(self, nullptr);
     using namespace game::stage01;
     CFrame frame(__func__);
@@ -138,6 +149,7 @@ void vsl_Object_stage01_task_Create_0(CInstance* self, CInstance*) {
 // save's scene, the story card and music, the story and fights, the
 // tutorials, the shop keeper and the exits.
 void vsl_Object_stage01_task_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage01_task;
     Ev e(self, other);
     using namespace game::stage01;
     CFrame frame(__func__);
@@ -165,10 +177,13 @@ void vsl_Object_stage01_task_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing of the controller is drawn in the room.
-void vsl_Object_stage01_task_Draw_0(CInstance*, CInstance*) {}
+void vsl_Object_stage01_task_Draw_0(CInstance*, CInstance*) {
+    using namespace game::stages::stage01_task;
+}
 
 // The room's backdrop layer stays fixed to the screen.
 void vsl_Object_stage01_task_Draw_72(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage01_task;
     Ev e(self, other);
     using namespace game::stage01;
     CFrame frame(__func__);
@@ -182,6 +197,7 @@ void vsl_Object_stage01_task_Draw_72(CInstance* self, CInstance* other) {
 
 // The black veil over the screen while the stage has not yet stepped.
 void vsl_Object_stage01_task_Draw_64(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage01_task;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);

@@ -9,12 +9,15 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage01_tutorials {
 using game::scripts::Eq;
 using game::scripts::Exists;
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::NumGlobal;
 using game::scripts::NumOf;
+} // namespace game::stages::stage01_tutorials
 
 namespace game::stage01 {
 
@@ -25,6 +28,7 @@ game::Var tu_message_tutorial_color("message_tutorial_color");
 constexpr double kTutorialRed = 255;
 
 void GearTutorial(Ev& e) {
+    using namespace game::stages::stage01_tutorials;
     if (SlotSet(kGearTipSlot)) return;
     if (InCell(e, "j") && Eq(e[s1_ivent_bool03a], 0)) {
         e[s1_ivent_bool03a] = 1;
@@ -41,6 +45,7 @@ void GearTutorial(Ev& e) {
 }
 
 void FireTutorial(Ev& e) {
+    using namespace game::stages::stage01_tutorials;
     if (SlotSet(kFireTipSlot)) return;
     if (!InCell(e, "u")) {
         if (Eq(e[s1_ivent_bool04a], 1) && Exists(e.self, obj_textbox)) {
@@ -75,6 +80,7 @@ struct SkillTip {
 };
 
 void SkillTutorial(Ev& e, const SkillTip& t) {
+    using namespace game::stages::stage01_tutorials;
     const double banner = e.of(obj_gauge)[s1_item_get];
     if (Eq(e[t.open], 0) && Eq(e.of(obj_input_task)[s1_ignore_A], 0) && Eq(banner, 0)) {
         if (Eq(e[t.paged], 0)) {
@@ -105,6 +111,7 @@ void SkillTutorial(Ev& e, const SkillTip& t) {
 } // namespace
 
 void Tutorials(Ev& e) {
+    using namespace game::stages::stage01_tutorials;
     GearTutorial(e);
     FireTutorial(e);
     if (Lt(SlotNumber(e, kSkillSlot), 1) && Gt(global[s1_skill_total], 0))

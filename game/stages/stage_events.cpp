@@ -10,6 +10,8 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage_events {
 using game::scripts::bv_x;
 using game::scripts::bv_y;
 using game::scripts::Eq;
@@ -21,6 +23,7 @@ using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumGlobal;
 using game::scripts::NumOf;
+} // namespace game::stages::stage_events
 
 namespace game::stages {
 
@@ -40,15 +43,19 @@ constexpr double kExitRadius = 32;
 } // namespace
 
 bool SlotSet(int32_t slot) {
+    using namespace game::stages::stage_events;
     return Equal(GetGlobal(se_save_temp, slot), Text("1"));
 }
 void SetSlot(int32_t slot, const char* text) {
+    using namespace game::stages::stage_events;
     SetGlobal(se_save_temp, Text(text), slot);
 }
 double SlotNumber(Ev& e, int32_t slot) {
+    using namespace game::stages::stage_events;
     return Num(e.script(vsl_Script_string_to_round, global[se_save_temp][slot]));
 }
 void HelpPages(Ev& e, std::initializer_list<const char*> pages) {
+    using namespace game::stages::stage_events;
     ScriptValue array = game::ArrayLiteral({});
     int32_t i = 0;
     for (const char* page : pages) {
@@ -58,32 +65,41 @@ void HelpPages(Ev& e, std::initializer_list<const char*> pages) {
     e.script(vsl_Script_manual_kidoku, array);
 }
 void OpenMessage(Ev& e, const char* key) {
+    using namespace game::stages::stage_events;
     e.script(vsl_Script_message_create, Text(key));
 }
 bool MessageEnded(Ev& e, const char* key) {
+    using namespace game::stages::stage_events;
     return Truthy(e.script(vsl_Script_message_end, Text(key)));
 }
 void CloseBox(Ev& e) {
+    using namespace game::stages::stage_events;
     if (Exists(e.self, obj_textbox)) e.of(obj_textbox)[se_out_end] = 1;
 }
 bool InCell(Ev& e, const char* letter) {
+    using namespace game::stages::stage_events;
     return Equal(e[se_map_string_temp], Text(letter));
 }
 double SelfNum(CInstance* self, const VarCell& var) {
+    using namespace game::stages::stage_events;
     return Num(Get(self, var));
 }
 void Add(CInstance* self, const VarCell& var, double by) {
+    using namespace game::stages::stage_events;
     Ev e(self, nullptr);
     e[var] += by;
 }
 double PlayerX(Ev& e) {
+    using namespace game::stages::stage_events;
     return e.of(obj_player)[bv_x];
 }
 double PlayerY(Ev& e) {
+    using namespace game::stages::stage_events;
     return e.of(obj_player)[bv_y];
 }
 namespace {
 bool DisplayHas(Ev& e, const char* name) {
+    using namespace game::stages::stage_events;
     const int32_t display =
         game::scripts::IdOf(Call(e.self, e.self, game::scripts::fn_instance_find, Real(obj_gauge), Real(0)));
     return display != game::scripts::kNoOne && game::scripts::HasVariable(e.self, display, name);
@@ -93,35 +109,42 @@ bool DisplayHas(Ev& e, const char* name) {
 // The status display keeps the corner from its first Step on; in the
 // room's first step, before that, the camera gives the same corner.
 double ViewX(CInstance* self) {
+    using namespace game::stages::stage_events;
     Ev e(self, nullptr);
     if (DisplayHas(e, "xx")) return e.of(obj_gauge)[se_xx];
     return Num(
         Call(self, self, game::scripts::fn_camera_get_view_x, e[game::scripts::bv_view_camera][0].value()));
 }
 double ViewY(CInstance* self) {
+    using namespace game::stages::stage_events;
     Ev e(self, nullptr);
     if (DisplayHas(e, "yy")) return e.of(obj_gauge)[se_yy];
     return Num(
         Call(self, self, game::scripts::fn_camera_get_view_y, e[game::scripts::bv_view_camera][0].value()));
 }
 int32_t InView(Ev& e, int32_t object) {
+    using namespace game::stages::stage_events;
     const double x = ViewX(e.self), y = ViewY(e.self);
     return game::scripts::IdOf(
         e.call(game::scripts::fn_collision_rectangle, x, y, x + 640, y + 360, object, 0, 0));
 }
 int32_t Create(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object) {
+    using namespace game::stages::stage_events;
     return game::scripts::IdOf(Call(self, other, game::scripts::fn_instance_create_depth, Real(x), Real(y),
                                     Real(depth), Real(object)));
 }
 int32_t NoiseBurst(Ev& e) {
+    using namespace game::stages::stage_events;
     return e.create(ViewX(e.self), ViewY(e.self), -500, obj_surface_noiz_effect);
 }
 void PlaySound(CInstance* self, CInstance* other, double sound) {
+    using namespace game::stages::stage_events;
     Ev e(self, other);
     e.callIfPresent(se_audio_play_sound, sound, 10, 0);
 }
 
 void LoadScene(Ev& e, int32_t seenSlot) {
+    using namespace game::stages::stage_events;
     if (!e.of(obj_stage_task)[se_load_mode]) return;
     const bool seen = SlotSet(seenSlot);
     if (!seen && !Eq(global[se_notsave2], 1)) e.of(obj_input_task)[se_ignore_A] = 1;
@@ -156,6 +179,7 @@ void LoadScene(Ev& e, int32_t seenSlot) {
 }
 
 void SendThroughExit(Ev& e, const StageExit& e_) {
+    using namespace game::stages::stage_events;
     const ScriptValue hit =
         e.call(game::scripts::fn_collision_circle, e_.x, e_.y, kExitRadius, obj_player, 0, 0);
     if (game::scripts::IdOf(hit) == game::scripts::kNoOne) return;
@@ -167,6 +191,7 @@ void SendThroughExit(Ev& e, const StageExit& e_) {
 }
 
 void DrawBlackFade(Ev& e) {
+    using namespace game::stages::stage_events;
     if (!Gt(e[se_blackcount], 0)) return;
     double a = e[se_blackcount] * 0.01;
     if (Ge(a, 1)) a = 1;

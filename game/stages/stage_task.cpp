@@ -16,6 +16,9 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::stage_task {
+
 using game::scripts::Eq;
 using game::scripts::Exists;
 using game::scripts::Ge;
@@ -26,8 +29,6 @@ using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumGlobal;
 using game::scripts::NumSelf;
-
-namespace kk_stage_task {
 
 game::Var st_goto_room("goto_room"), st_blackfade("blackfade"), st_blackcount("blackcount"),
     st_black_inval("black_inval"), st_count("count"), st_load_mode("load_mode"), st_warp_start("warp_start"),
@@ -178,12 +179,13 @@ void FullScreenBox(Ev& e) {
     e.call(st_draw_rectangle, -1, -1, 642, 362, 0);
 }
 
-} // namespace kk_stage_task
+} // namespace game::stages::stage_task
 
 // The stage task adds nothing to its parent's pre-creation.
 void vsl_Object_stage_task_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage_task;
     Ev e(self, other);
-    using namespace kk_stage_task;
+    using namespace game::stages::stage_task;
     CFrame frame(__func__);
     e.call(st_event_inherited);
 }
@@ -191,8 +193,9 @@ void vsl_Object_stage_task_PreCreate_0(CInstance* self, CInstance* other) {
 // Room start: a fresh texture set, the veil full, the hidden layers, and the
 // heroine at her entry point or her saved place.
 void vsl_Object_stage_task_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage_task;
     Ev e(self, other);
-    using namespace kk_stage_task;
+    using namespace game::stages::stage_task;
     CFrame frame(__func__);
     frame.Line(1);
     e.call(st_draw_texture_flush);
@@ -212,8 +215,9 @@ void vsl_Object_stage_task_Create_0(CInstance* self, CInstance* other) {
 // Every step, paused or not: the veil and the room change, the heroine's
 // facing on the first step, the fast-travel hold and the arena wake-up.
 void vsl_Object_stage_task_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage_task;
     Ev e(self, other);
-    using namespace kk_stage_task;
+    using namespace game::stages::stage_task;
     CFrame frame(__func__);
     frame.Line(1);
     e[game::scripts::bv_depth] = -2000;
@@ -238,14 +242,17 @@ void vsl_Object_stage_task_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing of the stage task is drawn in the room.
-void vsl_Object_stage_task_Draw_0(CInstance*, CInstance*) {}
+void vsl_Object_stage_task_Draw_0(CInstance*, CInstance*) {
+    using namespace game::stages::stage_task;
+}
 
 // The black veil over the whole screen, then the white flash of a
 // fast-travel arrival, which holds input and hides the heroine until it has
 // faded over 100 frames.
 void vsl_Object_stage_task_Draw_75(CInstance* self, CInstance* other) {
+    using namespace game::stages::stage_task;
     Ev e(self, other);
-    using namespace kk_stage_task;
+    using namespace game::stages::stage_task;
     CFrame frame(__func__);
     frame.Line(1);
     double a = e[st_blackcount] * 0.01;

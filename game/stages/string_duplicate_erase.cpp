@@ -13,7 +13,7 @@
 
 using namespace vsl;
 
-namespace kk_glyph_list {
+namespace game::stages::string_duplicate_erase {
 
 game::Var gl_load_txt("load_txt"), gl_set_string("set_string"), gl_true_string("true_string");
 game::Builtin gl_event_inherited("event_inherited"), gl_string_char_at("string_char_at"),
@@ -56,20 +56,22 @@ void EraseDuplicates(Ev& e) {
     }
 }
 
-} // namespace kk_glyph_list
+} // namespace game::stages::string_duplicate_erase
 
 // The glyph lister adds nothing to its parent's pre-creation.
 void vsl_Object_string_duplicate_erase_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::string_duplicate_erase;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(kk_glyph_list::gl_event_inherited);
+    e.call(game::stages::string_duplicate_erase::gl_event_inherited);
 }
 
 // Reads the source text and writes its distinct characters to the list
 // file, replacing an older list.
 void vsl_Object_string_duplicate_erase_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::string_duplicate_erase;
     Ev e(self, other);
-    using namespace kk_glyph_list;
+    using namespace game::stages::string_duplicate_erase;
     CFrame frame(__func__);
     frame.Line(1);
     const ScriptValue file = e.call(gl_file_text_open_read, Text(kSourceName));

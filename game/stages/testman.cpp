@@ -7,7 +7,7 @@
 
 using namespace vsl;
 
-namespace kk_testman {
+namespace game::stages::testman {
 
 game::Var tm_mapchange_pos("mapchange_pos");
 game::Builtin tm_event_inherited("event_inherited"), tm_room_goto("room_goto");
@@ -16,23 +16,27 @@ constexpr double kDebugRoom = 10;
 constexpr double kDebugEntry = 1;
 constexpr double kTouchRadius = 16;
 
-} // namespace kk_testman
+} // namespace game::stages::testman
 
 // The warp adds nothing to its parent's pre-creation.
 void vsl_Object_testman_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::testman;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(kk_testman::tm_event_inherited);
+    e.call(game::stages::testman::tm_event_inherited);
 }
 
 // The warp keeps nothing of its own.
-void vsl_Object_testman_Create_0(CInstance*, CInstance*) {}
+void vsl_Object_testman_Create_0(CInstance*, CInstance*) {
+    using namespace game::stages::testman;
+}
 
 // On the heroine's touch (precise, within 16 pixels of its origin) the
 // room changes at the end of this step.
 void vsl_Object_testman_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::testman;
     Ev e(self, other);
-    using namespace kk_testman;
+    using namespace game::stages::testman;
     CFrame frame(__func__);
     frame.Line(1);
     if (!game::scripts::Exists(self, obj_player)) return;

@@ -6,26 +6,28 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::stages::yusoran_ob {
+
 using game::scripts::NumSelf;
-
-namespace {
-
 using namespace game::stage00;
 
 game::Builtin yu_event_inherited("event_inherited"), yu_draw_self("draw_self"), yu_shader_set("shader_set"),
     yu_shader_reset("shader_reset");
 game::Var yu_pos_x("pos_x"), yu_pause("pause");
 
-} // namespace
+} // namespace game::stages::yusoran_ob
 
 // It adds nothing to its parent's pre-creation.
 void vsl_Object_yusoran_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::yusoran_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(yu_event_inherited);
 }
 
 void vsl_Object_yusoran_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::stages::yusoran_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[game::scripts::bv_depth] = 800;
@@ -35,6 +37,7 @@ void vsl_Object_yusoran_ob_Create_0(CInstance* self, CInstance*) {
 // Four fifths of the way from its spot to the view's left edge, just below
 // the view's top.
 void vsl_Object_yusoran_ob_Step_2(CInstance* self, CInstance*) {
+    using namespace game::stages::yusoran_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     const double pos = e[yu_pos_x];
@@ -44,6 +47,7 @@ void vsl_Object_yusoran_ob_Step_2(CInstance* self, CInstance*) {
 
 // Itself, through the time-stop shader while time stands still.
 void vsl_Object_yusoran_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::stages::yusoran_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     const bool timeStop = Truthy(e.of(obj_player)[yu_pause]);

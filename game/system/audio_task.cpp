@@ -6,7 +6,7 @@
 #include "game/system/game_values.h"
 #include "game/system/scripts.h"
 
-namespace kk_audio_task {
+namespace game::system::audio_task {
 
 using namespace vsl;
 
@@ -268,13 +268,14 @@ void FollowMusicKey(Ev& e) {
     if (Number(global[g_music_volume]) <= 0) StartTrack(e);
 }
 
-} // namespace kk_audio_task
+} // namespace game::system::audio_task
 
 // The audio manager starts with no request raised, no loop playing and the
 // music at rest.
 void vsl_Object_audio_task_Create_0(CInstance* self, CInstance*) {
+    using namespace game::system::audio_task;
     Ev e(self, nullptr);
-    using namespace kk_audio_task;
+    using namespace game::system::audio_task;
     CFrame frame(__func__);
     frame.Line(1);
     for (const OneShot& r : g_oneShots) {
@@ -300,8 +301,9 @@ void vsl_Object_audio_task_Create_0(CInstance* self, CInstance*) {
 // Each step: the raised sound requests become plays, then the music follows
 // its key (fade-out commands, track changes, fade-in, restart and gain).
 void vsl_Object_audio_task_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::system::audio_task;
     Ev e(self, other);
-    using namespace kk_audio_task;
+    using namespace game::system::audio_task;
     CFrame frame(__func__);
     frame.Line(1);
     ServeOneShots(e);
@@ -335,8 +337,9 @@ void vsl_Object_audio_task_Step_0(CInstance* self, CInstance* other) {
 
 // The audio manager adds nothing to its parent's pre-creation.
 void vsl_Object_audio_task_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::system::audio_task;
     Ev e(self, other);
-    using namespace kk_audio_task;
+    using namespace game::system::audio_task;
     CFrame frame(__func__);
     e.call(f_event_inherited);
 }

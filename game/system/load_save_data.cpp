@@ -10,7 +10,7 @@
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 
-namespace kk_save_slots {
+namespace game::system::load_save_data {
 
 using namespace vsl;
 
@@ -238,15 +238,16 @@ ScriptValue Load(Ev& e, const ScriptValue& slot, bool restore) {
     return loaded;
 }
 
-} // namespace kk_save_slots
+} // namespace game::system::load_save_data
 
 // Saves (mode 1) the progress into slot file "game<slot>.sav", or loads
 // (mode 0) a slot back as a fresh save array, restoring the progress when
 // asked.
 ScriptValue& vsl_Script_load_save_data(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
+    using namespace game::system::load_save_data;
     Ev e(self, other);
-    using namespace kk_save_slots;
+    using namespace game::system::load_save_data;
     CScriptFrame frame(__func__);
     const double mode = Number(Arg(argc, args, 0));
     const ScriptValue& slot = Arg(argc, args, 1);

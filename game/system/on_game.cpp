@@ -10,7 +10,7 @@
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 
-namespace kk_on_game {
+namespace game::system::on_game {
 
 using namespace vsl;
 
@@ -406,13 +406,14 @@ void DrawWakeScreen(Ev& e) {
                         padAlpha);
 }
 
-} // namespace kk_on_game
+} // namespace game::system::on_game
 
 // Boot: game speed, platform number, sprite fonts and every global of the
 // game with its starting value, then the boot screen's own counters.
 void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::system::on_game;
     Ev e(self, other);
-    using namespace kk_on_game;
+    using namespace game::system::on_game;
     CFrame frame(__func__);
     frame.Line(1);
     e.call(f_game_set_speed, 60, 0);
@@ -545,8 +546,9 @@ void vsl_Object_on_game_Create_0(CInstance* self, CInstance* other) {
 // The boot screen: test codes, the stored settings on the first step, the
 // settings while the screen is shown, and the hand-over on any other key.
 void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::system::on_game;
     Ev e(self, other);
-    using namespace kk_on_game;
+    using namespace game::system::on_game;
     CFrame frame(__func__);
     frame.Line(1);
     CodeEntry(e);
@@ -587,8 +589,9 @@ void vsl_Object_on_game_Step_0(CInstance* self, CInstance* other) {
 // The boot screen's picture: the settings with their current values, the
 // blinking "PRESS ANY KEY", and on the console the wake screen over it.
 void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::system::on_game;
     Ev e(self, other);
-    using namespace kk_on_game;
+    using namespace game::system::on_game;
     CFrame frame(__func__);
     const double s = e[i_space_4k];
     frame.Line(1);
@@ -657,12 +660,15 @@ void vsl_Object_on_game_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Leaving the boot room needs nothing of the boot object.
-void vsl_Object_on_game_Other_5(CInstance*, CInstance*) {}
+void vsl_Object_on_game_Other_5(CInstance*, CInstance*) {
+    using namespace game::system::on_game;
+}
 
 // The boot object adds nothing to its parent's pre-creation.
 void vsl_Object_on_game_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::system::on_game;
     Ev e(self, other);
-    using namespace kk_on_game;
+    using namespace game::system::on_game;
     CFrame frame(__func__);
     e.call(f_event_inherited);
 }

@@ -6,7 +6,7 @@
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 
-namespace kk_requests {
+namespace game::system::requests {
 
 using namespace vsl;
 
@@ -31,14 +31,15 @@ bool InputTaskExists(Ev& e) {
     return Truthy(e.call(f_instance_exists, obj_input_task));
 }
 
-} // namespace kk_requests
+} // namespace game::system::requests
 
 // Queues an achievement id for the input manager to send, newest first; the
 // same id twice in a row is queued once, and no waiting id is ever dropped.
 ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                  ScriptValue** args) {
+    using namespace game::system::requests;
     Ev e(self, other);
-    using namespace kk_requests;
+    using namespace game::system::requests;
     CScriptFrame frame(__func__);
     result = Real(0);
     frame.Line(1);
@@ -69,8 +70,9 @@ ScriptValue& vsl_Script_ach_send(CInstance* self, CInstance* other, ScriptValue&
 // strength; a new request replaces the last.
 ScriptValue& vsl_Script_xinput_pad_shake(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                          ScriptValue** args) {
+    using namespace game::system::requests;
     Ev e(self, other);
-    using namespace kk_requests;
+    using namespace game::system::requests;
     CScriptFrame frame(__func__);
     result = Real(0);
     frame.Line(1);
@@ -86,8 +88,9 @@ ScriptValue& vsl_Script_xinput_pad_shake(CInstance* self, CInstance* other, Scri
 // rumble range; a new request replaces the last.
 ScriptValue& vsl_Script_swc_pad_shake(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       ScriptValue** args) {
+    using namespace game::system::requests;
     Ev e(self, other);
-    using namespace kk_requests;
+    using namespace game::system::requests;
     CScriptFrame frame(__func__);
     result = Real(0);
     frame.Line(1);

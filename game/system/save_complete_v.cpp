@@ -4,7 +4,7 @@
 #include "game/system/cells.h"
 #include "game/system/scripts.h"
 
-namespace kk_save_complete_v {
+namespace game::system::save_complete_v {
 
 using namespace vsl;
 
@@ -23,13 +23,14 @@ double Number(const ScriptValue& v) {
     return ScriptValue_ToReal(&v);
 }
 
-} // namespace kk_save_complete_v
+} // namespace game::system::save_complete_v
 
 // The notice starts at its first frame; the language variant has its own
 // picture.
 void vsl_Object_save_complete_v_Create_0(CInstance* self, CInstance*) {
+    using namespace game::system::save_complete_v;
     Ev e(self, nullptr);
-    using namespace kk_save_complete_v;
+    using namespace game::system::save_complete_v;
     CFrame frame(__func__);
     e[i_count] = 0;
     e[i_save_flame] = 0;
@@ -39,8 +40,9 @@ void vsl_Object_save_complete_v_Create_0(CInstance* self, CInstance*) {
 // Rises one pixel a step at first, ends after 120 steps, and animates in
 // half frames, cycling its last three.
 void vsl_Object_save_complete_v_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::system::save_complete_v;
     Ev e(self, other);
-    using namespace kk_save_complete_v;
+    using namespace game::system::save_complete_v;
     CFrame frame(__func__);
     frame.Line(1);
     e[i_count] = e[i_count].value() + 1;
@@ -61,8 +63,9 @@ void vsl_Object_save_complete_v_Step_0(CInstance* self, CInstance* other) {
 
 // The notice adds nothing to its parent's pre-creation.
 void vsl_Object_save_complete_v_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::system::save_complete_v;
     Ev e(self, other);
-    using namespace kk_save_complete_v;
+    using namespace game::system::save_complete_v;
     CFrame frame(__func__);
     e.call(f_event_inherited);
 }

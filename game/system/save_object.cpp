@@ -7,7 +7,7 @@
 #include "game/system/object_index.h"
 #include "game/system/scripts.h"
 
-namespace kk_save_object {
+namespace game::system::save_object {
 
 using namespace vsl;
 
@@ -120,13 +120,14 @@ void Refill(Ev& e) {
         global[g_save_temp][132] = "150";
 }
 
-} // namespace kk_save_object
+} // namespace game::system::save_object
 
 // A save point starts armed but waits for the heroine to walk away first;
 // it is drawn behind her.
 void vsl_Object_save_object_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::system::save_object;
     Ev e(self, other);
-    using namespace kk_save_object;
+    using namespace game::system::save_object;
     CFrame frame(__func__);
     frame.Line(1);
     for (const game::Var* zero : {&i_count, &i_save_complete, &i_leave, &i_auto_save, &i_auto_count,
@@ -139,8 +140,9 @@ void vsl_Object_save_object_Create_0(CInstance* self, CInstance* other) {
 // Each step near the view and unpaused: sparkles, the save test, the re-arm
 // test and the refill after a save.
 void vsl_Object_save_object_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::system::save_object;
     Ev e(self, other);
-    using namespace kk_save_object;
+    using namespace game::system::save_object;
     CFrame frame(__func__);
     frame.Line(1);
     if (Truthy(e.script(vsl_Script_frameout, 320, 256))) return;
@@ -179,8 +181,9 @@ void vsl_Object_save_object_Step_0(CInstance* self, CInstance* other) {
 // The save point itself (through the time-stop shader while the heroine
 // stops time) and its additive glow.
 void vsl_Object_save_object_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::system::save_object;
     Ev e(self, other);
-    using namespace kk_save_object;
+    using namespace game::system::save_object;
     CFrame frame(__func__);
     frame.Line(1);
     if (Truthy(e.script(vsl_Script_frameout, 128, 128))) return;
@@ -197,12 +200,15 @@ void vsl_Object_save_object_Draw_0(CInstance* self, CInstance* other) {
 }
 
 // Nothing of the save point is drawn in this pass.
-void vsl_Object_save_object_Draw_73(CInstance*, CInstance*) {}
+void vsl_Object_save_object_Draw_73(CInstance*, CInstance*) {
+    using namespace game::system::save_object;
+}
 
 // The save point adds nothing to its parent's pre-creation.
 void vsl_Object_save_object_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::system::save_object;
     Ev e(self, other);
-    using namespace kk_save_object;
+    using namespace game::system::save_object;
     CFrame frame(__func__);
     e.call(f_event_inherited);
 }

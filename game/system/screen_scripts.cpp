@@ -10,7 +10,7 @@
 // weak declarations must come first.
 #include "game/system/scripts.h"
 
-namespace kk_screen_scripts {
+namespace game::system::screen_scripts {
 
 using namespace vsl;
 
@@ -41,14 +41,15 @@ struct WindowSize {
 };
 constexpr WindowSize kWindowSizes[5] = {{640, 360}, {960, 540}, {1280, 720}, {1920, 1080}, {2560, 1440}};
 
-} // namespace kk_screen_scripts
+} // namespace game::system::screen_scripts
 
 // Applies the window size choice and v-sync when the caller marked a change,
 // keeping the window's centre where it was.
 ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, ScriptValue& result, int,
                                           ScriptValue**) {
+    using namespace game::system::screen_scripts;
     Ev e(self, other);
-    using namespace kk_screen_scripts;
+    using namespace game::system::screen_scripts;
     CScriptFrame frame(__func__);
     frame.Line(1);
     e[i_window_y_temp] = e.call(f_window_get_height);
@@ -93,8 +94,9 @@ ScriptValue& vsl_Script_screen_resolution(CInstance* self, CInstance* other, Scr
 // none stored, Japanese or Chinese systems get their language, others English.
 ScriptValue& vsl_Script_default_language(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                          ScriptValue** args) {
+    using namespace game::system::screen_scripts;
     Ev e(self, other);
-    using namespace kk_screen_scripts;
+    using namespace game::system::screen_scripts;
     CScriptFrame frame(__func__);
     frame.Line(1);
     const double n = game::ArrayLength(global[g_lang]);

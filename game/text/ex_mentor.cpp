@@ -10,10 +10,11 @@
 #include "game/text/text_cells.h"
 
 using namespace vsl;
+
+namespace game::text::ex_mentor {
+
 using namespace game::text;
 using namespace game::scripts;
-
-namespace {
 
 game::Var mt_run_mode("run_mode"), mt_stand_count("stand_count"), mt_sprite_anim("sprite_anim"),
     mt_anim("anim"), mt_temp_anim("temp_anim"), mt_animbool("animbool"), mt_anim_speed("anim_speed"),
@@ -60,10 +61,11 @@ void MentorWalk(Ev& e, double walkSprite, double speed) {
     e[bv_x] = Eq(e[bv_image_xscale], 1) ? x - speed : x + speed;
 }
 
-} // namespace
+} // namespace game::text::ex_mentor
 
 // Stands with the pose animator at rest until the controller asks it to walk.
 void vsl_Object_ex_mentor00_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_mentor;
     CFrame frame(__func__);
     Ev e(self, other);
     MentorPuppetCreate(e);
@@ -72,6 +74,7 @@ void vsl_Object_ex_mentor00_Create_0(CInstance* self, CInstance* other) {
 // Walks at 2 pixels a step, or stands alternating its two standing poses
 // every 150 steps; always keeps to the ground.
 void vsl_Object_ex_mentor00_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_mentor;
     CFrame frame(__func__);
     Ev e(self, other);
     if (e[mt_run_mode]) {
@@ -94,12 +97,14 @@ void vsl_Object_ex_mentor00_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_ex_mentor00_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_mentor;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_event_inherited);
 }
 
 void vsl_Object_ex_mentor01_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_mentor;
     CFrame frame(__func__);
     Ev e(self, other);
     MentorPuppetCreate(e);
@@ -107,6 +112,7 @@ void vsl_Object_ex_mentor01_Create_0(CInstance* self, CInstance* other) {
 
 // Walks at 1.5 pixels a step once asked; standing, it keeps its own sprite.
 void vsl_Object_ex_mentor01_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_mentor;
     CFrame frame(__func__);
     Ev e(self, other);
     if (e[mt_run_mode]) MentorWalk(e, kMentorWalk01, 1.5);
@@ -115,6 +121,7 @@ void vsl_Object_ex_mentor01_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_ex_mentor01_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_mentor;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_event_inherited);
@@ -122,6 +129,7 @@ void vsl_Object_ex_mentor01_PreCreate_0(CInstance* self, CInstance* other) {
 
 // Faces right and waits for its scene.
 void vsl_Object_ex_mentor03_Create_0(CInstance* self, CInstance*) {
+    using namespace game::text::ex_mentor;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[bv_image_xscale] = -1;
@@ -133,6 +141,7 @@ void vsl_Object_ex_mentor03_Create_0(CInstance* self, CInstance*) {
 // appears when she is within 128 pixels, says "#s43" after 90 steps and
 // gives the control back when the message ends.
 void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_mentor;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -183,12 +192,14 @@ void vsl_Object_ex_mentor03_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_ex_mentor03_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_mentor;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_draw_self);
 }
 
 void vsl_Object_ex_mentor03_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_mentor;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_event_inherited);

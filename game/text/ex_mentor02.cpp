@@ -19,10 +19,11 @@
 #include "game/text/text_cells.h"
 
 using namespace vsl;
+
+namespace game::text::ex_mentor02 {
+
 using namespace game::text;
 using namespace game::scripts;
-
-namespace {
 
 game::Var hs_table_mode("table_mode"), hs_first_wake("first_wake"), hs_first_count("first_count"),
     hs_gambling_wake("gambling_wake"), hs_abayo("abayo"), hs_dice_anim("dice_anim"),
@@ -270,10 +271,11 @@ void HostDice(Ev& e) {
     if (Eq(count, 90)) e[bv_sprite_index] = kHostStanding;
 }
 
-} // namespace
+} // namespace game::text::ex_mentor02
 
 // Starts idle, reads the slot's heavy-loss record and rolls a history.
 void vsl_Object_ex_mentor02_Create_0(CInstance* self, CInstance*) {
+    using namespace game::text::ex_mentor02;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     frame.Line(1);
@@ -292,6 +294,7 @@ void vsl_Object_ex_mentor02_Create_0(CInstance* self, CInstance*) {
 // The meeting, the greeting and the walk-away, the record window and the
 // dice animation, in this order every step.
 void vsl_Object_ex_mentor02_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_mentor02;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -322,12 +325,14 @@ void vsl_Object_ex_mentor02_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_ex_mentor02_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_mentor02;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_draw_self);
 }
 
 void vsl_Object_ex_mentor02_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_mentor02;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_event_inherited);

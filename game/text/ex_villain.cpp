@@ -11,10 +11,11 @@
 #include "game/text/text_cells.h"
 
 using namespace vsl;
+
+namespace game::text::ex_villain {
+
 using namespace game::text;
 using namespace game::scripts;
-
-namespace {
 
 game::Var vl_ivent_mode("ivent_mode"), vl_ivent_cate("ivent_cate"), vl_exit_mode("exit_mode"),
     vl_move_speed("move_speed"), vl_outline_true("outline_true"), vl_outline("outline"),
@@ -162,16 +163,18 @@ void VillainPulse(Ev& e) {
     e.call(fn_gpu_set_blendmode, 0);
 }
 
-} // namespace
+} // namespace game::text::ex_villain
 
 // Removes the appearance once its vanishing animation has reached its end.
 void vsl_Object_ex_villain00_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_villain;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Eq(e[bv_sprite_index], kVillainVanish) && VillainLastFrame(e)) e.call(fn_instance_destroy);
 }
 
 void vsl_Object_ex_villain00_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_villain;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_event_inherited);
@@ -179,6 +182,7 @@ void vsl_Object_ex_villain00_PreCreate_0(CInstance* self, CInstance* other) {
 
 // Scene variant 0 until the creator says otherwise, standing still.
 void vsl_Object_ex_villain01_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_villain;
     CFrame frame(__func__);
     Ev e(self, other);
     for (const game::Var* v : {&vl_ivent_mode, &vl_ivent_cate, &vl_exit_mode, &vl_move_speed})
@@ -192,6 +196,7 @@ void vsl_Object_ex_villain01_Create_0(CInstance* self, CInstance* other) {
 
 // Runs the scene variant chosen by ivent_mode.
 void vsl_Object_ex_villain01_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_villain;
     CFrame frame(__func__);
     Ev e(self, other);
     const double mode = e[vl_ivent_mode];
@@ -203,6 +208,7 @@ void vsl_Object_ex_villain01_Step_0(CInstance* self, CInstance* other) {
 // The character, its flash on the first and third pulse frames, and the
 // swelling outline pulse.
 void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_villain;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_draw_self);
@@ -223,6 +229,7 @@ void vsl_Object_ex_villain01_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_ex_villain01_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::text::ex_villain;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_event_inherited);

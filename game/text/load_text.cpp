@@ -12,10 +12,11 @@
 #include "game/text/text_cells.h"
 
 using namespace vsl;
+
+namespace game::text::load_text {
+
 using namespace game::text;
 using game::scripts::Num;
-
-namespace {
 
 game::Builtin lt_file_text_open_read("file_text_open_read"), lt_file_text_eof("file_text_eof"),
     lt_file_text_read_string("file_text_read_string"), lt_file_text_readln("file_text_readln"),
@@ -45,12 +46,13 @@ void SaveTextSettings(Ev& e) {
     e.call(fn_ini_close);
 }
 
-} // namespace
+} // namespace game::text::load_text
 
 // Appends the language's text file to the text table and saves the
 // settings. A missing file adds nothing; the settings are saved anyway.
 ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue& result, int,
                                   ScriptValue**) {
+    using namespace game::text::load_text;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -92,6 +94,7 @@ ScriptValue& vsl_Script_load_text(CInstance* self, CInstance* other, ScriptValue
 // character is not compared.
 ScriptValue& vsl_Script_dial_find(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                   ScriptValue** args) {
+    using namespace game::text::load_text;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     const ScriptValue& text = Arg(argc, args, 0);

@@ -7,18 +7,20 @@
 #include "game/text/text_cells.h"
 
 using namespace vsl;
-using namespace game::text;
 
-namespace {
+namespace game::text::manual_kidoku {
+
+using namespace game::text;
 
 game::Var mk_set_manual_num("set_manual_num");
 
-} // namespace
+} // namespace game::text::manual_kidoku
 
 // Opens the help window at the view's corner on the pages, and appends the
 // pages not read before to global.manual, each once.
 ScriptValue& vsl_Script_manual_kidoku(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                       ScriptValue** args) {
+    using namespace game::text::manual_kidoku;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const ScriptValue& pages = Arg(argc, args, 0);

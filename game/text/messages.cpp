@@ -8,13 +8,17 @@
 #include "game/text/text_cells.h"
 
 using namespace vsl;
+
+namespace game::text::messages {
 using namespace game::text;
 using game::scripts::Num;
+} // namespace game::text::messages
 
 // Opens the message window for the key, unless a window that is not of
 // type "r" is already open.
 ScriptValue& vsl_Script_message_create(CInstance* self, CInstance* other, ScriptValue& result, int argc,
                                        ScriptValue** args) {
+    using namespace game::text::messages;
     CScriptFrame frame(__func__);
     Ev e(self, other);
     const ScriptValue& key = Arg(argc, args, 0);
@@ -37,6 +41,7 @@ ScriptValue& vsl_Script_message_create(CInstance* self, CInstance* other, Script
 // message written without "#end" still ends.
 ScriptValue& vsl_Script_message_end(CInstance* self, CInstance*, ScriptValue& result, int argc,
                                     ScriptValue** args) {
+    using namespace game::text::messages;
     CScriptFrame frame(__func__);
     Ev e(self, nullptr);
     const ScriptValue& key = Arg(argc, args, 0);

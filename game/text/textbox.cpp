@@ -20,6 +20,9 @@
 #include "game/text/text_cells.h"
 
 using namespace vsl;
+
+namespace game::text::textbox {
+
 using namespace game::text;
 using game::scripts::Eq;
 using game::scripts::Exists;
@@ -29,8 +32,6 @@ using game::scripts::Le;
 using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumSelf;
-
-namespace {
 
 constexpr double kTextboxBandGrey = 192;
 constexpr double kTextboxCaptionKind = 5;
@@ -221,10 +222,11 @@ bool TextboxClosing(Ev& e) {
     return true;
 }
 
-} // namespace
+} // namespace game::text::textbox
 
 // Gives every variable of the window its first value.
 void vsl_Object_textbox_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::text::textbox;
     CFrame frame(__func__);
     Ev e(self, other);
     e[leftcolor] = TextboxColour(e, 0);
@@ -270,6 +272,7 @@ void vsl_Object_textbox_Create_0(CInstance* self, CInstance* other) {
 // Runs the message: opening, the lines with their reveal and the player's
 // input, the closing animation and the removal.
 void vsl_Object_textbox_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::text::textbox;
     CFrame frame(__func__);
     Ev e(self, other);
     frame.Line(1);
@@ -303,6 +306,7 @@ void vsl_Object_textbox_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_textbox_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::text::textbox;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_event_inherited);

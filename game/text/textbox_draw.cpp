@@ -14,14 +14,15 @@
 #include "game/text/text_cells.h"
 
 using namespace vsl;
+
+namespace game::text::textbox_draw {
+
 using namespace game::text;
 using game::scripts::Eq;
 using game::scripts::Exists;
 using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumSelf;
-
-namespace {
 
 constexpr double kDrawTbWhite = 16777215;
 constexpr double kDrawTbPortraitSprite = 460;
@@ -167,10 +168,11 @@ void DrawTbBalloon(Ev& e) {
     if (on) DrawTbText(e, textTop, pause);
 }
 
-} // namespace
+} // namespace game::text::textbox_draw
 
 // Draws the band or the balloon of the message window.
 void vsl_Object_textbox_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::text::textbox_draw;
     CFrame frame(__func__);
     Ev e(self, other);
     if (e[error_end]) return;

@@ -17,11 +17,12 @@
 #include "game/text/text_cells.h"
 
 using namespace vsl;
+
+namespace game::text::textbox_markup {
+
 using namespace game::text;
 using game::scripts::Num;
 using game::scripts::NumSelf;
-
-namespace {
 
 constexpr int32_t kMarkupMeasuredPieces = 10;
 constexpr double kMarkupGlyphWidth = 26;
@@ -57,11 +58,12 @@ double MarkupPieceWidth(Ev& e, ScriptValue piece) {
     return Num(e.call(fn_string_width, piece)) / 2 + kMarkupGlyphWidth * count;
 }
 
-} // namespace
+} // namespace game::text::textbox_markup
 
 namespace game::text {
 
 bool Textbox_ReadHeader(Ev& e, const ScriptValue& line) {
+    using namespace game::text::textbox_markup;
     const ScriptValue code = MarkupRight(e, e.script(vsl_Script_string_left, line, 5), 4);
     if (MarkupPos(e, "#pos,", line) != 0) {
         e[pos_mode] = 1;
@@ -97,6 +99,7 @@ bool Textbox_ReadHeader(Ev& e, const ScriptValue& line) {
 }
 
 void Textbox_PrepareTextLine(Ev& e, const ScriptValue& line) {
+    using namespace game::text::textbox_markup;
     e[dxttemp] = line;
     // Measure the first ten display lines as written.
     e.call(fn_draw_set_font, global[font5x]);
@@ -140,6 +143,7 @@ void Textbox_PrepareTextLine(Ev& e, const ScriptValue& line) {
 }
 
 void Textbox_FindSpeakerName(Ev& e) {
+    using namespace game::text::textbox_markup;
     const double list = Num(e.script(vsl_Script_array_find, global[txt], "&&namelist"));
     const int32_t at = static_cast<int32_t>(std::trunc(list + 1 + e[facename]));
     e[name_string] = global[txt][at];

@@ -12,13 +12,14 @@
 #include "game/text/text_cells.h"
 
 using namespace vsl;
+
+namespace game::text::tutorial_text {
+
 using namespace game::text;
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::Num;
 using game::scripts::NumSelf;
-
-namespace {
 
 game::Var tt_count("count"), tt_window_off("window_off"), tt_window_pos("window_pos");
 
@@ -79,11 +80,12 @@ void TutorialPass(Ev& e, int32_t pass, const ScriptValue& text, const ScriptValu
     }
 }
 
-} // namespace
+} // namespace game::text::tutorial_text
 
 // Starts hidden; the key is looked up again in the first step, after the
 // creator has set it.
 void vsl_Object_tutorial_text_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::text::tutorial_text;
     CFrame frame(__func__);
     Ev e(self, other);
     e[stringserial_H] = "";
@@ -96,6 +98,7 @@ void vsl_Object_tutorial_text_Create_0(CInstance* self, CInstance* other) {
 
 // Fades the text in, or out while window_off is set, by a tenth a step.
 void vsl_Object_tutorial_text_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::text::tutorial_text;
     CFrame frame(__func__);
     Ev e(self, other);
     const double level = e[tt_window_pos];
@@ -112,6 +115,7 @@ void vsl_Object_tutorial_text_Step_0(CInstance* self, CInstance* other) {
 
 // The backdrop strip, behind the text and not faded with it.
 void vsl_Object_tutorial_text_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::text::tutorial_text;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_draw_set_font, global[font5x]);
@@ -124,6 +128,7 @@ void vsl_Object_tutorial_text_Draw_0(CInstance* self, CInstance* other) {
 
 // The text, centred on x 320, with glyphs for its action tokens.
 void vsl_Object_tutorial_text_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::text::tutorial_text;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_draw_set_halign, 0);
@@ -140,6 +145,7 @@ void vsl_Object_tutorial_text_Draw_74(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_tutorial_text_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::text::tutorial_text;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_event_inherited);

@@ -11,7 +11,7 @@
 // freed with the instance.
 #include "game/ui/menu_common.h"
 
-namespace kk_capture_screen {
+namespace game::ui::capture_screen {
 
 using namespace vsl;
 using namespace game::menus;
@@ -29,13 +29,14 @@ void ViewTarget(Ev& e, const ScriptValue& surface) {
     e[mb_view_surface_id][0] = surface;
 }
 
-} // namespace kk_capture_screen
+} // namespace game::ui::capture_screen
 
 // Nothing grabbed yet.
 void vsl_Object_capture_screen_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::capture_screen;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_Create_0");
-    using namespace kk_capture_screen;
+    using namespace game::ui::capture_screen;
     e[mn_capture_s] = -1;
     e[mn_draw_on] = 0;
     e[mn_gameover_alpha] = 0;
@@ -43,23 +44,26 @@ void vsl_Object_capture_screen_Create_0(CInstance* self, CInstance* other) {
 
 // The picture's surface goes with the instance.
 void vsl_Object_capture_screen_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::capture_screen;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_Destroy_0");
-    using namespace kk_capture_screen;
+    using namespace game::ui::capture_screen;
     if (HasSurface(e)) e.call(mf_surface_free, e[mn_capture_s]);
 }
 
 // Nothing: the picture survives the change of room.
 void vsl_Object_capture_screen_Other_5(CInstance* self, CInstance* other) {
+    using namespace game::ui::capture_screen;
     vsl::CFrame frame("vsl_Object_capture_screen_Other_5");
 }
 
 // In the game-over room the view stays on the screen and the cross-fade
 // runs; once asked, a surface is made and view 0 drawn into it once.
 void vsl_Object_capture_screen_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::capture_screen;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_Draw_0");
-    using namespace kk_capture_screen;
+    using namespace game::ui::capture_screen;
     if (Eq(e[mb_room], kGameOverRoom)) {
         e[mn_draw_on] = 1;
         ViewTarget(e, Real(-1));
@@ -76,9 +80,10 @@ void vsl_Object_capture_screen_Draw_0(CInstance* self, CInstance* other) {
 // The grabbed picture over the whole screen: through the shader, and the
 // plain picture over it fading out in the game-over room.
 void vsl_Object_capture_screen_Draw_64(CInstance* self, CInstance* other) {
+    using namespace game::ui::capture_screen;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_Draw_64");
-    using namespace kk_capture_screen;
+    using namespace game::ui::capture_screen;
     if (!Eq(e[mn_draw_on], 1) || !HasSurface(e)) return;
     e.call(mf_shader_set, kShader);
     e.call(mf_draw_surface, e[mn_capture_s], 0, 0);
@@ -88,7 +93,8 @@ void vsl_Object_capture_screen_Draw_64(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_capture_screen_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::capture_screen;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_capture_screen_PreCreate_0");
-    kk_capture_screen::Inherited(e);
+    game::ui::capture_screen::Inherited(e);
 }

@@ -12,7 +12,7 @@
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
 
-namespace kk_config_c {
+namespace game::ui::config_c {
 
 using namespace vsl;
 using namespace game::menus;
@@ -104,13 +104,14 @@ void Close(Ev& e) {
     e.call(game::scripts::fn_instance_destroy);
 }
 
-} // namespace kk_config_c
+} // namespace game::ui::config_c
 
 // The cursor on the first row, the console's settings copied for editing.
 void vsl_Object_config_c_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::config_c;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_c_Create_0");
-    using namespace kk_config_c;
+    using namespace game::ui::config_c;
     for (const game::Var* v : {&mn_config_V, &mn_config_H, &mn_changebutton, &mn_config_alpha, &mn_config_out,
                                &mn_volume_keypress})
         e[*v] = 0;
@@ -122,9 +123,10 @@ void vsl_Object_config_c_Create_0(CInstance* self, CInstance* other) {
 
 // The cursor's frame: move, place, enter change mode, pulse, close.
 void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::config_c;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_c_Step_0");
-    using namespace kk_config_c;
+    using namespace game::ui::config_c;
     if (Console()) e.call(mf_audio_master_gain, e[mn_volume_temp] * 0.01);
     Move(e);
     Place(e);
@@ -145,9 +147,10 @@ void vsl_Object_config_c_Step_0(CInstance* self, CInstance* other) {
 
 // The cursor at its offset from the view corner.
 void vsl_Object_config_c_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::config_c;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_c_Draw_0");
-    using namespace kk_config_c;
+    using namespace game::ui::config_c;
     e.call(game::scripts::fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index],
            ViewX(self, other) + e[bv_x], ViewY(self, other) + e[bv_y], 1, 1, 0, e[bv_image_blend],
            e[bv_image_alpha]);
@@ -155,12 +158,14 @@ void vsl_Object_config_c_Draw_0(CInstance* self, CInstance* other) {
 
 // Nothing: the input manager draws the menu's texts.
 void vsl_Object_config_c_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::ui::config_c;
     vsl::CFrame frame("vsl_Object_config_c_Draw_74");
 }
 
 // Only the inherited event.
 void vsl_Object_config_c_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::config_c;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_c_PreCreate_0");
-    kk_config_c::Inherited(e);
+    game::ui::config_c::Inherited(e);
 }

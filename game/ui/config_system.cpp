@@ -4,7 +4,7 @@
 // sets `destroy` or when a room starts: it never outlives its room.
 #include "game/ui/menu_common.h"
 
-namespace kk_config_system {
+namespace game::ui::config_system {
 
 using namespace vsl;
 using namespace game::menus;
@@ -20,13 +20,14 @@ constexpr double kDepth = -2000;
 constexpr double kPanel = 790;
 constexpr double kChinesePanel = 791;
 
-} // namespace kk_config_system
+} // namespace game::ui::config_system
 
 // In front of the play, the panel's picture chosen by edition.
 void vsl_Object_config_system_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::config_system;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_Create_0");
-    using namespace kk_config_system;
+    using namespace game::ui::config_system;
     e[mn_destroy] = 0;
     e[bv_depth] = kDepth;
     e[bv_image_index] = 0;
@@ -36,9 +37,10 @@ void vsl_Object_config_system_Create_0(CInstance* self, CInstance* other) {
 
 // Gone once the opener is done with it; otherwise held at the view centre.
 void vsl_Object_config_system_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::config_system;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_Step_0");
-    using namespace kk_config_system;
+    using namespace game::ui::config_system;
     if (e[mn_destroy]) e.call(game::scripts::fn_instance_destroy);
     e[bv_image_index] = Eq(G(mg_OS), kConsoleOS) ? 1 : 0;
     e[bv_image_speed] = 0;
@@ -48,29 +50,33 @@ void vsl_Object_config_system_Step_0(CInstance* self, CInstance* other) {
 
 // A new room never keeps the panel.
 void vsl_Object_config_system_Other_4(CInstance* self, CInstance* other) {
+    using namespace game::ui::config_system;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_Other_4");
-    using namespace kk_config_system;
+    using namespace game::ui::config_system;
     e.call(game::scripts::fn_instance_destroy);
 }
 
 // The panel at the view's centre. The edition's picture chosen at Create
 // is not the one drawn: every edition shows the same panel.
 void vsl_Object_config_system_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::config_system;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_Draw_0");
-    using namespace kk_config_system;
+    using namespace game::ui::config_system;
     e.call(game::scripts::fn_draw_sprite, kPanel, 0, ViewX(self, other) + 320, ViewY(self, other) + 180);
 }
 
 // Nothing: the input manager draws the menu's texts.
 void vsl_Object_config_system_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::ui::config_system;
     vsl::CFrame frame("vsl_Object_config_system_Draw_74");
 }
 
 // Only the inherited event.
 void vsl_Object_config_system_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::config_system;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_config_system_PreCreate_0");
-    kk_config_system::Inherited(e);
+    game::ui::config_system::Inherited(e);
 }

@@ -8,9 +8,10 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
-using namespace game::scripts;
 
-namespace {
+namespace game::ui::counter_object {
+
+using namespace game::scripts;
 
 game::Var co_counter_val("counter_val"), co_counter_alpha("counter_alpha"), co_count00("count00"),
     co_move_v("move_v"), co_counter_img("counter_img");
@@ -22,10 +23,11 @@ game::Builtin cof_event_inherited("event_inherited"), cof_draw_set_alpha("draw_s
 constexpr double kCounterDepth = -600;
 constexpr double kCounterRise = 24, kCounterHold = 35;
 
-} // namespace
+} // namespace game::ui::counter_object
 
 // The inherited PreCreate and nothing more.
 void vsl_Object_counter_object_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::counter_object;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(cof_event_inherited);
@@ -34,6 +36,7 @@ void vsl_Object_counter_object_PreCreate_0(CInstance* self, CInstance* other) {
 // Everything from 0, drawn over the marks; the creator sets the number and
 // its look.
 void vsl_Object_counter_object_Create_0(CInstance* self, CInstance*) {
+    using namespace game::ui::counter_object;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     for (const game::Var* n : {&co_counter_val, &co_counter_alpha, &co_count00, &co_move_v, &co_counter_img})
@@ -44,6 +47,7 @@ void vsl_Object_counter_object_Create_0(CInstance* self, CInstance*) {
 // Rises 2 pixels a frame to 24, holds 35 frames, then fades by 5% a frame
 // and goes; nothing while the game is paused.
 void vsl_Object_counter_object_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::counter_object;
     CFrame frame(__func__);
     Ev e(self, other);
     if (Truthy(e.script(vsl_Script_pause_code))) return;
@@ -61,6 +65,7 @@ void vsl_Object_counter_object_Step_0(CInstance* self, CInstance* other) {
 // The whole part of the number in its look; another look keeps whatever
 // font the last drawer set, and the colour and alignment are left as found.
 void vsl_Object_counter_object_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::counter_object;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(cof_draw_set_alpha, 1 - e[co_counter_alpha] * 0.01);

@@ -7,15 +7,18 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::ui::dice_status {
+
 using namespace game::ui;
 
-namespace {
 constexpr double kDiceStatusGain = 252, kDiceStatusChina = 254, kDiceStatusLoss = 309;
 constexpr double kDiceStatusLossFrame = 2;
-} // namespace
+} // namespace game::ui::dice_status
 
 // The inherited PreCreate and nothing more.
 void vsl_Object_dice_status_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::dice_status;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(smf_event_inherited);
@@ -23,6 +26,7 @@ void vsl_Object_dice_status_PreCreate_0(CInstance* self, CInstance* other) {
 
 // Counters from 0; the creator sets set_index or down_mode.
 void vsl_Object_dice_status_Create_0(CInstance* self, CInstance*) {
+    using namespace game::ui::dice_status;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     for (const game::Var* n : {&sm_set_index, &sm_count, &sm_draw_end})
@@ -33,12 +37,14 @@ void vsl_Object_dice_status_Create_0(CInstance* self, CInstance*) {
 
 // Counts, squashes and goes, paused or not.
 void vsl_Object_dice_status_Step_0(CInstance* self, CInstance*) {
+    using namespace game::ui::dice_status;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     StatusMark_Close(e);
 }
 
 void vsl_Object_dice_status_Draw_0(CInstance* self, CInstance*) {
+    using namespace game::ui::dice_status;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     const double index = e[sm_set_index];

@@ -11,11 +11,12 @@
 #include "game/ui/popup_common.h"
 
 using namespace vsl;
+
+namespace game::ui::enemy_status_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::ui;
-
-namespace kk_enemy_status_ob {
 
 constexpr double kShown = 180, kBar = 168, kNameRoom = 115;
 constexpr double kExtension = 311, kMarkers = 312, kFrames = 313;
@@ -159,10 +160,11 @@ void Resistances(Ev& e, double x, double y) {
     }
 }
 
-} // namespace kk_enemy_status_ob
+} // namespace game::ui::enemy_status_ob
 
 // Hidden, nothing selected, every resistance neutral.
 void vsl_Object_enemy_status_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::enemy_status_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     for (const game::Var* none : {&pu_enemy, &pu_enemy_number, &pu_temp_number})
@@ -171,14 +173,15 @@ void vsl_Object_enemy_status_ob_Create_0(CInstance* self, CInstance* other) {
                                   &pu_pause_up, &pu_text_up, &pu_vison_pluse, &pu_anim})
         e[*zero] = 0;
     e[pu_enemy_hp] = 1;
-    e[pu_attri_array] = kk_enemy_status_ob::Neutral();
+    e[pu_attri_array] = game::ui::enemy_status_ob::Neutral();
 }
 
 // The selection's name, the slide, the bars, the timer and the lifts; the
 // place relative to the view.
 void vsl_Object_enemy_status_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::enemy_status_ob;
     Ev e(self, other);
-    using namespace kk_enemy_status_ob;
+    using namespace game::ui::enemy_status_ob;
     CFrame frame(__func__);
     e[bv_depth] = -500;
     e[bv_image_alpha] = 0.95;
@@ -199,8 +202,9 @@ void vsl_Object_enemy_status_ob_Step_0(CInstance* self, CInstance* other) {
 
 // The plate with its widening, the bars and the resistance icons.
 void vsl_Object_enemy_status_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::enemy_status_ob;
     Ev e(self, other);
-    using namespace kk_enemy_status_ob;
+    using namespace game::ui::enemy_status_ob;
     CFrame frame(__func__);
     if (PuMenuOpen(e)) return;
     NameAndExtension(e);
@@ -215,8 +219,9 @@ void vsl_Object_enemy_status_ob_Draw_0(CInstance* self, CInstance* other) {
 
 // The enemy's name at half size, in the GUI layer over everything.
 void vsl_Object_enemy_status_ob_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::ui::enemy_status_ob;
     Ev e(self, other);
-    using namespace kk_enemy_status_ob;
+    using namespace game::ui::enemy_status_ob;
     CFrame frame(__func__);
     if (PuMenuOpen(e)) return;
     e[bv_x] = OffsetX(e);
@@ -227,6 +232,7 @@ void vsl_Object_enemy_status_ob_Draw_74(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_enemy_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::enemy_status_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

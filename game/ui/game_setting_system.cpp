@@ -12,7 +12,7 @@
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
 
-namespace kk_game_setting_system {
+namespace game::ui::game_setting_system {
 
 using namespace vsl;
 using namespace game::menus;
@@ -230,14 +230,15 @@ void Edit(Ev& e) {
     }
 }
 
-} // namespace kk_game_setting_system
+} // namespace game::ui::game_setting_system
 
 // The copies of the settings, the labels in the language of the moment, and
 // whether the display is large enough for the two largest window sizes.
 void vsl_Object_game_setting_system_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::game_setting_system;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_game_setting_system_Create_0");
-    using namespace kk_game_setting_system;
+    using namespace game::ui::game_setting_system;
     for (const game::Var* v : {&mn_config_V, &mn_config_H, &mn_changebutton, &mn_config_alpha, &mn_config_out,
                                &mn_destroy, &mn_setting_out, &mn_volume_keypress, &mn_default_temp,
                                &mn_draw_x, &mn_draw_y, &mn_anim, &mn_window_change})
@@ -264,9 +265,10 @@ void vsl_Object_game_setting_system_Create_0(CInstance* self, CInstance* other) 
 // The menu's frame: follow the view, hear the edited volume, move, edit,
 // leave, and apply a window change.
 void vsl_Object_game_setting_system_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::game_setting_system;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_game_setting_system_Step_0");
-    using namespace kk_game_setting_system;
+    using namespace game::ui::game_setting_system;
     e[bv_x] = ViewX(self, other);
     e[bv_y] = ViewY(self, other);
     if (e[mn_destroy]) e.call(game::scripts::fn_instance_destroy);
@@ -284,8 +286,9 @@ void vsl_Object_game_setting_system_Step_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_game_setting_system_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::game_setting_system;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_game_setting_system_PreCreate_0");
-    using namespace kk_game_setting_system;
+    using namespace game::ui::game_setting_system;
     Inherited(e);
 }

@@ -9,7 +9,7 @@
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
 
-namespace kk_game_setting_draw {
+namespace game::ui::game_setting_system_draw {
 
 using namespace vsl;
 using namespace game::menus;
@@ -100,14 +100,15 @@ void HelpLine(Ev& e) {
     }
 }
 
-} // namespace kk_game_setting_draw
+} // namespace game::ui::game_setting_system_draw
 
 // The panel at the view's corner and the cursor over it, pulsing while a
 // row is edited.
 void vsl_Object_game_setting_system_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::game_setting_system_draw;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_game_setting_system_Draw_0");
-    using namespace kk_game_setting_draw;
+    using namespace game::ui::game_setting_system_draw;
     e.call(game::scripts::fn_draw_sprite, kPanel, 0, e[bv_x], e[bv_y]);
     e.call(game::scripts::fn_draw_sprite_ext, e[mn_draw_sprite_i], std::trunc(e[mn_anim] * 0.25),
            e[mn_draw_x], e[mn_draw_y], 1, 1, 0, kWhite, e[bv_image_alpha]);
@@ -116,9 +117,10 @@ void vsl_Object_game_setting_system_Draw_0(CInstance* self, CInstance* other) {
 // The rows' labels and values, the cursor row dark (orange while edited),
 // and the help line.
 void vsl_Object_game_setting_system_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::ui::game_setting_system_draw;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_game_setting_system_Draw_74");
-    using namespace kk_game_setting_draw;
+    using namespace game::ui::game_setting_system_draw;
     e.call(mf_draw_set_font, global[mg_font0x]);
     e.call(mf_draw_set_halign, 0);
     const bool editing = Truthy(e[mn_changebutton]);

@@ -17,7 +17,7 @@
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
 
-namespace kk_gameover_system {
+namespace game::ui::gameover_system {
 
 using namespace vsl;
 using namespace game::menus;
@@ -154,13 +154,14 @@ void Leave(Ev& e) {
     if (Exists(e.self, obj_capture_screen)) e.call(game::scripts::fn_instance_destroy, obj_capture_screen);
 }
 
-} // namespace kk_gameover_system
+} // namespace game::ui::gameover_system
 
 // Full points for whoever continues, silence, and the menu on RETRY.
 void vsl_Object_gameover_system_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::gameover_system;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_gameover_system_Create_0");
-    using namespace kk_gameover_system;
+    using namespace game::ui::gameover_system;
     for (const game::Var* v : {&mn_this_on, &mn_on_count, &mn_select_v, &mn_done, &mn_black_fade})
         e[*v] = 0;
     PutGlobal(mg_hp, kFullHealth);
@@ -179,9 +180,10 @@ void vsl_Object_gameover_system_Create_0(CInstance* self, CInstance* other) {
 // to black, the choice, the room left; the tint, the raster wave and the
 // game-over picture run on throughout.
 void vsl_Object_gameover_system_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::gameover_system;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_gameover_system_Step_0");
-    using namespace kk_gameover_system;
+    using namespace game::ui::gameover_system;
     if (Eq(e[mn_goto], 0)) {
         if (Eq(e[mn_this_on], 1)) Add(self, mn_on_count, 1);
         if (Eq(e[mn_this_on], 0)) {
@@ -214,17 +216,20 @@ void vsl_Object_gameover_system_Step_0(CInstance* self, CInstance* other) {
 
 // Nothing in the room.
 void vsl_Object_gameover_system_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::gameover_system;
     vsl::CFrame frame("vsl_Object_gameover_system_Draw_0");
 }
 
 // Nothing in the room.
 void vsl_Object_gameover_system_Draw_73(CInstance* self, CInstance* other) {
+    using namespace game::ui::gameover_system;
     vsl::CFrame frame("vsl_Object_gameover_system_Draw_73");
 }
 
 // Only the inherited event.
 void vsl_Object_gameover_system_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::gameover_system;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_gameover_system_PreCreate_0");
-    kk_gameover_system::Inherited(e);
+    game::ui::gameover_system::Inherited(e);
 }

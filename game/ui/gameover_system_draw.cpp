@@ -9,7 +9,7 @@
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
 
-namespace kk_gameover_draw {
+namespace game::ui::gameover_system_draw {
 
 using namespace vsl;
 using namespace game::menus;
@@ -98,14 +98,15 @@ void Menu(Ev& e) {
     SetColour(e, kWhite);
 }
 
-} // namespace kk_gameover_draw
+} // namespace game::ui::gameover_system_draw
 
 // The tint over the backdrop, the game-over picture, the menu once the
 // picture has played, and the black of the leaving.
 void vsl_Object_gameover_system_Draw_64(CInstance* self, CInstance* other) {
+    using namespace game::ui::gameover_system_draw;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_gameover_system_Draw_64");
-    using namespace kk_gameover_draw;
+    using namespace game::ui::gameover_system_draw;
     Tint(e);
     Picture(e);
     if (Gt(e[mn_on_count], 120)) Menu(e);

@@ -15,7 +15,10 @@
 #include "game/ui/gauge_step.h"
 
 using namespace vsl;
+
+namespace game::ui::gauge_draw {
 using namespace game::scripts;
+} // namespace game::ui::gauge_draw
 
 namespace game::ui {
 namespace {
@@ -24,6 +27,7 @@ constexpr double kGaugeFrameSprite = 231, kGaugeFrameSpriteChina = 233;
 constexpr double kGaugeWindowSprite = 461, kGaugePictureSprite = 377;
 
 void GaugePaint(Ev& e, double frameSprite) {
+    using namespace game::ui::gauge_draw;
     Call(e.self, e.self, gaf_draw_set_halign, Real(0));
     double damageColour = 255;
     GaugeDraw_DamageBlinkAndBossBar(e, damageColour);
@@ -44,11 +48,13 @@ void GaugePaint(Ev& e, double frameSprite) {
 
 // The view widened by 32 pixels on every side, in the current colour.
 void GaugeCoverView(Ev& e) {
+    using namespace game::ui::gauge_draw;
     const double xx = GaNum(e.self, ga_xx), yy = GaNum(e.self, ga_yy);
     GaRectangle(e, xx - 32, yy - 32, xx + 32 + 640, yy + 32 + 360);
 }
 
 void GaugeDarken(Ev& e, const VarCell& amount) {
+    using namespace game::ui::gauge_draw;
     if (!Gt(GaNum(e.self, amount), 0)) return;
     GaColourSet(e, kGaugeBlack);
     GaAlphaSet(e, GaNum(e.self, amount) * 0.01);
@@ -59,6 +65,7 @@ void GaugeDarken(Ev& e, const VarCell& amount) {
 
 // The banner picture of an item: groups of items share a picture.
 double GaugePictureFrame(double item) {
+    using namespace game::ui::gauge_draw;
     double v = item;
     if (Ge(v, 20) && Lt(v, 40)) v = 10;
     if (Ge(v, 40) && Lt(v, 60)) v = 11;
@@ -71,6 +78,7 @@ double GaugePictureFrame(double item) {
 }
 
 void GaugeBanner(Ev& e) {
+    using namespace game::ui::gauge_draw;
     const double count = GaNum(e.self, ga_item_get_count);
     if (Ge(count, 50) && Lt(count, 70) && !GaOn(e.self, ga_item_close))
         e[ga_window_size] = GaNum(e.self, ga_window_size) + 0.05;
@@ -95,6 +103,7 @@ void GaugeBanner(Ev& e) {
 // The HUD over the view: painted into its surface, laid over the flash and
 // the darkenings at the view's corner, with the pick-up banner on top.
 void vsl_Object_gauge_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::gauge_draw;
     CFrame frame(__func__);
     Ev e(self, other);
     using namespace game::ui;

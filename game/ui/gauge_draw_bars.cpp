@@ -8,7 +8,10 @@
 #include "game/ui/gauge_step.h"
 
 using namespace vsl;
+
+namespace game::ui::gauge_draw_bars {
 using namespace game::scripts;
+} // namespace game::ui::gauge_draw_bars
 
 namespace game::ui {
 
@@ -21,6 +24,7 @@ constexpr int32_t kGaugeReserveEntry = 132;
 } // namespace
 
 void GaugeDraw_DamageBlinkAndBossBar(Ev& e, double& damageColour) {
+    using namespace game::ui::gauge_draw_bars;
     e[ga_impact_gauge_anim] = GaNum(e.self, ga_impact_gauge_anim) + 1;
     if (Ge(GaNum(e.self, ga_impact_gauge_anim), 4)) e[ga_impact_gauge_anim] = 0;
     damageColour = Ge(GaNum(e.self, ga_impact_gauge_anim), 2) ? 128 : 255;
@@ -35,6 +39,7 @@ void GaugeDraw_DamageBlinkAndBossBar(Ev& e, double& damageColour) {
 }
 
 void GaugeDraw_Emblem(Ev& e) {
+    using namespace game::ui::gauge_draw_bars;
     const double element = GaGlobal(gag_attribute);
     if (!Ge(element, 0)) return;
     const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
@@ -52,6 +57,7 @@ void GaugeDraw_Emblem(Ev& e) {
 }
 
 void GaugeDraw_HealthAndMagic(Ev& e, double damageColour) {
+    using namespace game::ui::gauge_draw_bars;
     const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
     const double maxHp = 100 + 10 * GaGlobal(gag_hpup), maxMp = 100 + 10 * GaGlobal(gag_mpup);
     GaColourSet(e, damageColour);
@@ -84,6 +90,7 @@ void GaugeDraw_HealthAndMagic(Ev& e, double damageColour) {
 
 // The reserve kept in the save data above 100, as a short gold bar.
 void GaugeDraw_Reserve(Ev& e) {
+    using namespace game::ui::gauge_draw_bars;
     const double amount = Num(game::RunScript(vsl_Script_string_to_round, e.self, e.self,
                                               global[gag_save_temp][kGaugeReserveEntry].value())) -
                           100;

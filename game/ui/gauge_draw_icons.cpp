@@ -10,7 +10,10 @@
 #include "game/ui/gauge_step.h"
 
 using namespace vsl;
+
+namespace game::ui::gauge_draw_icons {
 using namespace game::scripts;
+} // namespace game::ui::gauge_draw_icons
 
 namespace game::ui {
 
@@ -21,6 +24,7 @@ constexpr double kGaugeSwordIcons = 383, kGaugeBowIcons = 384, kGaugeSkillIcons 
 constexpr double kGaugeItemSlots = 355, kGaugeStockDigits = 350;
 
 void GaugeDiceGauge(Ev& e, double dice, double fill, double x, double xscale, double r, double g, double b) {
+    using namespace game::ui::gauge_draw_icons;
     const double colour = GaColour(e, r, g, b);
     double frame = fill * 0.26, tint = colour;
     if (Ge(dice, 2)) {
@@ -31,12 +35,14 @@ void GaugeDiceGauge(Ev& e, double dice, double fill, double x, double xscale, do
 }
 
 double GaugeCounterFrame(Ev& e, const VarCell& anim) {
+    using namespace game::ui::gauge_draw_icons;
     const double shown = GaNum(e.self, anim);
     return (Ge(shown, 2) && Ge(GaNum(e.self, ga_dice_anim), 2)) ? shown + 1 : shown;
 }
 
 // The caption of a selector entry: its name, and for an item its stock.
 ScriptValue GaugeCaption(Ev& e, double entry) {
+    using namespace game::ui::gauge_draw_icons;
     const int32_t index = static_cast<int32_t>(entry - 1);
     const ScriptValue name = e[ga_sub_name][index];
     if (Lt(entry, 10)) return name;
@@ -48,6 +54,7 @@ ScriptValue GaugeCaption(Ev& e, double entry) {
 } // namespace
 
 void GaugeDraw_ElementAnimations(Ev& e) {
+    using namespace game::ui::gauge_draw_icons;
     const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
     if (GaOn(e.self, ga_gauge_wind_anim))
         GaSprite(e, kGaugeWindSprite, GaNum(e.self, ga_gauge_wind_count), x + 308 - 32, y + 41 - 32);
@@ -56,16 +63,19 @@ void GaugeDraw_ElementAnimations(Ev& e) {
 }
 
 void GaugeDraw_DiceGauges(Ev& e) {
+    using namespace game::ui::gauge_draw_icons;
     const double x = GaNum(e.self, bv_x);
     GaugeDiceGauge(e, GaNum(e.self, ga_dice_D), GaNum(e.self, ga_D_gauge), x + 268, 1, 0, 179, 227);
     GaugeDiceGauge(e, GaNum(e.self, ga_dice_E), GaNum(e.self, ga_E_gauge), x + 308, -1, 255, 5, 76);
 }
 
 void GaugeDraw_Frame(Ev& e, double frameSprite) {
+    using namespace game::ui::gauge_draw_icons;
     GaSprite(e, frameSprite, Eq(GaGlobal(gag_exitem_B), 0) ? 1 : 3, 32, 32);
 }
 
 void GaugeDraw_DiceCounters(Ev& e) {
+    using namespace game::ui::gauge_draw_icons;
     const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
     GaSprite(e, kGaugeCounterD, GaugeCounterFrame(e, ga_dice_D_anim), x + 266, y + 28);
     GaSprite(e, kGaugeCounterE, GaugeCounterFrame(e, ga_dice_E_anim), x + 310, y + 28);
@@ -74,6 +84,7 @@ void GaugeDraw_DiceCounters(Ev& e) {
 // Row 0 is the chosen entry; while the selector opens the following
 // entries spread out below it, the bottom row drawn first.
 void GaugeDraw_SkillSelector(Ev& e) {
+    using namespace game::ui::gauge_draw_icons;
     const double total = GaGlobal(gag_skill_total);
     if (Le(total, 0)) return;
     const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
@@ -103,6 +114,7 @@ void GaugeDraw_SkillSelector(Ev& e) {
 }
 
 void GaugeDraw_WeaponIcons(Ev& e) {
+    using namespace game::ui::gauge_draw_icons;
     const double x = GaNum(e.self, bv_x), y = GaNum(e.self, bv_y);
     if (Ge(GaGlobal(gag_extra_equip_B), 0))
         GaSprite(e, kGaugeSwordIcons, GaOf(e.self, obj_player, gao_sw_num), x - 15, y + 11);
@@ -113,6 +125,7 @@ void GaugeDraw_WeaponIcons(Ev& e) {
 // The instant items from right to left: slot, picture, and a pulsing stock
 // digit in the kind's colour over its backing.
 void GaugeDraw_InstantItems(Ev& e) {
+    using namespace game::ui::gauge_draw_icons;
     const double alpha = GaNum(e.self, ga_instant_item_alpha);
     if (!Gt(alpha, 0)) return;
     // One colour for each kind the Step lists (1 and 2).

@@ -11,7 +11,10 @@
 #include "game/ui/gauge_step.h"
 
 using namespace vsl;
+
+namespace game::ui::gauge_draw_numbers {
 using namespace game::scripts;
+} // namespace game::ui::gauge_draw_numbers
 
 namespace game::ui {
 
@@ -19,20 +22,25 @@ namespace {
 constexpr double kGaugeLevelDigits = 248, kGaugeWindFill = 246, kGaugeFireFill = 247;
 
 void GaugeText(Ev& e, double x, double y, const ScriptValue& text) {
+    using namespace game::ui::gauge_draw_numbers;
     Call(e.self, e.self, gaf_draw_text, Real(x), Real(y), text);
 }
 ScriptValue GaugeFloor(Ev& e, double value) {
+    using namespace game::ui::gauge_draw_numbers;
     return Call(e.self, e.self, gaf_floor, Real(value));
 }
 void GaugeBossFigure(Ev& e, double hp) {
+    using namespace game::ui::gauge_draw_numbers;
     GaugeText(e, 32 + 533, 32, GaPadded(e, "0000", GaugeFloor(e, hp), 5));
 }
 double GaugeDigit(Ev& e, const ScriptValue& text) {
+    using namespace game::ui::gauge_draw_numbers;
     return Num(game::RunScript(vsl_Script_string_to_round, e.self, e.self, text));
 }
 } // namespace
 
 void GaugeDraw_Numbers(Ev& e) {
+    using namespace game::ui::gauge_draw_numbers;
     Call(e.self, e.self, gaf_draw_set_font, global[gag_font3].value());
     GaugeText(e, 32 + 143, 32 + 11, GaPadded(e, "00", GaugeFloor(e, GaGlobal(gag_hp)), 3));
     GaugeText(e, 32 + 161, 32 + 11, GaPadded(e, "00", GaugeFloor(e, GaGlobal(gag_mp)), 3));
@@ -52,6 +60,7 @@ void GaugeDraw_Numbers(Ev& e) {
 // Only for the skippable message window (layout 5); the right alignment it
 // sets lasts until the end of the pass.
 void GaugeDraw_SkipPrompt(Ev& e) {
+    using namespace game::ui::gauge_draw_numbers;
     if (!GaExists(e.self, obj_textbox) || !Eq(GaOf(e.self, obj_textbox, gao_format_temp), 5) ||
         !GaOnOf(e.self, obj_textbox, gao_skip_on))
         return;
@@ -65,6 +74,7 @@ void GaugeDraw_SkipPrompt(Ev& e) {
 // The level's two digits, filled from the bottom by the element's colour as
 // the experience nears the next level.
 void GaugeDraw_Level(Ev& e) {
+    using namespace game::ui::gauge_draw_numbers;
     const double level = GaNum(e.self, ga_player_level);
     const double below = global[gag_exp_list][static_cast<int32_t>(level - 1)];
     const double next = global[gag_exp_list][static_cast<int32_t>(level)];

@@ -9,7 +9,10 @@
 #include "game/ui/gauge_step.h"
 
 using namespace vsl;
+
+namespace game::ui::gauge_step_banner {
 using namespace game::scripts;
+} // namespace game::ui::gauge_step_banner
 
 namespace game::ui {
 
@@ -18,18 +21,22 @@ namespace {
 constexpr double kGaugeTypingSound = 78;
 
 double GaugeLength(CInstance* self, const ScriptValue& text) {
+    using namespace game::ui::gauge_step_banner;
     return Num(Call(self, self, fn_string_length, text));
 }
 ScriptValue GaugeLeft(CInstance* self, const ScriptValue& text, double n) {
+    using namespace game::ui::gauge_step_banner;
     return game::RunScript(vsl_Script_string_left, self, self, text, Real(n));
 }
 double GaugeInstantLength() {
+    using namespace game::ui::gauge_step_banner;
     return static_cast<double>(game::ArrayLength(GetGlobal(gag_instant_item)));
 }
 
 // The text table's entry of the banner's item: items 20 to 79 share one
 // entry per group.
 void GaugeFindText(CInstance* self) {
+    using namespace game::ui::gauge_step_banner;
     Ev e(self, nullptr);
     double n = GaNum(self, ga_item_sirial);
     if (Ge(n, 20) && Lt(n, 40)) n = 20;
@@ -48,6 +55,7 @@ void GaugeFindText(CInstance* self) {
 // The longer line of the description (the second on a tie), which centres
 // the block.
 void GaugeWidestLine(CInstance* self) {
+    using namespace game::ui::gauge_step_banner;
     Ev e(self, nullptr);
     const ScriptValue desc = e[ga_skilldesctemp];
     const double p = Num(Call(self, self, fn_string_pos, Text("*"), desc));
@@ -62,6 +70,7 @@ void GaugeWidestLine(CInstance* self) {
 }
 
 void GaugeTick(CInstance* self, const VarCell& count, const VarCell& sound) {
+    using namespace game::ui::gauge_step_banner;
     Ev e(self, nullptr);
     if (Gt(GaNum(self, count), GaNum(self, sound) + 1)) {
         e[sound] = GaNum(self, sound) + 1;
@@ -72,6 +81,7 @@ void GaugeTick(CInstance* self, const VarCell& count, const VarCell& sound) {
 // The banner closed: the game goes on (unless the help window holds it)
 // and every banner value is back at its start.
 void GaugeBannerEnd(CInstance* self) {
+    using namespace game::ui::gauge_step_banner;
     Ev e(self, nullptr);
     if (!GaExists(self, obj_manual_ob)) GaSetOf(obj_input_task, gai_outpause, 0);
     for (const game::Var* n :
@@ -86,6 +96,7 @@ void GaugeBannerEnd(CInstance* self) {
 } // namespace
 
 void Gauge_PauseDarkening(GaugeStep& s) {
+    using namespace game::ui::gauge_step_banner;
     CInstance* self = s.self;
     const bool paused = GaOnOf(self, obj_input_task, gai_pause);
     if (paused) {
@@ -98,6 +109,7 @@ void Gauge_PauseDarkening(GaugeStep& s) {
 }
 
 void Gauge_PickUpBanner(GaugeStep& s) {
+    using namespace game::ui::gauge_step_banner;
     CInstance* self = s.self;
     if (GaOn(self, ga_item_get) && Lt(GaNum(self, ga_blacksolid_item), 75) &&
         Ge(GaNum(self, ga_item_get_count), 50)) {
@@ -139,6 +151,7 @@ void Gauge_PickUpBanner(GaugeStep& s) {
 // The banner's text, typed while the window shows it: a confirm completes
 // a text still being typed, the next one closes the banner.
 void Gauge_SkillText(GaugeStep& s) {
+    using namespace game::ui::gauge_step_banner;
     CInstance* self = s.self;
     if (!GaOn(self, ga_texton)) return;
     GaugeFindText(self);
@@ -182,6 +195,7 @@ void Gauge_SkillText(GaugeStep& s) {
 // Pairs of kind 0 leave the list one a frame; a picked-up kind adds one to
 // its count, or joins the list with count 0.
 void Gauge_InstantItems(GaugeStep& s) {
+    using namespace game::ui::gauge_step_banner;
     CInstance* self = s.self;
     if (Eq(GaugeInstantLength(), 0)) {
         if (Gt(GaNum(self, ga_instant_item_alpha), 0))

@@ -11,7 +11,10 @@
 #include "game/ui/gauge_step.h"
 
 using namespace vsl;
+
+namespace game::ui::gauge_step_dice {
 using namespace game::scripts;
+} // namespace game::ui::gauge_step_dice
 
 namespace game::ui {
 
@@ -71,6 +74,7 @@ constexpr double kGaugeAnnounceAge = 60;
 constexpr double kGaugeLossSound = 196, kGaugeFullSound = 197, kGaugeFullSound2 = 198, kGaugeDieSound = 199;
 
 double GaugeMarkColour(CInstance* self, const double (&rgb)[3]) {
+    using namespace game::ui::gauge_step_dice;
     Ev e(self, nullptr);
     return GaColour(e, rgb[0], rgb[1], rgb[2]);
 }
@@ -78,10 +82,12 @@ double GaugeMarkColour(CInstance* self, const double (&rgb)[3]) {
 // The announcements stand beside the heroine; without her or her picture
 // there is nothing to place them by, so they are left out.
 bool GaugeHeroinePresent(CInstance* self) {
+    using namespace game::ui::gauge_step_dice;
     return GaExists(self, obj_player) && GaExists(self, obj_player_vision);
 }
 
 void GaugeGain(CInstance* self, const GaugeDie& g) {
+    using namespace game::ui::gauge_step_dice;
     Ev e(self, nullptr);
     const double dice = GaNum(self, *g.dice);
     if (Eq(dice, 2)) {
@@ -110,6 +116,7 @@ void GaugeGain(CInstance* self, const GaugeDie& g) {
 }
 
 void GaugeLoss(CInstance* self, const GaugeDie& g) {
+    using namespace game::ui::gauge_step_dice;
     GaSound(self, kGaugeLossSound);
     const int32_t marker = GaCreate(self, GaNum(self, bv_x) + g.markerOffset, GaNum(self, bv_y) + 28, -1000,
                                     obj_level_up_down_status_ob);
@@ -122,6 +129,7 @@ void GaugeLoss(CInstance* self, const GaugeDie& g) {
 // Two dice of the spirit's element: health grows a little every frame, with
 // a sparkle every 6 frames while it is below its maximum.
 void GaugeRegeneration(GaugeStep& s, const GaugeDie& g) {
+    using namespace game::ui::gauge_step_dice;
     CInstance* self = s.self;
     if ((!GaOnOf(self, obj_input_task, gai_ignore_A) || !GaExists(self, obj_textbox)) &&
         !GaOnOf(self, obj_player, gao_mouth_water)) {
@@ -147,6 +155,7 @@ void GaugeRegeneration(GaugeStep& s, const GaugeDie& g) {
 }
 
 void GaugeOneDie(GaugeStep& s, const GaugeDie& g) {
+    using namespace game::ui::gauge_step_dice;
     CInstance* self = s.self;
     if (Ge(GaGlobal(*g.points), 200)) GaSetGlobal(*g.points, 200);
     if (Le(GaGlobal(*g.points), 0)) GaSetGlobal(*g.points, 0);
@@ -184,6 +193,7 @@ void GaugeOneDie(GaugeStep& s, const GaugeDie& g) {
 
 void GaugeElementAnimation(CInstance* self, const VarCell& anim, const VarCell& shake, const VarCell& life,
                            const VarCell& count, double cycle) {
+    using namespace game::ui::gauge_step_dice;
     Ev e(self, nullptr);
     if (!GaOn(self, anim)) return;
     e[shake] = GaNum(self, shake) + 1;
@@ -208,6 +218,7 @@ void GaugeElementAnimation(CInstance* self, const VarCell& anim, const VarCell& 
 } // namespace
 
 void Gauge_Dice(GaugeStep& s) {
+    using namespace game::ui::gauge_step_dice;
     CInstance* self = s.self;
     for (const GaugeDie& g : kGaugeDice)
         GaugeOneDie(s, g);
@@ -223,6 +234,7 @@ void Gauge_Dice(GaugeStep& s) {
 // The gauge's age; the element colour at full strength at once for a gauge
 // made while the spirit is present, else faded in; the emblem glow's phase.
 void Gauge_AgeAndEmblem(GaugeStep& s) {
+    using namespace game::ui::gauge_step_dice;
     CInstance* self = s.self;
     GaSet(self, ga_count, GaNum(self, ga_count) + 1);
     const double count = GaNum(self, ga_count);
@@ -246,6 +258,7 @@ void Gauge_AgeAndEmblem(GaugeStep& s) {
 }
 
 void Gauge_ElementAnimations(GaugeStep& s) {
+    using namespace game::ui::gauge_step_dice;
     GaugeElementAnimation(s.self, ga_gauge_wind_anim, ga_gauge_wind_shake, ga_gauge_wind_life,
                           ga_gauge_wind_count, 16);
     GaugeElementAnimation(s.self, ga_gauge_fire_anim, ga_gauge_fire_shake, ga_gauge_fire_life,

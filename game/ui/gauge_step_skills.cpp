@@ -9,7 +9,10 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::ui::gauge_step_skills {
 using namespace game::scripts;
+} // namespace game::ui::gauge_step_skills
 
 namespace game::ui {
 
@@ -21,11 +24,13 @@ constexpr double kGaugeRepeat = 45;
 constexpr double kGaugeOpenSound = 28, kGaugeMoveSound = 29, kGaugeCloseSound = 30;
 
 bool GaugeInput(CInstance* self, const VarCell& var) {
+    using namespace game::ui::gauge_step_skills;
     return GaOnOf(self, obj_input_task, var);
 }
 
 // The skill button's hold counter: up while held, down while released.
 void GaugeHoldCounter(CInstance* self) {
+    using namespace game::ui::gauge_step_skills;
     Ev e(self, nullptr);
     if (GaugeInput(self, gai_systembutton02)) {
         if (Lt(GaNum(self, ga_skill_press), kGaugeHold)) e[ga_skill_press] = GaNum(self, ga_skill_press) + 1;
@@ -37,18 +42,21 @@ void GaugeHoldCounter(CInstance* self) {
 // A direction's hold counter; it moves the list on the press, then after
 // the auto-repeat delay once every scroll.
 void GaugeDirection(Ev& e, const VarCell& button, const VarCell& press) {
+    using namespace game::ui::gauge_step_skills;
     if (GaugeInput(e.self, button))
         e[press] = GaNum(e.self, press) + 1;
     else
         e[press] = 0;
 }
 void GaugeDirectionTrigger(Ev& e, const VarCell& press, const VarCell& move) {
+    using namespace game::ui::gauge_step_skills;
     if (Eq(GaNum(e.self, press), 1)) {
         e[move] = 1;
         GaSound(e.self, kGaugeMoveSound);
     }
 }
 void GaugeDirectionRepeat(Ev& e, const VarCell& press, const VarCell& move) {
+    using namespace game::ui::gauge_step_skills;
     if (Gt(GaNum(e.self, press), kGaugeRepeat)) {
         e[move] = 1;
         e[press] = kGaugeRepeat - 1;
@@ -57,6 +65,7 @@ void GaugeDirectionRepeat(Ev& e, const VarCell& press, const VarCell& move) {
 }
 
 void GaugeMoving(CInstance* self) {
+    using namespace game::ui::gauge_step_skills;
     Ev e(self, nullptr);
     if (!GaOn(self, ga_skill_change_up) && !GaOn(self, ga_skill_change_down)) {
         GaugeDirection(e, gai_systembutton_up, ga_skill_change_up_press);
@@ -87,6 +96,7 @@ void GaugeMoving(CInstance* self) {
 } // namespace
 
 void Gauge_SkillSelector(GaugeStep& s) {
+    using namespace game::ui::gauge_step_skills;
     CInstance* self = s.self;
     const double total = GaGlobal(gag_skill_total);
     if (Eq(total, 1)) {

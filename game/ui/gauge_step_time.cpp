@@ -7,7 +7,10 @@
 #include "game/ui/gauge_step.h"
 
 using namespace vsl;
+
+namespace game::ui::gauge_step_time {
 using namespace game::scripts;
+} // namespace game::ui::gauge_step_time
 
 namespace game::ui {
 
@@ -18,10 +21,12 @@ constexpr double kGaugeLongStop = 40;
 } // namespace
 
 void Gauge_Capacity(GaugeStep& s) {
+    using namespace game::ui::gauge_step_time;
     GaSet(s.self, ga_maxstop, 85 + 15 * GaGlobal(gag_exitem_B));
 }
 
 void Gauge_TimeStopEnergy(GaugeStep& s) {
+    using namespace game::ui::gauge_step_time;
     CInstance* self = s.self;
     const bool stopped = GaOnOf(self, obj_player, gai_pause);
     // Cost: taken during a time stop, dropped outside one.
@@ -42,7 +47,8 @@ void Gauge_TimeStopEnergy(GaugeStep& s) {
     } else {
         if (!GaOnOf(self, obj_input_task, gai_ignore_A) && !GaExists(self, obj_textbox) &&
             !GaOnOf(self, obj_player, gao_time_paralyze))
-            GaSet(self, ga_time_stop_count, GaNum(self, ga_time_stop_count) + 0.1 + 0.00003 * GaGlobal(gag_juel02));
+            GaSet(self, ga_time_stop_count,
+                  GaNum(self, ga_time_stop_count) + 0.1 + 0.00003 * GaGlobal(gag_juel02));
         if (Ge(GaNum(self, ga_time_stop_count), GaNum(self, ga_maxstop)))
             Set(self, ga_time_stop_count, Get(self, ga_maxstop));
     }

@@ -13,7 +13,10 @@
 #include "game/ui/gauge_step.h"
 
 using namespace vsl;
+
+namespace game::ui::gauge_step_vitals {
 using namespace game::scripts;
+} // namespace game::ui::gauge_step_vitals
 
 namespace game::ui {
 
@@ -26,29 +29,37 @@ constexpr double kGaugeDepth = -800;
 constexpr double kGaugeMarkHold = 180;
 
 double GaugeMaxHp() {
+    using namespace game::ui::gauge_step_vitals;
     return 100 + 10 * GaGlobal(gag_hpup);
 }
 double GaugeMaxMp() {
+    using namespace game::ui::gauge_step_vitals;
     return 100 + 10 * GaGlobal(gag_mpup);
 }
 double GaugeHealthOf(CInstance* self, int32_t boss) {
+    using namespace game::ui::gauge_step_vitals;
     return GaOf(self, boss, gao_enemy_hp) / GaOf(self, boss, gao_enemy_hp_temp);
 }
 } // namespace
 
 void Gauge_DialogueFlag(GaugeStep& s) {
+    using namespace game::ui::gauge_step_vitals;
     s.dialogue = false;
-    if (GaExists(s.self, obj_textbox) && !Eq(GaOf(s.self, obj_textbox, gao_format_temp), 5)) s.dialogue = true;
+    if (GaExists(s.self, obj_textbox) && !Eq(GaOf(s.self, obj_textbox, gao_format_temp), 5))
+        s.dialogue = true;
 }
 
 void Gauge_Regeneration(GaugeStep& s) {
+    using namespace game::ui::gauge_step_vitals;
     CInstance* self = s.self;
-    if (GaOnOf(self, obj_input_task, gai_ignore_A) || s.dialogue || GaOnOf(self, obj_input_task, gai_pause)) return;
+    if (GaOnOf(self, obj_input_task, gai_ignore_A) || s.dialogue || GaOnOf(self, obj_input_task, gai_pause))
+        return;
     GaSetGlobal(gag_mp, GaGlobal(gag_mp) + (0.0025 + 0.0005 * GaNum(self, ga_player_level)));
     GaSetGlobal(gag_hp, GaGlobal(gag_hp) + 0.000004 * GaGlobal(gag_juel05));
 }
 
 void Gauge_Limits(GaugeStep&) {
+    using namespace game::ui::gauge_step_vitals;
     if (Le(GaGlobal(gag_hp), 0)) GaSetGlobal(gag_hp, 0);
     if (Le(GaGlobal(gag_mp), 0)) GaSetGlobal(gag_mp, 0);
     if (Gt(GaGlobal(gag_hp), GaugeMaxHp())) GaSetGlobal(gag_hp, GaugeMaxHp());
@@ -60,6 +71,7 @@ void Gauge_Limits(GaugeStep&) {
 // threshold, each with its sound, its text and a 90-frame hold of the game;
 // none while the shop is open.
 void Gauge_LevelUp(GaugeStep& s) {
+    using namespace game::ui::gauge_step_vitals;
     CInstance* self = s.self;
     if (GaExists(self, obj_purchase)) return;
     const double level = GaNum(self, ga_player_level);
@@ -68,8 +80,8 @@ void Gauge_LevelUp(GaugeStep& s) {
         GaSet(self, ga_player_level, level + 1);
         GaSetOf(obj_input_task, gai_outpause, 1);
         GaSound(self, kGaugeLevelSound, 20);
-        const int32_t text = GaCreate(self, GaNum(self, ga_xx) + 320, GaNum(self, ga_yy) + 180, -500,
-                                      obj_ui_sprite_font_ob2);
+        const int32_t text =
+            GaCreate(self, GaNum(self, ga_xx) + 320, GaNum(self, ga_yy) + 180, -500, obj_ui_sprite_font_ob2);
         SetOf(text, gao_display_text, Text("level up"));
         GaSet(self, ga_level_up_stop, 1);
     }
@@ -85,15 +97,18 @@ void Gauge_LevelUp(GaugeStep& s) {
 }
 
 bool Gauge_PauseGate(GaugeStep& s) {
+    using namespace game::ui::gauge_step_vitals;
     return Truthy(game::RunScript(vsl_Script_pause_code, s.self, s.other));
 }
 
 void Gauge_Depth(GaugeStep& s) {
+    using namespace game::ui::gauge_step_vitals;
     GaSet(s.self, bv_depth, kGaugeDepth);
 }
 
 // A flash request is cleared by the second unpaused step that sees it.
 void Gauge_Flash(GaugeStep& s) {
+    using namespace game::ui::gauge_step_vitals;
     CInstance* self = s.self;
     if (GaOn(self, ga_flash_effect)) GaSet(self, ga_flash_count, GaNum(self, ga_flash_count) + 1);
     if (Ge(GaNum(self, ga_flash_count), 2)) {
@@ -103,6 +118,7 @@ void Gauge_Flash(GaugeStep& s) {
 }
 
 void Gauge_BossBarGrowth(GaugeStep& s) {
+    using namespace game::ui::gauge_step_vitals;
     if (GaOn(s.self, ga_boss_mode) && Lt(GaNum(s.self, ga_boss_count), 100))
         GaSet(s.self, ga_boss_count, GaNum(s.self, ga_boss_count) + 1);
 }
@@ -111,6 +127,7 @@ void Gauge_BossBarGrowth(GaugeStep& s) {
 // takes a little off; a score of 20 raises the effects level by one, to 2
 // at most.
 void Gauge_FrameRateWatch(GaugeStep& s) {
+    using namespace game::ui::gauge_step_vitals;
     CInstance* self = s.self;
     GaSet(self, ga_fps_count, GaNum(self, ga_fps_count) + 1);
     if (Ge(GaNum(self, ga_fps_count), 60)) {
@@ -133,6 +150,7 @@ void Gauge_FrameRateWatch(GaugeStep& s) {
 // The health left of the boss being fought; a later boss of the list
 // overwrites an earlier one, and the twins count together.
 void Gauge_BossBarSource(GaugeStep& s) {
+    using namespace game::ui::gauge_step_vitals;
     CInstance* self = s.self;
     if (GaExists(self, obj_NSenemy_0_010)) GaSet(self, ga_boss_hp, GaugeHealthOf(self, obj_NSenemy_0_010));
     if (GaExists(self, obj_NSenemy_0_020)) GaSet(self, ga_boss_hp, GaugeHealthOf(self, obj_NSenemy_0_020));
@@ -149,6 +167,7 @@ void Gauge_BossBarSource(GaugeStep& s) {
 // The marks rise with their bars at once; after a loss they hold for 180
 // unpaused frames from the last change, then drain to the bar.
 void Gauge_DamageMarks(GaugeStep& s) {
+    using namespace game::ui::gauge_step_vitals;
     CInstance* self = s.self;
     const double hp = GaGlobal(gag_hp);
     if (Lt(GaNum(self, ga_hp_impact), hp)) {
@@ -172,12 +191,14 @@ void Gauge_DamageMarks(GaugeStep& s) {
             GaSet(self, ga_boss_hp_temp, boss);
         }
         GaSet(self, ga_enemy_hp_impact_count, GaNum(self, ga_enemy_hp_impact_count) + 1);
-        if (Ge(GaNum(self, ga_enemy_hp_impact_count), kGaugeMarkHold) && Gt(GaNum(self, ga_enemy_hp_impact), boss))
+        if (Ge(GaNum(self, ga_enemy_hp_impact_count), kGaugeMarkHold) &&
+            Gt(GaNum(self, ga_enemy_hp_impact), boss))
             GaSet(self, ga_enemy_hp_impact, GaNum(self, ga_enemy_hp_impact) - 0.01);
     }
 }
 
 void Gauge_RecoveryGlows(GaugeStep& s) {
+    using namespace game::ui::gauge_step_vitals;
     CInstance* self = s.self;
     if (Gt(GaNum(self, ga_recovery_hp_color), 0))
         GaSet(self, ga_recovery_hp_color, GaNum(self, ga_recovery_hp_color) - 0.02);

@@ -7,11 +7,12 @@
 #include "game/ui/popup_common.h"
 
 using namespace vsl;
+
+namespace game::ui::get_a_weapon_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::ui;
-
-namespace kk_get_a_weapon_ob {
 
 constexpr double kShown = 180, kSlot = 32, kRight = 453 + 190;
 constexpr double kSwordIcons = 385, kBowIcons = 386;
@@ -30,11 +31,12 @@ void CountDeparted(Ev& e) {
     }
 }
 
-} // namespace kk_get_a_weapon_ob
+} // namespace game::ui::get_a_weapon_ob
 
 // The panel notes every panel that exists now, itself included; its slot
 // is below theirs.
 void vsl_Object_get_a_weapon_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::get_a_weapon_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_depth] = -500;
@@ -44,15 +46,16 @@ void vsl_Object_get_a_weapon_ob_Create_0(CInstance* self, CInstance* other) {
     for (int32_t i = 0; Lt(i, Num(e.call(fn_instance_number, obj_get_a_weapon_ob))); ++i)
         e[pu_instance_array][i] = e.call(fn_instance_find, obj_get_a_weapon_ob, i);
     const double length = Num(e.call(fn_array_length_1d, e[pu_instance_array]));
-    e[pu_instance_span] = (length - 1) * kk_get_a_weapon_ob::kSlot;
+    e[pu_instance_span] = (length - 1) * game::ui::get_a_weapon_ob::kSlot;
     e[pu_total_instance_count] = length - 1;
 }
 
 // Slide in, hold for 180 steps (held at 0 while the pause screen is shown),
 // slide out and end; the place below the view's top right; closing up.
 void vsl_Object_get_a_weapon_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::get_a_weapon_ob;
     Ev e(self, other);
-    using namespace kk_get_a_weapon_ob;
+    using namespace game::ui::get_a_weapon_ob;
     CFrame frame(__func__);
     e[bv_depth] = -2000;
     e[bv_image_alpha] = 0.95;
@@ -74,8 +77,9 @@ void vsl_Object_get_a_weapon_ob_Step_0(CInstance* self, CInstance* other) {
 
 // The frame in the grey blend, then the weapon's icon.
 void vsl_Object_get_a_weapon_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::get_a_weapon_ob;
     Ev e(self, other);
-    using namespace kk_get_a_weapon_ob;
+    using namespace game::ui::get_a_weapon_ob;
     CFrame frame(__func__);
     if (PuMenuOpen(e)) return;
     e.call(puf_draw_self);
@@ -85,8 +89,9 @@ void vsl_Object_get_a_weapon_ob_Draw_0(CInstance* self, CInstance* other) {
 // The weapon's name at half size beside its icon, from the line after its
 // key ("=sword03", "=bow02") in the text table.
 void vsl_Object_get_a_weapon_ob_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::ui::get_a_weapon_ob;
     Ev e(self, other);
-    using namespace kk_get_a_weapon_ob;
+    using namespace game::ui::get_a_weapon_ob;
     CFrame frame(__func__);
     if (PuMenuOpen(e)) return;
     const ScriptValue key =
@@ -101,6 +106,7 @@ void vsl_Object_get_a_weapon_ob_Draw_74(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_get_a_weapon_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::get_a_weapon_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -6,18 +6,20 @@
 #include "game/ui/popup_common.h"
 
 using namespace vsl;
+
+namespace game::ui::level_up_down_status_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::ui;
 
-namespace kk_level_up_down_status_ob {
-
 constexpr double kMarks = 309, kShown = 120;
 
-} // namespace kk_level_up_down_status_ob
+} // namespace game::ui::level_up_down_status_ob
 
 // Its place is kept relative to the view's corner.
 void vsl_Object_level_up_down_status_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::level_up_down_status_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[pu_xx] = PuViewX(e);
@@ -31,12 +33,13 @@ void vsl_Object_level_up_down_status_ob_Create_0(CInstance* self, CInstance* oth
 
 // Fades in for ten steps, out from step 120, and ends at 0.
 void vsl_Object_level_up_down_status_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::level_up_down_status_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[pu_xx] = PuViewX(e);
     e[pu_yy] = PuViewY(e);
     FxAdd(e, pu_count, 1);
-    if (Lt(e[pu_count], kk_level_up_down_status_ob::kShown)) {
+    if (Lt(e[pu_count], game::ui::level_up_down_status_ob::kShown)) {
         if (Lt(e[pu_alpha], 1)) FxAdd(e, pu_alpha, 0.1);
     } else if (Gt(e[pu_alpha], 0)) {
         FxAdd(e, pu_alpha, -0.1);
@@ -50,8 +53,9 @@ void vsl_Object_level_up_down_status_ob_Step_0(CInstance* self, CInstance* other
 // The marker, drifting with its alpha: a rise comes up from 5 pixels
 // below and leaves to 5 above, a fall the other way.
 void vsl_Object_level_up_down_status_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::level_up_down_status_ob;
     Ev e(self, other);
-    using namespace kk_level_up_down_status_ob;
+    using namespace game::ui::level_up_down_status_ob;
     CFrame frame(__func__);
     const double alpha = e[pu_alpha], y = e[bv_y];
     const bool rise = !Eq(e[pu_sprite_num], 2);
@@ -62,6 +66,7 @@ void vsl_Object_level_up_down_status_ob_Draw_0(CInstance* self, CInstance* other
 
 // Only the inherited event.
 void vsl_Object_level_up_down_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::level_up_down_status_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -16,7 +16,7 @@
 #include "game/system/game_values.h"
 #include "game/ui/menu_common.h"
 
-namespace kk_manual_launcher {
+namespace game::ui::manual_launcher {
 
 using namespace vsl;
 using namespace game::menus;
@@ -143,7 +143,7 @@ void Scroll(Ev& e) {
     if (Gt(e[mn_rule_y], s + 20)) Add(e.self, mn_rule_y, -20);
 }
 
-} // namespace kk_manual_launcher
+} // namespace game::ui::manual_launcher
 
 namespace game::menus::launcher {
 
@@ -154,7 +154,8 @@ struct Slot {
 };
 
 Slot SlotAt(Ev& e, int32_t i, double cy) {
-    using namespace kk_manual_launcher;
+    using namespace game::ui::manual_launcher;
+    using namespace game::ui::manual_launcher;
     Slot s{};
     s.topic = e[mn_select_B] + 2 - i;
     s.shown = Ge(s.topic, 0) && Lt(s.topic, e[mn_manual_len]);
@@ -172,9 +173,10 @@ Slot SlotAt(Ev& e, int32_t i, double cy) {
 
 // The list on topic 0, the unlocked pages brought up to date, the hint.
 void vsl_Object_manual_launcher_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::manual_launcher;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_launcher_Create_0");
-    using namespace kk_manual_launcher;
+    using namespace game::ui::manual_launcher;
     for (const game::Var* v :
          {&mn_select_B, &mn_rule_y, &mn_anim, &mn_window_alpha, &mn_window_off, &mn_ui_off, &mn_ui_alpha})
         e[*v] = 0;
@@ -186,9 +188,10 @@ void vsl_Object_manual_launcher_Create_0(CInstance* self, CInstance* other) {
 // The list's frame: fades, waiting under the manual window, the buttons,
 // the glide.
 void vsl_Object_manual_launcher_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::manual_launcher;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_launcher_Step_0");
-    using namespace kk_manual_launcher;
+    using namespace game::ui::manual_launcher;
     if (Exists(self, obj_scroll)) e.of(obj_scroll)[mo_pause_shift] = 10;
     if (Eq(e[mn_window_off], 1)) {
         if (Le(e[mn_window_alpha], 0)) {
@@ -216,9 +219,10 @@ void vsl_Object_manual_launcher_Step_0(CInstance* self, CInstance* other) {
 
 // The dark backdrop, the row plates and the two side bars in the room.
 void vsl_Object_manual_launcher_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::manual_launcher;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_launcher_Draw_0");
-    using namespace kk_manual_launcher;
+    using namespace game::ui::manual_launcher;
     const double cx = ViewX(self, other) + 320, cy = ViewY(self, other) + 180;
     const double wa = e[mn_window_alpha], a = e[mn_ui_alpha] * wa;
     SetAlpha(e, wa * 0.8);
@@ -240,9 +244,10 @@ void vsl_Object_manual_launcher_Draw_0(CInstance* self, CInstance* other) {
 
 // The topic titles and the arrows toward further topics.
 void vsl_Object_manual_launcher_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::ui::manual_launcher;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_launcher_Draw_74");
-    using namespace kk_manual_launcher;
+    using namespace game::ui::manual_launcher;
     e.call(mf_draw_set_halign, 1);
     e.call(mf_draw_set_font, global[mg_font5x]);
     for (int32_t i = 0; i < kSlots; ++i) {
@@ -266,7 +271,8 @@ void vsl_Object_manual_launcher_Draw_74(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_manual_launcher_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::manual_launcher;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_launcher_PreCreate_0");
-    kk_manual_launcher::Inherited(e);
+    game::ui::manual_launcher::Inherited(e);
 }

@@ -12,11 +12,14 @@
 #include "game/system/game_values.h"
 #include "game/ui/manual_ob.h"
 
+namespace game::ui::manual_ob {} // namespace game::ui::manual_ob
+
 namespace game::menus::manual {
 
 using namespace vsl;
 
 Page LookUp(Ev& e, int32_t index) {
+    using namespace game::ui::manual_ob;
     const ScriptValue code = e[mn_set_manual_num][index];
     const ScriptValue topic =
         e.script(vsl_Script_string_right, Text("0") + e.script(vsl_Script_string_left, code, 2), 2);
@@ -37,12 +40,13 @@ Page LookUp(Ev& e, int32_t index) {
 }
 
 double Slide(Ev& e) {
+    using namespace game::ui::manual_ob;
     return e[mn_select_B] * 20 + 10 - e[mn_rule_x];
 }
 
 } // namespace game::menus::manual
 
-namespace kk_manual_ob {
+namespace game::ui::manual_ob {
 
 using namespace vsl;
 using namespace game::menus;
@@ -147,14 +151,15 @@ void SlidePages(Ev& e) {
     if (Gt(e[mn_rule_x], target + 20)) Add(e.self, mn_rule_x, -2);
 }
 
-} // namespace kk_manual_ob
+} // namespace game::ui::manual_ob
 
 // The first page, the game paused unless it already is, the pictures of
 // every topic, where each topic's texts start, and no hint panel left over.
 void vsl_Object_manual_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::manual_ob;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_Create_0");
-    using namespace kk_manual_ob;
+    using namespace game::ui::manual_ob;
     e[mn_select_B] = 0;
     e[mn_rule_x] = 10;
     e[mn_anim] = 0;
@@ -183,9 +188,10 @@ void vsl_Object_manual_ob_Create_0(CInstance* self, CInstance* other) {
 // The window's frame: held while the shop or the item banner has the
 // screen, else fade, hint, keep the pause, turn pages, slide.
 void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::manual_ob;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_Step_0");
-    using namespace kk_manual_ob;
+    using namespace game::ui::manual_ob;
     if (Exists(self, obj_scroll)) e.of(obj_scroll)[mo_pause_shift] = 10;
     if (Exists(self, obj_purchase)) {
         e.of(obj_scroll)[mo_pause_shift] = 10;
@@ -212,7 +218,8 @@ void vsl_Object_manual_ob_Step_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_manual_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::manual_ob;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_PreCreate_0");
-    kk_manual_ob::Inherited(e);
+    game::ui::manual_ob::Inherited(e);
 }

@@ -9,7 +9,7 @@
 #include "game/system/game_values.h"
 #include "game/ui/manual_ob.h"
 
-namespace kk_manual_ob_draw {
+namespace game::ui::manual_ob_draw {
 
 using namespace vsl;
 using namespace game::menus;
@@ -113,13 +113,14 @@ void Bars(Ev& e, double cx, double cy) {
     e.script(vsl_Script_draw_nineslice_ext, kBar, cx - w, cy + 47, cx + w, cy + 61, 0, alpha);
 }
 
-} // namespace kk_manual_ob_draw
+} // namespace game::ui::manual_ob_draw
 
 // The window in the room, placed from the view's centre.
 void vsl_Object_manual_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::manual_ob_draw;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_Draw_0");
-    using namespace kk_manual_ob_draw;
+    using namespace game::ui::manual_ob_draw;
     const double cx = ViewX(self, other) + 320, cy = ViewY(self, other) + 180;
     const double slide = manual::Slide(e), select = e[mn_select_B];
     const double count = game::ArrayLength(e[mn_set_manual_num]);

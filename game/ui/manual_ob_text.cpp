@@ -14,7 +14,7 @@
 #include "game/system/game_values.h"
 #include "game/ui/manual_ob.h"
 
-namespace kk_manual_ob_text {
+namespace game::ui::manual_ob_text {
 
 using namespace vsl;
 using namespace game::menus;
@@ -103,14 +103,15 @@ void Pass(const Layout& l, const std::string& page, bool draw, double x0, double
     }
 }
 
-} // namespace kk_manual_ob_text
+} // namespace game::ui::manual_ob_text
 
 // The three page slots (previous, current, next) with their alphas, texts
 // and small pictures.
 void vsl_Object_manual_ob_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::ui::manual_ob_text;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_manual_ob_Draw_74");
-    using namespace kk_manual_ob_text;
+    using namespace game::ui::manual_ob_text;
     e.call(mf_draw_set_halign, 0);
     e.call(mf_draw_set_font, global[mg_font5x]);
     Layout l{self, other, game::frontend::InputTask(e), {}, 0};

@@ -6,16 +6,21 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::ui::mini_status {
 using namespace game::ui;
+} // namespace game::ui::mini_status
 
 // The inherited PreCreate and nothing more.
 void vsl_Object_mini_status_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::mini_status;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(smf_event_inherited);
 }
 
 void vsl_Object_mini_status_Create_0(CInstance* self, CInstance*) {
+    using namespace game::ui::mini_status;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     for (const game::Var* n : {&sm_set_index, &sm_anim, &sm_anim_count, &sm_count, &sm_draw_end})
@@ -25,6 +30,7 @@ void vsl_Object_mini_status_Create_0(CInstance* self, CInstance*) {
 
 // Gone at its first step; the rest only moves its own counters.
 void vsl_Object_mini_status_Step_0(CInstance* self, CInstance*) {
+    using namespace game::ui::mini_status;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     Call(self, self, game::scripts::fn_instance_destroy);
@@ -34,5 +40,6 @@ void vsl_Object_mini_status_Step_0(CInstance* self, CInstance*) {
 
 // Nothing: the object's own sprite is not drawn either.
 void vsl_Object_mini_status_Draw_0(CInstance*, CInstance*) {
+    using namespace game::ui::mini_status;
     CFrame frame("vsl_Object_mini_status_Draw_0");
 }

@@ -8,14 +8,17 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::ui::mini_status_ob {
+
 using namespace game::ui;
 
-namespace {
 constexpr double kMiniStatusSprite = 253;
-}
+} // namespace game::ui::mini_status_ob
 
 // The inherited PreCreate and nothing more.
 void vsl_Object_mini_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::mini_status_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(smf_event_inherited);
@@ -23,6 +26,7 @@ void vsl_Object_mini_status_ob_PreCreate_0(CInstance* self, CInstance* other) {
 
 // Counters from 0; drawn over the enemies. The creator sets set_index.
 void vsl_Object_mini_status_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::ui::mini_status_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     for (const game::Var* n : {&sm_set_index, &sm_anim, &sm_anim_count, &sm_count, &sm_draw_end})
@@ -32,6 +36,7 @@ void vsl_Object_mini_status_ob_Create_0(CInstance* self, CInstance*) {
 
 // Blinks, counts, squashes and goes, paused or not.
 void vsl_Object_mini_status_ob_Step_0(CInstance* self, CInstance*) {
+    using namespace game::ui::mini_status_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     StatusMark_Blink(e);
@@ -39,6 +44,7 @@ void vsl_Object_mini_status_ob_Step_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_mini_status_ob_Draw_0(CInstance* self, CInstance*) {
+    using namespace game::ui::mini_status_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     if (global[sm_steam_china]) return;

@@ -10,20 +10,22 @@
 #include "game/ui/popup_common.h"
 
 using namespace vsl;
+
+namespace game::ui::raster_effect {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::ui;
-
-namespace kk_raster_effect {
 
 int32_t RowsShown(Ev& e) {
     return static_cast<int32_t>(std::min(double(e[bv_sprite_height]), double(e[pu_wake_loop])));
 }
 
-} // namespace kk_raster_effect
+} // namespace game::ui::raster_effect
 
 // The default picture at the default depth, nothing revealed yet.
 void vsl_Object_raster_effect_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::raster_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     e[pu_raster_array] = game::ArrayLiteral({});
@@ -42,6 +44,7 @@ void vsl_Object_raster_effect_Create_0(CInstance* self, CInstance* other) {
 // One more row each step; every shown row settles by 2.25 degrees a step up
 // to 90; the fade once the game-over choice is made.
 void vsl_Object_raster_effect_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::raster_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_sprite_index] = double(e[pu_sprite_anim]);
@@ -54,7 +57,7 @@ void vsl_Object_raster_effect_Step_0(CInstance* self, CInstance* other) {
     }
     if (e[pu_wake_on]) {
         FxAdd(e, pu_wake_loop, 1);
-        const int32_t rows = kk_raster_effect::RowsShown(e);
+        const int32_t rows = game::ui::raster_effect::RowsShown(e);
         for (int32_t i = 0; i < rows; ++i) {
             const double r = e[pu_raster_array][i];
             if (Lt(r, 90)) e[pu_raster_array][i] = r + 2.25;
@@ -67,12 +70,14 @@ void vsl_Object_raster_effect_Step_0(CInstance* self, CInstance* other) {
 
 // Nothing in the room.
 void vsl_Object_raster_effect_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::raster_effect;
     CFrame frame(__func__);
 }
 
 // The revealed rows, each one pixel row of the sprite stretched by how far
 // it still has to settle.
 void vsl_Object_raster_effect_Draw_64(CInstance* self, CInstance* other) {
+    using namespace game::ui::raster_effect;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!e[pu_wake_on]) return;
@@ -81,7 +86,7 @@ void vsl_Object_raster_effect_Draw_64(CInstance* self, CInstance* other) {
     const double x = e[bv_x], alpha = e[pu_total_alpha];
     const double sprite = e[bv_sprite_index];
     double p = e[bv_y];
-    const int32_t rows = kk_raster_effect::RowsShown(e);
+    const int32_t rows = game::ui::raster_effect::RowsShown(e);
     for (int32_t i = 0; i < rows; ++i) {
         const double r = e[pu_raster_array][i];
         const double s = sin360(e, r);
@@ -97,6 +102,7 @@ void vsl_Object_raster_effect_Draw_64(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_raster_effect_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::raster_effect;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

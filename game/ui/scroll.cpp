@@ -16,6 +16,10 @@
 
 using namespace vsl;
 
+namespace game::ui::scroll {
+using game::ui::ScSet;
+} // namespace game::ui::scroll
+
 namespace game::ui {
 
 // The world grid, shared by the four stage rooms: row 0, row 28 and the
@@ -180,6 +184,7 @@ const game::Var* const kScrollEmptyArrays[] = {&sc_gim_shutter_array, &sc_shutte
 const game::Var* const kScrollSurfaces[] = {&sc_map_surf, &sc_scroll_surf, &sc_scroll_surf2};
 
 ScriptValue ScrollGrid(const char* const* rows) {
+    using namespace game::ui::scroll;
     ScriptValue grid = game::ArrayLiteral({});
     for (int32_t r = 0; r < kScrollGridRows; ++r) {
         const ScriptValue row = Text(rows[r]);
@@ -189,6 +194,7 @@ ScriptValue ScrollGrid(const char* const* rows) {
 }
 
 double ScrollTextIndex(Ev& e, const char* marker) {
+    using namespace game::ui::scroll;
     return game::scripts::Num(
         game::RunScript(vsl_Script_array_find, e.self, e.self, global[scg_txt].value(), Text(marker)));
 }
@@ -197,6 +203,7 @@ double ScrollTextIndex(Ev& e, const char* marker) {
 // the text table (a missing marker reads from the table's first lines, a
 // line past the table's end as an empty text).
 void ScrollTexts(Ev& e) {
+    using namespace game::ui::scroll;
     e[sc_txt_rensya] = SdTextLine(ScrollTextIndex(e, "+purchase00") + 4);
     e[sc_txt_kougeki] = SdTextLine(ScrollTextIndex(e, "+purchase00") + 5);
     e[sc_txt_menu] = ScrollTextIndex(e, "+pause_list");
@@ -206,10 +213,9 @@ void ScrollTexts(Ev& e) {
 
 } // namespace game::ui
 
-using game::ui::ScSet;
-
 // The inherited PreCreate and nothing more.
 void vsl_Object_scroll_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::scroll;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(game::ui::scf_event_inherited);
@@ -219,6 +225,7 @@ void vsl_Object_scroll_PreCreate_0(CInstance* self, CInstance* other) {
 // start value; the grids; the three pause surfaces; drawn in front of the
 // room's ordinary instances.
 void vsl_Object_scroll_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::scroll;
     CFrame frame(__func__);
     Ev e(self, other);
     using namespace game::ui;
@@ -240,6 +247,7 @@ void vsl_Object_scroll_Create_0(CInstance* self, CInstance* other) {
 
 // Room End: frees the pause surfaces that still exist.
 void vsl_Object_scroll_Other_5(CInstance* self, CInstance* other) {
+    using namespace game::ui::scroll;
     CFrame frame(__func__);
     Ev e(self, other);
     using namespace game::ui;
@@ -250,6 +258,7 @@ void vsl_Object_scroll_Other_5(CInstance* self, CInstance* other) {
 // The camera, the map cells and the pause screen, one pass a step, paused
 // or not; the manual shown over the pause screen stops it after the fades.
 void vsl_Object_scroll_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::scroll;
     CFrame frame(__func__);
     Ev e(self, other);
     using namespace game::ui;

@@ -14,10 +14,13 @@
 #include "game/ui/scroll_draw.h"
 
 using namespace vsl;
+
+namespace game::ui::scroll_draw_compose {
 using game::scripts::Eq;
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::Num;
+} // namespace game::ui::scroll_draw_compose
 
 namespace game::ui {
 
@@ -29,6 +32,7 @@ constexpr double kSdCursorEase = 0.4;
 
 // The chosen fast-travel point's cell, when `warp_ob` names a warp that exists.
 bool SdWarpTarget(const ScrollDraw& d, double& column, double& row) {
+    using namespace game::ui::scroll_draw_compose;
     CInstance* self = d.self;
     const ScriptValue warp = Get(self, sc_warp_ob);
     if (Eq(Num(warp), -1) || !game::scripts::Exists(self, game::scripts::IdOf(warp))) return false;
@@ -43,6 +47,7 @@ bool SdWarpTarget(const ScrollDraw& d, double& column, double& row) {
 // gliding 40 % of the way to the chosen cell's lower-right corner a frame,
 // between two frames and two arrows.
 void SdWarpCursor(const ScrollDraw& d) {
+    using namespace game::ui::scroll_draw_compose;
     CInstance* self = d.self;
     if (Lt(SdPauseCount(d), kSdPauseOpen)) {
         ScSet(self, sc_map_select_x, d.viewX + 320);
@@ -53,8 +58,10 @@ void SdWarpCursor(const ScrollDraw& d) {
     if (SdWarpTarget(d, column, row)) {
         const double targetX = d.viewX + 320 - d.cellW * (d.mapW * 0.5) + d.cellW * column;
         const double targetY = d.viewY + 180 - d.cellH * (d.mapH * 0.5) + d.cellH * row;
-        ScSet(self, sc_map_select_x, ScNum(self, sc_map_select_x) + (targetX - ScNum(self, sc_map_select_x)) * kSdCursorEase);
-        ScSet(self, sc_map_select_y, ScNum(self, sc_map_select_y) + (targetY - ScNum(self, sc_map_select_y)) * kSdCursorEase);
+        ScSet(self, sc_map_select_x,
+              ScNum(self, sc_map_select_x) + (targetX - ScNum(self, sc_map_select_x)) * kSdCursorEase);
+        ScSet(self, sc_map_select_y,
+              ScNum(self, sc_map_select_y) + (targetY - ScNum(self, sc_map_select_y)) * kSdCursorEase);
     }
     const double cx = ScNum(self, sc_map_select_x), cy = ScNum(self, sc_map_select_y);
     const double count = ScNum(self, sc_count);
@@ -73,6 +80,7 @@ void SdWarpCursor(const ScrollDraw& d) {
 } // namespace
 
 void ScrollDraw_Composition(ScrollDraw& d) {
+    using namespace game::ui::scroll_draw_compose;
     CInstance* self = d.self;
     Call(self, d.other, sdf_surface_reset_target);
     const ScriptValue camera = Get(self, game::scripts::bv_view_camera, 0);
@@ -99,11 +107,11 @@ void ScrollDraw_Composition(ScrollDraw& d) {
     }
     SdAlpha(d, 1);
     if (SdSurfaceExists(d, sc_scroll_surf2))
-        Call(self, d.other, sdf_draw_surface_ext, Get(self, sc_scroll_surf2), Real(d.viewX), Real(d.viewY), Real(1),
-             Real(1), Real(0), Real(kSdWhite), Real(0.95 * uiAlpha));
+        Call(self, d.other, sdf_draw_surface_ext, Get(self, sc_scroll_surf2), Real(d.viewX), Real(d.viewY),
+             Real(1), Real(1), Real(0), Real(kSdWhite), Real(0.95 * uiAlpha));
     if (SdSurfaceExists(d, sc_scroll_surf))
-        Call(self, d.other, sdf_draw_surface_ext, Get(self, sc_scroll_surf), Real(d.viewX), Real(d.viewY), Real(1),
-             Real(1), Real(0), Real(kSdWhite), Real(uiAlpha));
+        Call(self, d.other, sdf_draw_surface_ext, Get(self, sc_scroll_surf), Real(d.viewX), Real(d.viewY),
+             Real(1), Real(1), Real(0), Real(kSdWhite), Real(uiAlpha));
 }
 
 } // namespace game::ui

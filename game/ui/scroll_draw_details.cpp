@@ -13,10 +13,13 @@
 #include "game/ui/scroll_draw.h"
 
 using namespace vsl;
+
+namespace game::ui::scroll_draw_details {
 using game::scripts::Ge;
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::Num;
+} // namespace game::ui::scroll_draw_details
 
 namespace game::ui {
 
@@ -39,14 +42,31 @@ struct SdDetailSide {
     // The bow panel stops at the fifth row while its list is open.
     bool lowestRow;
 };
-const SdDetailSide kSdSwordSide = {&scg_extra_array_B, &scg_extra_equip_B, &sc_equip_B_mode, &sc_s_vp,
-                                   &sc_equip_B_sel,    &sc_B_status_y_dis, &sc_equip_B_status, &sco_sword_array,
-                                   5,                  95,                 false};
-const SdDetailSide kSdBowSide = {&scg_extra_array_C, &scg_extra_equip_C, &sc_equip_C_mode, &sc_b_vp,
-                                 &sc_equip_C_sel,    &sc_C_status_y_dis, &sc_equip_C_status, &sco_bow_array,
-                                 3,                  221,                true};
+const SdDetailSide kSdSwordSide = {&scg_extra_array_B,
+                                   &scg_extra_equip_B,
+                                   &sc_equip_B_mode,
+                                   &sc_s_vp,
+                                   &sc_equip_B_sel,
+                                   &sc_B_status_y_dis,
+                                   &sc_equip_B_status,
+                                   &sco_sword_array,
+                                   5,
+                                   95,
+                                   false};
+const SdDetailSide kSdBowSide = {&scg_extra_array_C,
+                                 &scg_extra_equip_C,
+                                 &sc_equip_C_mode,
+                                 &sc_b_vp,
+                                 &sc_equip_C_sel,
+                                 &sc_C_status_y_dis,
+                                 &sc_equip_C_status,
+                                 &sco_bow_array,
+                                 3,
+                                 221,
+                                 true};
 
 void SdDetails(const ScrollDraw& d, const SdDetailSide& side) {
+    using namespace game::ui::scroll_draw_details;
     CInstance* self = d.self;
     const double equipped = game::scripts::NumGlobal(*side.equipped);
     if (Lt(equipped, 0)) return;
@@ -67,8 +87,8 @@ void SdDetails(const ScrollDraw& d, const SdDetailSide& side) {
     const double status = ScNum(self, *side.status);
     if (!Gt(status, 0) || !Ge(status, 1) || !open) return;
     const double x = Num(Get(self, game::scripts::bv_x)), y = Num(Get(self, game::scripts::bv_y));
-    SdSpriteExt(d, kSdDetailSprite, 0, x + 173 + 20 * status, y + side.top + kSdDetailRowStep * row, 1, 1, 0, kSdWhite,
-                status);
+    SdSpriteExt(d, kSdDetailSprite, 0, x + 173 + 20 * status, y + side.top + kSdDetailRowStep * row, 1, 1, 0,
+                kSdWhite, status);
     Set(self, sc_txt_status0, Get(self, sc_txt_rensya) + Text(" ") + SdString(d, Real(Num(speed) + 1)));
     Set(self, sc_txt_status1, Get(self, sc_txt_kougeki) + Text(" ") + SdString(d, attack));
     ScSet(self, sc_txt_status_x, x + 200);
@@ -78,12 +98,14 @@ void SdDetails(const ScrollDraw& d, const SdDetailSide& side) {
     if (Lt(ScNum(self, sc_equip_text_len), length))
         ScSet(self, sc_equip_text_len, ScNum(self, sc_equip_text_len) + 0.5);
     Set(self, sc_txt_setsumei,
-        Call(self, d.other, game::scripts::fn_string_copy, description, Real(1), Get(self, sc_equip_text_len)));
+        Call(self, d.other, game::scripts::fn_string_copy, description, Real(1),
+             Get(self, sc_equip_text_len)));
 }
 
 } // namespace
 
 void ScrollDraw_Details(ScrollDraw& d) {
+    using namespace game::ui::scroll_draw_details;
     SdDetails(d, kSdSwordSide);
     SdDetails(d, kSdBowSide);
 }

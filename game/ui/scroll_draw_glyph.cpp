@@ -12,10 +12,13 @@
 #include "game/ui/scroll_draw.h"
 
 using namespace vsl;
+
+namespace game::ui::scroll_draw_glyph {
 using game::scripts::Eq;
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::Num;
+} // namespace game::ui::scroll_draw_glyph
 
 namespace game::ui {
 
@@ -38,12 +41,14 @@ const SdPadKind kSdPadKinds[] = {
     {0, &sdo_pad_name0, 797}, {1, &sdo_pad_name1, 798}, {2, &sdo_pad_name2, 797}, {9, &sdo_pad_name9, 799}};
 
 void SdGlyph(const ScrollDraw& d, double sprite, double frame, double x, double y, double alpha) {
+    using namespace game::ui::scroll_draw_glyph;
     SdSpriteExt(d, sprite, frame, x, y, 1, 1, 0, kSdWhite, alpha);
 }
 
 // The Pause key: a special key (code 35 or below) by its place in the
 // input manager's table of named keys, any other by its display character.
 void SdKeyboardGlyph(const ScrollDraw& d, double x, double y, double alpha) {
+    using namespace game::ui::scroll_draw_glyph;
     CInstance* self = d.self;
     const auto entry = static_cast<int32_t>(kSdPauseKeyEntry);
     const ScriptValue code = GetOf(self, obj_input_task, sdo_key, entry);
@@ -63,6 +68,7 @@ void SdKeyboardGlyph(const ScrollDraw& d, double x, double y, double alpha) {
 
 // The Cancel button, in the style of the connected pad the game knows.
 void SdPadGlyph(const ScrollDraw& d, double x, double y, double alpha) {
+    using namespace game::ui::scroll_draw_glyph;
     CInstance* self = d.self;
     double kind = -1;
     const double devices = Num(Call(self, d.other, sdf_gamepad_get_device_count));
@@ -79,7 +85,8 @@ void SdPadGlyph(const ScrollDraw& d, double x, double y, double alpha) {
         if (!Eq(kind, pad.kind)) continue;
         const int32_t codes = game::ArrayLength(GetOf(self, obj_input_task, *pad.codes));
         for (int32_t e = 0; e < codes; ++e)
-            if (Equal(cancel, GetOf(self, obj_input_task, *pad.codes, e))) SdGlyph(d, pad.sprite, e, x, y, alpha);
+            if (Equal(cancel, GetOf(self, obj_input_task, *pad.codes, e)))
+                SdGlyph(d, pad.sprite, e, x, y, alpha);
     }
 }
 
@@ -87,6 +94,7 @@ void SdPadGlyph(const ScrollDraw& d, double x, double y, double alpha) {
 
 // Beside "CONTINUE" while the menu column shows, rising as it fades in.
 void ScrollDraw_KeyGlyph(ScrollDraw& d) {
+    using namespace game::ui::scroll_draw_glyph;
     CInstance* self = d.self;
     const double span = ScNum(self, sc_status_span);
     if (!Gt(span, 0)) return;
@@ -104,6 +112,7 @@ void ScrollDraw_KeyGlyph(ScrollDraw& d) {
 // The frame on the chosen slot or row, the arrow to its left on the menu
 // column and mirrored to its right on the equipment column.
 void ScrollDraw_PauseCursor(ScrollDraw& d) {
+    using namespace game::ui::scroll_draw_glyph;
     CInstance* self = d.self;
     const double x = Num(Get(self, game::scripts::bv_x)) + ScNum(self, sc_pause_x);
     const double y = Num(Get(self, game::scripts::bv_y)) + ScNum(self, sc_pause_y);

@@ -15,10 +15,13 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::ui::scroll_draw_gui {
 using game::scripts::Gt;
 using game::scripts::Le;
 using game::scripts::Lt;
 using game::scripts::Num;
+} // namespace game::ui::scroll_draw_gui
 
 namespace game::ui {
 
@@ -27,11 +30,13 @@ namespace {
 constexpr double kSdTextScale = 0.5;
 
 void SdGuiText(const ScrollDraw& d, double x, double y, const ScriptValue& text) {
+    using namespace game::ui::scroll_draw_gui;
     Call(d.self, d.other, sdf_draw_text_transformed, Real(x), Real(y), text, Real(kSdTextScale),
          Real(kSdTextScale), Real(0));
 }
 
 void SdGuiList(const ScrollDraw& d, const VarCell& names, const VarCell& colours, double top) {
+    using namespace game::ui::scroll_draw_gui;
     const int32_t rows = game::ArrayLength(Get(d.self, names));
     for (int32_t i = 0; i < rows; ++i) {
         Call(d.self, d.other, sdf_draw_set_colour, Get(d.self, colours, i));
@@ -45,6 +50,7 @@ void SdGuiList(const ScrollDraw& d, const VarCell& names, const VarCell& colours
 
 // The area cover; the list names, the weapon texts and the menu words.
 void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::ui::scroll_draw_gui;
     CFrame frame(__func__);
     Ev e(self, other);
     using namespace game::ui;
@@ -91,6 +97,7 @@ void vsl_Object_scroll_Draw_74(CInstance* self, CInstance* other) {
 
 // The fast-travel map's flag lasts one frame.
 void vsl_Object_scroll_Draw_64(CInstance* self, CInstance* other) {
+    using namespace game::ui::scroll_draw_gui;
     CFrame frame(__func__);
     game::ui::ScSet(self, game::ui::sc_map_on, 0);
 }

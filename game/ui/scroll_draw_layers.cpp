@@ -15,16 +15,20 @@
 #include "game/ui/scroll_draw.h"
 
 using namespace vsl;
+
+namespace game::ui::scroll_draw_layers {
 using game::scripts::Eq;
 using game::scripts::Gt;
 using game::scripts::Num;
+} // namespace game::ui::scroll_draw_layers
 
 namespace game::ui {
 
 namespace {
 
 constexpr double kSdPanelSprite = 281, kSdPlateSprite = 282, kSdMenuCapSprite = 283, kSdMenuPlateSprite = 286;
-constexpr double kSdOrnamentSprite = 291, kSdCornerSprite = 292, kSdSwordMarkSprite = 293, kSdMarkerSprite = 319;
+constexpr double kSdOrnamentSprite = 291, kSdCornerSprite = 292, kSdSwordMarkSprite = 293,
+                 kSdMarkerSprite = 319;
 constexpr double kSdSlide = 19, kSdPlateRise = 8, kSdMenuRowStep = 26;
 constexpr double kSdRippleStep = 0.1, kSdRippleEnd = 4;
 
@@ -32,6 +36,7 @@ constexpr double kSdRippleStep = 0.1, kSdRippleEnd = 4;
 constexpr const char* kSdMenuWords[] = {"EXIT", "CONTINUE", "MANUAL", "KEY CONFIG", "GAME SETTING"};
 
 double SdMenuEntries(const ScrollDraw& d) {
+    using namespace game::ui::scroll_draw_layers;
     return Num(Call(d.self, d.other, scf_sprite_get_number, Real(kSdMenuSprite)));
 }
 
@@ -39,6 +44,7 @@ double SdMenuEntries(const ScrollDraw& d) {
 
 // The lower layer, with the map completion figure worked out first.
 void ScrollDraw_LowerLayer(ScrollDraw& d) {
+    using namespace game::ui::scroll_draw_layers;
     CInstance* self = d.self;
     SdBeginLayer(d, sc_scroll_surf2);
     ScrollDraw_MapCompletion(d);
@@ -64,10 +70,10 @@ void ScrollDraw_LowerLayer(ScrollDraw& d) {
         if (Eq(ScNum(self, sc_equi_select), 1)) bowColour = SdRgb(d, 255, 255, 255);
     }
     const double panelX = -170 + pc * kSdSlide;
-    SdSpriteExt(d, kSdPanelSprite, Truthy(Get(self, sc_equip_B_mode)) ? 1 : 0, panelX, 95, 1, 1, 0, swordColour,
-                plateAlpha);
-    SdSpriteExt(d, kSdPanelSprite, Truthy(Get(self, sc_equip_C_mode)) ? 1 : 0, panelX, 221, 1, 1, 0, bowColour,
-                plateAlpha);
+    SdSpriteExt(d, kSdPanelSprite, Truthy(Get(self, sc_equip_B_mode)) ? 1 : 0, panelX, 95, 1, 1, 0,
+                swordColour, plateAlpha);
+    SdSpriteExt(d, kSdPanelSprite, Truthy(Get(self, sc_equip_C_mode)) ? 1 : 0, panelX, 221, 1, 1, 0,
+                bowColour, plateAlpha);
     SdSpriteExt(d, kSdPlateSprite, 0, 194, 384 - pc * kSdPlateRise, 1, 1, 0, plateColour, plateAlpha);
 
     const double entries = SdMenuEntries(d);
@@ -90,6 +96,7 @@ void ScrollDraw_LowerLayer(ScrollDraw& d) {
 
 // The upper layer; it stays the drawing target.
 void ScrollDraw_UpperLayer(ScrollDraw& d) {
+    using namespace game::ui::scroll_draw_layers;
     CInstance* self = d.self;
     SdBeginLayer(d, sc_scroll_surf);
     const double pc = SdPauseCount(d);
@@ -97,7 +104,8 @@ void ScrollDraw_UpperLayer(ScrollDraw& d) {
     const double slide = 190 - pc * kSdSlide;
     SdSpriteExt(d, kSdOrnamentSprite, 0, x + 4 - slide, y + 271, 1, 1, 0, kSdWhite, 1);
     SdSpriteExt(d, kSdOrnamentSprite, 0, x + 91, y + 358 + slide, -1, 1, -90, kSdWhite, 1);
-    SdSpriteExt(d, kSdOrnamentSprite, 0, x + 638 + slide, y + 271 - ScNum(self, sc_side_y), -1, 1, 0, kSdWhite, 1);
+    SdSpriteExt(d, kSdOrnamentSprite, 0, x + 638 + slide, y + 271 - ScNum(self, sc_side_y), -1, 1, 0,
+                kSdWhite, 1);
     SdSpriteExt(d, kSdOrnamentSprite, 0, x + 551, y + 358 + slide, 1, 1, 90, kSdWhite, 1);
 
     SdSpriteExt(d, kSdCornerSprite, 0, x + 9, y + 330, 1, 1, 0, kSdWhite, ScNum(self, sc_corner_l_alpha));
@@ -112,15 +120,15 @@ void ScrollDraw_UpperLayer(ScrollDraw& d) {
     const double under = ScNum(self, sc_under_select);
     const auto word = static_cast<size_t>(under);
     if (under >= 0 && word < sizeof kSdMenuWords / sizeof kSdMenuWords[0])
-        Call(self, d.other, sdf_draw_text, Real(x + 550 + slide), Real(y + 307 - (entries - 1) * kSdMenuRowStep * span),
-             Text(kSdMenuWords[word]));
+        Call(self, d.other, sdf_draw_text, Real(x + 550 + slide),
+             Real(y + 307 - (entries - 1) * kSdMenuRowStep * span), Text(kSdMenuWords[word]));
 
     double count = 1, wordAlpha = 1;
     if (Gt(span, 0)) count = entries;
     for (double i = 0; i < count; ++i) {
         if (i > 0) wordAlpha = span;
-        SdSpriteExt(d, kSdMenuSprite, i, 669 - pc * kSdSlide, 317 - kSdMenuRowStep * i * span, 1, 1, 0, kSdWhite,
-                    wordAlpha);
+        SdSpriteExt(d, kSdMenuSprite, i, 669 - pc * kSdSlide, 317 - kSdMenuRowStep * i * span, 1, 1, 0,
+                    kSdWhite, wordAlpha);
     }
 }
 

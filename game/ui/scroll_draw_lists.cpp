@@ -21,11 +21,14 @@
 #include "game/ui/scroll_draw.h"
 
 using namespace vsl;
+
+namespace game::ui::scroll_draw_lists {
 using game::scripts::Eq;
 using game::scripts::Ge;
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::Num;
+} // namespace game::ui::scroll_draw_lists
 
 namespace game::ui {
 
@@ -33,7 +36,8 @@ namespace {
 
 constexpr double kSdListRows = 8, kSdListRowStep = 15;
 constexpr double kSdListSound = 136;
-constexpr double kSdListCursorSprite = 287, kSdListOpenCursorSprite = 288, kSdMarkSprite = 289, kSdDigitSprite = 290;
+constexpr double kSdListCursorSprite = 287, kSdListOpenCursorSprite = 288, kSdMarkSprite = 289,
+                 kSdDigitSprite = 290;
 
 // What differs between the sword list and the bow list.
 struct SdList {
@@ -53,16 +57,41 @@ struct SdList {
     double icon;
     double openColour;
 };
-const SdList kSdSwords = {&scg_extra_array_B, &scg_extra_equip_B, &sc_equip_B_sel, &sc_s_vp,   &sc_equip_B_mode,
-                          &sc_txt_array_B,    &sc_txt_array_B_col, &sc_B_status_y_dis, &sco_sword_array, 5,
-                          &sco_sw_speed,      &sco_sw_atk,       95,              383,       4210752};
-const SdList kSdBows = {&scg_extra_array_C, &scg_extra_equip_C, &sc_equip_C_sel, &sc_b_vp,   &sc_equip_C_mode,
-                        &sc_txt_array_C,    &sc_txt_array_C_col, &sc_C_status_y_dis, &sco_bow_array, 3,
-                        &sco_bw_speed,      &sco_bw_atk,       221,             384,       0};
+const SdList kSdSwords = {&scg_extra_array_B,
+                          &scg_extra_equip_B,
+                          &sc_equip_B_sel,
+                          &sc_s_vp,
+                          &sc_equip_B_mode,
+                          &sc_txt_array_B,
+                          &sc_txt_array_B_col,
+                          &sc_B_status_y_dis,
+                          &sco_sword_array,
+                          5,
+                          &sco_sw_speed,
+                          &sco_sw_atk,
+                          95,
+                          383,
+                          4210752};
+const SdList kSdBows = {&scg_extra_array_C,
+                        &scg_extra_equip_C,
+                        &sc_equip_C_sel,
+                        &sc_b_vp,
+                        &sc_equip_C_mode,
+                        &sc_txt_array_C,
+                        &sc_txt_array_C_col,
+                        &sc_C_status_y_dis,
+                        &sco_bow_array,
+                        3,
+                        &sco_bw_speed,
+                        &sco_bw_atk,
+                        221,
+                        384,
+                        0};
 
 // One row up at -1 and -39, one down at 1 and 39; each move restarts the
 // description.
 void SdListCursorMove(const ScrollDraw& d) {
+    using namespace game::ui::scroll_draw_lists;
     CInstance* self = d.self;
     const SdList& list = Eq(ScNum(self, sc_equi_select), 0) ? kSdSwords : kSdBows;
     const double press = ScNum(self, sc_equip_press_button);
@@ -76,6 +105,7 @@ void SdListCursorMove(const ScrollDraw& d) {
 
 // The cursor row back inside the window: scroll by one, or wrap round.
 void SdListWindow(const ScrollDraw& d, const SdList& list) {
+    using namespace game::ui::scroll_draw_lists;
     CInstance* self = d.self;
     const double n = game::ArrayLength(GetGlobal(*list.keys));
     double r = ScNum(self, *list.sel), w = ScNum(self, *list.first);
@@ -109,11 +139,14 @@ void SdListWindow(const ScrollDraw& d, const SdList& list) {
 }
 
 void SdListCursors(const ScrollDraw& d, double x, double y) {
+    using namespace game::ui::scroll_draw_lists;
     CInstance* self = d.self;
     if (Truthy(Get(self, sc_equip_B_mode)))
-        SdSprite(d, kSdListOpenCursorSprite, 0, x + 20, y + 96 + kSdListRowStep * ScNum(self, sc_equip_B_sel));
+        SdSprite(d, kSdListOpenCursorSprite, 0, x + 20,
+                 y + 96 + kSdListRowStep * ScNum(self, sc_equip_B_sel));
     if (Truthy(Get(self, sc_equip_C_mode)))
-        SdSprite(d, kSdListOpenCursorSprite, 0, x + 20, y + 222 + kSdListRowStep * ScNum(self, sc_equip_C_sel));
+        SdSprite(d, kSdListOpenCursorSprite, 0, x + 20,
+                 y + 222 + kSdListRowStep * ScNum(self, sc_equip_C_sel));
     if (Ge(game::scripts::NumGlobal(scg_extra_equip_B), 0))
         SdSprite(d, kSdListCursorSprite, 0, x + 20, y + 95 + kSdListRowStep * ScNum(self, sc_equip_B_sel));
     if (Ge(game::scripts::NumGlobal(scg_extra_equip_C), 0))
@@ -121,6 +154,7 @@ void SdListCursors(const ScrollDraw& d, double x, double y) {
 }
 
 void SdSpeedMark(const ScrollDraw& d, double v, double equipped, double x, double lineY) {
+    using namespace game::ui::scroll_draw_lists;
     double frame = 0, colour = SdRgb(d, 88, 199, 157);
     if (Eq(v, equipped)) {
         frame = 1;
@@ -138,12 +172,14 @@ void SdSpeedMark(const ScrollDraw& d, double v, double equipped, double x, doubl
 }
 
 double SdDigit(const ScrollDraw& d, const ScriptValue& text, bool last) {
-    const ScriptValue one = game::RunScript(last ? vsl_Script_string_right : vsl_Script_string_left, d.self, d.other,
-                                            text, Real(1));
+    using namespace game::ui::scroll_draw_lists;
+    const ScriptValue one = game::RunScript(last ? vsl_Script_string_right : vsl_Script_string_left, d.self,
+                                            d.other, text, Real(1));
     return Num(game::RunScript(vsl_Script_string_to_round, d.self, d.other, one));
 }
 
 void SdAttackMark(const ScrollDraw& d, double a, double equipped, double x, double lineY) {
+    using namespace game::ui::scroll_draw_lists;
     double frame = 0, colour = SdRgb(d, 238, 202, 91);
     if (Eq(a, equipped)) {
         frame = 1;
@@ -170,6 +206,7 @@ void SdAttackMark(const ScrollDraw& d, double a, double equipped, double x, doub
 
 // The visible rows of one list: colour, name, marks and icon.
 void SdListRows(const ScrollDraw& d, const SdList& list, double x, double y) {
+    using namespace game::ui::scroll_draw_lists;
     CInstance* self = d.self;
     const double n = game::ArrayLength(GetGlobal(*list.keys));
     const double w = ScNum(self, *list.first);
@@ -203,6 +240,7 @@ void SdListRows(const ScrollDraw& d, const SdList& list, double x, double y) {
 } // namespace
 
 void ScrollDraw_Lists(ScrollDraw& d) {
+    using namespace game::ui::scroll_draw_lists;
     CInstance* self = d.self;
     SdListCursorMove(d);
     for (const game::Var* rows : {&sc_txt_array_B, &sc_txt_array_C, &sc_txt_array_B_col, &sc_txt_array_C_col})

@@ -21,15 +21,19 @@
 #include "game/ui/scroll_draw.h"
 
 using namespace vsl;
+
+namespace game::ui::scroll_draw_map {
 using game::scripts::Eq;
 using game::scripts::Num;
+} // namespace game::ui::scroll_draw_map
 
 namespace game::ui {
 
 namespace {
 
 constexpr double kSdMapVisitedBase = 300;
-constexpr double kSdMapTileSprite = 249, kSdMapIconSprite = 250, kSdMapDoorSprite = 348, kSdMapMarkerSprite = 319;
+constexpr double kSdMapTileSprite = 249, kSdMapIconSprite = 250, kSdMapDoorSprite = 348,
+                 kSdMapMarkerSprite = 319;
 // The mini-map: a 64 x 32 window drawn four times, each layer a pixel
 // smaller on every side, at the view's lower left.
 constexpr double kSdMiniWidth = 64, kSdMiniHeight = 32, kSdMiniLayers = 4, kSdMiniLayerAlpha = 0.125;
@@ -67,6 +71,7 @@ constexpr double kSdDoorBlue = 16711680;
 
 // A row of a grid as its characters, the way string_char_at counts them.
 std::vector<std::string> SdMapCharacters(const ScrollDraw& d, const ScriptValue& row) {
+    using namespace game::ui::scroll_draw_map;
     const ScriptValue text = row.Kind() == VALUE_STRING ? row : SdString(d, row);
     std::vector<std::string> out;
     const char* p = text.str != nullptr && text.str->text != nullptr ? text.str->text : "";
@@ -90,6 +95,7 @@ std::vector<std::vector<std::string>> SdMapGrid(const ScrollDraw& d, const VarCe
 
 // The character at 1-based position `position` of row `row` ("" past the end).
 const std::string& SdMapAt(const std::vector<std::vector<std::string>>& rows, double row, double position) {
+    using namespace game::ui::scroll_draw_map;
     static const std::string s_none;
     const auto r = static_cast<size_t>(row);
     const auto p = static_cast<size_t>(position < 1 ? 1 : position) - 1;
@@ -98,16 +104,19 @@ const std::string& SdMapAt(const std::vector<std::vector<std::string>>& rows, do
 }
 
 bool SdMapCounted(const std::string& c) {
+    using namespace game::ui::scroll_draw_map;
     return c != "#" && c != "*" && c != "[" && c != "]";
 }
 
 bool SdVisited(double column, double row, double mapW) {
+    using namespace game::ui::scroll_draw_map;
     const ScriptValue mark =
         GetGlobal(scg_save_temp, static_cast<int32_t>(kSdMapVisitedBase + column + mapW * (row - 1)));
     return Equal(mark, Text("1"));
 }
 
 double SdDoorColour(const ScrollDraw& d, double code) {
+    using namespace game::ui::scroll_draw_map;
     if (Eq(code, 1)) return 65280;
     if (Eq(code, 2)) return 65535;
     if (Eq(code, 3)) return 255;
@@ -118,6 +127,7 @@ double SdDoorColour(const ScrollDraw& d, double code) {
 
 // Every fast-travel point in this cell is discovered.
 void SdMarkWarpPoints(const ScrollDraw& d, double column, double row) {
+    using namespace game::ui::scroll_draw_map;
     const ScriptValue points = GetOf(d.self, obj_warp, sdo_warp_list_array);
     const double count = game::ArrayLength(points) / 3.0;
     for (int32_t j = 0; j < count; ++j)
@@ -129,6 +139,7 @@ void SdMarkWarpPoints(const ScrollDraw& d, double column, double row) {
 } // namespace
 
 double ScrollDraw_TileFrame(bool up, bool down, bool right, bool left, const std::string& door) {
+    using namespace game::ui::scroll_draw_map;
     const int32_t shape = (up ? 8 : 0) | (down ? 4 : 0) | (right ? 2 : 0) | (left ? 1 : 0);
     const int32_t code = door == "1" ? 1 : door == "2" ? 2 : door == "3" ? 3 : 0;
     return kSdTileFrames[shape][code];
@@ -136,22 +147,24 @@ double ScrollDraw_TileFrame(bool up, bool down, bool right, bool left, const std
 
 // The grid's size, the stage controller and the heroine's point on the map.
 void ScrollDraw_Locals(ScrollDraw& d) {
+    using namespace game::ui::scroll_draw_map;
     CInstance* self = d.self;
     d.mapW = Num(Call(self, d.other, game::scripts::fn_string_length, Get(self, sc_maps, 0))) - 2;
     d.mapH = Num(Call(self, d.other, game::scripts::fn_array_length_1d, Get(self, sc_maps))) - 2;
-    const ScriptValue name =
-        Text("stage0") + SdString(d, Get(self, sc_task_select)) + Text("_task");
+    const ScriptValue name = Text("stage0") + SdString(d, Get(self, sc_task_select)) + Text("_task");
     d.stageObject = game::scripts::IdOf(Call(self, d.other, game::scripts::fn_asset_get_index, name));
     const double heroX = Num(GetOf(self, obj_player, game::scripts::bv_x));
     const double heroY = Num(GetOf(self, obj_player, game::scripts::bv_y));
-    d.playerMapX = (heroX - 640) * (d.cellW / 640) + Num(GetOf(self, d.stageObject, sco_stage_start_x)) * d.cellW +
-                   kSdMapPauseShift;
-    d.playerMapY = (heroY - 48 - 360) * (d.cellH / 360) + Num(GetOf(self, d.stageObject, sco_stage_start_y)) * d.cellH;
+    d.playerMapX = (heroX - 640) * (d.cellW / 640) +
+                   Num(GetOf(self, d.stageObject, sco_stage_start_x)) * d.cellW + kSdMapPauseShift;
+    d.playerMapY =
+        (heroY - 48 - 360) * (d.cellH / 360) + Num(GetOf(self, d.stageObject, sco_stage_start_y)) * d.cellH;
 }
 
 // A window of the map round the heroine, most opaque at its centre, with
 // her marker; hidden while the status display is switched off.
 void ScrollDraw_MiniMap(ScrollDraw& d) {
+    using namespace game::ui::scroll_draw_map;
     CInstance* self = d.self;
     if (!SdSurfaceExists(d, sc_map_surf)) return;
     const double left = 320 - d.cellW * (d.mapW * 0.5) + d.playerMapX - kSdMapPauseShift - kSdMiniWidth / 2;
@@ -170,8 +183,10 @@ void ScrollDraw_MiniMap(ScrollDraw& d) {
 
 // A lost map surface is made again and drawn in this same frame.
 void ScrollDraw_MapUpkeep(ScrollDraw& d) {
+    using namespace game::ui::scroll_draw_map;
     if (SdSurfaceExists(d, sc_map_surf)) return;
-    Set(d.self, sc_map_surf, Call(d.self, d.other, scf_surface_create, Real(kSdSurfaceWidth), Real(kSdSurfaceHeight)));
+    Set(d.self, sc_map_surf,
+        Call(d.self, d.other, scf_surface_create, Real(kSdSurfaceWidth), Real(kSdSurfaceHeight)));
     ScSet(d.self, sc_surf_true, 0);
     ScSet(d.self, sc_writing_true, 1);
 }
@@ -179,6 +194,7 @@ void ScrollDraw_MapUpkeep(ScrollDraw& d) {
 // The whole picture anew: the cells row by row from the top, then the
 // door marks of visited cells in the order of their records.
 void ScrollDraw_MapRedraw(ScrollDraw& d) {
+    using namespace game::ui::scroll_draw_map;
     CInstance* self = d.self;
     ScSet(self, sc_surf_true, 1);
     Call(self, d.other, sdf_surface_set_target, Get(self, sc_map_surf));
@@ -220,8 +236,8 @@ void ScrollDraw_MapRedraw(ScrollDraw& d) {
         const double col = Num(Get(self, sc_gim_shutter_array, 4 * i));
         const double row = Num(Get(self, sc_gim_shutter_array, 4 * i + 1));
         if (!SdVisited(col, row, d.mapW)) continue;
-        SdSpriteExt(d, kSdMapDoorSprite, Num(Get(self, sc_gim_shutter_array, 4 * i + 2)), cornerX + d.cellW * (col - 1),
-                    cornerY + d.cellH * (row - 1), 1, 1, 0,
+        SdSpriteExt(d, kSdMapDoorSprite, Num(Get(self, sc_gim_shutter_array, 4 * i + 2)),
+                    cornerX + d.cellW * (col - 1), cornerY + d.cellH * (row - 1), 1, 1, 0,
                     SdDoorColour(d, Num(Get(self, sc_gim_shutter_array, 4 * i + 3))), 1);
     }
     Call(self, d.other, sdf_surface_reset_target);

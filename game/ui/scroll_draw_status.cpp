@@ -14,8 +14,11 @@
 #include "game/ui/scroll_draw.h"
 
 using namespace vsl;
+
+namespace game::ui::scroll_draw_status {
 using game::scripts::Ge;
 using game::scripts::Num;
+} // namespace game::ui::scroll_draw_status
 
 namespace game::ui {
 
@@ -33,6 +36,7 @@ constexpr const char* kSdLabelsChina[4][3] = {{"等级", "经验", "接下来"},
 // The first digit after the point: the fraction printed as every number
 // is ("0.50"), its third character; "0" when the fraction prints as "0".
 ScriptValue SdDecimal(const ScrollDraw& d, double value) {
+    using namespace game::ui::scroll_draw_status;
     const ScriptValue fraction = SdString(d, Call(d.self, d.other, sdf_frac, Real(value)));
     const ScriptValue digit = Call(d.self, d.other, scf_string_char_at, fraction, Real(3));
     if (Equal(digit, Text(""))) return Text("0");
@@ -40,10 +44,12 @@ ScriptValue SdDecimal(const ScrollDraw& d, double value) {
 }
 
 ScriptValue SdOneDecimal(const ScrollDraw& d, double value) {
+    using namespace game::ui::scroll_draw_status;
     return SdString(d, Call(d.self, d.other, sdf_floor, Real(value))) + Text(".") + SdDecimal(d, value);
 }
 
 void SdText(const ScrollDraw& d, double x, double y, const ScriptValue& text) {
+    using namespace game::ui::scroll_draw_status;
     Call(d.self, d.other, sdf_draw_text, Real(x), Real(y), text);
 }
 
@@ -52,6 +58,7 @@ void SdText(const ScrollDraw& d, double x, double y, const ScriptValue& text) {
 // The share explored; the first complete look on the open screen asks for
 // the achievement.
 void ScrollDraw_MapCompletion(ScrollDraw& d) {
+    using namespace game::ui::scroll_draw_status;
     CInstance* self = d.self;
     const double truemap = ScNum(self, sc_truemap), maxmap = ScNum(self, sc_maxmap);
     d.mapPercent = Num(Call(self, d.other, sdf_ceil, Real(truemap / maxmap * 99)));
@@ -63,6 +70,7 @@ void ScrollDraw_MapCompletion(ScrollDraw& d) {
 }
 
 void ScrollDraw_StatusPage(ScrollDraw& d) {
+    using namespace game::ui::scroll_draw_status;
     CInstance* self = d.self;
     const double pc = SdPauseCount(d);
     const double x = Num(Get(self, game::scripts::bv_x)), y = Num(Get(self, game::scripts::bv_y));
@@ -92,13 +100,15 @@ void ScrollDraw_StatusPage(ScrollDraw& d) {
     const ScriptValue figures[4][3] = {
         {level, Call(self, d.other, game::scripts::fn_round, GetGlobal(sdg_experience)),
          GetGlobal(sdg_exp_list, static_cast<int32_t>(Num(level)))},
-        {Real(100 + Num(GetGlobal(sdg_hpup)) * 10), Real(100 + Num(GetGlobal(sdg_mpup)) * 10), GetGlobal(sdg_exitem_A)},
+        {Real(100 + Num(GetGlobal(sdg_hpup)) * 10), Real(100 + Num(GetGlobal(sdg_mpup)) * 10),
+         GetGlobal(sdg_exitem_A)},
         {SdOneDecimal(d, attack), SdOneDecimal(d, defence), GetGlobal(sdg_exitem_B)},
         {GetGlobal(sdg_gold), SdString(d, Real(d.mapPercent)) + Text("%"), Real(0)},
     };
     for (int32_t c = 0; c < 4; ++c)
         for (int32_t r = 0; r < (c == 3 ? 2 : 3); ++r)
-            SdText(d, x + 320 + kSdStatusOffsets[c] + kSdStatusFigureShift, rows[r], SdString(d, figures[c][r]));
+            SdText(d, x + 320 + kSdStatusOffsets[c] + kSdStatusFigureShift, rows[r],
+                   SdString(d, figures[c][r]));
     SdAlpha(d, 1);
 }
 

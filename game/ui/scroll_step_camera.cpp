@@ -14,12 +14,15 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::ui::scroll_step_camera {
 using game::scripts::Eq;
 using game::scripts::Ge;
 using game::scripts::Gt;
 using game::scripts::Le;
 using game::scripts::Lt;
 using game::scripts::Num;
+} // namespace game::ui::scroll_step_camera
 
 namespace game::ui {
 
@@ -39,12 +42,14 @@ constexpr ScrollCameraSeparate kScrollCameraSeparates[] = {
 };
 
 bool ScrollCameraOtherLetter(const ScrollStep& s, double column, double row) {
+    using namespace game::ui::scroll_step_camera;
     return !Equal(Scroll_Letter(s.self, column, row), s.cellLetter);
 }
 
 } // namespace
 
 ScriptValue Scroll_Letter(CInstance* self, double column, double row) {
+    using namespace game::ui::scroll_step_camera;
     Ev e(self, nullptr);
     const ScriptValue line = e[sc_maps][static_cast<int32_t>(row)];
     return Call(self, self, scf_string_char_at, line, Real(column + 1));
@@ -52,6 +57,7 @@ ScriptValue Scroll_Letter(CInstance* self, double column, double row) {
 
 // The point the camera follows, and the room's step counter.
 void Scroll_Heroine(ScrollStep& s) {
+    using namespace game::ui::scroll_step_camera;
     CInstance* self = s.self;
     s.followX = Num(GetOf(self, obj_player, game::scripts::bv_x));
     s.followY = Num(GetOf(self, obj_player, game::scripts::bv_y)) - kScrollHeroineEyeHeight;
@@ -61,6 +67,7 @@ void Scroll_Heroine(ScrollStep& s) {
 // The stage controller's corner and the grid's size; the heroine's grid
 // cell, the listed corrections, and the camera's cell with its letter.
 void Scroll_CameraCell(ScrollStep& s) {
+    using namespace game::ui::scroll_step_camera;
     CInstance* self = s.self;
     const ScriptValue name = Text("stage0") +
                              Call(self, s.other, game::scripts::fn_string, Get(self, sc_task_select)) +
@@ -94,6 +101,7 @@ void Scroll_CameraCell(ScrollStep& s) {
 // A tenth of the way to the heroine (or to the locked point); a jump to
 // her when she is a screen or more away, locked or not.
 void Scroll_FollowPoint(ScrollStep& s) {
+    using namespace game::ui::scroll_step_camera;
     CInstance* self = s.self;
     const bool locked = !Eq(ScNum(self, sc_scroll_mode), 0);
     const double targetX = locked ? ScNum(self, sc_v_scrollx) : s.followX;
@@ -114,6 +122,7 @@ void Scroll_FollowPoint(ScrollStep& s) {
 // The view centre stops at the centre line of the camera's cell on a side
 // whose neighbour has another letter, and follows freely on the others.
 void Scroll_AreaClamp(ScrollStep& s) {
+    using namespace game::ui::scroll_step_camera;
     CInstance* self = s.self;
     const double centreX = kScrollCellWidth * s.relCol + kScrollCellWidth / 2;
     const double centreY = kScrollCellHeight * s.relRow + kScrollCellHeight / 2;
@@ -128,6 +137,7 @@ void Scroll_AreaClamp(ScrollStep& s) {
 // room's first five, which take it at once); the area limits are worked
 // out again at the end of the step.
 void Scroll_LetterSettling(ScrollStep& s) {
+    using namespace game::ui::scroll_step_camera;
     CInstance* self = s.self;
     if (!Equal(s.cellLetter, Get(self, sc_map_string_temp))) {
         ScSet(self, sc_room_width_chacke, 1);
@@ -148,6 +158,7 @@ void Scroll_LetterSettling(ScrollStep& s) {
 // `scroll` stands on the view centre; unlocked, the lock point goes with
 // it, so a lock starts from where the camera is.
 void Scroll_ViewCentre(ScrollStep& s) {
+    using namespace game::ui::scroll_step_camera;
     CInstance* self = s.self;
     ScSet(self, game::scripts::bv_x, s.viewCx);
     ScSet(self, game::scripts::bv_y, s.viewCy);
@@ -160,6 +171,7 @@ void Scroll_ViewCentre(ScrollStep& s) {
 // The shake flips its sign and loses 15 % every second step, and stops
 // below a tenth of a pixel.
 void Scroll_Shake(ScrollStep& s) {
+    using namespace game::ui::scroll_step_camera;
     CInstance* self = s.self;
     if (!Eq(ScNum(self, sc_vertical_shake), 0)) ScSet(self, sc_shake_count, ScNum(self, sc_shake_count) + 1);
     if (!Eq(ScNum(self, sc_vertical_shake), 0) && Eq(ScNum(self, sc_shake_count), 1)) {
@@ -173,6 +185,7 @@ void Scroll_Shake(ScrollStep& s) {
 // View 0 on the centre, shaken, while the centre keeps a screen and a half
 // from the grid's edges and no change of area is settling.
 void Scroll_ViewPlacement(ScrollStep& s) {
+    using namespace game::ui::scroll_step_camera;
     CInstance* self = s.self;
     const double x = ScNum(self, game::scripts::bv_x), y = ScNum(self, game::scripts::bv_y);
     const double marginX = kScrollCellWidth * 1.5, marginY = kScrollCellHeight * 1.5;

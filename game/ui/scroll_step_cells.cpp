@@ -15,10 +15,13 @@
 #include "game/ui/scroll_step.h"
 
 using namespace vsl;
+
+namespace game::ui::scroll_step_cells {
 using game::scripts::Eq;
 using game::scripts::Le;
 using game::scripts::Lt;
 using game::scripts::Num;
+} // namespace game::ui::scroll_step_cells
 
 namespace game::ui {
 
@@ -32,9 +35,11 @@ constexpr int32_t kScrollAreaScan = 10;
 // How many cells past the camera's, in steps of (dc, dr), keep its letter
 // (at most ten).
 int32_t ScrollCellsSameLetter(const ScrollStep& s, double dc, double dr) {
+    using namespace game::ui::scroll_step_cells;
     int32_t k = 0;
     for (; k < kScrollAreaScan; ++k)
-        if (!Equal(Scroll_Letter(s.self, s.camCol + dc * (1 + k), s.camRow + dr * (1 + k)), s.cellLetter)) break;
+        if (!Equal(Scroll_Letter(s.self, s.camCol + dc * (1 + k), s.camRow + dr * (1 + k)), s.cellLetter))
+            break;
     return k;
 }
 
@@ -42,6 +47,7 @@ int32_t ScrollCellsSameLetter(const ScrollStep& s, double dc, double dr) {
 
 // A newly entered cell is marked visited once, and the map redrawn.
 void Scroll_VisitedRecord(ScrollStep& s) {
+    using namespace game::ui::scroll_step_cells;
     CInstance* self = s.self;
     ScSet(self, sc_writing_true, 0);
     if (Le(ScNum(self, sc_count), 5)) {
@@ -61,6 +67,7 @@ void Scroll_VisitedRecord(ScrollStep& s) {
 // The heroine's cell once the camera's letter is settled, and the settled
 // letter for the stage controllers.
 void Scroll_MapPoint(ScrollStep& s) {
+    using namespace game::ui::scroll_step_cells;
     CInstance* self = s.self;
     if (Equal(s.cellLetter, Get(self, sc_map_string_temp))) {
         ScSet(self, sc_map_point_x, s.heroCol);
@@ -72,6 +79,7 @@ void Scroll_MapPoint(ScrollStep& s) {
 // After a change of letter: the room-pixel centres of the area's outermost
 // cells in line with the camera's, for the backgrounds and the stage props.
 void Scroll_AreaLimits(ScrollStep& s) {
+    using namespace game::ui::scroll_step_cells;
     CInstance* self = s.self;
     if (!Eq(ScNum(self, sc_room_width_chacke), 1)) return;
     const int32_t right = ScrollCellsSameLetter(s, 1, 0);
@@ -89,6 +97,7 @@ void Scroll_AreaLimits(ScrollStep& s) {
 // is kept already; in its third every stage's records are read back into
 // one flat list for the world map.
 void Scroll_DoorRecords(ScrollStep& s) {
+    using namespace game::ui::scroll_step_cells;
     CInstance* self = s.self;
     if (Eq(ScNum(self, sc_count), 2)) {
         const int32_t entry =
@@ -96,23 +105,27 @@ void Scroll_DoorRecords(ScrollStep& s) {
         const ScriptValue kept = GetGlobal(scg_save_temp, entry);
         if (Lt(Num(Call(self, s.other, game::scripts::fn_string_length, kept)), 2)) {
             SetGlobal(scg_save_temp,
-                      game::RunScript(vsl_Script_one_line_array, self, s.other, Real(0), Get(self, sc_shutter_temp)),
+                      game::RunScript(vsl_Script_one_line_array, self, s.other, Real(0),
+                                      Get(self, sc_shutter_temp)),
                       entry);
             ScSet(self, sc_shutter_temp, -1);
         }
     }
     if (!Eq(ScNum(self, sc_count), 3)) return;
     for (int32_t i = 0; i < kScrollDoorRecordEntries; ++i) {
-        const ScriptValue pieces = game::RunScript(vsl_Script_one_line_array, self, s.other, Real(1),
-                                                   GetGlobal(scg_save_temp, static_cast<int32_t>(kScrollDoorRecordBase) + i));
-        const int32_t count = static_cast<int32_t>(Num(Call(self, s.other, game::scripts::fn_array_length_1d, pieces)));
+        const ScriptValue pieces =
+            game::RunScript(vsl_Script_one_line_array, self, s.other, Real(1),
+                            GetGlobal(scg_save_temp, static_cast<int32_t>(kScrollDoorRecordBase) + i));
+        const int32_t count =
+            static_cast<int32_t>(Num(Call(self, s.other, game::scripts::fn_array_length_1d, pieces)));
         for (int32_t j = 0; j < count; ++j) {
             ScriptValue piece;
             ScriptValue held = pieces;
             ScriptValue_GetIndexed(&piece, &held, j);
-            const int32_t end =
-                static_cast<int32_t>(Num(Call(self, s.other, game::scripts::fn_array_length_1d, Get(self, sc_gim_shutter_array))));
-            Set(self, sc_gim_shutter_array, game::RunScript(vsl_Script_string_to_round, self, s.other, piece), end);
+            const int32_t end = static_cast<int32_t>(
+                Num(Call(self, s.other, game::scripts::fn_array_length_1d, Get(self, sc_gim_shutter_array))));
+            Set(self, sc_gim_shutter_array, game::RunScript(vsl_Script_string_to_round, self, s.other, piece),
+                end);
         }
     }
 }

@@ -18,11 +18,14 @@
 #include "game/ui/scroll_step.h"
 
 using namespace vsl;
+
+namespace game::ui::scroll_step_equip {
 using game::scripts::Eq;
 using game::scripts::Ge;
 using game::scripts::Gt;
 using game::scripts::Lt;
 using game::scripts::Num;
+} // namespace game::ui::scroll_step_equip
 
 namespace game::ui {
 
@@ -59,6 +62,7 @@ const ScrollWeaponList kScrollBows = {sc_equip_C_mode, sc_equip_C_sel,    sc_b_v
                                       sc_equip_C_done, scg_extra_array_C, scg_extra_equip_C};
 
 void ScrollEquipOpenList(CInstance* self, const ScrollWeaponList& list) {
+    using namespace game::ui::scroll_step_equip;
     Ev e(self, nullptr);
     if (!Ge(global[list.equipped], 0) || !ScFresh(self, sci_systembutton05_count)) return;
     ScSound(self, kScrollEquipSoundConfirm);
@@ -68,12 +72,14 @@ void ScrollEquipOpenList(CInstance* self, const ScrollWeaponList& list) {
 }
 
 void ScrollEquipCursorBack(Ev& e, const ScrollWeaponList& list) {
+    using namespace game::ui::scroll_step_equip;
     if (!Ge(ScNum(e.self, list.sel), kScrollEquipListRows)) return;
     e[list.firstVisible] = ScNum(e.self, list.sel) - (kScrollEquipListRows - 1);
     e[list.sel] = kScrollEquipListRows - 1;
 }
 
 void ScrollEquipCancel(CInstance* self) {
+    using namespace game::ui::scroll_step_equip;
     Ev e(self, nullptr);
     if (!ScFresh(self, sci_systembutton06_count)) return;
     e[sc_equip_B_mode] = 0;
@@ -91,6 +97,7 @@ void ScrollEquipCancel(CInstance* self) {
 // Up counts -1 to -40, down 1 to 40; past 40 either way it goes on from
 // 37, so a held button repeats every fourth step.
 void ScrollEquipHold(CInstance* self) {
+    using namespace game::ui::scroll_step_equip;
     Ev e(self, nullptr);
     const bool up = ScInputOn(self, sci_systembutton_up);
     const bool down = ScInputOn(self, sci_systembutton_down);
@@ -110,6 +117,7 @@ void ScrollEquipHold(CInstance* self) {
 }
 
 void ScrollEquipTake(CInstance* self, const ScrollWeaponList& list) {
+    using namespace game::ui::scroll_step_equip;
     Ev e(self, nullptr);
     if (!e[list.mode]) return;
     e[list.mode] = 0;
@@ -120,6 +128,7 @@ void ScrollEquipTake(CInstance* self, const ScrollWeaponList& list) {
 // The weapon number n of the equipped entry: the two digits of its key
 // line in the text table.
 double ScrollWeaponNumber(Ev& e, const ScrollWeaponList& list) {
+    using namespace game::ui::scroll_step_equip;
     const ScriptValue key = global[list.owned][static_cast<int32_t>(global[list.equipped])];
     const double line = Num(e.script(vsl_Script_array_find, global[scg_txt], key));
     const ScriptValue digits =
@@ -128,10 +137,12 @@ double ScrollWeaponNumber(Ev& e, const ScrollWeaponList& list) {
 }
 
 ScriptValue ScrollHeroineTable(Ev& e, const game::Var& table, double index) {
+    using namespace game::ui::scroll_step_equip;
     return e.of(obj_player)[table][static_cast<int32_t>(index)];
 }
 
 void ScrollApplySword(CInstance* self, CInstance* other) {
+    using namespace game::ui::scroll_step_equip;
     Ev e(self, other);
     const double n = ScrollWeaponNumber(e, kScrollSwords);
     const double at = kScrollSwordStride * n;
@@ -155,6 +166,7 @@ void ScrollApplySword(CInstance* self, CInstance* other) {
 }
 
 void ScrollApplyBow(CInstance* self, CInstance* other) {
+    using namespace game::ui::scroll_step_equip;
     Ev e(self, other);
     const double n = ScrollWeaponNumber(e, kScrollBows);
     const double at = kScrollBowStride * n;
@@ -168,6 +180,7 @@ void ScrollApplyBow(CInstance* self, CInstance* other) {
 // The detail fades, the rows that open a list, and an open list's cancel,
 // hold counter and choice.
 void Scroll_EquipmentColumn(ScrollStep& s) {
+    using namespace game::ui::scroll_step_equip;
     CInstance* self = s.self;
     const bool equipment = Eq(ScNum(self, sc_side_select), 0);
     const bool bowRow = !Eq(ScNum(self, sc_equi_select), 0);
@@ -201,6 +214,7 @@ void Scroll_EquipmentColumn(ScrollStep& s) {
 // Both weapons written into the heroine when either changed, and in the
 // room's fifth step; the map and the pause pages are redrawn.
 void Scroll_ApplyEquipment(ScrollStep& s) {
+    using namespace game::ui::scroll_step_equip;
     CInstance* self = s.self;
     if (!Eq(ScNum(self, sc_count), kScrollEquipFirstStep) && !Truthy(Get(self, sc_equip_B_done)) &&
         !Truthy(Get(self, sc_equip_C_done)))

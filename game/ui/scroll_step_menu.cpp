@@ -12,11 +12,14 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::ui::scroll_step_menu {
 using game::scripts::Eq;
 using game::scripts::Ge;
 using game::scripts::Gt;
 using game::scripts::Le;
 using game::scripts::Lt;
+} // namespace game::ui::scroll_step_menu
 
 namespace game::ui {
 
@@ -32,16 +35,19 @@ constexpr double kScrollRowExit = 0, kScrollRowContinue = 1, kScrollRowManual = 
                  kScrollRowGameSetting = 4;
 
 void ScrollBlackFade(double on) {
+    using namespace game::ui::scroll_step_menu;
     SetOf(obj_stage_task, sco_blackfade, Real(on));
 }
 
 bool ScrollMenuConfirm(CInstance* self, double row) {
+    using namespace game::ui::scroll_step_menu;
     return Eq(ScNum(self, sc_under_select), row) && ScFresh(self, sci_systembutton05_count);
 }
 
 // The count of a hand-over this step: up to 20 on the way in, on to 60 on
 // the way back, with the menu texts fading out and in again.
 double ScrollHandOverCount(CInstance* self, const VarCell& mode, const VarCell& back, const VarCell& count) {
+    using namespace game::ui::scroll_step_menu;
     Ev e(self, nullptr);
     if (!e[mode]) return ScNum(self, count);
     if (e[back]) {
@@ -55,6 +61,7 @@ double ScrollHandOverCount(CInstance* self, const VarCell& mode, const VarCell& 
 }
 
 void ScrollHandOverIdle(CInstance* self, const VarCell& mode, const VarCell& back, const VarCell& count) {
+    using namespace game::ui::scroll_step_menu;
     Ev e(self, nullptr);
     e[count] = 0;
     e[back] = 0;
@@ -67,6 +74,7 @@ void ScrollHandOverIdle(CInstance* self, const VarCell& mode, const VarCell& bac
 // fade, "MANUAL" opens the manual over the screen, "CONTINUE" ends the
 // pause, "EXIT" asks first (no is chosen).
 void Scroll_MenuRows(ScrollStep& s) {
+    using namespace game::ui::scroll_step_menu;
     CInstance* self = s.self;
     if (!Eq(ScNum(self, sc_side_select), 1) || Truthy(Get(self, sc_config_mode)) ||
         Truthy(Get(self, sc_quit_mode)) || Truthy(Get(self, sc_setting_mode)))
@@ -105,6 +113,7 @@ void Scroll_MenuRows(ScrollStep& s) {
 // Yes fades out to the title room with the music stopped; no closes the
 // question. Left and right each toggle the answer.
 void Scroll_QuitConfirmation(ScrollStep& s) {
+    using namespace game::ui::scroll_step_menu;
     CInstance* self = s.self;
     if (Truthy(Get(self, sc_quit_mode))) {
         if (ScFresh(self, sci_systembutton05_count)) {
@@ -136,6 +145,7 @@ void Scroll_QuitConfirmation(ScrollStep& s) {
 // The key configuration: the input manager opens it while the global
 // `config` is 1 and the screen's cursor sets `config_back` when it leaves.
 void Scroll_KeyConfigHandOver(ScrollStep& s) {
+    using namespace game::ui::scroll_step_menu;
     CInstance* self = s.self;
     const double count = ScrollHandOverCount(self, sc_config_mode, sc_config_back, sc_config_count);
     if (Eq(count, kScrollHandOverOpen)) {
@@ -155,6 +165,7 @@ void Scroll_KeyConfigHandOver(ScrollStep& s) {
 // The game setting: made here at the status display's view corner; it
 // sets `setting_back` when it leaves.
 void Scroll_SettingHandOver(ScrollStep& s) {
+    using namespace game::ui::scroll_step_menu;
     CInstance* self = s.self;
     const double count = ScrollHandOverCount(self, sc_setting_mode, sc_setting_back, sc_setting_count);
     if (Eq(count, kScrollHandOverOpen)) {

@@ -13,11 +13,14 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
+
+namespace game::ui::scroll_step_pause {
 using game::scripts::Eq;
 using game::scripts::Ge;
 using game::scripts::Gt;
 using game::scripts::Le;
 using game::scripts::Lt;
+} // namespace game::ui::scroll_step_pause
 
 namespace game::ui {
 
@@ -33,6 +36,7 @@ constexpr double kScrollPauseListRows = 8;
 
 // An equipped entry past the list's eighth row becomes its last visible row.
 void ScrollPauseListCursor(Ev& e, const VarCell& sel, const VarCell& first, const VarCell& equipped) {
+    using namespace game::ui::scroll_step_pause;
     e[sel] = global[equipped];
     e[first] = 0;
     if (Ge(ScNum(e.self, sel), kScrollPauseListRows)) {
@@ -42,6 +46,7 @@ void ScrollPauseListCursor(Ev& e, const VarCell& sel, const VarCell& first, cons
 }
 
 void ScrollPauseReset(CInstance* self) {
+    using namespace game::ui::scroll_step_pause;
     Ev e(self, nullptr);
     e[sc_under_select] = 0;
     e[sc_side_select] = 0;
@@ -59,12 +64,14 @@ void ScrollPauseReset(CInstance* self) {
 }
 
 void ScrollPauseMove(CInstance* self, const VarCell& var, double by) {
+    using namespace game::ui::scroll_step_pause;
     Ev e(self, nullptr);
     e[var] = ScNum(self, var) + by;
     ScSound(self, kScrollPauseSoundMove);
 }
 
 bool ScrollPauseBusy(CInstance* self) {
+    using namespace game::ui::scroll_step_pause;
     Ev e(self, nullptr);
     for (const game::Var* mode :
          {&sc_config_mode, &sc_quit_mode, &sc_equip_B_mode, &sc_equip_C_mode, &sc_setting_mode, &sc_ui_off})
@@ -73,12 +80,14 @@ bool ScrollPauseBusy(CInstance* self) {
 }
 
 void ScrollPauseEase(Ev& e, const VarCell& at, const VarCell& target) {
+    using namespace game::ui::scroll_step_pause;
     const double goal = ScNum(e.self, target);
     e[at] = ScNum(e.self, at) + (goal - ScNum(e.self, at)) * 0.2;
     if (Ge(ScNum(e.self, at), goal - 1) && Le(ScNum(e.self, at), goal + 1)) e[at] = goal;
 }
 
 void ScrollPauseHighlights(CInstance* self) {
+    using namespace game::ui::scroll_step_pause;
     Ev e(self, nullptr);
     const bool menu = Eq(ScNum(self, sc_side_select), 1);
     const double under = ScNum(self, sc_under_select);
@@ -100,6 +109,7 @@ void ScrollPauseHighlights(CInstance* self) {
 }
 
 void ScrollPauseCursor(CInstance* self) {
+    using namespace game::ui::scroll_step_pause;
     Ev e(self, nullptr);
     if (!Eq(ScNum(self, sc_side_select), 1)) {
         e[sc_pause_cursur_x] = kScrollPauseEquipX;
@@ -120,6 +130,7 @@ void ScrollPauseCursor(CInstance* self) {
 // The first work of the Step: the pause pages' shift follows the opening,
 // and while the manual is shown they fade out and nothing else runs.
 bool Scroll_PauseFade(ScrollStep& s) {
+    using namespace game::ui::scroll_step_pause;
     CInstance* self = s.self;
     if (Lt(ScNum(self, sc_pause_count), kScrollPauseOpen)) {
         if (Gt(ScNum(self, sc_pause_shift), 0)) ScSet(self, sc_pause_shift, ScNum(self, sc_pause_shift) - 1);
@@ -140,6 +151,7 @@ bool Scroll_PauseFade(ScrollStep& s) {
 // The opening ramp (the warp point drives it while its fast-travel map is
 // open), and the reset of everything while the screen is not fully open.
 void Scroll_OpeningRamp(ScrollStep& s) {
+    using namespace game::ui::scroll_step_pause;
     CInstance* self = s.self;
     s.warpMapOpen = false;
     if (game::scripts::Exists(self, obj_warp)) {
@@ -162,6 +174,7 @@ void Scroll_OpeningRamp(ScrollStep& s) {
 // The menu, the quit question and the equipment take input only on a fully
 // open screen that no fast-travel map covers.
 bool Scroll_InputGateOpen(const ScrollStep& s) {
+    using namespace game::ui::scroll_step_pause;
     return Ge(ScNum(s.self, sc_pause_count), kScrollPauseOpen) && !s.warpMapOpen;
 }
 
@@ -169,6 +182,7 @@ bool Scroll_InputGateOpen(const ScrollStep& s) {
 // row of the new column (the menu rows count from the bottom); then the
 // wraps, the highlights and the eased cursor.
 void Scroll_Navigation(ScrollStep& s) {
+    using namespace game::ui::scroll_step_pause;
     CInstance* self = s.self;
     if (!ScrollPauseBusy(self)) {
         if (ScFresh(self, sci_systembutton06_count)) {

@@ -7,17 +7,22 @@
 #include "game/ui/popup_common.h"
 
 using namespace vsl;
+
+namespace game::ui::skill_black_feed {
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::ui;
+} // namespace game::ui::skill_black_feed
 
 // Nothing to set.
 void vsl_Object_skill_black_feed_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::skill_black_feed;
     CFrame frame(__func__);
 }
 
 // The dimming rectangle one pixel beyond the view, or the end.
 void vsl_Object_skill_black_feed_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::skill_black_feed;
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_depth] = 400;
@@ -35,6 +40,7 @@ void vsl_Object_skill_black_feed_Draw_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_skill_black_feed_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::skill_black_feed;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -10,9 +10,10 @@
 #include "game/system/scripts.h"
 
 using namespace vsl;
-using namespace game::scripts;
 
-namespace {
+namespace game::ui::status_vision {
+
+using namespace game::scripts;
 
 game::Var sv_set_string("set_string"), sv_anim_size("anim_size"), sv_anim_speed("anim_speed"),
     sv_rot_speed("rot_speed"), sv_anim_color("anim_color"), sv_second_color("second_color"),
@@ -25,10 +26,11 @@ game::Builtin svf_event_inherited("event_inherited"), svf_string_char_at("string
 constexpr double kStatusVisionWhite = 16777215;
 constexpr double kStatusVisionSpacing = 7;
 
-} // namespace
+} // namespace game::ui::status_vision
 
 // The inherited PreCreate and nothing more.
 void vsl_Object_status_vision_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::status_vision;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(svf_event_inherited);
@@ -37,6 +39,7 @@ void vsl_Object_status_vision_PreCreate_0(CInstance* self, CInstance* other) {
 // An empty text, a 16-pixel swirl shrinking by 0.25 a frame and turning 9
 // degrees a frame, blue and cyan letters.
 void vsl_Object_status_vision_Create_0(CInstance* self, CInstance*) {
+    using namespace game::ui::status_vision;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[sv_set_string] = "";
@@ -53,6 +56,7 @@ void vsl_Object_status_vision_Create_0(CInstance* self, CInstance*) {
 // Takes the text up (or goes when there is none), turns and shrinks the
 // swirl, counts, and fades out from the 120th step.
 void vsl_Object_status_vision_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::status_vision;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!e[sv_first_on]) {
@@ -75,6 +79,7 @@ void vsl_Object_status_vision_Step_0(CInstance* self, CInstance* other) {
 // under the letter itself in the front colour, placed 7 pixels apart on a
 // line centred on x and displaced along the swirl.
 void vsl_Object_status_vision_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::status_vision;
     CFrame frame(__func__);
     Ev e(self, other);
     const ScriptValue text = e[sv_set_string];

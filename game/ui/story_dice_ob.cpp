@@ -8,11 +8,12 @@
 #include "game/ui/popup_common.h"
 
 using namespace vsl;
+
+namespace game::ui::story_dice_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::ui;
-
-namespace kk_story_dice_ob {
 
 constexpr double kSoundFall = 207, kSoundFirstLanding = 200, kSoundSettled = 206;
 constexpr double kSpriteUpright = 303, kSpriteFaces = 304;
@@ -105,11 +106,12 @@ void Leave(Ev& e) {
     FxDestroy(e);
 }
 
-} // namespace kk_story_dice_ob
+} // namespace game::ui::story_dice_ob
 
 // The card starts on a black screen with the die waiting above the view's
 // right edge.
 void vsl_Object_story_dice_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::story_dice_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[pu_xx] = PuViewX(e);
@@ -121,7 +123,7 @@ void vsl_Object_story_dice_ob_Create_0(CInstance* self, CInstance* other) {
     e[pu_y_temp] = -45;
     e[pu_katamuki] = 7;
     e[pu_alpha] = 0;
-    for (const game::Var* picture : kk_story_dice_ob::kPictures)
+    for (const game::Var* picture : game::ui::story_dice_ob::kPictures)
         e[*picture] = 0;
     e[pu_back_alpha] = 1;
     e[pu_des_anim] = 0;
@@ -131,8 +133,9 @@ void vsl_Object_story_dice_ob_Create_0(CInstance* self, CInstance* other) {
 // Every step: the input block, the fall with its landings, the pictures and
 // the fades, and the die's place relative to the view.
 void vsl_Object_story_dice_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::story_dice_ob;
     Ev e(self, other);
-    using namespace kk_story_dice_ob;
+    using namespace game::ui::story_dice_ob;
     CFrame frame(__func__);
     e[bv_depth] = -3000;
     e[pu_xx] = PuViewX(e);
@@ -154,6 +157,7 @@ void vsl_Object_story_dice_ob_Step_0(CInstance* self, CInstance* other) {
 // The black backdrop one pixel beyond the view, the four pictures around
 // the die's resting place, then the die.
 void vsl_Object_story_dice_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::story_dice_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     const double xx = e[pu_xx], yy = e[pu_yy];
@@ -162,7 +166,7 @@ void vsl_Object_story_dice_ob_Draw_0(CInstance* self, CInstance* other) {
     GaRectangle(e, xx - 1, yy - 1, xx + 641, yy + 361);
     GaAlphaSet(e, 1);
     GaColourSet(e, kPuWhite);
-    const double px = xx + 248, py = yy + 299, stage = kk_story_dice_ob::Stage(self);
+    const double px = xx + 248, py = yy + 299, stage = game::ui::story_dice_ob::Stage(self);
     const double a = e[pu_story_sprite_A], b = e[pu_story_sprite_B];
     const double c = e[pu_story_sprite_C], d = e[pu_story_sprite_D];
     GaSpriteExt(e, 305, 0, px + 2 + 24 * a, py - 24, 0.2 + 0.8 * a, 1, kPuWhite, a);
@@ -174,16 +178,19 @@ void vsl_Object_story_dice_ob_Draw_0(CInstance* self, CInstance* other) {
 
 // Nothing: the card draws nothing in the GUI layer.
 void vsl_Object_story_dice_ob_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::ui::story_dice_ob;
     CFrame frame(__func__);
 }
 
 // Nothing to release.
 void vsl_Object_story_dice_ob_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::story_dice_ob;
     CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_story_dice_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::story_dice_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -5,28 +5,30 @@
 // has been released.
 #include "game/ui/menu_common.h"
 
-namespace kk_tap {
+namespace game::ui::tap {
 
 using namespace vsl;
 using namespace game::menus;
 
 constexpr double kLeftButton = 1;
 
-} // namespace kk_tap
+} // namespace game::ui::tap
 
 // No click yet.
 void vsl_Object_tap_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::tap;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_tap_Create_0");
-    using namespace kk_tap;
+    using namespace game::ui::tap;
     e[mn_tap_count] = 0;
 }
 
 // At the mouse, counting the held steps of the left button, invisible.
 void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::tap;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_tap_Step_0");
-    using namespace kk_tap;
+    using namespace game::ui::tap;
     e[game::scripts::bv_x] = e[mb_mouse_x];
     e[game::scripts::bv_y] = e[mb_mouse_y];
     if (e.call(mf_mouse_check_button, kLeftButton))
@@ -38,7 +40,8 @@ void vsl_Object_tap_Step_0(CInstance* self, CInstance* other) {
 
 // Only the inherited event.
 void vsl_Object_tap_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::tap;
     Ev e(self, other);
     vsl::CFrame frame("vsl_Object_tap_PreCreate_0");
-    kk_tap::Inherited(e);
+    game::ui::tap::Inherited(e);
 }

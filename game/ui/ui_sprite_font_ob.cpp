@@ -6,9 +6,10 @@
 #include "game/ui/sprite_font_text.h"
 
 using namespace vsl;
-using namespace game::ui;
 
-namespace kk_ui_sprite_font_ob {
+namespace game::ui::ui_sprite_font_ob {
+
+using namespace game::ui;
 
 const SpriteFontKind kSpiral = {
     .font = "1234567890abcdefghijklmnopqrstuvwxyz ",
@@ -23,30 +24,34 @@ const SpriteFontKind kSpiral = {
     .endAlpha = 0,
 };
 
-} // namespace kk_ui_sprite_font_ob
+} // namespace game::ui::ui_sprite_font_ob
 
 // The text waits for its creator to set it.
 void vsl_Object_ui_sprite_font_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    SpriteFontCreate(e, kk_ui_sprite_font_ob::kSpiral);
+    SpriteFontCreate(e, game::ui::ui_sprite_font_ob::kSpiral);
 }
 
 // Converts the text once, then arrives, holds, leaves and fades.
 void vsl_Object_ui_sprite_font_ob_Step_2(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    SpriteFontEndStep(e, kk_ui_sprite_font_ob::kSpiral);
+    SpriteFontEndStep(e, game::ui::ui_sprite_font_ob::kSpiral);
 }
 
 void vsl_Object_ui_sprite_font_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    SpriteFontLetters(e, kk_ui_sprite_font_ob::kSpiral);
+    SpriteFontLetters(e, game::ui::ui_sprite_font_ob::kSpiral);
 }
 
 // Only the inherited event.
 void vsl_Object_ui_sprite_font_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob;
     CFrame frame(__func__);
     game::effects::FxPreCreate(self, other);
 }

@@ -10,11 +10,12 @@
 #include "game/ui/sprite_font_text.h"
 
 using namespace vsl;
+
+namespace game::ui::ui_sprite_font_ob2 {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::ui;
-
-namespace kk_ui_sprite_font_ob2 {
 
 constexpr double kPieces = 344;
 
@@ -81,44 +82,50 @@ void Decoration(Ev& e) {
     GaSpriteExt(e, kPieces, 0, x + o - 12 * c, u + 12 * c, -1, 1, kPuWhite, 1 - c);
 }
 
-} // namespace kk_ui_sprite_font_ob2
+} // namespace game::ui::ui_sprite_font_ob2
 
 // The text waits for its creator to set it; the pieces start away.
 void vsl_Object_ui_sprite_font_ob2_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob2;
     CFrame frame(__func__);
     Ev e(self, other);
-    SpriteFontCreate(e, kk_ui_sprite_font_ob2::kBanner);
+    SpriteFontCreate(e, game::ui::ui_sprite_font_ob2::kBanner);
     e[pu_kazari_count] = 1;
 }
 
 // Nothing to release.
 void vsl_Object_ui_sprite_font_ob2_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob2;
     CFrame frame(__func__);
 }
 
 // Converts the text once, then arrives, holds, leaves and fades, with the
 // pieces' timing.
 void vsl_Object_ui_sprite_font_ob2_Step_2(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob2;
     CFrame frame(__func__);
     Ev e(self, other);
-    SpriteFontEndStep(e, kk_ui_sprite_font_ob2::kBanner);
+    SpriteFontEndStep(e, game::ui::ui_sprite_font_ob2::kBanner);
 }
 
 // The banner's pieces, then the letters.
 void vsl_Object_ui_sprite_font_ob2_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob2;
     CFrame frame(__func__);
     Ev e(self, other);
-    kk_ui_sprite_font_ob2::Decoration(e);
-    SpriteFontLetters(e, kk_ui_sprite_font_ob2::kBanner);
+    game::ui::ui_sprite_font_ob2::Decoration(e);
+    SpriteFontLetters(e, game::ui::ui_sprite_font_ob2::kBanner);
 }
 
 // Nothing in the GUI layer.
 void vsl_Object_ui_sprite_font_ob2_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob2;
     CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_ui_sprite_font_ob2_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob2;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

@@ -7,9 +7,10 @@
 #include "game/ui/sprite_font_text.h"
 
 using namespace vsl;
-using namespace game::ui;
 
-namespace kk_ui_sprite_font_ob3 {
+namespace game::ui::ui_sprite_font_ob3 {
+
+using namespace game::ui;
 
 const SpriteFontKind kRows = {
     .font = "0123456789abcdefghijklmnopqrstuvwxyz'-+ ",
@@ -24,40 +25,46 @@ const SpriteFontKind kRows = {
     .endAlpha = -1,
 };
 
-} // namespace kk_ui_sprite_font_ob3
+} // namespace game::ui::ui_sprite_font_ob3
 
 // The text waits for its creator to set it.
 void vsl_Object_ui_sprite_font_ob3_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob3;
     CFrame frame(__func__);
     Ev e(self, other);
-    SpriteFontCreate(e, kk_ui_sprite_font_ob3::kRows);
+    SpriteFontCreate(e, game::ui::ui_sprite_font_ob3::kRows);
 }
 
 // Nothing to release.
 void vsl_Object_ui_sprite_font_ob3_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob3;
     CFrame frame(__func__);
 }
 
 // Converts the text once, then arrives, holds, leaves and fades.
 void vsl_Object_ui_sprite_font_ob3_Step_2(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob3;
     CFrame frame(__func__);
     Ev e(self, other);
-    SpriteFontEndStep(e, kk_ui_sprite_font_ob3::kRows);
+    SpriteFontEndStep(e, game::ui::ui_sprite_font_ob3::kRows);
 }
 
 void vsl_Object_ui_sprite_font_ob3_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob3;
     CFrame frame(__func__);
     Ev e(self, other);
-    SpriteFontLetters(e, kk_ui_sprite_font_ob3::kRows);
+    SpriteFontLetters(e, game::ui::ui_sprite_font_ob3::kRows);
 }
 
 // Nothing in the GUI layer.
 void vsl_Object_ui_sprite_font_ob3_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob3;
     CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_ui_sprite_font_ob3_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob3;
     CFrame frame(__func__);
     game::effects::FxPreCreate(self, other);
 }

@@ -10,11 +10,12 @@
 #include "game/ui/sprite_font_text.h"
 
 using namespace vsl;
+
+namespace game::ui::ui_sprite_font_ob4 {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::ui;
-
-namespace kk_ui_sprite_font_ob4 {
 
 constexpr double kSound = 246, kMaskEdge = 349, kSide = 256;
 constexpr double kDestAlpha = 7, kInvDestAlpha = 8, kNormal = 0;
@@ -106,12 +107,13 @@ void Composite(Ev& e, double x, double y) {
     }
 }
 
-} // namespace kk_ui_sprite_font_ob4
+} // namespace game::ui::ui_sprite_font_ob4
 
 // The text waits for its creator to set it; its surface is made now.
 void vsl_Object_ui_sprite_font_ob4_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob4;
     Ev e(self, other);
-    using namespace kk_ui_sprite_font_ob4;
+    using namespace game::ui::ui_sprite_font_ob4;
     CFrame frame(__func__);
     SpriteFontCreate(e, kMasked);
     e[pu_font_surf] = NewSurface(self, other);
@@ -121,6 +123,7 @@ void vsl_Object_ui_sprite_font_ob4_Create_0(CInstance* self, CInstance* other) {
 
 // Gives its surface back.
 void vsl_Object_ui_sprite_font_ob4_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob4;
     CFrame frame(__func__);
     Ev e(self, other);
     if (e.call(gaf_surface_exists, e[pu_font_surf])) e.call(gaf_surface_free, e[pu_font_surf]);
@@ -128,17 +131,19 @@ void vsl_Object_ui_sprite_font_ob4_Destroy_0(CInstance* self, CInstance* other) 
 
 // Converts the text once, then arrives, holds and melts away; the sound.
 void vsl_Object_ui_sprite_font_ob4_Step_2(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob4;
     CFrame frame(__func__);
     Ev e(self, other);
-    SpriteFontEndStep(e, kk_ui_sprite_font_ob4::kMasked);
+    SpriteFontEndStep(e, game::ui::ui_sprite_font_ob4::kMasked);
 }
 
 // The text into its surface (made again when it was lost), the mask, then
 // the surface through the mask; the blend and the alpha test are given
 // back.
 void vsl_Object_ui_sprite_font_ob4_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob4;
     Ev e(self, other);
-    using namespace kk_ui_sprite_font_ob4;
+    using namespace game::ui::ui_sprite_font_ob4;
     CFrame frame(__func__);
     if (!e.call(gaf_surface_exists, e[pu_font_surf])) e[pu_font_surf] = NewSurface(self, other);
     if (Gt(Num(e.call(fn_string_length, e[pu_display_text])), 0)) {
@@ -160,16 +165,19 @@ void vsl_Object_ui_sprite_font_ob4_Draw_0(CInstance* self, CInstance* other) {
 
 // Nothing before the room's drawing.
 void vsl_Object_ui_sprite_font_ob4_Draw_72(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob4;
     CFrame frame(__func__);
 }
 
 // Nothing in the GUI layer.
 void vsl_Object_ui_sprite_font_ob4_Draw_74(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob4;
     CFrame frame(__func__);
 }
 
 // Only the inherited event.
 void vsl_Object_ui_sprite_font_ob4_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::ui::ui_sprite_font_ob4;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }

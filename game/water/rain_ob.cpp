@@ -11,11 +11,12 @@
 #include "game/water/water_cells.h"
 
 using namespace vsl;
+
+namespace game::water::rain_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::water;
-
-namespace {
 
 constexpr double kWaRainSplash = 936, kWaRainSlowSplash = 937;
 
@@ -102,14 +103,16 @@ void WaRainSplash(Ev& e, double m) {
     }
 }
 
-} // namespace
+} // namespace game::water::rain_ob
 
 void vsl_Object_rain_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::water::rain_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_rain_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::water::rain_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_anim] = 0;
@@ -120,6 +123,7 @@ void vsl_Object_rain_ob_Create_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_rain_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::water::rain_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;

@@ -20,11 +20,12 @@
 #include "game/water/water_cells.h"
 
 using namespace vsl;
+
+namespace game::water::wall_water_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::water;
-
-namespace {
 
 constexpr double kWaFirstLayer = 938, kWaFirstLayerStill = 940, kWaSecondLayer = 939, kWaTopSpray = 944;
 
@@ -202,14 +203,16 @@ void WaFallOwnSplash(Ev& e, double x, double foot) {
     e[wa_self_sibuki_count] = -2;
 }
 
-} // namespace
+} // namespace game::water::wall_water_ob
 
 void vsl_Object_wall_water_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::water::wall_water_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_wall_water_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::water::wall_water_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     e[wa_yscale] = 4;
@@ -232,6 +235,7 @@ void vsl_Object_wall_water_ob_Create_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_wall_water_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::water::wall_water_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -277,12 +281,13 @@ void vsl_Object_wall_water_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_wall_water_ob_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::water::wall_water_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (e.call(fxf_surface_exists, e[wa_wall_water_surf])) e.call(fxf_surface_free, e[wa_wall_water_surf]);
 }
 
-namespace {
+namespace game::water::wall_water_ob {
 
 // One texture layer: tiles 128 pixels apart down the surface's centre.
 void WaFallLayer(Ev& e, double sprite, double offset, double yscale) {
@@ -320,11 +325,12 @@ void WaFallEdgeLines(Ev& e, const WaFallRows& l, const WaFallRows& r, int32_t n,
     }
 }
 
-} // namespace
+} // namespace game::water::wall_water_ob
 
 // The pulsing spray at the top, the two scrolling layers masked to the
 // sheet in its own surface and added onto the picture, and faint edges.
 void vsl_Object_wall_water_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::water::wall_water_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     const double yscale = e[wa_yscale];

@@ -1,7 +1,10 @@
 #include "game/water/water_cells.h"
 
 using namespace vsl;
+
+namespace game::water::water_cells {
 using namespace game::scripts;
+} // namespace game::water::water_cells
 
 namespace game::water {
 
@@ -29,6 +32,7 @@ game::Builtin waf_array_create("array_create"), waf_draw_surface_part("draw_surf
     waf_draw_line("draw_line"), waf_point_distance("point_distance");
 
 bool WaOnScreen(Ev& e) {
+    using namespace game::water::water_cells;
     const ScriptValue camera = e[bv_view_camera][0];
     const double cx = Num(e.call(fn_camera_get_view_x, camera));
     const double cy = Num(e.call(fn_camera_get_view_y, camera));
@@ -38,19 +42,23 @@ bool WaOnScreen(Ev& e) {
 }
 
 bool WaTouchesHeroine(Ev& e) {
+    using namespace game::water::water_cells;
     return IdOf(e.call(fn_collision_rectangle, e[bv_bbox_left], e[bv_bbox_top], e[bv_bbox_right],
                        e[bv_bbox_bottom], obj_player, 1, 1)) != kNoOne;
 }
 
 void WaMarkSubmerged(Ev& e, bool touches) {
+    using namespace game::water::water_cells;
     if (touches && Gt(e.of(obj_player)[bv_y], e[bv_y] + 32)) e.of(obj_player)[wao_in_water] = 1;
 }
 
 void WaPushSurface(int32_t body, double index, double push) {
+    using namespace game::water::water_cells;
     SetOf(body, wa_suimen_power, Real(push), static_cast<int32_t>(index));
 }
 
 int32_t WaTouching(Ev& e, double x1, double y1, double x2, double y2, int32_t object) {
+    using namespace game::water::water_cells;
     return IdOf(e.call(fn_collision_rectangle, x1, y1, x2, y2, object, 0, 0));
 }
 

@@ -11,11 +11,12 @@
 #include "game/water/water_cells.h"
 
 using namespace vsl;
+
+namespace game::water::water_collision {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::water;
-
-namespace {
 
 constexpr double kWaBlockSprite = 946;
 
@@ -51,14 +52,16 @@ void WaMergeCrest(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::water::water_collision
 
 void vsl_Object_water_collision_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_collision;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_water_collision_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_collision;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_count] = 0;
@@ -69,6 +72,7 @@ void vsl_Object_water_collision_Create_0(CInstance* self, CInstance* other) {
 
 // Gone once the time stop is over (the step still runs to its end).
 void vsl_Object_water_collision_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_collision;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!e.of(obj_player)[pause_]) FxDestroy(e);
@@ -79,6 +83,7 @@ void vsl_Object_water_collision_Step_0(CInstance* self, CInstance* other) {
 
 // Half transparent and added onto the picture.
 void vsl_Object_water_collision_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_collision;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fxf_gpu_set_blendmode, 1);

@@ -5,16 +5,21 @@
 #include "game/water/water_cells.h"
 
 using namespace vsl;
+
+namespace game::water::water_dummy {
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::water;
+} // namespace game::water::water_dummy
 
 void vsl_Object_water_dummy_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_dummy;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_water_dummy_Create_0(CInstance* self, CInstance*) {
+    using namespace game::water::water_dummy;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[wa_xscale] = 1;
@@ -24,6 +29,7 @@ void vsl_Object_water_dummy_Create_0(CInstance* self, CInstance*) {
 
 // Keeps its box equal to its size and tells her when she is under water.
 void vsl_Object_water_dummy_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_dummy;
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_image_xscale] = double(e[wa_xscale]);
@@ -36,6 +42,7 @@ void vsl_Object_water_dummy_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_water_dummy_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_dummy;
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fxf_draw_set_alpha, 0.1);

@@ -16,11 +16,12 @@
 #include "game/water/water_cells.h"
 
 using namespace vsl;
+
+namespace game::water::water_ob {
+
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::water;
-
-namespace {
 
 constexpr int32_t kWaSpraySprite = 941;
 constexpr double kWaCyan = 16776960, kWaGrey = 8421504, kWaWhite = 16777215;
@@ -163,14 +164,16 @@ void WaPlayerWaves(Ev& e, bool found, WaSurface& s) {
     if (e[wa_on_player] && (Le(px, left) || Ge(px, right) || Lt(py, y))) WaPut(e, wa_on_player, 0);
 }
 
-} // namespace
+} // namespace game::water::water_ob
 
 void vsl_Object_water_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_ob;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_water_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     WaPut(e, wa_xscale, 1);
@@ -193,6 +196,7 @@ void vsl_Object_water_ob_Create_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_water_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     WaPut(e, bv_image_xscale, e[wa_xscale]);
@@ -236,6 +240,7 @@ void vsl_Object_water_ob_Step_0(CInstance* self, CInstance* other) {
 // The pool, its surface line and the spray, painted into the pool's own
 // surface (rest level at row 128) and added onto the picture.
 void vsl_Object_water_ob_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!WaOnScreen(e)) return;
@@ -277,6 +282,7 @@ void vsl_Object_water_ob_Draw_0(CInstance* self, CInstance* other) {
 
 // Releases the point arrays and the surface.
 void vsl_Object_water_ob_Destroy_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_ob;
     CFrame frame(__func__);
     Ev e(self, other);
     for (const VarCell* array : {&wa_suimen_array, &wa_suimen_power, &wa_suimen_velo})

@@ -7,16 +7,21 @@
 #include "game/water/water_cells.h"
 
 using namespace vsl;
+
+namespace game::water::water_sibuki {
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::water;
+} // namespace game::water::water_sibuki
 
 void vsl_Object_water_sibuki_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_sibuki;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_water_sibuki_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_sibuki;
     CFrame frame(__func__);
     Ev e(self, other);
     e[fx_gravity_C] = random_range(e, -2, -4);
@@ -26,6 +31,7 @@ void vsl_Object_water_sibuki_Create_0(CInstance* self, CInstance* other) {
 // Slows by 0.1 a step and is gone in the step its speed turns downwards
 // (after that last small move).
 void vsl_Object_water_sibuki_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_sibuki;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
@@ -38,6 +44,7 @@ void vsl_Object_water_sibuki_Step_0(CInstance* self, CInstance* other) {
 
 // Opaque while it rises at 2 pixels a step or faster, fading to nothing.
 void vsl_Object_water_sibuki_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_sibuki;
     CFrame frame(__func__);
     Ev e(self, other);
     const double alpha = std::fmin(std::fabs(e[fx_gravity_C]) * 0.5, 1);

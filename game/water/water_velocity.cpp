@@ -11,16 +11,21 @@
 #include "game/water/water_cells.h"
 
 using namespace vsl;
+
+namespace game::water::water_velocity {
 using namespace game::scripts;
 using namespace game::effects;
 using namespace game::water;
+} // namespace game::water::water_velocity
 
 void vsl_Object_water_velocity_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_velocity;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_water_velocity_Create_0(CInstance* self, CInstance*) {
+    using namespace game::water::water_velocity;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[wa_bubble_count] = 0;
@@ -31,6 +36,7 @@ void vsl_Object_water_velocity_Create_0(CInstance* self, CInstance*) {
 // After her own movement of the frame: the push (half the flow at the
 // centre, nothing at the band's ends), then a bubble every third step.
 void vsl_Object_water_velocity_Step_2(CInstance* self, CInstance* other) {
+    using namespace game::water::water_velocity;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e) || FxTimeStopped(e)) return;
@@ -56,11 +62,13 @@ void vsl_Object_water_velocity_Step_2(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_water_bubble_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_velocity;
     CFrame frame(__func__);
     FxPreCreate(self, other);
 }
 
 void vsl_Object_water_bubble_ob_Create_0(CInstance* self, CInstance*) {
+    using namespace game::water::water_velocity;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[wa_set_xvelo] = 4;
@@ -72,6 +80,7 @@ void vsl_Object_water_bubble_ob_Create_0(CInstance* self, CInstance*) {
 
 // Fades in and out along a half sine while it drifts the band's width.
 void vsl_Object_water_bubble_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::water::water_velocity;
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e) || FxTimeStopped(e)) return;

@@ -15,10 +15,11 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::weapons::bounding_arrow {
+
 using namespace game::scripts;
 using namespace game::weapons;
-
-namespace {
 
 constexpr double kReboundSpark = 419, kFireTrail = 416, kWindTrail0 = 34, kWindTrail1 = 35;
 
@@ -320,10 +321,11 @@ void ArrowMagnetAbsorb(Ev& e) {
     WpDestroy(e);
 }
 
-} // namespace
+} // namespace game::weapons::bounding_arrow
 
 // Its course, element and power come from the bow shot that makes it.
 void vsl_Object_bounding_arrow_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::bounding_arrow;
     CFrame frame(__func__);
     Ev e(self, other);
     for (const VarCell* zero : {&wp_set_dir, &wp_attribute, &wp_second_angle, &wp_count, &wp_bound,
@@ -350,6 +352,7 @@ void vsl_Object_bounding_arrow_Create_0(CInstance* self, CInstance* other) {
 // game, pause after a rebound or fly, hit, age, water, end by a hit, the
 // element trail, the view's edge, the trail history, then magnets.
 void vsl_Object_bounding_arrow_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::bounding_arrow;
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
@@ -379,6 +382,7 @@ void vsl_Object_bounding_arrow_Step_0(CInstance* self, CInstance* other) {
 
 // A fading line through its last places, then the arrow.
 void vsl_Object_bounding_arrow_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::bounding_arrow;
     CFrame frame(__func__);
     Ev e(self, other);
     const auto length = [&] { return Num(e.call(fn_array_length_1d, e[wp_afterarray_x])); };
@@ -394,6 +398,7 @@ void vsl_Object_bounding_arrow_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_bounding_arrow_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::bounding_arrow;
     CFrame frame(__func__);
     Ev e(self, other);
     WpPreCreate(e);

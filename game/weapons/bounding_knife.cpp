@@ -17,10 +17,11 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::weapons::bounding_knife {
+
 using namespace game::scripts;
 using namespace game::weapons;
-
-namespace {
 
 constexpr double kBkFlightSound = 190;
 
@@ -274,9 +275,10 @@ void BouncerHits(Ev& e) {
     BouncerCool(e, bk_collision_interval2, bk_interval_count2);
 }
 
-} // namespace
+} // namespace game::weapons::bounding_knife
 
 void vsl_Object_bounding_knife_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::bounding_knife;
     CFrame frame(__func__);
     Ev e(self, other);
     WpPreCreate(e);
@@ -285,6 +287,7 @@ void vsl_Object_bounding_knife_PreCreate_0(CInstance* self, CInstance* other) {
 // Flying down at one pixel a sub-step until the launcher says otherwise;
 // the first leg starts where it is made.
 void vsl_Object_bounding_knife_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::bounding_knife;
     CFrame frame(__func__);
     Ev e(self, other);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&wp_set_dir, 0},
@@ -319,6 +322,7 @@ void vsl_Object_bounding_knife_Create_0(CInstance* self, CInstance* other) {
 // freeze, then the pose or the leg with its flight or fall, the hits, the
 // age and the water.
 void vsl_Object_bounding_knife_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::bounding_knife;
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
@@ -350,6 +354,7 @@ void vsl_Object_bounding_knife_Step_0(CInstance* self, CInstance* other) {
 // The glowing trail of the current leg (shrinking into the knife during
 // the bounce pose, none once it falls), then the knife.
 void vsl_Object_bounding_knife_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::bounding_knife;
     CFrame frame(__func__);
     Ev e(self, other);
     const bool pose = Truthy(e[wp_bound]);

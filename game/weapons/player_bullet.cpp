@@ -13,10 +13,11 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::weapons::player_bullet {
+
 using namespace game::scripts;
 using namespace game::weapons;
-
-namespace {
 
 constexpr double kSwingHitSprite = 404, kThrownSprite = 387, kWindBladeSprite = 32;
 
@@ -169,11 +170,12 @@ void SwingFollow(Ev& e) {
     e[bv_y] = ay + cos360(e, dir + 90) * rac;
 }
 
-} // namespace
+} // namespace game::weapons::player_bullet
 
 // Takes its anchor beside the heroine, its serial and the thrown sword's
 // reach at the moment of the attack.
 void vsl_Object_player_bullet_Create_0(CInstance* self, CInstance*) {
+    using namespace game::weapons::player_bullet;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[wp_dir] = 0;
@@ -200,6 +202,7 @@ void vsl_Object_player_bullet_Create_0(CInstance* self, CInstance*) {
 // One step of the swing: place, fly or age, blades, the hit lanes, water,
 // then follow her for the next step's test.
 void vsl_Object_player_bullet_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::player_bullet;
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
@@ -221,6 +224,7 @@ void vsl_Object_player_bullet_Step_0(CInstance* self, CInstance* other) {
 
 // Only the thrown sword is seen.
 void vsl_Object_player_bullet_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::player_bullet;
     CFrame frame(__func__);
     Ev e(self, other);
     if (!e[wp_throw_mode]) return;
@@ -229,6 +233,7 @@ void vsl_Object_player_bullet_Draw_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_player_bullet_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::player_bullet;
     CFrame frame(__func__);
     Ev e(self, other);
     WpPreCreate(e);

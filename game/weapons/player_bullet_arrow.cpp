@@ -13,10 +13,11 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::weapons::player_bullet_arrow {
+
 using namespace game::scripts;
 using namespace game::weapons;
-
-namespace {
 
 constexpr double kBowDegToRad = 0.0174532925, kBowSprite = 30, kBowImpactSprite = 404;
 
@@ -146,15 +147,17 @@ void BowTrail(Ev& e) {
     e[wp_drill_ring] = random_range(e, 1, 8);
 }
 
-} // namespace
+} // namespace game::weapons::player_bullet_arrow
 
 void vsl_Object_player_bullet_arrow_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::player_bullet_arrow;
     CFrame frame(__func__);
     Ev e(self, other);
     WpPreCreate(e);
 }
 
 void vsl_Object_player_bullet_arrow_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::player_bullet_arrow;
     CFrame frame(__func__);
     Ev e(self, other);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&wp_dir, 0},
@@ -178,6 +181,7 @@ void vsl_Object_player_bullet_arrow_Create_0(CInstance* self, CInstance* other) 
 }
 
 void vsl_Object_player_bullet_arrow_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::player_bullet_arrow;
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;

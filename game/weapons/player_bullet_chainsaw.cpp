@@ -15,10 +15,11 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::weapons::player_bullet_chainsaw {
+
 using namespace game::scripts;
 using namespace game::weapons;
-
-namespace {
 
 game::Var saw_col_on("col_on"), saw_stop_count("stop_count"), saw_fall("fall"),
     saw_fall_gravity("fall_gravity"), saw_fall_rot("fall_rot"), saw_hop("hop"), saw_fit_ob_id("fit_ob_id"),
@@ -134,15 +135,17 @@ void SawCounters(Ev& e) {
     BladeShakeDecay(e);
 }
 
-} // namespace
+} // namespace game::weapons::player_bullet_chainsaw
 
 void vsl_Object_player_bullet_chainsaw_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::player_bullet_chainsaw;
     CFrame frame(__func__);
     Ev e(self, other);
     WpPreCreate(e);
 }
 
 void vsl_Object_player_bullet_chainsaw_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::player_bullet_chainsaw;
     CFrame frame(__func__);
     Ev e(self, other);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&wp_dir, 0},
@@ -169,6 +172,7 @@ void vsl_Object_player_bullet_chainsaw_Create_0(CInstance* self, CInstance* othe
 }
 
 void vsl_Object_player_bullet_chainsaw_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::player_bullet_chainsaw;
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
@@ -184,6 +188,7 @@ void vsl_Object_player_bullet_chainsaw_Step_0(CInstance* self, CInstance* other)
 
 // The sprite, jittering by the shake amplitude after a hit.
 void vsl_Object_player_bullet_chainsaw_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::player_bullet_chainsaw;
     CFrame frame(__func__);
     Ev e(self, other);
     BladeDraw(e);

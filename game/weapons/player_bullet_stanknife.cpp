@@ -16,10 +16,11 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::weapons::player_bullet_stanknife {
+
 using namespace game::scripts;
 using namespace game::weapons;
-
-namespace {
 
 constexpr double kStruckSprite = 406, kKnifeDegToRad = 0.0174532925;
 
@@ -134,15 +135,17 @@ void KnifeSparks(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::weapons::player_bullet_stanknife
 
 void vsl_Object_player_bullet_stanknife_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::player_bullet_stanknife;
     CFrame frame(__func__);
     Ev e(self, other);
     WpPreCreate(e);
 }
 
 void vsl_Object_player_bullet_stanknife_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::player_bullet_stanknife;
     CFrame frame(__func__);
     Ev e(self, other);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&wp_dir, 0},
@@ -166,6 +169,7 @@ void vsl_Object_player_bullet_stanknife_Create_0(CInstance* self, CInstance* oth
 }
 
 void vsl_Object_player_bullet_stanknife_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::player_bullet_stanknife;
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
@@ -186,6 +190,7 @@ void vsl_Object_player_bullet_stanknife_Step_0(CInstance* self, CInstance* other
 
 // The sprite, jittering by the shake amplitude after a hit.
 void vsl_Object_player_bullet_stanknife_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::player_bullet_stanknife;
     CFrame frame(__func__);
     Ev e(self, other);
     BladeDraw(e);

@@ -18,10 +18,11 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::weapons::sord_knife {
+
 using namespace game::scripts;
 using namespace game::weapons;
-
-namespace {
 
 constexpr double kFsRingSprite = 405, kFsTrailSprite = 98, kFsGlowSprite = 97, kFsRushSound = 171;
 constexpr double kFsBlade = 47, kFsRushLength = 48;
@@ -229,9 +230,10 @@ void FloatingSamples(Ev& e) {
     }
 }
 
-} // namespace
+} // namespace game::weapons::sord_knife
 
 void vsl_Object_sord_knife_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::sord_knife;
     CFrame frame(__func__);
     Ev e(self, other);
     WpPreCreate(e);
@@ -240,6 +242,7 @@ void vsl_Object_sord_knife_PreCreate_0(CInstance* self, CInstance* other) {
 // Starts where it is made, pointing up, with no target; its first step
 // chooses one.
 void vsl_Object_sord_knife_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::sord_knife;
     CFrame frame(__func__);
     Ev e(self, other);
     for (auto [var, value] : {std::pair<const VarCell*, double>{&wp_count, 0},
@@ -280,6 +283,7 @@ void vsl_Object_sord_knife_Create_0(CInstance* self, CInstance* other) {
 // test, the choice, the attack, the hover, the frame, the blade, the hit
 // pause, the trail samples and the age.
 void vsl_Object_sord_knife_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::sord_knife;
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
@@ -305,6 +309,7 @@ void vsl_Object_sord_knife_Step_0(CInstance* self, CInstance* other) {
 // The trail: frame i of the trail sprite stretched between the blades of
 // samples i and i + 1, newest first; then the sword and its glow.
 void vsl_Object_sord_knife_Draw_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::sord_knife;
     CFrame frame(__func__);
     Ev e(self, other);
     const auto length = [&] { return Num(e.call(fn_array_length_1d, e[wp_afterarray_x])); };

@@ -11,10 +11,11 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::weapons::spent_knives {
+
 using namespace game::scripts;
 using namespace game::weapons;
-
-namespace {
 
 bool KnifeSolid(Ev& e, double x, double y) {
     return Truthy(e.script(vsl_Script_TestCollision, x, y));
@@ -57,10 +58,11 @@ void KnifeHop(Ev& e, const VarCell& across) {
     e[wp_rot_random] = random_range(e, -2, 2);
 }
 
-} // namespace
+} // namespace game::weapons::spent_knives
 
 // A stuck blade: its sound, a light shake and its flash.
 void vsl_Object_knife_stop_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::spent_knives;
     CFrame frame(__func__);
     Ev e(self, other);
     e[wp_dir] = 0;
@@ -74,6 +76,7 @@ void vsl_Object_knife_stop_ob_Create_0(CInstance* self, CInstance* other) {
 
 // Holds its angle, paused or not.
 void vsl_Object_knife_stop_ob_Step_0(CInstance* self, CInstance*) {
+    using namespace game::weapons::spent_knives;
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[bv_image_index] = 0;
@@ -81,6 +84,7 @@ void vsl_Object_knife_stop_ob_Step_0(CInstance* self, CInstance*) {
 }
 
 void vsl_Object_knife_stop_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::spent_knives;
     CFrame frame(__func__);
     Ev e(self, other);
     WpPreCreate(e);
@@ -88,6 +92,7 @@ void vsl_Object_knife_stop_ob_PreCreate_0(CInstance* self, CInstance* other) {
 
 // A small random hop and spin.
 void vsl_Object_knife_drop_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::spent_knives;
     CFrame frame(__func__);
     Ev e(self, other);
     KnifeHop(e, wp_gravity_X);
@@ -96,6 +101,7 @@ void vsl_Object_knife_drop_ob_Create_0(CInstance* self, CInstance* other) {
 // Falls through everything, spinning; hangs while paused or in her time
 // stop; gone once below the view.
 void vsl_Object_knife_drop_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::spent_knives;
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_image_index] = 0;
@@ -109,6 +115,7 @@ void vsl_Object_knife_drop_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_knife_drop_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::spent_knives;
     CFrame frame(__func__);
     Ev e(self, other);
     WpPreCreate(e);
@@ -117,6 +124,7 @@ void vsl_Object_knife_drop_ob_PreCreate_0(CInstance* self, CInstance* other) {
 // Its speeds are the creator's; the spin and the terrain it bounces on
 // are its own.
 void vsl_Object_knife_drop_bound_ob_Create_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::spent_knives;
     CFrame frame(__func__);
     Ev e(self, other);
     KnifeHop(e, wp_x_velo);
@@ -129,6 +137,7 @@ void vsl_Object_knife_drop_bound_ob_Create_0(CInstance* self, CInstance* other) 
 // Bounces for two seconds of its own time, blinking in the second; it
 // keeps going in her time stop and holds only while paused.
 void vsl_Object_knife_drop_bound_ob_Step_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::spent_knives;
     CFrame frame(__func__);
     Ev e(self, other);
     e[bv_image_index] = 0;
@@ -151,6 +160,7 @@ void vsl_Object_knife_drop_bound_ob_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vsl_Object_knife_drop_bound_ob_PreCreate_0(CInstance* self, CInstance* other) {
+    using namespace game::weapons::spent_knives;
     CFrame frame(__func__);
     Ev e(self, other);
     WpPreCreate(e);

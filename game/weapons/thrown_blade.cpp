@@ -5,7 +5,10 @@
 #include "game/weapons/weapon_hit.h"
 
 using namespace vsl;
+
+namespace game::weapons::thrown_blade {
 using namespace game::scripts;
+} // namespace game::weapons::thrown_blade
 
 namespace game::weapons {
 
@@ -16,10 +19,12 @@ game::Var wp_y_velo("y_velo"), wp_hit_friction("hit_friction"), wp_loop_audio_03
 namespace {
 
 int32_t BladeTouching(Ev& e, int32_t object, double h, double w) {
+    using namespace game::weapons::thrown_blade;
     const double x = e[bv_x], y = e[bv_y];
     return IdOf(e.call(fn_collision_rectangle, x - w, y - h, x + w, y + h, object, 1, 1));
 }
 void BladeDrift(Ev& e, double f, const VarCell& vx, const VarCell& vy) {
+    using namespace game::weapons::thrown_blade;
     e[bv_x] += e[vx] * f;
     e[bv_y] += e[vy] * f;
 }
@@ -27,11 +32,13 @@ void BladeDrift(Ev& e, double f, const VarCell& vx, const VarCell& vy) {
 } // namespace
 
 bool BladeTimeStop(Ev& e) {
+    using namespace game::weapons::thrown_blade;
     return Truthy(e.of(obj_player)[pause_]);
 }
 
 void BladePushApart(Ev& e, int32_t object, double h, bool pullToOther, double w, const VarCell& vx,
                     const VarCell& vy) {
+    using namespace game::weapons::thrown_blade;
     if (!e.call(fn_instance_exists, obj_player) || !BladeTimeStop(e)) return;
     if (BladeTouching(e, object, h, w) != kNoOne) {
         const double x0 = e[bv_x], y0 = e[bv_y];
@@ -70,6 +77,7 @@ void BladePushApart(Ev& e, int32_t object, double h, bool pullToOther, double w,
 }
 
 void BladeFeedback(Ev& e, int32_t e_, double shown) {
+    using namespace game::weapons::thrown_blade;
     const double ex = WpOf(e.self, e_, bv_x), ey = WpOf(e.self, e_, bv_y);
     if (!(HasVariable(e.self, e_, "not_damage_counter") && e.of(e_)[wp_not_damage_counter])) {
         const double nx = ex + random_range(e, 0, 32) - 16, ny = ey + random_range(e, 0, 32) - 16;
@@ -85,6 +93,7 @@ void BladeFeedback(Ev& e, int32_t e_, double shown) {
 }
 
 void BladeSpeed(Ev& e, bool stillFrameInTimeStop) {
+    using namespace game::weapons::thrown_blade;
     const double speed = e[wp_move_speed];
     if (Eq(e[wp_move_stop], 1)) {
         if (Gt(speed, 0)) e[wp_move_speed] = speed * 0.5;
@@ -99,17 +108,20 @@ void BladeSpeed(Ev& e, bool stillFrameInTimeStop) {
 }
 
 void BladeShakeDecay(Ev& e) {
+    using namespace game::weapons::thrown_blade;
     if (Gt(e[wp_hit_friction], 0)) e[wp_hit_friction] -= 0.1;
     if (Le(e[wp_hit_friction], 0.1)) e[wp_hit_friction] = 0;
 }
 
 bool BladeOutOfView(Ev& e, bool above) {
+    using namespace game::weapons::thrown_blade;
     const double xx = WpOf(e.self, obj_gauge, wp_xx), yy = WpOf(e.self, obj_gauge, wp_yy);
     const double x = e[bv_x], y = e[bv_y];
     return Lt(x, xx - 48) || Gt(x, xx + 640 + 48) || Gt(y, yy + 360 + 48) || (above && Lt(y, yy - 48));
 }
 
 void BladeDraw(Ev& e) {
+    using namespace game::weapons::thrown_blade;
     const double f = e[wp_hit_friction];
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + sin360(e, f * 10 * 45) * f,
            e[bv_y] + cos360(e, f * 10 * 90) * f, e[bv_image_xscale], 1, e[bv_image_angle], 16777215, 1);

@@ -5,43 +5,57 @@
 #include "Platform/ScriptObjects/CInstance.h"
 
 using namespace vsl;
+
+namespace game::weapons::weapon_hit {
 using namespace game::scripts;
+} // namespace game::weapons::weapon_hit
 
 namespace game::weapons {
 
 double WpOf(CInstance* self, int32_t target, const VarCell& var) {
+    using namespace game::weapons::weapon_hit;
     Ev e(self, nullptr);
     return e.of(target)[var];
 }
 double WpSin360(CInstance* self, CInstance* other, double degrees) {
+    using namespace game::weapons::weapon_hit;
     return Num(CallScript(vsl_Script_sin360, self, other, Real(degrees)));
 }
 double WpCos360(CInstance* self, CInstance* other, double degrees) {
+    using namespace game::weapons::weapon_hit;
     return Num(CallScript(vsl_Script_cos360, self, other, Real(degrees)));
 }
 double WpRandom(CInstance* self, CInstance* other, double a, double b) {
+    using namespace game::weapons::weapon_hit;
     return Num(Call(self, other, fn_random_range, Real(a), Real(b)));
 }
 int32_t WpCreate(CInstance* self, CInstance* other, double x, double y, double depth, int32_t object) {
+    using namespace game::weapons::weapon_hit;
     return IdOf(Call(self, other, fn_instance_create_depth, Real(x), Real(y), Real(depth), Real(object)));
 }
 void WpDestroy(Ev& e) {
+    using namespace game::weapons::weapon_hit;
     e.call(fn_instance_destroy);
 }
 bool WpPaused(Ev& e) {
+    using namespace game::weapons::weapon_hit;
     return Truthy(e.script(vsl_Script_pause_code));
 }
 bool WpTimeStopped(Ev& e) {
+    using namespace game::weapons::weapon_hit;
     return Truthy(e.script(vsl_Script_theworld));
 }
 void WpPreCreate(Ev& e) {
+    using namespace game::weapons::weapon_hit;
     e.call(wpf_event_inherited);
 }
 void WpRequest(const VarCell& flag) {
+    using namespace game::weapons::weapon_hit;
     SetOf(obj_audio_task, flag, Real(1));
 }
 
 void WpWater(Ev& e) {
+    using namespace game::weapons::weapon_hit;
     const int32_t w = IdOf(e.call(fn_collision_rectangle, e[bv_bbox_left], e[bv_bbox_top], e[bv_bbox_right],
                                   e[bv_bbox_bottom], obj_water_ob, 0, 1));
     if (w == kNoOne) {
@@ -63,17 +77,20 @@ void WpWater(Ev& e) {
 }
 
 void WpPushStuckKnife(Ev& e, int32_t id) {
+    using namespace game::weapons::weapon_hit;
     const ScriptValue shifted = e.script(vsl_Script_array_shift, e.of(obj_player)[wp_knife_array], 0, 30);
     e.of(obj_player)[wp_knife_array] = shifted;
     e.of(obj_player)[wp_knife_array][0] = id;
 }
 
 bool WpIsEnemy(Ev& e, int32_t e_) {
+    using namespace game::weapons::weapon_hit;
     const ScriptValue name = e.call(fn_object_get_name, e.of(e_)[bv_object_index]);
     return Equal(e.call(fn_string_copy, name, 1, 8), Text("NSenemy_"));
 }
 
 int32_t WpNearestEnemy(Ev& e, double ax, double ay) {
+    using namespace game::weapons::weapon_hit;
     const double xx = WpOf(e.self, obj_gauge, wp_xx), yy = WpOf(e.self, obj_gauge, wp_yy);
     double best = 1000;
     int32_t target = kNoOne;
@@ -98,6 +115,7 @@ namespace {
 // element (the extra attribute's entry when it has one). Sets `immune` for
 // an entry of 0.
 double WpElementDamage(Ev& e, int32_t e_, const WeaponHitRow& row, bool& immune) {
+    using namespace game::weapons::weapon_hit;
     const double element = row.element;
     if (Eq(element, -1)) return row.base;
     if (!Eq(element, 0) && !Eq(element, 1)) return 0;
@@ -109,6 +127,7 @@ double WpElementDamage(Ev& e, int32_t e_, const WeaponHitRow& row, bool& immune)
 }
 
 void WpImmune(Ev& e, int32_t e_) {
+    using namespace game::weapons::weapon_hit;
     WpRequest(wp_loop_audio_1006);
     const double x = WpOf(e.self, e_, bv_x) + random_range(e, 0, 32) - 16;
     const double y = WpOf(e.self, e_, bv_y) + random_range(e, 0, 32) - 16;
@@ -116,6 +135,7 @@ void WpImmune(Ev& e, int32_t e_) {
 }
 
 void WpFeedback(Ev& e, int32_t e_, double shown, const WeaponHitRow& row) {
+    using namespace game::weapons::weapon_hit;
     double ix = WpOf(e.self, e_, bv_x) + random_range(e, -16, 16);
     double iy = WpOf(e.self, e_, bv_y) + random_range(e, -16, 16);
     if (HasVariable(e.self, e_, "impact_x")) ix = WpOf(e.self, e_, wp_impact_x);
@@ -148,6 +168,7 @@ void WpFeedback(Ev& e, int32_t e_, double shown, const WeaponHitRow& row) {
 
 // Steps 3 to 14 of the resolution for one entry.
 void WpHitOne(Ev& e, int32_t e_, const WeaponHitRow& row) {
+    using namespace game::weapons::weapon_hit;
     if (!WpIsEnemy(e, e_)) return;
     if (row.marker != nullptr && !HasVariable(e.self, e_, row.markerName)) e.of(e_)[*row.marker] = 0;
     if (Gt(WpOf(e.self, e_, wp_invincible), row.invincibleLimit)) return;
@@ -181,6 +202,7 @@ void WpHitOne(Ev& e, int32_t e_, const WeaponHitRow& row) {
 } // namespace
 
 void WeaponHitWalk(Ev& e, const ScriptValue& list, const WeaponHitRow& row) {
+    using namespace game::weapons::weapon_hit;
     if (IdOf(list) == kNoOne) return;
     for (int32_t i = 0; i < static_cast<int32_t>(Num(e.call(fn_ds_list_size, list))); ++i)
         WpHitOne(e, IdOf(e.call(fn_ds_list_find_value, list, i)), row);
@@ -188,12 +210,14 @@ void WeaponHitWalk(Ev& e, const ScriptValue& list, const WeaponHitRow& row) {
 }
 
 void WeaponHitSegment(Ev& e, double x1, double y1, double x2, double y2, const WeaponHitRow& row) {
+    using namespace game::weapons::weapon_hit;
     const ScriptValue a = Real(x1), b = Real(y1), c = Real(x2), d = Real(y2);
     if (IdOf(e.call(fn_collision_line, a, b, c, d, kAll, 1, 1)) == kNoOne) return;
     WeaponHitWalk(e, e.script(vsl_Script_collision_l, a, b, c, d, kAll, 1, 1), row);
 }
 
 void WeaponHitCircle(Ev& e, double x, double y, double r, const WeaponHitRow& row) {
+    using namespace game::weapons::weapon_hit;
     const ScriptValue a = Real(x), b = Real(y), c = Real(r);
     if (IdOf(e.call(fn_collision_circle, a, b, c, kAll, 1, 1)) == kNoOne) return;
     WeaponHitWalk(e, e.script(vsl_Script_collision_c, a, b, c, kAll, 1, 1), row);

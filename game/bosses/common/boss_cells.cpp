@@ -4,7 +4,10 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::boss_cells {
 using namespace game::scripts;
+} // namespace game::bosses::boss_cells
 
 namespace game::bosses {
 
@@ -54,34 +57,42 @@ game::Var bo_boss_mode("boss_mode"), bo_xx("xx"), bo_yy("yy"), bo_v_button_down(
 game::Builtin bo_draw_sprite_pos("draw_sprite_pos");
 
 double BossSin(CInstance* self, CInstance* other, double degrees) {
+    using namespace game::bosses::boss_cells;
     return Num(game::RunScript(vsl_Script_sin360, self, other, Real(degrees)));
 }
 
 double BossCos(CInstance* self, CInstance* other, double degrees) {
+    using namespace game::bosses::boss_cells;
     return Num(game::RunScript(vsl_Script_cos360, self, other, Real(degrees)));
 }
 
 void BossSound(Ev& e, double sound) {
+    using namespace game::bosses::boss_cells;
     e.callIfPresent(fn_audio_play_sound, sound, 10, 0);
 }
 
 void BossShake(Ev& e, double strength) {
+    using namespace game::bosses::boss_cells;
     e.script(vsl_Script_window_shake, strength);
 }
 
 void BossPadShake(Ev& e, double count, double left, double right) {
+    using namespace game::bosses::boss_cells;
     e.script(vsl_Script_xinput_pad_shake, count, left, right);
 }
 
 double BossNumOf(Ev& e, int32_t target, const VarCell& var, int32_t index) {
+    using namespace game::bosses::boss_cells;
     return e.of(target)[var][index];
 }
 
 void BossSetNum(CInstance* self, const VarCell& var, double value) {
+    using namespace game::bosses::boss_cells;
     Set(self, var, Real(value));
 }
 
 void BossSetOf(int32_t target, const VarCell& var, double value) {
+    using namespace game::bosses::boss_cells;
     SetOf(target, var, Real(value));
 }
 

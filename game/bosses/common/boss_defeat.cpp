@@ -7,8 +7,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::boss_defeat {
 using namespace game::scripts;
 using namespace game::enemies;
+} // namespace game::bosses::boss_defeat
 
 namespace game::bosses {
 
@@ -19,6 +22,7 @@ constexpr double kBossSpeedClear = 600;
 }
 
 int32_t BossHandOver(Ev& e, const BossHandOverSteps& steps) {
+    using namespace game::bosses::boss_defeat;
     const double x = e[bv_x], y = e[bv_y];
     if (steps.rumble) BossPadShake(e, 10, 1, 1);
     e.create(x, y, 0, obj_bomb_maker);
@@ -44,6 +48,7 @@ int32_t BossHandOver(Ev& e, const BossHandOverSteps& steps) {
 }
 
 void BossOrbDrop(Ev& e, double factor) {
+    using namespace game::bosses::boss_defeat;
     const double was = e[bd_cube_hp_temp], hp = e[enemy_hp];
     if (!Gt(was, hp)) return;
     const double value = (was - hp) / e[enemy_hp_temp] * factor;

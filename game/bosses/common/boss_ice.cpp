@@ -8,8 +8,11 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::bosses::boss_ice {
 using namespace game::scripts;
 using namespace game::enemies;
+} // namespace game::bosses::boss_ice
 
 namespace game::bosses {
 
@@ -26,16 +29,19 @@ game::Var bi_attack("attack"), bi_attack_count_E("attack_count_E"), bi_sliding_c
     bi_arc_count("arc_count"), bi_arrow_shot_interval("arrow_shot_interval"), bi_arrow_shot("arrow_shot");
 
 double BiHer(Ev& e, const VarCell& var) {
+    using namespace game::bosses::boss_ice;
     return e.of(obj_player)[var];
 }
 
 bool BiFootSolid(Ev& e) {
+    using namespace game::bosses::boss_ice;
     const double bottom = e.of(obj_player)[bv_bbox_bottom];
     return EnemySolid(e, e.of(obj_player)[bv_bbox_left], bottom) ||
            EnemySolid(e, e.of(obj_player)[bv_bbox_right], bottom);
 }
 
 void BiMash(Ev& e, const VarCell& button, double side) {
+    using namespace game::bosses::boss_ice;
     if (!Eq(e.of(obj_input_task)[button], 1)) return;
     e[bi_side_span] = side;
     e[bi_ice_count] += 2;
@@ -46,6 +52,7 @@ void BiMash(Ev& e, const VarCell& button, double side) {
 } // namespace
 
 void BossIceCreate(Ev& e, BossIce kind) {
+    using namespace game::bosses::boss_ice;
     EnemyRecordReduced(e, {.hp = 1, .atk = 37, .experience = 0, .invincible = 2, .attribute = 0});
     for (const VarCell* zero : {&damage_flash, &flash_count, &dmage_shockwave, &shockwave_count})
         e[*zero] = 0;
@@ -63,6 +70,7 @@ void BossIceCreate(Ev& e, BossIce kind) {
 }
 
 void BossIceStep(Ev& e, BossIce kind) {
+    using namespace game::bosses::boss_ice;
     if (EnemyPauseGates(e, EnemyGates::PauseAndInput)) return;
     if (Le(e[enemy_hp], 0)) {
         e.create(e[bv_x], e[bv_y], 0, obj_bomb);
@@ -120,6 +128,7 @@ void BossIceStep(Ev& e, BossIce kind) {
 }
 
 void BossIceDraw(Ev& e) {
+    using namespace game::bosses::boss_ice;
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + e[bi_side_span], e[bv_y],
            e.of(obj_player)[bv_image_xscale], e[bv_image_yscale], 0, 16777215, 1);
 }

@@ -8,8 +8,11 @@
 #include "game/enemies/common/enemy_frame.h"
 
 using namespace vsl;
+
+namespace game::bosses::defeat_sequence {
 using namespace game::scripts;
 using namespace game::enemies;
+} // namespace game::bosses::defeat_sequence
 
 namespace game::bosses {
 
@@ -34,6 +37,7 @@ constexpr double kConsole = 6;
 enum class DefeatShake { Light, Heavy };
 
 void DefeatRumble(Ev& e, DefeatShake shake, DefeatPad pad) {
+    using namespace game::bosses::defeat_sequence;
     const bool heavy = shake == DefeatShake::Heavy;
     if (Eq(global[ds_OS], kConsole)) {
         e.script(vsl_Script_swc_pad_shake, 0, 1, heavy ? 160 : 40, heavy ? 320 : 1280);
@@ -47,6 +51,7 @@ void DefeatRumble(Ev& e, DefeatShake shake, DefeatPad pad) {
 
 // One small explosion: a burst and a puff at random offsets, a light shake.
 void DefeatExplosion(Ev& e) {
+    using namespace game::bosses::defeat_sequence;
     e[ds_bomb_count] = -10;
     e[ds_bomb_count2] += 1;
     const double x = e[bv_x], y = e[bv_y];
@@ -60,6 +65,7 @@ void DefeatExplosion(Ev& e) {
 }
 
 void DefeatFinalBlast(Ev& e, DefeatPad pad) {
+    using namespace game::bosses::defeat_sequence;
     const double x = e[bv_x], y = e[bv_y];
     const int32_t big = e.create(x, y, 0, obj_bomb_maker);
     BossSetOf(big, is_big, 1);
@@ -73,6 +79,7 @@ void DefeatFinalBlast(Ev& e, DefeatPad pad) {
 } // namespace
 
 void DefeatCreate(Ev& e, bool withRunSpeed) {
+    using namespace game::bosses::defeat_sequence;
     const double x = e[bv_x];
     e[ds_x_pos] = x;
     for (const VarCell* zero : {&ds_x_shake, &bo_count, &ds_bomb_count, &ds_bomb_count2, &ds_interval,
@@ -97,21 +104,25 @@ void DefeatCreate(Ev& e, bool withRunSpeed) {
 }
 
 void DefeatPreCreate(Ev& e) {
+    using namespace game::bosses::defeat_sequence;
     EnemyPreCreate(e);
 }
 
 bool DefeatHeld(Ev& e) {
+    using namespace game::bosses::defeat_sequence;
     if (Truthy(e.script(vsl_Script_pause_code))) return true;
     return Truthy(e.script(vsl_Script_theworld));
 }
 
 void DefeatCount(Ev& e) {
+    using namespace game::bosses::defeat_sequence;
     e[ds_x_shake] += 1;
     e[bo_count] += 1;
     e[ds_bomb_count] += 1;
 }
 
 void DefeatChainStep(Ev& e, DefeatPad pad) {
+    using namespace game::bosses::defeat_sequence;
     e[bv_x] = e[ds_x_pos] + 2 * sin360(e, 45 * e[ds_x_shake]);
     e[bv_y] += -0.2;
     if (!Lt(e[ds_bomb_count2], kExplosions)) {
@@ -123,14 +134,17 @@ void DefeatChainStep(Ev& e, DefeatPad pad) {
 }
 
 void DefeatInputBlock(Ev& e) {
+    using namespace game::bosses::defeat_sequence;
     if (Eq(e[bo_count], 15)) BossSetOf(obj_input_task, ignore_A, 1);
 }
 
 void DefeatMusicFade(Ev& e) {
+    using namespace game::bosses::defeat_sequence;
     if (Eq(e[bo_count], 20) && Eq(e[bd_bosslash_mode], 0)) global[bo_music_play] = "0";
 }
 
 void DefeatShortPhase(Ev& e, const DefeatShortEnd& end) {
+    using namespace game::bosses::defeat_sequence;
     if (!e[ds_interval]) {
         DefeatChainStep(e, end.pad);
         return;
@@ -141,6 +155,7 @@ void DefeatShortPhase(Ev& e, const DefeatShortEnd& end) {
 }
 
 void DefeatStillStep(Ev& e, double subimage, const DefeatShortEnd& end) {
+    using namespace game::bosses::defeat_sequence;
     if (DefeatHeld(e)) return;
     e[bv_image_speed] = 0;
     e[bv_image_index] = subimage;
@@ -151,6 +166,7 @@ void DefeatStillStep(Ev& e, double subimage, const DefeatShortEnd& end) {
 }
 
 void DefeatHandBack(const char* music) {
+    using namespace game::bosses::defeat_sequence;
     BossSetOf(obj_input_task, ignore_A, 0);
     SetGlobal(bo_music_play, Text(music));
     BossSetOf(obj_scroll, bo_wall_mode, 0);
@@ -158,14 +174,17 @@ void DefeatHandBack(const char* music) {
 }
 
 void DefeatDestroySelf(Ev& e) {
+    using namespace game::bosses::defeat_sequence;
     e.call(fn_instance_destroy);
 }
 
 void DefeatDrawSelf(Ev& e) {
+    using namespace game::bosses::defeat_sequence;
     e.call(dsf_draw_self);
 }
 
 void DefeatFadeDraw(Ev& e) {
+    using namespace game::bosses::defeat_sequence;
     double a = e[ds_demo_end_count];
     if (Ge(a, 1)) a = 1;
     if (Le(a, 0)) a = 0;

@@ -7,7 +7,10 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::enemy_flier {
 using namespace game::scripts;
+} // namespace game::enemies::enemy_flier
 
 namespace game::enemies {
 
@@ -16,6 +19,7 @@ game::Var efl_y_span("y_span"), efl_x_span("x_span");
 namespace {} // namespace
 
 void EnemyFlierCreate(Ev& e) {
+    using namespace game::enemies::enemy_flier;
     e[frame_on] = 0;
     e[attack] = 0;
     e[attack_count] = e.call(fn_random_range, -200, 100);
@@ -29,6 +33,7 @@ void EnemyFlierCreate(Ev& e) {
 }
 
 void EnemyFlierRings(Ev& e, EnemyTrailSixth sixth) {
+    using namespace game::enemies::enemy_flier;
     const VarCell& last = sixth == EnemyTrailSixth::YScale ? afterarray_yscale : afterarray_angle;
     const VarCell* const zeroed[] = {&afterarray_index, &afterarray_image, &afterarray_xscale, &last};
     for (const VarCell* ring : zeroed)
@@ -42,6 +47,7 @@ void EnemyFlierRings(Ev& e, EnemyTrailSixth sixth) {
 }
 
 void EnemyFlierSteer(Ev& e, double bx, double by, double s) {
+    using namespace game::enemies::enemy_flier;
     const double r = e[random_r_];
     e[move_dis_y] = by + e[efl_y_span] + 64 * cos360(e, r);
     e[move_dis_x] = bx + 16 * sin360(e, r) + e[efl_x_span];
@@ -50,6 +56,7 @@ void EnemyFlierSteer(Ev& e, double bx, double by, double s) {
 }
 
 bool EnemyFlierReady(Ev& e, double px, double py, double s) {
+    using namespace game::enemies::enemy_flier;
     e[attack_count] += s;
     const double x = e[bv_x], y = e[bv_y];
     if (!(Ge(x, px - 200) && Le(x, px + 200) && Gt(y, py - 160) && Lt(y, py + 96) &&
@@ -61,6 +68,7 @@ bool EnemyFlierReady(Ev& e, double px, double py, double s) {
 }
 
 void EnemyFlierDrift(Ev& e, double part, double s) {
+    using namespace game::enemies::enemy_flier;
     e[random_r_] += s;
     e[temp_x] += e[move_x] * part * s;
     e[temp_y] += e[move_y] * part * s;

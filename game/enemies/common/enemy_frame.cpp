@@ -9,7 +9,10 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::enemy_frame {
 using namespace game::scripts;
+} // namespace game::enemies::enemy_frame
 
 namespace game::enemies {
 
@@ -20,12 +23,14 @@ constexpr double kFrameWhite = 16777215;
 constexpr double kFrameViewWidth = 640, kFrameViewHeight = 360;
 
 int32_t FrameCreate(Ev& e, double depth, int32_t object) {
+    using namespace game::enemies::enemy_frame;
     return IdOf(e.call(fn_instance_create_depth, e[bv_x], e[bv_y], depth, object));
 }
 
 // The record's values from `enemy_hp` to `enemy_hp_temp`, in the order the
 // frames set them.
 void FrameRecordValues(Ev& e, const EnemyRecordValues& v, bool withName) {
+    using namespace game::enemies::enemy_frame;
     e[enemy_hp] = v.hp;
     if (v.kind) e[enemy_id] = *v.kind;
     e[enemy_atk] = v.atk;
@@ -42,11 +47,13 @@ void FrameRecordValues(Ev& e, const EnemyRecordValues& v, bool withName) {
 }
 
 ScriptValue FrameCamera(Ev& e) {
+    using namespace game::enemies::enemy_frame;
     return e[bv_view_camera][0];
 }
 
 // The body's draw_sprite_ext, white and opaque.
 void FrameDrawBody(CInstance* self, CInstance* other) {
+    using namespace game::enemies::enemy_frame;
     Ev e(self, other);
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x] + e[dmage_shockwave], e[bv_y],
            e[bv_image_xscale], e[bv_image_yscale], e[bv_image_angle], kFrameWhite, 1);
@@ -57,6 +64,7 @@ void FrameDrawBody(CInstance* self, CInstance* other) {
 // --- Create ---------------------------------------------------------------------------------
 
 void EnemyRecord(Ev& e, const EnemyRecordValues& values) {
+    using namespace game::enemies::enemy_frame;
     FrameRecordValues(e, values, true);
     if (values.redBar) {
         e[enemy_hp_red] = e[enemy_hp];
@@ -72,32 +80,38 @@ void EnemyRecord(Ev& e, const EnemyRecordValues& values) {
 }
 
 void EnemyRecordReduced(Ev& e, const EnemyRecordValues& values) {
+    using namespace game::enemies::enemy_frame;
     FrameRecordValues(e, values, false);
     if (values.terrain) EnemyCollisionTiles(e);
 }
 
 void EnemyCollisionTiles(Ev& e) {
+    using namespace game::enemies::enemy_frame;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
 }
 
 double EnemySeeded(Ev& e, double n) {
+    using namespace game::enemies::enemy_frame;
     const double xy = e[bv_x] + e[bv_y];
     return std::floor(Num(e.script(vsl_Script_pattern_random, xy, n)));
 }
 
 void EnemyPreCreate(Ev& e) {
+    using namespace game::enemies::enemy_frame;
     e.call(fn_event_inherited);
 }
 
 // --- Step ------------------------------------------------------------------------------------
 
 bool EnemyPauseGates(Ev& e, EnemyGates gates) {
+    using namespace game::enemies::enemy_frame;
     if (Truthy(e.script(vsl_Script_pause_code))) return true;
     if (gates == EnemyGates::PauseOnly) return false;
     return Exists(e.self, obj_input_task) && e.of(obj_input_task)[ignore_A];
 }
 
 void EnemyDepth(Ev& e, EnemyDepthRule rule, double value) {
+    using namespace game::enemies::enemy_frame;
     switch (rule) {
     case EnemyDepthRule::PlayerPlus10:
         if (Exists(e.self, obj_player)) e[bv_depth] = e.of(obj_player)[bv_depth] + 10;
@@ -115,6 +129,7 @@ void EnemyDepth(Ev& e, EnemyDepthRule rule, double value) {
 }
 
 void EnemyRedBar(Ev& e) {
+    using namespace game::enemies::enemy_frame;
     const double hp = e[enemy_hp];
     if (Gt(e[enemy_red_temp], hp)) {
         e[enemy_red_temp] = hp;
@@ -130,6 +145,7 @@ void EnemyRedBar(Ev& e) {
 }
 
 bool EnemyDeath(Ev& e, EnemyExplosion explosion) {
+    using namespace game::enemies::enemy_frame;
     if (!Le(e[enemy_hp], 0)) return false;
     const int32_t bomb = FrameCreate(e, 0, obj_bomb_maker);
     if (explosion == EnemyExplosion::Big) e.of(bomb)[is_big] = 1;
@@ -141,14 +157,17 @@ bool EnemyDeath(Ev& e, EnemyExplosion explosion) {
 }
 
 void EnemyStatusMarker(Ev& e) {
+    using namespace game::enemies::enemy_frame;
     FrameCreate(e, -500, obj_mini_status);
 }
 
 void EnemyOrbs(Ev& e, double value, double coins) {
+    using namespace game::enemies::enemy_frame;
     e.script(vsl_Script_cube_create, value, coins, e[bv_x], e[bv_y]);
 }
 
 void EnemySwordDrop(Ev& e, double count, double n) {
+    using namespace game::enemies::enemy_frame;
     const double owned = Num(e.call(fn_array_length_1d, global[extra_array_B]));
     if (Lt(owned, 3)) {
         e.script(vsl_Script_enemy_item_drop, "sword", count);
@@ -158,12 +177,14 @@ void EnemySwordDrop(Ev& e, double count, double n) {
 }
 
 void EnemyItemDrop(Ev& e, const char* kind, double count, double n) {
+    using namespace game::enemies::enemy_frame;
     const ScriptValue kills = e.of(obj_player)[enemy_des_count];
     if (Truthy(e.script(vsl_Script_item_drop_random, kills, n)))
         e.script(vsl_Script_enemy_item_drop, Text(kind), count);
 }
 
 bool EnemyLingeringDeath(Ev& e, EnemyAction firstStep) {
+    using namespace game::enemies::enemy_frame;
     if (!Le(e[enemy_hp], 0)) return false;
     e[invincible] = 2;
     const double step = e[des_count] + 1;
@@ -189,6 +210,7 @@ bool EnemyLingeringDeath(Ev& e, EnemyAction firstStep) {
 }
 
 void EnemyHitFlash(Ev& e) {
+    using namespace game::enemies::enemy_frame;
     if (e[damage_flash]) e[flash_count] += 1;
     if (Ge(e[flash_count], 6)) {
         e[flash_count] = 0;
@@ -197,6 +219,7 @@ void EnemyHitFlash(Ev& e) {
 }
 
 void EnemyHitShake(Ev& e) {
+    using namespace game::enemies::enemy_frame;
     const double count = e[shockwave_count] + 1;
     e[shockwave_count] = count;
     double kick = e[dmage_shockwave];
@@ -209,6 +232,7 @@ void EnemyHitShake(Ev& e) {
 }
 
 bool EnemyHitStop(Ev& e) {
+    using namespace game::enemies::enemy_frame;
     const double kick = e[dmage_shockwave];
     if (Gt(kick, 1.8) || Lt(kick, -1.8)) {
         e[imgsp2] = e[bv_image_speed];
@@ -224,16 +248,19 @@ bool EnemyHitStop(Ev& e) {
 }
 
 bool EnemyTimeGate(Ev& e) {
+    using namespace game::enemies::enemy_frame;
     if (Truthy(e.script(vsl_Script_theworld))) return true;
     e.script(vsl_Script_slow_motion);
     return false;
 }
 
 bool EnemyOffScreen(Ev& e, double mx, double my) {
+    using namespace game::enemies::enemy_frame;
     return Truthy(e.script(vsl_Script_frameout, mx, my));
 }
 
 void EnemyActivation(Ev& e, const EnemyWindow& window) {
+    using namespace game::enemies::enemy_frame;
     const ScriptValue camera = FrameCamera(e);
     const double vx = Num(e.call(fn_camera_get_view_x, camera));
     const double vy = Num(e.call(fn_camera_get_view_y, camera));
@@ -248,6 +275,7 @@ void EnemyActivation(Ev& e, const EnemyWindow& window) {
 }
 
 void EnemyMagicRecovery(Ev& e) {
+    using namespace game::enemies::enemy_frame;
     const double mp = e[enemy_mp];
     if (Lt(mp, 4)) e[enemy_mp] = mp + 0.001;
 }
@@ -263,6 +291,7 @@ struct FrameTrailRing {
 
 // The rings of a trail in the order they are pushed; the sixth last.
 int32_t FrameTrailRings(EnemyTrailSixth sixth, FrameTrailRing (&rings)[6]) {
+    using namespace game::enemies::enemy_frame;
     rings[0] = {&afterarray_index, &bv_sprite_index};
     rings[1] = {&afterarray_image, &bv_image_index};
     rings[2] = {&afterarray_x, &bv_x};
@@ -277,6 +306,7 @@ int32_t FrameTrailRings(EnemyTrailSixth sixth, FrameTrailRing (&rings)[6]) {
 } // namespace
 
 void EnemyTrailPush(Ev& e, double length, EnemyTrailSixth sixth) {
+    using namespace game::enemies::enemy_frame;
     FrameTrailRing rings[6];
     const int32_t count = FrameTrailRings(sixth, rings);
     for (int32_t i = 0; i < count; ++i) {
@@ -286,6 +316,7 @@ void EnemyTrailPush(Ev& e, double length, EnemyTrailSixth sixth) {
 }
 
 void EnemyTrailDraw(Ev& e, const EnemyTrailCopies& copies) {
+    using namespace game::enemies::enemy_frame;
     constexpr double kAlpha[3] = {0.25, 0.5, 0.75};
     const VarCell& guard = copies.guard != nullptr ? *copies.guard : afterarray_x;
     for (int32_t i = 0; i < 3; ++i) {
@@ -302,6 +333,7 @@ void EnemyTrailDraw(Ev& e, const EnemyTrailCopies& copies) {
 }
 
 void EnemyTrailClear(Ev& e) {
+    using namespace game::enemies::enemy_frame;
     for (const VarCell* ring :
          {&afterarray_index, &afterarray_image, &afterarray_x, &afterarray_y, &afterarray_xscale})
         e[*ring] = 0;
@@ -310,11 +342,13 @@ void EnemyTrailClear(Ev& e) {
 // --- Draw ------------------------------------------------------------------------------------------
 
 void EnemyDrawBody(Ev& e) {
+    using namespace game::enemies::enemy_frame;
     FrameDrawBody(e.self, e.other);
     EnemyFlashPass(e, FrameDrawBody);
 }
 
 void EnemyFlashPass(Ev& e, EnemyAction again) {
+    using namespace game::enemies::enemy_frame;
     if (!e[damage_flash]) return;
     e.call(fn_gpu_set_fog, 1, kFrameWhite, 0, 1);
     again(e.self, e.other);

@@ -5,7 +5,10 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::enemy_shot {
 using namespace game::scripts;
+} // namespace game::enemies::enemy_shot
 
 namespace game::enemies {
 
@@ -19,6 +22,7 @@ game::Builtin es_point_distance("point_distance");
 } // namespace
 
 bool EnemyShotHitsWall(Ev& e) {
+    using namespace game::enemies::enemy_shot;
     const double lived = e[es_first_count] + 1;
     e[es_first_count] = lived;
     if (Eq(lived, 1)) e[es_first_col] = 1;
@@ -31,6 +35,7 @@ bool EnemyShotHitsWall(Ev& e) {
 }
 
 int32_t EnemyShotEffect(Ev& e, double sprite) {
+    using namespace game::enemies::enemy_shot;
     const double x = e[bv_x] + Num(e.call(fn_random_range, -24, 24));
     const double y = e[bv_y] + Num(e.call(fn_random_range, -24, 24));
     const int32_t effect = e.create(x, y, e[bv_depth] - 20, obj_total_effect_ob);
@@ -39,18 +44,21 @@ int32_t EnemyShotEffect(Ev& e, double sprite) {
 }
 
 void EnemyShotSpark(Ev& e, double sprite) {
+    using namespace game::enemies::enemy_shot;
     const int32_t effect = EnemyShotEffect(e, sprite);
     const double coin = Num(e.call(fn_round, e.call(fn_random_range, 0, 1)));
     e.of(effect)[bv_image_xscale] = (coin - 0.5) * 2;
 }
 
 void EnemyShotKnockback(Ev& e, double h) {
+    using namespace game::enemies::enemy_shot;
     double side = 0;
     if (!(Lt(-0.5, h) && Lt(h, 0.5))) side = Gt(h, 0) ? -1 : 1;
     e[knockback_dir] = side;
 }
 
 void EnemyShotHum(Ev& e, double px, double py) {
+    using namespace game::enemies::enemy_shot;
     const double distance = Num(e.call(es_point_distance, e[bv_x], e[bv_y], px, py));
     double volume = (600 - distance) * 0.16;
     if (Ge(volume, 100)) volume = 100;

@@ -7,7 +7,10 @@
 #include "game/system/game_values.h"
 
 using namespace vsl;
+
+namespace game::enemies::enemy_walker {
 using namespace game::scripts;
+} // namespace game::enemies::enemy_walker
 
 namespace game::enemies {
 
@@ -25,17 +28,20 @@ namespace {
 constexpr double kWalkerLandSound = 2;
 
 double WalkerFoot(Ev& e) {
+    using namespace game::enemies::enemy_walker;
     return e[bv_y] + e[ew_hotspot] + e[ew_ysize] / 2;
 }
 
 // A wall point of side `side` (1 right, -1 left) for a move of d pixels.
 bool WalkerWall(Ev& e, double side, double d) {
+    using namespace game::enemies::enemy_walker;
     const double probe = e[bv_x] + side * e[ew_xsize] / 2;
     return EnemySolid(e, probe, WalkerFoot(e) - (d + 2)) ||
            EnemySolid(e, probe, e[bv_y] - (e[ew_hotspot] + e[ew_ysize] / 2));
 }
 
 void WalkerPose(Ev& e, const EnemyWalkerPoses& poses, bool run) {
+    using namespace game::enemies::enemy_walker;
     if (poses.cell != nullptr) {
         e[*poses.cell] = run ? poses.run : poses.stand;
     } else {
@@ -44,12 +50,14 @@ void WalkerPose(Ev& e, const EnemyWalkerPoses& poses, bool run) {
 }
 
 void WalkerMove(Ev& e, double dx) {
+    using namespace game::enemies::enemy_walker;
     e[bv_x] += dx;
 }
 
 // One step of a walk to side `side`: a move only over ground ahead, the
 // walk's count, and its end after 61 steps.
 void WalkerWalk(Ev& e, const VarCell& flag, double side, double s, const EnemyWalkerPoses& poses) {
+    using namespace game::enemies::enemy_walker;
     const double ahead = e[bv_x] + side * e[ew_xsize];
     const double foot = WalkerFoot(e);
     bool ground = false;
@@ -70,6 +78,7 @@ void WalkerWalk(Ev& e, const VarCell& flag, double side, double s, const EnemyWa
 }
 
 bool WalkerHeadSolid(Ev& e) {
+    using namespace game::enemies::enemy_walker;
     const double x = e[bv_x], half = e[ew_xsize] / 2;
     const double head = e[bv_y] + e[ew_hotspot] - e[ew_ysize] / 2;
     return EnemySolid(e, x - half, head) || EnemySolid(e, x + half, head);
@@ -78,6 +87,7 @@ bool WalkerHeadSolid(Ev& e) {
 // The body box, the counters, the first random choice, the distance kept
 // and the gravity every walker starts with.
 void WalkerBodyRecord(Ev& e) {
+    using namespace game::enemies::enemy_walker;
     e[ew_xsize] = 16;
     e[ew_ysize] = 48;
     e[ew_hotspot] = 8;
@@ -99,6 +109,7 @@ void WalkerBodyRecord(Ev& e) {
 } // namespace
 
 void EnemyWalkerCreate(Ev& e, const EnemyWalkerSprites& sprites) {
+    using namespace game::enemies::enemy_walker;
     WalkerBodyRecord(e);
     e[ew_stand] = sprites.stand;
     e[ew_run] = sprites.run;
@@ -108,6 +119,7 @@ void EnemyWalkerCreate(Ev& e, const EnemyWalkerSprites& sprites) {
 }
 
 void EnemyWalkerPouncerCreate(Ev& e) {
+    using namespace game::enemies::enemy_walker;
     e[ew_left_dash] = 0;
     e[ew_right_dash] = 0;
     for (const VarCell* ring :
@@ -117,22 +129,26 @@ void EnemyWalkerPouncerCreate(Ev& e) {
 }
 
 void EnemyWalkerNewRandom(Ev& e) {
+    using namespace game::enemies::enemy_walker;
     e[ew_system_random] = e.call(fn_round, e.call(fn_random_range, 0, 15));
 }
 
 void EnemyWalkerFace(Ev& e, double px) {
+    using namespace game::enemies::enemy_walker;
     const double x = e[bv_x];
     if (Gt(x, px)) e[ew_dir] = 1;
     if (Lt(x, px)) e[ew_dir] = -1;
 }
 
 void EnemyWalkerFirstFacing(Ev& e, double px) {
+    using namespace game::enemies::enemy_walker;
     const double count = e[ew_count] + 1;
     e[ew_count] = count;
     if (Eq(count, 1)) EnemyWalkerFace(e, px);
 }
 
 void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses& poses) {
+    using namespace game::enemies::enemy_walker;
     if (!Eq(e[frame_on], 1)) return;
     if (Eq(e[ew_attack_on], 0)) e[ew_system_count] += s;
     if (!EnemySlowRound(e, e[ew_system_count], 30 + e[ew_system_random])) return;
@@ -150,6 +166,7 @@ void EnemyWalkerKeepDistance(Ev& e, double px, double s, const EnemyWalkerPoses&
 }
 
 void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead) {
+    using namespace game::enemies::enemy_walker;
     const double dash = 4 * e[ew_move_speed];
     const auto ground = [&](double side) {
         if (!groundAhead) return true;
@@ -169,6 +186,7 @@ void EnemyWalkerDashes(Ev& e, double s, bool knockback, bool groundAhead) {
 }
 
 void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses) {
+    using namespace game::enemies::enemy_walker;
     const double speed = e[ew_move_speed];
     if (Eq(e[ew_right_move], 1)) WalkerWalk(e, ew_right_move, 1, s, poses);
     if (WalkerWall(e, 1, speed)) WalkerMove(e, -speed * s);
@@ -177,12 +195,14 @@ void EnemyWalkerWalks(Ev& e, double s, const EnemyWalkerPoses& poses) {
 }
 
 void EnemyWalkerGravity(Ev& e, double s) {
+    using namespace game::enemies::enemy_walker;
     const double gravity = e[ew_gravity_C];
     if (Lt(gravity, e[ew_gravity_MAX])) e[ew_gravity_C] = gravity + e[ew_gravity_P] * s;
     e[bv_y] += e[ew_gravity_C] * s;
 }
 
 void EnemyWalkerCeiling(Ev& e) {
+    using namespace game::enemies::enemy_walker;
     if (!Lt(e[ew_gravity_C], 0) || !WalkerHeadSolid(e)) return;
     for (int32_t i = 0; i < 16; ++i) {
         if (!WalkerHeadSolid(e)) break;
@@ -191,11 +211,13 @@ void EnemyWalkerCeiling(Ev& e) {
 }
 
 bool EnemyWalkerFootSolid(Ev& e) {
+    using namespace game::enemies::enemy_walker;
     const double x = e[bv_x], half = e[ew_xsize] / 2, foot = WalkerFoot(e);
     return EnemySolid(e, x - half, foot) || EnemySolid(e, x + half, foot);
 }
 
 void EnemyWalkerLand(Ev& e, bool untilClear) {
+    using namespace game::enemies::enemy_walker;
     for (int32_t i = 0; i < 16; ++i) {
         if (!EnemyWalkerFootSolid(e)) {
             if (untilClear) break;
@@ -207,11 +229,13 @@ void EnemyWalkerLand(Ev& e, bool untilClear) {
 }
 
 void EnemyWalkerSettle(Ev& e) {
+    using namespace game::enemies::enemy_walker;
     e[bv_y] = e.call(fn_round, e[bv_y]);
     e[bv_image_xscale] = e[ew_dir];
 }
 
 bool EnemyWalkerPounceChance(Ev& e, double px, double py) {
+    using namespace game::enemies::enemy_walker;
     if (!Ge(e[ew_system_count], 100 + e[ew_system_random])) return false;
     const double x = e[bv_x], y = e[bv_y];
     bool started = false;
@@ -226,6 +250,7 @@ bool EnemyWalkerPounceChance(Ev& e, double px, double py) {
 }
 
 void EnemyWalkerChargeChance(Ev& e, double px, double py) {
+    using namespace game::enemies::enemy_walker;
     if (!Ge(e[ew_system_count], 100 + e[ew_system_random])) return;
     const double x = e[bv_x], y = e[bv_y];
     if (Gt(x + 224, px) && Lt(x - 224, px) && Lt(y - 80, py - 32) && Gt(y + 80, py - 32) &&
@@ -238,6 +263,7 @@ void EnemyWalkerChargeChance(Ev& e, double px, double py) {
 }
 
 void EnemyWalkerPounce(Ev& e, double px, double s, const EnemyPounce& pounce) {
+    using namespace game::enemies::enemy_walker;
     const double count = e[ew_attack_count] + s;
     e[ew_attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
@@ -260,6 +286,7 @@ void EnemyWalkerPounce(Ev& e, double px, double s, const EnemyPounce& pounce) {
 }
 
 bool EnemyWalkerPounceLanded(Ev& e, double after) {
+    using namespace game::enemies::enemy_walker;
     if (!Eq(e[ew_attack_on], 1) || !Gt(e[ew_attack_count], after)) return false;
     e[ew_attack_on] = 0;
     e[ew_attack_count] = 0;
@@ -279,6 +306,7 @@ namespace {
 // walker left of the origin, or beyond its last point) pushes nothing,
 // while the splash and the sound still come.
 void WalkerSplash(Ev& e, int32_t water, double push) {
+    using namespace game::enemies::enemy_walker;
     const double offset = std::trunc((e[bv_x] - e.of(water)[bv_x]) / 2);
     const int32_t length =
         HasVariable(e.self, water, "suimen_power") ? game::ArrayLength(e.of(water)[ew_suimen_power]) : 0;
@@ -291,6 +319,7 @@ void WalkerSplash(Ev& e, int32_t water, double push) {
 } // namespace
 
 void EnemyWalkerWater(Ev& e, const EnemyWaterSplash& splash) {
+    using namespace game::enemies::enemy_walker;
     const ScriptValue found = e.call(fn_collision_rectangle, e[bv_bbox_left], e[bv_bbox_top],
                                      e[bv_bbox_right], e[bv_bbox_bottom], obj_water_ob, 0, 1);
     const int32_t water = IdOf(found);
@@ -317,6 +346,7 @@ namespace {
 // The striker's attack timeline: turn at 1, the wind-up pose until the
 // strike, the sound, done.
 void EnemyStrikerAttack(Ev& e, double px, double s, const EnemyStriker& striker) {
+    using namespace game::enemies::enemy_walker;
     const double count = e[ew_attack_count] + s;
     e[ew_attack_count] = count;
     if (EnemySlowRound(e, count, 1)) EnemyWalkerFace(e, px);
@@ -332,6 +362,7 @@ void EnemyStrikerAttack(Ev& e, double px, double s, const EnemyStriker& striker)
 } // namespace
 
 void EnemyStrikerCreate(Ev& e, const EnemyStriker& striker) {
+    using namespace game::enemies::enemy_walker;
     WalkerBodyRecord(e);
     e[ew_attack_on] = 0;
     e[ew_attack_count] = 0;
@@ -349,6 +380,7 @@ void EnemyStrikerCreate(Ev& e, const EnemyStriker& striker) {
 }
 
 void EnemyStrikerStep(Ev& e, const EnemyStriker& striker) {
+    using namespace game::enemies::enemy_walker;
     const double s = global[slow_speed];
     const double px = e.of(obj_player)[_x], py = e.of(obj_player)[_y];
     const EnemyWalkerPoses poses{.cell = &sprite_anim, .stand = striker.standing, .run = striker.walking};
