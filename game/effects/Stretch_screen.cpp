@@ -29,8 +29,8 @@ void vsl_Object_Stretch_screen_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::Stretch_screen;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (!e.call(fxf_surface_exists, e[fx_stretch_s])) {
-        e[fx_stretch_s] = e.call(fxf_surface_create, 640, 360);
+    if (!e.call(fn_surface_exists, e[fx_stretch_s])) {
+        e[fx_stretch_s] = e.call(fn_surface_create, 640, 360);
         e[fxb_view_surface_id][0] = e[fx_stretch_s];
     }
     const ScriptValue width = e.call(fxf_window_get_width);
@@ -52,7 +52,7 @@ void vsl_Object_Stretch_screen_Draw_64(CInstance* self, CInstance* other) {
         e.call(fxf_screen_clear_alpha, 0, 0);
         e[fx_change_resize] = 0;
     }
-    if (e.call(fxf_surface_exists, e[fx_stretch_s])) {
+    if (e.call(fn_surface_exists, e[fx_stretch_s])) {
         e.call(fxf_screen_clear_alpha, 0, 0);
         e.call(fxf_draw_surface_stretched, e[fx_stretch_s], 0, 0, 640, 360);
     }

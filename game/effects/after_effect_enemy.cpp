@@ -29,13 +29,13 @@ void vsl_Object_after_effect_enemy_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_enemy;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_alpha] = 0;
+    e[alpha] = 0;
     e[fx_erase] = 0;
     e[fx_af_sur] = FxSurfaceNew(e);
     e[fx_af_sur2] = FxSurfaceNew(e);
     e[fx_surf_count] = 0;
     e[fx_surf_count2] = 0;
-    e[fx_color] = kFxEnemyTint;
+    e[color] = kFxEnemyTint;
 }
 
 // Holds the frame; unless the game is paused, fades and counts.
@@ -48,7 +48,7 @@ void vsl_Object_after_effect_enemy_Step_0(CInstance* self, CInstance* other) {
     FxAfterImageFade(e);
     FxAdd(e, fx_surf_count, 1);
     FxAdd(e, fx_surf_count2, 1);
-    e[bv_image_alpha] = double(e[fx_alpha]);
+    e[bv_image_alpha] = double(e[alpha]);
 }
 
 // Draws the silhouette and the composition once each (again after a lost
@@ -60,7 +60,7 @@ void vsl_Object_after_effect_enemy_Draw_0(CInstance* self, CInstance* other) {
     if (FxSurfaceRemake(e, fx_af_sur2)) e[fx_surf_count2] = 0;
     if (Eq(e[fx_surf_count2], 1)) {
         FxTargetCleared(e, e[fx_af_sur2]);
-        FxFog(e, e[fx_color]);
+        FxFog(e, e[color]);
         FxEnemyFrame(e);
         FxFogOff(e);
         FxTargetReset(e);

@@ -28,7 +28,7 @@ void FxAfterCompose(Ev& e) {
     FxShader(e, 1);
     FxDrawSurface(e, snapshot, 0, 0);
     FxShaderOff(e);
-    const double element = global[fx_attribute];
+    const double element = global[attribute];
     if (Eq(element, 0)) FxFog(e, kFxWindTint);
     if (Eq(element, 1)) FxFog(e, kFxFireTint);
     FxBlendMultiply(e);
@@ -43,7 +43,7 @@ void vsl_Object_after_effect_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_alpha] = 0;
+    e[alpha] = 0;
     e[fx_erase] = 0;
     e[fx_af_sur] = FxSurfaceNew(e);
     e[fx_af_sur2] = -1;
@@ -56,7 +56,7 @@ void vsl_Object_after_effect_ob_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (FxPaused(e)) return;
     FxAfterImageFade(e);
-    e[bv_image_alpha] = double(e[fx_alpha]);
+    e[bv_image_alpha] = double(e[alpha]);
 }
 
 // Takes the snapshot once, recomposes the tinted picture and adds it onto

@@ -20,18 +20,18 @@ void vsl_Object_after_effect_ob2_Create_0(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_self_surf] = -1;
-    e[fx_alpha] = 1;
-    e[fx_life] = 30;
+    e[alpha] = 1;
+    e[life] = 30;
 }
 
 void vsl_Object_after_effect_ob2_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::after_effect_ob2;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (Gt(e[fx_life], 0))
-        FxAdd(e, fx_life, -1);
-    else if (Gt(e[fx_alpha], 0))
-        FxAdd(e, fx_alpha, -0.02);
+    if (Gt(e[life], 0))
+        FxAdd(e, life, -1);
+    else if (Gt(e[alpha], 0))
+        FxAdd(e, alpha, -0.02);
     else
         FxDestroy(e);
 }
@@ -41,7 +41,7 @@ void vsl_Object_after_effect_ob2_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     FxSnapshot(e, fx_self_surf);
-    FxDrawSurfaceExt(e, e[fx_self_surf], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[fx_alpha]);
+    FxDrawSurfaceExt(e, e[fx_self_surf], e[bv_x] - 128, e[bv_y] - 128, 1, kFxWhite, e[alpha]);
 }
 
 void vsl_Object_after_effect_ob2_Destroy_0(CInstance* self, CInstance* other) {

@@ -49,7 +49,7 @@ void FxGlowMote(Ev& e) {
     const int32_t mote = e.create(x, y, e[bv_depth] - 10, obj_dice_levelup_effect_ob);
     e.of(mote)[bv_image_blend] = e[fx_first_color];
     e.of(mote)[bv_image_yscale] = random_range(e, 0.5, 1);
-    e.of(mote)[fx_set_speed] = random_range(e, 1, 3);
+    e.of(mote)[set_speed] = random_range(e, 1, 3);
 }
 
 } // namespace game::effects::after_effect_ob3

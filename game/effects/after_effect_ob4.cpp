@@ -76,7 +76,7 @@ void FxDecoyReturn(Ev& e) {
     const double count = e[fx_return_count];
     if (Ge(count, 10)) {
         const double k = (count - 10) * 0.1;
-        const double sx = e[fx_start_x], sy = e[fx_start_y];
+        const double sx = e[start_x], sy = e[start_y];
         e[bv_x] = sx + (tx - sx) / 10 * (k * 10);
         e[bv_y] = sy + (ty - sy) / 10 * (k * 10);
     }
@@ -105,8 +105,8 @@ void vsl_Object_after_effect_ob4_Create_0(CInstance* self, CInstance* other) {
     e[fx_yugami_alpha] = 0;
     e[fx_return_mode] = 0;
     e[fx_return_count] = 0;
-    e[fx_start_x] = double(e[bv_x]);
-    e[fx_start_y] = double(e[bv_y]);
+    e[start_x] = double(e[bv_x]);
+    e[start_y] = double(e[bv_y]);
 }
 
 void vsl_Object_after_effect_ob4_Step_0(CInstance* self, CInstance* other) {
@@ -136,7 +136,7 @@ void vsl_Object_after_effect_ob4_Draw_0(CInstance* self, CInstance* other) {
     FxSnapshot(e, fx_self_surf);
     const double sc = std::max(1 - double(e[fx_return_count]) * 0.1, 0.0);
     const double x = e[bv_x], y = e[bv_y];
-    e.call(fxf_draw_circle, x, y, (1 - sc) * 16, 0);
+    e.call(fn_draw_circle, x, y, (1 - sc) * 16, 0);
     const double al = 0.75 + sin360(e, e[fx_yugami_alpha] * 45) * 0.1;
     const double surface = e[fx_self_surf];
     if (!Eq(sc, 1)) {

@@ -13,7 +13,7 @@ namespace game::effects {
 
 bool FxSurfaceExists(Ev& e, double surface) {
     using namespace game::effects::after_image;
-    return Truthy(e.call(fxf_surface_exists, surface));
+    return Truthy(e.call(fn_surface_exists, surface));
 }
 
 bool FxSurfaceHeld(Ev& e, const VarCell& var) {
@@ -23,7 +23,7 @@ bool FxSurfaceHeld(Ev& e, const VarCell& var) {
 
 double FxSurfaceNew(Ev& e) {
     using namespace game::effects::after_image;
-    return Num(e.call(fxf_surface_create, kFxPictureSize, kFxPictureSize));
+    return Num(e.call(fn_surface_create, kFxPictureSize, kFxPictureSize));
 }
 
 bool FxSurfaceRemake(Ev& e, const VarCell& var) {
@@ -35,7 +35,7 @@ bool FxSurfaceRemake(Ev& e, const VarCell& var) {
 
 void FxSurfaceRelease(Ev& e, const VarCell& var) {
     using namespace game::effects::after_image;
-    if (FxSurfaceHeld(e, var)) e.call(fxf_surface_free, e[var]);
+    if (FxSurfaceHeld(e, var)) e.call(fn_surface_free, e[var]);
 }
 
 double FxHeroinePicture(Ev& e, CInstance*) {
@@ -66,23 +66,23 @@ void FxTakeHeroinePicture(Ev& e, const VarCell& var) {
 
 void FxReleaseOwnPicture(Ev& e, const VarCell& var) {
     using namespace game::effects::after_image;
-    if (FxOwnsPicture(e, var)) e.call(fxf_surface_free, e[var]);
+    if (FxOwnsPicture(e, var)) e.call(fn_surface_free, e[var]);
 }
 
 void FxTargetCleared(Ev& e, double surface) {
     using namespace game::effects::after_image;
-    e.call(fxf_surface_set_target, surface);
+    e.call(fn_surface_set_target, surface);
     e.call(fxf_draw_clear_alpha, kFxWhite, 0);
 }
 
 void FxTargetReset(Ev& e) {
     using namespace game::effects::after_image;
-    e.call(fxf_surface_reset_target);
+    e.call(fn_surface_reset_target);
 }
 
 void FxDrawSurface(Ev& e, double surface, double x, double y) {
     using namespace game::effects::after_image;
-    e.call(fxf_draw_surface, surface, x, y);
+    e.call(fn_draw_surface, surface, x, y);
 }
 
 void FxDrawSurfaceExt(Ev& e, double surface, double x, double y, double scale, double colour, double alpha) {
@@ -102,7 +102,7 @@ void FxFogOff(Ev& e) {
 
 void FxBlend(Ev& e, double mode) {
     using namespace game::effects::after_image;
-    e.call(fxf_gpu_set_blendmode, mode);
+    e.call(fn_gpu_set_blendmode, mode);
 }
 
 void FxBlendMultiply(Ev& e) {
@@ -112,12 +112,12 @@ void FxBlendMultiply(Ev& e) {
 
 void FxShader(Ev& e, double shader) {
     using namespace game::effects::after_image;
-    e.call(fxf_shader_set, shader);
+    e.call(fn_shader_set, shader);
 }
 
 void FxShaderOff(Ev& e) {
     using namespace game::effects::after_image;
-    e.call(fxf_shader_reset);
+    e.call(fn_shader_reset);
 }
 
 void FxSnapshot(Ev& e, const VarCell& var) {
@@ -133,12 +133,12 @@ void FxSnapshot(Ev& e, const VarCell& var) {
 void FxAfterImageFade(Ev& e) {
     using namespace game::effects::after_image;
     if (e[fx_erase]) {
-        if (Le(e[fx_alpha], 0))
+        if (Le(e[alpha], 0))
             FxDestroy(e);
         else
-            FxAdd(e, fx_alpha, -0.02);
-    } else if (Lt(e[fx_alpha], 1)) {
-        FxAdd(e, fx_alpha, 0.05);
+            FxAdd(e, alpha, -0.02);
+    } else if (Lt(e[alpha], 1)) {
+        FxAdd(e, alpha, 0.05);
     } else {
         e[fx_erase] = 1;
     }

@@ -19,10 +19,10 @@ void vsl_Object_black_smoke_effect_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::black_smoke_effect_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_count] = 0;
-    e[fx_alpha] = 0;
-    e[fx_scale] = 0.5;
-    e[fx_move_y] = 0;
+    e[count] = 0;
+    e[alpha] = 0;
+    e[scale] = 0.5;
+    e[move_y] = 0;
     e[bv_image_alpha] = 0;
     e[bv_image_xscale] = 0.5;
     e[bv_image_yscale] = 0.5;
@@ -34,19 +34,19 @@ void vsl_Object_black_smoke_effect_ob_Step_0(CInstance* self, CInstance* other) 
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
-    FxAdd(e, fx_count, 1);
-    const double count = e[fx_count];
-    if (Lt(count, 10)) {
-        e[fx_alpha] = count * 0.1;
+    FxAdd(e, count, 1);
+    const double count_ = e[count];
+    if (Lt(count_, 10)) {
+        e[alpha] = count_ * 0.1;
     } else {
-        e[fx_alpha] = 1 - (count - 10) * 0.015;
-        e[fx_scale] = 0.5 + (count - 10) * 0.007;
+        e[alpha] = 1 - (count_ - 10) * 0.015;
+        e[scale] = 0.5 + (count_ - 10) * 0.007;
     }
-    if (Ge(count, 76)) FxDestroy(e);
-    e[bv_image_alpha] = e[fx_alpha] * 0.25;
-    e[bv_image_xscale] = e[fx_scale];
-    e[bv_image_yscale] = e[fx_scale];
-    FxAdd(e, bv_y, e[fx_move_y]);
+    if (Ge(count_, 76)) FxDestroy(e);
+    e[bv_image_alpha] = e[alpha] * 0.25;
+    e[bv_image_xscale] = e[scale];
+    e[bv_image_yscale] = e[scale];
+    FxAdd(e, bv_y, e[move_y]);
 }
 
 void vsl_Object_black_smoke_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {

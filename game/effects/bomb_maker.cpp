@@ -25,10 +25,10 @@ constexpr double kFxBigSoundA = 139, kFxBigSoundB = 19;
 constexpr double kFxMakerSparkLimit = 15;
 
 void FxMakerSpawn(Ev& e) {
-    FxAdd(e, fx_bomb_count2, 1);
-    e[fx_bomb_count] = 0;
+    FxAdd(e, bomb_count2, 1);
+    e[bomb_count] = 0;
     const double x = e[bv_x], y = e[bv_y];
-    if (e[fx_is_big]) {
+    if (e[is_big]) {
         for (int32_t i = 0; i < 3; ++i) {
             const double a = random_range(e, 0, 360), r = random_range(e, 0, 128);
             const double b = random_range(e, 0, 360), s = random_range(e, 0, 96);
@@ -53,10 +53,9 @@ void vsl_Object_bomb_maker_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::bomb_maker;
     CFrame frame(__func__);
     Ev e(self, other);
-    for (const game::Var* v :
-         {&fx_bomb_count, &fx_bomb_count2, &fx_bomb_count3, &fx_is_big, &fx_is_big_onetime})
+    for (const game::Var* v : {&bomb_count, &bomb_count2, &bomb_count3, &is_big, &is_big_onetime})
         e[*v] = 0;
-    if (Le(FxCount(e, obj_particle), kFxMakerSparkLimit) && Eq(global[fxo_graphic_level], 0))
+    if (Le(FxCount(e, obj_particle), kFxMakerSparkLimit) && Eq(global[graphic_level], 0))
         FxSparks(e, 3, FxSparkKind::Explosion);
 }
 
@@ -69,20 +68,20 @@ void vsl_Object_bomb_maker_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (FxPaused(e)) return;
     const double slow = global[slow_speed];
-    FxAdd(e, fx_bomb_count, 1 * slow);
-    FxAdd(e, fx_bomb_count3, 1 * slow);
-    const bool big = Truthy(e[fx_is_big]);
-    if (big) FxAdd(e, fx_is_big_onetime, 1);
-    if (Eq(e[fx_is_big_onetime], 1)) {
+    FxAdd(e, bomb_count, 1 * slow);
+    FxAdd(e, bomb_count3, 1 * slow);
+    const bool big = Truthy(e[is_big]);
+    if (big) FxAdd(e, is_big_onetime, 1);
+    if (Eq(e[is_big_onetime], 1)) {
         FxMakerSound(e, kFxBigSoundA);
         FxMakerSound(e, kFxBigSoundB);
-        if (Eq(global[fxo_graphic_level], 0)) FxSparks(e, 6, FxSparkKind::Explosion);
+        if (Eq(global[graphic_level], 0)) FxSparks(e, 6, FxSparkKind::Explosion);
     }
-    if (Gt(e[fx_bomb_count], 1)) FxMakerSpawn(e);
-    if (Gt(e[fx_bomb_count2], big ? 6 : 7)) FxDestroy(e);
-    if (Gt(e[fx_bomb_count3], 1)) {
-        e.of(obj_audio_task)[fxo_loop_audio_16] = 1;
-        e[fx_bomb_count3] = -10;
+    if (Gt(e[bomb_count], 1)) FxMakerSpawn(e);
+    if (Gt(e[bomb_count2], big ? 6 : 7)) FxDestroy(e);
+    if (Gt(e[bomb_count3], 1)) {
+        e.of(obj_audio_task)[loop_audio_16] = 1;
+        e[bomb_count3] = -10;
     }
 }
 

@@ -25,38 +25,38 @@ constexpr double kFxRingSize = 512, kFxRingCentre = 256;
 constexpr double kFxRingBlack = 0, kFxRingGrey = 8421504, kFxRingWhite = 16777215;
 
 bool FxRingSurface(Ev& e) {
-    return Truthy(e.call(fxf_surface_exists, e[fx_boss_ring]));
+    return Truthy(e.call(fn_surface_exists, e[boss_ring]));
 }
 
 void FxRingColour(Ev& e, double colour) {
-    e.call(fxf_draw_set_colour, colour);
+    e.call(fn_draw_set_colour, colour);
 }
 
 void FxRingCircle(Ev& e, double radius, bool outline) {
-    e.call(fxf_draw_circle, kFxRingCentre, kFxRingCentre, radius, outline ? 1 : 0);
+    e.call(fn_draw_circle, kFxRingCentre, kFxRingCentre, radius, outline ? 1 : 0);
 }
 
 // Past 20 the ring is over: it goes, and its surface with it.
 void FxRingEnd(Ev& e) {
-    if (!Gt(e[fx_ring], 20)) return;
+    if (!Gt(e[ring], 20)) return;
     FxDestroy(e);
-    if (FxRingSurface(e)) e.call(fxf_surface_free, e[fx_boss_ring]);
+    if (FxRingSurface(e)) e.call(fn_surface_free, e[boss_ring]);
 }
 
 void FxRingPaint(Ev& e) {
-    const double ring = e[fx_ring];
-    e.call(fxf_surface_set_target, e[fx_boss_ring]);
+    const double ring_ = e[ring];
+    e.call(fn_surface_set_target, e[boss_ring]);
     FxRingColour(e, kFxRingBlack);
-    FxRingCircle(e, ring * 11, false);
+    FxRingCircle(e, ring_ * 11, false);
     FxRingColour(e, kFxRingGrey);
-    FxRingCircle(e, ring * 11, true);
-    FxRingCircle(e, ring * 10, false);
-    if (Ge(ring, 10)) {
+    FxRingCircle(e, ring_ * 11, true);
+    FxRingCircle(e, ring_ * 10, false);
+    if (Ge(ring_, 10)) {
         FxRingColour(e, kFxRingBlack);
-        FxRingCircle(e, (ring - 10) * 20, false);
+        FxRingCircle(e, (ring_ - 10) * 20, false);
     }
     FxRingColour(e, kFxRingWhite);
-    e.call(fxf_surface_reset_target);
+    e.call(fn_surface_reset_target);
 }
 
 } // namespace game::effects::boss_destroy_ring
@@ -65,8 +65,8 @@ void vsl_Object_boss_destroy_ring_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::boss_destroy_ring;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_ring] = 0;
-    e[fx_boss_ring] = e.call(fxf_surface_create, kFxRingSize, kFxRingSize);
+    e[ring] = 0;
+    e[boss_ring] = e.call(fn_surface_create, kFxRingSize, kFxRingSize);
 }
 
 // Grows half a unit every step that neither the pause nor the time stop
@@ -77,7 +77,7 @@ void vsl_Object_boss_destroy_ring_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (FxPaused(e)) return;
     if (FxTimeStopped(e)) return;
-    FxAdd(e, fx_ring, 0.5);
+    FxAdd(e, ring, 0.5);
     FxRingEnd(e);
 }
 
@@ -87,12 +87,12 @@ void vsl_Object_boss_destroy_ring_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::boss_destroy_ring;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (!FxRingSurface(e)) e[fx_boss_ring] = e.call(fxf_surface_create, kFxRingSize, kFxRingSize);
+    if (!FxRingSurface(e)) e[boss_ring] = e.call(fn_surface_create, kFxRingSize, kFxRingSize);
     if (FxRingSurface(e)) FxRingPaint(e);
     if (FxRingSurface(e)) {
-        e.call(fxf_gpu_set_blendmode, 1);
-        e.call(fxf_draw_surface, e[fx_boss_ring], e[bv_x] - kFxRingCentre, e[bv_y] - kFxRingCentre);
-        e.call(fxf_gpu_set_blendmode, 0);
+        e.call(fn_gpu_set_blendmode, 1);
+        e.call(fn_draw_surface, e[boss_ring], e[bv_x] - kFxRingCentre, e[bv_y] - kFxRingCentre);
+        e.call(fn_gpu_set_blendmode, 0);
     }
 }
 
@@ -108,7 +108,7 @@ void vsl_Object_boss_destroy_ring_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::effects::boss_destroy_ring;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (FxRingSurface(e)) e.call(fxf_surface_free, e[fx_boss_ring]);
+    if (FxRingSurface(e)) e.call(fn_surface_free, e[boss_ring]);
 }
 
 void vsl_Object_boss_destroy_ring_PreCreate_0(CInstance* self, CInstance* other) {

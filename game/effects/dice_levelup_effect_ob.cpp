@@ -14,8 +14,8 @@ void vsl_Object_dice_levelup_effect_ob_Create_0(CInstance* self, CInstance* othe
     using namespace game::effects::dice_levelup_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_alpha] = 1;
-    e[fx_set_speed] = random_range(e, 1, 2);
+    e[alpha] = 1;
+    e[set_speed] = random_range(e, 1, 2);
 }
 
 void vsl_Object_dice_levelup_effect_ob_Step_0(CInstance* self, CInstance* other) {
@@ -23,13 +23,13 @@ void vsl_Object_dice_levelup_effect_ob_Step_0(CInstance* self, CInstance* other)
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
-    FxAdd(e, bv_y, -e[fx_set_speed]);
-    if (Le(e[fx_alpha], 0)) {
+    FxAdd(e, bv_y, -e[set_speed]);
+    if (Le(e[alpha], 0)) {
         FxDestroy(e);
     } else {
-        FxAdd(e, fx_alpha, -0.025);
+        FxAdd(e, alpha, -0.025);
     }
-    e[bv_image_alpha] = e[fx_alpha];
+    e[bv_image_alpha] = e[alpha];
 }
 
 void vsl_Object_dice_levelup_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {

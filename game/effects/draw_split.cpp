@@ -15,7 +15,7 @@ using namespace game::scripts;
 using namespace game::effects;
 
 ScriptValue FxSplitSurface(Ev& e, double w, double h) {
-    return e.call(fxf_surface_create, w, h);
+    return e.call(fn_surface_create, w, h);
 }
 
 // "background" at the camera's corner, "tile_map3" at half its x.
@@ -51,7 +51,7 @@ void vsl_Object_draw_split_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     e[fx_draw_count] = 0;
     for (const game::Var* v : {&fx_view1, &fx_view2})
-        if (!e.call(fxf_surface_exists, e[*v])) e[*v] = FxSplitSurface(e, 1028, 512);
+        if (!e.call(fn_surface_exists, e[*v])) e[*v] = FxSplitSurface(e, 1028, 512);
 }
 
 // At the start of each view: the layers placed for camera 1 (first view)
@@ -63,7 +63,7 @@ void vsl_Object_draw_split_Draw_72(CInstance* self, CInstance* other) {
     Ev e(self, other);
     const ScriptValue bg = e.call(fxf_layer_get_id, "background");
     const ScriptValue tm = e.call(fxf_layer_get_id, "tile_map3");
-    e.call(fxf_draw_set_alpha, 1);
+    e.call(fn_draw_set_alpha, 1);
     if (Equal(e[fx_draw_count], Real(0))) {
         e.call(fxf_view_set_visible, 1, 1);
         FxSplitPlaceLayers(e, bg, tm, 1);
@@ -103,7 +103,7 @@ void vsl_Object_draw_split_Destroy_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     for (const game::Var* v : {&fx_view_temp, &fx_view1, &fx_view2})
-        if (e.call(fxf_surface_exists, e[*v])) e.call(fxf_surface_free, e[*v]);
+        if (e.call(fn_surface_exists, e[*v])) e.call(fn_surface_free, e[*v]);
 }
 
 void vsl_Object_draw_split_PreCreate_0(CInstance* self, CInstance* other) {

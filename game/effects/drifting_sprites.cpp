@@ -57,9 +57,9 @@ void vsl_Object_kestra_after_mist_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::drifting_sprites;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_x_ran] = 0;
-    e[fx_y_ran] = 0;
-    e[fx_depth_mode] = 0;
+    e[x_ran] = 0;
+    e[y_ran] = 0;
+    e[depth_mode] = 0;
 }
 
 // A mist puff that drifts while it plays, its last frame never shown.
@@ -70,9 +70,9 @@ void vsl_Object_kestra_after_mist_Step_0(CInstance* self, CInstance* other) {
     const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
     FxDriftPlayOnce(e, 1);
-    FxAdd(e, bv_x, e[fx_x_ran] * s);
-    FxAdd(e, bv_y, e[fx_y_ran] * s);
-    if (e[fx_depth_mode]) FxAdd(e, bv_depth, 1);
+    FxAdd(e, bv_x, e[x_ran] * s);
+    FxAdd(e, bv_y, e[y_ran] * s);
+    if (e[depth_mode]) FxAdd(e, bv_depth, 1);
 }
 
 void vsl_Object_kestra_after_mist_PreCreate_0(CInstance* self, CInstance* other) {
@@ -85,7 +85,7 @@ void vsl_Object_nivra_star_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::drifting_sprites;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_move_speed] = 1;
+    e[move_speed] = 1;
 }
 
 // A star that sinks at move_speed while it plays.
@@ -96,7 +96,7 @@ void vsl_Object_nivra_star_effect_Step_0(CInstance* self, CInstance* other) {
     const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
     FxDriftPlayOnce(e, 0.5);
-    FxAdd(e, bv_y, e[fx_move_speed] * s);
+    FxAdd(e, bv_y, e[move_speed] * s);
 }
 
 void vsl_Object_nivra_star_effect_PreCreate_0(CInstance* self, CInstance* other) {
@@ -110,10 +110,10 @@ void vsl_Object_nivra_ice_hahen_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::drifting_sprites;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_set_gravity] = 0.2;
-    e[fx_set_g_MAX] = 8;
-    e[fx_gravity_C] = 0;
-    e[fx_velocity_X] = 0;
+    e[set_gravity] = 0.2;
+    e[set_g_MAX] = 8;
+    e[gravity_C] = 0;
+    e[velocity_X] = 0;
     e[bv_image_index] = e.call(fn_round, e.call(fn_random_range, 0, 4));
     e[bv_image_speed] = 0;
 }
@@ -125,9 +125,9 @@ void vsl_Object_nivra_ice_hahen_ob_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     const double s = global[slow_speed];
     if (!FxDriftRuns(e)) return;
-    if (Lt(e[fx_gravity_C], e[fx_set_g_MAX])) FxAdd(e, fx_gravity_C, e[fx_set_gravity]);
-    FxAdd(e, bv_x, e[fx_velocity_X] * s);
-    FxAdd(e, bv_y, e[fx_gravity_C] * s);
+    if (Lt(e[gravity_C], e[set_g_MAX])) FxAdd(e, gravity_C, e[set_gravity]);
+    FxAdd(e, bv_x, e[velocity_X] * s);
+    FxAdd(e, bv_y, e[gravity_C] * s);
     if (Ge(e[bv_y], FxViewBottom(e))) FxDestroy(e);
 }
 

@@ -23,60 +23,57 @@
 namespace game::effects {
 
 // --- shared by several effects ---------------------------------------------------------
-extern game::Var fx_count, fx_alpha, fx_anim, fx_gravity_C, fx_velocity_X, fx_velocity_C, fx_velocity_A,
-    fx_move_speed, fx_set_speed, fx_set_dir, fx_set_gravity, fx_first_on, fx_life, fx_cate, fx_dir,
-    fx_attribute, fx_anim_speed, fx_anim_count;
+extern game::Var count, alpha, anim, gravity_C, velocity_X, velocity_C, velocity_A, move_speed, set_speed,
+    set_dir, set_gravity, first_on, life, cate, dir, attribute, anim_speed, anim_count;
 
 // --- total_effect_ob ---------------------------------------------------------------------
-extern game::Var fx_anim_end, fx_not_stop, fx_feed_out_mode, fx_set_speed_down, fx_set_gravity_max,
-    fx_depth_move, fx_notdestroy, fx_life_alpha, fx_i_speed, fx_i_angle;
+extern game::Var anim_end, not_stop, feed_out_mode, set_speed_down, set_gravity_max, depth_move, notdestroy,
+    life_alpha, i_speed, i_angle;
 
 // --- bomb_maker, hyper_bomb, boss_destroy_ring -------------------------------------------
-extern game::Var fx_bomb_count, fx_bomb_count2, fx_bomb_count3, fx_is_big, fx_is_big_onetime;
-extern game::Var fx_yscale, fx_xscale, fx_shake_count, fx_shake_size;
-extern game::Var fx_ring, fx_boss_ring;
+extern game::Var bomb_count, bomb_count2, bomb_count3, is_big, is_big_onetime;
+extern game::Var yscale, xscale, shake_count, shake_size;
+extern game::Var ring, boss_ring;
 
 // --- particle ----------------------------------------------------------------------------
-extern game::Var fx_set_color1, fx_set_color2, fx_set_wide, fx_particle_array_x, fx_particle_array_y,
-    fx_velo_x, fx_velo_y;
+extern game::Var set_color1, set_color2, set_wide, particle_array_x, particle_array_y, velo_x, velo_y;
 
 // --- player_bullet_effect ----------------------------------------------------------------
-extern game::Var fx_second_jump_mode;
+extern game::Var second_jump_mode;
 
 // --- hahen_ob ----------------------------------------------------------------------------
-extern game::Var fx_rotate, fx_x_array, fx_y_array, fx_velo_array, fx_grav_array, fx_drop_count, fx_end_count,
-    fx_reverse, fx_second_hahen, fx_parent_ob, fx_ivent_end;
+extern game::Var rotate, x_array, y_array, velo_array, grav_array, drop_count, end_count, reverse,
+    second_hahen, parent_ob, ivent_end;
 
 // --- the drifting sprites ----------------------------------------------------------------
-extern game::Var fx_x_ran, fx_y_ran, fx_depth_mode, fx_set_g_MAX;
+extern game::Var x_ran, y_ran, depth_mode, set_g_MAX;
 
 // --- particle_straight, white_ring -------------------------------------------------------
-extern game::Var fx_size, fx_x_velo, fx_y_velo, fx_color;
+extern game::Var size, x_velo, y_velo, color;
 
 // --- save_particle -----------------------------------------------------------------------
-extern game::Var fx_huwahuwa_round, fx_huwahuwa_span, fx_temp_x, fx_temp_y;
+extern game::Var huwahuwa_round, huwahuwa_span, temp_x, temp_y;
 
 // --- tracing_ob, tracing_smoke -----------------------------------------------------------
-extern game::Var fx_move_dir, fx_not_collision, fx_kabe_out;
+extern game::Var move_dir, not_collision, kabe_out;
 
 // --- the water splashes and rain ---------------------------------------------------------
-extern game::Var fx_drop, fx_des_mode, fx_y_set_bottom;
+extern game::Var drop, des_mode, y_set_bottom;
 
 // --- mp_sweep_ob, the puffs and motes ----------------------------------------------------
-extern game::Var fx_start_x, fx_start_y, fx_afterarray_x, fx_afterarray_y, fx_afterarray_scale, fx_color_r,
-    fx_color_g, fx_color_b;
-extern game::Var fx_scale, fx_move_y, fx_relative_x, fx_relative_y;
+extern game::Var start_x, start_y, afterarray_x, afterarray_y, afterarray_scale, color_r, color_g, color_b;
+extern game::Var scale, move_y, relative_x, relative_y;
 
 // --- other objects' and the globals --------------------------------------------------------
 // player: pause_ivent_count; gauge: xx, yy; audio_task: loop_audio_16;
-// wall_water_ob: yscale (fx_yscale); globals: graphic_level, steam_china.
-extern game::Var fxo_pause_ivent_count, fxo_xx, fxo_yy, fxo_loop_audio_16, fxo_graphic_level, fxo_steam_china;
+// wall_water_ob: yscale (yscale); globals: graphic_level, steam_china.
+extern game::Var pause_ivent_count, xx, yy, loop_audio_16, graphic_level, steam_china;
 
 // --- built-ins beyond the script library's ---------------------------------------------------
-extern game::Builtin fxf_event_inherited, fxf_sprite_get_number, fxf_ds_list_delete, fxf_ds_list_replace,
-    fxf_colour_get_red, fxf_colour_get_green, fxf_colour_get_blue, fxf_draw_set_colour, fxf_draw_set_alpha,
-    fxf_draw_rectangle, fxf_draw_circle, fxf_draw_line_width, fxf_draw_self, fxf_surface_create,
-    fxf_surface_exists, fxf_surface_free, fxf_surface_set_target, fxf_surface_reset_target, fxf_draw_surface,
-    fxf_gpu_set_blendmode, fxf_shader_set, fxf_shader_reset;
+extern game::Builtin fn_event_inherited, fn_sprite_get_number, fn_ds_list_delete, fn_ds_list_replace,
+    fn_colour_get_red, fn_colour_get_green, fn_colour_get_blue, fn_draw_set_colour, fn_draw_set_alpha,
+    fn_draw_rectangle, fn_draw_circle, fn_draw_line_width, fn_draw_self, fn_surface_create, fn_surface_exists,
+    fn_surface_free, fn_surface_set_target, fn_surface_reset_target, fn_draw_surface, fn_gpu_set_blendmode,
+    fn_shader_set, fn_shader_reset;
 
 } // namespace game::effects

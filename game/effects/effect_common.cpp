@@ -53,7 +53,7 @@ void FxDestroy(Ev& e) {
 void FxPreCreate(CInstance* self, CInstance* other) {
     using namespace game::effects::effect_common;
     Ev e(self, other);
-    e.call(fxf_event_inherited);
+    e.call(fn_event_inherited);
 }
 
 void FxSparks(Ev& e, int32_t count, FxSparkKind kind) {
@@ -63,9 +63,9 @@ void FxSparks(Ev& e, int32_t count, FxSparkKind kind) {
         const double y = e[bv_y] + random_range(e, -32, 32);
         const int32_t spark = e.create(x, y, e[bv_depth], obj_particle);
         if (kind != FxSparkKind::Explosion) continue;
-        e.of(spark)[fx_set_color1] = kFxSparkHead;
-        e.of(spark)[fx_set_color2] = kFxSparkTail;
-        e.of(spark)[fx_set_wide] = kFxSparkWidth;
+        e.of(spark)[set_color1] = kFxSparkHead;
+        e.of(spark)[set_color2] = kFxSparkTail;
+        e.of(spark)[set_wide] = kFxSparkWidth;
     }
 }
 
@@ -81,7 +81,7 @@ bool FxFrameOut(Ev& e, double mx, double my) {
 
 double FxViewBottom(Ev& e) {
     using namespace game::effects::effect_common;
-    return e.of(obj_gauge)[fxo_yy] + 360;
+    return e.of(obj_gauge)[yy] + 360;
 }
 
 } // namespace game::effects

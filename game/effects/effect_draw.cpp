@@ -37,7 +37,7 @@ double FxDrawSize(Ev& e) {
 
 // The entry's counter has run past its sprite's frame count.
 bool FxDrawExpired(Ev& e, double i) {
-    const double frames = Num(e.call(fxf_sprite_get_number, FxDrawEntry(e, draw_lists, i)));
+    const double frames = Num(e.call(fn_sprite_get_number, FxDrawEntry(e, draw_lists, i)));
     return Gt(Num(FxDrawEntry(e, draw_listc, i)), frames);
 }
 
@@ -61,7 +61,7 @@ void vsl_Object_effect_draw_Step_0(CInstance* self, CInstance* other) {
     for (double i = 0; Lt(i, FxDrawSize(e)); i += 1) {
         if (!FxDrawExpired(e, i)) continue;
         for (const game::Var* list : kFxDrawLists)
-            e.call(fxf_ds_list_delete, e[*list], i);
+            e.call(fn_ds_list_delete, e[*list], i);
     }
     e[bv_depth] = 5;
 }
@@ -83,7 +83,7 @@ void vsl_Object_effect_draw_Draw_0(CInstance* self, CInstance* other) {
         }
         if (!e.of(obj_input_task)[pause_]) {
             const double speed = Num(FxDrawEntry(e, draw_listi, i));
-            e.call(fxf_ds_list_replace, e[draw_listc], i, counter + speed);
+            e.call(fn_ds_list_replace, e[draw_listc], i, counter + speed);
         }
     }
 }

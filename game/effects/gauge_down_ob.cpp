@@ -22,8 +22,8 @@ void vsl_Object_gauge_down_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::gauge_down_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_relative_x] = e[bv_x] - FxPinnedView(e, fn_camera_get_view_x);
-    e[fx_relative_y] = e[bv_y] - FxPinnedView(e, fn_camera_get_view_y);
+    e[relative_x] = e[bv_x] - FxPinnedView(e, fn_camera_get_view_x);
+    e[relative_y] = e[bv_y] - FxPinnedView(e, fn_camera_get_view_y);
 }
 
 void vsl_Object_gauge_down_ob_Step_0(CInstance* self, CInstance* other) {
@@ -38,9 +38,9 @@ void vsl_Object_gauge_down_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::gauge_down_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[bv_x] = FxPinnedView(e, fn_camera_get_view_x) + e[fx_relative_x];
-    e[bv_y] = FxPinnedView(e, fn_camera_get_view_y) + e[fx_relative_y];
-    e.call(fxf_draw_self);
+    e[bv_x] = FxPinnedView(e, fn_camera_get_view_x) + e[relative_x];
+    e[bv_y] = FxPinnedView(e, fn_camera_get_view_y) + e[relative_y];
+    e.call(fn_draw_self);
 }
 
 void vsl_Object_gauge_down_ob_PreCreate_0(CInstance* self, CInstance* other) {

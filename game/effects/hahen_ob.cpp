@@ -33,51 +33,51 @@ constexpr double kFxDebrisShader = 1;
 // One step backwards through the record (after the wait); gone when the
 // record is used up.
 void FxDebrisRewind(Ev& e) {
-    if (!e[fx_reverse] || !Ge(e.of(obj_player)[fxo_pause_ivent_count], 40)) return;
-    if (Gt(e[fx_end_count], 0)) {
-        FxAdd(e, fx_end_count, -1);
+    if (!e[reverse] || !Ge(e.of(obj_player)[pause_ivent_count], 40)) return;
+    if (Gt(e[end_count], 0)) {
+        FxAdd(e, end_count, -1);
         return;
     }
-    FxAdd(e, fx_count, -1);
-    FxAdd(e, fx_drop_count, -1);
-    const double at = e[fx_drop_count];
+    FxAdd(e, count, -1);
+    FxAdd(e, drop_count, -1);
+    const double at = e[drop_count];
     if (Ge(at, 0)) {
         const int32_t i = static_cast<int32_t>(at);
-        e[bv_x] = e[fx_x_array][i];
-        e[bv_y] = e[fx_y_array][i];
-        e[fx_velocity_X] = e[fx_velo_array][i];
-        e[fx_gravity_C] = e[fx_grav_array][i];
+        e[bv_x] = e[x_array][i];
+        e[bv_y] = e[y_array][i];
+        e[velocity_X] = e[velo_array][i];
+        e[gravity_C] = e[grav_array][i];
     }
-    if (Lt(e[fx_drop_count], 0)) FxDestroy(e);
+    if (Lt(e[drop_count], 0)) FxDestroy(e);
 }
 
 void FxDebrisFly(Ev& e, double s) {
-    if (e[fx_reverse]) {
-        const int32_t i = static_cast<int32_t>(e[fx_drop_count]);
-        e[fx_x_array][i] = e[bv_x];
-        e[fx_y_array][i] = e[bv_y];
-        e[fx_velo_array][i] = e[fx_velocity_X];
-        e[fx_grav_array][i] = e[fx_gravity_C];
-        FxAdd(e, fx_drop_count, 1);
+    if (e[reverse]) {
+        const int32_t i = static_cast<int32_t>(e[drop_count]);
+        e[x_array][i] = e[bv_x];
+        e[y_array][i] = e[bv_y];
+        e[velo_array][i] = e[velocity_X];
+        e[grav_array][i] = e[gravity_C];
+        FxAdd(e, drop_count, 1);
     }
-    if (Lt(e[fx_gravity_C], 8)) FxAdd(e, fx_gravity_C, 0.2 * s);
-    if (e[fx_second_hahen] && Truthy(e.script(vsl_Script_TestCollision, e[bv_x], e[bv_y])))
-        e[fx_gravity_C] = -e[fx_gravity_C] * 0.7;
-    FxAdd(e, fx_count, 1);
-    FxAdd(e, bv_x, e[fx_velocity_X] * s);
-    FxAdd(e, bv_y, e[fx_gravity_C] * s);
+    if (Lt(e[gravity_C], 8)) FxAdd(e, gravity_C, 0.2 * s);
+    if (e[second_hahen] && Truthy(e.script(vsl_Script_TestCollision, e[bv_x], e[bv_y])))
+        e[gravity_C] = -e[gravity_C] * 0.7;
+    FxAdd(e, count, 1);
+    FxAdd(e, bv_x, e[velocity_X] * s);
+    FxAdd(e, bv_y, e[gravity_C] * s);
 }
 
 // Lying still: a recording piece waits (counting until the pieces are all
 // down), any other goes.
 void FxDebrisRest(Ev& e) {
-    if (!e[fx_reverse]) {
+    if (!e[reverse]) {
         FxDestroy(e);
         return;
     }
-    const int32_t parent = IdOf(e[fx_parent_ob]);
-    if (!e.of(parent)[fx_ivent_end]) FxAdd(e, fx_end_count, 1);
-    if (e[fx_second_hahen]) e.of(parent)[fx_ivent_end] = 1;
+    const int32_t parent = IdOf(e[parent_ob]);
+    if (!e.of(parent)[ivent_end]) FxAdd(e, end_count, 1);
+    if (e[second_hahen]) e.of(parent)[ivent_end] = 1;
 }
 
 } // namespace game::effects::hahen_ob
@@ -87,21 +87,21 @@ void vsl_Object_hahen_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::hahen_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_velocity_X] = random_range(e, -1.3, 1.3);
-    e[fx_gravity_C] = random_range(e, -1.5, 0.1);
-    e[fx_rotate] = random_range(e, -1.5, 1.5);
-    e[fx_anim] = random_range(e, 0, 100);
+    e[velocity_X] = random_range(e, -1.3, 1.3);
+    e[gravity_C] = random_range(e, -1.5, 0.1);
+    e[rotate] = random_range(e, -1.5, 1.5);
+    e[anim] = random_range(e, 0, 100);
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-    e[fx_count] = 0;
-    e[fx_x_array] = game::ArrayLiteral({e[bv_x]});
-    e[fx_y_array] = game::ArrayLiteral({e[bv_y]});
-    e[fx_velo_array] = game::ArrayLiteral({Real(0)});
-    e[fx_grav_array] = game::ArrayLiteral({Real(0)});
-    e[fx_drop_count] = 0;
-    e[fx_end_count] = 0;
-    e[fx_reverse] = 0;
-    e[fx_second_hahen] = 0;
-    e[fx_parent_ob] = 0;
+    e[count] = 0;
+    e[x_array] = game::ArrayLiteral({e[bv_x]});
+    e[y_array] = game::ArrayLiteral({e[bv_y]});
+    e[velo_array] = game::ArrayLiteral({Real(0)});
+    e[grav_array] = game::ArrayLiteral({Real(0)});
+    e[drop_count] = 0;
+    e[end_count] = 0;
+    e[reverse] = 0;
+    e[second_hahen] = 0;
+    e[parent_ob] = 0;
 }
 
 // Rewinds in the time stop, else flies or lies still; spins unless
@@ -116,13 +116,13 @@ void vsl_Object_hahen_ob_Step_0(CInstance* self, CInstance* other) {
         FxDebrisRewind(e);
         return;
     }
-    if (Lt(e[fx_count], kFxDebrisFlight)) {
+    if (Lt(e[count], kFxDebrisFlight)) {
         FxDebrisFly(e, s);
     } else {
         FxDebrisRest(e);
     }
-    e[bv_image_index] = e[fx_anim];
-    FxAdd(e, bv_image_angle, e[fx_rotate]);
+    e[bv_image_index] = e[anim];
+    FxAdd(e, bv_image_angle, e[rotate]);
 }
 
 // Nothing is drawn: the time-stop shader is set and reset at once.
@@ -130,9 +130,9 @@ void vsl_Object_hahen_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::hahen_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (Lt(e[fx_count], kFxDebrisFlight) && e.of(obj_player)[pause_]) {
-        e.call(fxf_shader_set, kFxDebrisShader);
-        e.call(fxf_shader_reset);
+    if (Lt(e[count], kFxDebrisFlight) && e.of(obj_player)[pause_]) {
+        e.call(fn_shader_set, kFxDebrisShader);
+        e.call(fn_shader_reset);
     }
 }
 
@@ -141,7 +141,7 @@ void vsl_Object_hahen_ob_Destroy_0(CInstance* self, CInstance*) {
     using namespace game::effects::hahen_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    for (const game::Var* v : {&fx_x_array, &fx_y_array, &fx_velo_array, &fx_grav_array})
+    for (const game::Var* v : {&x_array, &y_array, &velo_array, &grav_array})
         e[*v] = 0;
 }
 

@@ -26,11 +26,11 @@ void vsl_Object_hyper_bomb_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::hyper_bomb;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_yscale] = 0;
-    e[fx_xscale] = 10;
-    e[fx_alpha] = 100;
-    e[fx_shake_count] = 0;
-    e[fx_shake_size] = 10;
+    e[yscale] = 0;
+    e[xscale] = 10;
+    e[alpha] = 100;
+    e[shake_count] = 0;
+    e[shake_size] = 10;
 }
 
 // Opens, widens, fades and ends; shakes the screen every sixth step.
@@ -38,20 +38,20 @@ void vsl_Object_hyper_bomb_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::hyper_bomb;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (Lt(e[fx_yscale], 90)) {
-        FxAdd(e, fx_yscale, 10);
-    } else if (Lt(e[fx_xscale], 90)) {
-        FxAdd(e, fx_xscale, 5);
-    } else if (Le(e[fx_alpha], 0)) {
+    if (Lt(e[yscale], 90)) {
+        FxAdd(e, yscale, 10);
+    } else if (Lt(e[xscale], 90)) {
+        FxAdd(e, xscale, 5);
+    } else if (Le(e[alpha], 0)) {
         FxDestroy(e);
     } else {
-        FxAdd(e, fx_alpha, -1);
+        FxAdd(e, alpha, -1);
     }
-    FxAdd(e, fx_shake_count, 1);
-    if (Ge(e[fx_shake_count], 1)) {
-        e[fx_shake_count] = -5;
-        e.script(vsl_Script_window_shake, e[fx_shake_size]);
-        if (Gt(e[fx_shake_size], 0)) FxAdd(e, fx_shake_size, -1);
+    FxAdd(e, shake_count, 1);
+    if (Ge(e[shake_count], 1)) {
+        e[shake_count] = -5;
+        e.script(vsl_Script_window_shake, e[shake_size]);
+        if (Gt(e[shake_size], 0)) FxAdd(e, shake_size, -1);
     }
 }
 
@@ -61,18 +61,18 @@ void vsl_Object_hyper_bomb_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::hyper_bomb;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(fxf_draw_set_colour, kFxFlashWhite);
-    e.call(fxf_draw_set_alpha, e[fx_alpha] * 0.01);
-    const double w = (1 - cos360(e, e[fx_xscale])) * 640;
-    const double h = (1 - cos360(e, e[fx_yscale])) * 360;
+    e.call(fn_draw_set_colour, kFxFlashWhite);
+    e.call(fn_draw_set_alpha, e[alpha] * 0.01);
+    const double w = (1 - cos360(e, e[xscale])) * 640;
+    const double h = (1 - cos360(e, e[yscale])) * 360;
     const double x = e[bv_x], y = e[bv_y];
-    if (Lt(e[fx_xscale], 90)) {
-        e.call(fxf_draw_rectangle, x - w, y - h, x + w, y + h, 0);
+    if (Lt(e[xscale], 90)) {
+        e.call(fn_draw_rectangle, x - w, y - h, x + w, y + h, 0);
     } else {
-        const double left = e.of(obj_gauge)[fxo_xx];
-        e.call(fxf_draw_rectangle, left - 2, y - h, left + 642, y + h, 0);
+        const double left = e.of(obj_gauge)[xx];
+        e.call(fn_draw_rectangle, left - 2, y - h, left + 642, y + h, 0);
     }
-    e.call(fxf_draw_set_alpha, 1);
+    e.call(fn_draw_set_alpha, 1);
 }
 
 void vsl_Object_hyper_bomb_PreCreate_0(CInstance* self, CInstance* other) {

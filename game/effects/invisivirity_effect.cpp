@@ -21,7 +21,7 @@ void vsl_Object_invisivirity_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::invisivirity_effect;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_count] = 0;
+    e[count] = 0;
 }
 
 void vsl_Object_invisivirity_effect_Step_0(CInstance* self, CInstance* other) {
@@ -29,8 +29,8 @@ void vsl_Object_invisivirity_effect_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
-    if (Lt(e[fx_count], 1)) {
-        FxAdd(e, fx_count, 0.1);
+    if (Lt(e[count], 1)) {
+        FxAdd(e, count, 0.1);
         return;
     }
     FxDestroy(e);
@@ -43,12 +43,12 @@ void vsl_Object_invisivirity_effect_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::invisivirity_effect;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double count = e[fx_count];
-    const ScriptValue colour = e.call(fn_make_colour_rgb, std::trunc(255 - count * 130),
-                                      std::trunc(255 - count * 99), std::trunc(255 - count * 130));
-    e.call(fxf_draw_set_colour, colour);
-    e.call(fxf_draw_circle, e[bv_x], e[bv_y], 16 - count * 16, 0);
-    e.call(fxf_draw_set_colour, kFxWhite);
+    const double count_ = e[count];
+    const ScriptValue colour = e.call(fn_make_colour_rgb, std::trunc(255 - count_ * 130),
+                                      std::trunc(255 - count_ * 99), std::trunc(255 - count_ * 130));
+    e.call(fn_draw_set_colour, colour);
+    e.call(fn_draw_circle, e[bv_x], e[bv_y], 16 - count_ * 16, 0);
+    e.call(fn_draw_set_colour, kFxWhite);
 }
 
 void vsl_Object_invisivirity_effect_PreCreate_0(CInstance* self, CInstance* other) {

@@ -28,7 +28,7 @@ void vsl_Object_maguma_solid_effect_Create_0(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_master_ob] = -1;
-    e[fx_alpha] = 0;
+    e[alpha] = 0;
     e[fx_af_sur] = -1;
     e[fx_warp_alpha] = 1;
 }
@@ -43,14 +43,14 @@ void vsl_Object_maguma_solid_effect_Step_0(CInstance* self, CInstance* other) {
     if (!Eq(e[fx_master_ob], -1)) {
         const int32_t lava = static_cast<int32_t>(e[fx_master_ob]);
         if (Exists(self, lava)) {
-            e[fx_alpha] = std::max(std::min((e[bv_y] - FxViewBottom(e)) * 0.1, 1.0), 0.0);
+            e[alpha] = std::max(std::min((e[bv_y] - FxViewBottom(e)) * 0.1, 1.0), 0.0);
             if (!e.of(lava)[fxo_maguma_on]) FxDestroy(e);
         }
     } else {
         FxDestroy(e);
     }
-    e[bv_image_alpha] = double(e[fx_alpha]);
-    if (Gt(e[bv_y], FxViewBottom(e) + 20)) e[bv_y] = e.of(obj_gauge)[fxo_yy] + 380;
+    e[bv_image_alpha] = double(e[alpha]);
+    if (Gt(e[bv_y], FxViewBottom(e) + 20)) e[bv_y] = e.of(obj_gauge)[yy] + 380;
 }
 
 void vsl_Object_maguma_solid_effect_Draw_0(CInstance* self, CInstance* other) {

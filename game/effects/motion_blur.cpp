@@ -44,8 +44,8 @@ void vsl_Object_motion_blur_Draw_0(CInstance* self, CInstance* other) {
     e.call(fxf_camera_set_view_pos, global[bv_view_camera][1], FxViewX(e, 0), FxViewY(e, 0));
     const ScriptValue strength = e.of(obj_player)[fxo_slow_red];
     if (Less(Real(0), strength)) {
-        if (!e.call(fxf_surface_exists, e[fx_stretch_s]))
-            e[fx_stretch_s] = e.call(fxf_surface_create, 640, 360);
+        if (!e.call(fn_surface_exists, e[fx_stretch_s]))
+            e[fx_stretch_s] = e.call(fn_surface_create, 640, 360);
         global[fxb_view_surface_id][0] = e[fx_stretch_s];
     } else {
         global[fxb_view_surface_id][0] = -1;
@@ -67,24 +67,24 @@ void vsl_Object_motion_blur_Draw_74(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (!Less(Real(0), e.of(obj_player)[fxo_slow_red])) return;
     if (e[fx_change_resize]) {
-        e.call(fxf_draw_set_colour, 0);
-        e.call(fxf_draw_rectangle, 0, 0, e.call(fxf_window_get_width), e.call(fxf_window_get_height), 0);
-        e.call(fxf_draw_set_colour, 16777215);
+        e.call(fn_draw_set_colour, 0);
+        e.call(fn_draw_rectangle, 0, 0, e.call(fxf_window_get_width), e.call(fxf_window_get_height), 0);
+        e.call(fn_draw_set_colour, 16777215);
         e[fx_change_resize] = 0;
     }
     const double vx = Num(FxViewX(e, 0));
     const double vy = Num(FxViewY(e, 0));
     const double w = Num(e.call(fxf_window_get_width));
     const double h = Num(e.call(fxf_window_get_height));
-    if (e.call(fxf_surface_exists, e[fx_stretch_s])) {
+    if (e.call(fn_surface_exists, e[fx_stretch_s])) {
         e.call(fxf_draw_surface_stretched, e[fx_stretch_s], 0, 0, w, h);
-        e.call(fxf_draw_set_alpha, 0.4);
+        e.call(fn_draw_set_alpha, 0.4);
         const double s = 1 + 0.004 * e.of(obj_player)[fxo_slow_red];
         const double ox = (e.of(obj_player)[bv_x] - vx) / 640 * (w * s - w);
         const double oy = (e.of(obj_player)[bv_y] - 32 - vy) / 360 * (h * s - h);
         e.call(fxf_draw_surface_stretched, e[fx_stretch_s], -ox, -oy, w * s, h * s);
     }
-    e.call(fxf_draw_set_alpha, 1);
+    e.call(fn_draw_set_alpha, 1);
 }
 
 void vsl_Object_motion_blur_PreCreate_0(CInstance* self, CInstance* other) {

@@ -15,8 +15,8 @@ void vsl_Object_move_effect_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::move_effect_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_set_dir] = 0;
-    e[fx_set_speed] = 0;
+    e[set_dir] = 0;
+    e[set_speed] = 0;
 }
 
 void vsl_Object_move_effect_ob_Step_0(CInstance* self, CInstance* other) {
@@ -24,9 +24,9 @@ void vsl_Object_move_effect_ob_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
-    const double dir = e[fx_set_dir];
-    FxAdd(e, bv_x, sin360(e, dir) * e[fx_set_speed]);
-    FxAdd(e, bv_y, cos360(e, dir) * e[fx_set_speed]);
+    const double dir = e[set_dir];
+    FxAdd(e, bv_x, sin360(e, dir) * e[set_speed]);
+    FxAdd(e, bv_y, cos360(e, dir) * e[set_speed]);
     FxEndAtLastFrame(e, 0.5);
 }
 

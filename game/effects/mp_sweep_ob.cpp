@@ -25,11 +25,11 @@ constexpr double kFxSweepWhite = 16777215;
 
 // The size of the head this step; on the flight it also moves.
 double FxSweepHead(Ev& e) {
-    const double count = e[fx_count];
-    if (Le(count, 10)) return sin360(e, 9 * count);
-    if (!Le(count, 20)) return 0;
-    const double b = (count - 10) * 0.1;
-    const double sx = e[fx_start_x], sy = e[fx_start_y];
+    const double count_ = e[count];
+    if (Le(count_, 10)) return sin360(e, 9 * count_);
+    if (!Le(count_, 20)) return 0;
+    const double b = (count_ - 10) * 0.1;
+    const double sx = e[start_x], sy = e[start_y];
     e[bv_x] = sx + (e.of(obj_player)[bv_x] - sx) * b;
     e[bv_y] = sy + (e.of(obj_player)[bv_y] - 32 - sy) * b;
     return 1 - b;
@@ -51,15 +51,15 @@ void vsl_Object_mp_sweep_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::mp_sweep_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_count] = 0;
-    e[fx_start_x] = e[bv_x];
-    e[fx_start_y] = e[bv_y];
-    e[fx_afterarray_x] = game::ArrayLiteral({Real(0)});
-    e[fx_afterarray_y] = game::ArrayLiteral({Real(0)});
-    e[fx_afterarray_scale] = game::ArrayLiteral({Real(0)});
-    e[fx_color_r] = 255;
-    e[fx_color_g] = 255;
-    e[fx_color_b] = 255;
+    e[count] = 0;
+    e[start_x] = e[bv_x];
+    e[start_y] = e[bv_y];
+    e[afterarray_x] = game::ArrayLiteral({Real(0)});
+    e[afterarray_y] = game::ArrayLiteral({Real(0)});
+    e[afterarray_scale] = game::ArrayLiteral({Real(0)});
+    e[color_r] = 255;
+    e[color_g] = 255;
+    e[color_b] = 255;
 }
 
 // Swells, flies to her chest while shrinking, and lays its trail.
@@ -68,12 +68,12 @@ void vsl_Object_mp_sweep_ob_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
-    FxAdd(e, fx_count, 1);
-    if (Ge(e[fx_count], 30)) FxDestroy(e);
+    FxAdd(e, count, 1);
+    if (Ge(e[count], 30)) FxDestroy(e);
     const double s = FxSweepHead(e);
-    FxSweepTrail(e, fx_afterarray_x, e[bv_x]);
-    FxSweepTrail(e, fx_afterarray_y, e[bv_y]);
-    FxSweepTrail(e, fx_afterarray_scale, Real(s));
+    FxSweepTrail(e, afterarray_x, e[bv_x]);
+    FxSweepTrail(e, afterarray_y, e[bv_y]);
+    FxSweepTrail(e, afterarray_scale, Real(s));
 }
 
 // The head first, then each older disc over it, darker and smaller; the
@@ -82,14 +82,14 @@ void vsl_Object_mp_sweep_ob_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::mp_sweep_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    for (int32_t i = 0; i < game::ArrayLength(e[fx_afterarray_x]); ++i) {
-        const ScriptValue colour = e.call(fn_make_colour_rgb, FxSweepShade(e, fx_color_r, i),
-                                          FxSweepShade(e, fx_color_g, i), FxSweepShade(e, fx_color_b, i));
-        e.call(fxf_draw_set_colour, colour);
-        const double radius = e[fx_afterarray_scale][i] * kFxSweepRadius * (1 - 0.1 * i);
-        e.call(fxf_draw_circle, e[fx_afterarray_x][i], e[fx_afterarray_y][i], radius, 0);
+    for (int32_t i = 0; i < game::ArrayLength(e[afterarray_x]); ++i) {
+        const ScriptValue colour = e.call(fn_make_colour_rgb, FxSweepShade(e, color_r, i),
+                                          FxSweepShade(e, color_g, i), FxSweepShade(e, color_b, i));
+        e.call(fn_draw_set_colour, colour);
+        const double radius = e[afterarray_scale][i] * kFxSweepRadius * (1 - 0.1 * i);
+        e.call(fn_draw_circle, e[afterarray_x][i], e[afterarray_y][i], radius, 0);
     }
-    e.call(fxf_draw_set_colour, kFxSweepWhite);
+    e.call(fn_draw_set_colour, kFxSweepWhite);
 }
 
 void vsl_Object_mp_sweep_ob_PreCreate_0(CInstance* self, CInstance* other) {

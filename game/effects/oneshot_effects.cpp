@@ -98,7 +98,7 @@ void vsl_Object_impact_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::oneshot_effects;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_first_on] = 0;
+    e[first_on] = 0;
 }
 
 // In its first unpaused step it throws three sparks, unless seven or more
@@ -108,9 +108,9 @@ void vsl_Object_impact_effect_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (!FxOneShotGuards(e, kFxImpact)) return;
-    if (!e[fx_first_on]) {
-        e[fx_first_on] = 1;
-        if (Eq(global[fxo_graphic_level], 0) && Le(FxCount(e, obj_particle), kFxImpactSparkLimit))
+    if (!e[first_on]) {
+        e[first_on] = 1;
+        if (Eq(global[graphic_level], 0) && Le(FxCount(e, obj_particle), kFxImpactSparkLimit))
             FxSparks(e, 3, FxSparkKind::Impact);
     }
     FxEndAtLastFrame(e, kFxImpact.end);
@@ -156,7 +156,7 @@ void vsl_Object_damage_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     FxOneShotStep(e, kFxDamage);
-    if (global[fxo_steam_china]) e[bv_sprite_index] = kFxDamageSubstitute;
+    if (global[steam_china]) e[bv_sprite_index] = kFxDamageSubstitute;
 }
 
 void vsl_Object_damage_PreCreate_0(CInstance* self, CInstance* other) {

@@ -50,19 +50,19 @@ void vsl_Object_particle_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::particle;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_set_color1] = e.call(fn_make_colour_rgb, 248, 248, 248);
-    e[fx_set_color2] = e.call(fn_make_colour_rgb, 168, 96, 248);
-    e[fx_set_wide] = 1;
-    e[fx_particle_array_x] = game::ArrayLiteral({});
-    e[fx_particle_array_y] = game::ArrayLiteral({});
+    e[set_color1] = e.call(fn_make_colour_rgb, 248, 248, 248);
+    e[set_color2] = e.call(fn_make_colour_rgb, 168, 96, 248);
+    e[set_wide] = 1;
+    e[particle_array_x] = game::ArrayLiteral({});
+    e[particle_array_y] = game::ArrayLiteral({});
     for (int32_t i = 0; i < 5; ++i) {
-        e[fx_particle_array_x][i] = e[bv_x];
-        e[fx_particle_array_y][i] = e[bv_y];
+        e[particle_array_x][i] = e[bv_x];
+        e[particle_array_y][i] = e[bv_y];
     }
-    e[fx_velo_x] = random_range(e, 0, 10);
-    e[fx_velo_y] = random_range(e, -8, 3);
-    if (Eq(Num(e.call(fn_round, e.call(fn_random_range, 0, 1))), 1)) e[fx_velo_x] = -e[fx_velo_x];
-    e[fx_count] = 0;
+    e[velo_x] = random_range(e, 0, 10);
+    e[velo_y] = random_range(e, -8, 3);
+    if (Eq(Num(e.call(fn_round, e.call(fn_random_range, 0, 1))), 1)) e[velo_x] = -e[velo_x];
+    e[count] = 0;
 }
 
 // Moves, drifts (right while rising, left while falling), falls, records
@@ -73,15 +73,15 @@ void vsl_Object_particle_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (FxPaused(e)) return;
     const double k = 1.5 * global[slow_speed] - 0.5;
-    FxAdd(e, bv_x, e[fx_velo_x] * k);
-    FxAdd(e, bv_y, e[fx_velo_y] * k);
-    if (Gt(e[fx_velo_y], 0)) FxAdd(e, fx_velo_x, -0.05 * k);
-    if (Lt(e[fx_velo_y], 0)) FxAdd(e, fx_velo_x, 0.05 * k);
-    if (Lt(e[fx_velo_y], 8)) FxAdd(e, fx_velo_y, 0.25 * k);
-    FxParticleTrail(e, fx_particle_array_x, bv_x);
-    FxParticleTrail(e, fx_particle_array_y, bv_y);
-    FxAdd(e, fx_count, k);
-    if (Ge(e[fx_count], 30)) FxDestroy(e);
+    FxAdd(e, bv_x, e[velo_x] * k);
+    FxAdd(e, bv_y, e[velo_y] * k);
+    if (Gt(e[velo_y], 0)) FxAdd(e, velo_x, -0.05 * k);
+    if (Lt(e[velo_y], 0)) FxAdd(e, velo_x, 0.05 * k);
+    if (Lt(e[velo_y], 8)) FxAdd(e, velo_y, 0.25 * k);
+    FxParticleTrail(e, particle_array_x, bv_x);
+    FxParticleTrail(e, particle_array_y, bv_y);
+    FxAdd(e, count, k);
+    if (Ge(e[count], 30)) FxDestroy(e);
 }
 
 // Four segments from the head back, each a quarter further towards the
@@ -90,20 +90,20 @@ void vsl_Object_particle_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::particle;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double r1 = FxParticleChannel(e, fxf_colour_get_red, fx_set_color1);
-    const double g1 = FxParticleChannel(e, fxf_colour_get_green, fx_set_color1);
-    const double b1 = FxParticleChannel(e, fxf_colour_get_blue, fx_set_color1);
-    const double r2 = FxParticleChannel(e, fxf_colour_get_red, fx_set_color2);
-    const double g2 = FxParticleChannel(e, fxf_colour_get_green, fx_set_color2);
-    const double b2 = FxParticleChannel(e, fxf_colour_get_blue, fx_set_color2);
+    const double r1 = FxParticleChannel(e, fn_colour_get_red, set_color1);
+    const double g1 = FxParticleChannel(e, fn_colour_get_green, set_color1);
+    const double b1 = FxParticleChannel(e, fn_colour_get_blue, set_color1);
+    const double r2 = FxParticleChannel(e, fn_colour_get_red, set_color2);
+    const double g2 = FxParticleChannel(e, fn_colour_get_green, set_color2);
+    const double b2 = FxParticleChannel(e, fn_colour_get_blue, set_color2);
     for (int32_t i = 0; i < 4; ++i) {
         const ScriptValue colour = e.call(fn_make_colour_rgb, FxParticleMix(r1, r2, i),
                                           FxParticleMix(g1, g2, i), FxParticleMix(b1, b2, i));
-        e.call(fxf_draw_set_colour, colour);
-        e.call(fxf_draw_line_width, e[fx_particle_array_x][i], e[fx_particle_array_y][i],
-               e[fx_particle_array_x][i + 1], e[fx_particle_array_y][i + 1], e[fx_set_wide]);
+        e.call(fn_draw_set_colour, colour);
+        e.call(fn_draw_line_width, e[particle_array_x][i], e[particle_array_y][i], e[particle_array_x][i + 1],
+               e[particle_array_y][i + 1], e[set_wide]);
     }
-    e.call(fxf_draw_set_colour, kFxParticleWhite);
+    e.call(fn_draw_set_colour, kFxParticleWhite);
 }
 
 // Lets go of the trail.
@@ -111,8 +111,8 @@ void vsl_Object_particle_Destroy_0(CInstance* self, CInstance*) {
     using namespace game::effects::particle;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_particle_array_x] = 0;
-    e[fx_particle_array_y] = 0;
+    e[particle_array_x] = 0;
+    e[particle_array_y] = 0;
 }
 
 void vsl_Object_particle_PreCreate_0(CInstance* self, CInstance* other) {

@@ -17,9 +17,9 @@ void vsl_Object_particle_straight_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::particle_straight;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_size] = 4;
-    e[fx_x_velo] = 0;
-    e[fx_y_velo] = 0;
+    e[size] = 4;
+    e[x_velo] = 0;
+    e[y_velo] = 0;
 }
 
 // Shrinks (gone at 0) and moves.
@@ -27,13 +27,13 @@ void vsl_Object_particle_straight_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::particle_straight;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (Gt(e[fx_size], 0)) {
-        FxAdd(e, fx_size, -0.2);
+    if (Gt(e[size], 0)) {
+        FxAdd(e, size, -0.2);
     } else {
         FxDestroy(e);
     }
-    FxAdd(e, bv_x, e[fx_x_velo] * 0.2);
-    FxAdd(e, bv_y, e[fx_y_velo] * 0.2);
+    FxAdd(e, bv_x, e[x_velo] * 0.2);
+    FxAdd(e, bv_y, e[y_velo] * 0.2);
 }
 
 // The square grows right and down from its position, in the current draw
@@ -42,8 +42,8 @@ void vsl_Object_particle_straight_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::particle_straight;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double x = e[bv_x], y = e[bv_y], size = e[fx_size];
-    e.call(fxf_draw_rectangle, x, y, x + size, y + size, 0);
+    const double x = e[bv_x], y = e[bv_y], size_ = e[size];
+    e.call(fn_draw_rectangle, x, y, x + size_, y + size_, 0);
 }
 
 void vsl_Object_particle_straight_PreCreate_0(CInstance* self, CInstance* other) {

@@ -21,7 +21,7 @@ extern game::Var fx_master_ob, fx_move_rot, fx_warp_alpha;
 // --- other objects' and the globals -----------------------------------------------------------
 // player_vision: player_surface, make_colors, outline_true, outline;
 // player: stop (and pause through the script library's pause_);
-// stage01_maguma: maguma_on; globals: mp (attribute is fx_attribute).
+// stage01_maguma: maguma_on; globals: mp (attribute is attribute).
 extern game::Var fxo_player_surface, fxo_make_colors, fxo_outline_true, fxo_outline, fxo_stop, fxo_maguma_on,
     fxo_mp;
 

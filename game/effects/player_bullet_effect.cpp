@@ -21,8 +21,8 @@ constexpr double kFxSparkRadians = 0.0174532925;
 
 // One step along `dir` at move_speed times the slow-motion factor.
 void FxShotSparkFly(Ev& e, double slow) {
-    const double angle = (e[fx_dir] + 90) * kFxSparkRadians;
-    const double speed = e[fx_move_speed];
+    const double angle = (e[dir] + 90) * kFxSparkRadians;
+    const double speed = e[move_speed];
     FxAdd(e, bv_x, Num(e.call(fn_sin, angle)) * speed * slow);
     FxAdd(e, bv_y, Num(e.call(fn_cos, angle)) * speed * slow);
 }
@@ -33,9 +33,9 @@ void vsl_Object_player_bullet_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::player_bullet_effect;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_dir] = 0;
-    e[fx_move_speed] = 5;
-    e[fx_second_jump_mode] = 0;
+    e[dir] = 0;
+    e[move_speed] = 5;
+    e[second_jump_mode] = 0;
 }
 
 // Flies (or falls) and slows by a twentieth a step; gone below 2.5.
@@ -45,13 +45,13 @@ void vsl_Object_player_bullet_effect_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (FxPaused(e)) return;
     const double slow = global[slow_speed];
-    if (e[fx_second_jump_mode]) {
-        FxAdd(e, bv_y, e[fx_move_speed] * slow);
+    if (e[second_jump_mode]) {
+        FxAdd(e, bv_y, e[move_speed] * slow);
     } else {
         FxShotSparkFly(e, slow);
     }
-    e[fx_move_speed] *= 0.95;
-    const double speed = e[fx_move_speed];
+    e[move_speed] *= 0.95;
+    const double speed = e[move_speed];
     if (Lt(speed, 2.5) && Gt(speed, -0.1)) FxDestroy(e);
 }
 
@@ -62,7 +62,7 @@ void vsl_Object_player_bullet_effect_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     const ScriptValue tint = e.call(fn_make_colour_rgb, 128, 128, 255);
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], e[bv_image_xscale],
-           e[bv_image_yscale], e[bv_image_angle], tint, (e[fx_move_speed] - 2.5) * 0.133333);
+           e[bv_image_yscale], e[bv_image_angle], tint, (e[move_speed] - 2.5) * 0.133333);
 }
 
 void vsl_Object_player_bullet_effect_PreCreate_0(CInstance* self, CInstance* other) {
@@ -75,10 +75,10 @@ void vsl_Object_player_bullet_effect2_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::player_bullet_effect;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_dir] = 0;
-    e[fx_move_speed] = 5;
-    e[fx_attribute] = 0;
-    e[fx_anim] = 0;
+    e[dir] = 0;
+    e[move_speed] = 5;
+    e[attribute] = 0;
+    e[anim] = 0;
 }
 
 // Flies and slows by a fifth a step; gone on its last frame.
@@ -90,7 +90,7 @@ void vsl_Object_player_bullet_effect2_Step_0(CInstance* self, CInstance* other) 
     FxSlowMotion(e);
     if (FxTimeStopped(e)) return;
     FxShotSparkFly(e, global[slow_speed]);
-    e[fx_move_speed] *= 0.8;
+    e[move_speed] *= 0.8;
     FxEndAtLastFrame(e, 1);
 }
 

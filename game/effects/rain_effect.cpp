@@ -21,26 +21,26 @@ constexpr double kFxRainSplash = 937;
 // Frames 1 to 10 in turn; on reaching the floor line the splash begins
 // (after one more move).
 void FxRainFall(Ev& e) {
-    FxAdd(e, fx_anim_count, 1);
-    if (Ge(e[fx_anim_count], 10)) e[fx_anim_count] = 0;
-    e[bv_image_index] = e[fx_anim_count] + 1;
-    const double floor = e[fx_y_set_bottom] - 16;
+    FxAdd(e, anim_count, 1);
+    if (Ge(e[anim_count], 10)) e[anim_count] = 0;
+    e[bv_image_index] = e[anim_count] + 1;
+    const double floor = e[y_set_bottom] - 16;
     if (Ge(e[bv_y], floor)) {
         e[bv_y] = floor;
-        e[fx_anim_count] = 0;
-        e[fx_des_mode] = 1;
+        e[anim_count] = 0;
+        e[des_mode] = 1;
     }
-    if (Lt(e[fx_gravity_C], 8)) FxAdd(e, fx_gravity_C, 0.2);
-    FxAdd(e, bv_y, e[fx_gravity_C]);
-    FxAdd(e, bv_x, e[fx_velocity_C]);
-    e[bv_image_angle] = e[fx_velocity_C] * 15 * (8 - e[fx_gravity_C]) * 0.0625;
+    if (Lt(e[gravity_C], 8)) FxAdd(e, gravity_C, 0.2);
+    FxAdd(e, bv_y, e[gravity_C]);
+    FxAdd(e, bv_x, e[velocity_C]);
+    e[bv_image_angle] = e[velocity_C] * 15 * (8 - e[gravity_C]) * 0.0625;
 }
 
 void FxRainSplash(Ev& e) {
-    FxAdd(e, fx_anim_count, 0.5);
+    FxAdd(e, anim_count, 0.5);
     e[bv_sprite_index] = kFxRainSplash;
-    if (Ge(e[fx_anim_count], 12)) FxDestroy(e);
-    e[bv_image_index] = e[fx_anim_count];
+    if (Ge(e[anim_count], 12)) FxDestroy(e);
+    e[bv_image_index] = e[anim_count];
     e[bv_image_angle] = 0;
 }
 
@@ -50,11 +50,11 @@ void vsl_Object_rain_effect_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::rain_effect;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_des_mode] = 0;
-    e[fx_anim_count] = 0;
-    e[fx_gravity_C] = 0;
-    e[fx_velocity_C] = 0;
-    e[fx_y_set_bottom] = kFxRainFloor;
+    e[des_mode] = 0;
+    e[anim_count] = 0;
+    e[gravity_C] = 0;
+    e[velocity_C] = 0;
+    e[y_set_bottom] = kFxRainFloor;
     e[bv_image_index] = 1;
 }
 
@@ -64,9 +64,9 @@ void vsl_Object_rain_effect_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
-    if (Eq(e[fx_des_mode], 0)) {
+    if (Eq(e[des_mode], 0)) {
         FxRainFall(e);
-    } else if (Eq(e[fx_des_mode], 1)) {
+    } else if (Eq(e[des_mode], 1)) {
         FxRainSplash(e);
     }
     e[bv_image_alpha] = 0.5;

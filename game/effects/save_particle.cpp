@@ -22,11 +22,11 @@ constexpr double kFxMoteArrival = 120;
 // After 120 steps: the sway narrows, the rise speeds up to 2, then it
 // fades and goes.
 void FxMoteLeave(Ev& e) {
-    if (Gt(e[fx_huwahuwa_span], 0)) FxAdd(e, fx_huwahuwa_span, -0.01);
-    if (Gt(e[fx_move_speed], -2)) {
-        FxAdd(e, fx_move_speed, -0.02);
-    } else if (Gt(e[fx_alpha], 0)) {
-        FxAdd(e, fx_alpha, -0.1);
+    if (Gt(e[huwahuwa_span], 0)) FxAdd(e, huwahuwa_span, -0.01);
+    if (Gt(e[move_speed], -2)) {
+        FxAdd(e, move_speed, -0.02);
+    } else if (Gt(e[alpha], 0)) {
+        FxAdd(e, alpha, -0.1);
     } else {
         FxDestroy(e);
     }
@@ -38,13 +38,13 @@ void vsl_Object_save_particle_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::save_particle;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_huwahuwa_round] = random_range(e, 0, 360);
-    e[fx_huwahuwa_span] = 1;
-    e[fx_temp_x] = e[bv_x];
-    e[fx_temp_y] = e[bv_y];
-    e[fx_move_speed] = -3;
-    e[fx_count] = 0;
-    e[fx_alpha] = 0;
+    e[huwahuwa_round] = random_range(e, 0, 360);
+    e[huwahuwa_span] = 1;
+    e[temp_x] = e[bv_x];
+    e[temp_y] = e[bv_y];
+    e[move_speed] = -3;
+    e[count] = 0;
+    e[alpha] = 0;
 }
 
 // Sways around the moving base point; arrives, hovers, leaves.
@@ -53,20 +53,20 @@ void vsl_Object_save_particle_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (FxPaused(e)) return;
-    FxAdd(e, fx_huwahuwa_round, 1);
-    const double r = e[fx_huwahuwa_round];
-    FxAdd(e, fx_temp_y, e[fx_move_speed]);
-    const double span = e[fx_huwahuwa_span];
-    e[bv_x] = e[fx_temp_x] + sin360(e, r * 1.5) * kFxMoteSway * cos360(e, r * 2) * span;
-    e[bv_y] = e[fx_temp_y] + cos360(e, r * 0.5) * kFxMoteSway * sin360(e, r) * span;
-    FxAdd(e, fx_count, 1);
-    if (Ge(e[fx_count], kFxMoteArrival)) {
+    FxAdd(e, huwahuwa_round, 1);
+    const double r = e[huwahuwa_round];
+    FxAdd(e, temp_y, e[move_speed]);
+    const double span = e[huwahuwa_span];
+    e[bv_x] = e[temp_x] + sin360(e, r * 1.5) * kFxMoteSway * cos360(e, r * 2) * span;
+    e[bv_y] = e[temp_y] + cos360(e, r * 0.5) * kFxMoteSway * sin360(e, r) * span;
+    FxAdd(e, count, 1);
+    if (Ge(e[count], kFxMoteArrival)) {
         FxMoteLeave(e);
     } else {
-        if (Lt(e[fx_alpha], 1)) FxAdd(e, fx_alpha, 0.01);
-        if (Lt(e[fx_move_speed], 0)) FxAdd(e, fx_move_speed, 0.1);
+        if (Lt(e[alpha], 1)) FxAdd(e, alpha, 0.01);
+        if (Lt(e[move_speed], 0)) FxAdd(e, move_speed, 0.1);
     }
-    e[bv_image_alpha] = e[fx_alpha];
+    e[bv_image_alpha] = e[alpha];
 }
 
 void vsl_Object_save_particle_PreCreate_0(CInstance* self, CInstance* other) {

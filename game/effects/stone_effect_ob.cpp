@@ -27,12 +27,12 @@ void FxStoneBelowView(Ev& e) {
 }
 
 void FxStoneMove(Ev& e) {
-    FxAdd(e, bv_x, e[fx_velocity_C]);
-    FxAdd(e, bv_y, e[fx_gravity_C]);
+    FxAdd(e, bv_x, e[velocity_C]);
+    FxAdd(e, bv_y, e[gravity_C]);
 }
 
 void FxStoneFall(Ev& e, double cap) {
-    if (Lt(e[fx_gravity_C], cap)) FxAdd(e, fx_gravity_C, 0.1);
+    if (Lt(e[gravity_C], cap)) FxAdd(e, gravity_C, 0.1);
 }
 
 void FxStoneCrumb(Ev& e) {
@@ -42,10 +42,10 @@ void FxStoneCrumb(Ev& e) {
 }
 
 void FxStoneFalling(Ev& e) {
-    if (!e[fx_first_on]) {
-        e[fx_gravity_C] = random_range(e, -1, 0);
-        e[fx_velocity_C] = random_range(e, -0.15, 0.15);
-        e[fx_first_on] = 1;
+    if (!e[first_on]) {
+        e[gravity_C] = random_range(e, -1, 0);
+        e[velocity_C] = random_range(e, -0.15, 0.15);
+        e[first_on] = 1;
     }
     FxStoneFall(e, 4);
     FxStoneMove(e);
@@ -54,29 +54,29 @@ void FxStoneFalling(Ev& e) {
 }
 
 void FxStoneBouncing(Ev& e) {
-    if (!e[fx_first_on]) {
-        e[fx_gravity_C] = random_range(e, -2, -1);
-        e[fx_velocity_C] = random_range(e, -0.5, 0.5);
-        e[fx_velocity_A] = random_range(e, -6, 6);
-        e[fx_first_on] = 1;
+    if (!e[first_on]) {
+        e[gravity_C] = random_range(e, -2, -1);
+        e[velocity_C] = random_range(e, -0.5, 0.5);
+        e[velocity_A] = random_range(e, -6, 6);
+        e[first_on] = 1;
     }
     FxStoneFall(e, 8);
     FxStoneMove(e);
     if (FxStoneSolid(e, e[bv_x], e[bv_y])) {
-        FxAdd(e, bv_y, -e[fx_gravity_C]);
-        e[fx_gravity_C] = -e[fx_gravity_C] * 0.5;
-        FxAdd(e, fx_life, -1);
+        FxAdd(e, bv_y, -e[gravity_C]);
+        e[gravity_C] = -e[gravity_C] * 0.5;
+        FxAdd(e, life, -1);
     }
     FxStoneBelowView(e);
-    FxAdd(e, bv_image_angle, e[fx_velocity_A]);
-    if (Le(e[fx_life], 0)) FxDestroy(e);
+    FxAdd(e, bv_image_angle, e[velocity_A]);
+    if (Le(e[life], 0)) FxDestroy(e);
 }
 
 void FxStoneThrown(Ev& e) {
     FxStoneMove(e);
     FxStoneBelowView(e);
     FxStoneFall(e, 8);
-    if (Ge(e[fx_gravity_C], 0) && FxStoneSolid(e, e[bv_x], e[bv_y] - 8)) FxDestroy(e);
+    if (Ge(e[gravity_C], 0) && FxStoneSolid(e, e[bv_x], e[bv_y] - 8)) FxDestroy(e);
 }
 
 } // namespace game::effects::stone_effect_ob
@@ -87,14 +87,14 @@ void vsl_Object_stone_effect_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::stone_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_cate] = 0;
+    e[cate] = 0;
     e[bv_image_speed] = 0;
-    e[bv_image_index] = e[fx_cate];
-    e[fx_gravity_C] = 0;
-    e[fx_velocity_C] = 0;
-    e[fx_velocity_A] = 0;
-    e[fx_first_on] = 0;
-    e[fx_life] = 2;
+    e[bv_image_index] = e[cate];
+    e[gravity_C] = 0;
+    e[velocity_C] = 0;
+    e[velocity_A] = 0;
+    e[first_on] = 0;
+    e[life] = 2;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
 }
 
@@ -103,8 +103,8 @@ void vsl_Object_stone_effect_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::stone_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[bv_image_index] = e[fx_cate];
-    const double kind = e[fx_cate];
+    e[bv_image_index] = e[cate];
+    const double kind = e[cate];
     if (Eq(kind, 0)) FxStoneCrumb(e);
     if (Eq(kind, 1)) FxStoneFalling(e);
     if (Eq(kind, 2)) FxStoneBouncing(e);

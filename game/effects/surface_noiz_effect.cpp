@@ -34,11 +34,11 @@ bool FxNoizLive(Ev& e) {
 }
 
 bool FxSurfaceExists(Ev& e, const game::Var& surface) {
-    return Truthy(e.call(fxf_surface_exists, e[surface]));
+    return Truthy(e.call(fn_surface_exists, e[surface]));
 }
 
 void FxMakeSurface(Ev& e, const game::Var& surface) {
-    e[surface] = e.call(fxf_surface_create, 640, 360);
+    e[surface] = e.call(fn_surface_create, 640, 360);
 }
 
 void FxViewZeroInto(Ev& e, const ScriptValue& surface) {
@@ -66,9 +66,9 @@ double FxNoizQuadrantAlpha(Ev& e) {
 
 // The view covered in black, at the view's corner (x, y).
 void FxNoizBlack(Ev& e, double x, double y) {
-    e.call(fxf_draw_set_colour, 0);
-    e.call(fxf_draw_rectangle, x - 1, y - 1, x + 641, y + 361, 0);
-    e.call(fxf_draw_set_colour, kFxNoizWhite);
+    e.call(fn_draw_set_colour, 0);
+    e.call(fn_draw_rectangle, x - 1, y - 1, x + 641, y + 361, 0);
+    e.call(fn_draw_set_colour, kFxNoizWhite);
 }
 
 void FxNoizSurfaceAt(Ev& e, const game::Var& surface, double x, double y, const ScriptValue& colour,
@@ -115,8 +115,8 @@ void FxNoizModeZero(Ev& e) {
         FxNoizEnd(e);
     }
     e[fx_line_count] += 1;
-    const double x = e.of(obj_gauge)[fxo_xx];
-    const double y = e.of(obj_gauge)[fxo_yy];
+    const double x = e.of(obj_gauge)[xx];
+    const double y = e.of(obj_gauge)[yy];
     if (!Equal(e[fx_draw_on], Real(1))) return;
     FxNoizBlack(e, x, y);
     if (!FxSurfaceExists(e, fx_capture_s2)) return;
@@ -144,13 +144,13 @@ void FxNoizModeZero(Ev& e) {
 void FxNoizModeOne(Ev& e) {
     const double rot = e[fx_bure_rot] + 1;
     e[fx_bure_rot] = rot;
-    const double x = e.of(obj_gauge)[fxo_xx];
-    const double y = e.of(obj_gauge)[fxo_yy];
+    const double x = e.of(obj_gauge)[xx];
+    const double y = e.of(obj_gauge)[yy];
     const double count = e[fx_draw_count];
     if (1 < count && count < 15) {
         FxNoizBlack(e, x, y);
         if (FxSurfaceExists(e, fx_capture_s3)) {
-            e.call(fxf_draw_surface, e[fx_capture_s3], x, y);
+            e.call(fn_draw_surface, e[fx_capture_s3], x, y);
             const double s = sin360(e, rot * 45) * 16;
             const double c = cos360(e, rot * 3) * 32;
             for (const double tear : {64.0, -64.0})
@@ -173,15 +173,15 @@ void FxNoizCapture(Ev& e) {
         FxViewZeroInto(e, Real(-1));
         if (!FxSurfaceExists(e, fx_capture_s2)) {
             FxMakeSurface(e, fx_capture_s2);
-            e.call(fxf_surface_set_target, e[fx_capture_s2]);
-            e.call(fxf_shader_set, 1);
-            e.call(fxf_draw_surface, e[fx_capture_s], 0, 0);
-            e.call(fxf_shader_reset);
-            e.call(fxf_surface_reset_target);
+            e.call(fn_surface_set_target, e[fx_capture_s2]);
+            e.call(fn_shader_set, 1);
+            e.call(fn_draw_surface, e[fx_capture_s], 0, 0);
+            e.call(fn_shader_reset);
+            e.call(fn_surface_reset_target);
             FxMakeSurface(e, fx_capture_s3);
-            e.call(fxf_surface_set_target, e[fx_capture_s3]);
-            e.call(fxf_draw_surface, e[fx_capture_s], 0, 0);
-            e.call(fxf_surface_reset_target);
+            e.call(fn_surface_set_target, e[fx_capture_s3]);
+            e.call(fn_draw_surface, e[fx_capture_s], 0, 0);
+            e.call(fn_surface_reset_target);
         }
     }
     if (!FxSurfaceExists(e, fx_capture_s)) {
@@ -200,11 +200,11 @@ void FxNoizLiveFilter(Ev& e) {
     FxViewZeroInto(e, e[fx_capture_s]);
     if (!FxSurfaceExists(e, fx_capture_s)) return;
     if (!FxSurfaceExists(e, fx_capture_s2)) FxMakeSurface(e, fx_capture_s2);
-    e.call(fxf_surface_set_target, e[fx_capture_s2]);
+    e.call(fn_surface_set_target, e[fx_capture_s2]);
     e.call(fxf_draw_clear_alpha, kFxNoizWhite, 0);
-    e.call(fxf_shader_set, 1);
-    e.call(fxf_draw_surface, e[fx_capture_s], 0, 0);
-    e.call(fxf_shader_reset);
+    e.call(fn_shader_set, 1);
+    e.call(fn_draw_surface, e[fx_capture_s], 0, 0);
+    e.call(fn_shader_reset);
     if (FxNoizIs(e, 2)) {
         const double pulse = sin360(e, e[fx_alpha_rot] * 45);
         FxNoizQuadrants(e, 0, 0, 0.1 + 0.05 * pulse);
@@ -215,14 +215,14 @@ void FxNoizLiveFilter(Ev& e) {
         for (const double lx : {0.0, 320.0})
             e.call(fn_draw_sprite_ext, kFxNoizLineSprite, 0, lx, 1.5 * line, 1, 1, 0, kFxNoizWhite, alpha);
     }
-    e.call(fxf_surface_reset_target);
+    e.call(fn_surface_reset_target);
     if (!FxSurfaceExists(e, fx_capture_s3)) FxMakeSurface(e, fx_capture_s3);
     if (!FxSurfaceExists(e, fx_capture_s2)) return;
-    e.call(fxf_surface_set_target, e[fx_capture_s3]);
+    e.call(fn_surface_set_target, e[fx_capture_s3]);
     e.call(fxf_draw_clear_alpha, kFxNoizWhite, 0);
-    e.call(fxf_draw_set_colour, 0);
-    e.call(fxf_draw_rectangle, 0, 0, 640, 360, 0);
-    e.call(fxf_draw_set_colour, kFxNoizWhite);
+    e.call(fn_draw_set_colour, 0);
+    e.call(fn_draw_rectangle, 0, 0, 640, 360, 0);
+    e.call(fn_draw_set_colour, kFxNoizWhite);
     if (FxNoizIs(e, 2)) {
         e.call(fxf_draw_surface_ext, e[fx_capture_s2], 0, 0, 1, 1, 0, e[fx_col], 1);
     } else {
@@ -231,16 +231,16 @@ void FxNoizLiveFilter(Ev& e) {
     }
     if (e.call(fn_instance_exists, obj_gauge)) {
         const ScriptValue hud = e.of(obj_gauge)[fxo_gui_surface];
-        if (e.call(fxf_surface_exists, hud)) e.call(fxf_draw_surface, hud, 0, 0);
+        if (e.call(fn_surface_exists, hud)) e.call(fn_draw_surface, hud, 0, 0);
     }
     if (e.call(fn_instance_exists, obj_scroll) && Less(Real(0), e.of(obj_scroll)[fxo_pause_count])) {
         const ScriptValue shade = e.of(obj_scroll)[fxo_scroll_surf2];
-        if (e.call(fxf_surface_exists, shade))
+        if (e.call(fn_surface_exists, shade))
             e.call(fxf_draw_surface_ext, shade, 0, 0, 1, 1, 0, kFxNoizWhite, 0.8);
         const ScriptValue screen = e.of(obj_scroll)[fxo_scroll_surf];
-        if (e.call(fxf_surface_exists, screen)) e.call(fxf_draw_surface, screen, 0, 0);
+        if (e.call(fn_surface_exists, screen)) e.call(fn_draw_surface, screen, 0, 0);
     }
-    e.call(fxf_surface_reset_target);
+    e.call(fn_surface_reset_target);
 }
 
 } // namespace game::effects::surface_noiz_effect
@@ -303,7 +303,7 @@ void vsl_Object_surface_noiz_effect_Destroy_0(CInstance* self, CInstance* other)
     CFrame frame(__func__);
     Ev e(self, other);
     for (const game::Var* v : {&fx_capture_s2, &fx_capture_s, &fx_capture_s3})
-        if (FxSurfaceExists(e, *v)) e.call(fxf_surface_free, e[*v]);
+        if (FxSurfaceExists(e, *v)) e.call(fn_surface_free, e[*v]);
     if (!FxNoizLive(e) && e.call(fn_instance_exists, obj_input_task)) FxHoldPause(e, 0);
 }
 

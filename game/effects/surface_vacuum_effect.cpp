@@ -54,7 +54,7 @@ void FxVacRelease(Ev& e) {
         }
         FxVacPut(e, fx_surf_array, -1);
     }
-    if (e.call(fxf_surface_exists, e[fx_capture_s])) e.call(fxf_surface_free, e[fx_capture_s]);
+    if (e.call(fn_surface_exists, e[fx_capture_s])) e.call(fn_surface_free, e[fx_capture_s]);
 }
 
 // The picture cut into 16 x 9 pieces, the grid of 17 x 10 corner points at
@@ -92,7 +92,7 @@ void FxVacCapture(Ev& e) {
 // The interior grid points pulled toward their targets by k, and every
 // piece drawn as the quadrilateral of its four corners.
 void FxVacPull(Ev& e, double vx, double vy) {
-    const double k = std::min(FxVacNum(e, fx_count) * 0.025, 1.0);
+    const double k = std::min(FxVacNum(e, count) * 0.025, 1.0);
     for (int32_t i = 0; i < kFxVacPoints; ++i) {
         const int32_t c = i % 17, r = i / 17;
         const double x0 = FxVacNum(e, fx_point_array_x_temp, i);
@@ -126,13 +126,13 @@ void FxVacPull(Ev& e, double vx, double vy) {
 // The nine rings placed by their phase, leaning with x_pos, then the 128
 // quads between them, far rows first, and the disc.
 void FxVacTunnel(Ev& e, double vx, double vy) {
-    const double count = FxVacNum(e, fx_count);
+    const double count_ = FxVacNum(e, count);
     const double z = FxVacNum(e, fx_drc_point_z);
     const double lean = FxVacNum(e, fx_x_pos);
     for (int32_t j = 0; j < kFxVacRings; ++j) {
         const double sj = j + z / 16;
         const double pj = FxVacPerspective(e, 16, sj / 9);
-        const double wobble = sin360(e, sj * 45 + count) * (pj * 32);
+        const double wobble = sin360(e, sj * 45 + count_) * (pj * 32);
         const double radius = pj * 1920;
         for (int32_t p = 0; p < kFxVacRingPoints; ++p) {
             const double angle = p * 22.5 + wobble;
@@ -141,13 +141,13 @@ void FxVacTunnel(Ev& e, double vx, double vy) {
         }
     }
     const bool ending = Truthy(e[fx_vision_end]);
-    const double endCount = FxVacNum(e, fx_end_count);
+    const double endCount = FxVacNum(e, end_count);
     const auto corner = [&](int32_t ring, int32_t point, ScriptValue* out) {
         out[0] = Real(vx + 320 + FxVacNum(e, fx_drc_point_x, point + 16 * ring));
         out[1] = Real(vy + 180 + FxVacNum(e, fx_drc_point_y, point + 16 * ring));
     };
     for (int32_t j = 0; j < kFxVacRings - 1; ++j) {
-        const double alpha = std::max(std::min(((ending ? endCount : count - 45) + 5 * j) * 0.05, 1.0), 0.0);
+        const double alpha = std::max(std::min(((ending ? endCount : count_ - 45) + 5 * j) * 0.05, 1.0), 0.0);
         for (int32_t p = 0; p < kFxVacRingPoints; ++p) {
             const int32_t q = p < 15 ? p + 1 : 0;
             ScriptValue at[8];
@@ -160,7 +160,7 @@ void FxVacTunnel(Ev& e, double vx, double vy) {
         }
     }
     const double disc = ending ? std::max(std::min(FxVacNum(e, fx_vision_end) * 0.05, 1.0), 0.0)
-                               : std::max(std::min((count - 25) * 0.05, 1.0), 0.0);
+                               : std::max(std::min((count_ - 25) * 0.05, 1.0), 0.0);
     e.call(fn_draw_sprite_ext, kFxVacDiscSprite, 0, vx + 320, vy + 180, 3, 3, 0, 0, disc);
 }
 
@@ -173,7 +173,7 @@ void vsl_Object_surface_vacuum_effect_Create_0(CInstance* self, CInstance* other
     Ev e(self, other);
     e[bv_depth] = 500;
     FxVacPut(e, fx_draw_count, 0);
-    FxVacPut(e, fx_count, 0);
+    FxVacPut(e, count, 0);
     FxVacPut(e, fx_capture_s, -1);
     FxVacPut(e, fx_surf_array, -1);
     for (const game::Var* v : {&fx_point_array_x, &fx_point_array_y, &fx_point_array_x_temp,
@@ -182,9 +182,9 @@ void vsl_Object_surface_vacuum_effect_Create_0(CInstance* self, CInstance* other
     FxVacPut(e, fx_drc_point_z, 48);
     FxVacPut(e, fx_drc_speed, -1);
     FxVacPut(e, fx_vision_end, 0);
-    FxVacPut(e, fx_end_count, 20);
+    FxVacPut(e, end_count, 20);
     FxVacPut(e, fx_x_pos, -0.6);
-    FxVacPut(e, fx_start_x, 3840);
+    FxVacPut(e, start_x, 3840);
 }
 
 // Counters, the start sound, the ring phase, the ending; the boss blocks
@@ -196,19 +196,19 @@ void vsl_Object_surface_vacuum_effect_Step_0(CInstance* self, CInstance* other) 
     if (Truthy(e.script(vsl_Script_pause_code))) return;
     FxVacPut(e, fx_draw_count, FxVacNum(e, fx_draw_count) + 1);
     if (FxVacNum(e, fx_draw_count) >= 3) {
-        FxVacPut(e, fx_count, FxVacNum(e, fx_count) + 1);
-        if (Equal(e[fx_count], Real(1))) e.call(fn_audio_play_sound, 238, 10, 0);
+        FxVacPut(e, count, FxVacNum(e, count) + 1);
+        if (Equal(e[count], Real(1))) e.call(fn_audio_play_sound, 238, 10, 0);
         FxVacPut(e, fx_drc_point_z, FxVacNum(e, fx_drc_point_z) + FxVacNum(e, fx_drc_speed));
         if (e[fx_vision_end]) {
-            FxVacPut(e, fx_end_count, FxVacNum(e, fx_end_count) - 1);
-            if (Le(FxVacNum(e, fx_end_count), -60)) {
+            FxVacPut(e, end_count, FxVacNum(e, end_count) - 1);
+            if (Le(FxVacNum(e, end_count), -60)) {
                 FxVacFrontLayer(e, true);
                 e.call(fn_instance_destroy);
             }
         }
     }
     if (e.call(fn_instance_exists, obj_boss_brock_ob)) e.of(obj_boss_brock_ob)[bv_depth] = 501;
-    const double lean = (e.of(obj_gauge)[fxo_xx] + 320 - FxVacNum(e, fx_start_x)) * 0.0019;
+    const double lean = (e.of(obj_gauge)[xx] + 320 - FxVacNum(e, start_x)) * 0.0019;
     FxVacPut(e, fx_x_pos, std::max(std::min(lean, 0.6), -0.6));
 }
 
@@ -220,8 +220,8 @@ void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstance* other) 
     Ev e(self, other);
     const double drawCount = FxVacNum(e, fx_draw_count);
     if (drawCount == 0) return;
-    if (Equal(Real(drawCount), Real(1)) && !e.call(fxf_surface_exists, e[fx_capture_s])) {
-        e[fx_capture_s] = e.call(fxf_surface_create, 640, 360);
+    if (Equal(Real(drawCount), Real(1)) && !e.call(fn_surface_exists, e[fx_capture_s])) {
+        e[fx_capture_s] = e.call(fn_surface_create, 640, 360);
         e[fxb_view_surface_id][0] = e[fx_capture_s];
     }
     if (Equal(Real(drawCount), Real(2)) && !FxVacHoldsPieces(e)) {
@@ -231,10 +231,10 @@ void vsl_Object_surface_vacuum_effect_Draw_0(CInstance* self, CInstance* other) 
     if (drawCount < 3) return;
     const double vx = Num(e.call(fn_camera_get_view_x, global[bv_view_camera][0]));
     const double vy = Num(e.call(fn_camera_get_view_y, global[bv_view_camera][0]));
-    const double count = FxVacNum(e, fx_count);
-    if (count < 60) FxVacPull(e, vx, vy);
-    if (Equal(Real(count), Real(60))) FxVacRelease(e);
-    if (count >= 100 && FxVacNum(e, fx_drc_speed) < 1)
+    const double count_ = FxVacNum(e, count);
+    if (count_ < 60) FxVacPull(e, vx, vy);
+    if (Equal(Real(count_), Real(60))) FxVacRelease(e);
+    if (count_ >= 100 && FxVacNum(e, fx_drc_speed) < 1)
         FxVacPut(e, fx_drc_speed, FxVacNum(e, fx_drc_speed) + 0.0025);
     const double z = FxVacNum(e, fx_drc_point_z);
     if (FxVacNum(e, fx_drc_speed) < 0) {

@@ -26,38 +26,38 @@ using namespace game::effects;
 // With notdestroy: the life counts down, then the alpha fades to nothing;
 // otherwise the animation's end ends it.
 void FxTotalLife(Ev& e) {
-    if (e[fx_notdestroy]) {
-        if (Gt(e[fx_life], 0)) {
-            FxAdd(e, fx_life, -1);
+    if (e[notdestroy]) {
+        if (Gt(e[life], 0)) {
+            FxAdd(e, life, -1);
         } else if (Le(e[bv_image_alpha], 0)) {
             FxDestroy(e);
         } else {
-            FxAdd(e, bv_image_alpha, -e[fx_life_alpha]);
+            FxAdd(e, bv_image_alpha, -e[life_alpha]);
         }
         return;
     }
-    if (FxAnimationDone(e, e[fx_anim_end])) FxDestroy(e);
-    if (e[fx_feed_out_mode]) {
+    if (FxAnimationDone(e, e[anim_end])) FxDestroy(e);
+    if (e[feed_out_mode]) {
         const double frames = e[bv_image_number];
         e[bv_image_alpha] = (frames - e[bv_image_index]) * (1 / frames);
     }
 }
 
 void FxTotalFall(Ev& e) {
-    if (!Gt(e[fx_set_gravity_max], 0)) return;
-    if (Lt(e[fx_gravity_C], e[fx_set_gravity_max])) FxAdd(e, fx_gravity_C, e[fx_set_gravity]);
-    FxAdd(e, bv_y, e[fx_gravity_C]);
+    if (!Gt(e[set_gravity_max], 0)) return;
+    if (Lt(e[gravity_C], e[set_gravity_max])) FxAdd(e, gravity_C, e[set_gravity]);
+    FxAdd(e, bv_y, e[gravity_C]);
 }
 
 void FxTotalMove(Ev& e) {
-    if (Le(e[fx_set_speed], 0)) {
-        e[fx_set_speed] = 0;
+    if (Le(e[set_speed], 0)) {
+        e[set_speed] = 0;
         return;
     }
-    const double dir = e[fx_set_dir];
-    FxAdd(e, bv_x, sin360(e, dir) * e[fx_set_speed]);
-    FxAdd(e, bv_y, cos360(e, dir) * e[fx_set_speed]);
-    FxAdd(e, fx_set_speed, -e[fx_set_speed_down]);
+    const double dir = e[set_dir];
+    FxAdd(e, bv_x, sin360(e, dir) * e[set_speed]);
+    FxAdd(e, bv_y, cos360(e, dir) * e[set_speed]);
+    FxAdd(e, set_speed, -e[set_speed_down]);
 }
 
 } // namespace game::effects::total_effect_ob
@@ -67,21 +67,21 @@ void vsl_Object_total_effect_ob_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::total_effect_ob;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_anim_end] = 0.5;
-    e[fx_not_stop] = 0;
-    e[fx_feed_out_mode] = 0;
-    e[fx_set_speed] = 0;
-    e[fx_set_dir] = 0;
-    e[fx_set_speed_down] = 0;
-    e[fx_set_gravity] = 0;
-    e[fx_set_gravity_max] = 0;
-    e[fx_gravity_C] = 0;
-    e[fx_depth_move] = 0;
-    e[fx_notdestroy] = 0;
-    e[fx_life] = 0;
-    e[fx_life_alpha] = 1;
-    e[fx_i_speed] = 1;
-    e[fx_i_angle] = 0;
+    e[anim_end] = 0.5;
+    e[not_stop] = 0;
+    e[feed_out_mode] = 0;
+    e[set_speed] = 0;
+    e[set_dir] = 0;
+    e[set_speed_down] = 0;
+    e[set_gravity] = 0;
+    e[set_gravity_max] = 0;
+    e[gravity_C] = 0;
+    e[depth_move] = 0;
+    e[notdestroy] = 0;
+    e[life] = 0;
+    e[life_alpha] = 1;
+    e[i_speed] = 1;
+    e[i_angle] = 0;
 }
 
 // Pause (unless not_stop), life or animation end, fall, motion, depth,
@@ -90,14 +90,14 @@ void vsl_Object_total_effect_ob_Step_0(CInstance* self, CInstance* other) {
     using namespace game::effects::total_effect_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (!e[fx_not_stop] && FxPaused(e)) return;
+    if (!e[not_stop] && FxPaused(e)) return;
     FxTotalLife(e);
     FxTotalFall(e);
     FxTotalMove(e);
-    if (!Eq(e[fx_depth_move], 0)) FxAdd(e, bv_depth, e[fx_depth_move]);
+    if (!Eq(e[depth_move], 0)) FxAdd(e, bv_depth, e[depth_move]);
     if (FxFrameOut(e, 64, 64)) FxDestroy(e);
-    e[bv_image_speed] = e[fx_i_speed];
-    FxAdd(e, bv_image_angle, e[fx_i_angle]);
+    e[bv_image_speed] = e[i_speed];
+    FxAdd(e, bv_image_angle, e[i_angle]);
 }
 
 void vsl_Object_total_effect_ob_PreCreate_0(CInstance* self, CInstance* other) {

@@ -74,24 +74,24 @@ void FxCrawlUnstickStage(Ev& e, const FxCrawler& c) {
         if (FxCrawlTouching(e, c)) FxCrawlUnstick(e, c);
         return;
     }
-    if (e[fx_kabe_out]) return;
-    if (!FxCrawlTouching(e, c) || FxCrawlUnstick(e, c)) e[fx_kabe_out] = 1;
+    if (e[kabe_out]) return;
+    if (!FxCrawlTouching(e, c) || FxCrawlUnstick(e, c)) e[kabe_out] = 1;
 }
 
 // From (px, py), towards and away from the surface, the nearest place whose
 // ring is clear.
 FxSnap FxCrawlSnap(Ev& e, const FxCrawler& c, double px, double py) {
-    const double dir = e[fx_move_dir];
-    const double n = Eq(e[fx_set_dir], 0) ? dir - 90 : dir + 90;
+    const double dir = e[move_dir];
+    const double n = Eq(e[set_dir], 0) ? dir - 90 : dir + 90;
     const double nx = sin360(e, n), ny = cos360(e, n);
     FxCrawlPlace(e, px + nx * 4, py + ny * 4);
     if (!FxCrawlTouching(e, c)) {
-        FxAdd(e, fx_not_collision, 1);
+        FxAdd(e, not_collision, 1);
         FxCrawlPlace(e, px, py);
         return FxSnap::Lost;
     }
     for (int32_t d = 3; d >= -5; --d) {
-        e[fx_not_collision] = 0;
+        e[not_collision] = 0;
         FxCrawlPlace(e, px + nx * d, py + ny * d);
         if (!FxCrawlTouching(e, c)) return FxSnap::Free;
     }
@@ -100,7 +100,7 @@ FxSnap FxCrawlSnap(Ev& e, const FxCrawler& c, double px, double py) {
 }
 
 void FxCrawlStepBack(Ev& e, double distance) {
-    const double dir = e[fx_move_dir];
+    const double dir = e[move_dir];
     FxAdd(e, bv_x, -sin360(e, dir) * distance);
     FxAdd(e, bv_y, -cos360(e, dir) * distance);
 }
@@ -108,27 +108,27 @@ void FxCrawlStepBack(Ev& e, double distance) {
 // A wall ahead turns the crawler away from the surface; a lost surface
 // (an outer corner) turns it round the corner, for four lost steps at most.
 void FxCrawlCorner(Ev& e, const FxCrawler& c, FxSnap snap, double speed) {
-    if (!Le(e[fx_not_collision], 4) || snap == FxSnap::Free) return;
-    const bool right = Eq(e[fx_set_dir], 0);
+    if (!Le(e[not_collision], 4) || snap == FxSnap::Free) return;
+    const bool right = Eq(e[set_dir], 0);
     if (snap == FxSnap::Blocked) {
         FxCrawlStepBack(e, speed * (c.smoke ? global[slow_speed] : 1));
-        FxAdd(e, fx_move_dir, right ? 90 : -90);
+        FxAdd(e, move_dir, right ? 90 : -90);
         return;
     }
     FxCrawlStepBack(e, speed);
     if (!right) {
-        FxAdd(e, fx_move_dir, 90);
-    } else if (!c.smoke || !Eq(Num(e.script(vsl_Script_dir360, e[fx_move_dir])), 0)) {
-        FxAdd(e, fx_move_dir, -90);
+        FxAdd(e, move_dir, 90);
+    } else if (!c.smoke || !Eq(Num(e.script(vsl_Script_dir360, e[move_dir])), 0)) {
+        FxAdd(e, move_dir, -90);
     }
 }
 
 void FxCrawlStep(Ev& e, const FxCrawler& c) {
     FxCrawlUnstickStage(e, c);
     if (c.smoke) FxSlowMotion(e);
-    const double speed = e[fx_move_speed];
+    const double speed = e[move_speed];
     const double advance = speed * (c.smoke ? global[slow_speed] : 1);
-    const double dir = e[fx_move_dir];
+    const double dir = e[move_dir];
     const double px = e[bv_x] + sin360(e, dir) * advance;
     const double py = e[bv_y] + cos360(e, dir) * advance;
     FxCrawlPlace(e, px, py);
@@ -137,10 +137,10 @@ void FxCrawlStep(Ev& e, const FxCrawler& c) {
 
 void FxCrawlCreate(Ev& e, double side) {
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
-    e[fx_set_dir] = side;
-    e[fx_move_dir] = 0;
-    e[fx_move_speed] = 3;
-    e[fx_not_collision] = 0;
+    e[set_dir] = side;
+    e[move_dir] = 0;
+    e[move_speed] = 3;
+    e[not_collision] = 0;
 }
 
 } // namespace game::effects::tracing_crawl
@@ -173,7 +173,7 @@ void vsl_Object_tracing_smoke_Create_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     FxCrawlCreate(e, 0);
-    e[fx_kabe_out] = 0;
+    e[kabe_out] = 0;
 }
 
 // Crawls at the slow-motion factor, at half size, until its animation has

@@ -26,7 +26,7 @@ constexpr double kFxWarpGlint = 255 + 247 * 256 + 227 * 65536;
 void FxWarpFly(Ev& e, int32_t warp) {
     const double rot = e[fx_move_rot];
     const double share = sin360(e, rot);
-    const double sx = e[fx_start_x], sy = e[fx_start_y];
+    const double sx = e[start_x], sy = e[start_y];
     e[bv_x] = sx + (e.of(warp)[bv_x] - sx) * share;
     e[bv_y] = sy + (e.of(warp)[bv_y] - sy) * share;
     double a = std::fabs(1 - cos360(e, rot * 2));
@@ -41,9 +41,9 @@ void vsl_Object_warp_effect_Create_0(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_move_rot] = 0;
-    e[fx_start_x] = double(e[bv_x]);
-    e[fx_start_y] = double(e[bv_y]);
-    e[fx_anim_count] = 0;
+    e[start_x] = double(e[bv_x]);
+    e[start_y] = double(e[bv_y]);
+    e[anim_count] = 0;
     e[fx_master_ob] = -1;
 }
 
@@ -63,14 +63,14 @@ void vsl_Object_warp_effect_Step_0(CInstance* self, CInstance* other) {
     } else {
         FxDestroy(e);
     }
-    FxAdd(e, fx_anim_count, 1);
+    FxAdd(e, anim_count, 1);
 }
 
 void vsl_Object_warp_effect_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::effects::warp_effect;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double frameIndex = std::trunc(e[fx_anim_count] * 0.75);
+    const double frameIndex = std::trunc(e[anim_count] * 0.75);
     const double scale = 1 + (2 - sin360(e, e[fx_move_rot]) * 2);
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], frameIndex, e[bv_x], e[bv_y], scale, scale, 0,
            kFxWarpGlint, e[bv_image_alpha]);

@@ -22,8 +22,8 @@ constexpr double kFxWarpGold = 200 + 162 * 256 + 81 * 65536;
 // The warp's position outside the view (its edges included in the view).
 bool FxWarpOutOfView(Ev& e, int32_t warp) {
     const double wx = e.of(warp)[bv_x], wy = e.of(warp)[bv_y];
-    const double xx = e.of(obj_gauge)[fxo_xx], yy = e.of(obj_gauge)[fxo_yy];
-    return Lt(wx, xx) || Gt(wx, xx + 640) || Lt(wy, yy) || Gt(wy, yy + 360);
+    const double xx_ = e.of(obj_gauge)[xx], yy_ = e.of(obj_gauge)[yy];
+    return Lt(wx, xx_) || Gt(wx, xx_ + 640) || Lt(wy, yy_) || Gt(wy, yy_ + 360);
 }
 
 } // namespace game::effects::warp_solid_effect
@@ -33,7 +33,7 @@ void vsl_Object_warp_solid_effect_Create_0(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[fx_master_ob] = -1;
-    e[fx_alpha] = 0;
+    e[alpha] = 0;
     e[fx_af_sur] = -1;
     e[fx_warp_alpha] = 1;
 }
@@ -51,14 +51,14 @@ void vsl_Object_warp_solid_effect_Step_0(CInstance* self, CInstance* other) {
         if (!Exists(self, warp)) {
             FxDestroy(e);
         } else {
-            e[fx_alpha] =
+            e[alpha] =
                 Num(e.call(fxf_point_distance, e[bv_x], e[bv_y], e.of(warp)[bv_x], e.of(warp)[bv_y])) * 0.01;
             if (FxWarpOutOfView(e, warp)) FxDestroy(e);
         }
     } else {
         FxDestroy(e);
     }
-    e[bv_image_alpha] = 1 - e[fx_alpha];
+    e[bv_image_alpha] = 1 - e[alpha];
 }
 
 void vsl_Object_warp_solid_effect_Draw_0(CInstance* self, CInstance* other) {

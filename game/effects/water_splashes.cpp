@@ -66,7 +66,7 @@ void FxSplashBarrier(Ev& e) {
 bool FxSplashWaterfallEnd(Ev& e) {
     const double y = e[bv_y];
     if (Exists(e.self, obj_wall_water_ob) &&
-        Ge(y, e.of(obj_wall_water_ob)[bv_y] + e.of(obj_wall_water_ob)[fx_yscale] * 32))
+        Ge(y, e.of(obj_wall_water_ob)[bv_y] + e.of(obj_wall_water_ob)[yscale] * 32))
         return true;
     if (Gt(y, FxViewBottom(e))) return true;
     return Exists(e.self, obj_water_ob) &&
@@ -79,8 +79,8 @@ void vsl_Object_mizusibuki_maker_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::water_splashes;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_drop] = 0;
-    e[fx_gravity_C] = 0;
+    e[drop] = 0;
+    e[gravity_C] = 0;
 }
 
 // Plays once, half transparent; falls when asked to.
@@ -92,9 +92,9 @@ void vsl_Object_mizusibuki_maker_Step_0(CInstance* self, CInstance* other) {
     FxSlowMotion(e);
     FxEndAtLastFrame(e, 1);
     e[bv_image_alpha] = 0.6;
-    if (e[fx_drop]) {
-        FxAdd(e, fx_gravity_C, 0.15);
-        FxAdd(e, bv_y, e[fx_gravity_C]);
+    if (e[drop]) {
+        FxAdd(e, gravity_C, 0.15);
+        FxAdd(e, bv_y, e[gravity_C]);
     }
 }
 
@@ -108,8 +108,8 @@ void vsl_Object_mizushibuki_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::water_splashes;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_gravity_C] = random_range(e, -1.5, 0.5);
-    e[fx_velocity_X] = random_range(e, -1, 1);
+    e[gravity_C] = random_range(e, -1.5, 0.5);
+    e[velocity_X] = random_range(e, -1, 1);
 }
 
 // Flies and falls back while it plays.
@@ -120,9 +120,9 @@ void vsl_Object_mizushibuki_ob_Step_0(CInstance* self, CInstance* other) {
     if (FxPaused(e)) return;
     if (FxTimeStopped(e)) return;
     FxEndAtLastFrame(e, 1);
-    FxAdd(e, fx_gravity_C, 0.1);
-    FxAdd(e, bv_x, e[fx_velocity_X]);
-    FxAdd(e, bv_y, e[fx_gravity_C]);
+    FxAdd(e, gravity_C, 0.1);
+    FxAdd(e, bv_x, e[velocity_X]);
+    FxAdd(e, bv_y, e[gravity_C]);
 }
 
 void vsl_Object_mizushibuki_ob_PreCreate_0(CInstance* self, CInstance* other) {
@@ -136,9 +136,9 @@ void vsl_Object_taki_mizushibuki_Create_0(CInstance* self, CInstance* other) {
     using namespace game::effects::water_splashes;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_gravity_C] = 3 + random_range(e, 0, 2);
-    e[fx_velocity_X] = random_range(e, -0.5, 0.5);
-    e[fx_anim] = Num(e.call(fn_round, e.call(fn_random_range, 0, 2))) * 2;
+    e[gravity_C] = 3 + random_range(e, 0, 2);
+    e[velocity_X] = random_range(e, -0.5, 0.5);
+    e[anim] = Num(e.call(fn_round, e.call(fn_random_range, 0, 2))) * 2;
     e[bv_image_alpha] = 0;
 }
 
@@ -150,13 +150,13 @@ void vsl_Object_taki_mizushibuki_Step_0(CInstance* self, CInstance* other) {
     if (FxPaused(e)) return;
     e[bv_image_speed] = 0;
     const bool held = Truthy(e.of(obj_player)[slow]) || e.of(obj_player)[pause_];
-    e[bv_image_index] = e[fx_anim] + (held ? 1 : 0);
+    e[bv_image_index] = e[anim] + (held ? 1 : 0);
     const double f = FxSplashSlowFactor();
     if (Lt(e[bv_image_alpha], 1)) FxAdd(e, bv_image_alpha, 0.1);
     if (FxTimeStopped(e)) return;
-    FxAdd(e, bv_x, e[fx_velocity_X] * f);
-    if (Lt(e[fx_gravity_C], 6)) FxAdd(e, fx_gravity_C, 0.1 * f);
-    FxAdd(e, bv_y, e[fx_gravity_C] * f);
+    FxAdd(e, bv_x, e[velocity_X] * f);
+    if (Lt(e[gravity_C], 6)) FxAdd(e, gravity_C, 0.1 * f);
+    FxAdd(e, bv_y, e[gravity_C] * f);
     if (FxSplashWaterfallEnd(e)) FxDestroy(e);
 }
 
@@ -170,9 +170,9 @@ void vsl_Object_mizushibuki_collision_Create_0(CInstance* self, CInstance* other
     using namespace game::effects::water_splashes;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_gravity_C] = random_range(e, -7, -1);
-    e[fx_velocity_X] = random_range(e, -1, 1);
-    e[fx_anim_speed] = random_range(e, 0.5, 0.9);
+    e[gravity_C] = random_range(e, -7, -1);
+    e[velocity_X] = random_range(e, -1, 1);
+    e[anim_speed] = random_range(e, 0.5, 0.9);
 }
 
 // A barrier while the time stop holds it; otherwise a spray drop.
@@ -183,13 +183,13 @@ void vsl_Object_mizushibuki_collision_Step_0(CInstance* self, CInstance* other) 
     if (FxPaused(e)) return;
     FxSplashBarrier(e);
     if (FxTimeStopped(e)) return;
-    const double speed = e[fx_anim_speed];
+    const double speed = e[anim_speed];
     e[bv_image_speed] = Truthy(e.of(obj_player)[slow]) ? speed * 0.2 : speed;
     FxEndAtLastFrame(e, 1);
     const double f = FxSplashSlowFactor();
-    FxAdd(e, fx_gravity_C, 0.1 * f);
-    FxAdd(e, bv_x, e[fx_velocity_X] * f);
-    FxAdd(e, bv_y, e[fx_gravity_C] * f);
+    FxAdd(e, gravity_C, 0.1 * f);
+    FxAdd(e, bv_x, e[velocity_X] * f);
+    FxAdd(e, bv_y, e[gravity_C] * f);
 }
 
 void vsl_Object_mizushibuki_collision_PreCreate_0(CInstance* self, CInstance* other) {

@@ -15,7 +15,7 @@ void vsl_Object_white_ring_Create_0(CInstance* self, CInstance*) {
     using namespace game::effects::white_ring;
     CFrame frame(__func__);
     Ev e(self, nullptr);
-    e[fx_color] = 16777215;
+    e[color] = 16777215;
 }
 
 void vsl_Object_white_ring_Step_0(CInstance* self, CInstance* other) {
@@ -30,7 +30,7 @@ void vsl_Object_white_ring_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     e.call(fn_draw_sprite_ext, e[bv_sprite_index], e[bv_image_index], e[bv_x], e[bv_y], e[bv_image_xscale],
-           e[bv_image_yscale], e[bv_image_angle], e[fx_color], 1);
+           e[bv_image_yscale], e[bv_image_angle], e[color], 1);
 }
 
 void vsl_Object_white_ring_PreCreate_0(CInstance* self, CInstance* other) {

@@ -164,7 +164,7 @@ void vsl_Object_NSitem_0_89_Draw_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (ItFarOut(e)) return;
-    e.call(fxf_draw_self);
+    e.call(fn_draw_self);
     FxAdd(e, it_particle_count, 1);
     if (Gt(e[it_particle_count], 4)) {
         e[it_particle_count] = 0;

@@ -121,17 +121,17 @@ double ItSpecialFrame(Ev& e) {
 
 // The trail (only the segments recorded so far) and the glowing dot.
 void ItSpecialDrawFlight(Ev& e) {
-    e.call(fxf_draw_set_colour, kItTrailColour);
+    e.call(fn_draw_set_colour, kItTrailColour);
     const ScriptValue xs = e[it_afterarray_x], ys = e[it_afterarray_y];
     const double alpha = e[it_alpha];
     const int32_t recorded = std::min(ItLength(xs), ItLength(ys));
     for (int32_t i = 0; i < kItSpecialTrail - 1 && i + 1 < recorded; ++i)
-        e.call(fxf_draw_line_width, ItAt(xs, i), ItAt(ys, i), ItAt(xs, i + 1), ItAt(ys, i + 1),
+        e.call(fn_draw_line_width, ItAt(xs, i), ItAt(ys, i), ItAt(xs, i + 1), ItAt(ys, i + 1),
                (11 - i) * alpha);
-    e.call(fxf_draw_set_alpha, 1);
+    e.call(fn_draw_set_alpha, 1);
     e.call(fn_draw_sprite_ext, kItSpecialDot, 0, e[bv_x], e[bv_y], alpha * 0.0625, alpha * 0.0625, 0,
            kItTrailColour, 1);
-    e.call(fxf_draw_set_colour, kItWhite);
+    e.call(fn_draw_set_colour, kItWhite);
 }
 
 // The rippled picture, row by row, shimmering.

@@ -225,5 +225,5 @@ void vsl_Object_rotgia_knife_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::skills::rotgia_weapon;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(game::weapons::wpf_draw_self);
+    e.call(game::weapons::fn_draw_self);
 }

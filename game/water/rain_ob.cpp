@@ -51,21 +51,21 @@ void WaRainLand(Ev& e) {
 
 void WaRainFall(Ev& e, double m, bool foreground) {
     if (e.of(obj_player)[pause_]) {
-        e[bv_image_index] = e[fx_anim] + 1;
+        e[bv_image_index] = e[anim] + 1;
         e[bv_image_alpha] = 0.75 * m;
     } else if (e.of(obj_player)[slow]) {
         FxAdd(e, bv_y, 1);
-        e[bv_image_index] = e[fx_anim] + 1;
+        e[bv_image_index] = e[anim] + 1;
         e[bv_image_alpha] = 0.75 * m;
     } else {
         FxAdd(e, bv_y, 10);
         e[bv_image_index] = 0;
         e[bv_image_alpha] = 0.25 * m;
     }
-    const double left = e.of(obj_gauge)[fxo_xx];
+    const double left = e.of(obj_gauge)[xx];
     if (Lt(e[bv_x], left)) FxAdd(e, bv_x, 640);
     if (Gt(e[bv_x], left + 640)) FxAdd(e, bv_x, -640);
-    if (Gt(e[bv_y], e.of(obj_gauge)[fxo_yy] + 360)) FxDestroy(e);
+    if (Gt(e[bv_y], e.of(obj_gauge)[yy] + 360)) FxDestroy(e);
     if (foreground) WaRainLand(e);
 }
 
@@ -115,7 +115,7 @@ void vsl_Object_rain_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::water::rain_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_anim] = 0;
+    e[anim] = 0;
     e[wa_des_anim] = 0;
     e[wa_des] = 0;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
@@ -137,6 +137,6 @@ void vsl_Object_rain_ob_Step_0(CInstance* self, CInstance* other) {
     else
         WaRainSplash(e, m);
     if (FxTimeStopped(e)) return;
-    FxAdd(e, fx_anim, 0.25);
-    if (Gt(e[fx_anim], 10)) FxAdd(e, fx_anim, -10);
+    FxAdd(e, anim, 0.25);
+    if (Gt(e[anim], 10)) FxAdd(e, anim, -10);
 }

@@ -118,7 +118,7 @@ void WaFallGroundSplash(Ev& e, double x, double y) {
             if (solid(top)) continue;
             const double sx = x + random_range(e, -5, 5);
             const int32_t splash = WaFallSplash(e, sx, top + 8 + random_range(e, -3, 3));
-            e.of(splash)[fx_gravity_C] = random_range(e, -1.5, -3);
+            e.of(splash)[gravity_C] = random_range(e, -1.5, -3);
             break;
         }
         return;
@@ -186,7 +186,7 @@ void WaFallHeroineInSheet(Ev& e, WaFallRows& l, WaFallRows& r, double x, double 
 // Loud within 200 pixels of the view's centre, silent beyond 400; the
 // nearest fall sets the loudness.
 void WaFallLoudness(Ev& e, double x, double y) {
-    const double cx = e.of(obj_gauge)[fxo_xx] + 320, cy = e.of(obj_gauge)[fxo_yy] + 180;
+    const double cx = e.of(obj_gauge)[xx] + 320, cy = e.of(obj_gauge)[yy] + 180;
     const double distance = Num(e.call(waf_point_distance, x, y + e[wa_yscale] * 16, cx, cy));
     double t = 100 - (distance * 0.5 - 100);
     if (Le(t, 0)) t = 0;
@@ -223,11 +223,11 @@ void vsl_Object_wall_water_ob_Create_0(CInstance* self, CInstance* other) {
     for (const VarCell* zero : {&wa_begin_on, &wa_left_sin, &wa_left_power_sin, &wa_right_sin,
                                 &wa_right_power_sin, &wa_tex1, &wa_tex2})
         e[*zero] = 0;
-    e[wa_wall_water_surf] = e.call(fxf_surface_create, 128, 512);
+    e[wa_wall_water_surf] = e.call(fn_surface_create, 128, 512);
     for (const VarCell* zero : {&wa_shibuki_count, &wa_shibuki_count2, &wa_array_shift_count})
         e[*zero] = 0;
     e[bv_depth] = 340;
-    for (const VarCell* zero : {&fx_anim, &wa_mizutama_count, &wa_notstop_count, &wa_move_mode})
+    for (const VarCell* zero : {&anim, &wa_mizutama_count, &wa_notstop_count, &wa_move_mode})
         e[*zero] = 0;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "collision_map");
     e[wa_self_sibuki] = 0;
@@ -275,7 +275,7 @@ void vsl_Object_wall_water_ob_Step_0(CInstance* self, CInstance* other) {
     WaFallHeroineInSheet(e, l, r, x, y, foot, n);
     WaFallStoreRows(e, wa_array_left, l);
     WaFallStoreRows(e, wa_array_right, r);
-    FxAdd(e, fx_anim, s);
+    FxAdd(e, anim, s);
     WaFallLoudness(e, x, y);
     WaFallOwnSplash(e, x, foot);
 }
@@ -284,7 +284,7 @@ void vsl_Object_wall_water_ob_Destroy_0(CInstance* self, CInstance* other) {
     using namespace game::water::wall_water_ob;
     CFrame frame(__func__);
     Ev e(self, other);
-    if (e.call(fxf_surface_exists, e[wa_wall_water_surf])) e.call(fxf_surface_free, e[wa_wall_water_surf]);
+    if (e.call(fn_surface_exists, e[wa_wall_water_surf])) e.call(fn_surface_free, e[wa_wall_water_surf]);
 }
 
 namespace game::water::wall_water_ob {
@@ -307,10 +307,10 @@ void WaFallMask(Ev& e, const WaFallRows& l, const WaFallRows& r, int32_t n) {
         const auto& ri = r[static_cast<size_t>(i)];
         const double a = 64 + li[0] - 8, b = 64 + l[static_cast<size_t>(i + 1)][0] - 8;
         const double m = Lt(a, b) ? a : b;
-        e.call(fxf_draw_rectangle, 0, 4 * i, m + li[2], 4 * (i + 1), 0);
+        e.call(fn_draw_rectangle, 0, 4 * i, m + li[2], 4 * (i + 1), 0);
         const double c = 64 + ri[0] + 8, d = 64 + r[static_cast<size_t>(i + 1)][0] + 8;
         const double big = Le(c, d) ? d : c;
-        e.call(fxf_draw_rectangle, big + 1 + ri[2], 4 * i, 128, 4 * (i + 1), 0);
+        e.call(fn_draw_rectangle, big + 1 + ri[2], 4 * i, 128, 4 * (i + 1), 0);
     }
 }
 
@@ -340,18 +340,18 @@ void vsl_Object_wall_water_ob_Draw_0(CInstance* self, CInstance* other) {
         still = true;
     else if (e.of(obj_player)[pause_])
         still = true;
-    if (!e.call(fxf_surface_exists, e[wa_wall_water_surf]))
-        e[wa_wall_water_surf] = e.call(fxf_surface_create, 128, 512);
-    const double x = e[bv_x], y = e[bv_y], anim = e[fx_anim];
-    e.call(fn_draw_sprite_ext, kWaTopSpray, 0, x, y, 1 + sin360(e, anim * 12) * 0.1,
-           1 + cos360(e, anim * 12) * 0.2, 0, 16777215, 0.5);
-    e.call(fxf_surface_set_target, e[wa_wall_water_surf]);
-    e.call(fxf_draw_set_colour, 0);
-    e.call(fxf_draw_rectangle, 0, 0, 128, 128, 0);
-    e.call(fxf_draw_set_colour, 16777215);
+    if (!e.call(fn_surface_exists, e[wa_wall_water_surf]))
+        e[wa_wall_water_surf] = e.call(fn_surface_create, 128, 512);
+    const double x = e[bv_x], y = e[bv_y], anim_ = e[anim];
+    e.call(fn_draw_sprite_ext, kWaTopSpray, 0, x, y, 1 + sin360(e, anim_ * 12) * 0.1,
+           1 + cos360(e, anim_ * 12) * 0.2, 0, 16777215, 0.5);
+    e.call(fn_surface_set_target, e[wa_wall_water_surf]);
+    e.call(fn_draw_set_colour, 0);
+    e.call(fn_draw_rectangle, 0, 0, 128, 128, 0);
+    e.call(fn_draw_set_colour, 16777215);
     WaFallLayer(e, still ? kWaFirstLayerStill : kWaFirstLayer, e[wa_tex1], yscale);
     WaFallLayer(e, kWaSecondLayer, e[wa_tex2], yscale);
-    e.call(fxf_draw_set_colour, 0);
+    e.call(fn_draw_set_colour, 0);
     const bool built = Ge(Num(e.call(fn_array_height_2d, e[wa_array_left])), n);
     WaFallRows l, r;
     if (built) {
@@ -359,12 +359,12 @@ void vsl_Object_wall_water_ob_Draw_0(CInstance* self, CInstance* other) {
         r = WaFallLoadRows(e, wa_array_right, n + 1);
         WaFallMask(e, l, r, n);
     }
-    e.call(fxf_draw_set_colour, 16777215);
-    e.call(fxf_surface_reset_target);
-    e.call(fxf_gpu_set_blendmode, 1);
+    e.call(fn_draw_set_colour, 16777215);
+    e.call(fn_surface_reset_target);
+    e.call(fn_gpu_set_blendmode, 1);
     e.call(waf_draw_surface_part, e[wa_wall_water_surf], 0, 0, 128, yscale * 32, x - 64, y);
-    e.call(fxf_gpu_set_blendmode, 0);
-    e.call(fxf_draw_set_alpha, 0.3);
+    e.call(fn_gpu_set_blendmode, 0);
+    e.call(fn_draw_set_alpha, 0.3);
     if (built) WaFallEdgeLines(e, l, r, n, x, y);
-    e.call(fxf_draw_set_alpha, 1);
+    e.call(fn_draw_set_alpha, 1);
 }

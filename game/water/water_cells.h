@@ -24,12 +24,12 @@ extern game::Var wa_xscale, wa_yscale, wa_firston, wa_on_player, wa_side_wave, w
 extern game::Var wa_gravity_X;
 
 // --- water_collision -----------------------------------------------------------------------
-// count (the effects' fx_count).
+// count (the effects' count).
 extern game::Var wa_random_anim;
 
 // --- wall_water_ob -------------------------------------------------------------------------
 // yscale (wa_yscale), notstop_count (wa_notstop_count), anim (the effects'
-// fx_anim), collision_Tiles (the script library's collision_Tiles).
+// anim), collision_Tiles (the script library's collision_Tiles).
 extern game::Var wa_array_left, wa_array_right, wa_begin_on, wa_left_sin, wa_left_power_sin, wa_right_sin,
     wa_right_power_sin, wa_tex1, wa_tex2, wa_wall_water_surf, wa_shibuki_count, wa_shibuki_count2,
     wa_array_shift_count, wa_mizutama_count, wa_move_mode, wa_self_sibuki, wa_self_sibuki_count;
@@ -38,15 +38,15 @@ extern game::Var wa_array_left, wa_array_right, wa_begin_on, wa_left_sin, wa_lef
 extern game::Var wa_set_xvelo, wa_set_xsize, wa_bubble_count, wa_set_alpha_life, wa_set_random, wa_alpha_rot;
 
 // --- rain_ob ---------------------------------------------------------------------------------
-// anim (fx_anim), collision_Tiles (collision_Tiles).
+// anim (anim), collision_Tiles (collision_Tiles).
 extern game::Var wa_des_anim, wa_des;
 
 // --- the heroine's ---------------------------------------------------------------------------
-// player: in_water, gravity_C (the effects' fx_gravity_C), velocity_A, pause
+// player: in_water, gravity_C (the effects' gravity_C), velocity_A, pause
 // (the script library's pause_).
 extern game::Var wao_in_water, wao_velocity_A;
 // audio_task: volume_1018, loop_audio_40; scroll: map_point_x, map_point_y;
-// gauge: xx, yy (the effects' fxo_xx, fxo_yy).
+// gauge: xx, yy (the effects' xx, yy).
 extern game::Var wao_volume_1018, wao_loop_audio_40, wao_map_point_x, wao_map_point_y;
 
 // --- built-ins -------------------------------------------------------------------------------

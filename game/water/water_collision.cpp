@@ -64,7 +64,7 @@ void vsl_Object_water_collision_Create_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_collision;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_count] = 0;
+    e[count] = 0;
     e[wa_random_anim] = RoundHalfEven(random_range(e, 0, 3));
     e[bv_image_speed] = 0;
     e[bv_image_index] = 0;
@@ -76,8 +76,8 @@ void vsl_Object_water_collision_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (!e.of(obj_player)[pause_]) FxDestroy(e);
-    FxAdd(e, fx_count, 1);
-    if (Eq(e[fx_count], 1)) WaChooseShape(e);
+    FxAdd(e, count, 1);
+    if (Eq(e[count], 1)) WaChooseShape(e);
     WaMergeCrest(e);
 }
 
@@ -86,11 +86,11 @@ void vsl_Object_water_collision_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_collision;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(fxf_gpu_set_blendmode, 1);
-    e.call(fxf_draw_set_alpha, 0.5);
+    e.call(fn_gpu_set_blendmode, 1);
+    e.call(fn_draw_set_alpha, 0.5);
     double shape = e[bv_image_index];
     if (Eq(shape, 0) && Gt(e[wa_random_anim], 0)) shape = 6 + e[wa_random_anim];
     e.call(fn_draw_sprite, kWaBlockSprite, std::trunc(shape), e[bv_x], e[bv_y]);
-    e.call(fxf_draw_set_alpha, 1);
-    e.call(fxf_gpu_set_blendmode, 0);
+    e.call(fn_draw_set_alpha, 1);
+    e.call(fn_gpu_set_blendmode, 0);
 }

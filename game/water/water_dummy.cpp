@@ -45,10 +45,10 @@ void vsl_Object_water_dummy_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_dummy;
     CFrame frame(__func__);
     Ev e(self, other);
-    e.call(fxf_draw_set_alpha, 0.1);
-    e.call(fxf_draw_set_colour, Truthy(e.of(obj_player)[pause_]) ? 8421504 : 16776960);
+    e.call(fn_draw_set_alpha, 0.1);
+    e.call(fn_draw_set_colour, Truthy(e.of(obj_player)[pause_]) ? 8421504 : 16776960);
     const double x = e[bv_x], y = e[bv_y];
-    e.call(fxf_draw_rectangle, x, y, x + 64 * e[wa_xscale] - 1, y + 64 * e[wa_yscale] - 1, 0);
-    e.call(fxf_draw_set_colour, 16777215);
-    e.call(fxf_draw_set_alpha, 1);
+    e.call(fn_draw_rectangle, x, y, x + 64 * e[wa_xscale] - 1, y + 64 * e[wa_yscale] - 1, 0);
+    e.call(fn_draw_set_colour, 16777215);
+    e.call(fn_draw_set_alpha, 1);
 }

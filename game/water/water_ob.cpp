@@ -88,8 +88,8 @@ void WaSetUp(Ev& e) {
     WaPut(e, wa_firston, 1);
     const auto side = [](double length) { return Le(length, 128) ? 128 : Le(length, 512) ? 512 : 1024; };
     const double w = side(64 * e[wa_xscale]), h = side(64 * e[wa_yscale] + 128);
-    e.call(fxf_surface_free, e[wa_water_surf]);
-    e[wa_water_surf] = e.call(fxf_surface_create, w, h);
+    e.call(fn_surface_free, e[wa_water_surf]);
+    e[wa_water_surf] = e.call(fn_surface_create, w, h);
 }
 
 // The surface model over points 0 .. N - 1 (entry N only receives pushes).
@@ -152,10 +152,10 @@ void WaPlayerWaves(Ev& e, bool found, WaSurface& s) {
     const bool over = Lt(left, px) && Lt(px, right);
     const auto k = static_cast<int32_t>((px - e[bv_x]) / e[wa_wave_scale]);
     if (over && inside && !found) {
-        s.p[k] = e.of(obj_player)[fx_gravity_C] * 0.5;
+        s.p[k] = e.of(obj_player)[gravity_C] * 0.5;
         WaPut(e, wa_on_player, 0);
     } else if (over && !inside && found) {
-        s.p[k] = e.of(obj_player)[fx_gravity_C] * 0.5;
+        s.p[k] = e.of(obj_player)[gravity_C] * 0.5;
         WaPut(e, wa_on_player, 1);
     }
     const double speed = std::fabs(e.of(obj_player)[wao_velocity_A]);
@@ -185,7 +185,7 @@ void vsl_Object_water_ob_Create_0(CInstance* self, CInstance* other) {
     WaPut(e, bv_depth, 110);
     for (const VarCell* array : {&wa_suimen_array, &wa_suimen_power, &wa_suimen_velo})
         e[*array] = e.call(waf_array_create, 0);
-    e[wa_water_surf] = e.call(fxf_surface_create, 1024, 512);
+    e[wa_water_surf] = e.call(fn_surface_create, 1024, 512);
     WaPut(e, wa_interval, 0);
     WaPut(e, wa_shibuki_array, 0, 0);
     WaPut(e, wa_shibuki_array, 0, 1);
@@ -245,11 +245,10 @@ void vsl_Object_water_ob_Draw_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (!WaOnScreen(e)) return;
     if (Eq(e[wa_firston], 0)) return;
-    if (!e.call(fxf_surface_exists, e[wa_water_surf]))
-        e[wa_water_surf] = e.call(fxf_surface_create, 1024, 512);
-    e.call(fxf_surface_set_target, e[wa_water_surf]);
-    e.call(fxf_draw_set_colour, 0);
-    e.call(fxf_draw_rectangle, 0, 0, 1024, 512, 0);
+    if (!e.call(fn_surface_exists, e[wa_water_surf])) e[wa_water_surf] = e.call(fn_surface_create, 1024, 512);
+    e.call(fn_surface_set_target, e[wa_water_surf]);
+    e.call(fn_draw_set_colour, 0);
+    e.call(fn_draw_rectangle, 0, 0, 1024, 512, 0);
     const bool spray = Ge(Num(e.call(fn_array_height_2d, e[wa_shibuki_array])), 4);
     const double on = e[wa_shibuki_on];
     if (spray)
@@ -262,22 +261,22 @@ void vsl_Object_water_ob_Draw_0(CInstance* self, CInstance* other) {
     for (int32_t i = 0; i < n; ++i) {
         const double h = e[wa_suimen_array][i], v = e[wa_suimen_velo][i];
         if (spray) {
-            e.call(fxf_draw_set_colour, 0);
-            e.call(fxf_draw_rectangle, i * ws, 128 + h + 2, i * ws + ws - 1, bottom, 0);
+            e.call(fn_draw_set_colour, 0);
+            e.call(fn_draw_rectangle, i * ws, 128 + h + 2, i * ws + ws - 1, bottom, 0);
         }
-        e.call(fxf_draw_set_alpha, 0.1);
-        e.call(fxf_draw_set_colour, fill);
-        e.call(fxf_draw_rectangle, i * ws, 128 + h + 1, i * ws + ws - 1, bottom, 0);
-        e.call(fxf_draw_set_colour, kWaWhite);
+        e.call(fn_draw_set_alpha, 0.1);
+        e.call(fn_draw_set_colour, fill);
+        e.call(fn_draw_rectangle, i * ws, 128 + h + 1, i * ws + ws - 1, bottom, 0);
+        e.call(fn_draw_set_colour, kWaWhite);
         const double t = std::fmin((std::fabs(h) + std::fabs(v)) * 0.5, 1);
-        e.call(fxf_draw_set_alpha, 0.75);
-        e.call(fxf_draw_line_width, i * ws, 128 + h, i * ws + ws, 128 + e[wa_suimen_array][i + 1], 1 + t);
-        e.call(fxf_draw_set_alpha, 1);
+        e.call(fn_draw_set_alpha, 0.75);
+        e.call(fn_draw_line_width, i * ws, 128 + h, i * ws + ws, 128 + e[wa_suimen_array][i + 1], 1 + t);
+        e.call(fn_draw_set_alpha, 1);
     }
-    e.call(fxf_surface_reset_target);
-    e.call(fxf_gpu_set_blendmode, 1);
-    e.call(fxf_draw_surface, e[wa_water_surf], e[bv_x], e[bv_y] - 128);
-    e.call(fxf_gpu_set_blendmode, 0);
+    e.call(fn_surface_reset_target);
+    e.call(fn_gpu_set_blendmode, 1);
+    e.call(fn_draw_surface, e[wa_water_surf], e[bv_x], e[bv_y] - 128);
+    e.call(fn_gpu_set_blendmode, 0);
 }
 
 // Releases the point arrays and the surface.
@@ -287,5 +286,5 @@ void vsl_Object_water_ob_Destroy_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     for (const VarCell* array : {&wa_suimen_array, &wa_suimen_power, &wa_suimen_velo})
         WaPut(e, *array, 0);
-    if (e.call(fxf_surface_exists, e[wa_water_surf])) e.call(fxf_surface_free, e[wa_water_surf]);
+    if (e.call(fn_surface_exists, e[wa_water_surf])) e.call(fn_surface_free, e[wa_water_surf]);
 }

@@ -24,7 +24,7 @@ void vsl_Object_water_sibuki_Create_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_sibuki;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[fx_gravity_C] = random_range(e, -2, -4);
+    e[gravity_C] = random_range(e, -2, -4);
     e[wa_gravity_X] = random_range(e, -0.5, 0.5);
 }
 
@@ -36,9 +36,9 @@ void vsl_Object_water_sibuki_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (FxPaused(e)) return;
     if (FxTimeStopped(e)) return;
-    FxAdd(e, fx_gravity_C, 0.1);
-    if (Gt(e[fx_gravity_C], 0)) FxDestroy(e);
-    FxAdd(e, bv_y, e[fx_gravity_C]);
+    FxAdd(e, gravity_C, 0.1);
+    if (Gt(e[gravity_C], 0)) FxDestroy(e);
+    FxAdd(e, bv_y, e[gravity_C]);
     FxAdd(e, bv_x, e[wa_gravity_X]);
 }
 
@@ -47,10 +47,10 @@ void vsl_Object_water_sibuki_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::water::water_sibuki;
     CFrame frame(__func__);
     Ev e(self, other);
-    const double alpha = std::fmin(std::fabs(e[fx_gravity_C]) * 0.5, 1);
-    e.call(fxf_draw_set_alpha, alpha);
-    e.call(fxf_draw_set_colour, 16777215);
+    const double alpha = std::fmin(std::fabs(e[gravity_C]) * 0.5, 1);
+    e.call(fn_draw_set_alpha, alpha);
+    e.call(fn_draw_set_colour, 16777215);
     const double x = e[bv_x], y = e[bv_y];
-    e.call(fxf_draw_rectangle, x, y, x + 1, y + 1, 0);
-    e.call(fxf_draw_set_alpha, 1);
+    e.call(fn_draw_rectangle, x, y, x + 1, y + 1, 0);
+    e.call(fn_draw_set_alpha, 1);
 }

@@ -28,11 +28,11 @@ double ArrowTest(Ev& e, double x, double y) {
 }
 // TestCollision of the point `n` pixels ahead along the arrow's course.
 double ArrowAhead(Ev& e, double n) {
-    const double d = e[wp_set_dir];
+    const double d = e[set_dir];
     return ArrowTest(e, e[bv_x] + n * sin360(e, d), e[bv_y] + n * cos360(e, d));
 }
 void ArrowMove(Ev& e, double n) {
-    const double d = e[wp_set_dir];
+    const double d = e[set_dir];
     e[bv_x] += n * sin360(e, d);
     e[bv_y] += n * cos360(e, d);
 }
@@ -40,7 +40,7 @@ double ArrowTile(Ev& e, const VarCell& map, double x, double y) {
     return Num(e.call(fn_tilemap_get_at_pixel, e[map], x, y));
 }
 bool ArrowArchery(Ev& e) {
-    return Truthy(e[wp_arc_test_mode]) && e.call(fn_instance_exists, obj_arc_test_front_vision);
+    return Truthy(e[arc_test_mode]) && e.call(fn_instance_exists, obj_arc_test_front_vision);
 }
 void ArrowAddTo(int32_t target, CInstance* self, const VarCell& var) {
     SetOf(target, var, Real(WpOf(self, target, var) + 1));
@@ -49,21 +49,20 @@ void ArrowAddTo(int32_t target, CInstance* self, const VarCell& var) {
 // The archery game's score for this arrow: how many targets it hit.
 void ArrowArcheryResult(Ev& e) {
     const int32_t f = obj_arc_test_front_vision;
-    const bool over = Truthy(e.of(obj_arc_test_ob)[wp_game_over]);
-    const double hits = e[wp_hit_count];
+    const bool over = Truthy(e.of(obj_arc_test_ob)[game_over]);
+    const double hits = e[hit_count];
     if (!Eq(hits, 0)) {
-        if (Ge(e[wp_combo_temp], 1) && !over) {
-            e.of(f)[wp_combo] = 0;
-            e.of(f)[wp_combo_count] = 0;
+        if (Ge(e[combo_temp], 1) && !over) {
+            e.of(f)[combo] = 0;
+            e.of(f)[combo_count] = 0;
         }
-        const VarCell* counts[] = {&wp_double_count, &wp_triple_count, &wp_quadruple_count,
-                                   &wp_quintuple_count};
+        const VarCell* counts[] = {&double_count, &triple_count, &quadruple_count, &quintuple_count};
         for (int32_t n = 2; n <= 5; ++n)
             if (Eq(hits, n)) ArrowAddTo(f, e.self, *counts[n - 2]);
     } else if (!over) {
-        e.of(f)[wp_combo] = 0;
-        e.of(f)[wp_combo_count] = 0;
-        ArrowAddTo(f, e.self, wp_not_hit_count);
+        e.of(f)[combo] = 0;
+        e.of(f)[combo_count] = 0;
+        ArrowAddTo(f, e.self, not_hit_count);
     }
 }
 
@@ -72,9 +71,9 @@ void ArrowArcheryResult(Ev& e) {
 void ArrowRebound(Ev& e) {
     for (int32_t i = 0; i < 10; ++i) {
         if (Eq(ArrowAhead(e, 1), 0)) break;
-        ArrowMove(e, -e[wp_move_speed] * global[slow_speed]);
+        ArrowMove(e, -e[move_speed] * global[slow_speed]);
     }
-    const double d = e[wp_set_dir], x = e[bv_x], y = e[bv_y];
+    const double d = e[set_dir], x = e[bv_x], y = e[bv_y];
     const double s = sin360(e, d), c = cos360(e, d);
     const double a1x = x + sin360(e, d + 90) - 2 * s, a1y = y + cos360(e, d + 90) - 2 * c;
     const double a2x = x + sin360(e, d - 90) - 2 * s, a2y = y + cos360(e, d - 90) - 2 * c;
@@ -98,41 +97,41 @@ void ArrowRebound(Ev& e) {
         if (hit1 && hit2) break;
     }
     const double w = Num(e.call(fn_point_direction, 100 * b1x, 100 * b1y, 100 * b2x, 100 * b2y));
-    const double turned = w - ((e[wp_set_dir] + 180) - w);
-    e[wp_set_dir] = turned;
-    if (!e[wp_bound_on]) {
+    const double turned = w - ((e[set_dir] + 180) - w);
+    e[set_dir] = turned;
+    if (!e[bound_on]) {
         const int32_t e_ =
             e.create(x + 2 * sin360(e, turned), y + 2 * cos360(e, turned), 0, obj_total_effect_ob);
         e.of(e_)[bv_sprite_index] = kReboundSpark;
         e.script(vsl_Script_window_shake, 2);
     }
-    e[wp_bound_on] = 1;
+    e[bound_on] = 1;
 }
 
 // Into a wall on a front tile: backs out to where the blade can sit and
 // leaves a stuck knife there, or a falling knife where there is no room.
 void ArrowStick(Ev& e, bool& stuck) {
     if (ArrowArchery(e)) ArrowArcheryResult(e);
-    if (!e[wp_stop]) {
-        const double r = e[wp_set_dir] * 0.0174532925;
+    if (!e[stop]) {
+        const double r = e[set_dir] * 0.0174532925;
         const double s = Num(e.call(fn_sin, r)), c = Num(e.call(fn_cos, r));
         for (int32_t i = 0; i < 15; ++i) {
             e[bv_x] -= s * 3 * i;
             e[bv_y] -= c * 3 * i;
             if (Eq(ArrowAhead(e, 5), 0)) {
-                e[wp_stop] = 1;
+                e[stop] = 1;
                 break;
             }
         }
     }
     const double x = e[bv_x], y = e[bv_y];
-    if (e[wp_stop]) {
+    if (e[stop]) {
         const int32_t k = e.create(x, y, 400, obj_knife_stop_ob);
         e.of(k)[bv_image_xscale] = e[bv_image_xscale];
         e.of(k)[bv_image_angle] = e[bv_image_angle];
         e.of(k)[bv_image_index] = e[bv_image_index];
         e.of(k)[bv_image_speed] = 0;
-        e.of(k)[wp_dir] = e[wp_set_dir] - 90;
+        e.of(k)[dir] = e[set_dir] - 90;
         e.script(vsl_Script_window_shake, 1);
         WpPushStuckKnife(e, k);
         stuck = true;
@@ -144,24 +143,24 @@ void ArrowStick(Ev& e, bool& stuck) {
 
 // Ten one-pixel moves; answers false once the arrow has become a knife.
 bool ArrowSubStep(Ev& e, bool& stuck) {
-    if (!e[wp_bound_on]) ArrowMove(e, e[wp_move_speed]);
+    if (!e[bound_on]) ArrowMove(e, e[move_speed]);
     const double col = ArrowAhead(e, 1);
     if (Eq(col, 0)) return true;
-    if (Eq(e[wp_count], 0)) {
+    if (Eq(e[count], 0)) {
         // Shot from inside a wall: out of it first, four pixels at a time.
         for (int32_t i = 0; i < 32; ++i) {
-            ArrowMove(e, -e[wp_move_speed] * 4);
+            ArrowMove(e, -e[move_speed] * 4);
             if (Eq(ArrowAhead(e, 1), 0)) break;
         }
     }
-    const double d = e[wp_set_dir];
+    const double d = e[set_dir];
     const double tile = ArrowTile(e, collision_Tiles, e[bv_x] + sin360(e, d), e[bv_y] + cos360(e, d));
-    if (Ge(tile, 32) || Ge(col, 2)) e[wp_bound_collision] = 1;
-    if (e[wp_bound_collision]) {
+    if (Ge(tile, 32) || Ge(col, 2)) e[bound_collision] = 1;
+    if (e[bound_collision]) {
         ArrowRebound(e);
         return true;
     }
-    if (Gt(ArrowTile(e, wp_collision_Tiles2, e[bv_x], e[bv_y]), 0)) {
+    if (Gt(ArrowTile(e, collision_Tiles2, e[bv_x], e[bv_y]), 0)) {
         ArrowStick(e, stuck);
         return false;
     }
@@ -170,12 +169,12 @@ bool ArrowSubStep(Ev& e, bool& stuck) {
 
 // The arrow's bounce life is over: it drops away as a rebounding knife.
 void ArrowBounceEnd(Ev& e) {
-    const double d = e[wp_set_dir], speed = e[wp_move_speed];
+    const double d = e[set_dir], speed = e[move_speed];
     const int32_t k = e.create(e[bv_x], e[bv_y], e[bv_depth], obj_knife_drop_bound_ob);
-    e.of(k)[wp_x_velo] = sin360(e, d) * speed * 3;
-    e.of(k)[wp_gravity_C] = cos360(e, d) * speed * 3;
+    e.of(k)[x_velo] = sin360(e, d) * speed * 3;
+    e.of(k)[gravity_C] = cos360(e, d) * speed * 3;
     e.of(k)[bv_image_angle] = e[bv_image_angle];
-    e.of(k)[wp_second_angle] = e[bv_image_angle];
+    e.of(k)[second_angle] = e[bv_image_angle];
     if (ArrowArchery(e)) ArrowArcheryResult(e);
     WpDestroy(e);
 }
@@ -183,35 +182,35 @@ void ArrowBounceEnd(Ev& e) {
 // A rebound found in this step's flight: the arrow stays where the step
 // began and pauses.
 void ArrowCommitRebound(Ev& e, double ox, double oy) {
-    WpRequest(wp_loop_audio_1045);
+    WpRequest(loop_audio_1045);
     e[bv_x] = ox;
     e[bv_y] = oy;
-    e[wp_bound_count] += 1;
-    e[wp_bound] = 1;
-    if (Ge(e[wp_bound_count], 7) || Ge(e[wp_bound_end_count], 90)) e[wp_bound_end] = 1;
-    if (e[wp_bound_end]) ArrowBounceEnd(e);
-    e[wp_bound_on] = 0;
-    e[wp_ricochet] += 1;
+    e[bound_count] += 1;
+    e[bound] = 1;
+    if (Ge(e[bound_count], 7) || Ge(e[bound_end_count], 90)) e[bound_end] = 1;
+    if (e[bound_end]) ArrowBounceEnd(e);
+    e[bound_on] = 0;
+    e[ricochet] += 1;
 }
 
 void ArrowFlight(Ev& e, bool& stuck) {
     e[bv_image_index] = 0;
-    e[bv_image_angle] = e[wp_set_dir] - 90 + e[wp_second_angle];
-    if (e[wp_bound_end]) return;
+    e[bv_image_angle] = e[set_dir] - 90 + e[second_angle];
+    if (e[bound_end]) return;
     const double ox = e[bv_x], oy = e[bv_y];
     for (int32_t i = 0; i < 10; ++i)
         if (!ArrowSubStep(e, stuck)) break;
-    if (e[wp_bound_on]) ArrowCommitRebound(e, ox, oy);
+    if (e[bound_on]) ArrowCommitRebound(e, ox, oy);
 }
 
 void ArrowPause(Ev& e) {
-    e[wp_bound_anim_count] += 1;
-    e[wp_bound_collision] = 0;
-    if (!Ge(e[wp_bound_anim_count], 2)) return;
+    e[bound_anim_count] += 1;
+    e[bound_collision] = 0;
+    if (!Ge(e[bound_anim_count], 2)) return;
     e[bv_image_index] = 0;
-    e[wp_bound_anim_count] = 0;
-    e[wp_bound] = 0;
-    e[bv_image_angle] = e[wp_set_dir] + 180 + e[wp_second_angle];
+    e[bound_anim_count] = 0;
+    e[bound] = 0;
+    e[bv_image_angle] = e[set_dir] + 180 + e[second_angle];
 }
 
 void ArrowShake(CInstance* self, CInstance* other, int32_t) {
@@ -220,18 +219,18 @@ void ArrowShake(CInstance* self, CInstance* other, int32_t) {
 }
 void ArrowSpent(CInstance* self, CInstance*, int32_t) {
     Ev e(self, nullptr);
-    e[wp_des_anim] = 1;
+    e[des_anim] = 1;
 }
 
 // Every enemy within 24 pixels, once; none during her time stop.
 void ArrowHits(Ev& e) {
-    if (Eq(e[wp_collision_interval], 0) && Eq(WpOf(e.self, obj_player, pause_), 0)) {
+    if (Eq(e[collision_interval], 0) && Eq(WpOf(e.self, obj_player, pause_), 0)) {
         WeaponHitRow row;
         row.skipIfHas = "sword_only";
-        row.base = e[wp_bow_atk];
-        row.element = e[wp_attribute];
-        row.extraAttribute = WpOf(e.self, obj_player, wp_bw_extra_attri);
-        row.shock = 10 - WpOf(e.self, obj_player, wp_bw_speed);
+        row.base = e[bow_atk];
+        row.element = e[attribute];
+        row.extraAttribute = WpOf(e.self, obj_player, bw_extra_attri);
+        row.shock = 10 - WpOf(e.self, obj_player, bw_speed);
         row.writesDamageType = false;
         row.numberShowsBase = true;
         row.rumble = false;
@@ -240,52 +239,52 @@ void ArrowHits(Ev& e) {
         row.afterStatus = ArrowSpent;
         WeaponHitCircle(e, e[bv_x], e[bv_y], 24, row);
     }
-    if (e[wp_collision_interval]) {
-        e[wp_interval_count] += 1;
-        if (Gt(e[wp_interval_count], 3)) {
-            e[wp_collision_interval] = 0;
-            e[wp_interval_count] = 0;
+    if (e[collision_interval]) {
+        e[interval_count] += 1;
+        if (Gt(e[interval_count], 3)) {
+            e[collision_interval] = 0;
+            e[interval_count] = 0;
         }
     }
 }
 
 // Sparks of the element behind the arrow while its gauge is full.
 void ArrowElementTrail(Ev& e) {
-    const double element = global[wp_attribute];
-    const bool on = (Eq(WpOf(e.self, obj_gauge, wp_dice_D), 2) && Eq(element, 0)) ||
-                    (Eq(WpOf(e.self, obj_gauge, wp_dice_E), 2) && Eq(element, 1));
+    const double element = global[attribute];
+    const bool on = (Eq(WpOf(e.self, obj_gauge, dice_D), 2) && Eq(element, 0)) ||
+                    (Eq(WpOf(e.self, obj_gauge, dice_E), 2) && Eq(element, 1));
     if (!on) return;
-    e[wp_drill_ring] -= 1;
-    if (!Le(e[wp_drill_ring], 0) || e[wp_bound_end]) return;
+    e[drill_ring] -= 1;
+    if (!Le(e[drill_ring], 0) || e[bound_end]) return;
     const int32_t e_ = e.create(e[bv_x], e[bv_y], e[bv_depth] - 10, obj_player_bullet_effect2);
     e.of(e_)[bv_image_index] = 0;
-    e.of(e_)[wp_dir] = e[wp_set_dir] - 90;
-    e.of(e_)[wp_move_speed] = 10;
-    e.of(e_)[wp_attribute] = e[wp_attribute];
-    const ScriptValue anim = e.call(fn_round, random_range(e, 0, 1));
-    e.of(e_)[wp_anim] = anim;
-    if (!Eq(e[wp_attribute], 0)) {
+    e.of(e_)[dir] = e[set_dir] - 90;
+    e.of(e_)[move_speed] = 10;
+    e.of(e_)[attribute] = e[attribute];
+    const ScriptValue anim_ = e.call(fn_round, random_range(e, 0, 1));
+    e.of(e_)[anim] = anim_;
+    if (!Eq(e[attribute], 0)) {
         e.of(e_)[bv_sprite_index] = kFireTrail;
         e.of(e_)[bv_x] = WpOf(e.self, e_, bv_x) + random_range(e, -5, 5);
         e.of(e_)[bv_y] = WpOf(e.self, e_, bv_y) + random_range(e, -5, 5);
         e.of(e_)[bv_image_angle] = e[bv_image_angle] + 90;
         e.of(e_)[bv_image_xscale] = 0.5;
     } else {
-        e.of(e_)[bv_sprite_index] = Truthy(anim) ? kWindTrail1 : kWindTrail0;
+        e.of(e_)[bv_sprite_index] = Truthy(anim_) ? kWindTrail1 : kWindTrail0;
         e.of(e_)[bv_image_angle] = e[bv_image_angle];
         e.of(e_)[bv_image_xscale] = e[bv_image_xscale];
     }
-    e[wp_drill_ring] = random_range(e, 1, 8);
+    e[drill_ring] = random_range(e, 1, 8);
 }
 
 // The last 16 places, newest first, for the drawn trail.
 void ArrowHistory(Ev& e) {
-    e[wp_set_dir] = Num(e.script(vsl_Script_dir360, e[wp_set_dir]));
-    e[wp_afterarray_x] = e.script(vsl_Script_array_shift, e[wp_afterarray_x], 0, 15);
-    e[wp_afterarray_x][0] = e[bv_x];
-    e[wp_afterarray_y] = e.script(vsl_Script_array_shift, e[wp_afterarray_y], 0, 15);
+    e[set_dir] = Num(e.script(vsl_Script_dir360, e[set_dir]));
+    e[afterarray_x] = e.script(vsl_Script_array_shift, e[afterarray_x], 0, 15);
+    e[afterarray_x][0] = e[bv_x];
+    e[afterarray_y] = e.script(vsl_Script_array_shift, e[afterarray_y], 0, 15);
     const double y = e[bv_y];
-    e[wp_afterarray_y][0] = e.call(fn_round, Lt(e[wp_set_dir], 180) ? y : y - 1);
+    e[afterarray_y][0] = e.call(fn_round, Lt(e[set_dir], 180) ? y : y - 1);
 }
 
 // Magnets within 96 pixels turn it, harder the nearer they are.
@@ -298,9 +297,9 @@ void ArrowMagnetPull(Ev& e) {
     for (int32_t i = 0; i < static_cast<int32_t>(Num(e.call(fn_ds_list_size, list))); ++i) {
         const int32_t m = IdOf(e.call(fn_ds_list_find_value, list, i));
         const ScriptValue mx = e.of(m)[bv_x], my = e.of(m)[bv_y];
-        const double dist = Num(e.call(wpf_point_distance, e[bv_x], e[bv_y], mx, my));
+        const double dist = Num(e.call(fn_point_distance, e[bv_x], e[bv_y], mx, my));
         const double target = Num(e.call(fn_point_direction, e[bv_x], e[bv_y], mx, my)) + 90;
-        e[wp_set_dir] = e.script(vsl_Script_homing_first360, e[wp_set_dir], target, (96 - dist) * 0.1);
+        e[set_dir] = e.script(vsl_Script_homing_first360, e[set_dir], target, (96 - dist) * 0.1);
         e[bv_image_index] = 6;
     }
     e.call(fn_ds_list_destroy, list);
@@ -308,15 +307,15 @@ void ArrowMagnetPull(Ev& e) {
 
 // A magnet across the arrow's length swallows it.
 void ArrowMagnetAbsorb(Ev& e) {
-    const double d = e[wp_set_dir], x = e[bv_x], y = e[bv_y];
+    const double d = e[set_dir], x = e[bv_x], y = e[bv_y];
     const double s = sin360(e, d), c = cos360(e, d);
     const int32_t m =
         IdOf(e.call(fn_collision_line, x + 22 * s, y + 22 * c, x - 22 * s, y - 22 * c, obj_magnet_ob, 0, 0));
     if (m == kNoOne) return;
-    e.of(m)[wp_mag_array] = e.script(vsl_Script_array_shift, e.of(m)[wp_mag_array], 0, 15);
+    e.of(m)[mag_array] = e.script(vsl_Script_array_shift, e.of(m)[mag_array], 0, 15);
     const ScriptValue seen = e.call(fn_point_direction, e.of(m)[bv_x], e.of(m)[bv_y], x, y);
-    e.of(m)[wp_mag_array][0] = Num(e.script(vsl_Script_dir360, Num(seen) + 90)) - 180;
-    if (Lt(WpOf(e.self, m, wp_mag_count), 15)) e.of(m)[wp_mag_count] = WpOf(e.self, m, wp_mag_count) + 1;
+    e.of(m)[mag_array][0] = Num(e.script(vsl_Script_dir360, Num(seen) + 90)) - 180;
+    if (Lt(WpOf(e.self, m, mag_count), 15)) e.of(m)[mag_count] = WpOf(e.self, m, mag_count) + 1;
     e.script(vsl_Script_window_shake, 2);
     WpDestroy(e);
 }
@@ -328,23 +327,22 @@ void vsl_Object_bounding_arrow_Create_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::bounding_arrow;
     CFrame frame(__func__);
     Ev e(self, other);
-    for (const VarCell* zero : {&wp_set_dir, &wp_attribute, &wp_second_angle, &wp_count, &wp_bound,
-                                &wp_bound_anim_count, &wp_bound_on, &wp_bound_collision, &wp_bound_count,
-                                &wp_bound_end, &wp_bound_end_count, &wp_life, &wp_stop})
-        e[*zero] = 0;
-    e[wp_move_speed] = 1;
-    e[wp_bow_atk] = 1;
-    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
-    e[wp_collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
-    for (const VarCell* zero : {&wp_collision_interval, &wp_interval_count, &wp_des_anim, &wp_watar_in})
-        e[*zero] = 0;
-    e[wp_drill_ring] = random_range(e, 0, 3);
-    for (const VarCell* trail : {&wp_afterarray_x, &wp_afterarray_y}) {
-        e[*trail] = e.call(wpf_array_create, 0);
-        e[*trail][0] = e[trail == &wp_afterarray_x ? bv_x : bv_y];
-    }
     for (const VarCell* zero :
-         {&wp_hit_count, &wp_combo_temp, &wp_ricochet, &wp_arc_test_mode, &wp_arc_test_true})
+         {&set_dir, &attribute, &second_angle, &count, &bound, &bound_anim_count, &bound_on, &bound_collision,
+          &bound_count, &bound_end, &bound_end_count, &life, &stop})
+        e[*zero] = 0;
+    e[move_speed] = 1;
+    e[bow_atk] = 1;
+    e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
+    e[collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
+    for (const VarCell* zero : {&collision_interval, &interval_count, &des_anim, &watar_in})
+        e[*zero] = 0;
+    e[drill_ring] = random_range(e, 0, 3);
+    for (const VarCell* trail : {&afterarray_x, &afterarray_y}) {
+        e[*trail] = e.call(fn_array_create, 0);
+        e[*trail][0] = e[trail == &afterarray_x ? bv_x : bv_y];
+    }
+    for (const VarCell* zero : {&hit_count, &combo_temp, &ricochet, &arc_test_mode, &arc_test_true})
         e[*zero] = 0;
 }
 
@@ -356,28 +354,28 @@ void vsl_Object_bounding_arrow_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
-    if (e[wp_arc_test_mode] && !e[wp_arc_test_true]) {
-        e[wp_arc_test_true] = 1;
+    if (e[arc_test_mode] && !e[arc_test_true]) {
+        e[arc_test_true] = 1;
         if (e.call(fn_instance_exists, obj_arc_test_front_vision))
-            ArrowAddTo(obj_arc_test_front_vision, self, wp_bow_count);
+            ArrowAddTo(obj_arc_test_front_vision, self, bow_count);
     }
     e[bv_depth] = 110;
     e[bv_image_speed] = 0;
     bool stuck = false;
-    if (e[wp_bound])
+    if (e[bound])
         ArrowPause(e);
     else
         ArrowFlight(e, stuck);
-    if (Lt(e[wp_life], 60) && !stuck && !e[wp_bound_end]) ArrowHits(e);
-    e[wp_bound_end_count] += 1 * global[slow_speed];
+    if (Lt(e[life], 60) && !stuck && !e[bound_end]) ArrowHits(e);
+    e[bound_end_count] += 1 * global[slow_speed];
     WpWater(e);
-    if (e[wp_des_anim]) WpDestroy(e);
+    if (e[des_anim]) WpDestroy(e);
     ArrowElementTrail(e);
     if (Truthy(e.script(vsl_Script_frameout, 64, 64))) WpDestroy(e);
     ArrowHistory(e);
     ArrowMagnetPull(e);
     ArrowMagnetAbsorb(e);
-    e[wp_count] += 1;
+    e[count] += 1;
 }
 
 // A fading line through its last places, then the arrow.
@@ -385,16 +383,16 @@ void vsl_Object_bounding_arrow_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::bounding_arrow;
     CFrame frame(__func__);
     Ev e(self, other);
-    const auto length = [&] { return Num(e.call(fn_array_length_1d, e[wp_afterarray_x])); };
+    const auto length = [&] { return Num(e.call(fn_array_length_1d, e[afterarray_x])); };
     if (Gt(length(), 1)) {
         for (int32_t i = 0; Lt(i, length() - 1); ++i) {
-            e.call(wpf_draw_set_alpha, 0.5 - i * (0.5 / length()));
-            e.call(wpf_draw_line, e[wp_afterarray_x][i], e[wp_afterarray_y][i], e[wp_afterarray_x][i + 1],
-                   e[wp_afterarray_y][i + 1]);
+            e.call(fn_draw_set_alpha, 0.5 - i * (0.5 / length()));
+            e.call(fn_draw_line, e[afterarray_x][i], e[afterarray_y][i], e[afterarray_x][i + 1],
+                   e[afterarray_y][i + 1]);
         }
     }
-    e.call(wpf_draw_set_alpha, 1);
-    e.call(wpf_draw_self);
+    e.call(fn_draw_set_alpha, 1);
+    e.call(fn_draw_self);
 }
 
 void vsl_Object_bounding_arrow_PreCreate_0(CInstance* self, CInstance* other) {

@@ -47,14 +47,14 @@ void BouncerAdd(Ev& e, const VarCell& var, double by) {
     e[var] += by;
 }
 void BouncerFaceFlight(Ev& e) {
-    e[bv_image_angle] = e[wp_set_dir] + 180 + e[wp_second_angle];
+    e[bv_image_angle] = e[set_dir] + 180 + e[second_angle];
 }
 
 // The bounce pose: frames 1 to 3, unrotated; at 7 the next leg begins at
 // the rebound point.
 void BouncerPose(Ev& e, double s) {
-    BouncerAdd(e, wp_bound_anim_count, 1 * s);
-    const double n = e[wp_bound_anim_count];
+    BouncerAdd(e, bound_anim_count, 1 * s);
+    const double n = e[bound_anim_count];
     if (Eq(n, 1)) {
         e[bv_image_index] = 1;
         e[bv_image_angle] = 0;
@@ -63,8 +63,8 @@ void BouncerPose(Ev& e, double s) {
     if (Eq(n, 5)) e[bv_image_index] = 3;
     if (Ge(n, 7)) {
         e[bv_image_index] = 0;
-        e[wp_bound_anim_count] = 0;
-        e[wp_bound] = 0;
+        e[bound_anim_count] = 0;
+        e[bound] = 0;
         BouncerFaceFlight(e);
         e[bk_start_x] = e[bk_temp_x];
         e[bk_start_y] = e[bk_temp_y];
@@ -74,18 +74,18 @@ void BouncerPose(Ev& e, double s) {
 
 // The new course mirrored about the line w (in point_direction's terms).
 void BouncerMirror(Ev& e, double w) {
-    e[wp_set_dir] = w - ((e[wp_set_dir] + 180) - w);
+    e[set_dir] = w - ((e[set_dir] + 180) - w);
 }
 void BouncerMark(Ev& e) {
     e[bk_temp_x] = e[bv_x];
     e[bk_temp_y] = e[bv_y];
-    e[wp_bound_on] = 1;
+    e[bound_on] = 1;
 }
 
 // Off a wall: back out, find the wall's line from two rails beside the
 // knife, and mirror the course about it.
 void BouncerWall(Ev& e, double s) {
-    const double d = e[wp_set_dir], v = e[wp_move_speed] * s;
+    const double d = e[set_dir], v = e[move_speed] * s;
     const double dx = BouncerSin(e, d), dy = BouncerCos(e, d);
     for (int32_t i = 0; i < 10; ++i) {
         if (BouncerFree(e, e[bv_x] + dx * 5, e[bv_y] + dy * 5)) break;
@@ -109,30 +109,30 @@ void BouncerWall(Ev& e, double s) {
     e[bk_temp_x] = x;
     e[bk_temp_y] = y;
     BouncerMirror(e, Num(e.call(fn_point_direction, ax, ay, bx, by)));
-    e[wp_bound_on] = 1;
+    e[bound_on] = 1;
 }
 
 // The view's edges: clamped onto the edge it passed moving outwards, and
 // mirrored about it.
 void BouncerEdges(Ev& e) {
-    const double xx = WpOf(e.self, obj_gauge, wp_xx), yy = WpOf(e.self, obj_gauge, wp_yy);
-    if (Gt(BouncerSin(e, e[wp_set_dir]), 0) && Gt(e[bv_x], xx + 640)) {
-        e[bv_x] = xx + 640;
+    const double xx_ = WpOf(e.self, obj_gauge, xx), yy_ = WpOf(e.self, obj_gauge, yy);
+    if (Gt(BouncerSin(e, e[set_dir]), 0) && Gt(e[bv_x], xx_ + 640)) {
+        e[bv_x] = xx_ + 640;
         BouncerMirror(e, 270);
         BouncerMark(e);
     }
-    if (Lt(BouncerSin(e, e[wp_set_dir]), 0) && Lt(e[bv_x], xx)) {
-        e[bv_x] = xx;
+    if (Lt(BouncerSin(e, e[set_dir]), 0) && Lt(e[bv_x], xx_)) {
+        e[bv_x] = xx_;
         BouncerMirror(e, 90);
         BouncerMark(e);
     }
-    if (Gt(BouncerCos(e, e[wp_set_dir]), 0) && Gt(e[bv_y], yy + 360)) {
-        e[bv_y] = yy + 360;
+    if (Gt(BouncerCos(e, e[set_dir]), 0) && Gt(e[bv_y], yy_ + 360)) {
+        e[bv_y] = yy_ + 360;
         BouncerMirror(e, 0);
         BouncerMark(e);
     }
-    if (Lt(BouncerCos(e, e[wp_set_dir]), 0) && Lt(e[bv_y], yy)) {
-        e[bv_y] = yy;
+    if (Lt(BouncerCos(e, e[set_dir]), 0) && Lt(e[bv_y], yy_)) {
+        e[bv_y] = yy_;
         BouncerMirror(e, 180);
         BouncerMark(e);
     }
@@ -141,19 +141,19 @@ void BouncerEdges(Ev& e) {
 // A rebound in this step's flight: the knife stays where the step began
 // and poses; the last rebound drops it at three times its speed.
 void BouncerBook(Ev& e, double ox, double oy) {
-    WpRequest(wp_loop_audio_1045);
+    WpRequest(loop_audio_1045);
     e[bv_x] = ox;
     e[bv_y] = oy;
-    BouncerAdd(e, wp_bound_count, 1);
-    e[wp_bound] = 1;
-    if (Ge(e[wp_bound_count], 7)) e[wp_bound_end] = 1;
-    if (Ge(e[wp_bound_end_count], 90)) e[wp_bound_end] = 1;
-    if (e[wp_bound_end]) {
-        const double d = e[wp_set_dir], v = e[wp_move_speed] * 3;
-        e[wp_x_velo] = BouncerSin(e, d) * v;
-        e[wp_gravity_C] = BouncerCos(e, d) * v;
+    BouncerAdd(e, bound_count, 1);
+    e[bound] = 1;
+    if (Ge(e[bound_count], 7)) e[bound_end] = 1;
+    if (Ge(e[bound_end_count], 90)) e[bound_end] = 1;
+    if (e[bound_end]) {
+        const double d = e[set_dir], v = e[move_speed] * 3;
+        e[x_velo] = BouncerSin(e, d) * v;
+        e[gravity_C] = BouncerCos(e, d) * v;
     }
-    e[wp_bound_on] = 0;
+    e[bound_on] = 0;
 }
 
 void BouncerFlight(Ev& e, double s) {
@@ -166,68 +166,68 @@ void BouncerFlight(Ev& e, double s) {
     // All ten sub-steps run: after a rebound the knife stands, but the
     // walls and edges are still tested with the course it left.
     for (int32_t i = 0; i < 10; ++i) {
-        const double d = e[wp_set_dir];
+        const double d = e[set_dir];
         const double dx = BouncerSin(e, d), dy = BouncerCos(e, d);
-        if (Eq(e[wp_bound_on], 0)) {
-            const double v = e[wp_move_speed] * s;
+        if (Eq(e[bound_on], 0)) {
+            const double v = e[move_speed] * s;
             e[bv_x] += dx * v;
             e[bv_y] += dy * v;
         }
         const double x = e[bv_x], y = e[bv_y];
-        if (!Eq(Num(e.call(fn_tilemap_get_at_pixel, e[wp_collision_Tiles2], x, y)), 0) &&
+        if (!Eq(Num(e.call(fn_tilemap_get_at_pixel, e[collision_Tiles2], x, y)), 0) &&
             BouncerSolid(e, x + dx * 5, y + dy * 5))
             BouncerWall(e, s);
         BouncerEdges(e);
     }
-    if (Eq(e[wp_bound_on], 1)) BouncerBook(e, ox, oy);
+    if (Eq(e[bound_on], 1)) BouncerBook(e, ox, oy);
 }
 
 // Falling: hopping off floors, bouncing off walls and ceilings, spinning,
 // blinking from 60 and gone at 120 (the step still runs to its end).
 void BouncerFall(Ev& e, double s) {
-    BouncerAdd(e, wp_life, 1 * s);
-    if (Ge(e[wp_life], 120)) WpDestroy(e);
-    if (Ge(e[wp_life], 60)) e[bv_image_alpha] = 0.5 + BouncerSin(e, e[wp_life] * 90) * 0.5;
-    if (Lt(e[wp_gravity_C], 8)) BouncerAdd(e, wp_gravity_C, 0.1);
+    BouncerAdd(e, life, 1 * s);
+    if (Ge(e[life], 120)) WpDestroy(e);
+    if (Ge(e[life], 60)) e[bv_image_alpha] = 0.5 + BouncerSin(e, e[life] * 90) * 0.5;
+    if (Lt(e[gravity_C], 8)) BouncerAdd(e, gravity_C, 0.1);
     const auto x = [&] { return e[bv_x]; };
     const auto y = [&] { return e[bv_y]; };
-    BouncerAdd(e, bv_x, e[wp_x_velo] * s);
+    BouncerAdd(e, bv_x, e[x_velo] * s);
     for (double side : {5.0, -5.0}) {
-        const double vx = e[wp_x_velo];
+        const double vx = e[x_velo];
         if (!(side > 0 ? Gt(vx, 0) : Lt(vx, 0)) || !BouncerSolid(e, x() + side, y())) continue;
         BouncerAdd(e, bv_x, -vx * s);
-        e[wp_x_velo] = 0 - vx * 0.9;
+        e[x_velo] = 0 - vx * 0.9;
         for (int32_t i = 0; i < 10; ++i)
             if (BouncerFree(e, x() + side, y())) BouncerAdd(e, bv_x, side > 0 ? -1 : 1);
     }
-    BouncerAdd(e, bv_y, e[wp_gravity_C] * s);
-    if (Gt(e[wp_gravity_C], 0) && BouncerSolid(e, x(), y() + 5)) {
-        BouncerAdd(e, bv_y, -e[wp_gravity_C] * s);
-        e[wp_gravity_C] = 0 - e[wp_gravity_C] * 0.5;
-        if (Gt(e[wp_gravity_C], -1.5)) e[wp_gravity_C] = -2;
+    BouncerAdd(e, bv_y, e[gravity_C] * s);
+    if (Gt(e[gravity_C], 0) && BouncerSolid(e, x(), y() + 5)) {
+        BouncerAdd(e, bv_y, -e[gravity_C] * s);
+        e[gravity_C] = 0 - e[gravity_C] * 0.5;
+        if (Gt(e[gravity_C], -1.5)) e[gravity_C] = -2;
         for (int32_t i = 0; i < 10; ++i)
             if (BouncerFree(e, x(), y() + 5)) BouncerAdd(e, bv_y, -1);
     }
-    if (Lt(e[wp_gravity_C], 0) && BouncerSolid(e, x(), y() - 5)) {
-        BouncerAdd(e, bv_y, -e[wp_gravity_C] * s);
-        e[wp_gravity_C] = 0 - e[wp_gravity_C] * 0.98;
+    if (Lt(e[gravity_C], 0) && BouncerSolid(e, x(), y() - 5)) {
+        BouncerAdd(e, bv_y, -e[gravity_C] * s);
+        e[gravity_C] = 0 - e[gravity_C] * 0.98;
         for (int32_t i = 0; i < 10; ++i)
             if (BouncerFree(e, x(), y() - 5)) BouncerAdd(e, bv_y, 1);
     }
-    BouncerAdd(e, wp_second_angle, Lt(e[wp_x_velo], 0) ? e[wp_second_rot] : -e[wp_second_rot]);
+    BouncerAdd(e, second_angle, Lt(e[x_velo], 0) ? e[second_rot] : -e[second_rot]);
 }
 
 void BouncerCircleHit(CInstance* self, CInstance* other, int32_t e_) {
     Ev e(self, other);
-    BladeFeedback(e, e_, WpOf(self, obj_player, wp_atk_power) * 1.7);
+    BladeFeedback(e, e_, WpOf(self, obj_player, atk_power) * 1.7);
 }
 void BouncerTrackHit(CInstance* self, CInstance* other, int32_t e_) {
     Ev e(self, other);
-    BladeFeedback(e, e_, WpOf(self, obj_player, wp_atk_power) * 0.5);
+    BladeFeedback(e, e_, WpOf(self, obj_player, atk_power) * 0.5);
 }
 void BouncerCircleCool(CInstance* self, CInstance* other, int32_t) {
     Ev e(self, other);
-    e[wp_collision_interval] = 1;
+    e[collision_interval] = 1;
     e.script(vsl_Script_window_shake, 1);
 }
 void BouncerTrackCool(CInstance* self, CInstance* other, int32_t) {
@@ -240,7 +240,7 @@ WeaponHitRow BouncerRow(Ev& e, double factor, WeaponHook feedback, WeaponHook po
     WeaponHitRow row;
     row.invincibleLimit = 1;
     row.margin = 10;
-    row.base = WpOf(e.self, obj_player, wp_atk_power) * factor;
+    row.base = WpOf(e.self, obj_player, atk_power) * factor;
     row.elementRule = false;
     row.shock = 6;
     row.damageType = 2;
@@ -265,12 +265,12 @@ void BouncerCool(Ev& e, const VarCell& interval, const VarCell& count) {
 // pixels or longer), both off during her time stop.
 void BouncerHits(Ev& e) {
     const double x = e[bv_x], y = e[bv_y];
-    if (Eq(e[wp_collision_interval], 0) && !e.of(obj_player)[pause_])
+    if (Eq(e[collision_interval], 0) && !e.of(obj_player)[pause_])
         WeaponHitCircle(e, x, y, 24, BouncerRow(e, 1.7, BouncerCircleHit, BouncerCircleCool));
-    BouncerCool(e, wp_collision_interval, wp_interval_count);
+    BouncerCool(e, collision_interval, interval_count);
     const double sx = e[bk_start_x], sy = e[bk_start_y];
     if (Eq(e[bk_collision_interval2], 0) && !e.of(obj_player)[pause_] &&
-        Ge(Num(e.call(wpf_point_distance, sx, sy, double(e[bv_x]), double(e[bv_y]))), 10))
+        Ge(Num(e.call(fn_point_distance, sx, sy, double(e[bv_x]), double(e[bv_y]))), 10))
         WeaponHitSegment(e, sx, sy, e[bv_x], e[bv_y], BouncerRow(e, 0.5, BouncerTrackHit, BouncerTrackCool));
     BouncerCool(e, bk_collision_interval2, bk_interval_count2);
 }
@@ -290,31 +290,31 @@ void vsl_Object_bounding_knife_Create_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::bounding_knife;
     CFrame frame(__func__);
     Ev e(self, other);
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&wp_set_dir, 0},
-                              {&wp_move_speed, 1},
+    for (auto [var, value] : {std::pair<const VarCell*, double>{&set_dir, 0},
+                              {&move_speed, 1},
                               {&bk_x_velos, 0},
                               {&bk_y_velos, 0},
-                              {&wp_x_velo, 0},
-                              {&wp_gravity_C, 0},
-                              {&wp_bound, 0},
-                              {&wp_bound_anim_count, 0},
-                              {&wp_bound_count, 0},
-                              {&wp_bound_on, 0},
-                              {&wp_bound_end, 0},
-                              {&wp_bound_end_count, 0},
-                              {&wp_second_angle, 0}})
+                              {&x_velo, 0},
+                              {&gravity_C, 0},
+                              {&bound, 0},
+                              {&bound_anim_count, 0},
+                              {&bound_count, 0},
+                              {&bound_on, 0},
+                              {&bound_end, 0},
+                              {&bound_end_count, 0},
+                              {&second_angle, 0}})
         e[*var] = value;
-    e[wp_second_rot] = random_range(e, 7, 13);
-    e[wp_life] = 0;
+    e[second_rot] = random_range(e, 7, 13);
+    e[life] = 0;
     e[bk_sound] = 0;
     for (const VarCell* at : {&bk_start_x, &bk_temp_x})
         e[*at] = e[bv_x];
     for (const VarCell* at : {&bk_start_y, &bk_temp_y})
         e[*at] = e[bv_y];
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
-    e[wp_collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
-    for (const VarCell* zero : {&wp_watar_in, &wp_collision_interval, &wp_interval_count,
-                                &bk_collision_interval2, &bk_interval_count2})
+    e[collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
+    for (const VarCell* zero :
+         {&watar_in, &collision_interval, &interval_count, &bk_collision_interval2, &bk_interval_count2})
         e[*zero] = 0;
 }
 
@@ -328,26 +328,26 @@ void vsl_Object_bounding_knife_Step_0(CInstance* self, CInstance* other) {
     if (WpPaused(e)) return;
     BladePushApart(e, obj_bounding_knife, 1.5, true, 14, bk_x_velos, bk_y_velos);
     if (WpTimeStopped(e)) {
-        if (Eq(e[wp_bound], 0)) BouncerFaceFlight(e);
+        if (Eq(e[bound], 0)) BouncerFaceFlight(e);
         return;
     }
     const double s = global[slow_speed];
     e[bv_depth] = 110;
     e[bv_image_speed] = 0;
-    if (Eq(e[wp_bound], 1)) {
+    if (Eq(e[bound], 1)) {
         BouncerPose(e, s);
-    } else if (Eq(e[wp_bound], 0)) {
+    } else if (Eq(e[bound], 0)) {
         e[bk_start_x] = e[bk_temp_x];
         e[bk_start_y] = e[bk_temp_y];
         e[bv_image_index] = 0;
         BouncerFaceFlight(e);
-        if (e[wp_bound_end])
+        if (e[bound_end])
             BouncerFall(e, s);
         else
             BouncerFlight(e, s);
     }
-    if (Lt(e[wp_life], 60)) BouncerHits(e);
-    BouncerAdd(e, wp_bound_end_count, 1 * s);
+    if (Lt(e[life], 60)) BouncerHits(e);
+    BouncerAdd(e, bound_end_count, 1 * s);
     WpWater(e);
 }
 
@@ -357,13 +357,13 @@ void vsl_Object_bounding_knife_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::bounding_knife;
     CFrame frame(__func__);
     Ev e(self, other);
-    const bool pose = Truthy(e[wp_bound]);
-    if (pose || !e[wp_bound_end]) {
+    const bool pose = Truthy(e[bound]);
+    if (pose || !e[bound_end]) {
         const ScriptValue sx = e[bk_start_x], sy = e[bk_start_y], x = e[bv_x], y = e[bv_y];
         const float a = static_cast<float>(Num(e.call(fn_point_direction, sx, sy, x, y))) + 90.0f;
-        const double length = Num(e.call(wpf_point_distance, sx, sy, x, y));
+        const double length = Num(e.call(fn_point_distance, sx, sy, x, y));
         const double ux = BouncerSin(e, a), uy = BouncerCos(e, a);
-        const double n = e[wp_bound_anim_count];
+        const double n = e[bound_anim_count];
         const double shown = pose ? length / 7 * (7 - n) : length;
         double e_ = Num(sx), f = Num(sy);
         if (pose) {
@@ -375,7 +375,7 @@ void vsl_Object_bounding_knife_Draw_0(CInstance* self, CInstance* other) {
                                    {BouncerSin(e, a - 90) * 8, BouncerCos(e, a - 90) * 8}};
         for (int32_t i = 0; i < 10; ++i) {
             const double t = 0.1 * i;
-            e.call(wpf_draw_set_alpha, 0.5 + 0.05 * i);
+            e.call(fn_draw_set_alpha, 0.5 + 0.05 * i);
             const ScriptValue colour = e.call(fn_make_colour_rgb, std::trunc(39 + 216 * t),
                                               std::trunc(11 * t), std::trunc(12 + 80 * t));
             e.call(bkf_draw_set_colour, colour);
@@ -387,7 +387,7 @@ void vsl_Object_bounding_knife_Draw_0(CInstance* self, CInstance* other) {
             f = f2;
         }
     }
-    e.call(wpf_draw_set_alpha, 1);
+    e.call(fn_draw_set_alpha, 1);
     e.call(bkf_draw_set_colour, 16777215);
-    e.call(wpf_draw_self);
+    e.call(fn_draw_self);
 }

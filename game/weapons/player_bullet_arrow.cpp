@@ -26,10 +26,10 @@ game::Var ar_anim_count("anim_count"), ar_onetime_anim_speed("onetime_anim_speed
     ar_second_jump_count("second_jump_count"), ar_loop_audio_66("loop_audio_66");
 
 double BowDx(Ev& e) {
-    return std::sin((e[wp_dir] + 90) * kBowDegToRad);
+    return std::sin((e[dir] + 90) * kBowDegToRad);
 }
 double BowDy(Ev& e) {
-    return std::cos((e[wp_dir] + 90) * kBowDegToRad);
+    return std::cos((e[dir] + 90) * kBowDegToRad);
 }
 bool BowSolid(Ev& e, double x, double y) {
     return Truthy(e.script(vsl_Script_TestCollision, x, y));
@@ -37,20 +37,20 @@ bool BowSolid(Ev& e, double x, double y) {
 
 void BowHitFeedback(CInstance* self, CInstance* other, int32_t e_) {
     Ev e(self, other);
-    BladeFeedback(e, e_, WpOf(self, obj_player, wp_atk_power));
+    BladeFeedback(e, e_, WpOf(self, obj_player, atk_power));
 }
 void BowStruck(CInstance* self, CInstance*, int32_t) {
     Ev e(self, nullptr);
-    e[wp_des_anim] = 1;
+    e[des_anim] = 1;
     e[bv_sprite_index] = kBowImpactSprite;
 }
 
 void BowHits(Ev& e) {
-    if (!Eq(e[wp_des_anim], 0) || e.of(obj_player)[pause_]) return;
+    if (!Eq(e[des_anim], 0) || e.of(obj_player)[pause_]) return;
     WeaponHitRow row;
     row.invincibleLimit = 1;
     row.margin = 10;
-    row.base = WpOf(e.self, obj_player, wp_atk_power);
+    row.base = WpOf(e.self, obj_player, atk_power);
     row.elementRule = false;
     row.shock = 6;
     row.damageType = 1;
@@ -63,11 +63,11 @@ void BowHits(Ev& e) {
 
 // The mirror bounce off the surface line its two side probes measure.
 void BowBounce(Ev& e) {
-    const double dir = e[wp_dir], x = e[bv_x], y = e[bv_y];
-    const double p1x = x + sin360(e, dir + 180) * 10, p1y = y + cos360(e, dir + 180) * 10;
-    const double p2x = x + sin360(e, dir) * 10, p2y = y + cos360(e, dir) * 10;
+    const double dir_ = e[dir], x = e[bv_x], y = e[bv_y];
+    const double p1x = x + sin360(e, dir_ + 180) * 10, p1y = y + cos360(e, dir_ + 180) * 10;
+    const double p2x = x + sin360(e, dir_) * 10, p2y = y + cos360(e, dir_) * 10;
     double a1x = p1x, a1y = p1y, a2x = p2x, a2y = p2y;
-    const double ax = sin360(e, dir + 90), ay = cos360(e, dir + 90);
+    const double ax = sin360(e, dir_ + 90), ay = cos360(e, dir_ + 90);
     for (int32_t i = -20; i < 20; ++i) {
         if (!BowSolid(e, p1x + ax * i, p1y + ay * i)) {
             a1x = p1x + ax * i;
@@ -79,62 +79,62 @@ void BowBounce(Ev& e) {
         }
     }
     const double w = static_cast<float>(Num(e.call(fn_point_direction, a1x, a1y, a2x, a2y)));
-    e[wp_dir] = 2 * w - dir;
-    e[wp_stop] = 0;
+    e[dir] = 2 * w - dir_;
+    e[stop] = 0;
 }
 
 void BowWall(Ev& e, bool canLodge) {
     if (!e.call(fn_instance_exists, obj_player) || e.of(obj_player)[pause_]) return;
     const double x = e[bv_x], y = e[bv_y];
     if (!BowSolid(e, x, y)) return;
-    if (Eq(Num(e.call(fn_tilemap_get_at_pixel, e[wp_collision_Tiles2], x, y)), 0)) return;
+    if (Eq(Num(e.call(fn_tilemap_get_at_pixel, e[collision_Tiles2], x, y)), 0)) return;
     if (!canLodge) {
         WpRequest(ar_loop_audio_66);
         e.create(x, y, -10, obj_knife_drop_ob);
         WpDestroy(e);
         return;
     }
-    if (Eq(e[wp_stop], 0)) {
+    if (Eq(e[stop], 0)) {
         for (int32_t i = 0; i < 15; ++i) {
             e[bv_x] = e[bv_x] - BowDx(e) * 3 * i;
             e[bv_y] = e[bv_y] - BowDy(e) * 3 * i;
             if (!BowSolid(e, e[bv_x] + BowDx(e) * 5, e[bv_y] + BowDy(e) * 5)) {
-                e[wp_stop] = 1;
+                e[stop] = 1;
                 break;
             }
         }
     }
-    if (Eq(e[wp_stop], 0)) {
+    if (Eq(e[stop], 0)) {
         e.create(e[bv_x], e[bv_y], e[bv_depth], obj_knife_drop_ob);
         WpDestroy(e);
         return;
     }
-    if (Eq(e[wp_bound], 0)) {
+    if (Eq(e[bound], 0)) {
         const int32_t k = e.create(e[bv_x], e[bv_y], 400, obj_knife_stop_ob);
         e.of(k)[bv_image_xscale] = e[bv_image_xscale];
         e.of(k)[bv_image_angle] = e[bv_image_angle];
         e.of(k)[bv_image_index] = e[bv_image_index];
         e.of(k)[bv_image_speed] = 0;
-        e.of(k)[wp_dir] = e[wp_dir];
+        e.of(k)[dir] = e[dir];
         WpPushStuckKnife(e, k);
         WpDestroy(e);
         return;
     }
-    if (Eq(e[wp_bound], 1)) BowBounce(e);
+    if (Eq(e[bound], 1)) BowBounce(e);
 }
 
 void BowTrail(Ev& e) {
-    e[wp_drill_ring] -= 1;
-    if (!Le(e[wp_drill_ring], 0)) return;
+    e[drill_ring] -= 1;
+    if (!Le(e[drill_ring], 0)) return;
     const int32_t e_ = e.create(e[bv_x], e[bv_y], e[bv_depth] - 10, obj_player_bullet_effect2);
     e.of(e_)[bv_image_index] = 0;
-    e.of(e_)[wp_dir] = e[wp_dir];
-    e.of(e_)[wp_move_speed] = e[wp_move_speed];
-    e.of(e_)[wp_attribute] = e[wp_attribute];
-    const ScriptValue anim = e.call(fn_round, random_range(e, 0, 1));
-    e.of(e_)[wp_anim] = anim;
-    if (Eq(e[wp_attribute], 0)) {
-        e.of(e_)[bv_sprite_index] = Eq(Num(anim), 0) ? 34 : 35;
+    e.of(e_)[dir] = e[dir];
+    e.of(e_)[move_speed] = e[move_speed];
+    e.of(e_)[attribute] = e[attribute];
+    const ScriptValue anim_ = e.call(fn_round, random_range(e, 0, 1));
+    e.of(e_)[anim] = anim_;
+    if (Eq(e[attribute], 0)) {
+        e.of(e_)[bv_sprite_index] = Eq(Num(anim_), 0) ? 34 : 35;
         e.of(e_)[bv_image_angle] = e[bv_image_angle];
         e.of(e_)[bv_image_xscale] = e[bv_image_xscale];
     } else {
@@ -144,7 +144,7 @@ void BowTrail(Ev& e) {
         e.of(e_)[bv_image_angle] = e[bv_image_angle] + 90;
         e.of(e_)[bv_image_xscale] = 0.5;
     }
-    e[wp_drill_ring] = random_range(e, 1, 8);
+    e[drill_ring] = random_range(e, 1, 8);
 }
 
 } // namespace game::weapons::player_bullet_arrow
@@ -160,22 +160,22 @@ void vsl_Object_player_bullet_arrow_Create_0(CInstance* self, CInstance* other) 
     using namespace game::weapons::player_bullet_arrow;
     CFrame frame(__func__);
     Ev e(self, other);
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&wp_dir, 0},
-                              {&wp_move_speed, 10},
-                              {&wp_des_anim, 0},
+    for (auto [var, value] : {std::pair<const VarCell*, double>{&dir, 0},
+                              {&move_speed, 10},
+                              {&des_anim, 0},
                               {&ar_anim_count, 0},
                               {&ar_onetime_anim_speed, 50},
                               {&ar_the_world_collision, 0},
-                              {&wp_stop, 0},
-                              {&wp_bound, 1},
+                              {&stop, 0},
+                              {&bound, 1},
                               {&ar_second_jump_mode, 0},
                               {&ar_second_jump_count, 0},
-                              {&wp_attribute, 0}})
+                              {&attribute, 0}})
         e[*var] = value;
-    e[wp_drill_ring] = random_range(e, 0, 3);
-    e[wp_watar_in] = 0;
+    e[drill_ring] = random_range(e, 0, 3);
+    e[watar_in] = 0;
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
-    e[wp_collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
+    e[collision_Tiles2] = e.call(fn_layer_tilemap_get_id, "tile_map1_front");
     if (Ge(global[wp_exaction], 3)) e[bv_sprite_index] = kBowSprite;
     e[bv_image_index] = random_range(e, 0, 100);
 }
@@ -185,17 +185,17 @@ void vsl_Object_player_bullet_arrow_Step_0(CInstance* self, CInstance* other) {
     CFrame frame(__func__);
     Ev e(self, other);
     if (WpPaused(e)) return;
-    e[wp_dir] = Num(e.script(vsl_Script_dir360, e[wp_dir]));
+    e[dir] = Num(e.script(vsl_Script_dir360, e[dir]));
     const bool canLodge = !(Truthy(e[ar_second_jump_mode]) && Lt(e[ar_second_jump_count], 30));
     if (!canLodge && Ge(global[wp_exaction], 4)) e[bv_sprite_index] = kBowSprite;
     e[bv_image_index] = 0;
-    e[bv_image_angle] = double(e[wp_dir]);
-    if (Eq(e[wp_des_anim], 0)) {
-        const double v = e[wp_move_speed] * global[slow_speed];
+    e[bv_image_angle] = double(e[dir]);
+    if (Eq(e[des_anim], 0)) {
+        const double v = e[move_speed] * global[slow_speed];
         e[bv_x] = e[bv_x] + BowDx(e) * v;
         e[bv_y] = e[bv_y] + BowDy(e) * v;
     }
-    if (Eq(e[wp_des_anim], 1)) {
+    if (Eq(e[des_anim], 1)) {
         e[ar_anim_count] += e[ar_onetime_anim_speed];
         e[bv_image_index] = e[ar_anim_count] / 60;
         if (Ge(e[ar_anim_count], e[bv_image_number] * 60)) WpDestroy(e);

@@ -41,9 +41,9 @@ void SawFoothold(Ev& e) {
         return;
     }
     if (!Ge(global[wp_exaction], 3)) return;
-    const double a = e[wp_image_dir];
+    const double a = e[image_dir];
     const double distance = (Ge(a, 90) || Le(a, -90)) ? -3 : 6;
-    if (!(Le(e[wp_move_speed], 1) && Eq(e[saw_col_on], 0))) return;
+    if (!(Le(e[move_speed], 1) && Eq(e[saw_col_on], 0))) return;
     const double ox = sin360(e, a) * distance, oy = cos360(e, a) * distance;
     const int32_t c = e.create(SawX(e) + ox, SawY(e) + oy, 0, obj_knife_collision);
     e.of(c)[bv_image_angle] = e[bv_image_angle];
@@ -54,23 +54,23 @@ void SawFoothold(Ev& e) {
 }
 
 void SawSpinAndFly(Ev& e) {
-    if (!Eq(e[wp_des_anim], 0)) return;
-    const double dir = e[wp_dir];
-    if (Eq(dir, 1) || Eq(dir, -1)) {
-        e[bv_image_xscale] = dir > 0 ? 1 : -1;
+    if (!Eq(e[des_anim], 0)) return;
+    const double dir_ = e[dir];
+    if (Eq(dir_, 1) || Eq(dir_, -1)) {
+        e[bv_image_xscale] = dir_ > 0 ? 1 : -1;
         e[bv_image_angle] = double(e[wp_rot]);
     }
-    const double k = e[wp_move_speed] * 0.1;
+    const double k = e[move_speed] * 0.1;
     if (!BladeTimeStop(e)) {
         const double xs = e[bv_image_xscale];
         if (Eq(xs, 1)) e[wp_rot] += 2 * k;
         if (Eq(xs, -1)) e[wp_rot] -= 2 * k;
     }
-    if (!(Eq(dir, 1) || Eq(dir, -1))) return;
+    if (!(Eq(dir_, 1) || Eq(dir_, -1))) return;
     const double s = global[slow_speed];
-    e[bv_y] = SawY(e) + e[wp_gravity_C] * k * s;
-    e[bv_x] = SawX(e) + 2 * dir * k * s;
-    if (Lt(e[wp_gravity_C], 8)) e[wp_gravity_C] += 0.2 * k * s;
+    e[bv_y] = SawY(e) + e[gravity_C] * k * s;
+    e[bv_x] = SawX(e) + 2 * dir_ * k * s;
+    if (Lt(e[gravity_C], 8)) e[gravity_C] += 0.2 * k * s;
 }
 
 // The chainsaw's own answer to a hit: the pull towards the enemy, the
@@ -81,40 +81,40 @@ void SawHitFeedback(CInstance* self, CInstance* other, int32_t e_) {
     const double ex = WpOf(self, e_, bv_x), ey = WpOf(self, e_, bv_y);
     e[bv_x] = SawX(e) + sin360(e, SawDirection(e, SawX(e), SawY(e), ex, ey) + 90) * 10;
     e[bv_y] = SawY(e) + cos360(e, SawDirection(e, SawX(e), SawY(e), ex, ey) + 90) * 10;
-    BladeFeedback(e, e_, WpOf(self, obj_player, wp_atk_power) * 1.2);
+    BladeFeedback(e, e_, WpOf(self, obj_player, atk_power) * 1.2);
     e[wp_move_stop] = 1;
-    e[wp_collision_interval] = 1;
+    e[collision_interval] = 1;
     e.script(vsl_Script_window_shake, 1);
     e.of(obj_audio_task)[saw_loop_audio_1001] = 1;
     e[wp_hit_friction] = 4;
     if (Eq(e[saw_hop], 0)) {
-        e[wp_gravity_C] = -1;
+        e[gravity_C] = -1;
         e[saw_hop] = 1;
     }
 }
 
 void SawHits(Ev& e) {
-    if (!Eq(e[wp_collision_interval], 0)) return;
+    if (!Eq(e[collision_interval], 0)) return;
     WeaponHitRow row;
     row.invincibleLimit = 1;
     row.margin = 10;
-    row.base = WpOf(e.self, obj_player, wp_atk_power) * 1.2;
+    row.base = WpOf(e.self, obj_player, atk_power) * 1.2;
     row.elementRule = false;
     row.shock = 6;
     row.damageType = 2;
     row.rumble = false;
     row.statusPanel = false;
     row.feedback = SawHitFeedback;
-    const double a = (e[wp_dir] + 90) * 0.0174532925;
+    const double a = (e[dir] + 90) * 0.0174532925;
     WeaponHitCircle(e, SawX(e) + 3 * std::sin(a), SawY(e) + 3 * std::cos(a), 24, row);
 }
 
 void SawCounters(Ev& e) {
-    if (Eq(e[wp_collision_interval], 1)) {
-        e[wp_interval_count] += 1;
-        if (Gt(e[wp_interval_count], 5)) {
-            e[wp_interval_count] = 0;
-            e[wp_collision_interval] = 0;
+    if (Eq(e[collision_interval], 1)) {
+        e[interval_count] += 1;
+        if (Gt(e[interval_count], 5)) {
+            e[interval_count] = 0;
+            e[collision_interval] = 0;
         }
     }
     if (Eq(e[wp_move_stop], 1)) {
@@ -148,24 +148,24 @@ void vsl_Object_player_bullet_chainsaw_Create_0(CInstance* self, CInstance* othe
     using namespace game::weapons::player_bullet_chainsaw;
     CFrame frame(__func__);
     Ev e(self, other);
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&wp_dir, 0},
-                              {&wp_move_speed, 10},
-                              {&wp_gravity_C, -8},
+    for (auto [var, value] : {std::pair<const VarCell*, double>{&dir, 0},
+                              {&move_speed, 10},
+                              {&gravity_C, -8},
                               {&wp_rot, 0},
-                              {&wp_image_dir, 0},
+                              {&image_dir, 0},
                               {&saw_col_on, 0},
-                              {&wp_x_velo, 0},
+                              {&x_velo, 0},
                               {&wp_y_velo, 0},
                               {&wp_move_stop, 0},
                               {&saw_stop_count, 0},
-                              {&wp_collision_interval, 0},
-                              {&wp_interval_count, 0},
+                              {&collision_interval, 0},
+                              {&interval_count, 0},
                               {&saw_fall, 0},
                               {&saw_fall_gravity, 0},
                               {&saw_fall_rot, 0},
                               {&wp_hit_friction, 0},
                               {&saw_hop, 0},
-                              {&wp_des_anim, 0},
+                              {&des_anim, 0},
                               {&collision_on, 0},
                               {&down_through, 1}})
         e[*var] = value;

@@ -39,45 +39,45 @@ void KnifeSolidFlag(Ev& e) {
 }
 
 void KnifeFly(Ev& e) {
-    if (!Eq(e[wp_des_anim], 0)) return;
+    if (!Eq(e[des_anim], 0)) return;
     struct Facing {
         double dir, xscale, turn;
     };
     static constexpr Facing kFacings[] = {{0, 1, 0}, {90, 1, 90}, {180, -1, 0}, {215, -1, 45}, {325, 1, -45}};
-    const double dir = e[wp_dir], rot = e[wp_rot];
+    const double dir_ = e[dir], rot = e[wp_rot];
     for (const Facing& f : kFacings)
-        if (Eq(dir, f.dir)) {
+        if (Eq(dir_, f.dir)) {
             e[bv_image_xscale] = f.xscale;
             e[bv_image_angle] = rot + f.turn;
         }
-    if (!BladeTimeStop(e) && !Eq(dir, 90)) {
+    if (!BladeTimeStop(e) && !Eq(dir_, 90)) {
         const double xs = e[bv_image_xscale];
         if (Eq(xs, 1)) e[wp_rot] = rot + 0.25;
         if (Eq(xs, -1)) e[wp_rot] = rot - 0.25;
     }
-    const double v = e[wp_move_speed] * global[slow_speed], a = (dir + 90) * kKnifeDegToRad;
+    const double v = e[move_speed] * global[slow_speed], a = (dir_ + 90) * kKnifeDegToRad;
     e[bv_x] += std::sin(a) * v;
     e[bv_y] += std::cos(a) * v;
 }
 
 void KnifeStrikeAnimation(Ev& e) {
-    if (!Eq(e[wp_des_anim], 1)) return;
+    if (!Eq(e[des_anim], 1)) return;
     e[stk_anim_count] += e[stk_onetime_anim_speed];
     e[bv_image_index] = e[stk_anim_count] / 60;
     if (Ge(e[stk_anim_count], e[bv_image_number] * 60)) WpDestroy(e);
 }
 
 void KnifeFall(Ev& e) {
-    const double dir = e[wp_dir];
-    if (!Eq(e[wp_des_anim], 0) || !(Eq(dir, 0) || Eq(dir, 180))) return;
+    const double dir_ = e[dir];
+    if (!Eq(e[des_anim], 0) || !(Eq(dir_, 0) || Eq(dir_, 180))) return;
     const double s = global[slow_speed];
-    e[bv_y] += e[wp_gravity_C] * s;
-    if (Lt(e[wp_gravity_C], 3)) e[wp_gravity_C] += 0.075 * s;
+    e[bv_y] += e[gravity_C] * s;
+    if (Lt(e[gravity_C], 3)) e[gravity_C] += 0.075 * s;
 }
 
 void KnifeStruck(CInstance* self, CInstance*, int32_t) {
     Ev e(self, nullptr);
-    e[wp_des_anim] = 1;
+    e[des_anim] = 1;
     e[bv_sprite_index] = kStruckSprite;
 }
 
@@ -85,27 +85,27 @@ void KnifeStruck(CInstance* self, CInstance*, int32_t) {
 // calls down the thunder, kept within reach of the view.
 void KnifeHitFeedback(CInstance* self, CInstance* other, int32_t e_) {
     Ev e(self, other);
-    BladeFeedback(e, e_, WpOf(self, obj_player, wp_atk_power) * 1.5);
+    BladeFeedback(e, e_, WpOf(self, obj_player, atk_power) * 1.5);
     e[wp_move_stop] = 1;
-    e[wp_collision_interval] = 1;
+    e[collision_interval] = 1;
     e.script(vsl_Script_window_shake, 1);
     e.of(obj_audio_task)[stk_loop_audio_18a] = 1;
     if (Eq(e[stk_first_attack], 0)) {
         e[stk_first_attack] = 1;
         const int32_t t = e.create(e[bv_x], e[bv_y], -10, obj_vertical_thunder_ob);
-        const double yy = WpOf(self, obj_gauge, wp_yy);
-        if (Lt(WpOf(self, t, bv_y) + 180, yy)) e.of(t)[bv_y] = yy + 180;
-        if (Lt(WpOf(self, t, bv_y) + 300, yy + 360)) e.of(t)[bv_y] = yy + 60;
+        const double yy_ = WpOf(self, obj_gauge, yy);
+        if (Lt(WpOf(self, t, bv_y) + 180, yy_)) e.of(t)[bv_y] = yy_ + 180;
+        if (Lt(WpOf(self, t, bv_y) + 300, yy_ + 360)) e.of(t)[bv_y] = yy_ + 60;
     }
     e[wp_hit_friction] = 4;
 }
 
 void KnifeHits(Ev& e) {
-    if (!Eq(e[wp_collision_interval], 0)) return;
+    if (!Eq(e[collision_interval], 0)) return;
     WeaponHitRow row;
     row.invincibleLimit = 1;
     row.margin = 10;
-    row.base = WpOf(e.self, obj_player, wp_atk_power) * 1.5;
+    row.base = WpOf(e.self, obj_player, atk_power) * 1.5;
     row.elementRule = false;
     row.shock = 6;
     row.damageType = 3;
@@ -113,16 +113,16 @@ void KnifeHits(Ev& e) {
     row.statusPanel = false;
     row.preDamage = KnifeStruck;
     row.feedback = KnifeHitFeedback;
-    const double a = (e[wp_dir] + 90) * kKnifeDegToRad;
+    const double a = (e[dir] + 90) * kKnifeDegToRad;
     WeaponHitCircle(e, e[bv_x] + 3 * std::sin(a), e[bv_y] + 3 * std::cos(a), 24, row);
 }
 
 void KnifeInterval(Ev& e) {
-    if (!Eq(e[wp_collision_interval], 1)) return;
-    e[wp_interval_count] += 1;
-    if (Gt(e[wp_interval_count], 5)) {
-        e[wp_interval_count] = 0;
-        e[wp_collision_interval] = 0;
+    if (!Eq(e[collision_interval], 1)) return;
+    e[interval_count] += 1;
+    if (Gt(e[interval_count], 5)) {
+        e[interval_count] = 0;
+        e[collision_interval] = 0;
     }
 }
 
@@ -148,20 +148,20 @@ void vsl_Object_player_bullet_stanknife_Create_0(CInstance* self, CInstance* oth
     using namespace game::weapons::player_bullet_stanknife;
     CFrame frame(__func__);
     Ev e(self, other);
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&wp_dir, 0},
-                              {&wp_move_speed, 10},
-                              {&wp_gravity_C, -1},
+    for (auto [var, value] : {std::pair<const VarCell*, double>{&dir, 0},
+                              {&move_speed, 10},
+                              {&gravity_C, -1},
                               {&wp_rot, 0},
-                              {&wp_des_anim, 0},
+                              {&des_anim, 0},
                               {&stk_anim_count, 0},
                               {&stk_onetime_anim_speed, 50},
                               {&wp_move_stop, 0},
-                              {&wp_collision_interval, 0},
-                              {&wp_interval_count, 0},
+                              {&collision_interval, 0},
+                              {&interval_count, 0},
                               {&stk_first_attack, 0},
                               {&wp_hit_friction, 0},
                               {&stk_effect_loop, 0},
-                              {&wp_x_velo, 0},
+                              {&x_velo, 0},
                               {&wp_y_velo, 0},
                               {&collision_on, 0},
                               {&down_through, 1}})

@@ -71,10 +71,10 @@ void FloatingChoose(Ev& e) {
     const ScriptValue x = e[bv_x], y = e[bv_y];
     const double tx = WpOf(e.self, target, bv_x), ty = WpOf(e.self, target, bv_y);
     const double heading = Num(e.call(fn_point_direction, x, y, tx, ty)) + 90;
-    e[wp_dir] = FloatingDir360(e, heading);
-    e[fs_dis] = Num(e.call(wpf_point_distance, x, y, tx, ty));
+    e[dir] = FloatingDir360(e, heading);
+    e[fs_dis] = Num(e.call(fn_point_distance, x, y, tx, ty));
     e[fs_attack] = 1;
-    double d = std::abs(FloatingDir360(e, e[wp_dir]) - FloatingDir360(e, e[wp_set_dir]));
+    double d = std::abs(FloatingDir360(e, e[dir]) - FloatingDir360(e, e[set_dir]));
     if (Gt(d, 180)) d -= 180;
     if (Ge(d, 160)) {
         FloatingAdd(e, fs_over_170, 1);
@@ -85,7 +85,7 @@ void FloatingChoose(Ev& e) {
         e[fs_over_170] = 0;
         e[fs_t_x] = tx;
         e[fs_t_y] = ty;
-        e[fs_t_dir] = double(e[wp_dir]);
+        e[fs_t_dir] = double(e[dir]);
     }
 }
 
@@ -97,14 +97,14 @@ void FloatingCircle(Ev& e) {
     const double t = e[fs_t_dir] - 180, r = e[fs_dis];
     e[bv_x] = e[fs_t_x] + sin360(e, t) * r;
     e[bv_y] = e[fs_t_y] + cos360(e, t) * r;
-    FloatingAdd(e, wp_set_dir, -9);
+    FloatingAdd(e, set_dir, -9);
     if (Ge(e[fs_rot_count], 10)) {
         e[fs_rot_count] = 0;
         e[fs_rot_mode] = 0;
         // Brought into 0 to 360 like every other heading: the turn that
         // follows answers in that range, and a heading turned below 0 would
         // never match it, leaving the sword standing for good.
-        e[wp_dir] = FloatingDir360(e, e[wp_set_dir]);
+        e[dir] = FloatingDir360(e, e[set_dir]);
     }
 }
 
@@ -116,21 +116,21 @@ void FloatingRushStep(Ev& e) {
     if (Lt(e[fs_rush_count], 1)) FloatingAdd(e, fs_rush_count, 0.2);
     if (Ge(e[fs_rush_count], 1)) {
         e[fs_rush] = 0;
-        e[wp_count] = 0;
+        e[count] = 0;
         e[fs_rush_count] = 0;
     }
 }
 
 // Pointing at the target: the rush to 64 pixels beyond it, paid for.
 void FloatingRushStart(Ev& e) {
-    const double dir = e[wp_dir], setDir = e[wp_set_dir];
-    if (!(Ge(setDir, dir - 1) && Le(setDir, dir + 1)) || e[fs_rot_mode]) return;
+    const double dir_ = e[dir], setDir = e[set_dir];
+    if (!(Ge(setDir, dir_ - 1) && Le(setDir, dir_ + 1)) || e[fs_rot_mode]) return;
     e[fs_rush] = 1;
     const double x = e[bv_x], y = e[bv_y], reach = e[fs_dis] + 64;
     e[fs_start_x] = x;
     e[fs_start_y] = y;
-    e[fs_end_x] = x + sin360(e, dir) * reach;
-    e[fs_end_y] = y + cos360(e, dir) * reach;
+    e[fs_end_x] = x + sin360(e, dir_) * reach;
+    e[fs_end_y] = y + cos360(e, dir_) * reach;
     if (e.of(obj_player)[pause_])
         e.of(obj_player)[fs_time_decrease] = WpOf(e.self, obj_player, fs_time_decrease) + 4;
     else
@@ -142,7 +142,7 @@ void FloatingAttack(Ev& e) {
     e[bv_depth] = 90;
     if (!e[fs_attack]) return;
     if (e[fs_rot_mode]) FloatingCircle(e);
-    if (!e[fs_rot_mode]) e[wp_set_dir] = FloatingHoming(e, e[wp_set_dir], e[wp_dir], 20);
+    if (!e[fs_rot_mode]) e[set_dir] = FloatingHoming(e, e[set_dir], e[dir], 20);
     if (e[fs_rush])
         FloatingRushStep(e);
     else
@@ -158,16 +158,16 @@ void FloatingHover(Ev& e) {
     e[bv_x] += (px - e[bv_x]) * 0.05;
     const double py = WpOf(e.self, obj_player, bv_y) - 48 + cos360(e, h * 3) * 24;
     e[bv_y] += (py - e[bv_y]) * 0.05;
-    e[wp_count] = 0;
-    if (Gt(Num(e.call(fn_array_length_1d, e[wp_afterarray_x])), 1)) {
+    e[count] = 0;
+    if (Gt(Num(e.call(fn_array_length_1d, e[afterarray_x])), 1)) {
         const double tilt = (right ? -45 : 45) + sin360(e, h) * 15;
-        e[wp_set_dir] = FloatingHoming(e, e[wp_set_dir], tilt, 1);
+        e[set_dir] = FloatingHoming(e, e[set_dir], tilt, 1);
     }
 }
 
 // Frames 0 to 3 by the drawn angle; a negative angle keeps the frame.
 void FloatingFrame(Ev& e) {
-    e[bv_image_angle] = e[wp_set_dir] + 90;
+    e[bv_image_angle] = e[set_dir] + 90;
     const double a = e[bv_image_angle];
     if ((Ge(a, 0) && Lt(a, 45)) || Ge(a, 315)) e[bv_image_index] = 0;
     if (Ge(a, 45) && Lt(a, 135)) e[bv_image_index] = 3;
@@ -183,11 +183,11 @@ void FloatingHitFeedback(CInstance* self, CInstance* other, int32_t e_) {
     const auto towards = [&] { return Num(e.call(fn_point_direction, e[bv_x], e[bv_y], ex, ey)) + 90; };
     e[bv_x] = e[bv_x] + sin360(e, towards()) * 10;
     e[bv_y] = e[bv_y] + cos360(e, towards()) * 10;
-    BladeFeedback(e, e_, WpOf(self, obj_player, wp_atk_power) * 0.75);
+    BladeFeedback(e, e_, WpOf(self, obj_player, atk_power) * 0.75);
 }
 void FloatingAfterHit(CInstance* self, CInstance* other, int32_t) {
     Ev e(self, other);
-    e[wp_collision_interval] = 1;
+    e[collision_interval] = 1;
     e.script(vsl_Script_window_shake, 1);
     WpRequest(fs_loop_audio_1033);
 }
@@ -197,7 +197,7 @@ void FloatingBladeHits(Ev& e) {
     WeaponHitRow row;
     row.invincibleLimit = 1;
     row.margin = 10;
-    row.base = WpOf(e.self, obj_player, wp_atk_power) * 0.75;
+    row.base = WpOf(e.self, obj_player, atk_power) * 0.75;
     row.elementRule = false;
     row.shock = 6;
     row.damageType = 7;
@@ -212,18 +212,18 @@ void FloatingBladeHits(Ev& e) {
 }
 
 void FloatingHitPause(Ev& e) {
-    if (!e[wp_collision_interval]) return;
-    FloatingAdd(e, wp_interval_count, 1);
-    if (Gt(e[wp_interval_count], 5)) {
-        e[wp_interval_count] = 0;
-        e[wp_collision_interval] = 0;
+    if (!e[collision_interval]) return;
+    FloatingAdd(e, interval_count, 1);
+    if (Gt(e[interval_count], 5)) {
+        e[interval_count] = 0;
+        e[collision_interval] = 0;
     }
 }
 
 // The newest sample of position and angle in front, 17 at most.
 void FloatingSamples(Ev& e) {
     const std::pair<const VarCell*, const VarCell*> samples[] = {
-        {&wp_afterarray_x, &bv_x}, {&wp_afterarray_y, &bv_y}, {&fs_afterarray_a, &bv_image_angle}};
+        {&afterarray_x, &bv_x}, {&afterarray_y, &bv_y}, {&fs_afterarray_a, &bv_image_angle}};
     for (auto [array, value] : samples) {
         e[*array] = e.script(vsl_Script_array_shift, e[*array], 0, 16);
         e[*array][0] = e[*value];
@@ -245,12 +245,12 @@ void vsl_Object_sord_knife_Create_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::sord_knife;
     CFrame frame(__func__);
     Ev e(self, other);
-    for (auto [var, value] : {std::pair<const VarCell*, double>{&wp_count, 0},
+    for (auto [var, value] : {std::pair<const VarCell*, double>{&count, 0},
                               {&fs_des, 0},
                               {&fs_attack, 0},
-                              {&wp_dir, 0},
+                              {&dir, 0},
                               {&fs_dis, 0},
-                              {&wp_set_dir, 180},
+                              {&set_dir, 180},
                               {&fs_over_170, 0},
                               {&fs_rot_mode, 0},
                               {&fs_t_x, 0},
@@ -266,12 +266,12 @@ void vsl_Object_sord_knife_Create_0(CInstance* self, CInstance* other) {
     e[fs_start_y] = y;
     e[fs_end_x] = x;
     e[fs_end_y] = y;
-    e[wp_collision_interval] = 0;
-    e[wp_interval_count] = 0;
+    e[collision_interval] = 0;
+    e[interval_count] = 0;
     const std::pair<const VarCell*, ScriptValue> samples[] = {
-        {&wp_afterarray_x, x}, {&wp_afterarray_y, y}, {&fs_afterarray_a, Real(0)}};
+        {&afterarray_x, x}, {&afterarray_y, y}, {&fs_afterarray_a, Real(0)}};
     for (const auto& [array, first] : samples) {
-        e[*array] = e.call(wpf_array_create, 1);
+        e[*array] = e.call(fn_array_create, 1);
         e[*array][0] = first;
     }
     e[fs_huwahuwa_round] = 0;
@@ -288,18 +288,18 @@ void vsl_Object_sord_knife_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     if (WpPaused(e)) return;
     if (e.of(obj_player)[pause_] && Lt(WpOf(self, obj_player, fs_pause_ivent_count), 40)) return;
-    FloatingAdd(e, wp_count, 1);
-    if (Eq(e[wp_count], 1)) {
-        if (Lt(global[fs_hp], 1) || e.of(obj_input_task)[fs_ignore_A]) e[wp_count] = 0;
+    FloatingAdd(e, count, 1);
+    if (Eq(e[count], 1)) {
+        if (Lt(global[fs_hp], 1) || e.of(obj_input_task)[fs_ignore_A]) e[count] = 0;
         FloatingEndTest(e);
     }
-    if (Eq(e[wp_count], 1)) FloatingChoose(e);
-    if (Gt(e[wp_count], 1)) FloatingAttack(e);
+    if (Eq(e[count], 1)) FloatingChoose(e);
+    if (Gt(e[count], 1)) FloatingAttack(e);
     FloatingAdd(e, fs_huwahuwa_round, 1);
     e[fs_rush_speed] = Truthy(e[fs_rush]) ? kFsRushLength : 0;
     if (!e[fs_attack]) FloatingHover(e);
     FloatingFrame(e);
-    if (!e[wp_collision_interval]) FloatingBladeHits(e);
+    if (!e[collision_interval]) FloatingBladeHits(e);
     FloatingHitPause(e);
     FloatingSamples(e);
     FloatingAdd(e, fs_app_count, 1);
@@ -312,11 +312,11 @@ void vsl_Object_sord_knife_Draw_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::sord_knife;
     CFrame frame(__func__);
     Ev e(self, other);
-    const auto length = [&] { return Num(e.call(fn_array_length_1d, e[wp_afterarray_x])); };
+    const auto length = [&] { return Num(e.call(fn_array_length_1d, e[afterarray_x])); };
     for (int32_t i = 0; Lt(i, length() - 1); ++i) {
-        const double xa = e[wp_afterarray_x][i], ya = e[wp_afterarray_y][i];
+        const double xa = e[afterarray_x][i], ya = e[afterarray_y][i];
         const double aa = e[fs_afterarray_a][i];
-        const double xb = e[wp_afterarray_x][i + 1], yb = e[wp_afterarray_y][i + 1];
+        const double xb = e[afterarray_x][i + 1], yb = e[afterarray_y][i + 1];
         const double ab = e[fs_afterarray_a][i + 1];
         e.call(fsf_draw_sprite_pos, kFsTrailSprite, i, xa + sin360(e, aa - 90 - 0.2) * kFsBlade,
                ya + cos360(e, aa - 90 - 0.2) * kFsBlade, xb + sin360(e, ab - 90 - 0.2) * kFsBlade,
@@ -324,8 +324,8 @@ void vsl_Object_sord_knife_Draw_0(CInstance* self, CInstance* other) {
                yb + cos360(e, ab - 90 + 20) * 7, xa + sin360(e, aa - 90 + 20) * 7,
                ya + cos360(e, aa - 90 + 20) * 7, 1);
     }
-    e.call(wpf_draw_self);
-    const double d = e[wp_set_dir] + 90;
+    e.call(fn_draw_self);
+    const double d = e[set_dir] + 90;
     e.call(fn_draw_sprite, kFsGlowSprite, 4, e[bv_x] - 0.5 + sin360(e, d) * 0.5,
            e[bv_y] - 0.5 + cos360(e, d) * 0.5);
 }

@@ -25,11 +25,11 @@ bool KnifeSolid(Ev& e, double x, double y) {
 // step's move, 90 % of the speed the other way, then up to ten pixels
 // further off while the probe on that side is free.
 void KnifeWall(Ev& e, double side, double s) {
-    const double v = e[wp_x_velo];
+    const double v = e[x_velo];
     if (!(side > 0 ? Gt(v, 0) : Lt(v, 0))) return;
     if (!KnifeSolid(e, e[bv_x] + 5 * side, e[bv_y])) return;
     e[bv_x] -= v * s;
-    e[wp_x_velo] = -(v * 0.9);
+    e[x_velo] = -(v * 0.9);
     for (int32_t i = 0; i < 10; ++i)
         if (!KnifeSolid(e, e[bv_x] + 5 * side, e[bv_y])) e[bv_x] -= side;
 }
@@ -37,13 +37,13 @@ void KnifeWall(Ev& e, double side, double s) {
 // Floor (side 1) and ceiling (side -1): a floor keeps half the speed but
 // never less than 2 upwards, a ceiling 98 %.
 void KnifeFloorOrCeiling(Ev& e, double side, double s) {
-    const double g = e[wp_gravity_C];
+    const double g = e[gravity_C];
     if (!(side > 0 ? Gt(g, 0) : Lt(g, 0))) return;
     if (!KnifeSolid(e, e[bv_x], e[bv_y] + 5 * side)) return;
     e[bv_y] -= g * s;
     double after = side > 0 ? -(g * 0.5) : -(g * 0.98);
     if (side > 0 && Gt(after, -1.5)) after = -2;
-    e[wp_gravity_C] = after;
+    e[gravity_C] = after;
     for (int32_t i = 0; i < 10; ++i)
         if (!KnifeSolid(e, e[bv_x], e[bv_y] + 5 * side)) e[bv_y] -= side;
 }
@@ -51,11 +51,11 @@ void KnifeFloorOrCeiling(Ev& e, double side, double s) {
 // The small random hop and spin a dropped blade starts with; `across` is
 // the knife's own name for its horizontal speed.
 void KnifeHop(Ev& e, const VarCell& across) {
-    e[wp_gravity_C] = random_range(e, -2, -4);
+    e[gravity_C] = random_range(e, -2, -4);
     e[across] = random_range(e, -0.5, 0.5);
     e[bv_image_speed] = 0;
-    e[wp_rot_dir] = Num(e.call(fn_round, random_range(e, 0, 1)));
-    e[wp_rot_random] = random_range(e, -2, 2);
+    e[rot_dir] = Num(e.call(fn_round, random_range(e, 0, 1)));
+    e[rot_random] = random_range(e, -2, 2);
 }
 
 } // namespace game::weapons::spent_knives
@@ -65,13 +65,13 @@ void vsl_Object_knife_stop_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::spent_knives;
     CFrame frame(__func__);
     Ev e(self, other);
-    e[wp_dir] = 0;
-    WpRequest(wp_loop_audio_1006);
+    e[dir] = 0;
+    WpRequest(loop_audio_1006);
     // A room without the camera (a test room, a screen) has no shake to set.
     if (Exists(self, obj_scroll) && Lt(std::fabs(WpOf(self, obj_scroll, vertical_shake)), 1))
         e.of(obj_scroll)[vertical_shake] = 0.5;
     e.create(e[bv_x], e[bv_y], -10, obj_knife_stick_ob);
-    e[wp_back_mode] = 0;
+    e[back_mode] = 0;
 }
 
 // Holds its angle, paused or not.
@@ -80,7 +80,7 @@ void vsl_Object_knife_stop_ob_Step_0(CInstance* self, CInstance*) {
     CFrame frame(__func__);
     Ev e(self, nullptr);
     e[bv_image_index] = 0;
-    e[bv_image_angle] = double(e[wp_dir]);
+    e[bv_image_angle] = double(e[dir]);
 }
 
 void vsl_Object_knife_stop_ob_PreCreate_0(CInstance* self, CInstance* other) {
@@ -95,7 +95,7 @@ void vsl_Object_knife_drop_ob_Create_0(CInstance* self, CInstance* other) {
     using namespace game::weapons::spent_knives;
     CFrame frame(__func__);
     Ev e(self, other);
-    KnifeHop(e, wp_gravity_X);
+    KnifeHop(e, gravity_X);
 }
 
 // Falls through everything, spinning; hangs while paused or in her time
@@ -106,12 +106,12 @@ void vsl_Object_knife_drop_ob_Step_0(CInstance* self, CInstance* other) {
     Ev e(self, other);
     e[bv_image_index] = 0;
     if (WpPaused(e) || WpTimeStopped(e)) return;
-    e[wp_gravity_C] += 0.1;
-    if (Gt(e[bv_y], WpOf(self, obj_gauge, wp_yy) + 360)) WpDestroy(e);
-    e[bv_y] += e[wp_gravity_C];
-    e[bv_x] += e[wp_gravity_X];
-    const double spin = 9 + e[wp_rot_random];
-    e[bv_image_angle] += (Eq(e[wp_rot_dir], 0) ? spin : -spin);
+    e[gravity_C] += 0.1;
+    if (Gt(e[bv_y], WpOf(self, obj_gauge, yy) + 360)) WpDestroy(e);
+    e[bv_y] += e[gravity_C];
+    e[bv_x] += e[gravity_X];
+    const double spin = 9 + e[rot_random];
+    e[bv_image_angle] += (Eq(e[rot_dir], 0) ? spin : -spin);
 }
 
 void vsl_Object_knife_drop_ob_PreCreate_0(CInstance* self, CInstance* other) {
@@ -127,10 +127,10 @@ void vsl_Object_knife_drop_bound_ob_Create_0(CInstance* self, CInstance* other) 
     using namespace game::weapons::spent_knives;
     CFrame frame(__func__);
     Ev e(self, other);
-    KnifeHop(e, wp_x_velo);
-    e[wp_life] = 0;
-    e[wp_second_angle] = 0;
-    e[wp_second_rot] = random_range(e, 7, 13);
+    KnifeHop(e, x_velo);
+    e[life] = 0;
+    e[second_angle] = 0;
+    e[second_rot] = random_range(e, 7, 13);
     e[collision_Tiles] = e.call(fn_layer_tilemap_get_id, "Collision_map");
 }
 
@@ -143,20 +143,20 @@ void vsl_Object_knife_drop_bound_ob_Step_0(CInstance* self, CInstance* other) {
     e[bv_image_index] = 0;
     if (WpPaused(e)) return;
     const double s = global[slow_speed];
-    const double life = e[wp_life] + 1 * s;
-    e[wp_life] = life;
-    if (Ge(life, 120)) WpDestroy(e);
-    if (Ge(life, 60)) e[bv_image_alpha] = 0.5 + 0.5 * sin360(e, life * 90);
-    if (Lt(e[wp_gravity_C], 8)) e[wp_gravity_C] += 0.1;
-    e[bv_x] += e[wp_x_velo] * s;
+    const double life_ = e[life] + 1 * s;
+    e[life] = life_;
+    if (Ge(life_, 120)) WpDestroy(e);
+    if (Ge(life_, 60)) e[bv_image_alpha] = 0.5 + 0.5 * sin360(e, life_ * 90);
+    if (Lt(e[gravity_C], 8)) e[gravity_C] += 0.1;
+    e[bv_x] += e[x_velo] * s;
     KnifeWall(e, 1, s);
     KnifeWall(e, -1, s);
-    e[bv_y] += e[wp_gravity_C] * s;
+    e[bv_y] += e[gravity_C] * s;
     KnifeFloorOrCeiling(e, 1, s);
     KnifeFloorOrCeiling(e, -1, s);
-    const double rot = e[wp_second_rot];
-    e[wp_second_angle] += (Lt(e[wp_x_velo], 0) ? rot : -rot);
-    e[bv_image_angle] = double(e[wp_second_angle]);
+    const double rot = e[second_rot];
+    e[second_angle] += (Lt(e[x_velo], 0) ? rot : -rot);
+    e[bv_image_angle] = double(e[second_angle]);
 }
 
 void vsl_Object_knife_drop_bound_ob_PreCreate_0(CInstance* self, CInstance* other) {

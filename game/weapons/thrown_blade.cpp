@@ -79,11 +79,11 @@ void BladePushApart(Ev& e, int32_t object, double h, bool pullToOther, double w,
 void BladeFeedback(Ev& e, int32_t e_, double shown) {
     using namespace game::weapons::thrown_blade;
     const double ex = WpOf(e.self, e_, bv_x), ey = WpOf(e.self, e_, bv_y);
-    if (!(HasVariable(e.self, e_, "not_damage_counter") && e.of(e_)[wp_not_damage_counter])) {
+    if (!(HasVariable(e.self, e_, "not_damage_counter") && e.of(e_)[not_damage_counter])) {
         const double nx = ex + random_range(e, 0, 32) - 16, ny = ey + random_range(e, 0, 32) - 16;
         const int32_t number = e.create(nx, ny, 0, obj_counter_object);
-        e.of(number)[wp_counter_val] = shown;
-        e.of(number)[wp_counter_img] = 0;
+        e.of(number)[counter_val] = shown;
+        e.of(number)[counter_img] = 0;
     }
     const double sx = ex + random_range(e, 0, 32) - 16, sy = ey + random_range(e, 0, 32) - 16;
     const int32_t spark = e.create(sx, sy, 0, obj_impact_effect);
@@ -94,15 +94,15 @@ void BladeFeedback(Ev& e, int32_t e_, double shown) {
 
 void BladeSpeed(Ev& e, bool stillFrameInTimeStop) {
     using namespace game::weapons::thrown_blade;
-    const double speed = e[wp_move_speed];
+    const double speed = e[move_speed];
     if (Eq(e[wp_move_stop], 1)) {
-        if (Gt(speed, 0)) e[wp_move_speed] = speed * 0.5;
+        if (Gt(speed, 0)) e[move_speed] = speed * 0.5;
     } else if (BladeTimeStop(e)) {
-        if (Gt(speed, 0)) e[wp_move_speed] = speed * 0.8;
+        if (Gt(speed, 0)) e[move_speed] = speed * 0.8;
         e[bv_image_speed] = 0;
         if (stillFrameInTimeStop) e[bv_image_index] = 0;
     } else {
-        e[wp_move_speed] = 10;
+        e[move_speed] = 10;
         e[bv_image_speed] = 1;
     }
 }
@@ -115,9 +115,9 @@ void BladeShakeDecay(Ev& e) {
 
 bool BladeOutOfView(Ev& e, bool above) {
     using namespace game::weapons::thrown_blade;
-    const double xx = WpOf(e.self, obj_gauge, wp_xx), yy = WpOf(e.self, obj_gauge, wp_yy);
+    const double xx_ = WpOf(e.self, obj_gauge, xx), yy_ = WpOf(e.self, obj_gauge, yy);
     const double x = e[bv_x], y = e[bv_y];
-    return Lt(x, xx - 48) || Gt(x, xx + 640 + 48) || Gt(y, yy + 360 + 48) || (above && Lt(y, yy - 48));
+    return Lt(x, xx_ - 48) || Gt(x, xx_ + 640 + 48) || Gt(y, yy_ + 360 + 48) || (above && Lt(y, yy_ - 48));
 }
 
 void BladeDraw(Ev& e) {

@@ -25,7 +25,7 @@ bool BladeTimeStop(Ev& e);
 // `pullToOther` adds the second drift towards the blade it touches. The
 // drift is kept in `vx`, `vy`.
 void BladePushApart(Ev& e, int32_t object, double halfHeight, bool pullToOther, double halfWidth = 16,
-                    const VarCell& vx = wp_x_velo, const VarCell& vy = wp_y_velo);
+                    const VarCell& vx = x_velo, const VarCell& vy = wp_y_velo);
 // Damage number showing `shown` (unless the enemy hides numbers), spark,
 // and the request of sound 03 with its overlap count.
 void BladeFeedback(Ev& e, int32_t e_, double shown);

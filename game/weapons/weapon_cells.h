@@ -20,46 +20,46 @@
 namespace game::weapons {
 
 // --- the enemy's combat record -----------------------------------------------------------
-extern game::Var wp_attack_hit00, wp_enemy_hp, wp_invincible, wp_attri_array, wp_damage_flash,
-    wp_dmage_shockwave, wp_damage_type, wp_impact_x, wp_impact_y, wp_not_damage_counter;
+extern game::Var attack_hit00, enemy_hp, invincible, attri_array, damage_flash, dmage_shockwave, damage_type,
+    impact_x, impact_y, not_damage_counter;
 
 // --- the heroine, the status display, the globals -----------------------------------------
-extern game::Var wp_atk_power, wp_sw_atk, wp_sw_extra_attri, wp_sw_reach, wp_sw_reach_temp, wp_sw_speed,
-    wp_sw_pose, wp_attack_dir, wp_ground_D, wp_gravity_C, wp_knife_array, wp_bw_extra_attri, wp_bw_speed;
-extern game::Var wp_atk_plus, wp_xx, wp_yy, wp_dice_D, wp_dice_E, wp_attribute, wp_count;
+extern game::Var atk_power, sw_atk, sw_extra_attri, sw_reach, sw_reach_temp, sw_speed, sw_pose, attack_dir,
+    ground_D, gravity_C, knife_array, bw_extra_attri, bw_speed;
+extern game::Var atk_plus, xx, yy, dice_D, dice_E, attribute, count;
 
 // --- requests and pop-ups ------------------------------------------------------------------
-extern game::Var wp_loop_audio_1006, wp_loop_audio_03s, wp_loop_audio_03m, wp_loop_audio_03b, wp_loop_audio_40,
-    wp_loop_audio_1045, wp_counter_val, wp_counter_img;
+extern game::Var loop_audio_1006, loop_audio_03s, loop_audio_03m, loop_audio_03b, loop_audio_40,
+    loop_audio_1045, counter_val, counter_img;
 
 // --- effects the weapons set up ------------------------------------------------------------
-extern game::Var wp_i_speed, wp_i_angle, wp_life, wp_life_alpha, wp_notdestroy, wp_set_dir, wp_set_speed_down,
-    wp_set_speed, wp_move_speed, wp_anim;
+extern game::Var i_speed, i_angle, life, life_alpha, notdestroy, set_dir, set_speed_down, set_speed,
+    move_speed, anim;
 
 // --- water -----------------------------------------------------------------------------------
-extern game::Var wp_watar_in, wp_wave_scale, wp_xscale, wp_suimen_power;
+extern game::Var watar_in, wave_scale, xscale, suimen_power;
 
 // --- the sword swing -------------------------------------------------------------------------
-extern game::Var wp_dir, wp_image_dir, wp_s_rac, wp_point_x, wp_point_y, wp_serial_number, wp_des_anim,
-    wp_bigattack_mode, wp_throw_mode, wp_throw_image, wp_throw_speed, wp_throw_life, wp_throw_back_speed,
-    wp_throw_speed_change, wp_throw_angle, wp_throw_rot_speed, wp_throw_effect;
+extern game::Var dir, image_dir, s_rac, point_x, point_y, serial_number, des_anim, bigattack_mode, throw_mode,
+    throw_image, throw_speed, throw_life, throw_back_speed, throw_speed_change, throw_angle, throw_rot_speed,
+    throw_effect;
 
 // --- the spent knives --------------------------------------------------------------------------
-extern game::Var wp_back_mode, wp_gravity_X, wp_rot_dir, wp_rot_random, wp_x_velo, wp_second_angle,
-    wp_second_rot;
+extern game::Var back_mode, gravity_X, rot_dir, rot_random, x_velo, second_angle, second_rot;
 
-// --- the bouncing arrow (`sword_only` is only asked for by name, on enemies) ------------------------------------------------------------------------
-extern game::Var wp_bow_atk, wp_bound, wp_bound_anim_count, wp_bound_on, wp_bound_collision, wp_bound_count,
-    wp_bound_end, wp_bound_end_count, wp_stop, wp_collision_Tiles2, wp_collision_interval, wp_interval_count,
-    wp_drill_ring, wp_afterarray_x, wp_afterarray_y, wp_hit_count, wp_combo_temp, wp_ricochet,
-    wp_arc_test_mode, wp_arc_test_true, wp_sword_only;
-extern game::Var wp_bow_count, wp_combo, wp_combo_count, wp_not_hit_count, wp_double_count, wp_triple_count,
-    wp_quadruple_count, wp_quintuple_count, wp_game_over, wp_mag_array, wp_mag_count;
+// --- the bouncing arrow (`sword_only` is only asked for by name, on enemies)
+// ------------------------------------------------------------------------
+extern game::Var bow_atk, bound, bound_anim_count, bound_on, bound_collision, bound_count, bound_end,
+    bound_end_count, stop, collision_Tiles2, collision_interval, interval_count, drill_ring, afterarray_x,
+    afterarray_y, hit_count, combo_temp, ricochet, arc_test_mode, arc_test_true, sword_only;
+extern game::Var bow_count, combo, combo_count, not_hit_count, double_count, triple_count, quadruple_count,
+    quintuple_count, game_over, mag_array, mag_count;
 
 // --- the room's instances, in order -----------------------------------------------------
-extern game::BuiltinVar wp_instance_count, wp_instance_id;
+extern game::BuiltinVar bv_instance_count, bv_instance_id;
 
 // --- built-ins ---------------------------------------------------------------------------------
-extern game::Builtin wpf_event_inherited, wpf_point_distance, wpf_draw_set_alpha, wpf_draw_line, wpf_draw_self, wpf_array_create;
+extern game::Builtin fn_event_inherited, fn_point_distance, fn_draw_set_alpha, fn_draw_line, fn_draw_self,
+    fn_array_create;
 
 } // namespace game::weapons

@@ -118,7 +118,7 @@ TEST_F(ShotHit, MarkerFormHitsOncePerSerialAndLeavesNoList) {
     CInstance* s = ShotAt();
     Put(s, "serial_number", 7);
     game::spirit::ShotHitRow row = game::spirit::SpiritShotRow(320, 200, 2);
-    row.marker = &game::weapons::wp_attack_hit00;
+    row.marker = &game::weapons::attack_hit00;
     row.markerName = "attack_hit00";
     const int32_t lists = LiveLists();
     Ev ev(s, s);
